@@ -1,0 +1,11 @@
+# Every outside library the project builds on, found once.
+find_package(Threads REQUIRED)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network HttpServer Svg Test)
+find_package(QCoro6 0.8 REQUIRED COMPONENTS Core Network)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(glm REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+set(CMAKE_AUTOMOC ON)
+qcoro_enable_coroutines()

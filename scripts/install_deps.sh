@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the application and the tests need.
+set -euo pipefail
+
+packages=(
+  # tool chain
+  build-essential cmake ninja-build ccache mold pkg-config git
+  clang-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # UI toolkit, coroutines, network, secure store
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev
+  libgl-dev libxkbcommon-dev
+  # 3D renderer and its allocator
+  libfilament-dev libfilament-tools libgoogle-perftools-dev libtcmalloc-minimal4
+  # maths, JSON, images, archives, codes, digests
+  libglm-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev
+  libzip-dev libqrencode-dev libzxing-dev libssl-dev
+  # media, RAW, text recognition, fonts
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libx264-dev
+  libraw-dev libtesseract-dev tesseract-ocr-eng libfontconfig-dev libfreetype-dev
+  fonts-dejavu-core
+  # benchmark peer
+  libopencv-imgproc-dev
+  # display for the renderer and whole-program tests
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool imagemagick
+  # real peers used by the tests
+  ffmpeg unzip zip zbar-tools jq python3 python3-svgelements
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+# Node.js and npm may come from another repository with npm bundled: take Debian's only when absent.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
