@@ -1,21 +1,44 @@
-// The Vireldeck executable: creates the application, its window and channels, then hands
-// over to the application logic.
-#include <QApplication>
-#include <QMainWindow>
-
+// The Vireldeck executable: creates the application, its window and the host's channels,
+// then hands the window's content over to the application logic.
+#include "framework/channels/binary_messenger.h"
 #include "framework/host/host_binding.h"
+#include "runner/app_delegate.h"
+#include "runner/main_host_window.h"
+#include "runner/saved_window_geometry.h"
+#include "runner/single_instance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
 
 extern "C" int vireldeck_app_main(vd::HostBinding* binding);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vireldeck"));
-    auto* content = new QWidget(&window);
-    window.setCentralWidget(content);
-    vd::HostBinding binding{nullptr, content};
+    QApplication::setApplicationName(QStringLiteral("Vireldeck"));
+    QApplication::setOrganizationName(QStringLiteral("Vireldeck"));
+
+    const vd::OpenRequest startRequest{QDir::currentPath(), QApplication::arguments().mid(1)};
+    vd::SingleInstance instance(vd::SingleInstance::defaultServerPath());
+    if (instance.forwardToRunningInstance(startRequest)) return 0;
+
+    // The host's end and the logic's end of the channels.
+    vd::BinaryMessenger hostMessenger;
+    vd::BinaryMessenger logicMessenger;
+    vd::BinaryMessenger::link(hostMessenger, logicMessenger);
+
+    vd::AppDelegate delegate(hostMessenger);
+    vd::MainHostWindow window(hostMessenger);
+    window.load(vd::readSavedWindowGeometry(*vd::openHostPreferences()), window.screenAvailableArea(), &delegate);
+
+    delegate.applicationWillFinishLaunching(window);
+    instance.listen([&delegate](const vd::OpenRequest& request) { delegate.handleOpenRequest(request); });
+    delegate.applicationDidFinishLaunching();
+    delegate.handleOpenRequest(startRequest);
+    QApplication::setQuitOnLastWindowClosed(vd::AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+
+    vd::HostBinding binding{&logicMessenger, window.contentHost()};
     if (vireldeck_app_main(&binding) != 0) return 1;
-    window.resize(1280, 800);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -39,3 +39,6 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The icon and brand fonts come pinned from the npm registry.
+bash "$(dirname "$0")/fetch_fonts.sh"

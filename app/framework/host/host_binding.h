@@ -1,5 +1,5 @@
-// What the executable hands the application logic at start: the messenger its method
-// channels live on and the widget the logic builds its screens into.
+// What the executable hands the application logic at start: the logic's end of the method
+// channel link and the widget the logic builds its screens into.
 #pragma once
 
 class QWidget;

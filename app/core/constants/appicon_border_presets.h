@@ -1,0 +1,21 @@
+// The fills of an app icon's tile border that the user picks from.
+#pragma once
+
+#include "layers/fill/fill_style.h"
+
+#include <string>
+#include <vector>
+
+namespace vd {
+
+struct AppIconBorderPreset {
+    const std::string name;
+    const FillStyle fill = SolidFill{};
+
+    bool operator==(const AppIconBorderPreset& other) const = default;
+};
+
+// The seven presets: White, Black, Grey, Accent, Silver, Gold, Sunset.
+const std::vector<AppIconBorderPreset>& appIconBorderPresets();
+
+}  // namespace vd

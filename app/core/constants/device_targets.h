@@ -1,0 +1,37 @@
+// The device targets: the pixel size of one device screen with its device-frame mockup
+// picture, looked up by identifier.
+#pragma once
+
+#include <QRectF>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+enum class DevicePlatform { iosPhone, iosTablet, appleWatch, androidPhone, mac };
+
+struct DeviceTarget {
+    const std::string id;
+    const std::string label;
+    const DevicePlatform platform = DevicePlatform::iosPhone;
+    const int width = 0;
+    const int height = 0;
+    const std::string mockupAsset;  // path among the application's assets
+    // Where the screen lies in the mockup: left, top, right, bottom as fractions.
+    const QRectF screenRect{};
+    const std::string slug;
+
+    bool operator==(const DeviceTarget& other) const = default;
+};
+
+class DeviceTargets {
+public:
+    // The 29 targets in table order.
+    static const std::vector<DeviceTarget>& all();
+    // The target whose id is exactly `id`, or nullptr.
+    static const DeviceTarget* byId(std::string_view id);
+};
+
+}  // namespace vd

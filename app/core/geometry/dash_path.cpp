@@ -1,0 +1,75 @@
+#include "core/geometry/dash_path.h"
+
+#include "core/geometry/path_metric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vd {
+namespace {
+
+constexpr double kDotPiece = 0.01;
+
+void dashContour(QPainterPath& out, const PathMetric& contour, double dash, double period) {
+    const double length = contour.length();
+    for (double s = 0; s < length; s += period) {
+        out.addPath(contour.extractPath(s, std::min(s + dash, length)));
+        if (s + period == s) break;  // a period below the precision of s would never advance
+    }
+}
+
+void fitContour(QPainterPath& out, const PathMetric& contour, double dash, double period, bool dots) {
+    const double length = contour.length();
+    const int n = std::max(1, static_cast<int>(std::round(length / period)));
+    const double extent = dots ? kDotPiece : dash * length / (n * period);
+    for (int i = 0; i < n; ++i) {
+        const double start = length * i / n;
+        out.addPath(contour.extractPath(start, std::min(start + extent, length)));
+    }
+}
+
+}  // namespace
+
+QPainterPath dashPath(const QPainterPath& path, double dash, double gap) {
+    if (dash <= 0) return path;
+    const double period = dash + std::max(gap, 0.0);
+    if (period <= 0) return path;
+    QPainterPath out;
+    for (const PathMetric& contour : computePathMetrics(path)) dashContour(out, contour, dash, period);
+    return out;
+}
+
+QPainterPath evenDashPath(const QPainterPath& path, double dash, double gap, bool dots) {
+    const double piece = dots ? kDotPiece : dash;
+    const double period = dots ? gap : dash + gap;
+    if (period <= 0 || piece <= 0) return path;
+    QPainterPath out;
+    for (const PathMetric& contour : computePathMetrics(path)) {
+        if (contour.isClosed()) {
+            fitContour(out, contour, piece, period, dots);
+        } else {
+            dashContour(out, contour, piece, piece + std::max(gap, 0.0));
+        }
+    }
+    return out;
+}
+
+std::vector<QPointF> evenDotCentres(const QPainterPath& path, double spacing, double sideOffset) {
+    std::vector<QPointF> centres;
+    if (spacing <= 0) return centres;
+    for (const PathMetric& contour : computePathMetrics(path)) {
+        const double length = contour.length();
+        const bool closed = contour.isClosed();
+        const int n = closed ? std::max(1, static_cast<int>(std::round(length / spacing)))
+                             : static_cast<int>(std::floor(length / spacing)) + 1;
+        for (int j = 0; j < n; ++j) {
+            const double distance = std::min(closed ? j * length / n : j * spacing, length);
+            const std::optional<PathTangent> tangent = contour.tangentAt(distance);
+            if (!tangent) continue;
+            centres.push_back(tangent->position + sideOffset * QPointF(tangent->vector.y(), -tangent->vector.x()));
+        }
+    }
+    return centres;
+}
+
+}  // namespace vd

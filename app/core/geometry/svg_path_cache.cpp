@@ -1,0 +1,46 @@
+#include "core/geometry/svg_path_cache.h"
+
+#include "core/geometry/svg_path.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace vd {
+namespace {
+
+struct Store {
+    std::mutex mutex;
+    std::unordered_map<std::string, QPainterPath> paths;
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+}  // namespace
+
+QPainterPath SvgPathCache::parse(std::string_view text) {
+    if (text.size() > kMaxCachedTextBytes) return parseSvgPath(text);
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    const std::string key(text);
+    if (const auto it = s.paths.find(key); it != s.paths.end()) return it->second;
+    if (s.paths.size() >= kMaxEntries) s.paths.clear();
+    return s.paths.emplace(key, parseSvgPath(text)).first->second;
+}
+
+void SvgPathCache::clear() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.paths.clear();
+}
+
+size_t SvgPathCache::size() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.paths.size();
+}
+
+}  // namespace vd

@@ -1,0 +1,40 @@
+// The editable path value shared by path layers, text on a path, motion paths and brand
+// regions: anchors in drawing order and a closed flag.
+#pragma once
+
+#include "core/geometry/path_anchor.h"
+
+#include <QPainterPath>
+#include <QRectF>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace vd {
+
+struct VectorPath {
+    const std::vector<PathAnchor> anchors{};
+    const bool closed = false;
+
+    VectorPath copyWith(std::optional<std::vector<PathAnchor>> anchors = std::nullopt,
+                        std::optional<bool> closed = std::nullopt) const;
+
+    bool operator==(const VectorPath& other) const = default;
+    size_t hash() const;
+
+    nlohmann::json toJson() const;
+    // Throws std::invalid_argument for wrongly typed members (see PathAnchor::fromJson).
+    static VectorPath fromJson(const nlohmann::json& json);
+
+    // A move to the first anchor and one cubic per segment (straight sides included); a
+    // closed path of three or more anchors adds the closing segment and a close. Filled
+    // with the non-zero rule unless the caller sets another.
+    QPainterPath toUiPath() const;
+
+    // The exact bounds of the curve (handles off the curve do not count); the zero
+    // rectangle without anchors.
+    QRectF tightBounds() const;
+};
+
+}  // namespace vd

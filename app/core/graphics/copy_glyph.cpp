@@ -1,0 +1,50 @@
+#include "core/graphics/copy_glyph.h"
+
+#include <QPainterPathStroker>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace vd {
+namespace {
+
+// Designed on a 24-unit grid, like the rest of the icon set.
+constexpr double kGrid = 24.0;
+constexpr double kStroke = 1.8;
+constexpr double kCorner = 3.0;
+
+QPainterPath roundedSquare(const QRectF& rect) {
+    QPainterPath path;
+    path.addRoundedRect(rect, kCorner, kCorner);
+    return path;
+}
+
+QPainterPath outline(const QPainterPath& shape) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(kStroke);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(shape);
+}
+
+QPainterPath glyphOnGrid() {
+    const QPainterPath front = roundedSquare(QRectF(3.0, 8.0, 13.0, 13.0));
+    const QPainterPath back = roundedSquare(QRectF(8.0, 3.0, 13.0, 13.0));
+    // The back sheet shows only where the front sheet (with a small gap) does not cover it.
+    const QPainterPath frontCover = roundedSquare(QRectF(1.2, 6.2, 16.6, 16.6));
+    return outline(front).united(outline(back).subtracted(frontCover)).simplified();
+}
+
+}  // namespace
+
+QPainterPath copyGlyphPath(const QRectF& box) {
+    if (box.width() <= 0.0 || box.height() <= 0.0)
+        return {};
+    const double scale = std::min(box.width(), box.height()) / kGrid;
+    const QPointF offset(box.center().x() - kGrid * scale / 2.0,
+                         box.center().y() - kGrid * scale / 2.0);
+    static const QPainterPath grid = glyphOnGrid();
+    return QTransform::fromTranslate(offset.x(), offset.y()).scale(scale, scale).map(grid);
+}
+
+}  // namespace vd

@@ -1,0 +1,38 @@
+#include "core/theme/linear_gradient_style.h"
+
+#include "core/graphics/argb_color.h"
+
+namespace vd {
+
+LinearGradientStyle LinearGradientStyle::horizontal(std::vector<uint32_t> colors) {
+    return LinearGradientStyle{{0.0, 0.5}, {1.0, 0.5}, std::move(colors), {}};
+}
+
+LinearGradientStyle LinearGradientStyle::vertical(std::vector<uint32_t> colors,
+                                                std::vector<double> stops) {
+    return LinearGradientStyle{{0.5, 0.0}, {0.5, 1.0}, std::move(colors), std::move(stops)};
+}
+
+std::vector<double> LinearGradientStyle::effectiveStops() const {
+    if (stops.size() == colors.size())
+        return stops;
+    std::vector<double> even;
+    const std::size_t n = colors.size();
+    for (std::size_t i = 0; i < n; ++i)
+        even.push_back(n == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n - 1));
+    return even;
+}
+
+QLinearGradient LinearGradientStyle::toQGradient(const QRectF& box) const {
+    const auto at = [&](QPointF fraction) {
+        return QPointF(box.left() + fraction.x() * box.width(),
+                       box.top() + fraction.y() * box.height());
+    };
+    QLinearGradient gradient(at(begin), at(end));
+    const std::vector<double> positions = effectiveStops();
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        gradient.setColorAt(positions[i], toQColor(colors[i]));
+    return gradient;
+}
+
+}  // namespace vd

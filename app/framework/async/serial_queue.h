@@ -1,0 +1,56 @@
+// Jobs that run one after another on a thread of their own (a host media service), with
+// results handed back on the thread that asked: through a callback or by awaiting.
+#pragma once
+
+#include "framework/async/outcome.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <type_traits>
+
+namespace vd {
+
+class SerialQueue {
+public:
+    // Jobs already queued still run when the queue is destroyed; it waits for them.
+    SerialQueue() : _thread(1) {}
+
+    // Runs job on the queue's thread; the awaiting coroutine resumes on its own thread with
+    // the value, or with the job's exception rethrown.
+    template <typename Job, typename T = std::invoke_result_t<Job&>>
+    QCoro::Task<T> run(Job job) {
+        // A named awaiter: GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+        OffThreadAwaiter<T> finished(executor(), std::function<T()>(std::move(job)));
+        co_return co_await finished;
+    }
+
+    // Runs job on the queue's thread and calls onDone with its outcome on the calling thread
+    // (where context must live); nothing is called if context is destroyed first.
+    template <typename Job, typename T = std::invoke_result_t<Job&>>
+    void submit(Job job, QObject* context, std::type_identity_t<std::function<void(Outcome<T>)>> onDone) {
+        auto postBack = postBackToCurrentThread();
+        _thread.post([job = std::function<T()>(std::move(job)), receiver = QPointer<QObject>(context),
+                      onDone = std::move(onDone), postBack] {
+            postBack([receiver, onDone, outcome = Outcome<T>::capture(job)]() mutable {
+                if (receiver)
+                    onDone(std::move(outcome));
+            });
+        });
+    }
+
+    bool ownsCurrentThread() const { return _thread.ownsCurrentThread(); }
+
+private:
+    Executor executor() {
+        return [this](std::function<void()> work) { _thread.post(std::move(work)); };
+    }
+
+    WorkerPool _thread;
+};
+
+}  // namespace vd

@@ -1,0 +1,187 @@
+#include "framework/async/worker_pool.h"
+
+#include "framework/async/thread_hop.h"
+#include "framework/logging/log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace vd {
+
+namespace {
+
+// The pool whose worker runs on this thread, if any.
+thread_local const void* t_pool = nullptr;
+
+// One parallelFor call: runs of indices are claimed by the caller and by helpers; a run
+// is several indices when there are many, so that claiming costs little beside the work.
+struct LoopState {
+    LoopState(int count, int participants, const std::function<void(int)>& body)
+        : count(count), grain(std::max(1, count / (participants * 8))), body(body) {}
+
+    const int count;
+    const int grain;
+    const std::function<void(int)>& body;
+    std::atomic<long long> next{0};
+    std::atomic<bool> failed{false};
+    std::atomic<int> completed{0};
+    std::mutex mutex;
+    std::condition_variable allDone;
+    std::exception_ptr firstError;
+
+    // Runs indices until none are left; body is only touched while a run is claimed, so a
+    // helper that starts after the caller has returned does nothing.
+    void drain() {
+        for (long long start = next.fetch_add(grain); start < count; start = next.fetch_add(grain)) {
+            const int end = static_cast<int>(std::min<long long>(count, start + grain));
+            std::exception_ptr error;
+            for (int i = static_cast<int>(start); i < end && !failed.load(std::memory_order_relaxed); ++i) {
+                try {
+                    body(i);
+                } catch (...) {
+                    error = std::current_exception();
+                    failed = true;
+                }
+            }
+            finishRun(end - static_cast<int>(start), error);
+        }
+    }
+
+    void finishRun(int indices, std::exception_ptr error) {
+        if (error) {
+            std::lock_guard lock(mutex);
+            if (!firstError)
+                firstError = error;
+        }
+        if (completed.fetch_add(indices) + indices == count) {
+            std::lock_guard lock(mutex);
+            allDone.notify_all();
+        }
+    }
+
+    void waitAll() {
+        std::unique_lock lock(mutex);
+        allDone.wait(lock, [this] { return completed.load() == count; });
+    }
+};
+
+}  // namespace
+
+class WorkerPool::Impl {
+public:
+    explicit Impl(int workerCount) {
+        if (workerCount < 1)
+            throw std::invalid_argument("WorkerPool needs at least one worker");
+        _threads.reserve(workerCount);
+        for (int i = 0; i < workerCount; ++i)
+            _threads.emplace_back([this] {
+                t_pool = this;
+                workLoop();
+            });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        for (auto& thread : _threads)
+            thread.join();
+    }
+
+    int workerCount() const { return static_cast<int>(_threads.size()); }
+
+    void post(std::function<void()> work) {
+        {
+            std::lock_guard lock(_mutex);
+            _queue.push_back(std::move(work));
+        }
+        _wake.notify_one();
+    }
+
+    // Queues copies under one lock and wakes the workers with one call.
+    void postCopies(int copies, const std::function<void()>& work) {
+        {
+            std::lock_guard lock(_mutex);
+            for (int i = 0; i < copies; ++i)
+                _queue.push_back(work);
+        }
+        _wake.notify_all();
+    }
+
+private:
+    // Queued work is finished before the threads stop, so nothing posted is lost.
+    void workLoop() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+                if (_queue.empty())
+                    return;
+                work = std::move(_queue.front());
+                _queue.pop_front();
+            }
+            try {
+                work();
+            } catch (...) {
+                logFailure("WorkerPool", "Background job failed", std::current_exception());
+            }
+        }
+    }
+
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _queue;
+    bool _stopping = false;
+};
+
+WorkerPool& WorkerPool::shared() {
+    static WorkerPool pool(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1));
+    return pool;
+}
+
+WorkerPool::WorkerPool(int workerCount) : _impl(std::make_unique<Impl>(workerCount)) {}
+
+WorkerPool::~WorkerPool() = default;
+
+int WorkerPool::workerCount() const { return _impl->workerCount(); }
+
+bool WorkerPool::ownsCurrentThread() const { return t_pool == _impl.get(); }
+
+void WorkerPool::post(std::function<void()> work) { _impl->post(std::move(work)); }
+
+void WorkerPool::parallelFor(int count, const std::function<void(int)>& body) {
+    if (count <= 0)
+        return;
+    if (ownsCurrentThread() || count == 1) {
+        for (int i = 0; i < count; ++i)
+            body(i);
+        return;
+    }
+    const int helpers = std::min(workerCount(), count - 1);
+    auto state = std::make_shared<LoopState>(count, helpers + 1, body);
+    _impl->postCopies(helpers, [state] { state->drain(); });
+    state->drain();
+    state->waitAll();
+    if (state->firstError)
+        std::rethrow_exception(state->firstError);
+}
+
+QCoro::Task<QByteArray> WorkerPool::run(std::function<QByteArray(QByteArray)> job, QByteArray input) {
+    // A named awaiter: GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+    OffThreadAwaiter<QByteArray> finished(
+        [this](std::function<void()> work) { post(std::move(work)); },
+        [job = std::move(job), input = std::move(input)] { return job(input); });
+    co_return co_await finished;
+}
+
+}  // namespace vd

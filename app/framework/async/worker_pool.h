@@ -1,0 +1,45 @@
+// A fixed set of worker threads for background jobs that take and return plain byte
+// buffers, and for splitting a loop across cores.
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace vd {
+
+class WorkerPool {
+public:
+    // max(1, cores - 1) workers, created on first use; lives until the process exits.
+    static WorkerPool& shared();
+
+    explicit WorkerPool(int workerCount);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int workerCount() const;
+
+    // Runs body(i) for every i in [0, count); the calling thread takes part; returns when all
+    // are done. Called from inside a worker it runs inline (no deadlock). Exceptions from body
+    // are rethrown on the caller (first one); once one is thrown no further indices start.
+    void parallelFor(int count, const std::function<void(int)>& body);
+
+    // A byte-buffer job on a worker; awaiting it resumes on the thread that awaited (UI thread).
+    // An exception thrown by job is rethrown there.
+    QCoro::Task<QByteArray> run(std::function<QByteArray(QByteArray)> job, QByteArray input);
+
+    // Queues work on a worker without waiting for it; an exception it throws is logged.
+    void post(std::function<void()> work);
+
+    // True on one of this pool's threads.
+    bool ownsCurrentThread() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace vd

@@ -1,0 +1,272 @@
+#include "framework/canvas/canvas.h"
+
+#include "framework/canvas/paragraph.h"
+#include "framework/canvas/picture.h"
+#include "framework/canvas/raster_device.h"
+#include "framework/logging/log.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace vd {
+
+namespace {
+
+// What an unbounded recording reports as its clip.
+const QRectF kUnbounded(-1e9, -1e9, 2e9, 2e9);
+
+// Qt measures arc angles in degrees, counter-clockwise on screen; ours are radians, clockwise.
+double qtDegrees(double radians) { return -qRadiansToDegrees(radians); }
+
+}  // namespace
+
+struct Canvas::State {
+    QTransform matrix;
+    QRectF recordedClip;  // device bounds of the clip while recording
+};
+
+Canvas::Canvas(QImage& target) {
+    if (target.format() != QImage::Format_RGBA8888_Premultiplied)
+        throw std::invalid_argument("Canvas needs a Format_RGBA8888_Premultiplied image");
+    _device = std::make_unique<RasterDevice>(target);
+    _states.push_back(State{});
+}
+
+Canvas::Canvas(PictureRecorder& recorder, const QRectF& cullRect) : _recorder(&recorder) {
+    recorder.begin(cullRect);
+    _states.push_back(State{QTransform(), cullRect.isEmpty() ? kUnbounded : cullRect});
+}
+
+Canvas::~Canvas() {
+    if (!_device)
+        return;
+    // Layers still open are composited, as an explicit restore would.
+    try {
+        restoreToCount(1);
+    } catch (const std::exception& error) {
+        logFailure("Canvas", "closing open layers failed", error);
+    }
+}
+
+Canvas::State& Canvas::state() { return _states.back(); }
+const Canvas::State& Canvas::state() const { return _states.back(); }
+
+void Canvas::record(Picture::Op op) {
+    if (!_recorder->isRecording())
+        throw std::logic_error("Canvas: its recording has already ended");
+    _recorder->append(std::move(op));
+}
+
+int Canvas::save() {
+    const int count = saveCount();
+    if (_recorder)
+        record([](Canvas& c) { c.save(); });
+    else
+        _device->save();
+    _states.push_back(state());
+    return count;
+}
+
+int Canvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint) {
+    const int count = saveCount();
+    if (_recorder)
+        record([bounds, paint](Canvas& c) { c.saveLayer(bounds, paint); });
+    else
+        _device->saveLayer(bounds, paint, state().matrix);
+    _states.push_back(state());
+    return count;
+}
+
+void Canvas::restore() {
+    if (_states.size() <= 1)
+        return;
+    if (_recorder)
+        record([](Canvas& c) { c.restore(); });
+    else
+        _device->restore();
+    _states.pop_back();
+}
+
+void Canvas::restoreToCount(int count) {
+    while (saveCount() > std::max(count, 1))
+        restore();
+}
+
+int Canvas::saveCount() const { return int(_states.size()); }
+
+void Canvas::concat(const QTransform& matrix) {
+    if (_recorder)
+        record([matrix](Canvas& c) { c.concat(matrix); });
+    state().matrix = matrix * state().matrix;
+}
+
+void Canvas::translate(double dx, double dy) { concat(QTransform::fromTranslate(dx, dy)); }
+
+void Canvas::scale(double sx, double sy) { concat(QTransform::fromScale(sx, sy)); }
+
+void Canvas::rotate(double radians) { concat(QTransform().rotateRadians(radians)); }
+
+void Canvas::skew(double sx, double sy) { concat(QTransform().shear(sx, sy)); }
+
+const QTransform& Canvas::transform() const { return state().matrix; }
+
+void Canvas::clipRect(const QRectF& rect, ClipOp op, bool antiAlias) {
+    if (_recorder) {
+        record([rect, op, antiAlias](Canvas& c) { c.clipRect(rect, op, antiAlias); });
+        if (op == ClipOp::intersect)
+            state().recordedClip &= state().matrix.mapRect(rect.normalized());
+        return;
+    }
+    _device->clipRect(rect, state().matrix, op, antiAlias);
+}
+
+void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) { clipPath(rrect.toPath(), op, antiAlias); }
+
+void Canvas::clipPath(const QPainterPath& path, ClipOp op, bool antiAlias) {
+    if (_recorder) {
+        record([path, op, antiAlias](Canvas& c) { c.clipPath(path, op, antiAlias); });
+        if (op == ClipOp::intersect)
+            state().recordedClip &= state().matrix.mapRect(path.boundingRect());
+        return;
+    }
+    _device->clipPath(path, state().matrix, op, antiAlias);
+}
+
+QRectF Canvas::deviceClipBounds() const {
+    if (_recorder)
+        return state().recordedClip;
+    return QRectF(_device->clipBounds());
+}
+
+QRectF Canvas::localClipBounds() const {
+    if (!state().matrix.isInvertible())
+        return {};
+    return state().matrix.inverted().mapRect(deviceClipBounds());
+}
+
+void Canvas::drawColor(std::uint32_t argb, BlendMode mode) {
+    Paint paint = Paint::fill(argb);
+    paint.blendMode = mode;
+    drawPaint(paint);
+}
+
+void Canvas::drawPaint(const Paint& paint) {
+    if (_recorder)
+        return record([paint](Canvas& c) { c.drawPaint(paint); });
+    _device->fillClip(paint, state().matrix);
+}
+
+void Canvas::drawShape(const QPainterPath& path, const Paint& paint, bool forceStroke) {
+    if (_recorder)
+        return record([path, paint, forceStroke](Canvas& c) { c.drawShape(path, paint, forceStroke); });
+    _device->drawPath(path, state().matrix, paint, forceStroke || paint.style == PaintStyle::stroke);
+}
+
+void Canvas::drawRect(const QRectF& rect, const Paint& paint) {
+    QPainterPath path;
+    path.addRect(rect.normalized());
+    drawShape(path, paint);
+}
+
+void Canvas::drawRRect(const RRect& rrect, const Paint& paint) { drawShape(rrect.toPath(), paint); }
+
+void Canvas::drawOval(const QRectF& rect, const Paint& paint) {
+    QPainterPath path;
+    path.addEllipse(rect.normalized());
+    drawShape(path, paint);
+}
+
+void Canvas::drawCircle(QPointF center, double radius, const Paint& paint) {
+    drawOval(QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius), paint);
+}
+
+void Canvas::drawArc(const QRectF& oval, double startAngle, double sweepAngle, bool useCenter, const Paint& paint) {
+    const QRectF r = oval.normalized();
+    const double sweep = std::clamp(sweepAngle, -2 * std::numbers::pi, 2 * std::numbers::pi);
+    QPainterPath path;
+    if (useCenter) {
+        path.moveTo(r.center());
+        path.arcTo(r, qtDegrees(startAngle), qtDegrees(sweep));
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(r, qtDegrees(startAngle));
+        path.arcTo(r, qtDegrees(startAngle), qtDegrees(sweep));
+    }
+    drawShape(path, paint);
+}
+
+void Canvas::drawLine(QPointF from, QPointF to, const Paint& paint) {
+    QPainterPath path(from);
+    path.lineTo(to);
+    drawShape(path, paint, true);
+}
+
+void Canvas::drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    switch (mode) {
+    case PointMode::points: {
+        // A dot is the stroke's width across (one pixel for a hairline), round with a round cap.
+        const double pixel = 1.0 / std::max(1e-9, std::sqrt(std::abs(state().matrix.determinant())));
+        const double size = paint.strokeWidth > 0 ? paint.strokeWidth : pixel;
+        const QSizeF box(size, size);
+        for (const QPointF& p : points) {
+            const QRectF dot(p - QPointF(size / 2, size / 2), box);
+            if (paint.strokeCap == StrokeCap::round)
+                path.addEllipse(dot);
+            else
+                path.addRect(dot);
+        }
+        Paint fill = paint;
+        fill.style = PaintStyle::fill;
+        return drawShape(path, fill);
+    }
+    case PointMode::lines:
+        for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+            path.moveTo(points[i]);
+            path.lineTo(points[i + 1]);
+        }
+        break;
+    case PointMode::polygon:
+        if (!points.empty())
+            path.moveTo(points[0]);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            path.lineTo(points[i]);
+        break;
+    }
+    drawShape(path, paint, true);
+}
+
+void Canvas::drawPath(const QPainterPath& path, const Paint& paint) { drawShape(path, paint); }
+
+void Canvas::drawImage(const QImage& image, QPointF topLeft, const Paint& paint) {
+    drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
+}
+
+void Canvas::drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const Paint& paint) {
+    if (_recorder)
+        return record([image, src, dst, paint](Canvas& c) { c.drawImageRect(image, src, dst, paint); });
+    _device->drawImageRect(image, src, dst, state().matrix, paint);
+}
+
+void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft) {
+    if (_recorder) {
+        // The recording keeps the text and layout; the paragraph object may go away.
+        auto copy = std::make_shared<Paragraph>(paragraph.text(), paragraph.style());
+        copy->layout(paragraph.layoutWidth());
+        return record([copy, topLeft](Canvas& c) { c.drawParagraph(*copy, topLeft); });
+    }
+    _device->drawParagraph(paragraph, topLeft, state().matrix);
+}
+
+void Canvas::drawPicture(const Picture& picture) {
+    if (_recorder)
+        return record([picture](Canvas& c) { c.drawPicture(picture); });
+    picture.playback(*this);
+}
+
+}  // namespace vd

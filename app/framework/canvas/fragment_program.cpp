@@ -1,0 +1,61 @@
+#include "framework/canvas/fragment_program.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vd {
+
+std::array<float, 4> FragmentSampler::texel(int x, int y) const {
+    if (width <= 0 || height <= 0)
+        return {0, 0, 0, 0};
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const std::uint8_t* p = bits + y * bytesPerLine + std::int64_t(x) * 4;
+    constexpr float k = 1.0f / 255.0f;
+    return {p[0] * k, p[1] * k, p[2] * k, p[3] * k};
+}
+
+std::array<float, 4> FragmentSampler::sample(float u, float v) const {
+    const float fx = u * float(width) - 0.5f;
+    const float fy = v * float(height) - 0.5f;
+    const float x0f = std::floor(fx), y0f = std::floor(fy);
+    const float tx = fx - x0f, ty = fy - y0f;
+    const int x0 = int(x0f), y0 = int(y0f);
+    const auto a = texel(x0, y0), b = texel(x0 + 1, y0);
+    const auto c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
+    std::array<float, 4> out{};
+    for (int i = 0; i < 4; ++i) {
+        const float top = a[i] + (b[i] - a[i]) * tx;
+        const float bottom = c[i] + (d[i] - c[i]) * tx;
+        out[i] = top + (bottom - top) * ty;
+    }
+    return out;
+}
+
+FragmentProgramRegistry& FragmentProgramRegistry::shared() {
+    static FragmentProgramRegistry registry;
+    return registry;
+}
+
+void FragmentProgramRegistry::add(FragmentProgram program) {
+    std::lock_guard lock(_mutex);
+    std::string name = program.assetName;
+    _programs[std::move(name)] = std::make_shared<const FragmentProgram>(std::move(program));
+}
+
+const FragmentProgram* FragmentProgramRegistry::find(std::string_view assetName) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _programs.find(std::string(assetName));
+    return it == _programs.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> FragmentProgramRegistry::assetNames() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, program] : _programs)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace vd

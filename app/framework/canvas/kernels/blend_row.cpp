@@ -1,0 +1,309 @@
+#include "framework/canvas/kernels/blend_row.h"
+
+#include "framework/canvas/kernels/pixel_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vd::kernels {
+
+namespace {
+
+using u8 = std::uint8_t;
+using u32 = std::uint32_t;
+
+// Porter-Duff and the other modes exact in integers: each writes the result for one pixel.
+struct IntClear {
+    static void apply(const u8*, const u8*, u8* r) { r[0] = r[1] = r[2] = r[3] = 0; }
+};
+struct IntSrc {
+    static void apply(const u8* s, const u8*, u8* r) { std::copy(s, s + 4, r); }
+};
+struct IntDst {
+    static void apply(const u8*, const u8* d, u8* r) { std::copy(d, d + 4, r); }
+};
+struct IntSrcOver {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        const u32 k = 255 - s[3];
+        for (int c = 0; c < 4; ++c)
+            r[c] = u8(s[c] + div255(d[c] * k));
+    }
+};
+struct IntDstOver {
+    static void apply(const u8* s, const u8* d, u8* r) { IntSrcOver::apply(d, s, r); }
+};
+struct IntSrcIn {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = mulDiv255(s[c], d[3]);
+    }
+};
+struct IntDstIn {
+    static void apply(const u8* s, const u8* d, u8* r) { IntSrcIn::apply(d, s, r); }
+};
+struct IntSrcOut {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = mulDiv255(s[c], 255 - d[3]);
+    }
+};
+struct IntDstOut {
+    static void apply(const u8* s, const u8* d, u8* r) { IntSrcOut::apply(d, s, r); }
+};
+struct IntSrcATop {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = u8(div255(s[c] * u32(d[3]) + d[c] * u32(255 - s[3])));
+    }
+};
+struct IntDstATop {
+    static void apply(const u8* s, const u8* d, u8* r) { IntSrcATop::apply(d, s, r); }
+};
+struct IntXor {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = u8(div255(s[c] * u32(255 - d[3]) + d[c] * u32(255 - s[3])));
+    }
+};
+struct IntPlus {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = u8(std::min<u32>(255, u32(s[c]) + d[c]));
+    }
+};
+struct IntModulate {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = mulDiv255(s[c], d[c]);
+    }
+};
+struct IntScreen {
+    static void apply(const u8* s, const u8* d, u8* r) {
+        for (int c = 0; c < 4; ++c)
+            r[c] = u8(s[c] + d[c] - div255(u32(s[c]) * d[c]));
+    }
+};
+
+// The other modes in floats, following the W3C compositing formulas on premultiplied colour:
+// result = s(1 - da) + d(1 - sa) + sa·da·B(Cb, Cs), alpha = sa + da - sa·da.
+struct Rgb {
+    float r, g, b;
+};
+
+inline float lum(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+inline Rgb clipColor(Rgb c) {
+    const float l = lum(c);
+    const float n = std::min({c.r, c.g, c.b});
+    const float x = std::max({c.r, c.g, c.b});
+    if (n < 0) {
+        const float k = l - n;
+        c = {l + (c.r - l) * l / k, l + (c.g - l) * l / k, l + (c.b - l) * l / k};
+    }
+    if (x > 1) {
+        const float k = x - l;
+        c = {l + (c.r - l) * (1 - l) / k, l + (c.g - l) * (1 - l) / k, l + (c.b - l) * (1 - l) / k};
+    }
+    return c;
+}
+
+inline Rgb setLum(Rgb c, float l) {
+    const float d = l - lum(c);
+    return clipColor({c.r + d, c.g + d, c.b + d});
+}
+
+inline float sat(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+inline Rgb setSat(Rgb c, float s) {
+    float* ch[3] = {&c.r, &c.g, &c.b};
+    std::sort(ch, ch + 3, [](const float* a, const float* b) { return *a < *b; });
+    float& mn = *ch[0];
+    float& mid = *ch[1];
+    float& mx = *ch[2];
+    if (mx > mn) {
+        mid = (mid - mn) * s / (mx - mn);
+        mx = s;
+    } else {
+        mid = mx = 0;
+    }
+    mn = 0;
+    return c;
+}
+
+struct FloatPixel {
+    float c[4];
+};
+
+inline FloatPixel load(const u8* p) {
+    constexpr float k = 1.0f / 255.0f;
+    return {{p[0] * k, p[1] * k, p[2] * k, p[3] * k}};
+}
+
+inline void store(const FloatPixel& v, u8* r) {
+    const u8 a = toByte(v.c[3]);
+    for (int c = 0; c < 3; ++c)
+        r[c] = std::min(toByte(v.c[c]), a);
+    r[3] = a;
+}
+
+// Separable modes given as B(cb, cs) on unpremultiplied channels.
+template <typename B>
+struct Separable {
+    static void apply(const u8* sp, const u8* dp, u8* r) {
+        const FloatPixel s = load(sp), d = load(dp);
+        const float sa = s.c[3], da = d.c[3];
+        FloatPixel out;
+        out.c[3] = sa + da - sa * da;
+        for (int c = 0; c < 3; ++c) {
+            float v = s.c[c] * (1 - da) + d.c[c] * (1 - sa);
+            if (sa > 0 && da > 0)
+                v += sa * da * B::f(std::min(d.c[c] / da, 1.0f), std::min(s.c[c] / sa, 1.0f));
+            out.c[c] = v;
+        }
+        store(out, r);
+    }
+};
+
+struct FMultiply {
+    static float f(float cb, float cs) { return cb * cs; }
+};
+struct FScreen {
+    static float f(float cb, float cs) { return cb + cs - cb * cs; }
+};
+struct FHardLight {
+    static float f(float cb, float cs) {
+        return cs <= 0.5f ? FMultiply::f(cb, 2 * cs) : FScreen::f(cb, 2 * cs - 1);
+    }
+};
+struct FOverlay {
+    static float f(float cb, float cs) { return FHardLight::f(cs, cb); }
+};
+struct FDarken {
+    static float f(float cb, float cs) { return std::min(cb, cs); }
+};
+struct FLighten {
+    static float f(float cb, float cs) { return std::max(cb, cs); }
+};
+struct FColorDodge {
+    static float f(float cb, float cs) {
+        if (cb <= 0)
+            return 0;
+        if (cs >= 1)
+            return 1;
+        return std::min(1.0f, cb / (1 - cs));
+    }
+};
+struct FColorBurn {
+    static float f(float cb, float cs) {
+        if (cb >= 1)
+            return 1;
+        if (cs <= 0)
+            return 0;
+        return 1 - std::min(1.0f, (1 - cb) / cs);
+    }
+};
+struct FSoftLight {
+    static float f(float cb, float cs) {
+        if (cs <= 0.5f)
+            return cb - (1 - 2 * cs) * cb * (1 - cb);
+        const float dd = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
+        return cb + (2 * cs - 1) * (dd - cb);
+    }
+};
+struct FDifference {
+    static float f(float cb, float cs) { return std::abs(cb - cs); }
+};
+struct FExclusion {
+    static float f(float cb, float cs) { return cb + cs - 2 * cb * cs; }
+};
+
+// Non-separable modes given as B(Cb, Cs) on unpremultiplied colours.
+template <typename B>
+struct NonSeparable {
+    static void apply(const u8* sp, const u8* dp, u8* r) {
+        const FloatPixel s = load(sp), d = load(dp);
+        const float sa = s.c[3], da = d.c[3];
+        FloatPixel out;
+        out.c[3] = sa + da - sa * da;
+        Rgb mixed{0, 0, 0};
+        if (sa > 0 && da > 0) {
+            const Rgb cs{std::min(s.c[0] / sa, 1.0f), std::min(s.c[1] / sa, 1.0f), std::min(s.c[2] / sa, 1.0f)};
+            const Rgb cb{std::min(d.c[0] / da, 1.0f), std::min(d.c[1] / da, 1.0f), std::min(d.c[2] / da, 1.0f)};
+            mixed = B::f(cb, cs);
+        }
+        const float m[3] = {mixed.r, mixed.g, mixed.b};
+        for (int c = 0; c < 3; ++c)
+            out.c[c] = s.c[c] * (1 - da) + d.c[c] * (1 - sa) + sa * da * m[c];
+        store(out, r);
+    }
+};
+
+struct FHue {
+    static Rgb f(Rgb cb, Rgb cs) { return setLum(setSat(cs, sat(cb)), lum(cb)); }
+};
+struct FSaturation {
+    static Rgb f(Rgb cb, Rgb cs) { return setLum(setSat(cb, sat(cs)), lum(cb)); }
+};
+struct FColor {
+    static Rgb f(Rgb cb, Rgb cs) { return setLum(cs, lum(cb)); }
+};
+struct FLuminosity {
+    static Rgb f(Rgb cb, Rgb cs) { return setLum(cb, lum(cs)); }
+};
+
+template <typename Op>
+void loop(const u8* src, int srcStep, u8* dst, const u8* coverage, int count) {
+    const int step = srcStep * 4;
+    u8 mixed[4];
+    for (int i = 0; i < count; ++i, src += step, dst += 4) {
+        const u32 cov = coverage ? coverage[i] : 255;
+        if (cov == 0)
+            continue;
+        Op::apply(src, dst, mixed);
+        if (cov == 255) {
+            std::copy(mixed, mixed + 4, dst);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                dst[c] = u8(div255(mixed[c] * cov + dst[c] * (255 - cov)));
+        }
+    }
+}
+
+}  // namespace
+
+void blendRow(BlendMode mode, const u8* src, int srcStep, u8* dst, const u8* coverage, int count) {
+    switch (mode) {
+    case BlendMode::clear: return loop<IntClear>(src, srcStep, dst, coverage, count);
+    case BlendMode::src: return loop<IntSrc>(src, srcStep, dst, coverage, count);
+    case BlendMode::dst: return;
+    case BlendMode::srcOver: return loop<IntSrcOver>(src, srcStep, dst, coverage, count);
+    case BlendMode::dstOver: return loop<IntDstOver>(src, srcStep, dst, coverage, count);
+    case BlendMode::srcIn: return loop<IntSrcIn>(src, srcStep, dst, coverage, count);
+    case BlendMode::dstIn: return loop<IntDstIn>(src, srcStep, dst, coverage, count);
+    case BlendMode::srcOut: return loop<IntSrcOut>(src, srcStep, dst, coverage, count);
+    case BlendMode::dstOut: return loop<IntDstOut>(src, srcStep, dst, coverage, count);
+    case BlendMode::srcATop: return loop<IntSrcATop>(src, srcStep, dst, coverage, count);
+    case BlendMode::dstATop: return loop<IntDstATop>(src, srcStep, dst, coverage, count);
+    case BlendMode::xorMode: return loop<IntXor>(src, srcStep, dst, coverage, count);
+    case BlendMode::plus: return loop<IntPlus>(src, srcStep, dst, coverage, count);
+    case BlendMode::modulate: return loop<IntModulate>(src, srcStep, dst, coverage, count);
+    case BlendMode::screen: return loop<IntScreen>(src, srcStep, dst, coverage, count);
+    case BlendMode::overlay: return loop<Separable<FOverlay>>(src, srcStep, dst, coverage, count);
+    case BlendMode::darken: return loop<Separable<FDarken>>(src, srcStep, dst, coverage, count);
+    case BlendMode::lighten: return loop<Separable<FLighten>>(src, srcStep, dst, coverage, count);
+    case BlendMode::colorDodge: return loop<Separable<FColorDodge>>(src, srcStep, dst, coverage, count);
+    case BlendMode::colorBurn: return loop<Separable<FColorBurn>>(src, srcStep, dst, coverage, count);
+    case BlendMode::hardLight: return loop<Separable<FHardLight>>(src, srcStep, dst, coverage, count);
+    case BlendMode::softLight: return loop<Separable<FSoftLight>>(src, srcStep, dst, coverage, count);
+    case BlendMode::difference: return loop<Separable<FDifference>>(src, srcStep, dst, coverage, count);
+    case BlendMode::exclusion: return loop<Separable<FExclusion>>(src, srcStep, dst, coverage, count);
+    case BlendMode::multiply: return loop<Separable<FMultiply>>(src, srcStep, dst, coverage, count);
+    case BlendMode::hue: return loop<NonSeparable<FHue>>(src, srcStep, dst, coverage, count);
+    case BlendMode::saturation: return loop<NonSeparable<FSaturation>>(src, srcStep, dst, coverage, count);
+    case BlendMode::color: return loop<NonSeparable<FColor>>(src, srcStep, dst, coverage, count);
+    case BlendMode::luminosity: return loop<NonSeparable<FLuminosity>>(src, srcStep, dst, coverage, count);
+    }
+}
+
+}  // namespace vd::kernels
+

@@ -1,0 +1,264 @@
+#include "framework/canvas/kernels/gaussian_blur.h"
+
+#include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/image_allocation.h"
+#include "framework/canvas/kernels/pixel_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <stdexcept>
+#include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VD_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VD_VECTOR_CLONES
+#endif
+
+namespace vd::kernels {
+
+namespace {
+
+using u8 = std::uint8_t;
+
+// The image is blurred in vertical strips, each an independent task whose ring of rows fits
+// in about half of a core's L2 cache: up to 512 floats (128 RGBA pixels) wide, narrower for
+// very large kernels, and a whole number of 32-float blocks.
+constexpr std::int64_t kRingBytes = 512 * 1024;
+constexpr int kMaxStripFloats = 512;
+// Output rows made together, so that the vertical pass reads each input block once per group.
+constexpr int kRowGroup = 8;
+
+// The symmetric half of a normalised, sampled Gaussian: weights[k] for offsets ±k.
+std::vector<float> halfKernel(double sigma, int radius) {
+    std::vector<double> w(radius + 1);
+    double sum = 0;
+    for (int k = 0; k <= radius; ++k) {
+        w[k] = radius == 0 ? 1.0 : std::exp(-double(k) * k / (2.0 * sigma * sigma));
+        sum += k == 0 ? w[k] : 2 * w[k];
+    }
+    std::vector<float> out(radius + 1);
+    for (int k = 0; k <= radius; ++k)
+        out[k] = float(w[k] / sum);
+    return out;
+}
+
+struct Axis {
+    int length = 0;  // samples along the axis in the input
+    int radius = 0;
+    int grow = 0;    // samples added on each side of the output
+    std::vector<float> weights;
+    TileMode mode = TileMode::clamp;
+
+    int outLength() const { return length + 2 * grow; }
+    // Input index for padded position j, where j = 0 is radius + grow samples before the input.
+    int source(int j) const { return tileIndex(j - grow - radius, length, mode); }
+};
+
+Axis makeAxis(int length, double sigma, TileMode mode) {
+    Axis axis;
+    axis.length = length;
+    axis.radius = gaussianRadius(sigma);
+    axis.grow = mode == TileMode::decal ? axis.radius : 0;
+    axis.weights = halfKernel(sigma, axis.radius);
+    axis.mode = mode;
+    return axis;
+}
+
+// Eight floats; unaligned and allowed to alias the float buffers it is loaded from. The
+// compiler maps it onto one AVX register, or two SSE registers in the portable clone.
+typedef float Float8 __attribute__((vector_size(32), aligned(4), may_alias));
+
+// Floats accumulated in registers at a time by the convolutions below.
+constexpr int kBlock = 32;
+
+// Sums the taps of one block of kBlock outputs, kept in four registers across all taps.
+// tap(k) gives the two inputs at offsets -k and +k (k >= 1), centre the one at offset 0.
+template <typename Taps>
+inline void convolveBlock(const float* centre, const Taps& tap, const float* w, int radius, float* out) {
+    const Float8* c = reinterpret_cast<const Float8*>(centre);
+    Float8 a0 = w[0] * c[0], a1 = w[0] * c[1], a2 = w[0] * c[2], a3 = w[0] * c[3];
+    for (int k = 1; k <= radius; ++k) {
+        const auto [low, high] = tap(k);
+        const Float8* lo = reinterpret_cast<const Float8*>(low);
+        const Float8* hi = reinterpret_cast<const Float8*>(high);
+        const float wk = w[k];
+        a0 += wk * (lo[0] + hi[0]);
+        a1 += wk * (lo[1] + hi[1]);
+        a2 += wk * (lo[2] + hi[2]);
+        a3 += wk * (lo[3] + hi[3]);
+    }
+    Float8* o = reinterpret_cast<Float8*>(out);
+    o[0] = a0;
+    o[1] = a1;
+    o[2] = a2;
+    o[3] = a3;
+}
+
+// out[i] = w0·centre[i] + Σk wk·(centre[i - k·step] + centre[i + k·step]), i in [0, count).
+VD_VECTOR_CLONES
+void convolveRow(const float* centre, float* out, int count, const float* w, int radius, int step) {
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        const float* c = centre + i;
+        convolveBlock(c, [c, step](int k) { return std::pair{c - k * step, c + k * step}; }, w, radius, out + i);
+    }
+    for (; i < count; ++i) {
+        float acc = w[0] * centre[i];
+        for (int k = 1; k <= radius; ++k)
+            acc += w[k] * (centre[i - k * step] + centre[i + k * step]);
+        out[i] = acc;
+    }
+}
+
+// The vertical kernel for `groups` consecutive output rows: out[g·count + i] = w0·rows[g + r][i]
+// + Σk wk·(rows[g + r - k][i] + rows[g + r + k][i]). Going block by block over all rows of the
+// group reuses each input block from L1 for every output row that needs it.
+VD_VECTOR_CLONES
+void convolveColumns(const float* const* rows, int groups, float* out, int count, const float* w, int radius) {
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        for (int g = 0; g < groups; ++g) {
+            const float* const* around = rows + g + radius;
+            convolveBlock(around[0] + i, [around, i](int k) { return std::pair{around[-k] + i, around[k] + i}; }, w,
+                          radius, out + std::size_t(g) * count + i);
+        }
+    }
+    for (; i < count; ++i) {
+        for (int g = 0; g < groups; ++g) {
+            const float* const* around = rows + g + radius;
+            float acc = w[0] * around[0][i];
+            for (int k = 1; k <= radius; ++k)
+                acc += w[k] * (around[-k][i] + around[k][i]);
+            out[std::size_t(g) * count + i] = acc;
+        }
+    }
+}
+
+VD_VECTOR_CLONES
+void widen(const u8* in, float* out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = float(in[i]);
+}
+
+VD_VECTOR_CLONES
+void narrowRow(const float* in, u8* out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = u8(std::clamp(in[i] + 0.5f, 0.0f, 255.0f));
+}
+
+// Blurs one vertical strip of the output. The horizontally blurred rows that the vertical
+// kernel needs live in a ring of 2r + kRowGroup rows, indexed by padded row position, so each
+// row is made just before its first use and the strip's working set stays in cache.
+class StripBlur {
+public:
+    StripBlur(const QImage& input, QImage& output, const Axis& h, const Axis& v, int channels)
+        : _in(input), _h(h), _v(v), _channels(channels), _outBits(output.bits()), _outStride(output.bytesPerLine()) {}
+
+    // Output columns [first, first + width) of every output row.
+    void run(int first, int width, std::vector<float>& buffer) const {
+        const int floats = width * _channels;
+        const int window = 2 * _v.radius + 1;
+        const int ringRows = window + kRowGroup - 1;
+        const int padded = width + 2 * _h.radius;
+        // One cache line more than the row, so that the ring's rows do not all fall into the
+        // same few cache sets.
+        const int ringStride = floats + 16;
+        buffer.resize(std::size_t(ringRows) * ringStride + std::size_t(kRowGroup) * floats +
+                      std::size_t(padded) * _channels);
+        float* ring = buffer.data();
+        float* out = ring + std::size_t(ringRows) * ringStride;
+        float* line = out + std::size_t(kRowGroup) * floats;
+        std::vector<int> sources(padded);
+        for (int j = 0; j < padded; ++j)
+            sources[j] = _h.source(first + j);
+        std::vector<const float*> rows(ringRows);
+        int made = 0;  // padded row positions blurred so far
+        for (int y = 0; y < _v.outLength(); y += kRowGroup) {
+            const int groups = std::min(kRowGroup, _v.outLength() - y);
+            for (; made < y + groups + window - 1; ++made)
+                blurRow(made, sources, line, ring + std::size_t(made % ringRows) * ringStride, floats);
+            for (int k = 0; k < groups + window - 1; ++k)
+                rows[k] = ring + std::size_t((y + k) % ringRows) * ringStride;
+            convolveColumns(rows.data(), groups, out, floats, _v.weights.data(), _v.radius);
+            for (int g = 0; g < groups; ++g)
+                narrowRow(out + std::size_t(g) * floats,
+                          _outBits + (y + g) * _outStride + std::int64_t(first) * _channels, floats);
+        }
+    }
+
+private:
+    // The horizontally blurred strip segment of the input row at padded vertical position p.
+    void blurRow(int p, const std::vector<int>& sources, float* line, float* out, int floats) const {
+        const int y = _v.source(p);
+        if (y < 0) {
+            std::fill_n(out, floats, 0.0f);
+            return;
+        }
+        const u8* src = _in.constScanLine(y);
+        for (std::size_t j = 0; j < sources.size(); ++j) {
+            const int s = sources[j];
+            // Inside the input the samples are consecutive: convert the whole run at once.
+            if (s >= 0 && j + 1 < sources.size() && sources[j + 1] == s + 1) {
+                std::size_t run = 1;
+                while (j + run < sources.size() && sources[j + run] == s + int(run))
+                    ++run;
+                widen(src + std::int64_t(s) * _channels, line + j * _channels, int(run) * _channels);
+                j += run - 1;
+                continue;
+            }
+            float* o = line + j * _channels;
+            for (int c = 0; c < _channels; ++c)
+                o[c] = s < 0 ? 0.0f : float(src[s * _channels + c]);
+        }
+        convolveRow(line + _h.radius * _channels, out, floats, _h.weights.data(), _h.radius, _channels);
+    }
+
+    const QImage& _in;
+    const Axis& _h;
+    const Axis& _v;
+    int _channels;
+    u8* _outBits;
+    std::int64_t _outStride;
+};
+
+}  // namespace
+
+int gaussianRadius(double sigma) {
+    if (!std::isfinite(sigma) || sigma < 0.01)
+        return 0;
+    return int(std::ceil(3.0 * std::min(sigma, 1000.0)));
+}
+
+BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, TileMode tileMode) {
+    const bool alphaOnly = image.format() == QImage::Format_Alpha8;
+    if (!alphaOnly && image.format() != QImage::Format_RGBA8888_Premultiplied)
+        throw std::invalid_argument("gaussianBlur: unsupported image format");
+    if (image.isNull())
+        return {image, {0, 0}};
+    const int channels = alphaOnly ? 1 : 4;
+    const Axis horizontal = makeAxis(image.width(), sigmaX, tileMode);
+    const Axis vertical = makeAxis(image.height(), sigmaY, tileMode);
+    QImage result = allocateImage(QSize(horizontal.outLength(), vertical.outLength()), image.format());
+    const StripBlur blur(image, result, horizontal, vertical, channels);
+    const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
+    const int stripFloats = int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock,
+                                                         kMaxStripFloats));
+    const int stripWidth = stripFloats / channels;
+    const int strips = (result.width() + stripWidth - 1) / stripWidth;
+    const std::int64_t cost = std::int64_t(stripWidth) * result.height() *
+                              (horizontal.radius + vertical.radius + 1);
+    forEachBand(strips, cost, [&](int begin, int end) {
+        std::vector<float> buffer;
+        for (int s = begin; s < end; ++s) {
+            const int first = s * stripWidth;
+            blur.run(first, std::min(stripWidth, result.width() - first), buffer);
+        }
+    });
+    return {result, QPoint(-horizontal.grow, -vertical.grow)};
+}
+
+}  // namespace vd::kernels

@@ -1,0 +1,24 @@
+// Separable Gaussian blur of 8-bit premultiplied RGBA or alpha-only images.
+#pragma once
+
+#include "framework/canvas/tile_mode.h"
+
+#include <QImage>
+#include <QPoint>
+
+namespace vd::kernels {
+
+// Kernel half-width in pixels for a standard deviation: ceil(3 sigma), 0 for no blur.
+int gaussianRadius(double sigma);
+
+struct BlurredImage {
+    QImage image;
+    QPoint offset;  // where the result's top-left pixel lies relative to the input's
+};
+
+// Blurs image (Format_RGBA8888_Premultiplied or Format_Alpha8) with a true Gaussian of
+// standard deviations sigmaX, sigmaY (pixels), sampled to 3 sigma. Outside the input the
+// tile mode decides; with decal the result grows by the kernel radius on every side.
+BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, TileMode tileMode);
+
+}  // namespace vd::kernels

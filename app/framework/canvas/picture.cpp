@@ -1,0 +1,60 @@
+#include "framework/canvas/picture.h"
+
+#include "framework/canvas/canvas.h"
+
+#include <stdexcept>
+
+namespace vd {
+
+namespace {
+
+// 16384 x 16384 pixels: far above any image the application draws, far below what would
+// overflow a 32-bit QImage stride.
+constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+constexpr int kMaxSide = 1 << 16;
+
+}  // namespace
+
+void Picture::playback(Canvas& canvas) const {
+    if (!_ops)
+        return;
+    const int count = canvas.save();
+    for (const Op& op : *_ops)
+        op(canvas);
+    canvas.restoreToCount(count);
+}
+
+QImage Picture::toImage(int width, int height) const {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        std::int64_t(width) * height > kMaxPixels)
+        throw std::invalid_argument("Picture.toImage: invalid size " + std::to_string(width) + "x" +
+                                    std::to_string(height));
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        throw std::runtime_error("Picture.toImage: out of memory");
+    image.fill(Qt::transparent);
+    Canvas canvas(image);
+    playback(canvas);
+    return image;
+}
+
+void PictureRecorder::begin(const QRectF& cullRect) {
+    if (_recording)
+        throw std::logic_error("PictureRecorder is already recording");
+    _recording = true;
+    _cullRect = cullRect;
+    _ops.clear();
+}
+
+void PictureRecorder::append(Picture::Op op) { _ops.push_back(std::move(op)); }
+
+Picture PictureRecorder::endRecording() {
+    if (!_recording)
+        throw std::logic_error("PictureRecorder is not recording");
+    _recording = false;
+    auto ops = std::make_shared<const std::vector<Picture::Op>>(std::move(_ops));
+    _ops.clear();
+    return Picture(std::move(ops), _cullRect);
+}
+
+}  // namespace vd

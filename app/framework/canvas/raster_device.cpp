@@ -1,0 +1,513 @@
+#include "framework/canvas/raster_device.h"
+
+#include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/blend_row.h"
+#include "framework/canvas/kernels/color_filter_row.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
+#include "framework/canvas/kernels/image_allocation.h"
+#include "framework/canvas/kernels/image_filter_runner.h"
+#include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/kernels/row_shader.h"
+#include "framework/canvas/paragraph.h"
+#include "framework/canvas/shader_data.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+
+namespace {
+
+using u8 = std::uint8_t;
+using kernels::RowShader;
+
+// Coordinates are kept well inside int range; anything beyond is off every image anyway.
+constexpr double kCoordinateLimit = 1 << 24;
+// Largest offscreen layer or mask: 16384 x 16384 pixels.
+constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+
+QRect roundOut(const QRectF& r) {
+    if (!(r.width() >= 0) || !(r.height() >= 0))
+        return {};
+    const double left = std::clamp(std::floor(r.left()), -kCoordinateLimit, kCoordinateLimit);
+    const double top = std::clamp(std::floor(r.top()), -kCoordinateLimit, kCoordinateLimit);
+    const double right = std::clamp(std::ceil(r.right()), -kCoordinateLimit, kCoordinateLimit);
+    const double bottom = std::clamp(std::ceil(r.bottom()), -kCoordinateLimit, kCoordinateLimit);
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right) - 1, int(bottom) - 1));
+}
+
+QRect roundNearest(const QRectF& r) {
+    const double left = std::clamp(std::round(r.left()), -kCoordinateLimit, kCoordinateLimit);
+    const double top = std::clamp(std::round(r.top()), -kCoordinateLimit, kCoordinateLimit);
+    const double right = std::clamp(std::round(r.right()), -kCoordinateLimit, kCoordinateLimit);
+    const double bottom = std::clamp(std::round(r.bottom()), -kCoordinateLimit, kCoordinateLimit);
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right) - 1, int(bottom) - 1));
+}
+
+bool onPixelGrid(const QRectF& r) {
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-4; };
+    return whole(r.left()) && whole(r.top()) && whole(r.right()) && whole(r.bottom());
+}
+
+QImage blankImage(QSize size, QImage::Format format) {
+    if (size.isEmpty())
+        return {};
+    if (std::int64_t(size.width()) * size.height() > kMaxPixels)
+        throw std::runtime_error("Canvas: offscreen image too large");
+    QImage image = kernels::allocateImage(size, format);
+    image.fill(0);
+    return image;
+}
+
+QColor toQColor(std::uint32_t argb) {
+    return QColor::fromRgb(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), int(argb >> 24));
+}
+
+// Pen or brush for the paint's geometry, in the given colour.
+void preparePainter(QPainter& painter, const Paint& paint, bool stroke, const QColor& color) {
+    if (stroke) {
+        QPen pen(color);
+        pen.setWidthF(paint.strokeWidth);
+        pen.setCosmetic(paint.strokeWidth <= 0);
+        pen.setCapStyle(paint.strokeCap == StrokeCap::round    ? Qt::RoundCap
+                        : paint.strokeCap == StrokeCap::square ? Qt::SquareCap
+                                                               : Qt::FlatCap);
+        pen.setJoinStyle(paint.strokeJoin == StrokeJoin::round   ? Qt::RoundJoin
+                         : paint.strokeJoin == StrokeJoin::bevel ? Qt::BevelJoin
+                                                                 : Qt::SvgMiterJoin);
+        pen.setMiterLimit(paint.strokeMiterLimit);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+    }
+}
+
+// How far a stroke reaches beyond the path, in local units.
+double strokeOutset(const Paint& paint) {
+    double outset = std::max(paint.strokeWidth, 0.0) / 2;
+    if (paint.strokeJoin == StrokeJoin::miter)
+        outset *= std::max(paint.strokeMiterLimit, 1.0);
+    if (paint.strokeCap == StrokeCap::square)
+        outset *= std::sqrt(2.0);
+    return outset;
+}
+
+QRectF deviceBoundsOf(const QRectF& local, double localOutset, const QTransform& ctm) {
+    const QRectF grown = local.adjusted(-localOutset, -localOutset, localOutset, localOutset);
+    // One more pixel for anti-aliasing and hairlines.
+    return ctm.mapRect(grown).adjusted(-1, -1, 1, 1);
+}
+
+// The shader's colours with a colour filter applied after them.
+class FilteredShader final : public RowShader {
+public:
+    FilteredShader(std::unique_ptr<RowShader> inner, const ColorFilter& filter)
+        : _inner(std::move(inner)), _filter(filter) {}
+    void shade(int x0, int y, int count, u8* rgba) const override {
+        _inner->shade(x0, y, count, rgba);
+        _filter.apply(rgba, count);
+    }
+
+private:
+    std::unique_ptr<RowShader> _inner;
+    kernels::ColorFilterRow _filter;
+};
+
+// The pixels of an image placed in device space, scaled by an alpha.
+class PlacedImageShader final : public RowShader {
+public:
+    PlacedImageShader(const QImage& image, QPoint origin, std::uint32_t alpha)
+        : _image(image), _origin(origin), _alpha(alpha) {}
+    void shade(int x0, int y, int count, u8* rgba) const override {
+        const u8* row = _image.constScanLine(y - _origin.y()) + std::int64_t(x0 - _origin.x()) * 4;
+        if (_alpha == 255) {
+            std::copy_n(row, std::size_t(count) * 4, rgba);
+            return;
+        }
+        for (int i = 0; i < count * 4; ++i)
+            rgba[i] = kernels::mulDiv255(row[i], _alpha);
+    }
+
+private:
+    const QImage& _image;
+    QPoint _origin;
+    std::uint32_t _alpha;
+};
+
+// Combines an original coverage with its blur per blur style (both Alpha8; original placed
+// at originOffset inside the blurred image).
+void applyBlurStyle(QImage& blurred, const QImage& original, QPoint originOffset, BlurStyle style) {
+    if (style == BlurStyle::normal)
+        return;
+    for (int y = 0; y < blurred.height(); ++y) {
+        u8* b = blurred.scanLine(y);
+        const int oy = y - originOffset.y();
+        const u8* o = oy >= 0 && oy < original.height() ? original.constScanLine(oy) : nullptr;
+        for (int x = 0; x < blurred.width(); ++x) {
+            const int ox = x - originOffset.x();
+            const std::uint32_t src = o && ox >= 0 && ox < original.width() ? o[ox] : 0;
+            const std::uint32_t blur = b[x];
+            switch (style) {
+            case BlurStyle::solid: b[x] = u8(src + blur - kernels::div255(src * blur)); break;
+            case BlurStyle::outer: b[x] = kernels::mulDiv255(blur, 255 - src); break;
+            case BlurStyle::inner: b[x] = kernels::mulDiv255(blur, src); break;
+            case BlurStyle::normal: break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+RasterDevice::RasterDevice(QImage& target) : _root(&target) {
+    _frames.push_back(Frame{Clip{target.rect(), nullptr, {}}, false});
+}
+
+QImage& RasterDevice::target() { return _layers.empty() ? *_root : _layers.back().image; }
+
+QRect RasterDevice::targetRect() const {
+    if (_layers.empty())
+        return _root->rect();
+    return QRect(_layers.back().origin, _layers.back().image.size());
+}
+
+void RasterDevice::save() { _frames.push_back(Frame{clip(), false}); }
+
+void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm) {
+    const Clip& current = clip();
+    const int reach = paint.imageFilter ? kernels::imageFilterReach(*paint.imageFilter, ctm) : 0;
+    // Content just outside the clip still matters when a filter moves or spreads it.
+    QRect rect = reach < 0 ? targetRect() : current.bounds.adjusted(-reach, -reach, reach, reach);
+    if (bounds)
+        rect &= roundOut(ctm.mapRect(*bounds));
+    if (current.bounds.isEmpty() || std::int64_t(rect.width()) * rect.height() > kMaxPixels)
+        rect &= current.bounds;
+    Layer layer{blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied), rect.topLeft(), paint, ctm};
+    _layers.push_back(std::move(layer));
+    // Inside the layer only its rectangle clips: the clip's mask applies once, when the layer
+    // is composited, so anti-aliased clip edges are not weakened twice.
+    _frames.push_back(Frame{Clip{rect, nullptr, {}}, true});
+}
+
+void RasterDevice::restore() {
+    if (_frames.size() <= 1)
+        return;
+    const bool opensLayer = _frames.back().opensLayer;
+    _frames.pop_back();
+    if (!opensLayer)
+        return;
+    Layer layer = std::move(_layers.back());
+    _layers.pop_back();
+    compositeLayer(layer);
+}
+
+void RasterDevice::compositeLayer(Layer& layer) {
+    kernels::PlacedImage placed{std::move(layer.image), layer.origin};
+    if (placed.image.isNull())
+        return;
+    if (layer.paint.imageFilter)
+        placed = kernels::applyImageFilter(*layer.paint.imageFilter, std::move(placed), layer.ctm);
+    if (placed.image.isNull())
+        return;
+    if (layer.paint.colorFilter) {
+        const kernels::ColorFilterRow filter(*layer.paint.colorFilter);
+        QImage& image = placed.image;
+        u8* bits = image.bits();
+        const std::int64_t stride = image.bytesPerLine();
+        kernels::forEachBand(image.height(), image.width(), [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                filter.apply(bits + y * stride, image.width());
+        });
+    }
+    const PlacedImageShader source(placed.image, placed.origin, layer.paint.color >> 24);
+    composite(QRect(placed.origin, placed.image.size()), source, nullptr, {}, layer.paint.blendMode);
+}
+
+void RasterDevice::clipRect(const QRectF& rect, const QTransform& ctm, ClipOp op, bool antiAlias) {
+    if (op == ClipOp::intersect && ctm.type() <= QTransform::TxScale) {
+        const QRectF device = ctm.mapRect(rect.normalized());
+        if (!antiAlias || onPixelGrid(device)) {
+            _frames.back().clip.bounds &= roundNearest(device);
+            return;
+        }
+    }
+    QPainterPath path;
+    path.addRect(rect);
+    clipPath(path, ctm, op, antiAlias);
+}
+
+void RasterDevice::clipPath(const QPainterPath& path, const QTransform& ctm, ClipOp op, bool antiAlias) {
+    Clip& current = _frames.back().clip;
+    if (current.bounds.isEmpty())
+        return;
+    const QRect area = op == ClipOp::intersect
+                           ? current.bounds & roundOut(ctm.mapRect(path.boundingRect()).adjusted(-1, -1, 1, 1))
+                           : current.bounds;
+    if (area.isEmpty()) {
+        current.bounds = QRect();
+        return;
+    }
+    QImage shape = blankImage(area.size(), QImage::Format_Alpha8);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing, antiAlias);
+        painter.setTransform(ctm * QTransform::fromTranslate(-area.left(), -area.top()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPath(path);
+    }
+    const QImage* old = current.mask.get();
+    for (int y = 0; y < area.height(); ++y) {
+        u8* m = shape.scanLine(y);
+        const u8* o = old ? old->constScanLine(area.top() + y - current.maskOrigin.y()) +
+                                (area.left() - current.maskOrigin.x())
+                          : nullptr;
+        for (int x = 0; x < area.width(); ++x) {
+            const std::uint32_t inside = op == ClipOp::intersect ? m[x] : 255u - m[x];
+            m[x] = o ? kernels::mulDiv255(inside, o[x]) : u8(inside);
+        }
+    }
+    current = Clip{area, std::make_shared<const QImage>(std::move(shape)), area.topLeft()};
+}
+
+bool RasterDevice::canPaintDirectly(const Paint& paint) const {
+    return !clip().mask && !paint.shader && !paint.colorFilter && !paint.imageFilter && !paint.maskFilter &&
+           paint.blendMode == BlendMode::srcOver;
+}
+
+void RasterDevice::paintDirectly(const QTransform& ctm, const Paint& paint,
+                                 const std::function<void(QPainter&)>& draw) {
+    QImage& image = target();
+    const QRect rect = targetRect();
+    QPainter painter(&image);
+    painter.setClipRect(clip().bounds.translated(-rect.topLeft()));
+    painter.setTransform(ctm * QTransform::fromTranslate(-rect.left(), -rect.top()));
+    painter.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
+    draw(painter);
+}
+
+void RasterDevice::drawThroughLayer(const QRectF& localBounds, const QTransform& ctm, const Paint& paint,
+                                    const std::function<void(const Paint&)>& draw) {
+    Paint layerPaint;
+    layerPaint.blendMode = paint.blendMode;
+    layerPaint.imageFilter = paint.imageFilter;
+    Paint inner = paint;
+    inner.imageFilter.reset();
+    inner.blendMode = BlendMode::srcOver;
+    saveLayer(localBounds, layerPaint, ctm);
+    draw(inner);
+    restore();
+}
+
+std::unique_ptr<RowShader> RasterDevice::sourceFor(const Paint& paint, const QTransform& ctm) const {
+    if (!paint.shader) {
+        std::uint32_t color = kernels::premultipliedRgba(paint.color);
+        if (paint.colorFilter)
+            color = kernels::ColorFilterRow(*paint.colorFilter).applyToPixel(color);
+        return RowShader::solid(color);
+    }
+    auto shader = RowShader::make(paint.shader->data(), ctm, float(paint.alpha()));
+    if (paint.colorFilter)
+        return std::make_unique<FilteredShader>(std::move(shader), *paint.colorFilter);
+    return shader;
+}
+
+void RasterDevice::drawCoverage(const QRectF& deviceBounds, const QTransform& ctm, const Paint& paint,
+                                const std::function<void(QPainter&)>& drawShape, const RowShader& source) {
+    const Clip& current = clip();
+    const double sigma = paint.maskFilter ? paint.maskFilter->sigma * std::sqrt(std::abs(ctm.determinant())) : 0;
+    const int radius = kernels::gaussianRadius(sigma);
+    // The shape just outside the clip still blurs into it.
+    const QRect area = roundOut(deviceBounds) & current.bounds.adjusted(-radius, -radius, radius, radius);
+    if (area.isEmpty())
+        return;
+    QImage coverage = blankImage(area.size(), QImage::Format_Alpha8);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+        painter.setTransform(ctm * QTransform::fromTranslate(-area.left(), -area.top()));
+        drawShape(painter);
+    }
+    if (radius == 0) {
+        composite(area, source, &coverage, area.topLeft(), paint.blendMode);
+        return;
+    }
+    kernels::BlurredImage blurred = kernels::gaussianBlur(coverage, sigma, sigma, TileMode::decal);
+    applyBlurStyle(blurred.image, coverage, -blurred.offset, paint.maskFilter->style);
+    const QPoint origin = area.topLeft() + blurred.offset;
+    composite(QRect(origin, blurred.image.size()), source, &blurred.image, origin, paint.blendMode);
+}
+
+void RasterDevice::composite(const QRect& requested, const RowShader& source, const QImage* coverage,
+                             QPoint coverageOrigin, BlendMode mode) {
+    const Clip& current = clip();
+    const QRect area = requested & current.bounds & targetRect();
+    if (area.isEmpty() || mode == BlendMode::dst)
+        return;
+    QImage& image = target();
+    const QPoint origin = targetRect().topLeft();
+    u8* bits = image.bits();
+    const std::int64_t stride = image.bytesPerLine();
+    const QImage* mask = current.mask.get();
+    const int width = area.width();
+    auto rowOf = [](const QImage* plane, QPoint planeOrigin, int x, int y) -> const u8* {
+        return plane ? plane->constScanLine(y - planeOrigin.y()) + (x - planeOrigin.x()) : nullptr;
+    };
+    std::uint32_t solid = 0;
+    const bool isSolid = source.constantColor(solid);
+    kernels::forEachBand(area.height(), width, [&](int begin, int end) {
+        std::vector<u8> colors(isSolid ? 0 : std::size_t(width) * 4);
+        std::vector<u8> combined(static_cast<std::size_t>(width));
+        for (int row = begin; row < end; ++row) {
+            const int y = area.top() + row;
+            const u8* cov = rowOf(coverage, coverageOrigin, area.left(), y);
+            const u8* clipRow = rowOf(mask, current.maskOrigin, area.left(), y);
+            if (cov && clipRow) {
+                for (int x = 0; x < width; ++x)
+                    combined[x] = kernels::mulDiv255(cov[x], clipRow[x]);
+                cov = combined.data();
+            } else if (clipRow) {
+                cov = clipRow;
+            }
+            const u8* src = reinterpret_cast<const u8*>(&solid);
+            if (!isSolid) {
+                source.shade(area.left(), y, width, colors.data());
+                src = colors.data();
+            }
+            u8* dst = bits + (y - origin.y()) * stride + std::int64_t(area.left() - origin.x()) * 4;
+            kernels::blendRow(mode, src, isSolid ? 0 : 1, dst, cov, width);
+        }
+    });
+}
+
+void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, const Paint& paint, bool stroke) {
+    if (clip().bounds.isEmpty())
+        return;
+    const double outset = stroke ? strokeOutset(paint) : 0;
+    if (paint.imageFilter) {
+        const QRectF local = path.boundingRect().adjusted(-outset, -outset, outset, outset);
+        drawThroughLayer(local, ctm, paint, [&](const Paint& inner) { drawPath(path, ctm, inner, stroke); });
+        return;
+    }
+    if (canPaintDirectly(paint)) {
+        paintDirectly(ctm, paint, [&](QPainter& painter) {
+            preparePainter(painter, paint, stroke, toQColor(paint.color));
+            painter.drawPath(path);
+        });
+        return;
+    }
+    const auto source = sourceFor(paint, ctm);
+    drawCoverage(deviceBoundsOf(path.boundingRect(), outset, ctm), ctm, paint,
+                 [&](QPainter& painter) {
+                     preparePainter(painter, paint, stroke, Qt::black);
+                     painter.drawPath(path);
+                 },
+                 *source);
+}
+
+void RasterDevice::fillClip(const Paint& paint, const QTransform& ctm) {
+    const QRect area = clip().bounds;
+    if (area.isEmpty())
+        return;
+    if (paint.imageFilter) {
+        const QRectF local = ctm.isInvertible() ? ctm.inverted().mapRect(QRectF(area)) : QRectF(area);
+        drawThroughLayer(local, ctm, paint, [&](const Paint& inner) { fillClip(inner, ctm); });
+        return;
+    }
+    const auto source = sourceFor(paint, ctm);
+    if (!paint.maskFilter) {
+        composite(area, *source, nullptr, {}, paint.blendMode);
+        return;
+    }
+    if (!ctm.isInvertible())
+        return;
+    // The clip's rectangle in local units, so that the mask blur's sigma scales as for shapes.
+    QPainterPath local;
+    local.addPolygon(ctm.inverted().map(QPolygonF(QRectF(area))));
+    drawCoverage(QRectF(area), ctm, paint,
+                 [&](QPainter& painter) {
+                     preparePainter(painter, paint, false, Qt::black);
+                     painter.drawPath(local);
+                 },
+                 *source);
+}
+
+void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
+                                 const Paint& paint) {
+    const QRectF wanted = src.normalized();
+    const QRectF source = wanted & QRectF(image.rect());
+    if (clip().bounds.isEmpty() || image.isNull() || source.isEmpty() || dst.isEmpty())
+        return;
+    if (source != wanted) {
+        // Only the part of src inside the image is drawn, into the matching part of dst.
+        const double sx = dst.width() / wanted.width(), sy = dst.height() / wanted.height();
+        const QRectF fitted(dst.left() + (source.left() - wanted.left()) * sx,
+                            dst.top() + (source.top() - wanted.top()) * sy, source.width() * sx, source.height() * sy);
+        drawImageRect(image, source, fitted, ctm, paint);
+        return;
+    }
+    if (paint.imageFilter) {
+        drawThroughLayer(dst, ctm, paint,
+                         [&](const Paint& inner) { drawImageRect(image, src, dst, ctm, inner); });
+        return;
+    }
+    const double shrink = std::max(source.width() / (dst.width() * kernels::axisScaleX(ctm)),
+                                   source.height() / (dst.height() * kernels::axisScaleY(ctm)));
+    Paint plain = paint;
+    plain.shader.reset();
+    plain.style = PaintStyle::fill;
+    // QPainter has no mipmaps, and its filtering may read beside a sub-rectangle: those
+    // cases are ours.
+    const bool wholeOrNearest = source == QRectF(image.rect()) || paint.filterQuality == FilterQuality::none;
+    if (canPaintDirectly(plain) && wholeOrNearest && (paint.filterQuality <= FilterQuality::low || shrink < 2)) {
+        paintDirectly(ctm, paint, [&](QPainter& painter) {
+            painter.setOpacity(paint.alpha());
+            painter.drawImage(dst, image, source);
+        });
+        return;
+    }
+    // Sample only inside src: the covering whole pixels, clamped at their edge.
+    const QRect pixels = source.toAlignedRect() & image.rect();
+    const QTransform subToLocal = QTransform::fromTranslate(pixels.left() - source.left(), pixels.top() - source.top()) *
+                                  QTransform::fromScale(dst.width() / source.width(), dst.height() / source.height()) *
+                                  QTransform::fromTranslate(dst.left(), dst.top());
+    plain.shader = Shader::image(image.copy(pixels), TileMode::clamp, TileMode::clamp, subToLocal, paint.filterQuality);
+    const auto shader = sourceFor(plain, ctm);
+    drawCoverage(deviceBoundsOf(dst, 0, ctm), ctm, plain,
+                 [&](QPainter& painter) {
+                     preparePainter(painter, plain, false, Qt::black);
+                     painter.drawRect(dst);
+                 },
+                 *shader);
+}
+
+void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm) {
+    if (clip().bounds.isEmpty())
+        return;
+    if (!clip().mask) {
+        paintDirectly(ctm, Paint{}, [&](QPainter& painter) { paragraph.paint(painter, topLeft); });
+        return;
+    }
+    // Glyphs may reach past the line boxes by about a font size.
+    const double margin = paragraph.style().font.pointSizeF() > 0 ? paragraph.style().font.pointSizeF() * 2 : 32;
+    const QRectF local(topLeft, QSizeF(std::max(paragraph.width(), paragraph.longestLine()), paragraph.height()));
+    const QRect area = roundOut(deviceBoundsOf(local, margin, ctm)) & clip().bounds;
+    if (area.isEmpty())
+        return;
+    QImage text = blankImage(area.size(), QImage::Format_RGBA8888_Premultiplied);
+    {
+        QPainter painter(&text);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(ctm * QTransform::fromTranslate(-area.left(), -area.top()));
+        paragraph.paint(painter, topLeft);
+    }
+    composite(area, PlacedImageShader(text, area.topLeft(), 255), nullptr, {}, BlendMode::srcOver);
+}
+
+}  // namespace vd

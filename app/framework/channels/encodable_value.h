@@ -1,0 +1,61 @@
+// The values that cross a method channel: what the standard codec can carry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vd {
+
+class EncodableValue;
+
+using EncodableList = std::vector<EncodableValue>;
+using EncodableBytes = std::vector<uint8_t>;
+
+// A map that keeps its entries in insertion order, so a decoded message encodes back to
+// the same bytes. Keys are any value; maps on channels are small, so lookup is linear.
+class EncodableMap {
+public:
+    using Entry = std::pair<EncodableValue, EncodableValue>;
+
+    EncodableMap() = default;
+    EncodableMap(std::initializer_list<Entry> entries);
+
+    // nullptr when the key is not present.
+    const EncodableValue* find(const EncodableValue& key) const;
+    // Replaces the value of an existing key in place, else appends the entry.
+    void set(EncodableValue key, EncodableValue value);
+
+    const std::vector<Entry>& entries() const { return _entries; }
+    size_t size() const { return _entries.size(); }
+    bool empty() const { return _entries.empty(); }
+
+    // Equal when both hold the same keys with equal values, in any order.
+    bool operator==(const EncodableMap& other) const;
+
+private:
+    std::vector<Entry> _entries;
+};
+
+using EncodableVariant = std::variant<std::monostate, bool, int64_t, double, std::string, EncodableBytes,
+                                      EncodableList, EncodableMap>;
+
+class EncodableValue : public EncodableVariant {
+public:
+    using EncodableVariant::EncodableVariant;
+    EncodableValue() = default;
+    // Spelled out so a literal neither becomes a bool nor is ambiguous.
+    EncodableValue(const char* text) : EncodableVariant(std::string(text)) {}
+    EncodableValue(int32_t number) : EncodableVariant(int64_t{number}) {}
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(*this); }
+
+    template <typename T>
+    const T* getIf() const {
+        return std::get_if<T>(static_cast<const EncodableVariant*>(this));
+    }
+};
+
+}  // namespace vd

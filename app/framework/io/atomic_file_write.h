@@ -1,0 +1,31 @@
+// Replacing a file so that readers (and a crash) see either the old bytes or the new ones:
+// a temporary file beside the target, written whole and synced, renamed over the target.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace vd {
+
+struct AtomicWriteOptions {
+    // Mode of a new file; by default an existing target's mode is kept, else 0644 less umask.
+    std::optional<mode_t> mode;
+    // Runs after the temporary file is written and synced, just before it replaces the
+    // target (lets tests stop a write there).
+    std::function<void(const std::filesystem::path& temporary)> beforeReplace;
+};
+
+// Throws std::runtime_error naming the path and the cause; the temporary file is removed
+// on failure. Counted by AtomicWriteTracker::shared() while it runs.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         const AtomicWriteOptions& options = {});
+void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
+
+}  // namespace vd

@@ -1,0 +1,92 @@
+#include "framework/prefs/settings_preference_store.h"
+
+#include "framework/logging/log.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace vd {
+
+namespace {
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+QVariant toStoredForm(const PreferenceValue& value) {
+    return std::visit(
+        [](const auto& v) -> QVariant {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, bool>)
+                return QStringLiteral("%1").arg(v ? "true" : "false");
+            else if constexpr (std::is_same_v<V, std::int64_t>)
+                return QString::number(v);
+            else if constexpr (std::is_same_v<V, double>)
+                return toQString(preferenceDoubleText(v));
+            else if constexpr (std::is_same_v<V, std::string>)
+                return toQString(v);
+            else if constexpr (std::is_same_v<V, PreferenceText>)
+                return toQString(v.text);
+            else {
+                QStringList list;
+                for (const std::string& item : v)
+                    list.append(toQString(item));
+                return list;
+            }
+        },
+        value);
+}
+
+}  // namespace
+
+SettingsPreferenceStore::SettingsPreferenceStore()
+    : _settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Vireldeck", "Vireldeck")) {}
+
+SettingsPreferenceStore::SettingsPreferenceStore(const QString& iniPath)
+    : _settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+
+SettingsPreferenceStore::~SettingsPreferenceStore() = default;
+
+QString SettingsPreferenceStore::fileName() const { return _settings->fileName(); }
+
+void SettingsPreferenceStore::remove(const std::string& key) {
+    _settings->remove(toQString(key));
+    save();
+}
+
+bool SettingsPreferenceStore::contains(const std::string& key) const { return _settings->contains(toQString(key)); }
+
+std::vector<std::string> SettingsPreferenceStore::keys() const {
+    std::vector<std::string> result;
+    for (const QString& key : _settings->allKeys())
+        result.push_back(key.toStdString());
+    return result;
+}
+
+std::optional<PreferenceValue> SettingsPreferenceStore::load(const std::string& key) const {
+    const QVariant stored = _settings->value(toQString(key));
+    if (stored.typeId() == QMetaType::QStringList) {
+        std::vector<std::string> list;
+        for (const QString& item : stored.toStringList())
+            list.push_back(item.toStdString());
+        return list;
+    }
+    // QSettings writes an empty list as "@Invalid()", which reads back as no value.
+    if (!stored.isValid())
+        return contains(key) ? std::optional<PreferenceValue>(std::vector<std::string>{}) : std::nullopt;
+    if (!stored.canConvert<QString>())
+        return std::nullopt;
+    return PreferenceText{stored.toString().toStdString()};
+}
+
+void SettingsPreferenceStore::store(const std::string& key, const PreferenceValue& value) {
+    _settings->setValue(toQString(key), toStoredForm(value));
+    save();
+}
+
+// Written at once, so a crash later loses nothing; QSettings replaces the file atomically.
+void SettingsPreferenceStore::save() {
+    _settings->sync();
+    if (_settings->status() != QSettings::NoError)
+        logWarning("SettingsPreferenceStore", "could not write " + _settings->fileName());
+}
+
+}  // namespace vd

@@ -1,0 +1,83 @@
+// The live instance of one provider inside a container: its place in the dependency graph
+// and its freshness. A change marks direct dependents dirty and theirs "to check"; values
+// are recomputed when read, or at once when something listens, each at most once a change.
+#pragma once
+
+#include "framework/providers/provider_subscription.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vd {
+
+class ProviderContainer;
+class Ref;
+
+class ProviderElement {
+public:
+    explicit ProviderElement(ProviderContainer& container);
+    virtual ~ProviderElement();
+    ProviderElement(const ProviderElement&) = delete;
+    ProviderElement& operator=(const ProviderElement&) = delete;
+
+    ProviderContainer& container() const { return _container; }
+    Ref& ref() { return *_ref; }
+    bool isBuilding() const { return _building; }
+    bool isClean() const { return _status == Status::Clean; }
+
+    // Brings the value up to date: rebuilds when dirty, or when a dependency turns out changed.
+    void ensureFresh();
+    // Forces a rebuild on next read (at once when something listens).
+    void invalidate();
+
+    // Used while this element builds.
+    void addDependency(ProviderElement& dependency);
+    void addDisposer(std::function<void()> disposer);
+    void keepSubscription(ProviderSubscription subscription);
+
+    virtual bool hasListeners() const = 0;
+
+    // Ends the element: onDispose callbacks, own subscriptions, listeners told, graph left.
+    void dispose();
+
+    // Expires when the element is disposed.
+    std::weak_ptr<void> aliveToken() const { return _alive; }
+
+protected:
+    // Computes and stores the new value.
+    virtual void performBuild() = 0;
+    // Tells the listeners about the changes stored since the last delivery.
+    virtual void deliver() = 0;
+    virtual void disposeListeners() = 0;
+
+    // The value changed: dependents must rebuild, theirs must check.
+    void markDependentsDirty();
+    // Asks the container to call deliver() once no build is running.
+    void queueDelivery();
+    void requestFlush();
+
+private:
+    friend class ProviderContainer;
+    enum class Status { Clean, Check, Dirty };
+
+    void rebuild();
+    void markCheck();
+    void detachDependencies();
+    void detachDependents();
+    void closeOwnResources();
+
+    ProviderContainer& _container;
+    std::unique_ptr<Ref> _ref;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Status _status = Status::Dirty;
+    bool _building = false;
+    bool _hasBuilt = false;
+    bool _disposed = false;
+    std::vector<ProviderElement*> _dependencies;
+    std::vector<ProviderElement*> _dependents;
+    std::vector<std::function<void()>> _disposers;
+    std::vector<ProviderSubscription> _subscriptions;
+};
+
+}  // namespace vd

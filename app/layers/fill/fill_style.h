@@ -1,0 +1,36 @@
+// The paint of anything filled: exactly one of a solid colour and a gradient.
+#pragma once
+
+#include "layers/fill/gradient_fill.h"
+#include "layers/fill/solid_fill.h"
+
+#include <nlohmann/json.hpp>
+
+#include <variant>
+
+namespace vd {
+
+class FillStyle {
+public:
+    FillStyle(SolidFill solid) : _value(std::move(solid)) {}
+    FillStyle(GradientFill gradient) : _value(std::move(gradient)) {}
+
+    bool isSolid() const { return std::holds_alternative<SolidFill>(_value); }
+    bool isGradient() const { return std::holds_alternative<GradientFill>(_value); }
+    // The held kind, or nullptr for the other one.
+    const SolidFill* solid() const { return std::get_if<SolidFill>(&_value); }
+    const GradientFill* gradient() const { return std::get_if<GradientFill>(&_value); }
+
+    bool operator==(const FillStyle& other) const = default;
+    size_t hash() const;
+
+    nlohmann::json toJson() const;
+    // Throws std::invalid_argument for a missing or wrongly typed member or an unknown
+    // gradient type; there is no fallback fill.
+    static FillStyle fromJson(const nlohmann::json& json);
+
+private:
+    std::variant<SolidFill, GradientFill> _value;
+};
+
+}  // namespace vd

@@ -1,0 +1,134 @@
+#include "layers/fill/gradient_fill.h"
+
+#include "layers/fill/fill_hash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace vd {
+namespace {
+
+// The canvas needs at least one colour; a fill without stops paints nothing.
+void splitStops(const std::vector<GradientStop>& stops, std::vector<uint32_t>& colors, std::vector<double>& positions) {
+    for (const GradientStop& stop : stops) {
+        colors.push_back(stop.color);
+        positions.push_back(stop.position);
+    }
+    if (colors.empty()) {
+        colors = {0x00000000u, 0x00000000u};
+        positions = {0.0, 1.0};
+    }
+}
+
+// Component-wise linear mix of two ARGB colours.
+uint32_t lerpArgb(uint32_t a, uint32_t b, double t) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double ca = (a >> shift) & 0xFFu;
+        const double cb = (b >> shift) & 0xFFu;
+        const auto mixed = static_cast<uint32_t>(std::clamp(std::round(ca + (cb - ca) * t), 0.0, 255.0));
+        result |= mixed << shift;
+    }
+    return result;
+}
+
+uint32_t colorAt(const std::vector<GradientStop>& stops, double t) {
+    if (t <= stops.front().position) return stops.front().color;
+    if (t >= stops.back().position) return stops.back().color;
+    for (size_t i = 1; i < stops.size(); ++i) {
+        if (stops[i].position < t) continue;
+        const double span = stops[i].position - stops[i - 1].position;
+        if (span <= 0) return stops[i].color;
+        return lerpArgb(stops[i - 1].color, stops[i].color, (t - stops[i - 1].position) / span);
+    }
+    return stops.back().color;
+}
+
+bool samePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
+
+}  // namespace
+
+GradientFill GradientFill::copyWith(std::optional<GradientType> newType,
+                                    std::optional<std::vector<GradientStop>> newStops,
+                                    std::optional<double> newAngle, std::optional<QPointF> newCenter,
+                                    std::optional<double> newRadius) const {
+    return GradientFill{newType.value_or(type), newStops ? std::move(*newStops) : stops, newAngle.value_or(angle),
+                        newCenter.value_or(center), newRadius.value_or(radius)};
+}
+
+bool GradientFill::operator==(const GradientFill& other) const {
+    return type == other.type && angle == other.angle && samePoint(center, other.center) &&
+           radius == other.radius && stops == other.stops;
+}
+
+size_t GradientFill::hash() const {
+    size_t h = std::hash<int>{}(static_cast<int>(type));
+    h = fill_detail::mixHash(h, std::hash<double>{}(angle));
+    h = fill_detail::mixHash(h, std::hash<double>{}(center.x()));
+    h = fill_detail::mixHash(h, std::hash<double>{}(center.y()));
+    h = fill_detail::mixHash(h, std::hash<double>{}(radius));
+    for (const GradientStop& stop : stops) h = fill_detail::mixHash(h, stop.hash());
+    return h;
+}
+
+Shader GradientFill::toPlatformGradient(const QRectF& box) const {
+    std::vector<uint32_t> colors;
+    std::vector<double> positions;
+    splitStops(stops, colors, positions);
+    const QPointF centre(box.left() + center.x() * box.width(), box.top() + center.y() * box.height());
+    switch (type) {
+        case GradientType::linear: {
+            const QPointF middle = box.center();
+            const QPointF half(box.width() / 2, box.height() / 2);
+            auto alignment = [&](double a) {
+                return QPointF(middle.x() + std::cos(a) * half.x(), middle.y() + std::sin(a) * half.y());
+            };
+            return Shader::linearGradient(alignment(angle), alignment(angle + std::numbers::pi), std::move(colors),
+                                          std::move(positions));
+        }
+        case GradientType::radial:
+            return Shader::radialGradient(centre, radius * std::min(box.width(), box.height()), std::move(colors),
+                                          std::move(positions));
+        case GradientType::sweep:
+            return Shader::sweepGradient(centre, std::move(colors), std::move(positions));
+    }
+    return Shader::linearGradient(box.topLeft(), box.bottomRight(), std::move(colors), std::move(positions));
+}
+
+std::optional<double> GradientFill::tAt(QPointF point, double aspect) const {
+    const double px = point.x() * aspect;
+    const double py = point.y();
+    switch (type) {
+        case GradientType::linear: {
+            const double sx = (std::cos(angle) + 1) / 2 * aspect;
+            const double sy = (std::sin(angle) + 1) / 2;
+            const double dx = (std::cos(angle + std::numbers::pi) + 1) / 2 * aspect - sx;
+            const double dy = (std::sin(angle + std::numbers::pi) + 1) / 2 - sy;
+            const double lengthSquared = dx * dx + dy * dy;
+            if (lengthSquared == 0) return std::nullopt;
+            return ((px - sx) * dx + (py - sy) * dy) / lengthSquared;
+        }
+        case GradientType::radial: {
+            const double r = radius * std::min(aspect, 1.0);
+            if (!(r > 0)) return std::nullopt;
+            return std::hypot(px - center.x() * aspect, py - center.y()) / r;
+        }
+        case GradientType::sweep: {
+            double a = std::atan2(py - center.y(), (point.x() - center.x()) * aspect);
+            if (a < 0) a += 2 * std::numbers::pi;
+            return a / (2 * std::numbers::pi);
+        }
+    }
+    return std::nullopt;
+}
+
+uint32_t GradientFill::sampleAt(QPointF point) const {
+    if (stops.empty()) return 0x00000000u;
+    if (stops.size() == 1) return stops.front().color;
+    const std::optional<double> t = tAt(point, 1.0);
+    if (!t) return type == GradientType::radial ? stops.back().color : stops.front().color;
+    return colorAt(stops, *t);
+}
+
+}  // namespace vd

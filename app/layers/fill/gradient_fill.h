@@ -1,0 +1,48 @@
+// A gradient fill: linear, radial or sweep, with its stops (kept in the given order), an
+// angle in radians, and a centre and radius as fractions of the filled box.
+#pragma once
+
+#include "layers/fill/gradient_stop.h"
+#include "layers/fill/gradient_type.h"
+
+#include "framework/canvas/shader.h"
+
+#include <QPointF>
+#include <QRectF>
+
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace vd {
+
+struct GradientFill {
+    const GradientType type = GradientType::linear;
+    const std::vector<GradientStop> stops{};
+    const double angle = std::numbers::pi / 2;
+    const QPointF center{0.5, 0.5};
+    const double radius = 0.5;
+
+    GradientFill copyWith(std::optional<GradientType> type = std::nullopt,
+                          std::optional<std::vector<GradientStop>> stops = std::nullopt,
+                          std::optional<double> angle = std::nullopt,
+                          std::optional<QPointF> center = std::nullopt,
+                          std::optional<double> radius = std::nullopt) const;
+
+    // Exact comparison of every number (QPointF's own == is fuzzy).
+    bool operator==(const GradientFill& other) const;
+    size_t hash() const;
+
+    // The canvas gradient of this fill laid over `box`: linear from the box's edge at
+    // `angle` to the opposite one, radial about `center` with `radius` times the shorter
+    // side, or sweeping clockwise from the right of `center`.
+    Shader toPlatformGradient(const QRectF& box) const;
+
+    // The gradient parameter at `point` (fractions of the box); `aspect` is width / height.
+    std::optional<double> tAt(QPointF point, double aspect) const;
+
+    // The ARGB colour of the fill at `point` (fractions of a square box).
+    uint32_t sampleAt(QPointF point) const;
+};
+
+}  // namespace vd

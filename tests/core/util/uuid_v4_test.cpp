@@ -1,0 +1,46 @@
+#include "core/util/uuid_v4.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <regex>
+#include <set>
+
+namespace vd {
+namespace {
+
+TEST(UuidV4, LayoutVersionAndVariant) {
+    const std::regex layout("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    std::set<std::string> seen;
+    std::set<char> variants;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string id = uuidV4();
+        ASSERT_TRUE(std::regex_match(id, layout)) << id;
+        variants.insert(id[19]);
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 2000u);
+    EXPECT_EQ(variants.size(), 4u);  // 8, 9, a and b all occur
+}
+
+TEST(UuidV4, PythonReadsVersionFourRfc4122) {
+    QStringList ids;
+    for (int i = 0; i < 200; ++i)
+        ids << QString::fromStdString(uuidV4());
+    const QString script =
+        "import sys, uuid\n"
+        "for s in sys.argv[1:]:\n"
+        "    u = uuid.UUID(s)\n"
+        "    assert u.version == 4 and u.variant == uuid.RFC_4122 and str(u) == s, s\n"
+        "print(len(sys.argv) - 1)\n";
+    QProcess python;
+    python.start("/usr/bin/python3", QStringList{"-c", script} + ids);
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "200");
+}
+
+}  // namespace
+}  // namespace vd

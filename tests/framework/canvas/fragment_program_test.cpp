@@ -1,0 +1,88 @@
+// The registry of pixel programs and their execution as shaders.
+#include "canvas_test_support.h"
+
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/fragment_program.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace vd {
+namespace {
+
+// Uniforms: width, height and a premultiplied tint; sampler 0 is read at the pixel's place
+// in a width x height box and multiplied by the tint.
+FragmentProgram tintProgram(std::function<void()> onRow = {}) {
+    return FragmentProgram{
+        "shaders/test_tint.frag", 6, 1,
+        [onRow](const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+            if (onRow)
+                onRow();
+            const auto& u = args.uniforms;
+            for (int i = 0; i < count; ++i) {
+                const auto texel = args.samplers[0].sample(xs[i] / u[0], ys[i] / u[1]);
+                for (int c = 0; c < 4; ++c)
+                    rgba[i * 4 + c] = texel[c] * u[2 + c];
+            }
+        }};
+}
+
+QImage twoColumns() {
+    QImage image = test::blankCanvasImage(2, 1);
+    test::setPixel(image, 0, 0, {255, 255, 255, 255});
+    test::setPixel(image, 1, 0, {0, 0, 128, 128});
+    return image;
+}
+
+TEST(FragmentProgramTest, registryFindsProgramsByAssetName) {
+    FragmentProgramRegistry registry;
+    registry.add(tintProgram());
+    ASSERT_NE(registry.find("shaders/test_tint.frag"), nullptr);
+    EXPECT_EQ(registry.find("shaders/test_tint.frag")->uniformCount, 6);
+    EXPECT_EQ(registry.find("shaders/missing.frag"), nullptr);
+    EXPECT_EQ(registry.assetNames(), std::vector<std::string>{"shaders/test_tint.frag"});
+}
+
+TEST(FragmentProgramTest, shaderChecksUniformAndSamplerCounts) {
+    const FragmentProgram program = tintProgram();
+    EXPECT_THROW(Shader::fragment(program, {1, 2, 3}, {twoColumns()}), std::invalid_argument);
+    EXPECT_THROW(Shader::fragment(program, {1, 2, 3, 4, 5, 6}, {}), std::invalid_argument);
+    EXPECT_NO_THROW(Shader::fragment(program, {1, 2, 3, 4, 5, 6}, {twoColumns()}));
+}
+
+TEST(FragmentProgramTest, runsInLocalCoordinatesWithUniformsAndSamplers) {
+    QImage image = test::blankCanvasImage(60, 20);
+    Canvas canvas(image);
+    canvas.translate(10, 0);
+    Paint paint;
+    paint.shader = Shader::fragment(tintProgram(), {40, 20, 1, 0.5f, 1, 1}, {twoColumns()});
+    canvas.drawRect(QRectF(0, 0, 40, 20), paint);
+    // Left half of the box samples white, tinted to (1, 0.5, 1).
+    EXPECT_EQ(test::pixelAt(image, 12, 10), (test::Rgba{255, 128, 255, 255}));
+    // Right half samples the half-transparent blue.
+    EXPECT_EQ(test::pixelAt(image, 46, 10), (test::Rgba{0, 0, 128, 128}));
+    EXPECT_EQ(test::pixelAt(image, 5, 10)[3], 0);  // outside the rectangle
+}
+
+TEST(FragmentProgramTest, largeFillsRunInBandsOnSeveralThreads) {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    const FragmentProgram program = tintProgram([&] {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    });
+    QImage image = test::blankCanvasImage(512, 512);
+    Paint paint;
+    paint.shader = Shader::fragment(program, {512, 512, 1, 1, 1, 1}, {twoColumns()});
+    Canvas(image).drawPaint(paint);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(threads.size(), 1u);
+    }
+    EXPECT_EQ(test::pixelAt(image, 511, 511), (test::Rgba{0, 0, 128, 128}));
+}
+
+}  // namespace
+}  // namespace vd

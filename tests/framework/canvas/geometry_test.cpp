@@ -1,0 +1,72 @@
+// Shapes: arcs, points, rounded rectangles and strokes.
+#include "canvas_test_support.h"
+
+#include "framework/canvas/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace vd {
+namespace {
+
+using test::pixelAt;
+
+TEST(GeometryTest, arcsTurnClockwiseFromThePositiveXAxis) {
+    QImage image = test::blankCanvasImage(100, 100);
+    Canvas(image).drawArc(QRectF(10, 10, 80, 80), 0, std::numbers::pi / 2, true, Paint::fill(0xFF000000));
+    EXPECT_EQ(pixelAt(image, 70, 70)[3], 255);  // below right: inside the wedge
+    EXPECT_EQ(pixelAt(image, 70, 30)[3], 0);    // above right
+    EXPECT_EQ(pixelAt(image, 30, 70)[3], 0);    // below left
+}
+
+TEST(GeometryTest, pointModes) {
+    const QPointF points[] = {{10, 10}, {30, 10}, {30, 30}};
+    struct Case {
+        PointMode mode;
+        StrokeCap cap;
+        QPoint filled, empty;
+    };
+    const Case cases[] = {
+        {PointMode::points, StrokeCap::square, {13, 13}, {20, 10}},  // 8-wide squares: corner inside
+        {PointMode::points, StrokeCap::round, {10, 12}, {13, 13}},   // 8-wide discs: corner outside
+        {PointMode::lines, StrokeCap::butt, {20, 10}, {30, 20}},     // only the first pair
+        {PointMode::polygon, StrokeCap::butt, {30, 20}, {20, 20}},   // both segments, not closed
+    };
+    for (const Case& c : cases) {
+        QImage image = test::blankCanvasImage(40, 40);
+        Paint paint = Paint::stroke(0xFF000000, 8);
+        paint.strokeCap = c.cap;
+        Canvas(image).drawPoints(c.mode, points, paint);
+        EXPECT_EQ(pixelAt(image, c.filled.x(), c.filled.y())[3], 255) << int(c.mode) << " cap " << int(c.cap);
+        EXPECT_EQ(pixelAt(image, c.empty.x(), c.empty.y())[3], 0) << int(c.mode) << " cap " << int(c.cap);
+    }
+}
+
+TEST(GeometryTest, roundedRectRadiiShrinkTogetherWhenTheyOverlap) {
+    const RRect rrect = RRect::fromRectXY(QRectF(0, 0, 40, 40), 30, 30);
+    EXPECT_EQ(rrect.toPath().boundingRect(), QRectF(0, 0, 40, 40));
+    QImage image = test::blankCanvasImage(40, 40);
+    Canvas(image).drawRRect(rrect, Paint::fill(0xFF000000));
+    // Radii of 20: a circle.
+    EXPECT_EQ(pixelAt(image, 20, 1)[3], 255);
+    EXPECT_EQ(pixelAt(image, 3, 3)[3], 0);
+    EXPECT_EQ(pixelAt(image, 35, 35)[3], 0);
+    EXPECT_TRUE(RRect::fromRectXY(QRectF(0, 0, 0, 10), 2, 2).toPath().isEmpty());
+}
+
+TEST(GeometryTest, hairlinesStayOnePixelWideUnderScale) {
+    QImage image = test::blankCanvasImage(60, 20);
+    Canvas canvas(image);
+    canvas.scale(4, 4);
+    Paint hairline = Paint::stroke(0xFF000000, 0);
+    hairline.antiAlias = false;
+    canvas.drawLine(QPointF(0, 2.6), QPointF(15, 2.6), hairline);
+    int rows = 0;
+    for (int y = 0; y < 20; ++y)
+        rows += pixelAt(image, 30, y)[3] > 0;
+    EXPECT_EQ(rows, 1);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,113 @@
+// Recording drawing calls and replaying them.
+#include "canvas_test_support.h"
+
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paragraph.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace vd {
+namespace {
+
+QImage checkerImage() {
+    QImage image = test::blankCanvasImage(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            test::setPixel(image, x, y, (x + y) % 2 ? test::Rgba{255, 200, 0, 255} : test::Rgba{0, 0, 0, 128});
+    return image;
+}
+
+// A scene that goes through every kind of call: layers, clips, transforms, shaders,
+// filters, images and text.
+void paintScene(Canvas& canvas) {
+    canvas.drawColor(0xFF202830);
+    canvas.save();
+    canvas.translate(20, 10);
+    canvas.rotate(0.2);
+    canvas.clipRRect(RRect::fromRectXY(QRectF(0, 0, 160, 120), 18, 18));
+    Paint gradient;
+    gradient.shader = Shader::sweepGradient(QPointF(80, 60), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0000});
+    canvas.drawRect(QRectF(0, 0, 160, 120), gradient);
+    Paint layer = Paint::withOpacity(0.7);
+    layer.blendMode = BlendMode::overlay;
+    layer.imageFilter = ImageFilter::blur(3, 3);
+    canvas.saveLayer(QRectF(10, 10, 140, 100), layer);
+    canvas.drawCircle(QPointF(80, 60), 35, Paint::fill(0xFFFFFFFF));
+    canvas.restore();
+    canvas.restore();
+    Paint stroke = Paint::stroke(0xFFFFD000, 4);
+    stroke.strokeCap = StrokeCap::round;
+    stroke.maskFilter = MaskFilter::blur(BlurStyle::solid, 2);
+    canvas.drawArc(QRectF(120, 100, 60, 60), 0, 4, false, stroke);
+    Paint image;
+    image.filterQuality = FilterQuality::low;
+    image.colorFilter = ColorFilter::mode(0xFF80FFFF, BlendMode::modulate);
+    canvas.drawImageRect(checkerImage(), QRectF(1, 1, 6, 6), QRectF(10, 130, 48, 48), image);
+    Paragraph text(QStringLiteral("Replay"), ParagraphStyle{QFont(QStringLiteral("DejaVu Sans"), 14), 0xFFFFFFFF});
+    text.layout(200);
+    canvas.drawParagraph(text, QPointF(70, 150));
+}
+
+TEST(PictureTest, replayGivesTheSamePixelsAsDrawingDirectly) {
+    QImage direct = test::blankCanvasImage(200, 200);
+    {
+        Canvas canvas(direct);
+        paintScene(canvas);
+    }
+    PictureRecorder recorder;
+    Canvas recording(recorder, QRectF(0, 0, 200, 200));
+    paintScene(recording);
+    const Picture picture = recorder.endRecording();
+
+    QImage replayed = test::blankCanvasImage(200, 200);
+    {
+        Canvas canvas(replayed);
+        picture.playback(canvas);
+    }
+    EXPECT_EQ(test::maxChannelDifference(direct, replayed), 0);
+    EXPECT_EQ(test::maxChannelDifference(direct, picture.toImage(200, 200)), 0);
+    test::savePicture(direct, QStringLiteral("picture_scene.png"));
+}
+
+TEST(PictureTest, replaysUnderTheTargetsTransformAndKeepsItsSaveCount) {
+    PictureRecorder recorder;
+    Canvas recording(recorder);
+    recording.save();  // left open: playback must not leak it
+    recording.translate(5, 0);
+    recording.drawRect(QRectF(0, 0, 10, 10), Paint::fill(0xFF00FF00));
+    const Picture picture = recorder.endRecording();
+
+    QImage image = test::blankCanvasImage(60, 20);
+    Canvas canvas(image);
+    canvas.translate(20, 0);
+    canvas.drawPicture(picture);
+    EXPECT_EQ(canvas.saveCount(), 1);
+    EXPECT_EQ(canvas.transform(), QTransform::fromTranslate(20, 0));
+    EXPECT_EQ(test::pixelAt(image, 24, 5)[3], 0);
+    EXPECT_EQ(test::pixelAt(image, 25, 5)[3], 255);
+    EXPECT_EQ(test::pixelAt(image, 34, 5)[3], 255);
+}
+
+TEST(PictureTest, recordingTracksTransformsAndClipBounds) {
+    PictureRecorder recorder;
+    Canvas recording(recorder, QRectF(0, 0, 100, 50));
+    EXPECT_EQ(recording.deviceClipBounds(), QRectF(0, 0, 100, 50));
+    recording.scale(2, 2);
+    recording.clipRect(QRectF(10, 0, 10, 10));
+    EXPECT_EQ(recording.deviceClipBounds(), QRectF(20, 0, 20, 20));
+    EXPECT_EQ(recording.localClipBounds(), QRectF(10, 0, 10, 10));
+    recorder.endRecording();
+    EXPECT_THROW(recording.drawColor(0xFF000000), std::logic_error);
+}
+
+TEST(PictureTest, toImageRefusesSizesItCannotMake) {
+    const Picture picture;
+    EXPECT_THROW(picture.toImage(0, 10), std::invalid_argument);
+    EXPECT_THROW(picture.toImage(100000, 100000), std::invalid_argument);
+    EXPECT_EQ(picture.toImage(3, 2).size(), QSize(3, 2));
+}
+
+}  // namespace
+}  // namespace vd

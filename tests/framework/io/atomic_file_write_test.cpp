@@ -1,0 +1,169 @@
+#include "framework/io/atomic_file_write.h"
+#include "framework/io/atomic_write_tracker.h"
+
+#include "framework/async/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class AtomicFileWrite : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    fs::path folder = dir.path().toStdString();
+    fs::path target = folder / "project.json";
+};
+
+TEST_F(AtomicFileWrite, ReplacesTheContentAndLeavesNoTemporaryBehind) {
+    writeFileAtomically(target, "first");
+    writeFileAtomically(target, std::string("second\0binary", 13));
+    EXPECT_EQ(readFile(target), std::string("second\0binary", 13));
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"project.json"});
+}
+
+TEST_F(AtomicFileWrite, ModesOfNewAndExistingFiles) {
+    const mode_t mask = ::umask(022);
+    writeFileAtomically(target, "new");
+    EXPECT_EQ(modeOf(target), 0644u) << "a new file";
+
+    ::chmod(target.c_str(), 0640);
+    writeFileAtomically(target, "again");
+    EXPECT_EQ(modeOf(target), 0640u) << "an existing file keeps its mode";
+
+    const fs::path secret = folder / "endpoint.json";
+    writeFileAtomically(secret, "token", {.mode = 0600, .beforeReplace = {}});
+    EXPECT_EQ(modeOf(secret), 0600u) << "a given mode";
+    ::umask(mask);
+}
+
+TEST_F(AtomicFileWrite, FailuresNameThePathAndCauseAndCleanUp) {
+    const fs::path missing = folder / "no-such-folder" / "file.json";
+    try {
+        writeFileAtomically(missing, "x");
+        FAIL() << "expected an exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Could not create a temporary file beside " + missing.string() + ": No such file or directory");
+    }
+
+    const fs::path aFolder = folder / "sub";
+    fs::create_directory(aFolder);
+    EXPECT_THROW(writeFileAtomically(aFolder, "x"), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(aFolder));
+
+    writeFileAtomically(target, "kept");
+    EXPECT_THROW(writeFileAtomically(target, "lost", {.mode = {}, .beforeReplace = [](const fs::path&) {
+                                                       throw std::runtime_error("stopped");
+                                                   }}),
+                 std::runtime_error);
+    EXPECT_EQ(readFile(target), "kept");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"project.json", "sub"}));
+}
+
+TEST_F(AtomicFileWrite, AWriterKilledBeforeTheRenameLeavesThePreviousFileWhole) {
+    const std::string previous(1 << 20, 'p');
+    const std::string next(1 << 20, 'n');
+    writeFileAtomically(target, previous);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeFileAtomically(target, next, {.mode = {}, .beforeReplace = [](const fs::path&) { std::raise(SIGKILL); }});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(readFile(target), previous);
+    const auto names = namesIn(folder);
+    ASSERT_EQ(names.size(), 2u) << "the killed writer's temporary file is left beside";
+    EXPECT_EQ(readFile(folder / names[0]), next) << "it was killed after writing all of it";
+
+    writeFileAtomically(target, "after");
+    EXPECT_EQ(readFile(target), "after");
+}
+
+TEST_F(AtomicFileWrite, ConcurrentReadersOnlyEverSeeWholeVersions) {
+    writeFileAtomically(target, std::string(256 * 1024, 'a'));
+    std::atomic<bool> writing{true};
+    std::atomic<int> torn{0};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (writing) {
+            const std::string seen = readFile(target);
+            ++reads;
+            if (seen.size() != 256 * 1024 || seen.find_first_not_of(seen.front()) != std::string::npos)
+                ++torn;
+        }
+    });
+    WorkerPool pool(4);
+    pool.parallelFor(40, [&](int i) { writeFileAtomically(target, std::string(256 * 1024, char('a' + i % 26))); });
+    writing = false;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"project.json"});
+}
+
+TEST_F(AtomicFileWrite, QuitCanWaitForWritesInFlight) {
+    AtomicWriteTracker& tracker = AtomicWriteTracker::shared();
+    ASSERT_EQ(tracker.inFlight(), 0);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread writer([&] {
+        writeFileAtomically(target, "late", {.mode = {}, .beforeReplace = [released](const fs::path&) { released.wait(); }});
+    });
+    while (tracker.inFlight() == 0)
+        std::this_thread::yield();
+
+    EXPECT_FALSE(tracker.waitUntilIdle(std::chrono::milliseconds(30)));
+    release.set_value();
+    EXPECT_TRUE(tracker.waitUntilIdle(std::chrono::seconds(10)));
+    writer.join();
+    EXPECT_EQ(readFile(target), "late");
+
+    auto queued = tracker.begin();
+    EXPECT_EQ(tracker.inFlight(), 1) << "a write counts from when it is queued";
+    queued = {};
+    EXPECT_EQ(tracker.inFlight(), 0);
+}
+
+}  // namespace
+}  // namespace vd

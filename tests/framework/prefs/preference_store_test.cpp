@@ -1,0 +1,183 @@
+#include "framework/prefs/memory_preference_store.h"
+#include "framework/prefs/settings_preference_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace vd {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// What each typed read gives for one stored value.
+struct Reads {
+    std::optional<bool> asBool;
+    std::optional<std::int64_t> asInt;
+    std::optional<double> asDouble;
+    std::optional<std::string> asString;
+    std::optional<Strings> asList;
+};
+
+struct Row {
+    const char* name;
+    std::function<void(PreferenceStore&)> write;
+    Reads expected;
+    const char* iniLine;  // how the value stands in the INI file
+};
+
+const std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        {"bool true", [](auto& s) { s.setBool("k", true); }, {true, {}, {}, {}, {}}, "k=true"},
+        {"bool false", [](auto& s) { s.setBool("k", false); }, {false, {}, {}, {}, {}}, "k=false"},
+        {"int", [](auto& s) { s.setInt("k", 42); }, {{}, 42, 42.0, {}, {}}, "k=42"},
+        {"negative int", [](auto& s) { s.setInt("k", -7); }, {{}, -7, -7.0, {}, {}}, "k=-7"},
+        {"int64 max", [](auto& s) { s.setInt("k", int64Max); }, {{}, int64Max, 9223372036854775807.0, {}, {}},
+         "k=9223372036854775807"},
+        {"whole double", [](auto& s) { s.setDouble("k", 2.0); }, {{}, 2, 2.0, {}, {}}, "k=2.0"},
+        {"fractional double", [](auto& s) { s.setDouble("k", 2.5); }, {{}, {}, 2.5, {}, {}}, "k=2.5"},
+        {"double beyond int64", [](auto& s) { s.setDouble("k", 1e19); }, {{}, {}, 1e19, {}, {}}, "k=1e+19"},
+        {"double needing 17 digits", [](auto& s) { s.setDouble("k", 0.1 + 0.2); },
+         {{}, {}, 0.1 + 0.2, {}, {}}, "k=0.30000000000000004"},
+        {"string", [](auto& s) { s.setString("k", "midnight"); }, {{}, {}, {}, "midnight", {}}, "k=midnight"},
+        {"list", [](auto& s) { s.setStringList("k", {"a, b", "c"}); }, {{}, {}, {}, {}, Strings{"a, b", "c"}},
+         "k=\"a, b\", c"},
+        {"empty list", [](auto& s) { s.setStringList("k", {}); }, {{}, {}, {}, {}, Strings{}}, "k=@Invalid()"},
+    };
+    return table;
+}
+
+void expectReads(const PreferenceStore& store, const Reads& expected, const std::string& context) {
+    EXPECT_EQ(store.getBool("k"), expected.asBool) << context;
+    EXPECT_EQ(store.getInt("k"), expected.asInt) << context;
+    EXPECT_EQ(store.getDouble("k"), expected.asDouble) << context;
+    EXPECT_EQ(store.getString("k"), expected.asString) << context;
+    EXPECT_EQ(store.getStringList("k"), expected.asList) << context;
+}
+
+TEST(PreferenceStore, MemoryStoreFollowsTheExactConversionRule) {
+    for (const Row& row : rows()) {
+        MemoryPreferenceStore store;
+        row.write(store);
+        expectReads(store, row.expected, row.name);
+    }
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+// Reading a copy of the file makes the values come from the text on disk, not from the
+// cache QSettings keeps for a file it wrote in this process.
+TEST(PreferenceStore, IniFileKeepsTheTypeRecoverableFromText) {
+    QTemporaryDir dir;
+    int index = 0;
+    for (const Row& row : rows()) {
+        const QString path = dir.filePath(QStringLiteral("written%1.ini").arg(index));
+        const QString copy = dir.filePath(QStringLiteral("copy%1.ini").arg(index++));
+        Reads fromText = row.expected;
+        if (!row.expected.asList) {
+            // Text has lost its type: any scalar also reads as a string and a one-item list.
+            const std::string text = std::string(row.iniLine).substr(2);
+            fromText.asString = text;
+            fromText.asList = Strings{text};
+        }
+        {
+            SettingsPreferenceStore writer(path);
+            row.write(writer);
+            expectReads(writer, fromText, std::string(row.name) + ", same process");
+        }
+        EXPECT_EQ(readText(path), QStringLiteral("[General]\n%1\n").arg(QString::fromUtf8(row.iniLine))) << row.name;
+
+        ASSERT_TRUE(QFile::copy(path, copy));
+        SettingsPreferenceStore reader(copy);
+        expectReads(reader, fromText, std::string(row.name) + ", from the file");
+    }
+}
+
+TEST(PreferenceStore, IniReadsTextWrittenByOthersByTheSameRules) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hand.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\ntessaryn_window_width=1280\ntessaryn_window_maximized=false\n"
+               "tessaryn_scale=1.25\ntessaryn_yes=yes\ntessaryn_big=99999999999999999999\n");
+    file.close();
+
+    SettingsPreferenceStore store(path);
+    EXPECT_EQ(store.getInt("tessaryn_window_width"), 1280);
+    EXPECT_EQ(store.getBool("tessaryn_window_width"), std::nullopt);
+    EXPECT_EQ(store.getBool("tessaryn_window_maximized"), false);
+    EXPECT_EQ(store.getInt("tessaryn_window_maximized"), std::nullopt);
+    EXPECT_EQ(store.getDouble("tessaryn_scale"), 1.25);
+    EXPECT_EQ(store.getInt("tessaryn_scale"), std::nullopt);
+    EXPECT_EQ(store.getBool("tessaryn_yes"), std::nullopt);
+    EXPECT_EQ(store.getInt("tessaryn_big"), std::nullopt);
+    EXPECT_EQ(store.getDouble("tessaryn_big"), 1e20);
+    EXPECT_EQ(store.getInt("tessaryn_missing"), std::nullopt);
+}
+
+TEST(PreferenceStore, PythonConfigparserReadsWhatWeWrote) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prefs.ini");
+    {
+        SettingsPreferenceStore store(path);
+        store.setString("tessaryn_app_theme", "midnight");
+        store.setBool("tessaryn_window_maximized", true);
+        store.setInt("tessaryn_window_width", 1440);
+        store.setDouble("tessaryn_ui_scale", 1.5);
+        store.setString("tessaryn_app_language", "vietnamese");
+    }
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import configparser, json, sys\n"
+                  "c = configparser.RawConfigParser()\n"
+                  "c.read(sys.argv[1])\n"
+                  "print(json.dumps(dict(c['General'])))\n",
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject general = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_EQ(general.value("tessaryn_app_theme").toString(), "midnight");
+    EXPECT_EQ(general.value("tessaryn_window_maximized").toString(), "true");
+    EXPECT_EQ(general.value("tessaryn_window_width").toString(), "1440");
+    EXPECT_EQ(general.value("tessaryn_ui_scale").toString(), "1.5");
+    EXPECT_EQ(general.value("tessaryn_app_language").toString(), "vietnamese");
+    EXPECT_EQ(general.size(), 5);
+}
+
+TEST(PreferenceStore, RemoveContainsAndKeys) {
+    QTemporaryDir dir;
+    MemoryPreferenceStore memory;
+    SettingsPreferenceStore ini(dir.filePath("keys.ini"));
+    for (PreferenceStore* store : std::initializer_list<PreferenceStore*>{&memory, &ini}) {
+        store->setInt("tessaryn_b", 1);
+        store->setString("tessaryn_a", "x");
+        EXPECT_TRUE(store->contains("tessaryn_a"));
+        store->remove("tessaryn_a");
+        EXPECT_FALSE(store->contains("tessaryn_a"));
+        EXPECT_EQ(store->getString("tessaryn_a"), std::nullopt);
+        EXPECT_EQ(store->keys(), Strings{"tessaryn_b"});
+    }
+}
+
+TEST(PreferenceStore, DefaultFileIsTheUsersVireldeckIni) {
+    SettingsPreferenceStore store;
+    EXPECT_TRUE(store.fileName().endsWith("/Vireldeck/Vireldeck.ini")) << store.fileName().toStdString();
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,117 @@
+// Restoring the saved window frame: clamping, centring, the zoom decision and reading the
+// keys from the preference file.
+#include "runner/main_host_window.h"
+#include "runner/window_placement.h"
+
+#include "framework/channels/binary_messenger.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vd {
+namespace {
+
+const QRectF kArea(0, 0, 1440, 875);
+
+TEST(WindowPlacement, ClampsCentresAndDecidesZoom) {
+    struct Row {
+        const char* name;
+        SavedWindowGeometry saved;
+        std::optional<QRectF> area;
+        WindowPlacement expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Row> table = {
+        {"larger than the screen is clamped", {false, false, 3000.0, 2000.0}, kArea, {QRectF(0, 0, 1440, 875), false}},
+        {"smaller is centred, halves kept", {false, false, 800.0, 600.0}, kArea, {QRectF(320, 137.5, 800, 600), false}},
+        {"centred within an offset area", {false, false, 800.0, 600.0}, QRectF(100, 30, 1440, 875),
+         {QRectF(420, 167.5, 800, 600), false}},
+        {"one side clamped only", {false, false, 2000.0, 500.0}, kArea, {QRectF(0, 187.5, 1440, 500), false}},
+        {"width without height: no frame", {false, false, 800.0, std::nullopt}, kArea, {std::nullopt, false}},
+        {"zero width: no frame", {false, false, 0.0, 600.0}, kArea, {std::nullopt, false}},
+        {"negative height: no frame", {false, false, 800.0, -1.0}, kArea, {std::nullopt, false}},
+        {"NaN width: no frame", {false, false, nan, 600.0}, kArea, {std::nullopt, false}},
+        {"no screen: no frame", {false, false, 800.0, 600.0}, std::nullopt, {std::nullopt, false}},
+        {"nothing saved: zoomed", {}, kArea, {std::nullopt, true}},
+        {"maximized missing: zoomed with frame", {std::nullopt, false, 800.0, 600.0}, kArea,
+         {QRectF(320, 137.5, 800, 600), true}},
+        {"maximized true", {true, std::nullopt, std::nullopt, std::nullopt}, kArea, {std::nullopt, true}},
+        {"full screen comes back zoomed", {false, true, 800.0, 600.0}, kArea, {QRectF(320, 137.5, 800, 600), true}},
+        {"neither", {false, std::nullopt, std::nullopt, std::nullopt}, kArea, {std::nullopt, false}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(placeSavedWindow(row.saved, row.area), row.expected);
+    }
+}
+
+TEST(SavedWindowGeometry, ReadsThePreferenceFileAsTheStoreWritesIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Vireldeck.ini"));
+    {
+        QSettings store(path, QSettings::IniFormat);
+        store.setValue(QStringLiteral("tessaryn_window_maximized"), false);
+        store.setValue(QStringLiteral("tessaryn_window_fullscreen"), true);
+        store.setValue(QStringLiteral("tessaryn_window_width"), 1024.5);
+        store.setValue(QStringLiteral("tessaryn_window_height"), 700);
+    }
+    const QSettings settings(path, QSettings::IniFormat);
+    EXPECT_EQ(readSavedWindowGeometry(settings), (SavedWindowGeometry{false, true, 1024.5, 700.0}));
+}
+
+TEST(SavedWindowGeometry, ValuesOfAnotherTypeReadAsAbsent) {
+    struct Row {
+        const char* text;
+        std::optional<bool> asBool;
+        std::optional<double> asDouble;
+    };
+    const std::vector<Row> table = {
+        {"true", true, std::nullopt},   {"false", false, std::nullopt}, {"1", true, 1.0},
+        {"0", false, 0.0},              {"2", std::nullopt, 2.0},      {"800", std::nullopt, 800.0},
+        {"137.5", std::nullopt, 137.5}, {"yes", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}, {"12px", std::nullopt, std::nullopt},
+    };
+    QTemporaryDir dir;
+    int index = 0;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        // One file per row: QSettings caches what it has read by file name.
+        const QString path = dir.filePath(QStringLiteral("row%1.ini").arg(index++));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[General]\ntessaryn_window_maximized=%1\ntessaryn_window_width=%1\n")
+                       .arg(QLatin1String(row.text))
+                       .toUtf8());
+        file.close();
+        const SavedWindowGeometry saved = readSavedWindowGeometry(QSettings(path, QSettings::IniFormat));
+        EXPECT_EQ(saved.maximized, row.asBool);
+        EXPECT_EQ(saved.width, row.asDouble);
+        EXPECT_EQ(saved.fullscreen, std::nullopt);
+    }
+}
+
+TEST(MainHostWindow, AppliesThePlacementToTheWindow) {
+    BinaryMessenger messenger;
+    MainHostWindow restored(messenger);
+    restored.applySavedGeometry({false, false, 800.0, 600.0}, kArea);
+    EXPECT_EQ(restored.geometry(), QRect(320, 138, 800, 600));
+    EXPECT_FALSE(restored.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(restored.windowTitle(), QStringLiteral("Vireldeck"));
+
+    MainHostWindow unsized(messenger);
+    const QRect before = unsized.geometry();
+    unsized.applySavedGeometry({false, false, 800.0, std::nullopt}, kArea);
+    EXPECT_EQ(unsized.geometry(), before);
+
+    MainHostWindow fresh(messenger);
+    fresh.applySavedGeometry({}, kArea);
+    EXPECT_TRUE(fresh.windowState() & Qt::WindowMaximized);
+}
+
+}  // namespace
+}  // namespace vd
