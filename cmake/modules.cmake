@@ -5,15 +5,22 @@
 
 function(vd_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target vd_${name})
-  add_library(${target} STATIC ${sources})
+  get_property(group GLOBAL PROPERTY VD_CURRENT_GROUP)
+  set_property(GLOBAL APPEND PROPERTY VD_GROUP_${group} ${target})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # Headers only: nothing to archive.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/app)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY VD_APP_MODULES ${target})
-  get_property(group GLOBAL PROPERTY VD_CURRENT_GROUP)
-  set_property(GLOBAL APPEND PROPERTY VD_GROUP_${group} ${target})
 endfunction()
 
 function(vd_module_group top)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace vd {
 namespace {
@@ -19,7 +20,6 @@ constexpr uint32_t kShadowColor = 0x33000000u;
 constexpr double kLetterSpacing = 0.04;
 constexpr double kMinFontSize = 4;
 constexpr double kGlossReach = 0.52;
-constexpr double kSingleLineWidth = 1e6;
 
 bool isEmptyRect(const QRectF& rect) { return !(rect.width() > 0 && rect.height() > 0); }
 
@@ -77,8 +77,8 @@ void paintText(Canvas& canvas, const TextElement& element, QPointF centre, doubl
     font.setWeight(static_cast<QFont::Weight>(element.fontWeight));
     font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing * size);
     Paragraph paragraph(QString::fromStdString(element.text(homeScreenNow())), ParagraphStyle{font, element.color});
-    // One line: a width far beyond any tile never wraps, and the line's own width centres it.
-    paragraph.layout(kSingleLineWidth);
+    // Unbounded: one line, centred by its own width.
+    paragraph.layout(std::numeric_limits<double>::infinity());
     canvas.drawParagraph(paragraph, centre - QPointF(paragraph.longestLine() / 2, paragraph.height() / 2));
 }
 

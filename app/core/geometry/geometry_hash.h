@@ -1,5 +1,7 @@
-// Hash mixing for the geometry values (boost-style combine).
+// Hashing and exact comparison of points for the geometry values.
 #pragma once
+
+#include "framework/values/hash_combine.h"
 
 #include <QPointF>
 
@@ -8,12 +10,8 @@
 
 namespace vd::geometry_detail {
 
-inline size_t mixHash(size_t seed, size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
 inline size_t hashPoint(QPointF p) {
-    return mixHash(std::hash<double>{}(p.x()), std::hash<double>{}(p.y()));
+    return hashCombine(std::hash<double>{}(p.x()), std::hash<double>{}(p.y()));
 }
 
 // Exact, coordinate by coordinate (QPointF's own == is fuzzy); NaN never equals.

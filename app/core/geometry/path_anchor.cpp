@@ -49,9 +49,9 @@ bool PathAnchor::operator==(const PathAnchor& other) const {
 
 size_t PathAnchor::hash() const {
     size_t h = geometry_detail::hashPoint(point);
-    h = geometry_detail::mixHash(h, inHandle ? geometry_detail::hashPoint(*inHandle) : 1);
-    h = geometry_detail::mixHash(h, outHandle ? geometry_detail::hashPoint(*outHandle) : 2);
-    return geometry_detail::mixHash(h, mirror ? 3 : 4);
+    h = hashCombine(h, inHandle ? geometry_detail::hashPoint(*inHandle) : 1);
+    h = hashCombine(h, outHandle ? geometry_detail::hashPoint(*outHandle) : 2);
+    return hashCombine(h, mirror ? 3 : 4);
 }
 
 nlohmann::json PathAnchor::toJson() const {

@@ -75,7 +75,7 @@ VectorPath VectorPath::copyWith(std::optional<std::vector<PathAnchor>> newAnchor
 
 size_t VectorPath::hash() const {
     size_t h = closed ? 1 : 0;
-    for (const PathAnchor& anchor : anchors) h = geometry_detail::mixHash(h, anchor.hash());
+    for (const PathAnchor& anchor : anchors) h = hashCombine(h, anchor.hash());
     return h;
 }
 

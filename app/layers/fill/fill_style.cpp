@@ -1,6 +1,6 @@
 #include "layers/fill/fill_style.h"
 
-#include "layers/fill/fill_hash.h"
+#include "framework/values/hash_combine.h"
 #include "layers/fill/json_fields.h"
 
 #include <stdexcept>
@@ -52,8 +52,8 @@ GradientFill gradientFromJson(const nlohmann::json& json) {
 }  // namespace
 
 size_t FillStyle::hash() const {
-    if (const SolidFill* fill = solid()) return fill_detail::mixHash(1, fill->hash());
-    return fill_detail::mixHash(2, gradient()->hash());
+    if (const SolidFill* fill = solid()) return hashCombine(1, fill->hash());
+    return hashCombine(2, gradient()->hash());
 }
 
 nlohmann::json FillStyle::toJson() const {

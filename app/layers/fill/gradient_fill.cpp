@@ -1,6 +1,6 @@
 #include "layers/fill/gradient_fill.h"
 
-#include "layers/fill/fill_hash.h"
+#include "framework/values/hash_combine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +64,11 @@ bool GradientFill::operator==(const GradientFill& other) const {
 
 size_t GradientFill::hash() const {
     size_t h = std::hash<int>{}(static_cast<int>(type));
-    h = fill_detail::mixHash(h, std::hash<double>{}(angle));
-    h = fill_detail::mixHash(h, std::hash<double>{}(center.x()));
-    h = fill_detail::mixHash(h, std::hash<double>{}(center.y()));
-    h = fill_detail::mixHash(h, std::hash<double>{}(radius));
-    for (const GradientStop& stop : stops) h = fill_detail::mixHash(h, stop.hash());
+    h = hashCombine(h, std::hash<double>{}(angle));
+    h = hashCombine(h, std::hash<double>{}(center.x()));
+    h = hashCombine(h, std::hash<double>{}(center.y()));
+    h = hashCombine(h, std::hash<double>{}(radius));
+    for (const GradientStop& stop : stops) h = hashCombine(h, stop.hash());
     return h;
 }
 

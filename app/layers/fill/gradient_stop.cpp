@@ -1,6 +1,6 @@
 #include "layers/fill/gradient_stop.h"
 
-#include "layers/fill/fill_hash.h"
+#include "framework/values/hash_combine.h"
 #include "layers/fill/json_fields.h"
 
 #include <functional>
@@ -12,7 +12,7 @@ GradientStop GradientStop::copyWith(std::optional<uint32_t> newColor, std::optio
 }
 
 size_t GradientStop::hash() const {
-    return fill_detail::mixHash(std::hash<uint32_t>{}(color), std::hash<double>{}(position));
+    return hashCombine(std::hash<uint32_t>{}(color), std::hash<double>{}(position));
 }
 
 nlohmann::json GradientStop::toJson() const { return {{"color", color}, {"position", position}}; }
