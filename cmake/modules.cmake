@@ -3,6 +3,8 @@
 # file needs no edit of a shared list. vd_module_group() makes vd_<folder> for a top-level
 # folder of app/: an interface target over every module below it.
 
+get_filename_component(VD_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 function(vd_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   set(target vd_${name})
@@ -12,20 +14,20 @@ function(vd_module name)
   if(NOT sources)
     # Headers only: nothing to archive.
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/app)
+    target_include_directories(${target} INTERFACE ${VD_SOURCE_ROOT}/app)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     return()
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources} ${headers})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/app)
+  target_include_directories(${target} PUBLIC ${VD_SOURCE_ROOT}/app)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY VD_APP_MODULES ${target})
 endfunction()
 
 function(vd_module_group top)
   add_library(vd_${top} INTERFACE)
-  target_include_directories(vd_${top} INTERFACE ${PROJECT_SOURCE_DIR}/app)
+  target_include_directories(vd_${top} INTERFACE ${VD_SOURCE_ROOT}/app)
   set_property(GLOBAL PROPERTY VD_CURRENT_GROUP ${top})
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(list IN LISTS lists)

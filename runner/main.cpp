@@ -2,6 +2,7 @@
 // then hands the window's content over to the application logic.
 #include "framework/channels/binary_messenger.h"
 #include "framework/host/host_binding.h"
+#include "framework/prefs/settings_preference_store.h"
 #include "runner/app_delegate.h"
 #include "runner/main_host_window.h"
 #include "runner/saved_window_geometry.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 
 extern "C" int vireldeck_app_main(vd::HostBinding* binding);
 
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
 
     vd::AppDelegate delegate(hostMessenger);
     vd::MainHostWindow window(hostMessenger);
-    window.load(vd::readSavedWindowGeometry(*vd::openHostPreferences()), window.screenAvailableArea(), &delegate);
+    // The logic writes the frame through the same store at the end of each run.
+    window.load(vd::readSavedWindowGeometry(vd::SettingsPreferenceStore()), window.screenAvailableArea(), &delegate);
 
     delegate.applicationWillFinishLaunching(window);
     instance.listen([&delegate](const vd::OpenRequest& request) { delegate.handleOpenRequest(request); });

@@ -2,12 +2,9 @@
 // preference store before the window is shown.
 #pragma once
 
-#include <QVariant>
+#include "framework/prefs/preference_store.h"
 
-#include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace vd {
 
@@ -20,15 +17,7 @@ struct SavedWindowGeometry {
     bool operator==(const SavedWindowGeometry&) const = default;
 };
 
-// The preference store the logic writes: an INI file under the user's config folder.
-std::unique_ptr<QSettings> openHostPreferences();
-
 // Reads the four window keys; a value that is missing or not of its type reads as absent.
-SavedWindowGeometry readSavedWindowGeometry(const QSettings& settings);
-
-// Preference values as the INI store gives them back (usually text), with the exact-
-// conversion rule: 0 or 1 count as booleans and integers as doubles; nothing else does.
-std::optional<bool> preferenceBool(const QVariant& value);
-std::optional<double> preferenceDouble(const QVariant& value);
+SavedWindowGeometry readSavedWindowGeometry(const PreferenceStore& store);
 
 }  // namespace vd

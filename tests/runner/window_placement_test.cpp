@@ -4,9 +4,10 @@
 #include "runner/window_placement.h"
 
 #include "framework/channels/binary_messenger.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "framework/prefs/settings_preference_store.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,46 +54,22 @@ TEST(WindowPlacement, ClampsCentresAndDecidesZoom) {
 TEST(SavedWindowGeometry, ReadsThePreferenceFileAsTheStoreWritesIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Vireldeck.ini"));
-    {
-        QSettings store(path, QSettings::IniFormat);
-        store.setValue(QStringLiteral("tessaryn_window_maximized"), false);
-        store.setValue(QStringLiteral("tessaryn_window_fullscreen"), true);
-        store.setValue(QStringLiteral("tessaryn_window_width"), 1024.5);
-        store.setValue(QStringLiteral("tessaryn_window_height"), 700);
-    }
-    const QSettings settings(path, QSettings::IniFormat);
-    EXPECT_EQ(readSavedWindowGeometry(settings), (SavedWindowGeometry{false, true, 1024.5, 700.0}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\ntessaryn_window_maximized=false\ntessaryn_window_fullscreen=true\n"
+               "tessaryn_window_width=1024.5\ntessaryn_window_height=700\n");
+    file.close();
+    EXPECT_EQ(readSavedWindowGeometry(SettingsPreferenceStore(path)),
+              (SavedWindowGeometry{false, true, 1024.5, 700.0}));
 }
 
 TEST(SavedWindowGeometry, ValuesOfAnotherTypeReadAsAbsent) {
-    struct Row {
-        const char* text;
-        std::optional<bool> asBool;
-        std::optional<double> asDouble;
-    };
-    const std::vector<Row> table = {
-        {"true", true, std::nullopt},   {"false", false, std::nullopt}, {"1", true, 1.0},
-        {"0", false, 0.0},              {"2", std::nullopt, 2.0},      {"800", std::nullopt, 800.0},
-        {"137.5", std::nullopt, 137.5}, {"yes", std::nullopt, std::nullopt}, {"nan", std::nullopt, std::nullopt},
-        {"inf", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}, {"12px", std::nullopt, std::nullopt},
-    };
-    QTemporaryDir dir;
-    int index = 0;
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.text);
-        // One file per row: QSettings caches what it has read by file name.
-        const QString path = dir.filePath(QStringLiteral("row%1.ini").arg(index++));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[General]\ntessaryn_window_maximized=%1\ntessaryn_window_width=%1\n")
-                       .arg(QLatin1String(row.text))
-                       .toUtf8());
-        file.close();
-        const SavedWindowGeometry saved = readSavedWindowGeometry(QSettings(path, QSettings::IniFormat));
-        EXPECT_EQ(saved.maximized, row.asBool);
-        EXPECT_EQ(saved.width, row.asDouble);
-        EXPECT_EQ(saved.fullscreen, std::nullopt);
-    }
+    MemoryPreferenceStore store;
+    store.setString("tessaryn_window_maximized", "yes");
+    store.setDouble("tessaryn_window_fullscreen", 1.0);
+    store.setBool("tessaryn_window_width", true);
+    store.setString("tessaryn_window_height", "600");
+    EXPECT_EQ(readSavedWindowGeometry(store), SavedWindowGeometry{});
 }
 
 TEST(MainHostWindow, AppliesThePlacementToTheWindow) {

@@ -28,9 +28,9 @@ public:
     // Replaces the value of an existing key in place, else appends the entry.
     void set(EncodableValue key, EncodableValue value);
 
-    const std::vector<Entry>& entries() const { return _entries; }
-    size_t size() const { return _entries.size(); }
-    bool empty() const { return _entries.empty(); }
+    const std::vector<Entry>& entries() const;
+    size_t size() const;
+    bool empty() const;
 
     // Equal when both hold the same keys with equal values, in any order.
     bool operator==(const EncodableMap& other) const;
@@ -57,5 +57,10 @@ public:
         return std::get_if<T>(static_cast<const EncodableVariant*>(this));
     }
 };
+
+// Defined once EncodableValue is complete: clang instantiates the entry type eagerly.
+inline const std::vector<EncodableMap::Entry>& EncodableMap::entries() const { return _entries; }
+inline size_t EncodableMap::size() const { return _entries.size(); }
+inline bool EncodableMap::empty() const { return _entries.empty(); }
 
 }  // namespace vd

@@ -1,0 +1,20 @@
+// Vector paths as stored in layer JSON: wrong types may throw, nothing else may go wrong.
+#include "core/geometry/vector_path.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (json.is_discarded())
+        return 0;
+    try {
+        const vd::VectorPath path = vd::VectorPath::fromJson(json);
+        (void)vd::VectorPath::fromJson(path.toJson());
+    } catch (const std::invalid_argument&) {
+    }
+    return 0;
+}
