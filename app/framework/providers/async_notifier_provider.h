@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/providers/async_notifier.h"
-#include "framework/providers/provider_container.h"
+#include "framework/providers/notifier_provider_base.h"
 
 #include <functional>
 #include <memory>
@@ -38,33 +38,10 @@ private:
 };
 
 template <typename N>
-class AsyncNotifierProvider {
+class AsyncNotifierProvider : public NotifierProviderBase<N, AsyncNotifierElement<N>> {
 public:
-    using State = typename N::State;
     using ValueType = typename N::ValueType;
-    using NotifierType = N;
-    using Element = AsyncNotifierElement<N>;
-    using Factory = typename Element::Factory;
-
-    // Declare as a long-lived object: its address is its identity.
-    AsyncNotifierProvider() : AsyncNotifierProvider(Factory([] { return std::make_unique<N>(); })) {}
-    explicit AsyncNotifierProvider(Factory factory) : _key(this), _factory(std::move(factory)) {}
-    AsyncNotifierProvider(ProviderKey key, Factory factory) : _key(std::move(key)), _factory(std::move(factory)) {}
-
-    const ProviderKey& key() const { return _key; }
-    std::unique_ptr<Element> createElement(ProviderContainer& container) const {
-        return std::make_unique<Element>(container, _factory);
-    }
-
-    Override overrideWith(Factory factory) const {
-        return Override(_key, false, [factory](ProviderContainer& container, const ProviderKey&) {
-            return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, factory));
-        });
-    }
-
-private:
-    ProviderKey _key;
-    Factory _factory;
+    using NotifierProviderBase<N, AsyncNotifierElement<N>>::NotifierProviderBase;
 };
 
 }  // namespace vd

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/providers/notifier.h"
-#include "framework/providers/provider_container.h"
+#include "framework/providers/notifier_provider_base.h"
 
 #include <functional>
 #include <memory>
@@ -40,33 +40,9 @@ private:
 };
 
 template <typename N>
-class NotifierProvider {
+class NotifierProvider : public NotifierProviderBase<N, NotifierElement<N>> {
 public:
-    using State = typename N::State;
-    using NotifierType = N;
-    using Element = NotifierElement<N>;
-    using Factory = typename Element::Factory;
-
-    // Declare as a long-lived object: its address is its identity.
-    NotifierProvider() : NotifierProvider(Factory([] { return std::make_unique<N>(); })) {}
-    explicit NotifierProvider(Factory factory) : _key(this), _factory(std::move(factory)) {}
-    NotifierProvider(ProviderKey key, Factory factory) : _key(std::move(key)), _factory(std::move(factory)) {}
-
-    const ProviderKey& key() const { return _key; }
-    std::unique_ptr<Element> createElement(ProviderContainer& container) const {
-        return std::make_unique<Element>(container, _factory);
-    }
-
-    // factory may make a subclass of N (a fake in tests).
-    Override overrideWith(Factory factory) const {
-        return Override(_key, false, [factory](ProviderContainer& container, const ProviderKey&) {
-            return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, factory));
-        });
-    }
-
-private:
-    ProviderKey _key;
-    Factory _factory;
+    using NotifierProviderBase<N, NotifierElement<N>>::NotifierProviderBase;
 };
 
 }  // namespace vd
