@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
-bash scripts/test_setup.sh
 bash scripts/build.sh
 bash scripts/fuzz.sh
 build_dir=${VD_BUILD_DIR:-build}
