@@ -30,10 +30,11 @@ void AppDelegate::applicationDidFinishLaunching() { registerRunnerChannels(); }
 void AppDelegate::registerRunnerChannels() {
     if (_runnerChannelsRegistered) return;
     _runnerChannelsRegistered = true;
-    // The host's channels in their fixed order: ai-bg-removal, text-recognition,
-    // image-encoder, code_decoder, video-encoder, video-decoder, raw-decoder, bookmarks,
-    // system, applesignin, deeplink, fileopen, fonts, keyboard with the injected-key monitor,
-    // the panel edit-key monitor, cursor. Each service is registered at its place here.
+    // Only deeplink and fileopen are served here so far. The host's channels keep one fixed
+    // order (ai-bg-removal, text-recognition, image-encoder, code_decoder, video-encoder,
+    // video-decoder, raw-decoder, bookmarks, system, applesignin, deeplink, fileopen, fonts,
+    // keyboard with the injected-key monitor, the panel edit-key monitor, cursor); each further
+    // service is registered at its place in that order, around these two.
     registerDeepLinkChannel();
     registerFileOpenChannel();
 }

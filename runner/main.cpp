@@ -1,12 +1,12 @@
 // The Vireldeck executable: creates the application, its window and the host's channels,
 // then hands the window's content over to the application logic.
 #include "framework/channels/binary_messenger.h"
-#include "framework/host/host_binding.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "runner/app_delegate.h"
 #include "runner/main_host_window.h"
 #include "runner/saved_window_geometry.h"
 #include "runner/single_instance.h"
+#include "vireldeck_app/app/host_binding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
 
     vd::AppDelegate delegate(hostMessenger);
     vd::MainHostWindow window(hostMessenger);
-    // The logic writes the frame through the same store at the end of each run.
+    // The tessaryn_window_* keys are the ones the app shell's window-state service writes.
     window.load(vd::readSavedWindowGeometry(vd::SettingsPreferenceStore()), window.screenAvailableArea(), &delegate);
 
     delegate.applicationWillFinishLaunching(window);

@@ -1,5 +1,5 @@
-// The window frame the logic saved at the end of the previous run, read back from the
-// preference store before the window is shown.
+// The window frame under the keys the app shell's window-state service writes, read back
+// from the preference store before the window is shown.
 #pragma once
 
 #include "framework/prefs/preference_store.h"

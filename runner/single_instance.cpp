@@ -2,6 +2,7 @@
 
 #include "framework/logging/log.h"
 
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QVariant>
@@ -57,14 +58,36 @@ bool SingleInstance::forwardToRunningInstance(const OpenRequest& request) const 
 bool SingleInstance::listen(RequestHandler onRequest) {
     if (_serverPath.isEmpty()) return false;
     _onRequest = std::move(onRequest);
-    QLocalServer::removeServer(_serverPath);
-    _server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!_server.listen(_serverPath)) {
+    if (!listenAtPath() && !replaceStaleSocket()) {
         logWarning("[Tessaryn]", "cannot listen for further starts: " + _server.errorString());
         return false;
     }
     connect(&_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
+}
+
+bool SingleInstance::listenAtPath() {
+    // Without access options Qt binds the path itself, so a name already taken fails instead
+    // of being renamed over; the socket is then made the user's only, like the folder it is in.
+    if (!_server.listen(_serverPath)) return false;
+    if (QFile::setPermissions(_serverPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return true;
+    logWarning("[Tessaryn]", "cannot restrict the instance socket to this user");
+    _server.close();
+    return false;
+}
+
+bool SingleInstance::replaceStaleSocket() {
+    if (_server.serverError() != QAbstractSocket::AddressInUseError) return false;
+    // A socket someone answers on belongs to an instance that started at the same moment;
+    // only one nobody answers on is left from a crashed run.
+    QLocalSocket probe;
+    probe.connectToServer(_serverPath);
+    if (probe.waitForConnected(kForwardTimeoutMs)) {
+        probe.abort();
+        return false;
+    }
+    QLocalServer::removeServer(_serverPath);
+    return listenAtPath();
 }
 
 void SingleInstance::accept() {

@@ -26,10 +26,15 @@ public:
     // True when an instance is running and took the request; the caller then exits.
     bool forwardToRunningInstance(const OpenRequest& request) const;
     // Becomes the running instance, handing each forwarded request to onRequest. Call only
-    // after forwarding failed: a socket file left by a crashed run is replaced.
+    // after forwarding failed: a socket file left by a crashed run is replaced, but one a
+    // running instance answers on is left alone and listening fails.
     bool listen(RequestHandler onRequest);
 
 private:
+    // Listens at the path unless something is there already.
+    bool listenAtPath();
+    // After listening failed: true when the path held a dead socket that is now replaced.
+    bool replaceStaleSocket();
     void accept();
     void readFrom(QLocalSocket* socket);
 

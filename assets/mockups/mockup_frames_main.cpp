@@ -1,8 +1,11 @@
 // Build-time tool: writes the device-frame mockup picture of every device target into the
-// folder given as its one argument (<assets>/mockups).
+// assets folder given as its one argument, redrawing only pictures missing or older than
+// the tool itself (whose build holds the drawing and the targets table).
 #include "core/constants/device_mockup_painter.h"
 #include "core/constants/device_targets.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -13,17 +16,25 @@
 
 namespace {
 
+bool upToDate(const QString& path, const QDateTime& toolTime) {
+    const QFileInfo file(path);
+    return file.exists() && file.lastModified() >= toolTime;
+}
+
+bool writeMockup(const vd::DeviceTarget& target, const QString& path) {
+    const QImage picture = vd::paintDeviceMockup(target, vd::deviceMockupSize(target));
+    if (QDir().mkpath(QFileInfo(path).path()) && picture.save(path, "PNG")) return true;
+    std::fprintf(stderr, "mockup_frames: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 // Targets that share a picture have the same screen shape; the first one draws it.
-bool writeMockups(const QDir& folder) {
-    std::set<std::string> written;
+bool writeMockups(const QDir& assets, const QDateTime& toolTime) {
+    std::set<std::string> seen;
     for (const vd::DeviceTarget& target : vd::DeviceTargets::all()) {
-        if (!written.insert(target.mockupAsset).second) continue;
-        const QString name = QFileInfo(QString::fromStdString(target.mockupAsset)).fileName();
-        const QImage picture = vd::paintDeviceMockup(target, vd::deviceMockupSize(target));
-        if (!picture.save(folder.filePath(name), "PNG")) {
-            std::fprintf(stderr, "mockup_frames: cannot write %s\n", qPrintable(folder.filePath(name)));
-            return false;
-        }
+        if (!seen.insert(target.mockupAsset).second) continue;
+        const QString path = assets.filePath(QString::fromStdString(target.mockupInAssets()));
+        if (!upToDate(path, toolTime) && !writeMockup(target, path)) return false;
     }
     return true;
 }
@@ -31,14 +42,11 @@ bool writeMockups(const QDir& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <assets folder>\n", argv[0]);
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "mockup_frames: cannot create %s\n", argv[1]);
-        return 1;
-    }
-    return writeMockups(folder) ? 0 : 1;
+    const QDateTime toolTime = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    return writeMockups(QDir(QString::fromLocal8Bit(argv[1])), toolTime) ? 0 : 1;
 }

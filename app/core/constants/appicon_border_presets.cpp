@@ -1,5 +1,7 @@
 #include "core/constants/appicon_border_presets.h"
 
+#include "core/theme/linear_gradient_style.h"
+
 #include <numbers>
 
 namespace vd {
@@ -7,9 +9,9 @@ namespace {
 
 // A brushed-metal ramp: the colours at even steps along a diagonal.
 FillStyle metal(const std::vector<uint32_t>& colors) {
+    const std::vector<double> positions = LinearGradientStyle::evenStops(colors.size());
     std::vector<GradientStop> stops;
-    const double last = static_cast<double>(colors.size() - 1);
-    for (size_t i = 0; i < colors.size(); ++i) stops.push_back({colors[i], static_cast<double>(i) / last});
+    for (size_t i = 0; i < colors.size(); ++i) stops.push_back({colors[i], positions[i]});
     return GradientFill{GradientType::linear, std::move(stops), std::numbers::pi / 4};
 }
 

@@ -10,7 +10,7 @@ std::string appIconKeylineToneText(AppIconKeylineTone tone) {
 
 QPainterPath AppIconDeviceScene::iconPath(const QRectF& rect) const {
     if (!cornerRadiusFraction) return appIconMaskPath(rect, AppIconMaskKind::squircle);
-    return appIconSquirclePath(rect, cornerSmoothing.value_or(0.6));
+    return appIconSquirclePath(rect, cornerSmoothing.value_or(0.6), *cornerRadiusFraction);
 }
 
 AppIconDeviceScene AppIconDeviceScene::copyWith(std::optional<int> newDockCount, std::optional<int> newDockSlot,

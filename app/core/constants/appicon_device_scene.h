@@ -45,8 +45,8 @@ struct AppIconDeviceScene {
 
     bool isFoldLayout() const { return layout != AppIconSceneLayout::standard; }
 
-    // The tile outline in `rect`: the squircle mask, or the studio squircle when the scene
-    // gives its own corner radius.
+    // The tile outline in `rect`: the squircle mask, or the studio squircle with the
+    // scene's own corner radius fraction when it gives one.
     QPainterPath iconPath(const QRectF& rect) const;
 
     AppIconDeviceScene copyWith(std::optional<int> dockCount = std::nullopt, std::optional<int> dockSlot = std::nullopt,

@@ -171,8 +171,6 @@ void paintLaptop(Canvas& canvas, const QSizeF& page, const QRectF& screen) {
     cutScreen(canvas, RRect::fromRectAndCorners(screen, screenCorner, screenCorner, {}, {}));
 }
 
-QRectF transposed(const QRectF& r) { return QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())); }
-
 QRectF onPage(const QRectF& fractions, const QSizeF& page) {
     return QRectF(QPointF(fractions.left() * page.width(), fractions.top() * page.height()),
                   QPointF(fractions.right() * page.width(), fractions.bottom() * page.height()));
@@ -200,7 +198,7 @@ QImage paintDeviceMockup(const DeviceTarget& target, QSize size) {
     // serves both and the light still falls from the top left.
     const bool landscape = target.width > target.height;
     const QSizeF page = landscape ? QSizeF(size).transposed() : QSizeF(size);
-    const QRectF fractions = landscape ? transposed(target.screenRect) : target.screenRect;
+    const QRectF fractions = landscape ? transposedRect(target.screenRect) : target.screenRect;
     if (landscape) canvas.concat(QTransform(0, 1, 1, 0, 0, 0));
     paintHandheld(canvas, target, page, onPage(fractions, page));
     return image;

@@ -15,9 +15,8 @@ void addPair(std::vector<DeviceTarget>& out, const std::string& id, const std::s
              const std::string& landscapeLabel, DevicePlatform platform, int width, int height, QRectF screen,
              const std::string& slug) {
     out.push_back({id, label, platform, width, height, "assets/mockups/" + id + ".png", screen, slug});
-    const QRectF turned(QPointF(screen.top(), screen.left()), QPointF(screen.bottom(), screen.right()));
     out.push_back({id + "_landscape", landscapeLabel, platform, height, width,
-                   "assets/mockups/" + id + "_landscape.png", turned, slug + "-Landscape"});
+                   "assets/mockups/" + id + "_landscape.png", transposedRect(screen), slug + "-Landscape"});
 }
 
 void addPhone(std::vector<DeviceTarget>& out, const std::string& id, const std::string& size, int w, int h,
@@ -67,6 +66,15 @@ std::vector<DeviceTarget> buildTargets() {
 }
 
 }  // namespace
+
+std::string DeviceTarget::mockupInAssets() const {
+    constexpr std::string_view kAssetsPrefix = "assets/";
+    return mockupAsset.starts_with(kAssetsPrefix) ? mockupAsset.substr(kAssetsPrefix.size()) : mockupAsset;
+}
+
+QRectF transposedRect(const QRectF& rect) {
+    return QRectF(QPointF(rect.top(), rect.left()), QPointF(rect.bottom(), rect.right()));
+}
 
 const std::vector<DeviceTarget>& DeviceTargets::all() {
     static const std::vector<DeviceTarget> targets = buildTargets();

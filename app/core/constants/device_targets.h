@@ -18,13 +18,19 @@ struct DeviceTarget {
     const DevicePlatform platform = DevicePlatform::iosPhone;
     const int width = 0;
     const int height = 0;
-    const std::string mockupAsset;  // path among the application's assets
+    const std::string mockupAsset;  // "assets/" and the path inside the assets folder
     // Where the screen lies in the mockup: left, top, right, bottom as fractions.
     const QRectF screenRect{};
     const std::string slug;
 
+    // mockupAsset relative to the assets folder, where the picture is read and written.
+    std::string mockupInAssets() const;
+
     bool operator==(const DeviceTarget& other) const = default;
 };
+
+// The rectangle with x and y exchanged: the screen fractions of a landscape twin.
+QRectF transposedRect(const QRectF& rect);
 
 class DeviceTargets {
 public:

@@ -1,18 +1,17 @@
 #include "core/constants/home_screen_now.h"
 
+#include "framework/values/hash_combine.h"
+
 #include <functional>
 
 namespace vd {
 
 size_t HomeScreenNow::hash() const {
-    size_t h = 0;
-    auto mix = [&h](size_t value) { h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>{}(timeLabel));
-    mix(std::hash<std::string>{}(weekday));
-    mix(std::hash<std::string>{}(day));
-    mix(std::hash<double>{}(hourTurn));
-    mix(std::hash<double>{}(minuteTurn));
-    return h;
+    size_t h = hashCombine(0, std::hash<std::string>{}(timeLabel));
+    h = hashCombine(h, std::hash<std::string>{}(weekday));
+    h = hashCombine(h, std::hash<std::string>{}(day));
+    h = hashCombine(h, std::hash<double>{}(hourTurn));
+    return hashCombine(h, std::hash<double>{}(minuteTurn));
 }
 
 const HomeScreenNow& homeScreenNow() {

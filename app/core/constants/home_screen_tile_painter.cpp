@@ -1,7 +1,9 @@
 #include "core/constants/home_screen_tile_painter.h"
 
 #include "core/constants/tile_rim_light.h"
+#include "core/geometry/svg_path.h"
 #include "framework/canvas/paragraph.h"
+#include "framework/values/argb.h"
 
 #include <QFont>
 #include <QTransform>
@@ -22,15 +24,6 @@ constexpr double kMinFontSize = 4;
 constexpr double kGlossReach = 0.52;
 
 bool isEmptyRect(const QRectF& rect) { return !(rect.width() > 0 && rect.height() > 0); }
-
-uint32_t mixTowardsWhite(uint32_t color, double amount) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double c = (color >> shift) & 0xFFu;
-        result |= static_cast<uint32_t>(std::lround(std::clamp(c + (255 - c) * amount, 0.0, 255.0))) << shift;
-    }
-    return result;
-}
 
 Paint shapePaint(const ShapeElement& element, const QRectF& anchorRect, double shortest) {
     Paint paint;
@@ -92,7 +85,7 @@ void paintPlate(Canvas& canvas, const QRectF& tile, const QPainterPath& outline,
         Paint paint;
         paint.shader = finish.sheen > 0
                            ? Shader::linearGradient(from, to,
-                                                    {mixTowardsWhite(gradient->top, finish.sheen), gradient->top,
+                                                    {lerpArgb(gradient->top, 0xFFFFFFFFu, finish.sheen), gradient->top,
                                                      gradient->bottom},
                                                     {0, 0.18, 1})
                            : Shader::linearGradient(from, to, {gradient->top, gradient->bottom}, {0, 1});
@@ -122,9 +115,7 @@ void paintGloss(Canvas& canvas, const QRectF& tile, const QPainterPath& outline,
 
 void paintLayeredArt(Canvas& canvas, const QRectF& rect, const LayeredArt& art) {
     if (isEmptyRect(rect) || !(art.size.width() > 0 && art.size.height() > 0)) return;
-    const double s = std::min(rect.width() / art.size.width(), rect.height() / art.size.height());
-    const QTransform place(s, 0, 0, s, rect.left() + (rect.width() - art.size.width() * s) / 2,
-                           rect.top() + (rect.height() - art.size.height() * s) / 2);
+    const QTransform place = *svgFitTransform(art.size, rect);
     const double shortest = std::min(rect.width(), rect.height());
     const ArtCtx ctx{homeScreenNow()};
     for (const ArtElement& element : art.elements) {

@@ -13,7 +13,6 @@ namespace {
 constexpr double kSquircleRadius = 0.2237;
 constexpr double kSquircleSmoothness = 0.6;
 constexpr double kRoundedRectRadius = 0.225;
-constexpr double kStudioSquircleRadius = 0.29;
 
 bool isEmptyRect(const QRectF& rect) { return rect.left() >= rect.right() || rect.top() >= rect.bottom(); }
 
@@ -85,9 +84,9 @@ QPainterPath appIconMaskPath(const QRectF& rect, AppIconMaskKind kind) {
     return path;
 }
 
-QPainterPath appIconSquirclePath(const QRectF& rect, double smoothness) {
+QPainterPath appIconSquirclePath(const QRectF& rect, double smoothness, double radiusFraction) {
     if (isEmptyRect(rect)) return QPainterPath();
-    return pathFromOutline(squircleOutline(rect, kStudioSquircleRadius * shortestSide(rect), smoothness));
+    return pathFromOutline(squircleOutline(rect, radiusFraction * shortestSide(rect), smoothness));
 }
 
 std::string appIconMaskSvgPathD(AppIconMaskKind kind, double side, double inset) {

@@ -17,8 +17,9 @@ std::string appIconMaskKindText(AppIconMaskKind kind);
 // The tile outline in `rect`; empty for an empty rectangle.
 QPainterPath appIconMaskPath(const QRectF& rect, AppIconMaskKind kind);
 
-// The squircle with corner radius 0.29 of the shortest side and the given smoothness.
-QPainterPath appIconSquirclePath(const QRectF& rect, double smoothness);
+// The squircle with corner radius `radiusFraction` (the studio's 0.29 by default) of the
+// shortest side and the given smoothness.
+QPainterPath appIconSquirclePath(const QRectF& rect, double smoothness, double radiusFraction = 0.29);
 
 // SVG path text of the outline of a square icon of `side`, inset by `inset` on every side.
 std::string appIconMaskSvgPathD(AppIconMaskKind kind, double side, double inset);

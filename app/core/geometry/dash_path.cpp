@@ -10,17 +10,27 @@ namespace {
 
 constexpr double kDotPiece = 0.01;
 
+// A tiny period from a project file would otherwise mean billions of pieces (and an int
+// cast out of range): a contour gets at most this many, the pattern stopping there.
+constexpr double kMaxPiecesPerContour = 100000;
+
+int pieceCount(double count) { return count > 0 ? static_cast<int>(std::min(count, kMaxPiecesPerContour)) : 0; }
+
 void dashContour(QPainterPath& out, const PathMetric& contour, double dash, double period) {
     const double length = contour.length();
-    for (double s = 0; s < length; s += period) {
+    // A period past the length gives the one dash; capping it keeps i * step finite.
+    const double step = std::min(period, length);
+    const int n = length > 0 ? pieceCount(std::ceil(length / step)) : 0;
+    for (int i = 0; i < n; ++i) {
+        const double s = i * step;
+        if (s >= length) break;
         out.addPath(contour.extractPath(s, std::min(s + dash, length)));
-        if (s + period == s) break;  // a period below the precision of s would never advance
     }
 }
 
 void fitContour(QPainterPath& out, const PathMetric& contour, double dash, double period, bool dots) {
     const double length = contour.length();
-    const int n = std::max(1, static_cast<int>(std::round(length / period)));
+    const int n = std::max(1, pieceCount(std::round(length / period)));
     const double extent = dots ? kDotPiece : dash * length / (n * period);
     for (int i = 0; i < n; ++i) {
         const double start = length * i / n;
@@ -60,8 +70,8 @@ std::vector<QPointF> evenDotCentres(const QPainterPath& path, double spacing, do
     for (const PathMetric& contour : computePathMetrics(path)) {
         const double length = contour.length();
         const bool closed = contour.isClosed();
-        const int n = closed ? std::max(1, static_cast<int>(std::round(length / spacing)))
-                             : static_cast<int>(std::floor(length / spacing)) + 1;
+        const int n = closed ? std::max(1, pieceCount(std::round(length / spacing)))
+                             : pieceCount(std::floor(length / spacing) + 1);
         for (int j = 0; j < n; ++j) {
             const double distance = std::min(closed ? j * length / n : j * spacing, length);
             const std::optional<PathTangent> tangent = contour.tangentAt(distance);

@@ -1,4 +1,4 @@
-// Hashing and exact comparison of points for the geometry values.
+// Hashing and exact comparison of points for value types holding geometry.
 #pragma once
 
 #include "framework/values/hash_combine.h"
@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace vd::geometry_detail {
+namespace vd {
 
 inline size_t hashPoint(QPointF p) {
     return hashCombine(std::hash<double>{}(p.x()), std::hash<double>{}(p.y()));
@@ -17,4 +17,4 @@ inline size_t hashPoint(QPointF p) {
 // Exact, coordinate by coordinate (QPointF's own == is fuzzy); NaN never equals.
 inline bool samePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 
-}  // namespace vd::geometry_detail
+}  // namespace vd

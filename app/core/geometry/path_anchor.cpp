@@ -8,8 +8,6 @@
 namespace vd {
 namespace {
 
-using geometry_detail::samePoint;
-
 bool sameHandle(const std::optional<QPointF>& a, const std::optional<QPointF>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || samePoint(*a, *b);
@@ -48,9 +46,9 @@ bool PathAnchor::operator==(const PathAnchor& other) const {
 }
 
 size_t PathAnchor::hash() const {
-    size_t h = geometry_detail::hashPoint(point);
-    h = hashCombine(h, inHandle ? geometry_detail::hashPoint(*inHandle) : 1);
-    h = hashCombine(h, outHandle ? geometry_detail::hashPoint(*outHandle) : 2);
+    size_t h = hashPoint(point);
+    h = hashCombine(h, inHandle ? hashPoint(*inHandle) : 1);
+    h = hashCombine(h, outHandle ? hashPoint(*outHandle) : 2);
     return hashCombine(h, mirror ? 3 : 4);
 }
 

@@ -78,13 +78,18 @@ void addPolygon(QPainterPath& path, std::span<const QPointF> points, bool closed
     if (closed) path.closeSubpath();
 }
 
-void appendArcCubic(QPainterPath& path, QPointF centre, double radius, double start, double sweep) {
+ArcCubic arcCubic(QPointF centre, double radius, double start, double sweep) {
     const QPointF p0 = pointOnCircle(centre, radius, start);
     const QPointF p3 = pointOnCircle(centre, radius, start + sweep);
     const double h = 4.0 / 3.0 * std::tan(sweep / 4) * radius;
     const QPointF c1 = p0 + h * QPointF(-std::sin(start), std::cos(start));
     const QPointF c2 = p3 - h * QPointF(-std::sin(start + sweep), std::cos(start + sweep));
-    path.cubicTo(c1, c2, p3);
+    return {c1, c2, p3};
+}
+
+void appendArcCubic(QPainterPath& path, QPointF centre, double radius, double start, double sweep) {
+    const ArcCubic arc = arcCubic(centre, radius, start, sweep);
+    path.cubicTo(arc.control1, arc.control2, arc.end);
 }
 
 void appendArc(QPainterPath& path, QPointF centre, double radius, double start, double sweep) {

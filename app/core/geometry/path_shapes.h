@@ -28,9 +28,17 @@ void addRoundedRect(QPainterPath& path, const QRectF& rect, double radius);
 // A polygon through `points`; a closed one is turned clockwise when given the other way.
 void addPolygon(QPainterPath& path, std::span<const QPointF> points, bool closed);
 
-// One cubic segment approximating the circular arc of `radius` about `centre` from angle
-// `start` over `sweep` (radians, positive = clockwise on screen). It starts from the
-// path's current point, which should be the arc's start.
+// The controls and end of one cubic approximating the circular arc of `radius` about
+// `centre` from angle `start` over `sweep` (radians, positive = clockwise on screen).
+struct ArcCubic {
+    QPointF control1;
+    QPointF control2;
+    QPointF end;
+};
+ArcCubic arcCubic(QPointF centre, double radius, double start, double sweep);
+
+// That cubic appended; it starts from the path's current point, which should be the arc's
+// start.
 void appendArcCubic(QPainterPath& path, QPointF centre, double radius, double start, double sweep);
 
 // The same arc as cubic segments of at most a quarter turn each.

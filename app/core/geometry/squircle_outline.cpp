@@ -1,5 +1,7 @@
 #include "core/geometry/squircle_outline.h"
 
+#include "core/geometry/path_shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <charconv>
@@ -33,11 +35,9 @@ OutlineSegment line(QPointF end) { return {false, {}, {}, end}; }
 OutlineSegment curve(QPointF c1, QPointF c2, QPointF end) { return {true, c1, c2, end}; }
 
 // One cubic for the circular arc (angles in radians, y downwards).
-OutlineSegment arcCubic(QPointF centre, double radius, double start, double sweep) {
-    auto at = [&](double a) { return centre + radius * QPointF(std::cos(a), std::sin(a)); };
-    auto tangent = [](double a) { return QPointF(-std::sin(a), std::cos(a)); };
-    const double h = 4.0 / 3.0 * std::tan(sweep / 4) * radius;
-    return curve(at(start) + h * tangent(start), at(start + sweep) - h * tangent(start + sweep), at(start + sweep));
+OutlineSegment arcSegment(QPointF centre, double radius, double start, double sweep) {
+    const ArcCubic arc = arcCubic(centre, radius, start, sweep);
+    return curve(arc.control1, arc.control2, arc.end);
 }
 
 }  // namespace
@@ -53,19 +53,19 @@ SquircleOutline squircleOutline(const QRectF& rect, double cornerRadius, double 
     auto& s = outline.segments;
     s.push_back(line({R - ext, T}));
     s.push_back(curve({R - ext + t1, T}, {R - ext + t1 + t2, T}, {R - ext + t1 + t2 + t3, T + t4}));
-    s.push_back(arcCubic({R - r, T + r}, r, m.beta - quarter, m.arc));
+    s.push_back(arcSegment({R - r, T + r}, r, m.beta - quarter, m.arc));
     s.push_back(curve({R, T + ext - t1 - t2}, {R, T + ext - t1}, {R, T + ext}));
     s.push_back(line({R, B - ext}));
     s.push_back(curve({R, B - ext + t1}, {R, B - ext + t1 + t2}, {R - t4, B - ext + t1 + t2 + t3}));
-    s.push_back(arcCubic({R - r, B - r}, r, m.beta, m.arc));
+    s.push_back(arcSegment({R - r, B - r}, r, m.beta, m.arc));
     s.push_back(curve({R - ext + t1 + t2, B}, {R - ext + t1, B}, {R - ext, B}));
     s.push_back(line({L + ext, B}));
     s.push_back(curve({L + ext - t1, B}, {L + ext - t1 - t2, B}, {L + ext - t1 - t2 - t3, B - t4}));
-    s.push_back(arcCubic({L + r, B - r}, r, quarter + m.beta, m.arc));
+    s.push_back(arcSegment({L + r, B - r}, r, quarter + m.beta, m.arc));
     s.push_back(curve({L, B - ext + t1 + t2}, {L, B - ext + t1}, {L, B - ext}));
     s.push_back(line({L, T + ext}));
     s.push_back(curve({L, T + ext - t1}, {L, T + ext - t1 - t2}, {L + t4, T + ext - t1 - t2 - t3}));
-    s.push_back(arcCubic({L + r, T + r}, r, 2 * quarter + m.beta, m.arc));
+    s.push_back(arcSegment({L + r, T + r}, r, 2 * quarter + m.beta, m.arc));
     s.push_back(curve({L + ext - t1 - t2, T}, {L + ext - t1, T}, {L + ext, T}));
     return outline;
 }

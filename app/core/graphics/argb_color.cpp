@@ -5,12 +5,6 @@
 
 namespace vd {
 
-uint32_t argbWithOpacity(uint32_t color, double opacity) {
-    const double clamped = std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0);
-    const int alpha = static_cast<int>(std::lround(clamped * 255.0));
-    return (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha) << 24);
-}
-
 uint32_t argbOver(uint32_t foreground, uint32_t background) {
     const double fa = argbAlpha(foreground) / 255.0;
     const double ba = argbAlpha(background) / 255.0;

@@ -1,7 +1,7 @@
 // Small operations on 32-bit ARGB colours as the values and palettes hold them.
 #pragma once
 
-#include <QColor>
+#include "framework/values/argb.h"
 
 #include <cstdint>
 
@@ -17,15 +17,10 @@ constexpr uint32_t argbFromChannels(int a, int r, int g, int b) {
            (static_cast<uint32_t>(g & 0xFF) << 8) | static_cast<uint32_t>(b & 0xFF);
 }
 
-// The colour with its alpha replaced by opacity (0 to 1, clamped), red, green and blue kept.
-uint32_t argbWithOpacity(uint32_t color, double opacity);
-
 // The colour with full alpha.
 constexpr uint32_t argbOpaque(uint32_t color) { return color | 0xFF000000u; }
 
 // Source-over composite of foreground onto background, rounded to 8-bit channels.
 uint32_t argbOver(uint32_t foreground, uint32_t background);
-
-inline QColor toQColor(uint32_t color) { return QColor::fromRgba(color); }
 
 }  // namespace vd

@@ -1,9 +1,11 @@
 #include "core/graphics/copy_glyph.h"
 
+#include "core/geometry/svg_path.h"
+
 #include <QPainterPathStroker>
 #include <QTransform>
 
-#include <algorithm>
+#include <optional>
 
 namespace vd {
 namespace {
@@ -40,11 +42,9 @@ QPainterPath glyphOnGrid() {
 QPainterPath copyGlyphPath(const QRectF& box) {
     if (box.width() <= 0.0 || box.height() <= 0.0)
         return {};
-    const double scale = std::min(box.width(), box.height()) / kGrid;
-    const QPointF offset(box.center().x() - kGrid * scale / 2.0,
-                         box.center().y() - kGrid * scale / 2.0);
     static const QPainterPath grid = glyphOnGrid();
-    return QTransform::fromTranslate(offset.x(), offset.y()).scale(scale, scale).map(grid);
+    const std::optional<QTransform> fit = svgFitTransform(QSizeF(kGrid, kGrid), box);
+    return fit ? fit->map(grid) : QPainterPath();
 }
 
 }  // namespace vd

@@ -39,6 +39,11 @@ std::optional<AppLanguage> appLanguageFromName(std::string_view name) {
 
 std::span<const AppLanguageOption> appLanguageOptions() { return kOptions; }
 
+std::optional<std::string> appLanguageAsset(const AppLanguageOption& option) {
+    if (!option.asset) return std::nullopt;
+    return std::string(*option.asset);
+}
+
 std::string canonicalLanguageCode(std::string_view localeName) {
     std::string code;
     for (char c : localeName) {

@@ -25,6 +25,9 @@ struct AppLanguageOption {
 // English, then Vietnamese; "system" has no option of its own.
 std::span<const AppLanguageOption> appLanguageOptions();
 
+// The option's table asset as the table readers take it; none for English.
+std::optional<std::string> appLanguageAsset(const AppLanguageOption& option);
+
 // The language subtag of a locale name ("vi_VN", "iw-IL", "fr"), lower-cased, with
 // deprecated codes replaced by their current ones ("iw" -> "he").
 std::string canonicalLanguageCode(std::string_view localeName);

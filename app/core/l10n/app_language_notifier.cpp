@@ -34,10 +34,6 @@ private:
     std::function<void()> _onChange;
 };
 
-std::optional<std::string> assetOf(const AppLanguageOption& option) {
-    return option.asset ? std::optional<std::string>(std::string(*option.asset)) : std::nullopt;
-}
-
 }  // namespace
 
 AppLanguageNotifier::AppLanguageNotifier() = default;
@@ -63,7 +59,7 @@ Task<void> AppLanguageNotifier::setLanguage(AppLanguage language) {
     const QString bundle = ref().read(appLanguageBundleProvider);
     const std::shared_ptr<PreferenceStore> preferences = ref().read(preferenceStoreProvider);
     LanguageTable table =
-        co_await LocalizationService::readAsset(assetOf(option), bundle, std::string(option.code));
+        co_await LocalizationService::readAsset(appLanguageAsset(option), bundle, std::string(option.code));
     if (!*alive || call != _calls)
         co_return;
     LocalizationService::setDictionary(std::move(table.dictionary));

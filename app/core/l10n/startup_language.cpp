@@ -22,9 +22,7 @@ AppLanguage readStoredAppLanguage(const PreferenceStore& preferences) {
 Task<void> loadStartupLanguage(const PreferenceStore& preferences) {
     const AppLanguage language = readStoredAppLanguage(preferences);
     const AppLanguageOption& option = resolveAppLanguage(language, systemLanguageCode());
-    const std::optional<std::string> asset =
-        option.asset ? std::optional<std::string>(std::string(*option.asset)) : std::nullopt;
-    co_await LocalizationService::loadAsset(asset, std::string(option.code));
+    co_await LocalizationService::loadAsset(appLanguageAsset(option), std::string(option.code));
     gStartupLanguage = language;
 }
 

@@ -1,6 +1,7 @@
 #include "core/theme/linear_gradient_style.h"
 
 #include "core/graphics/argb_color.h"
+#include "framework/canvas/to_qcolor.h"
 
 namespace vd {
 
@@ -13,14 +14,15 @@ LinearGradientStyle LinearGradientStyle::vertical(std::vector<uint32_t> colors,
     return LinearGradientStyle{{0.5, 0.0}, {0.5, 1.0}, std::move(colors), std::move(stops)};
 }
 
-std::vector<double> LinearGradientStyle::effectiveStops() const {
-    if (stops.size() == colors.size())
-        return stops;
+std::vector<double> LinearGradientStyle::evenStops(std::size_t count) {
     std::vector<double> even;
-    const std::size_t n = colors.size();
-    for (std::size_t i = 0; i < n; ++i)
-        even.push_back(n == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n - 1));
+    for (std::size_t i = 0; i < count; ++i)
+        even.push_back(count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1));
     return even;
+}
+
+std::vector<double> LinearGradientStyle::effectiveStops() const {
+    return stops.size() == colors.size() ? stops : evenStops(colors.size());
 }
 
 QLinearGradient LinearGradientStyle::toQGradient(const QRectF& box) const {

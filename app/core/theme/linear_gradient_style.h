@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct LinearGradientStyle {
     static LinearGradientStyle horizontal(std::vector<uint32_t> colors);
     // Top centre to bottom centre.
     static LinearGradientStyle vertical(std::vector<uint32_t> colors, std::vector<double> stops);
+
+    // `count` positions evenly spaced from 0 to 1; a single one sits at 0.
+    static std::vector<double> evenStops(std::size_t count);
 
     // The stop positions actually used: stops, or even spacing over the colours.
     std::vector<double> effectiveStops() const;

@@ -1,6 +1,8 @@
 #include "core/theme/surface_edge_light.h"
 
 #include "core/graphics/argb_color.h"
+#include "core/theme/linear_gradient_style.h"
+#include "framework/canvas/to_qcolor.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -15,15 +18,9 @@ namespace {
 QColor white(double alpha) { return toQColor(argbWithOpacity(0xFFFFFFFF, alpha)); }
 
 QLinearGradient accentAcross(const QRectF& band, const TessarynPalette& palette, double alpha) {
-    QLinearGradient gradient(QPointF(band.left(), band.center().y()),
-                             QPointF(band.right(), band.center().y()));
-    const auto& colors = palette.accentGradientColors;
-    const std::size_t n = colors.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double at = n == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n - 1);
-        gradient.setColorAt(at, toQColor(argbWithOpacity(colors[i], alpha)));
-    }
-    return gradient;
+    std::vector<uint32_t> colors;
+    for (uint32_t color : palette.accentGradientColors) colors.push_back(argbWithOpacity(color, alpha));
+    return LinearGradientStyle::horizontal(std::move(colors)).toQGradient(band);
 }
 
 QRectF bandOf(const QRectF& rect, SurfaceLightEdge edge, double depth) {
@@ -105,9 +102,14 @@ double edgeLightDepth(SurfaceLightEdge edge, double h) {
 }
 
 void paintSurfaceEdgeLight(QPainter& painter, const QRectF& rect, const TessarynPalette& palette) {
+    paintSurfaceEdgeLight(painter, rect, palette, {SurfaceLightEdge::top, SurfaceLightEdge::bottom});
+}
+
+void paintSurfaceEdgeLight(QPainter& painter, const QRectF& rect, const TessarynPalette& palette,
+                           const std::set<SurfaceLightEdge>& edges) {
     if (!(rect.width() > 0.0) || !(rect.height() > 0.0))
         return;
-    for (SurfaceLightEdge edge : {SurfaceLightEdge::top, SurfaceLightEdge::bottom}) {
+    for (SurfaceLightEdge edge : edges) {
         const double depth = edgeLightDepth(edge, rect.height());
         if (depth > 0.0)
             paintBand(painter, rect, palette, edge, depth);
@@ -119,11 +121,11 @@ SurfaceEdgeLightPainter::SurfaceEdgeLightPainter(TessarynPalette palette,
     : m_palette(std::move(palette)), m_edges(std::move(edges)) {}
 
 void SurfaceEdgeLightPainter::paint(QPainter& painter, const QSizeF& size) const {
-    paintSurfaceEdgeLight(painter, QRectF(QPointF(0.0, 0.0), size), m_palette);
+    paintSurfaceEdgeLight(painter, QRectF(QPointF(0.0, 0.0), size), m_palette, m_edges);
 }
 
 bool SurfaceEdgeLightPainter::shouldRepaint(const SurfaceEdgeLightPainter& old) const {
-    return m_palette != old.m_palette;
+    return m_palette != old.m_palette || m_edges != old.m_edges;
 }
 
 }  // namespace vd

@@ -19,7 +19,11 @@ double edgeLightDepth(SurfaceLightEdge edge, double h);
 
 // Paints the top and then the bottom band inside rect; nothing for an empty rect.
 void paintSurfaceEdgeLight(QPainter& painter, const QRectF& rect, const TessarynPalette& palette);
+// The same for the bands of `edges` only, top before bottom.
+void paintSurfaceEdgeLight(QPainter& painter, const QRectF& rect, const TessarynPalette& palette,
+                           const std::set<SurfaceLightEdge>& edges);
 
+// Paints the stored edges over the whole size; repaints when the palette or the edges change.
 class SurfaceEdgeLightPainter {
 public:
     SurfaceEdgeLightPainter(TessarynPalette palette, std::set<SurfaceLightEdge> edges);

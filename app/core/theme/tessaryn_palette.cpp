@@ -1,15 +1,10 @@
 #include "core/theme/tessaryn_palette.h"
 
+#include "framework/values/hash_combine.h"
+
 #include <functional>
 
 namespace vd {
-namespace {
-
-void mix(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
-}
-
-}  // namespace
 
 std::size_t hashValue(const TessarynPalette& p) {
     std::size_t seed = static_cast<std::size_t>(p.brightness);
@@ -18,9 +13,9 @@ std::size_t hashValue(const TessarynPalette& p) {
                        p.textSecondary, p.textPrimary, p.red, p.peach, p.yellow, p.green, p.teal,
                        p.blue, p.mauve, p.lavender, p.pink, p.surfaceAlt, p.surfaceAltDeep,
                        p.accent})
-        mix(seed, std::hash<uint32_t>{}(c));
+        seed = hashCombine(seed, std::hash<uint32_t>{}(c));
     for (uint32_t c : p.accentGradientColors)
-        mix(seed, std::hash<uint32_t>{}(c));
+        seed = hashCombine(seed, std::hash<uint32_t>{}(c));
     return seed;
 }
 

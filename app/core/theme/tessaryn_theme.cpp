@@ -3,6 +3,7 @@
 #include "core/graphics/argb_color.h"
 #include "core/theme/tessaryn_colors.h"
 #include "core/theme/tessaryn_design_tokens.h"
+#include "framework/canvas/to_qcolor.h"
 
 namespace vd {
 namespace {

@@ -41,8 +41,6 @@ public:
         return stored ? std::any_cast<T>(*stored) : _default;
     }
 
-    const T& defaultValue() const { return _default; }
-
 private:
     T _default;
 };

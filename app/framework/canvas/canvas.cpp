@@ -110,8 +110,6 @@ void Canvas::scale(double sx, double sy) { concat(QTransform::fromScale(sx, sy))
 
 void Canvas::rotate(double radians) { concat(QTransform().rotateRadians(radians)); }
 
-void Canvas::skew(double sx, double sy) { concat(QTransform().shear(sx, sy)); }
-
 const QTransform& Canvas::transform() const { return state().matrix; }
 
 void Canvas::clipRect(const QRectF& rect, ClipOp op, bool antiAlias) {

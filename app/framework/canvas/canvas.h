@@ -56,7 +56,6 @@ public:
     void scale(double sx, double sy);
     void scale(double s) { scale(s, s); }
     void rotate(double radians);  // clockwise on screen
-    void skew(double sx, double sy);
     // Pre-multiplies the current transform by matrix, which may be projective.
     void concat(const QTransform& matrix);
     const QTransform& transform() const;

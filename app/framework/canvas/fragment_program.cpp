@@ -1,5 +1,7 @@
 #include "framework/canvas/fragment_program.h"
 
+#include "framework/canvas/kernels/pixel_math.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +20,11 @@ std::array<float, 4> FragmentSampler::texel(int x, int y) const {
 std::array<float, 4> FragmentSampler::sample(float u, float v) const {
     const float fx = u * float(width) - 0.5f;
     const float fy = v * float(height) - 0.5f;
+    if (!std::isfinite(fx) || !std::isfinite(fy))
+        return {0, 0, 0, 0};
     const float x0f = std::floor(fx), y0f = std::floor(fy);
     const float tx = fx - x0f, ty = fy - y0f;
-    const int x0 = int(x0f), y0 = int(y0f);
+    const int x0 = kernels::floorToIndex(fx), y0 = kernels::floorToIndex(fy);
     const auto a = texel(x0, y0), b = texel(x0 + 1, y0);
     const auto c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
     std::array<float, 4> out{};

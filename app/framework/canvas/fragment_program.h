@@ -23,7 +23,7 @@ struct FragmentSampler {
     std::int64_t bytesPerLine = 0;
 
     // Premultiplied RGBA in 0..1 at normalised coordinates (0..1 across the image), bilinear,
-    // edges clamped, as a shader's texture lookup.
+    // edges clamped, as a shader's texture lookup; transparent at non-finite coordinates.
     std::array<float, 4> sample(float u, float v) const;
     // The pixel at (x, y) clamped into the image, premultiplied RGBA in 0..1.
     std::array<float, 4> texel(int x, int y) const;

@@ -1,13 +1,9 @@
 #include "framework/canvas/paint.h"
 
-#include <algorithm>
-#include <cmath>
+#include "framework/values/argb.h"
 
 namespace vd {
 
-Paint Paint::withOpacity(double opacity) {
-    const double a = std::clamp(opacity, 0.0, 1.0);
-    return Paint::fill(std::uint32_t(std::lround(a * 255.0)) << 24);
-}
+Paint Paint::withOpacity(double opacity) { return Paint::fill(argbWithOpacity(0, opacity)); }
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #include "framework/canvas/paragraph.h"
 
-#include <QColor>
+#include "framework/canvas/to_qcolor.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -76,9 +77,8 @@ void Paragraph::breakLines(double width, QTextOption::WrapMode wrap) {
 }
 
 void Paragraph::paint(QPainter& painter, QPointF origin) const {
-    const std::uint32_t c = _style.color;
     painter.save();
-    painter.setPen(QColor::fromRgb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24)));
+    painter.setPen(toQColor(_style.color));
     for (int i = 0; i < int(_lines.size()); ++i)
         _layout->lineAt(i).draw(&painter, origin);
     painter.restore();

@@ -1,6 +1,7 @@
 #include "framework/canvas/picture.h"
 
 #include "framework/canvas/canvas.h"
+#include "framework/canvas/kernels/image_allocation.h"
 
 #include <stdexcept>
 
@@ -8,9 +9,6 @@ namespace vd {
 
 namespace {
 
-// 16384 x 16384 pixels: far above any image the application draws, far below what would
-// overflow a 32-bit QImage stride.
-constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
 constexpr int kMaxSide = 1 << 16;
 
 }  // namespace
@@ -26,7 +24,7 @@ void Picture::playback(Canvas& canvas) const {
 
 QImage Picture::toImage(int width, int height) const {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        std::int64_t(width) * height > kMaxPixels)
+        std::int64_t(width) * height > kernels::kMaxImagePixels)
         throw std::invalid_argument("Picture.toImage: invalid size " + std::to_string(width) + "x" +
                                     std::to_string(height));
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);

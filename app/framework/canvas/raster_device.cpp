@@ -10,6 +10,7 @@
 #include "framework/canvas/kernels/row_shader.h"
 #include "framework/canvas/paragraph.h"
 #include "framework/canvas/shader_data.h"
+#include "framework/canvas/to_qcolor.h"
 
 #include <QPainter>
 
@@ -26,8 +27,6 @@ using kernels::RowShader;
 
 // Coordinates are kept well inside int range; anything beyond is off every image anyway.
 constexpr double kCoordinateLimit = 1 << 24;
-// Largest offscreen layer or mask: 16384 x 16384 pixels.
-constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
 
 QRect roundOut(const QRectF& r) {
     if (!(r.width() >= 0) || !(r.height() >= 0))
@@ -55,15 +54,11 @@ bool onPixelGrid(const QRectF& r) {
 QImage blankImage(QSize size, QImage::Format format) {
     if (size.isEmpty())
         return {};
-    if (std::int64_t(size.width()) * size.height() > kMaxPixels)
+    if (std::int64_t(size.width()) * size.height() > kernels::kMaxImagePixels)
         throw std::runtime_error("Canvas: offscreen image too large");
     QImage image = kernels::allocateImage(size, format);
     image.fill(0);
     return image;
-}
-
-QColor toQColor(std::uint32_t argb) {
-    return QColor::fromRgb(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), int(argb >> 24));
 }
 
 // Pen or brush for the paint's geometry, in the given colour.
@@ -185,7 +180,7 @@ void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& p
     QRect rect = reach < 0 ? targetRect() : current.bounds.adjusted(-reach, -reach, reach, reach);
     if (bounds)
         rect &= roundOut(ctm.mapRect(*bounds));
-    if (current.bounds.isEmpty() || std::int64_t(rect.width()) * rect.height() > kMaxPixels)
+    if (current.bounds.isEmpty() || std::int64_t(rect.width()) * rect.height() > kernels::kMaxImagePixels)
         rect &= current.bounds;
     Layer layer{blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied), rect.topLeft(), paint, ctm};
     _layers.push_back(std::move(layer));

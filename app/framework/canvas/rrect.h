@@ -14,7 +14,6 @@ struct RRect {
     QSizeF bottomRight;
     QSizeF bottomLeft;
 
-    static RRect fromRect(const QRectF& rect) { return RRect{rect, {}, {}, {}, {}}; }
     static RRect fromRectXY(const QRectF& rect, double radiusX, double radiusY);
     static RRect fromRectAndCorners(const QRectF& rect, QSizeF topLeft, QSizeF topRight,
                                     QSizeF bottomRight, QSizeF bottomLeft);

@@ -6,7 +6,57 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
+
 namespace vd {
+
+namespace {
+
+// A sender's reply, run once on the sender's thread. When every copy of it is dropped
+// unanswered (a handler that kept no answer, a peer destroyed with the call still queued),
+// the empty reply goes out instead, so a caller never waits forever. A sender that is gone
+// gets nothing.
+class ReplyOnce {
+public:
+    ReplyOnce(QPointer<BinaryMessenger> sender, BinaryReply reply)
+        : _sender(std::move(sender)), _reply(std::move(reply)) {}
+    ReplyOnce(const ReplyOnce&) = delete;
+    ReplyOnce& operator=(const ReplyOnce&) = delete;
+
+    // Posted, never run here: the last copy may go inside a destructor or a handler.
+    ~ReplyOnce() {
+        if (_delivered.load() || !_sender) return;
+        try {
+            QMetaObject::invokeMethod(
+                _sender.data(), [reply = std::move(_reply)] { reply({}); }, Qt::QueuedConnection);
+        } catch (...) {
+            logFailure("[channels]", "cannot send the empty reply", std::current_exception());
+        }
+    }
+
+    void deliver(std::vector<uint8_t> bytes) {
+        if (_delivered.exchange(true)) {
+            logWarning("[channels]", "ignored a second reply");
+            return;
+        }
+        if (!_sender) return;
+        if (QThread::currentThread() == _sender->thread()) {
+            _reply(std::move(bytes));
+            return;
+        }
+        QMetaObject::invokeMethod(
+            _sender.data(), [reply = _reply, bytes = std::move(bytes)]() mutable { reply(std::move(bytes)); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<BinaryMessenger> _sender;
+    BinaryReply _reply;
+    std::atomic<bool> _delivered = false;
+};
+
+}  // namespace
 
 BinaryMessenger::BinaryMessenger(QObject* parent) : QObject(parent) {}
 
@@ -55,16 +105,8 @@ void BinaryMessenger::receive(const std::string& channel, std::vector<uint8_t> m
 
 BinaryReply BinaryMessenger::replyOnThisThread(BinaryReply reply) {
     if (!reply) return [](std::vector<uint8_t>) {};
-    return [self = QPointer<BinaryMessenger>(this), reply](std::vector<uint8_t> bytes) {
-        if (!self) return;
-        if (QThread::currentThread() == self->thread()) {
-            reply(std::move(bytes));
-            return;
-        }
-        QMetaObject::invokeMethod(
-            self.data(), [reply, bytes = std::move(bytes)]() mutable { reply(std::move(bytes)); },
-            Qt::QueuedConnection);
-    };
+    auto once = std::make_shared<ReplyOnce>(QPointer<BinaryMessenger>(this), std::move(reply));
+    return [once](std::vector<uint8_t> bytes) { once->deliver(std::move(bytes)); };
 }
 
 }  // namespace vd

@@ -18,7 +18,9 @@ using BinaryMessageHandler = std::function<void(std::vector<uint8_t> message, Bi
 
 // Lives on the UI thread. Messages are always delivered later through the receiving end's
 // event loop, never inside send(), and a reply always runs on the sending end's thread, even
-// when a handler answers from a worker. Both ends must outlive calls answered on workers.
+// when a handler answers from a worker. Every call with a reply gets exactly one while the
+// sending end lives: a call nobody answers (the handler dropped its reply, the receiving end
+// was destroyed first) gets the empty one.
 class BinaryMessenger : public QObject {
 public:
     explicit BinaryMessenger(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 // The values that cross a method channel: what the standard codec can carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,13 +16,16 @@ using EncodableList = std::vector<EncodableValue>;
 using EncodableBytes = std::vector<uint8_t>;
 
 // A map that keeps its entries in insertion order, so a decoded message encodes back to
-// the same bytes. Keys are any value; maps on channels are small, so lookup is linear.
+// the same bytes. Keys are any value; lookup by key is linear, as maps built in code are small.
 class EncodableMap {
 public:
     using Entry = std::pair<EncodableValue, EncodableValue>;
 
     EncodableMap() = default;
     EncodableMap(std::initializer_list<Entry> entries);
+    // As set() on each entry in turn (a repeated key keeps its first place and its last value),
+    // in time linear in the entries, for maps of any size.
+    explicit EncodableMap(std::vector<Entry> entries);
 
     // nullptr when the key is not present.
     const EncodableValue* find(const EncodableValue& key) const;
@@ -57,6 +61,9 @@ public:
         return std::get_if<T>(static_cast<const EncodableVariant*>(this));
     }
 };
+
+// Equal values hash equal; a map hashes the same in any entry order, as it compares.
+size_t hashValue(const EncodableValue& value);
 
 // Defined once EncodableValue is complete: clang instantiates the entry type eagerly.
 inline const std::vector<EncodableMap::Entry>& EncodableMap::entries() const { return _entries; }

@@ -1,31 +1,18 @@
 #include "framework/channels/method_arguments.h"
 
-#include <cmath>
+#include "framework/values/exact_number.h"
 
 namespace vd {
 
-namespace {
-
-// 2^63: the first double past the int64 range; every double below it converts without overflow.
-constexpr double kInt64End = 9223372036854775808.0;
-
-}  // namespace
-
 std::optional<double> asDouble(const EncodableValue& value) {
     if (const auto* number = value.getIf<double>()) return *number;
-    if (const auto* whole = value.getIf<int64_t>()) {
-        const double converted = static_cast<double>(*whole);
-        if (converted < kInt64End && static_cast<int64_t>(converted) == *whole) return converted;
-    }
+    if (const auto* whole = value.getIf<int64_t>()) return exactDouble(*whole);
     return std::nullopt;
 }
 
 std::optional<int64_t> asInt(const EncodableValue& value) {
     if (const auto* whole = value.getIf<int64_t>()) return *whole;
-    if (const auto* number = value.getIf<double>()) {
-        if (std::isfinite(*number) && std::trunc(*number) == *number && *number >= -kInt64End && *number < kInt64End)
-            return static_cast<int64_t>(*number);
-    }
+    if (const auto* number = value.getIf<double>()) return exactInt64(*number);
     return std::nullopt;
 }
 
@@ -73,11 +60,6 @@ const EncodableBytes* MethodArguments::getBytes(std::string_view key) const {
 const EncodableList* MethodArguments::getList(std::string_view key) const {
     const EncodableValue* value = find(key);
     return value ? asList(*value) : nullptr;
-}
-
-const EncodableMap* MethodArguments::getMap(std::string_view key) const {
-    const EncodableValue* value = find(key);
-    return value ? asMap(*value) : nullptr;
 }
 
 }  // namespace vd

@@ -36,7 +36,6 @@ public:
     const std::string* getString(std::string_view key) const;
     const EncodableBytes* getBytes(std::string_view key) const;
     const EncodableList* getList(std::string_view key) const;
-    const EncodableMap* getMap(std::string_view key) const;
 
 private:
     const EncodableMap* _map;

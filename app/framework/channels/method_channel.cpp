@@ -30,13 +30,20 @@ struct ResponseAwaiter {
     MethodResponse await_resume() { return std::move(*pending->response); }
 };
 
+constexpr auto kTag = "[channels]";
+
+void answerFailure(const MethodResult& result, const std::string& message) {
+    if (!result.answered()) result.error("HANDLER_FAILED", message);
+}
+
+// Runs on the receiving end's event loop, so nothing a handler throws may leave it.
 void callHandler(const MethodCallHandler& handler, const std::string& channel, std::vector<uint8_t> message,
                  BinaryReply reply) {
     MethodCall call;
     try {
         call = StandardMethodCodec::decodeMethodCall(message);
     } catch (const CodecError& error) {
-        logFailure("[channels]", channel + ": unreadable method call", error);
+        logFailure(kTag, channel + ": unreadable method call", error);
         reply({});
         return;
     }
@@ -44,8 +51,21 @@ void callHandler(const MethodCallHandler& handler, const std::string& channel, s
     try {
         handler(call, result);
     } catch (const std::exception& error) {
-        logFailure("[channels]", channel + " " + call.method + " failed", error);
-        if (!result.answered()) result.error("HANDLER_FAILED", error.what());
+        logFailure(kTag, channel + " " + call.method + " failed", error);
+        answerFailure(result, error.what());
+    } catch (...) {
+        logFailure(kTag, channel + " " + call.method + " failed", std::current_exception());
+        answerFailure(result, "unknown error");
+    }
+}
+
+MethodResponse decodeResponse(const std::vector<uint8_t>& bytes, const std::string& channel,
+                              const std::string& method) {
+    try {
+        return StandardMethodCodec::decodeEnvelope(bytes);
+    } catch (const CodecError& error) {
+        logFailure(kTag, channel + " " + method + ": unreadable reply", error);
+        return MethodResponse::error("INVALID_REPLY", std::string(error.what()));
     }
 }
 
@@ -65,15 +85,13 @@ void MethodChannel::invokeMethod(const std::string& method, const EncodableValue
                                  MethodResponseCallback onResponse) const {
     BinaryReply reply;
     if (onResponse) {
+        // Runs on the sending end's event loop, so nothing the callback throws may leave it.
         reply = [onResponse = std::move(onResponse), channel = _name, method](std::vector<uint8_t> bytes) {
-            MethodResponse response;
             try {
-                response = StandardMethodCodec::decodeEnvelope(bytes);
-            } catch (const CodecError& error) {
-                logFailure("[channels]", channel + " " + method + ": unreadable reply", error);
-                response = MethodResponse::error("INVALID_REPLY", std::string(error.what()));
+                onResponse(decodeResponse(bytes, channel, method));
+            } catch (...) {
+                logFailure(kTag, channel + " " + method + ": handling the response failed", std::current_exception());
             }
-            onResponse(std::move(response));
         };
     }
     _messenger->send(_name, StandardMethodCodec::encodeMethodCall({method, arguments}), std::move(reply));

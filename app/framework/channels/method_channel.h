@@ -24,11 +24,13 @@ public:
     const std::string& name() const { return _name; }
 
     // Installs the channel's one handler; it stays for as long as the messenger lives. A call
-    // whose bytes cannot be read gets the empty (not implemented) reply; a handler that throws
-    // before answering answers the error HANDLER_FAILED.
+    // whose bytes cannot be read gets the empty (not implemented) reply, as does one whose
+    // handler drops its result unanswered; a handler that throws before answering answers the
+    // error HANDLER_FAILED.
     void setMethodCallHandler(MethodCallHandler handler) const;
 
-    // The response arrives on this thread's event loop; without a callback it is ignored.
+    // The response arrives on this thread's event loop; without a callback it is ignored. What
+    // the callback throws is logged and goes no further.
     void invokeMethod(const std::string& method, const EncodableValue& arguments,
                       MethodResponseCallback onResponse = {}) const;
     QCoro::Task<MethodResponse> invoke(std::string method, EncodableValue arguments) const;

@@ -27,8 +27,6 @@ struct MethodResponse {
     }
     static MethodResponse notImplemented() { return {}; }
 
-    bool isSuccess() const { return kind == Kind::Success; }
-    bool isError() const { return kind == Kind::Error; }
     bool isNotImplemented() const { return kind == Kind::NotImplemented; }
 
     bool operator==(const MethodResponse&) const = default;

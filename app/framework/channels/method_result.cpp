@@ -12,6 +12,17 @@ struct MethodResult::State {
     std::string method;
     BinaryReply reply;
     std::atomic<bool> answered = false;
+
+    // The last copy is gone: a caller left unanswered gets not implemented, never silence.
+    ~State() {
+        if (answered.load()) return;
+        logWarning("[channels]", channel + " " + method + ": dropped without an answer; answering not implemented");
+        try {
+            reply({});
+        } catch (...) {
+            logFailure("[channels]", channel + " " + method + ": cannot send the empty reply", std::current_exception());
+        }
+    }
 };
 
 MethodResult::MethodResult(std::string channel, std::string method, BinaryReply reply)

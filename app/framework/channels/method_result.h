@@ -1,6 +1,7 @@
 // The answer slot a channel handler gets with each call. Copies share the slot; the first
 // answer is sent (from any thread; it reaches the caller on the UI thread) and any later one
-// is dropped with a log line.
+// is dropped with a log line. When the last copy goes away unanswered, the caller gets the
+// empty (not implemented) reply.
 #pragma once
 
 #include "framework/channels/binary_messenger.h"

@@ -4,6 +4,7 @@
 #include "framework/channels/byte_writer.h"
 #include "framework/channels/codec_error.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -79,12 +80,19 @@ struct ValueWriter {
 
 EncodableValue readValueAtDepth(ByteReader& reader, int depth);
 
+// Reserving for the announced count alone would let nested containers each claim the whole
+// rest of the message before any element is read; past this many, storage grows as elements
+// arrive.
+constexpr uint32_t kMaxReservedElements = 1024;
+
+uint32_t elementsToReserve(uint32_t count) { return std::min(count, kMaxReservedElements); }
+
 EncodableList readList(ByteReader& reader, int depth) {
     const uint32_t count = reader.readSize();
     // Every element takes at least one byte, so a larger count is a lie; refuse it before reserving.
     if (count > reader.remaining()) throw CodecError("message corrupted: list longer than message");
     EncodableList list;
-    list.reserve(count);
+    list.reserve(elementsToReserve(count));
     for (uint32_t i = 0; i < count; ++i) list.push_back(readValueAtDepth(reader, depth + 1));
     return list;
 }
@@ -92,12 +100,13 @@ EncodableList readList(ByteReader& reader, int depth) {
 EncodableMap readMap(ByteReader& reader, int depth) {
     const uint32_t count = reader.readSize();
     if (uint64_t{count} * 2 > reader.remaining()) throw CodecError("message corrupted: map longer than message");
-    EncodableMap map;
+    std::vector<EncodableMap::Entry> entries;
+    entries.reserve(elementsToReserve(count));
     for (uint32_t i = 0; i < count; ++i) {
         EncodableValue key = readValueAtDepth(reader, depth + 1);
-        map.set(std::move(key), readValueAtDepth(reader, depth + 1));
+        entries.emplace_back(std::move(key), readValueAtDepth(reader, depth + 1));
     }
-    return map;
+    return EncodableMap(std::move(entries));
 }
 
 EncodableValue readValueAtDepth(ByteReader& reader, int depth) {

@@ -1,5 +1,7 @@
 #include "framework/prefs/preference_value.h"
 
+#include "framework/values/exact_number.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,12 +29,8 @@ std::optional<double> parseDouble(const std::string& text) {
     return result;
 }
 
-// 2^63 is exactly representable; every double below it in magnitude fits an int64.
 std::optional<std::int64_t> wholeNumber(double value) {
-    constexpr double limit = 9223372036854775808.0;
-    if (!std::isfinite(value) || value != std::trunc(value) || value < -limit || value >= limit)
-        return std::nullopt;
-    return static_cast<std::int64_t>(value);
+    return exactInt64(value);
 }
 
 }  // namespace

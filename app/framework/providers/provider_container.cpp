@@ -112,11 +112,15 @@ void ProviderContainer::flush() {
     }
     if (_building > 0 || _flushing)
         return;
-    _flushing = true;
+    // Reset however the pass ends, or no change would ever be delivered again.
+    struct FlushingScope {
+        bool& flag;
+        explicit FlushingScope(bool& f) : flag(f) { flag = true; }
+        ~FlushingScope() { flag = false; }
+    } scope(_flushing);
     do {
         flushPass();
     } while (!_deliveries.empty());
-    _flushing = false;
 }
 
 void ProviderContainer::flushPass() {

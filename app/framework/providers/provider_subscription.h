@@ -22,8 +22,6 @@ public:
     ProviderSubscription& operator=(const ProviderSubscription&) = delete;
     ~ProviderSubscription() { close(); }
 
-    bool isActive() const { return static_cast<bool>(_close); }
-
     // Safe after the provider or its container is gone.
     void close() {
         if (auto close = std::exchange(_close, {}))

@@ -4,8 +4,6 @@
 
 namespace vd {
 
-void Ref::invalidateSelf() { _element.invalidate(); }
-
 void Ref::onDispose(std::function<void()> callback) { _element.addDisposer(std::move(callback)); }
 
 ProviderContainer& Ref::container() { return _element.container(); }

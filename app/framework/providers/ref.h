@@ -33,7 +33,6 @@ public:
 
     template <typename P>
     void invalidate(const P& provider);
-    void invalidateSelf();
 
     // Runs before the next rebuild of this provider, or when it is disposed.
     void onDispose(std::function<void()> callback);

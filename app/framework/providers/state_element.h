@@ -2,6 +2,7 @@
 // behind shared pointers so a listener can be told about a change while newer ones happen.
 #pragma once
 
+#include "framework/logging/log.h"
 #include "framework/providers/provider_element.h"
 
 #include <concepts>
@@ -94,7 +95,16 @@ private:
             auto listeners = _listeners;
             for (auto& record : listeners)
                 if (record->active)
-                    record->onChange(*previous, *next);
+                    tell(*record, *previous, *next);
+        }
+    }
+
+    // A failing listener must not keep the change from the others.
+    static void tell(Record& record, const S& previous, const S& next) {
+        try {
+            record.onChange(previous, next);
+        } catch (...) {
+            logFailure("ProviderContainer", "A provider listener failed", std::current_exception());
         }
     }
 

@@ -1,5 +1,7 @@
 #include "layers/fill/gradient_fill.h"
 
+#include "core/geometry/geometry_hash.h"
+#include "framework/values/argb.h"
 #include "framework/values/hash_combine.h"
 
 #include <algorithm>
@@ -21,18 +23,6 @@ void splitStops(const std::vector<GradientStop>& stops, std::vector<uint32_t>& c
     }
 }
 
-// Component-wise linear mix of two ARGB colours.
-uint32_t lerpArgb(uint32_t a, uint32_t b, double t) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double ca = (a >> shift) & 0xFFu;
-        const double cb = (b >> shift) & 0xFFu;
-        const auto mixed = static_cast<uint32_t>(std::clamp(std::round(ca + (cb - ca) * t), 0.0, 255.0));
-        result |= mixed << shift;
-    }
-    return result;
-}
-
 uint32_t colorAt(const std::vector<GradientStop>& stops, double t) {
     if (t <= stops.front().position) return stops.front().color;
     if (t >= stops.back().position) return stops.back().color;
@@ -44,8 +34,6 @@ uint32_t colorAt(const std::vector<GradientStop>& stops, double t) {
     }
     return stops.back().color;
 }
-
-bool samePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 
 }  // namespace
 

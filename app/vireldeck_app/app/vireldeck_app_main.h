@@ -1,7 +1,7 @@
 // Starts the application logic inside the host's window.
 #pragma once
 
-#include "framework/host/host_binding.h"
+#include "vireldeck_app/app/host_binding.h"
 
 namespace vd {
 

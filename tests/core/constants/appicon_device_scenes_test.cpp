@@ -45,6 +45,14 @@ TEST(DeviceScenesTest, IconOutlineAndCopy) {
     for (const AppIconDeviceScene* scene : {&iphoneScene(), &macScene(), &duoOuterScene(), &duoInnerScene()}) {
         EXPECT_EQ(scene->iconPath(square), appIconMaskPath(square, AppIconMaskKind::squircle));
     }
+    // A scene's own corner fraction shapes its tiles: (93, 14) lies inside a corner of
+    // radius 29 but outside one of radius 40.
+    const AppIconDeviceScene wideCorners{.kind = AppIconDeviceKind::android,
+                                         .cornerRadiusFraction = 0.4,
+                                         .cornerSmoothing = 0.0};
+    EXPECT_FALSE(wideCorners.iconPath(square).contains(QPointF(93, 14)));
+    EXPECT_TRUE(wideCorners.iconPath(square).contains(QPointF(50, 1)));
+    EXPECT_TRUE(appIconSquirclePath(square, 0.0).contains(QPointF(93, 14)));
 
     const AppIconDeviceScene outer4 = duoOuterScene().copyWith(4);
     EXPECT_EQ(outer4.dockCount, 4);

@@ -15,9 +15,7 @@ namespace vd {
 namespace {
 
 QImage shippedMockup(const DeviceTarget& target) {
-    // Asset paths name the assets folder itself first.
-    const std::string inAssets = target.mockupAsset.substr(std::string("assets/").size());
-    return QImage(test::assetsDir() + "/" + QString::fromStdString(inAssets));
+    return QImage(test::assetsDir() + "/" + QString::fromStdString(target.mockupInAssets()));
 }
 
 int alphaAt(const QImage& image, QPointF p) {

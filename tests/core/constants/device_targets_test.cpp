@@ -19,6 +19,7 @@ TEST(DeviceTargetsTest, LookupIsExact) {
     EXPECT_EQ(big->label, "iPhone 6.9\"");
     EXPECT_EQ(big->slug, "iPhone-6.9");
     EXPECT_EQ(big->mockupAsset, "assets/mockups/iphone_6_9.png");
+    EXPECT_EQ(big->mockupInAssets(), "mockups/iphone_6_9.png");
     EXPECT_EQ(DeviceTargets::byId("IPHONE_6_9"), nullptr);
     EXPECT_EQ(DeviceTargets::byId(""), nullptr);
 }

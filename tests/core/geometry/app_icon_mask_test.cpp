@@ -5,7 +5,7 @@
 #include "core/geometry/svg_path.h"
 
 #include "path_text_fixture.h"
-#include "python_peer_fixture.h"
+#include "support/python_runner.h"
 
 #include <QImage>
 #include <QPainter>

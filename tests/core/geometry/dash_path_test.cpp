@@ -41,6 +41,12 @@ std::vector<std::pair<double, double>> spans(const QPainterPath& dashes) {
 
 using Spans = std::vector<std::pair<double, double>>;
 
+int pieceCount(const QPainterPath& path) {
+    int moves = 0;
+    for (int i = 0; i < path.elementCount(); ++i) moves += path.elementAt(i).isMoveTo();
+    return moves;
+}
+
 TEST(PathMetricTest, MeasuresContoursSeparately) {
     QPainterPath path;
     path.addRect(0, 0, 10, 5);
@@ -134,6 +140,25 @@ TEST(EvenDashPathTest, DotsAndOpenContours) {
     EXPECT_EQ(spans(evenDashPath(line(10), 3, 2)), (Spans{{0, 3}, {5, 8}}));
     EXPECT_EQ(computePathMetrics(evenDashPath(line(10), 3, 5, true)).size(), 2u);
     EXPECT_EQ(evenDashPath(line(10), 0, 2), line(10));
+}
+
+TEST(DashPathTest, PatternsFinerThanTheCapStopAtAHundredThousandPieces) {
+    const QPainterPath dashes = dashPath(line(10), 1e-9, 1e-9);
+    EXPECT_EQ(pieceCount(dashes), 100000);
+    EXPECT_LT(dashes.currentPosition().x(), 1e-3);
+    EXPECT_EQ(pieceCount(evenDashPath(circleOfCircumference(100), 1e-9, 1e-9)), 100000);
+    EXPECT_EQ(evenDotCentres(line(10), 1e-9).size(), 100000u);
+    // Periods far below any drawable size, as a damaged project file may hold them, end as
+    // quickly (the path drops pieces too small to tell from a point).
+    for (const double tiny : {1e-300, 5e-324}) {
+        SCOPED_TRACE(tiny);
+        EXPECT_LE(pieceCount(dashPath(line(10), tiny, tiny)), 100000);
+        EXPECT_LE(pieceCount(evenDashPath(circleOfCircumference(100), 1, tiny, true)), 100000);
+        EXPECT_EQ(evenDotCentres(line(10), tiny).size(), 100000u);
+    }
+    // A huge period still gives the one dash from the start.
+    EXPECT_EQ(spans(dashPath(line(10), 3, 1e308)), (Spans{{0, 3}}));
+    EXPECT_EQ(spans(dashPath(line(10), 1e308, 1e308)), (Spans{{0, 10}}));
 }
 
 TEST(EvenDotCentresTest, SpacesDotsAndOffsetsThemToTheLeft) {

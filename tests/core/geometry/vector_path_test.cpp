@@ -3,7 +3,7 @@
 #include "core/geometry/vector_path.h"
 
 #include "path_text_fixture.h"
-#include "python_peer_fixture.h"
+#include "support/python_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,13 @@
 #include "core/l10n/rebuild_all_elements.h"
 #include "core/l10n/localization_service.h"
 
+#include "support/python_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QProcess>
 #include <QWidget>
 
 namespace vd {
@@ -100,11 +101,7 @@ def check(table):
 check(d)
 print('ok')
 )";
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, table});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "ok");
+    EXPECT_EQ(test::runPython(script, {}, {table}), "ok\n");
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
 
+#include "support/python_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace vd {
@@ -26,16 +27,12 @@ protected:
     }
     // The stored value as Python's configparser reads the file.
     std::string storedByPython() const {
-        QProcess python;
-        python.start("/usr/bin/python3",
-                     {"-c",
-                      "import configparser, sys\n"
-                      "c = configparser.ConfigParser()\n"
-                      "c.read(sys.argv[1])\n"
-                      "print(c.get('General', 'tessaryn_app_theme', fallback='<none>'))\n",
-                      iniPath()});
-        python.waitForFinished(30000);
-        return python.readAllStandardOutput().trimmed().toStdString();
+        return test::runPython(
+            "import configparser, sys\n"
+            "c = configparser.ConfigParser()\n"
+            "c.read(sys.argv[1])\n"
+            "print(c.get('General', 'tessaryn_app_theme', fallback='<none>'), end='')\n",
+            {}, {iniPath()});
     }
 
     QTemporaryDir _dir;

@@ -32,6 +32,19 @@ TEST(DesignTokens, CardsAndInputsTakeTheirColoursByBrightness) {
     EXPECT_EQ(TessarynDesignTokens::propertyGroupLabelStyleOf(dark()).letterSpacing, 1.5);
 }
 
+TEST(DesignTokens, InputsSelectionAndPropertyLabels) {
+    EXPECT_EQ(TessarynDesignTokens::inputDecorationOf(dark()),
+              (BoxDecoration{dark().background, dark().border, 8.0, {}, std::nullopt}));
+    EXPECT_EQ(TessarynDesignTokens::inputDecorationOf(light()),
+              (BoxDecoration{light().backgroundDeep, light().border, 8.0, {}, std::nullopt}));
+    EXPECT_EQ(TessarynDesignTokens::selectedBackgroundOf(dark()), 0x1A8B5CF6u);  // the accent at 0.10
+    const TextStyle label = TessarynDesignTokens::propertyLabelStyleOf(light());
+    EXPECT_EQ(label.color, light().textSecondary);
+    EXPECT_EQ(label.fontSize, 12.0);
+    EXPECT_EQ(label.fontWeight, 500);
+    EXPECT_FALSE(label.letterSpacing);
+}
+
 TEST(LightFx, RimAndFillAlphasByLevelAndBrightness) {
     struct Case {
         GlowLevel level;

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <set>
+#include <utility>
+
 namespace vd {
 namespace {
 
@@ -26,12 +29,12 @@ TEST(EdgeLightDepth, BandsByHeight) {
     }
 }
 
-QImage paintSurface(const TessarynPalette& palette, QSize size, uint32_t base) {
+QImage paintSurface(const TessarynPalette& palette, QSize size, uint32_t base,
+                    std::set<SurfaceLightEdge> edges = {SurfaceLightEdge::top, SurfaceLightEdge::bottom}) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor::fromRgba(base));
     QPainter painter(&image);
-    SurfaceEdgeLightPainter(palette, {SurfaceLightEdge::top, SurfaceLightEdge::bottom})
-        .paint(painter, QSizeF(size));
+    SurfaceEdgeLightPainter(palette, std::move(edges)).paint(painter, QSizeF(size));
     return image;
 }
 
@@ -87,7 +90,23 @@ TEST(SurfaceEdgeLight, LightPaletteAndEmptySurfaces) {
             ASSERT_EQ(target.pixel(x, y), QColor(Qt::white).rgb());
 }
 
-TEST(SurfaceEdgeLight, RepaintsOnlyForAnotherPalette) {
+TEST(SurfaceEdgeLight, PainterLightsOnlyItsEdges) {
+    const TessarynPalette& palette = appThemeOption(AppThemeId::dark).palette;
+    const QSize size(600, 1000);
+    const QImage both = paintSurface(palette, size, palette.background);
+    const QImage bottomOnly = paintSurface(palette, size, palette.background, {SurfaceLightEdge::bottom});
+    const QImage topOnly = paintSurface(palette, size, palette.background, {SurfaceLightEdge::top});
+    const QImage none = paintSurface(palette, size, palette.background, {});
+    const QRgb plain = QColor::fromRgba(palette.background).rgb();
+    EXPECT_EQ(bottomOnly.pixel(300, 0), plain);
+    EXPECT_EQ(bottomOnly.pixel(300, 999), both.pixel(300, 999));
+    EXPECT_EQ(topOnly.pixel(300, 0), both.pixel(300, 0));
+    EXPECT_EQ(topOnly.pixel(300, 999), plain);
+    EXPECT_EQ(none.pixel(300, 0), plain);
+    EXPECT_EQ(none.pixel(300, 999), plain);
+}
+
+TEST(SurfaceEdgeLight, RepaintsForAnotherPaletteOrOtherEdges) {
     const TessarynPalette& dark = appThemeOption(AppThemeId::dark).palette;
     const SurfaceEdgeLightPainter a(dark, {SurfaceLightEdge::top, SurfaceLightEdge::bottom});
     const SurfaceEdgeLightPainter same(dark, {SurfaceLightEdge::top, SurfaceLightEdge::bottom});
@@ -95,6 +114,7 @@ TEST(SurfaceEdgeLight, RepaintsOnlyForAnotherPalette) {
                                         {SurfaceLightEdge::top, SurfaceLightEdge::bottom});
     EXPECT_FALSE(same.shouldRepaint(a));
     EXPECT_TRUE(other.shouldRepaint(a));
+    EXPECT_TRUE(SurfaceEdgeLightPainter(dark, {SurfaceLightEdge::bottom}).shouldRepaint(a));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "core/util/uuid_v4.h"
 
+#include "support/python_runner.h"
+
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStringList>
 
 #include <regex>
@@ -29,17 +30,13 @@ TEST(UuidV4, PythonReadsVersionFourRfc4122) {
     QStringList ids;
     for (int i = 0; i < 200; ++i)
         ids << QString::fromStdString(uuidV4());
-    const QString script =
+    const std::string script =
         "import sys, uuid\n"
         "for s in sys.argv[1:]:\n"
         "    u = uuid.UUID(s)\n"
         "    assert u.version == 4 and u.variant == uuid.RFC_4122 and str(u) == s, s\n"
         "print(len(sys.argv) - 1)\n";
-    QProcess python;
-    python.start("/usr/bin/python3", QStringList{"-c", script} + ids);
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "200");
+    EXPECT_EQ(test::runPython(script, {}, ids), "200\n");
 }
 
 }  // namespace

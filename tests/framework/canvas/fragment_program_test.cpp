@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -82,6 +83,27 @@ TEST(FragmentProgramTest, largeFillsRunInBandsOnSeveralThreads) {
         EXPECT_GT(threads.size(), 1u);
     }
     EXPECT_EQ(test::pixelAt(image, 511, 511), (test::Rgba{0, 0, 128, 128}));
+}
+
+TEST(FragmentProgramTest, samplingFarBeyondOrAtInfinityIsDefined) {
+    const Shader shader = Shader::fragment(tintProgram(), {40, 20, 1, 1, 1, 1}, {twoColumns()});
+    // Column 40 of this perspective lies some 1e12 units to the right: the right edge.
+    QImage nearHorizon = test::blankCanvasImage(44, 4);
+    {
+        Canvas canvas(nearHorizon);
+        canvas.concat(QTransform(1, 0, 1.0 / (40.5 + 1e-9), 0, 1, 0, 0, 0, 1));
+        Paint paint;
+        paint.shader = shader;
+        canvas.drawPaint(paint);
+    }
+    EXPECT_EQ(test::pixelAt(nearHorizon, 40, 1), (test::Rgba{0, 0, 128, 128}));
+    // Non-finite coordinates sample nothing.
+    const QImage columns = twoColumns();
+    const FragmentSampler sampler{columns.constBits(), columns.width(), columns.height(), columns.bytesPerLine()};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& [u, v] : {std::pair{nan, 0.5f}, {0.5f, inf}, {-inf, 0.5f}})
+        EXPECT_EQ(sampler.sample(u, v), (std::array<float, 4>{0, 0, 0, 0})) << u << ", " << v;
+    EXPECT_EQ(sampler.sample(1e30f, -1e30f), sampler.texel(1, 0));
 }
 
 }  // namespace

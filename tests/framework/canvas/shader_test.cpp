@@ -117,6 +117,38 @@ TEST(ImageShaderTest, tileModesPerAxis) {
     }
 }
 
+// device x = local x / (1 + a x). Through the inverse a device pixel at X lies at
+// X / (1 - a X): with a just below 1 / 40.5 the pixel centre of column 40 lands some 1e12
+// units to the right, far beyond int range.
+const QTransform kNearHorizon(1, 0, 1.0 / (40.5 + 1e-9), 0, 1, 0, 0, 0, 1);
+// Here 1 - a X is exactly 0 at the first pixel centre (X = 0.5): that pixel maps to infinity.
+const QTransform kAtHorizon(1, 0, 2, 0, 1, 0, 0, 0, 1);
+
+QImage filledThrough(const QTransform& perspective, const Shader& shader) {
+    QImage image = test::blankCanvasImage(44, 4);
+    Canvas canvas(image);
+    canvas.concat(perspective);
+    Paint paint;
+    paint.shader = shader;
+    canvas.drawPaint(paint);
+    return image;
+}
+
+TEST(ImageShaderTest, pixelsAtOrNearThePerspectiveHorizonGiveDefinedColours) {
+    QImage pair = test::blankCanvasImage(2, 1);
+    test::setPixel(pair, 0, 0, {255, 0, 0, 255});
+    test::setPixel(pair, 1, 0, {0, 0, 255, 255});
+    const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, clear{0, 0, 0, 0};
+    for (FilterQuality quality : {FilterQuality::none, FilterQuality::low}) {
+        const Shader shader = Shader::image(pair, TileMode::clamp, TileMode::clamp, QTransform::fromScale(10, 10), quality);
+        const QImage near = filledThrough(kNearHorizon, shader);
+        EXPECT_EQ(pixelAt(near, 0, 1), red) << int(quality);
+        EXPECT_EQ(pixelAt(near, 39, 1), blue) << int(quality);
+        EXPECT_EQ(pixelAt(near, 40, 1), blue) << "far right clamps to the right edge, quality " << int(quality);
+        EXPECT_EQ(pixelAt(filledThrough(kAtHorizon, shader), 0, 1), clear) << int(quality);
+    }
+}
+
 TEST(ColorFilterTest, filtersRecolourWhatIsDrawn) {
     struct Case {
         ColorFilter filter;

@@ -2,6 +2,7 @@
 // exactly-once rule.
 #include "framework/channels/method_channel.h"
 #include "framework/channels/method_table.h"
+#include "framework/logging/log_capture.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -17,6 +20,11 @@ namespace vd {
 namespace {
 
 constexpr auto kChannel = "com.tessaryn/test";
+
+// Awaits a call the way application code does, keeping what it got.
+QCoro::Task<> awaitInto(QCoro::Task<MethodResponse> call, std::optional<MethodResponse>& out) {
+    out = co_await std::move(call);
+}
 
 class MethodChannelTest : public ::testing::Test {
 protected:
@@ -146,8 +154,75 @@ TEST_F(MethodChannelTest, RacingWorkersStillAnswerOnce) {
 }
 
 TEST_F(MethodChannelTest, HandlerThatThrowsStillAnswers) {
-    hostChannel.setMethodCallHandler([](const MethodCall&, const MethodResult&) { throw std::runtime_error("boom"); });
-    EXPECT_EQ(call("explode"), MethodResponse::error("HANDLER_FAILED", std::string("boom")));
+    hostChannel.setMethodCallHandler([](const MethodCall& call, const MethodResult&) {
+        if (call.method == "standard") throw std::runtime_error("boom");
+        throw 42;
+    });
+    EXPECT_EQ(call("standard"), MethodResponse::error("HANDLER_FAILED", std::string("boom")));
+    EXPECT_EQ(call("other"), MethodResponse::error("HANDLER_FAILED", std::string("unknown error")));
+}
+
+TEST_F(MethodChannelTest, ResponseCallbackThatThrowsIsLoggedAndGoesNoFurther) {
+    hostChannel.setMethodCallHandler([](const MethodCall&, const MethodResult& result) { result.success(); });
+    LogCapture log;
+    int ran = 0;
+    logicChannel.invokeMethod("a", {}, [&](MethodResponse) {
+        ++ran;
+        throw std::runtime_error("callback broke");
+    });
+    logicChannel.invokeMethod("b", {}, [&](MethodResponse) {
+        ++ran;
+        throw 7;
+    });
+    EXPECT_NO_THROW(EXPECT_TRUE(QTest::qWaitFor([&] { return ran == 2; }, 5000)));
+    EXPECT_TRUE(log.contains("a: handling the response failed: callback broke"));
+    EXPECT_TRUE(log.contains("b: handling the response failed: unknown error"));
+}
+
+TEST_F(MethodChannelTest, ResultDroppedUnansweredAnswersNotImplementedOnce) {
+    std::thread worker;
+    hostChannel.setMethodCallHandler([&](const MethodCall& call, const MethodResult& result) {
+        // The copy taken by the worker may be the last one, going away off the UI thread.
+        if (call.method == "dropOnWorker") worker = std::thread([result] {});
+    });
+    for (const char* method : {"dropHere", "dropOnWorker"}) {
+        SCOPED_TRACE(method);
+        int deliveries = 0;
+        QThread* deliveredOn = nullptr;
+        std::optional<MethodResponse> response;
+        logicChannel.invokeMethod(method, {}, [&](MethodResponse r) {
+            ++deliveries;
+            deliveredOn = QThread::currentThread();
+            response = std::move(r);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, 5000));
+        if (worker.joinable()) worker.join();
+        drainEvents();
+        EXPECT_EQ(deliveries, 1);
+        EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
+        EXPECT_TRUE(response->isNotImplemented());
+    }
+
+    std::optional<MethodResponse> awaited;
+    const QCoro::Task<> awaiting = awaitInto(logicChannel.invoke("dropHere", {}), awaited);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaited.has_value(); }, 5000));
+    EXPECT_TRUE(awaited->isNotImplemented());
+}
+
+TEST(MethodChannelLifetime, CallQueuedToAnEndDestroyedFirstAnswersNotImplemented) {
+    BinaryMessenger caller;
+    auto receiver = std::make_unique<BinaryMessenger>();
+    BinaryMessenger::link(caller, *receiver);
+    MethodChannel(*receiver, kChannel).setMethodCallHandler([](const MethodCall&, const MethodResult& result) {
+        result.success("too late to run");
+    });
+
+    std::optional<MethodResponse> awaited;
+    const QCoro::Task<> awaiting = awaitInto(MethodChannel(caller, kChannel).invoke("late", {}), awaited);
+    receiver.reset();
+    EXPECT_FALSE(awaited.has_value()) << "the answer must not run inside the other end's destructor";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaited.has_value(); }, 5000));
+    EXPECT_TRUE(awaited->isNotImplemented());
 }
 
 TEST_F(MethodChannelTest, UnreadableCallGetsTheEmptyReply) {

@@ -83,6 +83,31 @@ TEST(StandardMessageCodec, KeepsMapEntriesInTheOrderTheyArrived) {
     EXPECT_EQ(decoded, EncodableValue(EncodableMap{{"a", 1}, {"b", 2}}));
 }
 
+TEST(StandardMessageCodec, DecodesMapsAsLargeAsAForwardedStartAllows) {
+    // Just under 4 MiB of six-byte entries, then the first key again with a new value.
+    constexpr int32_t kKeys = 690'000;
+    Bytes bytes = {13, 255};
+    const uint32_t count = kKeys + 1;
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(count >> shift));
+    const auto appendInt = [&bytes](int32_t value) {
+        bytes.push_back(3);
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    for (int32_t key = 0; key < kKeys; ++key) {
+        appendInt(key);
+        bytes.push_back(0);
+    }
+    appendInt(0);
+    appendInt(42);
+
+    const EncodableValue decoded = StandardMessageCodec::decodeMessage(bytes);
+    const EncodableMap* map = decoded.getIf<EncodableMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->size(), size_t{kKeys});
+    EXPECT_EQ(map->entries().front(), (EncodableMap::Entry{int64_t{0}, int64_t{42}}));
+    EXPECT_EQ(map->entries().back(), (EncodableMap::Entry{int64_t{kKeys - 1}, EncodableValue()}));
+}
+
 TEST(StandardMessageCodec, RefusesMalformedMessagesWithoutOverreaching) {
     Bytes deep;
     for (int i = 0; i < 100000; ++i) deep.insert(deep.end(), {12, 1});

@@ -1,12 +1,13 @@
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/prefs/settings_preference_store.h"
 
+#include "support/python_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -140,17 +141,13 @@ TEST(PreferenceStore, PythonConfigparserReadsWhatWeWrote) {
         store.setDouble("tessaryn_ui_scale", 1.5);
         store.setString("tessaryn_app_language", "vietnamese");
     }
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import configparser, json, sys\n"
-                  "c = configparser.RawConfigParser()\n"
-                  "c.read(sys.argv[1])\n"
-                  "print(json.dumps(dict(c['General'])))\n",
-                  path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject general = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const std::string output = test::runPython(
+        "import configparser, json, sys\n"
+        "c = configparser.RawConfigParser()\n"
+        "c.read(sys.argv[1])\n"
+        "print(json.dumps(dict(c['General'])))\n",
+        {}, {path});
+    const QJsonObject general = QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
     EXPECT_EQ(general.value("tessaryn_app_theme").toString(), "midnight");
     EXPECT_EQ(general.value("tessaryn_window_maximized").toString(), "true");
     EXPECT_EQ(general.value("tessaryn_window_width").toString(), "1440");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -27,6 +30,32 @@ private:
 
 const NotifierProviderFamily<PageCounter, int> pageCounter;
 
+// Both finish after a suspension, so each member must still hold its own argument by then.
+const FutureProviderFamily<std::string, std::string> slowGreeting([](Ref&, std::string name) -> QCoro::Task<std::string> {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    co_return "hey " + name;
+});
+
+class ItemLoader : public AsyncNotifier<std::string> {
+public:
+    explicit ItemLoader(int id) : _id(id) {}
+    QCoro::Task<std::string> build(Ref&) override {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        co_return "item " + std::to_string(_id);
+    }
+    void rename(std::string name) { setState(AsyncValue<std::string>::data(std::move(name))); }
+
+private:
+    int _id;
+};
+
+const AsyncNotifierProviderFamily<ItemLoader, int> item;
+
+template <typename P>
+std::string settled(ProviderContainer& container, const P& provider) {
+    return QCoro::waitFor(container.future(provider));
+}
+
 TEST(ProviderFamily, OneInstancePerArgument) {
     builds.clear();
     ProviderContainer container;
@@ -44,6 +73,19 @@ TEST(ProviderFamily, NotifierMembersKeepSeparateState) {
     EXPECT_EQ(container.read(pageCounter(10)), 12);
     EXPECT_EQ(container.read(pageCounter(20)), 21);
     EXPECT_EQ(container.read(pageCounter(30)), 30);
+}
+
+TEST(ProviderFamily, AsyncMembersLoadTheirOwnArgumentAndKeepSeparateState) {
+    ProviderContainer container;
+    EXPECT_TRUE(container.read(slowGreeting("ana")).isLoading());
+    EXPECT_EQ(settled(container, slowGreeting("ana")), "hey ana");
+    EXPECT_EQ(settled(container, slowGreeting("bo")), "hey bo");
+
+    EXPECT_EQ(settled(container, item(1)), "item 1");
+    EXPECT_EQ(settled(container, item(2)), "item 2");
+    container.notifier(item(1)).rename("first");
+    EXPECT_EQ(container.read(item(1)).value(), "first");
+    EXPECT_EQ(container.read(item(2)).value(), "item 2");
 }
 
 TEST(ProviderFamily, MembersCanBeOverriddenOneByOneOrAllAtOnce) {

@@ -1,3 +1,4 @@
+#include "framework/logging/log_capture.h"
 #include "framework/providers/providers.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ public:
 };
 
 const NotifierProvider<Counter> source;
+const NotifierProvider<Counter> trigger;
 
 int leftBuilds = 0;
 int rightBuilds = 0;
@@ -167,6 +169,43 @@ TEST_F(ProviderGraph, AFailingBuildThrowsToTheReaderAndIsRetried) {
     EXPECT_EQ(container.read(flaky), 100);
     container.notifier(source).set(1);
     EXPECT_EQ(container.read(flaky), 101);
+}
+
+TEST_F(ProviderGraph, AFailingListenerNeitherSilencesTheOthersNorDropsLaterChanges) {
+    LogCapture log;
+    std::vector<int> heard;
+    auto throwsStd = container.listen(source, [](int, int) { throw std::runtime_error("listener broke"); });
+    auto throwsOther = container.listen(source, [](int, int) { throw 42; });
+    auto records = container.listen(source, [&](int, int next) { heard.push_back(next); });
+    // Two changes made inside one flush reach source's listeners in a single delivery.
+    auto twice = container.listen(trigger, [&](int, int) {
+        container.notifier(source).set(5);
+        container.notifier(source).set(6);
+    });
+    container.notifier(trigger).set(1);
+    container.notifier(source).set(7);
+    EXPECT_EQ(heard, (std::vector<int>{5, 6, 7}));
+    EXPECT_TRUE(log.contains("A provider listener failed: listener broke"));
+    EXPECT_TRUE(log.contains("A provider listener failed: unknown error"));
+}
+
+TEST_F(ProviderGraph, ChangesStillArriveAfterAnUnknownExceptionLeftAFlush) {
+    static bool fail = false;
+    static const Provider<int> brittle([](Ref& ref) {
+        const int value = ref.watch(source);
+        if (fail)
+            throw 7;
+        return value;
+    });
+    std::vector<int> heard;
+    auto keepsBrittleListened = container.listen(brittle, [](int, int) {});
+    auto records = container.listen(source, [&](int, int next) { heard.push_back(next); });
+    fail = true;
+    EXPECT_ANY_THROW(container.notifier(source).set(1));
+    fail = false;
+    container.notifier(source).set(2);
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+    EXPECT_EQ(container.read(brittle), 2);
 }
 
 extern const Provider<int> loopB;

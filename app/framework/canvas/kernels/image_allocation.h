@@ -4,7 +4,14 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
+
 namespace vd::kernels {
+
+// Largest image the canvas makes (layers, masks, filter results, pictures): 16384 x 16384
+// pixels, far above any image the application draws, far below what would overflow a 32-bit
+// QImage stride.
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 28;
 
 // An uninitialised image; throws std::runtime_error when it cannot be allocated. Large
 // images are backed by huge pages where the system offers them: a fresh 64 MiB layer would

@@ -1,6 +1,7 @@
 #include "framework/canvas/kernels/image_filter_runner.h"
 
 #include "framework/canvas/kernels/gaussian_blur.h"
+#include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/morphology.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ PlacedImage transformed(const ImageFilter& filter, const PlacedImage& input, con
     const QTransform device = ctm.inverted() * filter.transform() * ctm;
     const QRectF from(input.origin, input.image.size());
     const QRect to = device.mapRect(from).toAlignedRect();
-    if (to.isEmpty() || double(to.width()) * to.height() > double(1 << 28))
+    if (to.isEmpty() || std::int64_t(to.width()) * to.height() > kMaxImagePixels)
         return {QImage(), to.topLeft()};
     QImage out(to.size(), QImage::Format_RGBA8888_Premultiplied);
     out.fill(Qt::transparent);

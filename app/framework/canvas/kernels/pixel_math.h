@@ -4,6 +4,7 @@
 #include "framework/canvas/tile_mode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vd::kernels {
@@ -31,6 +32,13 @@ inline std::uint32_t premultipliedRgba(std::uint32_t argb) {
     const std::uint32_t g = mulDiv255((argb >> 8) & 0xFF, a);
     const std::uint32_t b = mulDiv255(argb & 0xFF, a);
     return r | (g << 8) | (b << 16) | (a << 24);  // byte order R, G, B, A in memory
+}
+
+// floor(v) as an int, for a finite v. Clamped to +-2^30 so that a neighbour (+1) and the tile
+// arithmetic stay inside int range; a coordinate that far out is beyond every image anyway.
+inline int floorToIndex(float v) {
+    constexpr float kLimit = float(1 << 30);
+    return int(std::clamp(std::floor(v), -kLimit, kLimit));
 }
 
 // Index of the sample for coordinate x of a source of n samples, or -1 where the tile mode

@@ -33,7 +33,8 @@ void mapSpan(const QTransform& m, int x0, int y, int count, float* xs, float* ys
     for (int i = 0; i < count; ++i) {
         const double px = x0 + i + 0.5;
         const double w = m.m13() * px + m.m23() * py + m.m33();
-        const double inv = w != 0 ? 1.0 / w : 0.0;
+        // w = 0 maps the pixel to infinity: NaN marks it as lying outside everything.
+        const double inv = w != 0 ? 1.0 / w : std::numeric_limits<double>::quiet_NaN();
         xs[i] = float((m.m11() * px + m.m21() * py + m.dx()) * inv);
         ys[i] = float((m.m12() * px + m.m22() * py + m.dy()) * inv);
     }
@@ -247,7 +248,7 @@ private:
     }
 
     void nearest(float u, float v, u8* out) const {
-        const u8* p = texel(int(std::floor(u)), int(std::floor(v)));
+        const u8* p = std::isfinite(u) && std::isfinite(v) ? texel(floorToIndex(u), floorToIndex(v)) : nullptr;
         if (p)
             std::copy_n(p, 4, out);
         else
@@ -255,10 +256,14 @@ private:
     }
 
     void bilinear(float u, float v, u8* out) const {
+        if (!std::isfinite(u) || !std::isfinite(v)) {
+            std::fill_n(out, 4, u8(0));
+            return;
+        }
         const float fu = u - 0.5f, fv = v - 0.5f;
         const float x0f = std::floor(fu), y0f = std::floor(fv);
         const float tx = fu - x0f, ty = fv - y0f;
-        const int x0 = int(x0f), y0 = int(y0f);
+        const int x0 = floorToIndex(fu), y0 = floorToIndex(fv);
         const u8* p[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
         const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
         for (int c = 0; c < 4; ++c) {

@@ -19,9 +19,9 @@ public:
     // True, with the colour, when every pixel gets the same colour.
     virtual bool constantColor(std::uint32_t& rgba) const { return false; }
 
-    // deviceFromLocal is the canvas transform of the draw; alpha (0..1) scales the result.
     // One premultiplied RGBA colour (bytes R, G, B, A in memory order) everywhere.
     static std::unique_ptr<RowShader> solid(std::uint32_t rgba);
+    // deviceFromLocal is the canvas transform of the draw; alpha (0..1) scales the result.
     static std::unique_ptr<RowShader> make(const ShaderData& data, const QTransform& deviceFromLocal, float alpha);
 };
 
