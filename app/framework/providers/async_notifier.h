@@ -42,8 +42,8 @@ protected:
     Ref& ref() const { return element().ref(); }
 
 private:
-    template <typename N>
-    friend class AsyncNotifierElement;
+    template <typename N, typename Base>
+    friend class NotifierElementBase;
 
     AsyncElement<T>& element() const {
         if (!_element)

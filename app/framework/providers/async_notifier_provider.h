@@ -2,39 +2,21 @@
 #pragma once
 
 #include "framework/providers/async_notifier.h"
+#include "framework/providers/notifier_element_base.h"
 #include "framework/providers/notifier_provider_base.h"
-
-#include <functional>
-#include <memory>
 
 namespace vd {
 
 template <typename N>
-class AsyncNotifierElement : public AsyncElement<typename N::ValueType> {
+class AsyncNotifierElement : public NotifierElementBase<N, AsyncElement<typename N::ValueType>> {
 public:
-    using Factory = std::function<std::unique_ptr<N>()>;
-
-    AsyncNotifierElement(ProviderContainer& container, Factory factory)
-        : AsyncElement<typename N::ValueType>(container), _factory(std::move(factory)) {}
-
-    N& notifier() {
-        if (!_notifier)
-            throw std::logic_error("AsyncNotifier is not built yet");
-        return *_notifier;
-    }
+    using NotifierElementBase<N, AsyncElement<typename N::ValueType>>::NotifierElementBase;
 
 protected:
     void performBuild() override {
-        if (!_notifier) {
-            _notifier = _factory();
-            _notifier->_element = this;
-        }
-        this->startBuild([this] { return _notifier->build(this->ref()); });
+        N& notifier = this->boundNotifier();
+        this->startBuild([this, &notifier] { return notifier.build(this->ref()); });
     }
-
-private:
-    Factory _factory;
-    std::unique_ptr<N> _notifier;
 };
 
 template <typename N>

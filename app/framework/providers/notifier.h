@@ -39,8 +39,8 @@ protected:
     Ref& ref() const { return element().ref(); }
 
 private:
-    template <typename N>
-    friend class NotifierElement;
+    template <typename N, typename Base>
+    friend class NotifierElementBase;
 
     StateElement<T>& element() const {
         if (!_element)
