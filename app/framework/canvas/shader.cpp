@@ -41,6 +41,18 @@ void setStops(ShaderData& data, const std::vector<std::uint32_t>& colors, const 
     }
 }
 
+// What every gradient holds besides its geometry.
+std::shared_ptr<ShaderData> gradientData(ShaderData::Kind kind, const std::vector<std::uint32_t>& colors,
+                                         const std::vector<double>& stops, TileMode tileMode,
+                                         const QTransform& localMatrix) {
+    auto data = std::make_shared<ShaderData>();
+    data->kind = kind;
+    data->tileX = tileMode;
+    data->matrix = localMatrix;
+    setStops(*data, colors, stops);
+    return data;
+}
+
 QImage premultiplied(const QImage& image) {
     return image.format() == QImage::Format_RGBA8888_Premultiplied
                ? image
@@ -51,39 +63,27 @@ QImage premultiplied(const QImage& image) {
 
 Shader Shader::linearGradient(QPointF from, QPointF to, std::vector<std::uint32_t> colors,
                               std::vector<double> stops, TileMode tileMode, const QTransform& localMatrix) {
-    auto data = std::make_shared<ShaderData>();
-    data->kind = ShaderData::Kind::linear;
+    auto data = gradientData(ShaderData::Kind::linear, colors, stops, tileMode, localMatrix);
     data->from = from;
     data->to = to;
-    data->tileX = tileMode;
-    data->matrix = localMatrix;
-    setStops(*data, colors, stops);
     return Shader(std::move(data));
 }
 
 Shader Shader::radialGradient(QPointF center, double radius, std::vector<std::uint32_t> colors,
                               std::vector<double> stops, TileMode tileMode, const QTransform& localMatrix) {
-    auto data = std::make_shared<ShaderData>();
-    data->kind = ShaderData::Kind::radial;
+    auto data = gradientData(ShaderData::Kind::radial, colors, stops, tileMode, localMatrix);
     data->from = center;
     data->radius = radius;
-    data->tileX = tileMode;
-    data->matrix = localMatrix;
-    setStops(*data, colors, stops);
     return Shader(std::move(data));
 }
 
 Shader Shader::sweepGradient(QPointF center, std::vector<std::uint32_t> colors, std::vector<double> stops,
                              TileMode tileMode, double startAngle, double endAngle,
                              const QTransform& localMatrix) {
-    auto data = std::make_shared<ShaderData>();
-    data->kind = ShaderData::Kind::sweep;
+    auto data = gradientData(ShaderData::Kind::sweep, colors, stops, tileMode, localMatrix);
     data->from = center;
     data->startAngle = startAngle;
     data->endAngle = endAngle;
-    data->tileX = tileMode;
-    data->matrix = localMatrix;
-    setStops(*data, colors, stops);
     return Shader(std::move(data));
 }
 

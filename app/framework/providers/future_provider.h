@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/providers/async_element.h"
+#include "framework/providers/element_provider.h"
 #include "framework/providers/provider_container.h"
 
 #include <functional>
@@ -34,38 +35,17 @@ private:
     std::optional<AsyncValue<T>> _fixed;
 };
 
+// The coroutine should not rely on lambda captures after its first co_await (the element may
+// be gone by then).
 template <typename T>
-class FutureProvider {
+class FutureProvider : public ElementProvider<FutureElement<T>, typename FutureElement<T>::Create> {
 public:
     using State = AsyncValue<T>;
     using ValueType = T;
-    using Element = FutureElement<T>;
-    using Create = typename Element::Create;
+    using Create = typename FutureElement<T>::Create;
+    using ElementProvider<FutureElement<T>, Create>::ElementProvider;
 
-    // Declare as a long-lived object: its address is its identity. The coroutine should not
-    // rely on lambda captures after its first co_await (the element may be gone by then).
-    explicit FutureProvider(Create create) : _key(this), _create(std::move(create)) {}
-    FutureProvider(ProviderKey key, Create create) : _key(std::move(key)), _create(std::move(create)) {}
-
-    const ProviderKey& key() const { return _key; }
-    std::unique_ptr<Element> createElement(ProviderContainer& container) const {
-        return std::make_unique<Element>(container, _create);
-    }
-
-    Override overrideWith(Create create) const {
-        return Override(_key, false, [create](ProviderContainer& container, const ProviderKey&) {
-            return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, create));
-        });
-    }
-    Override overrideWithValue(AsyncValue<T> value) const {
-        return Override(_key, false, [value](ProviderContainer& container, const ProviderKey&) {
-            return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, value));
-        });
-    }
-
-private:
-    ProviderKey _key;
-    Create _create;
+    Override overrideWithValue(AsyncValue<T> value) const { return this->overrideWithElementOf(std::move(value)); }
 };
 
 }  // namespace vd

@@ -1,10 +1,10 @@
 // Provider<T>: a value computed from other providers by a function of Ref.
 #pragma once
 
+#include "framework/providers/element_provider.h"
 #include "framework/providers/provider_container.h"
 
 #include <functional>
-#include <memory>
 
 namespace vd {
 
@@ -22,33 +22,15 @@ private:
 };
 
 template <typename T>
-class Provider {
+class Provider : public ElementProvider<ComputedElement<T>, std::function<T(Ref&)>> {
 public:
     using State = T;
-    using Element = ComputedElement<T>;
     using Create = std::function<T(Ref&)>;
+    using ElementProvider<ComputedElement<T>, Create>::ElementProvider;
 
-    // Declare as a long-lived object: its address is its identity.
-    explicit Provider(Create create) : _key(this), _create(std::move(create)) {}
-    Provider(ProviderKey key, Create create) : _key(std::move(key)), _create(std::move(create)) {}
-
-    const ProviderKey& key() const { return _key; }
-    std::unique_ptr<Element> createElement(ProviderContainer& container) const {
-        return std::make_unique<Element>(container, _create);
-    }
-
-    Override overrideWith(Create create) const {
-        return Override(_key, false, [create](ProviderContainer& container, const ProviderKey&) {
-            return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, create));
-        });
-    }
     Override overrideWithValue(T value) const {
-        return overrideWith([value](Ref&) { return value; });
+        return this->overrideWith([value](Ref&) { return value; });
     }
-
-private:
-    ProviderKey _key;
-    Create _create;
 };
 
 }  // namespace vd

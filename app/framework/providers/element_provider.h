@@ -1,0 +1,41 @@
+// What every kind of provider shares: its identity, the function its element is made from,
+// and the override that swaps that function in one container.
+#pragma once
+
+#include "framework/providers/provider_container.h"
+
+#include <memory>
+
+namespace vd {
+
+template <typename E, typename Create>
+class ElementProvider {
+public:
+    using Element = E;
+
+    // Declare as a long-lived object: its address is its identity.
+    explicit ElementProvider(Create create) : _key(this), _create(std::move(create)) {}
+    ElementProvider(ProviderKey key, Create create) : _key(std::move(key)), _create(std::move(create)) {}
+
+    const ProviderKey& key() const { return _key; }
+    std::unique_ptr<Element> createElement(ProviderContainer& container) const {
+        return std::make_unique<Element>(container, _create);
+    }
+
+    Override overrideWith(Create create) const { return overrideWithElementOf(std::move(create)); }
+
+protected:
+    // An override whose element is made from arg, whatever the element accepts.
+    template <typename Arg>
+    Override overrideWithElementOf(Arg arg) const {
+        return Override(_key, false, [arg](ProviderContainer& container, const ProviderKey&) {
+            return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, arg));
+        });
+    }
+
+private:
+    ProviderKey _key;
+    Create _create;
+};
+
+}  // namespace vd
