@@ -89,6 +89,27 @@ TEST(FilterRegistry, LooksIdsUpExactly) {
     EXPECT_NE(filterSpecById("stylize"), nullptr);  // legacy ids are found like all others
 }
 
+TEST(FilterRegistry, DeclarationsCarryTheirTexts) {
+    const FilterSpec& smartSharpen = *filterSpecById("smart_sharpen");
+    EXPECT_EQ(smartSharpen.title, "Smart Sharpen");
+    const FilterParamSpec* fade = smartSharpen.param("highlight_fade");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->label, "Fade");
+    EXPECT_EQ(fade->group, "Highlights");
+    EXPECT_EQ(smartSharpen.param("reduce_noise")->tooltip, "Reduce Noise");
+    const auto* remove = smartSharpen.param("remove")->as<ChoiceParam>();
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->options[1].label, "Lens Blur");
+    const FilterParamSpec* blueDetails = filterSpecById("reduce_noise")->param("blue_preserve_details");
+    ASSERT_NE(blueDetails, nullptr);
+    EXPECT_EQ(blueDetails->groupTone, ParamGroupTone::blue);
+    EXPECT_EQ(filterSpecById("fibers")->param("background")->as<ColorParam>()->source, FilterColorSource::background);
+    EXPECT_FALSE(filterSpecById("lens_flare")->param("center")->as<PointParam>()->movableOnCanvas);
+    EXPECT_EQ(std::get<AutoPreview>(filterSpecById("lens_flare")->preview).maxPixels, 4'000'000);
+    EXPECT_EQ(filterSpecById("custom")->defaults().kernel("kernel"),
+              (std::vector<int>{0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, -1, 5, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(FilterRegistry, FlagsFollowTheDeclarationTables) {
     const std::set<std::string> oneShot = {
         "despeckle", "sharpen_more", "sharpen_edges", "sharpen_basic", "blur_more",         "blur",  "average",

@@ -88,6 +88,9 @@ TEST(FilterWireCodec, RefusalsReadWordForWord) {
         {"stylize", R"({"type": "emboss", "strength": 50})", "strength has no effect when type is emboss"},
         {"reduce_noise", R"({"red_strength": 3})", "red_strength has no effect when mode is basic"},
         {"oil_paint", R"({"lighting": false, "shine": 2})", "shine has no effect with the other values given"},
+        {"extrude", R"({"type": "pyramids", "solid_front": true})",
+         "solid_front has no effect when type=pyramids, depth_mode=random"},
+        {"median", "null", "median values must be a map of parameter keys"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.id, c.json), c.message) << c.id << " " << c.json;
 }
