@@ -75,6 +75,9 @@ TEST(BlurPin, EqualityIgnoresFieldOrderButNotKind) {
     // Iris and spin share x, y, rx, ry, rotation and feather, but never compare equal.
     EXPECT_FALSE(BlurPin::defaultOf(BlurPinKind::spin) == BlurPin::defaultOf(BlurPinKind::iris));
     EXPECT_THROW(BlurPin::of(BlurPinKind::spin, BlurPin::initial().values()), std::invalid_argument);
+    EXPECT_THROW(BlurPin::initial().withValue("focus", 1.0), std::invalid_argument);
+    EXPECT_THROW(BlurPin::defaultOf(BlurPinKind::tilt).withValue("symmetric", 1.0), std::invalid_argument);
+    EXPECT_EQ(BlurPin::initial().withValue("blur", 20.0).blur(), 20.0);
     EXPECT_EQ(toString(BlurPinKind::tilt), "BlurPinKind.tilt");
 }
 

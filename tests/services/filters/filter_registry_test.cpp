@@ -211,15 +211,8 @@ TEST(FilterRegistry, SupportsFollowTheValues) {
 
 TEST(BlurGallery, SupportWalksTheEnabledPins) {
     const FilterSpec* spec = filterSpecById("blur_gallery");
-    const auto pin = [](BlurPinKind kind, std::vector<BlurPin::Entry> changes) {
-        std::vector<BlurPin::Entry> values = BlurPin::defaultOf(kind).values();
-        for (auto& [key, value] : changes)
-            for (auto& entry : values)
-                if (entry.first == key) entry.second = value;
-        return BlurPin::of(kind, values);
-    };
-    const BlurPin iris = pin(BlurPinKind::iris, {{"blur", 15.0}});
-    const BlurPin tilt = pin(BlurPinKind::tilt, {{"blur", 10.0}, {"distortion", -0.5}});
+    const BlurPin iris = BlurPin::initial().withValue("blur", 15.0);
+    const BlurPin tilt = BlurPin::defaultOf(BlurPinKind::tilt).withValue("blur", 10.0).withValue("distortion", -0.5);
     const BlurPin spin = BlurPin::defaultOf(BlurPinKind::spin);
     const FilterValues values = spec->defaults().withValue("pins", BlurPinsValue{{iris, tilt}});
     EXPECT_EQ(blurGallerySupport(values), 32);

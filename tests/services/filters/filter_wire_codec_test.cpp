@@ -117,7 +117,10 @@ TEST(FilterWireCodec, AcceptedValuesAreNormalised) {
 TEST(FilterWireCodec, WritesOnlyTheParametersThatApply) {
     const FilterSpec& tiles = *filterSpecById("tiles");
     const FilterValues transparent =
-        tiles.defaults().withValue("fill", ChoiceValue{"transparent"}).withValue("color", ColorValue(0xFF123456u));
+        tiles.defaults()
+            .withValue("fill", ChoiceValue{"transparent"})
+            .withValue("color", ColorValue(0xFF123456u))
+            .withValue("stray", NumberValue{1});  // keys the filter does not take are not written
     const Json wire = valuesToWire(tiles, transparent);
     EXPECT_FALSE(wire.contains("color"));
     EXPECT_EQ(wire.dump(), R"({"tiles":10.0,"max_offset":10.0,"fill":"transparent","seed":1.0})");
@@ -128,9 +131,8 @@ TEST(FilterWireCodec, WritesOnlyTheParametersThatApply) {
     // A visible key without a value is written as null.
     EXPECT_TRUE(valuesToWire(tiles, FilterValues()).at("tiles").is_null());
 
-    const FilterSpec& tilesColour = tiles;
-    EXPECT_EQ(valuesToWire(tilesColour, tiles.defaults().withValue("color", ColorValue(0x00FF8800u))).at("color"),
-              "#FF8800");
+    // Colours are written as "#RRGGBB" whatever alpha the value was made from.
+    EXPECT_EQ(valuesToWire(tiles, tiles.defaults().withValue("color", ColorValue(0x00FF8800u))).at("color"), "#FF8800");
 }
 
 TEST(FilterWireCodec, NeverThrowsOnHostileMaps) {

@@ -167,6 +167,17 @@ BlurPin BlurPin::of(BlurPinKind kind, std::vector<Entry> values) {
     return BlurPin(kind, std::move(values));
 }
 
+BlurPin BlurPin::withValue(std::string_view key, BlurPinFieldValue value) const {
+    std::vector<Entry> values = values_;
+    for (Entry& entry : values)
+        if (entry.first == key) {
+            entry.second = value;
+            return of(kind_, std::move(values));
+        }
+    throw std::invalid_argument("BlurPin: a " + std::string(blurPinKindToken(kind_)) + " pin has no field " +
+                                std::string(key));
+}
+
 const BlurPinFieldValue* BlurPin::operator[](std::string_view name) const {
     for (const Entry& entry : values_)
         if (entry.first == name) return &entry.second;

@@ -54,6 +54,11 @@ class BlurPin {
     // no other key is, since a pin always holds exactly its kind's fields.
     static BlurPin of(BlurPinKind kind, std::vector<Entry> values);
 
+    // This pin with one field changed. Throws std::invalid_argument for a field the kind does
+    // not have, a value of the other type or a non-finite number; the range is the reader's
+    // business, as editing code clamps on its own.
+    BlurPin withValue(std::string_view key, BlurPinFieldValue value) const;
+
     BlurPinKind kind() const { return kind_; }
     const std::vector<Entry>& values() const { return values_; }
 
