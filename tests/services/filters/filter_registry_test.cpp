@@ -236,7 +236,7 @@ TEST(Wave, CrossCheckNamesTheFirstPairOutOfOrder) {
 TEST(FilterRunBindings, DeclarationsRunWhatIsBoundUnderTheirId) {
     const FilterSpec* spec = filterSpecById("solarize");
     ASSERT_TRUE(spec->run);
-    EXPECT_THROW(spec->run(FilterInput{}, spec->defaults(), FilterRunContext::never()), std::logic_error);
+    EXPECT_THROW((void)spec->run(FilterInput{}, spec->defaults(), FilterRunContext::never()), std::logic_error);
 
     int calls = 0;
     FilterRunBindings::bind(

@@ -260,7 +260,8 @@ BlurPinReading blurPinFromWire(const Json& json, std::string_view path) {
         return {std::nullopt, where + ".kind must be one of iris, tilt, spin"};
     }
     const std::vector<BlurPinField>& fields = blurPinFields(*kind);
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         if (key == "kind") continue;
         const bool known = std::any_of(fields.begin(), fields.end(),
                                        [&](const BlurPinField& field) { return field.fieldName == key; });

@@ -239,7 +239,8 @@ Json valuesToWire(const FilterSpec& spec, const FilterValues& values) {
 
 WireResult valuesFromWire(const FilterSpec& spec, const Json& json, const FilterMapHolds& holds) {
     if (!json.is_object()) return WireError{spec.id + " values must be a map of parameter keys"};
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         if (spec.param(key)) continue;
         std::string taken;
         for (const FilterParamSpec& param : spec.params) taken += (taken.empty() ? "" : ", ") + param.key;
