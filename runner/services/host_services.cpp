@@ -1,0 +1,38 @@
+#include "runner/services/host_services.h"
+
+#include "runner/services/apple_sign_in.h"
+#include "runner/services/bookmarks.h"
+#include "runner/services/fonts_channel.h"
+#include "runner/services/injected_key_filter.h"
+#include "runner/services/system_channel.h"
+#include "runner/services/video_decoder.h"
+#include "runner/services/vision_background_removal.h"
+
+#include "framework/assets/asset_paths.h"
+
+namespace vd {
+
+class HostServices {
+public:
+    explicit HostServices(BinaryMessenger& messenger) {
+        VisionBackgroundRemoval::registerChannel(messenger);
+        videoDecoder = std::make_unique<VideoDecoder>(messenger);
+        Bookmarks::registerChannel(messenger);
+        systemChannel = std::make_unique<SystemChannel>(messenger);
+        appleSignIn = std::make_unique<AppleSignIn>(messenger);
+        fonts = std::make_unique<FontsChannel>(messenger, std::vector{assetPath("fonts").toStdString()});
+        InjectedKeyFilter::shared().start(messenger);
+        registerNativePanelEditKeys();
+    }
+
+    std::unique_ptr<VideoDecoder> videoDecoder;
+    std::unique_ptr<SystemChannel> systemChannel;
+    std::unique_ptr<AppleSignIn> appleSignIn;
+    std::unique_ptr<FontsChannel> fonts;
+};
+
+std::unique_ptr<HostServices> registerHostServices(BinaryMessenger& messenger) {
+    return std::make_unique<HostServices>(messenger);
+}
+
+}  // namespace vd
