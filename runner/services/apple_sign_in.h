@@ -11,7 +11,7 @@ namespace vd {
 class BinaryMessenger;
 
 class AppleSignIn : public QObject {
-public:
+  public:
     explicit AppleSignIn(BinaryMessenger& messenger);
 
     // The outcome of start's arguments: {"outcome":"failed"} without a non-empty text nonce,

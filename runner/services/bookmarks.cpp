@@ -23,9 +23,8 @@ constexpr auto kTag = "Bookmarks";
 constexpr size_t kMaxBookmarkLength = 64 * 1024;
 
 std::string encodeRecord(const std::string& path, const struct stat& info) {
-    nlohmann::json record = {{"path", path},
-                             {"device", static_cast<uint64_t>(info.st_dev)},
-                             {"inode", static_cast<uint64_t>(info.st_ino)}};
+    nlohmann::json record = {
+        {"path", path}, {"device", static_cast<uint64_t>(info.st_dev)}, {"inode", static_cast<uint64_t>(info.st_ino)}};
     const std::string text = record.dump();
     return QByteArray(text.data(), static_cast<qsizetype>(text.size())).toBase64().toStdString();
 }
@@ -71,11 +70,10 @@ std::optional<std::string> Bookmarks::create(const std::string& path) {
 
 std::optional<Bookmarks::Record> Bookmarks::decode(const std::string& data) {
     if (data.empty() || data.size() > kMaxBookmarkLength) return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(data),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(data), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
-    const nlohmann::json record =
-        nlohmann::json::parse(decoded.decoded.begin(), decoded.decoded.end(), nullptr, false);
+    const nlohmann::json record = nlohmann::json::parse(decoded.decoded.begin(), decoded.decoded.end(), nullptr, false);
     if (!record.is_object()) return std::nullopt;
     const auto path = record.find("path");
     const auto device = record.find("device");
@@ -92,8 +90,8 @@ std::optional<Bookmarks::Resolved> Bookmarks::resolveRecord(const Record& record
         logDebug(kTag, std::string("resolve failed: ") + std::strerror(errno ? errno : EINVAL));
         return std::nullopt;
     }
-    const bool stale = static_cast<uint64_t>(info.st_dev) != record.device ||
-                       static_cast<uint64_t>(info.st_ino) != record.inode;
+    const bool stale =
+        static_cast<uint64_t>(info.st_dev) != record.device || static_cast<uint64_t>(info.st_ino) != record.inode;
     return Resolved{record.path, stale};
 }
 

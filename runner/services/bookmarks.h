@@ -17,7 +17,7 @@ namespace vd {
 class BinaryMessenger;
 
 class Bookmarks {
-public:
+  public:
     static void registerChannel(BinaryMessenger& messenger);
 
     // The bookmark text; absent (logged) when the file cannot be looked up.
@@ -31,7 +31,7 @@ public:
     // The reference count of a bookmark text's open access, 0 when it is not open.
     static int64_t openCount(const std::string& data);
 
-private:
+  private:
     struct Record {
         std::string path;
         uint64_t device = 0;

@@ -12,7 +12,7 @@ namespace vd {
 class BinaryMessenger;
 
 class FontsChannel {
-public:
+  public:
     // extraFontDirs (the fonts the application ships) are made known to fontconfig first, so
     // they are listed beside the system's.
     explicit FontsChannel(BinaryMessenger& messenger, std::vector<std::string> extraFontDirs = {});

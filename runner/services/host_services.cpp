@@ -13,7 +13,7 @@
 namespace vd {
 
 class HostServices {
-public:
+  public:
     explicit HostServices(BinaryMessenger& messenger) {
         VisionBackgroundRemoval::registerChannel(messenger);
         videoDecoder = std::make_unique<VideoDecoder>(messenger);

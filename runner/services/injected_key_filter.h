@@ -13,13 +13,13 @@ class BinaryMessenger;
 // What is known of a key event's origin. Key events here do not carry the sending process,
 // so the desktop's events read as source 0 (not recorded) and always pass.
 struct KeyEventOrigin {
-    int keyCode = 0;         // virtual key code: 51 Delete (backspace), 117 Forward Delete
+    int keyCode = 0;  // virtual key code: 51 Delete (backspace), 117 Forward Delete
     bool hasSystemEvent = false;
-    int64_t sourcePid = 0;   // 0 when not recorded
+    int64_t sourcePid = 0;  // 0 when not recorded
 };
 
 class InjectedKeyFilter : public QObject {
-public:
+  public:
     static InjectedKeyFilter& shared();
 
     // Serves com.tessaryn/keyboard on messenger; the handler holds the filter weakly.
@@ -32,7 +32,7 @@ public:
 
     InjectedKeyFilter();
 
-private:
+  private:
     bool _textInputFocused = true;
     int64_t _ownPid;
 };

@@ -33,7 +33,7 @@ void check(int code) {
 
 // The output side of the pipeline: an H.264 encoder feeding an MP4 file.
 class ProxyWriter {
-public:
+  public:
     ProxyWriter(const std::string& path, const VideoStreamDecoder& source, ProxySize size) {
         check(avformat_alloc_output_context2(&_format, nullptr, "mp4", path.c_str()));
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
@@ -54,8 +54,7 @@ public:
         check(avcodec_parameters_from_context(_stream->codecpar, _codec));
         _stream->time_base = _codec->time_base;
         size_t matrixSize = 0;
-        if (const uint8_t* matrix =
-                av_stream_get_side_data(source.stream(), AV_PKT_DATA_DISPLAYMATRIX, &matrixSize)) {
+        if (const uint8_t* matrix = av_stream_get_side_data(source.stream(), AV_PKT_DATA_DISPLAYMATRIX, &matrixSize)) {
             if (uint8_t* copy = av_stream_new_side_data(_stream, AV_PKT_DATA_DISPLAYMATRIX, matrixSize))
                 std::memcpy(copy, matrix, matrixSize);
         }
@@ -93,7 +92,7 @@ public:
 
     AVCodecContext* codec() const { return _codec; }
 
-private:
+  private:
     AVFormatContext* _format = nullptr;
     AVStream* _stream = nullptr;
     AVCodecContext* _codec = nullptr;
@@ -141,8 +140,8 @@ ProxySize writeProxy(const std::string& source, const std::string& path, int64_t
             if (!scaler) throw TranscodeError("Could not start");
             check(av_frame_make_writable(scaled.get()));
             sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, scaled->data, scaled->linesize);
-            int64_t pts = decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp
-                                                                            : decoded->pts;
+            int64_t pts =
+                decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp : decoded->pts;
             if (pts == AV_NOPTS_VALUE) pts = lastPts == AV_NOPTS_VALUE ? 0 : lastPts + 1;
             // The proxy's timeline starts at the first frame's time.
             if (firstPts == AV_NOPTS_VALUE) firstPts = pts;

@@ -10,7 +10,7 @@
 namespace vd {
 
 class TranscodeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

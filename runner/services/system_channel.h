@@ -15,7 +15,7 @@ namespace vd {
 class BinaryMessenger;
 
 class SystemChannel {
-public:
+  public:
     // How the desktop is asked; tests record instead of launching a file manager.
     struct Desktop {
         std::function<void(const QString& path)> revealFile;

@@ -34,13 +34,14 @@ VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
                      result.error("INVALID_ARGS", "next requires { handle }");
                      return;
                  }
-                 answerFromQueue(_queue, this, result, [this, handle = *handle] { return next(handle); },
-                                 "READ_FAILED");
+                 answerFromQueue(
+                     _queue, this, result, [this, handle = *handle] { return next(handle); }, "READ_FAILED");
              }},
             {"close",
              [this](const EncodableValue& arguments, const MethodResult& result) {
                  const int64_t handle = MethodArguments(arguments).getInt("handle").value_or(-1);
-                 answerFromQueue(_queue, this, result, [this, handle] { return close(handle); }, "READ_FAILED");
+                 answerFromQueue(
+                     _queue, this, result, [this, handle] { return close(handle); }, "READ_FAILED");
              }},
             {"transcodeProxy",
              [this](const EncodableValue& arguments, const MethodResult& result) {

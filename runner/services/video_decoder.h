@@ -19,13 +19,13 @@ namespace vd {
 class BinaryMessenger;
 
 class VideoDecoder : public QObject {
-public:
+  public:
     static constexpr size_t kMaxOpenReaders = 8;
 
     explicit VideoDecoder(BinaryMessenger& messenger);
     ~VideoDecoder() override;
 
-private:
+  private:
     // These run on _queue, the only place that touches _readers.
     ChannelAnswer open(const std::string& path, int64_t maxEdge, int64_t startMs);
     ChannelAnswer next(int64_t handle);

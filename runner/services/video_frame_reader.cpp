@@ -40,9 +40,15 @@ void rotateInto(const uint8_t* source, int width, int height, int turns, uint8_t
         for (size_t x = 0; x < w; ++x) {
             const uint32_t pixel = in[y * w + x];
             switch (turns) {
-                case 1: out[x * h + (h - 1 - y)] = pixel; break;                  // now h wide
-                case 2: out[(h - 1 - y) * w + (w - 1 - x)] = pixel; break;
-                default: out[(w - 1 - x) * h + y] = pixel; break;                 // 3 turns
+                case 1:
+                    out[x * h + (h - 1 - y)] = pixel;
+                    break;  // now h wide
+                case 2:
+                    out[(h - 1 - y) * w + (w - 1 - x)] = pixel;
+                    break;
+                default:
+                    out[(w - 1 - x) * h + y] = pixel;
+                    break;  // 3 turns
             }
         }
     }
@@ -70,7 +76,7 @@ int displayQuarterTurns(const uint8_t* displayMatrix) {
 }
 
 class VideoFrameReader::Decoder {
-public:
+  public:
     explicit Decoder(const std::string& path) : stream(path), frame(av_frame_alloc()) {}
     ~Decoder() { sws_freeContext(scaler); }
 
@@ -123,9 +129,9 @@ EncodableBytes VideoFrameReader::convert(const AVFrame& frame) {
     // picture as turning first, for a quarter of the work.
     const int scaledWidth = turned ? _height : _width;
     const int scaledHeight = turned ? _width : _height;
-    _decoder->scaler = sws_getCachedContext(_decoder->scaler, frame.width, frame.height,
-                                            static_cast<AVPixelFormat>(frame.format), scaledWidth, scaledHeight,
-                                            AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    _decoder->scaler =
+        sws_getCachedContext(_decoder->scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                             scaledWidth, scaledHeight, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!_decoder->scaler) throw VideoReaderError("Frame conversion failed (swscale -1).");
     const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
     EncodableBytes rgba(bytes);

@@ -17,12 +17,12 @@ namespace vd {
 
 // A failure whose text is what the channel sends as the message.
 class VideoReaderError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class NoVideoTrackError : public VideoReaderError {
-public:
+  public:
     using VideoReaderError::VideoReaderError;
 };
 
@@ -44,7 +44,7 @@ FrameSize fittedFrameSize(int sourceWidth, int sourceHeight, int64_t maxEdge);
 int displayQuarterTurns(const uint8_t* displayMatrix);
 
 class VideoFrameReader {
-public:
+  public:
     // Throws VideoReaderError with the failure's text.
     VideoFrameReader(const std::string& path, int64_t maxEdge, int64_t startMs);
     ~VideoFrameReader();
@@ -62,7 +62,7 @@ public:
     int64_t frameCount() const { return _frameCount; }
     int64_t durationMs() const { return _durationMs; }
 
-private:
+  private:
     class Decoder;
 
     EncodableBytes convert(const AVFrame& frame);

@@ -21,11 +21,16 @@ std::string ffmpegErrorText(int code) {
 
 namespace {
 
-[[noreturn]] void fail(int code) { throw VideoReaderError(ffmpegErrorText(code) + "."); }
+[[noreturn]] void fail(int code) {
+    throw VideoReaderError(ffmpegErrorText(code) + ".");
+}
 
 }  // namespace
 
 VideoStreamDecoder::VideoStreamDecoder(const std::string& path) {
+    // Failures are answered to the caller; FFmpeg's own progress chatter stays out of the log.
+    static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+    (void)quiet;
     try {
         if (int code = avformat_open_input(&_format, path.c_str(), nullptr, nullptr); code < 0) fail(code);
         if (int code = avformat_find_stream_info(_format, nullptr); code < 0) fail(code);
@@ -47,7 +52,9 @@ VideoStreamDecoder::VideoStreamDecoder(const std::string& path) {
     }
 }
 
-VideoStreamDecoder::~VideoStreamDecoder() { release(); }
+VideoStreamDecoder::~VideoStreamDecoder() {
+    release();
+}
 
 void VideoStreamDecoder::release() {
     av_packet_free(&_packet);
@@ -55,8 +62,12 @@ void VideoStreamDecoder::release() {
     avformat_close_input(&_format);
 }
 
-int VideoStreamDecoder::storedWidth() const { return _stream->codecpar->width; }
-int VideoStreamDecoder::storedHeight() const { return _stream->codecpar->height; }
+int VideoStreamDecoder::storedWidth() const {
+    return _stream->codecpar->width;
+}
+int VideoStreamDecoder::storedHeight() const {
+    return _stream->codecpar->height;
+}
 
 int VideoStreamDecoder::quarterTurns() const {
     const uint8_t* matrix = av_stream_get_side_data(_stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);

@@ -15,7 +15,7 @@ struct AVPacket;
 namespace vd {
 
 class VideoStreamDecoder {
-public:
+  public:
     // Throws VideoReaderError: the file's own error text, or "The file has no video track.".
     explicit VideoStreamDecoder(const std::string& path);
     ~VideoStreamDecoder();
@@ -42,7 +42,7 @@ public:
     // VideoReaderError when reading or decoding fails.
     bool nextFrame(AVFrame* frame);
 
-private:
+  private:
     void release();
 
     AVFormatContext* _format = nullptr;

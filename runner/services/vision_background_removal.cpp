@@ -66,8 +66,8 @@ EncodableValue extractAlphaBytes(std::span<const uint8_t> rows, int width, int h
     const size_t componentSize = format == MaskFormat::Byte ? 1 : format == MaskFormat::Float32 ? 4 : 2;
     if (width < 0 || height < 0) throw std::invalid_argument("mask size is negative");
     const uint64_t rowBytes = static_cast<uint64_t>(width) * componentSize;
-    if (height > 0 && (bytesPerRow < rowBytes ||
-                       (static_cast<uint64_t>(height) - 1) * bytesPerRow + rowBytes > rows.size()))
+    if (height > 0 &&
+        (bytesPerRow < rowBytes || (static_cast<uint64_t>(height) - 1) * bytesPerRow + rowBytes > rows.size()))
         throw std::invalid_argument("mask rows are shorter than their size says");
     EncodableBytes alpha(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {

@@ -13,7 +13,7 @@ namespace vd {
 class BinaryMessenger;
 
 class VisionBackgroundRemoval {
-public:
+  public:
     static void registerChannel(BinaryMessenger& messenger);
 };
 
