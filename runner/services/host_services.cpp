@@ -3,6 +3,7 @@
 #include "runner/services/apple_sign_in.h"
 #include "runner/services/bookmarks.h"
 #include "runner/services/code_decoder.h"
+#include "runner/services/cursor_channel.h"
 #include "runner/services/fonts_channel.h"
 #include "runner/services/injected_key_filter.h"
 #include "runner/services/raw_decoder.h"
@@ -31,6 +32,7 @@ class HostServices {
         fonts = std::make_unique<FontsChannel>(messenger, std::vector{assetPath("fonts").toStdString()});
         InjectedKeyFilter::shared().start(messenger);
         registerNativePanelEditKeys();
+        cursor = std::make_unique<CursorChannel>(messenger);
     }
 
     std::unique_ptr<CodeDecoder> codeDecoder;
@@ -38,6 +40,7 @@ class HostServices {
     std::unique_ptr<SystemChannel> systemChannel;
     std::unique_ptr<AppleSignIn> appleSignIn;
     std::unique_ptr<FontsChannel> fonts;
+    std::unique_ptr<CursorChannel> cursor;
 };
 
 std::unique_ptr<HostServices> registerHostServices(BinaryMessenger& messenger) {
