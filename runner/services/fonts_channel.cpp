@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace vd {
 
@@ -90,9 +92,15 @@ EncodableList FontsChannel::fontFaceFiles(const std::string& family) {
     std::lock_guard lock(fontconfigMutex());
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    const auto fonts = listFonts(pattern.get(), {FC_FAMILY, FC_FILE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT});
+    const auto fonts =
+        listFonts(pattern.get(), {FC_FAMILY, FC_FILE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_VARIABLE});
+    std::set<std::tuple<std::string, std::string, int, bool>> seen;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* font = fonts->fonts[i];
+        // A variable font is listed once as a whole and once per named instance; the
+        // instances carry the weights.
+        FcBool variable = FcFalse;
+        if (FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
         // fontconfig matches family names without regard to case; the channel wants the exact name.
         bool named = false;
         FcChar8* name = nullptr;
@@ -106,12 +114,15 @@ EncodableList FontsChannel::fontFaceFiles(const std::string& family) {
         FcPatternGetDouble(font, FC_WEIGHT, 0, &weight);
         int slant = FC_SLANT_ROMAN;
         FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        const int css = cssWeightFromOpenType(static_cast<int>(std::lround(FcWeightToOpenTypeDouble(weight))));
+        const bool italic = slant != FC_SLANT_ROMAN;
+        if (!seen.emplace(*path, *postScriptName, css, italic).second) continue;
         faces.emplace_back(EncodableMap{
             {"path", *path},
             // Faces inside collection files are not told apart, as the logic's reader expects.
             {"faceIndex", -1},
-            {"weight", cssWeightFromOpenType(static_cast<int>(std::lround(FcWeightToOpenTypeDouble(weight))))},
-            {"italic", slant != FC_SLANT_ROMAN},
+            {"weight", css},
+            {"italic", italic},
             {"postScriptName", *postScriptName},
         });
     }
