@@ -16,9 +16,8 @@
 
 namespace vd {
 
-class HostServices {
-  public:
-    explicit HostServices(BinaryMessenger& messenger) {
+struct HostServices::Services {
+    explicit Services(BinaryMessenger& messenger) {
         // The host's order; the image and video encoders, deep links and file opening are
         // registered by their owners at their places in it.
         VisionBackgroundRemoval::registerChannel(messenger);
@@ -42,6 +41,10 @@ class HostServices {
     std::unique_ptr<FontsChannel> fonts;
     std::unique_ptr<CursorChannel> cursor;
 };
+
+HostServices::HostServices(BinaryMessenger& messenger) : _services(std::make_unique<Services>(messenger)) {}
+
+HostServices::~HostServices() = default;
 
 std::unique_ptr<HostServices> registerHostServices(BinaryMessenger& messenger) {
     return std::make_unique<HostServices>(messenger);
