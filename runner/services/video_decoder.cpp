@@ -29,13 +29,18 @@ VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
              }},
             {"next",
              [this](const EncodableValue& arguments, const MethodResult& result) {
-                 const std::optional<int64_t> handle = MethodArguments(arguments).getInt("handle");
+                 const MethodArguments args(arguments);
+                 const std::optional<int64_t> handle = args.getInt("handle");
                  if (!handle) {
                      result.error("INVALID_ARGS", "next requires { handle }");
                      return;
                  }
                  answerFromQueue(
-                     _queue, this, result, [this, handle = *handle] { return next(handle); }, "READ_FAILED");
+                     _queue, this, result,
+                     [this, handle = *handle, skipUntilMs = args.getInt("skipUntilMs").value_or(0)] {
+                         return next(handle, skipUntilMs);
+                     },
+                     "READ_FAILED");
              }},
             {"close",
              [this](const EncodableValue& arguments, const MethodResult& result) {
@@ -91,12 +96,12 @@ ChannelAnswer VideoDecoder::open(const std::string& path, int64_t maxEdge, int64
     return ChannelAnswer::success(std::move(answer));
 }
 
-ChannelAnswer VideoDecoder::next(int64_t handle) {
+ChannelAnswer VideoDecoder::next(int64_t handle, int64_t skipUntilMs) {
     const auto reader = _readers.find(handle);
     if (reader == _readers.end())
         return ChannelAnswer::error("NO_READER", "No open video " + std::to_string(handle) + ".");
     try {
-        std::optional<VideoFrame> frame = reader->second->next();
+        std::optional<VideoFrame> frame = reader->second->next(skipUntilMs);
         if (!frame) return ChannelAnswer::success();
         return ChannelAnswer::success(EncodableMap{{"rgba", std::move(frame->rgba)}, {"ptsMs", frame->ptsMs}});
     } catch (const VideoReaderError& error) {

@@ -28,7 +28,7 @@ class VideoDecoder : public QObject {
   private:
     // These run on _queue, the only place that touches _readers.
     ChannelAnswer open(const std::string& path, int64_t maxEdge, int64_t startMs);
-    ChannelAnswer next(int64_t handle);
+    ChannelAnswer next(int64_t handle, int64_t skipUntilMs);
     ChannelAnswer close(int64_t handle);
 
     std::map<int64_t, std::unique_ptr<VideoFrameReader>> _readers;

@@ -18,8 +18,8 @@ namespace vd {
 
 namespace {
 
-// Frames larger than this (4 GiB of RGBA) are refused before anything is allocated.
-constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 32;
+// Frames larger than this (1 GiB of RGBA, a 16K square) are refused before anything is allocated.
+constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 30;
 
 struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -112,13 +112,14 @@ VideoFrameReader::VideoFrameReader(const std::string& path, int64_t maxEdge, int
 
 VideoFrameReader::~VideoFrameReader() = default;
 
-std::optional<VideoFrame> VideoFrameReader::next() {
+std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
     AVFrame* frame = _decoder->frame.get();
     for (;;) {
         av_frame_unref(frame);
         if (!_decoder->stream.nextFrame(frame)) return std::nullopt;
         const int64_t ptsMs = _decoder->stream.timeMs(*frame);
         if (_startMs > 0 && static_cast<double>(_startMs) - 500.0 / _fps > static_cast<double>(ptsMs)) continue;
+        if (skipUntilMs > 0 && ptsMs < skipUntilMs) continue;
         return VideoFrame{convert(*frame), ptsMs};
     }
 }

@@ -51,8 +51,9 @@ class VideoFrameReader {
     VideoFrameReader(const VideoFrameReader&) = delete;
     VideoFrameReader& operator=(const VideoFrameReader&) = delete;
 
-    // The next frame, or none at the end of the clip (and on every call after it).
-    std::optional<VideoFrame> next();
+    // The next frame, or none at the end of the clip (and on every call after it). Frames
+    // before skipUntilMs (when positive) are decoded but neither converted nor delivered.
+    std::optional<VideoFrame> next(int64_t skipUntilMs = 0);
 
     int width() const { return _width; }
     int height() const { return _height; }

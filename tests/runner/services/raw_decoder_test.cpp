@@ -6,6 +6,7 @@
 
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QImage>
@@ -110,11 +111,11 @@ class RawDecoderTest : public ServiceClientFixture {
   protected:
     RawDecoderTest() { RawDecoder::registerChannel(host); }
 
-    std::string writeDng(const QString& name, bool blank = false) {
+    std::string writeDng(const QString& name, bool blank = false, int width = 64, int height = 48) {
         const std::string path = tempPath(name);
         QFile file(QString::fromStdString(path));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(dngFile(64, 48, blank));
+        file.write(dngFile(width, height, blank));
         return path;
     }
 
@@ -165,12 +166,26 @@ TEST_F(RawDecoderTest, OpensPreviewsBakesAndCloses) {
     ASSERT_NE(png, nullptr);
     const QImage bakedImage = QImage::fromData(png->data(), static_cast<int>(png->size()), "PNG");
     EXPECT_EQ(bakedImage.size(), QSize(64, 48));
+    bakedImage.scaled(256, 192).save(outputDir("runner_services") + "/raw_bake.png");
     EXPECT_EQ(raw("developDefault", args({{"path", path}})).result, baked.result);
 
     EXPECT_EQ(raw("close", args({{"sessionId", id}})), MethodResponse::success({}));
     EXPECT_EQ(raw("preview", args({{"sessionId", id}})),
               MethodResponse::error("RAW_FAILED", "RAW develop session expired."));
     EXPECT_EQ(raw("close", {}), MethodResponse::success({}));
+}
+
+TEST_F(RawDecoderTest, CapsThePreviewAtTheLongEdge) {
+    const MethodResponse opened = raw("open", args({{"path", writeDng("large.dng", false, 6000, 4000)}}));
+    ASSERT_EQ(opened.kind, MethodResponse::Kind::Success) << opened.errorMessage.value_or("");
+    const MethodArguments info(opened.result);
+    EXPECT_EQ(info.getInt("fullWidth"), 6000);
+    EXPECT_EQ(info.getInt("fullHeight"), 4000);
+    EXPECT_EQ(info.getInt("previewWidth"), 2048);
+    EXPECT_NEAR(static_cast<double>(info.getInt("previewHeight").value_or(0)), 2048.0 * 4000 / 6000, 1);
+    EXPECT_EQ(info.getBytes("previewRgba")->size(), static_cast<size_t>(info.getInt("previewWidth").value_or(0) *
+                                                                        info.getInt("previewHeight").value_or(0) * 4));
+    raw("close", args({{"sessionId", *info.getString("sessionId")}}));
 }
 
 TEST_F(RawDecoderTest, AnswersItsFailuresAsRawFailed) {

@@ -108,6 +108,13 @@ TEST_F(VideoDecoderTest, StartsAtTheFrameHalfAFrameBeforeTheStart) {
     const MethodResponse frame = call(channels::kVideoDecoder, "next", args({{"handle", field(opened, "handle")}}));
     // 1000 - 500/30 = 983.33: the first frame at or after it is at 1000 ms.
     EXPECT_EQ(field(frame, "ptsMs"), 1000);
+    // A later frame asked for by time skips the ones before it.
+    const MethodResponse later =
+        call(channels::kVideoDecoder, "next", args({{"handle", field(opened, "handle")}, {"skipUntilMs", 1500}}));
+    EXPECT_EQ(field(later, "ptsMs"), 1500);
+    EXPECT_TRUE(
+        call(channels::kVideoDecoder, "next", args({{"handle", field(opened, "handle")}, {"skipUntilMs", 9000}}))
+            .result.isNull());
 }
 
 TEST_F(VideoDecoderTest, TurnsAPortraitPhoneClipUpright) {
@@ -141,6 +148,19 @@ TEST_F(VideoDecoderTest, TurnsAPortraitPhoneClipUpright) {
     EXPECT_EQ(red(rgba->data() + 9 * 4), red(peer + 18 * 4));
     EXPECT_EQ(red(rgba->data() + ourBottom), red(peer + peerBottom));
     EXPECT_NE(red(rgba->data() + 9 * 4), red(rgba->data() + ourBottom));
+
+    // Its proxy keeps the stored size and carries the same turn.
+    const std::string proxy = tempPath("portrait-proxy.mp4");
+    EXPECT_EQ(call(channels::kVideoDecoder, "transcodeProxy", args({{"path", portrait}, {"out", proxy}})).result,
+              EncodableValue(EncodableMap{{"width", int64_t{128}}, {"height", int64_t{36}}}));
+    const QByteArray rotation =
+        toolOutput("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream_side_data=rotation",
+                               "-of", "csv=p=0", QString::fromStdString(proxy)});
+    const QByteArray sourceRotation =
+        toolOutput("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream_side_data=rotation",
+                               "-of", "csv=p=0", QString::fromStdString(portrait)});
+    EXPECT_FALSE(rotation.trimmed().isEmpty());
+    EXPECT_EQ(rotation.trimmed(), sourceRotation.trimmed());
 }
 
 TEST_F(VideoDecoderTest, AnswersTheReaderTableErrors) {
