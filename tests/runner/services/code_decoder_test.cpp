@@ -5,8 +5,10 @@
 
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
+#include "framework/channels/method_channel.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -75,6 +77,37 @@ TEST_F(CodeDecoderTest, ReadsQrCodesWithTheirLevelVersionAndCorners) {
             16, 16, 16.0 + modules * 4, 16, 16.0 + modules * 4, 16.0 + modules * 4, 16, 16.0 + modules * 4};
         for (int i = 0; i < 8; ++i) EXPECT_NEAR(asDouble((*corners)[i]).value_or(-1), expected[i], 4.0) << i;
     }
+}
+
+TEST_F(CodeDecoderTest, TellsTheVersionOfATurnedAndResampledSymbol) {
+    const QString path = temp.filePath("turned.png");
+    runTool("qrencode", {"-l", "Q", "-v", "5", "-s", "4", "-m", "4", "-o", path, "turned and resampled"});
+    const QImage turned = QImage(path)
+                              .transformed(QTransform().rotate(90))
+                              .scaled(QSize(300, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const MethodResponse answer = decode(pictureOf(turned));
+    const EncodableList* codes = asList(answer.result);
+    ASSERT_NE(codes, nullptr);
+    ASSERT_EQ(codes->size(), 1u);
+    const MethodArguments code((*codes)[0]);
+    EXPECT_EQ(*code.getString("payload"), "turned and resampled");
+    EXPECT_EQ(*code.getString("qrEcc"), "Q");
+    EXPECT_EQ(code.getInt("qrVersion"), 5);
+}
+
+TEST_F(CodeDecoderTest, AnswersInTheOrderAsked) {
+    const Picture large = qrencode("H", 20, "first, and slow to read", 6);
+    const Picture small = pictureOf(QImage(8, 8, QImage::Format_RGBA8888));
+    std::vector<int> order;
+    const MethodChannel channel(logic, channels::kCodeDecoder);
+    for (const auto& [picture, index] : {std::pair{&large, 1}, std::pair{&small, 2}}) {
+        channel.invokeMethod(
+            "decode",
+            args({{"rgba", picture->rgba}, {"width", int64_t{picture->width}}, {"height", int64_t{picture->height}}}),
+            [&order, index = index](MethodResponse) { order.push_back(index); });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 30000));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST_F(CodeDecoderTest, ReadsAnEan13AsABarcodeWithoutQrKeys) {
