@@ -20,7 +20,7 @@ namespace {
 
 constexpr auto kTag = "Bookmarks";
 // Far above any path record; longer texts are not bookmarks and are not decoded.
-constexpr size_t kMaxBookmarkLength = 64 * 1024;
+constexpr size_t kMaxBookmarkLength = 16 * 1024;
 
 std::string encodeRecord(const std::string& path, const struct stat& info) {
     nlohmann::json record = {
