@@ -6,10 +6,12 @@
 
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
+#include "framework/channels/method_channel.h"
 #include "support/test_paths.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 #include <cstring>
 
@@ -175,6 +177,24 @@ TEST_F(RawDecoderTest, OpensPreviewsBakesAndCloses) {
     EXPECT_EQ(raw("close", {}), MethodResponse::success({}));
 }
 
+TEST_F(RawDecoderTest, OverlappingCallsOnOneSessionKeepTheirOwnParameters) {
+    const MethodResponse opened = raw("open", args({{"path", writeDng("busy.dng")}}));
+    const std::string id = *MethodArguments(opened.result).getString("sessionId");
+    const EncodableValue greyArgs = args({{"sessionId", id}, {"saturation", -100}});
+    const EncodableValue plainArgs = args({{"sessionId", id}});
+    const EncodableValue grey = raw("preview", greyArgs).result;
+    const EncodableValue plain = raw("preview", plainArgs).result;
+    ASSERT_NE(grey, plain);
+    std::vector<std::pair<int, EncodableValue>> answers;
+    const MethodChannel channel(logic, channels::kRawDecoder);
+    for (int i = 0; i < 8; ++i)
+        channel.invokeMethod("preview", i % 2 ? greyArgs : plainArgs,
+                             [&answers, i](MethodResponse response) { answers.emplace_back(i, response.result); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 8; }, 60000));
+    for (const auto& [i, answer] : answers) EXPECT_EQ(answer, i % 2 ? grey : plain) << i;
+    raw("close", args({{"sessionId", id}}));
+}
+
 TEST_F(RawDecoderTest, CapsThePreviewAtTheLongEdge) {
     const MethodResponse opened = raw("open", args({{"path", writeDng("large.dng", false, 6000, 4000)}}));
     ASSERT_EQ(opened.kind, MethodResponse::Kind::Success) << opened.errorMessage.value_or("");
@@ -189,6 +209,7 @@ TEST_F(RawDecoderTest, CapsThePreviewAtTheLongEdge) {
 }
 
 TEST_F(RawDecoderTest, AnswersItsFailuresAsRawFailed) {
+    const size_t sessionsBefore = RawDecoder::openSessionCount();
     EXPECT_EQ(raw("open", {}), MethodResponse::error("RAW_FAILED", "Invalid arguments for RAW develop."));
     EXPECT_EQ(raw("bake", args({{"sessionId", 4}})),
               MethodResponse::error("RAW_FAILED", "Invalid arguments for RAW develop."));
@@ -205,7 +226,7 @@ TEST_F(RawDecoderTest, AnswersItsFailuresAsRawFailed) {
               MethodResponse::error("RAW_FAILED",
                                     "This RAW file decoded to an empty image \u2014 the system's RAW "
                                     "support does not cover this camera's file variant."));
-    EXPECT_EQ(RawDecoder::openSessionCount(), 0u);
+    EXPECT_EQ(RawDecoder::openSessionCount(), sessionsBefore);
     EXPECT_EQ(raw("probe", {}), MethodResponse::success(EncodableMap{{"available", true}}));
     EXPECT_EQ(raw("Probe", {}).kind, MethodResponse::Kind::NotImplemented);
 }
