@@ -5,6 +5,7 @@
 #include "runner/app_delegate.h"
 #include "runner/main_host_window.h"
 #include "runner/saved_window_geometry.h"
+#include "runner/services/host_services.h"
 #include "runner/single_instance.h"
 #include "vireldeck_app/app/host_binding.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     delegate.applicationWillFinishLaunching(window);
     instance.listen([&delegate](const vd::OpenRequest& request) { delegate.handleOpenRequest(request); });
     delegate.applicationDidFinishLaunching();
+    const auto hostServices = vd::registerHostServices(hostMessenger);
     delegate.handleOpenRequest(startRequest);
     QApplication::setQuitOnLastWindowClosed(vd::AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 

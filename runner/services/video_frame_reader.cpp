@@ -1,0 +1,152 @@
+#include "runner/services/video_frame_reader.h"
+
+#include "runner/services/video_stream_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace vd {
+
+namespace {
+
+// Frames larger than this (1 GiB of RGBA, a 16K square) are refused before anything is allocated.
+constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 30;
+
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+int roundedSide(double side) {
+    const auto rounded = std::llround(side);
+    return rounded < 2 ? 1 : static_cast<int>(rounded);
+}
+
+// Turns a tightly packed RGBA picture by quarter turns clockwise.
+void rotateInto(const uint8_t* source, int width, int height, int turns, uint8_t* target) {
+    const auto* in = reinterpret_cast<const uint32_t*>(source);
+    auto* out = reinterpret_cast<uint32_t*>(target);
+    const size_t w = static_cast<size_t>(width);
+    const size_t h = static_cast<size_t>(height);
+    for (size_t y = 0; y < h; ++y) {
+        for (size_t x = 0; x < w; ++x) {
+            const uint32_t pixel = in[y * w + x];
+            switch (turns) {
+                case 1:
+                    out[x * h + (h - 1 - y)] = pixel;
+                    break;  // now h wide
+                case 2:
+                    out[(h - 1 - y) * w + (w - 1 - x)] = pixel;
+                    break;
+                default:
+                    out[(w - 1 - x) * h + y] = pixel;
+                    break;  // 3 turns
+            }
+        }
+    }
+}
+
+}  // namespace
+
+FrameSize fittedFrameSize(int sourceWidth, int sourceHeight, int64_t maxEdge) {
+    double scale = 1;
+    if (maxEdge > 0) {
+        const double quotient = static_cast<double>(maxEdge) / std::max(sourceWidth, sourceHeight);
+        scale = quotient >= 1 ? 1 : quotient;
+    }
+    return {roundedSide(sourceWidth * scale), roundedSide(sourceHeight * scale)};
+}
+
+int displayQuarterTurns(const uint8_t* displayMatrix) {
+    if (!displayMatrix) return 0;
+    const double rotation = av_display_rotation_get(reinterpret_cast<const int32_t*>(displayMatrix));
+    if (std::isnan(rotation)) return 0;
+    // The matrix turns counter-clockwise; showing it upright turns the other way.
+    long degrees = std::lround(-rotation) % 360;
+    if (degrees < 0) degrees += 360;
+    return static_cast<int>(((degrees + 45) / 90) % 4);
+}
+
+class VideoFrameReader::Decoder {
+  public:
+    explicit Decoder(const std::string& path) : stream(path), frame(av_frame_alloc()) {}
+    ~Decoder() { sws_freeContext(scaler); }
+
+    VideoStreamDecoder stream;
+    std::unique_ptr<AVFrame, FrameDeleter> frame;
+    SwsContext* scaler = nullptr;
+    std::vector<uint8_t> unrotated;
+};
+
+VideoFrameReader::VideoFrameReader(const std::string& path, int64_t maxEdge, int64_t startMs)
+    : _decoder(std::make_unique<Decoder>(path)) {
+    const VideoStreamDecoder& stream = _decoder->stream;
+    _quarterTurns = stream.quarterTurns();
+    const bool turned = _quarterTurns % 2 == 1;
+    _sourceWidth = turned ? stream.storedHeight() : stream.storedWidth();
+    _sourceHeight = turned ? stream.storedWidth() : stream.storedHeight();
+    if (_sourceWidth < 1 || _sourceHeight < 1) throw VideoReaderError("The file has no video track.");
+    const FrameSize size = fittedFrameSize(_sourceWidth, _sourceHeight, maxEdge);
+    _width = size.width;
+    _height = size.height;
+    if (static_cast<uint64_t>(_width) * static_cast<uint64_t>(_height) * 4 > kMaxFrameBytes)
+        throw VideoReaderError("Video reader setup failed: the frame size is too large.");
+    const double rate = stream.nominalFrameRate();
+    _fps = rate > 0 ? rate : 30;
+    const double seconds = stream.durationSeconds();
+    if (std::isfinite(seconds)) {
+        _durationMs = std::llround(seconds * 1000);
+        _frameCount = std::llround(seconds * _fps);
+    }
+    _startMs = startMs > 0 ? startMs : 0;
+    if (_startMs > 0) _decoder->stream.seekTo(_startMs);
+}
+
+VideoFrameReader::~VideoFrameReader() = default;
+
+std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
+    AVFrame* frame = _decoder->frame.get();
+    for (;;) {
+        av_frame_unref(frame);
+        if (!_decoder->stream.nextFrame(frame)) return std::nullopt;
+        const int64_t ptsMs = _decoder->stream.timeMs(*frame);
+        if (_startMs > 0 && static_cast<double>(_startMs) - 500.0 / _fps > static_cast<double>(ptsMs)) continue;
+        if (skipUntilMs > 0 && ptsMs < skipUntilMs) continue;
+        return VideoFrame{convert(*frame), ptsMs};
+    }
+}
+
+EncodableBytes VideoFrameReader::convert(const AVFrame& frame) {
+    const bool turned = _quarterTurns % 2 == 1;
+    // Scaled in the stored orientation to the turned target size, then turned: the same
+    // picture as turning first, for a quarter of the work.
+    const int scaledWidth = turned ? _height : _width;
+    const int scaledHeight = turned ? _width : _height;
+    _decoder->scaler =
+        sws_getCachedContext(_decoder->scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                             scaledWidth, scaledHeight, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!_decoder->scaler) throw VideoReaderError("Frame conversion failed (swscale -1).");
+    const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    EncodableBytes rgba(bytes);
+    uint8_t* target = rgba.data();
+    if (_quarterTurns != 0) {
+        _decoder->unrotated.resize(bytes);
+        target = _decoder->unrotated.data();
+    }
+    uint8_t* planes[4] = {target, nullptr, nullptr, nullptr};
+    int strides[4] = {scaledWidth * 4, 0, 0, 0};
+    const int rows = sws_scale(_decoder->scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    if (rows != scaledHeight) throw VideoReaderError("Frame conversion failed (swscale " + std::to_string(rows) + ").");
+    if (_quarterTurns != 0) rotateInto(target, scaledWidth, scaledHeight, _quarterTurns, rgba.data());
+    return rgba;
+}
+
+}  // namespace vd
