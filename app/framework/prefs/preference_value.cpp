@@ -44,6 +44,10 @@ std::optional<bool> preferenceAsBool(const PreferenceValue& value) {
         if (text->text == "false")
             return false;
     }
+    // A number counts only when it is exactly 0 or 1.
+    const std::optional<std::int64_t> whole = preferenceAsInt(value);
+    if (whole == 0 || whole == 1)
+        return *whole == 1;
     return std::nullopt;
 }
 

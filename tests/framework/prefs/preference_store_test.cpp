@@ -45,6 +45,9 @@ const std::vector<Row>& rows() {
         {"negative int", [](auto& s) { s.setInt("k", -7); }, {{}, -7, -7.0, {}, {}}, "k=-7"},
         {"int64 max", [](auto& s) { s.setInt("k", int64Max); }, {{}, int64Max, 9223372036854775807.0, {}, {}},
          "k=9223372036854775807"},
+        {"int 0 as a bool", [](auto& s) { s.setInt("k", 0); }, {false, 0, 0.0, {}, {}}, "k=0"},
+        {"int 1 as a bool", [](auto& s) { s.setInt("k", 1); }, {true, 1, 1.0, {}, {}}, "k=1"},
+        {"whole double 1.0 as a bool", [](auto& s) { s.setDouble("k", 1.0); }, {true, 1, 1.0, {}, {}}, "k=1.0"},
         {"whole double", [](auto& s) { s.setDouble("k", 2.0); }, {{}, 2, 2.0, {}, {}}, "k=2.0"},
         {"fractional double", [](auto& s) { s.setDouble("k", 2.5); }, {{}, {}, 2.5, {}, {}}, "k=2.5"},
         {"double beyond int64", [](auto& s) { s.setDouble("k", 1e19); }, {{}, {}, 1e19, {}, {}}, "k=1e+19"},
@@ -128,6 +131,25 @@ TEST(PreferenceStore, IniReadsTextWrittenByOthersByTheSameRules) {
     EXPECT_EQ(store.getInt("tessaryn_big"), std::nullopt);
     EXPECT_EQ(store.getDouble("tessaryn_big"), 1e20);
     EXPECT_EQ(store.getInt("tessaryn_missing"), std::nullopt);
+}
+
+// A window that was saved un-maximised as 0 must not come back zoomed (a missing key means true).
+TEST(PreferenceStore, ZeroAndOneReadAsBooleansAndOtherNumbersAsAbsent) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("numbers.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\ntessaryn_window_maximized=0\ntessaryn_window_fullscreen=1\n"
+               "tessaryn_two=2\ntessaryn_half=0.5\ntessaryn_minus=-1\ntessaryn_one_point_zero=1.0\n");
+    file.close();
+
+    SettingsPreferenceStore store(path);
+    EXPECT_EQ(store.getBool("tessaryn_window_maximized"), false);
+    EXPECT_EQ(store.getBool("tessaryn_window_maximized").value_or(true), false);
+    EXPECT_EQ(store.getBool("tessaryn_window_fullscreen"), true);
+    EXPECT_EQ(store.getBool("tessaryn_one_point_zero"), true);
+    for (const char* key : {"tessaryn_two", "tessaryn_half", "tessaryn_minus", "tessaryn_missing"})
+        EXPECT_EQ(store.getBool(key), std::nullopt) << key;
 }
 
 TEST(PreferenceStore, PythonConfigparserReadsWhatWeWrote) {
