@@ -14,7 +14,7 @@ namespace vd {
 
 template <typename P, typename Arg, typename Hash = std::hash<Arg>>
 class Family {
-public:
+  public:
     using Make = std::function<P(ProviderKey key, const Arg& arg)>;
 
     // Declare as a long-lived object: its address is the family's identity.
@@ -31,13 +31,13 @@ public:
         });
     }
 
-private:
+  private:
     Make _make;
 };
 
 template <typename T, typename Arg, typename Hash = std::hash<Arg>>
 class ProviderFamily : public Family<Provider<T>, Arg, Hash> {
-public:
+  public:
     explicit ProviderFamily(std::function<T(Ref&, const Arg&)> create)
         : Family<Provider<T>, Arg, Hash>([create](ProviderKey key, const Arg& arg) {
               return Provider<T>(std::move(key), [create, arg](Ref& ref) { return create(ref, arg); });
@@ -47,7 +47,7 @@ public:
 // Each member's notifier is made as N(arg).
 template <typename N, typename Arg, typename Hash = std::hash<Arg>>
 class NotifierProviderFamily : public Family<NotifierProvider<N>, Arg, Hash> {
-public:
+  public:
     NotifierProviderFamily()
         : Family<NotifierProvider<N>, Arg, Hash>([](ProviderKey key, const Arg& arg) {
               return NotifierProvider<N>(std::move(key), [arg] { return std::make_unique<N>(arg); });
@@ -57,8 +57,8 @@ public:
 // The coroutine takes its argument by value so that it stays valid across suspensions.
 template <typename T, typename Arg, typename Hash = std::hash<Arg>>
 class FutureProviderFamily : public Family<FutureProvider<T>, Arg, Hash> {
-public:
-    explicit FutureProviderFamily(std::function<QCoro::Task<T>(Ref&, Arg)> create)
+  public:
+    explicit FutureProviderFamily(std::function<Task<T>(Ref&, Arg)> create)
         : Family<FutureProvider<T>, Arg, Hash>([create](ProviderKey key, const Arg& arg) {
               return FutureProvider<T>(std::move(key), [create, arg](Ref& ref) { return create(ref, arg); });
           }) {}
@@ -67,7 +67,7 @@ public:
 // Each member's notifier is made as N(arg).
 template <typename N, typename Arg, typename Hash = std::hash<Arg>>
 class AsyncNotifierProviderFamily : public Family<AsyncNotifierProvider<N>, Arg, Hash> {
-public:
+  public:
     AsyncNotifierProviderFamily()
         : Family<AsyncNotifierProvider<N>, Arg, Hash>([](ProviderKey key, const Arg& arg) {
               return AsyncNotifierProvider<N>(std::move(key), [arg] { return std::make_unique<N>(arg); });

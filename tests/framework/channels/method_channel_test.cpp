@@ -22,12 +22,12 @@ namespace {
 constexpr auto kChannel = "com.tessaryn/test";
 
 // Awaits a call the way application code does, keeping what it got.
-QCoro::Task<> awaitInto(QCoro::Task<MethodResponse> call, std::optional<MethodResponse>& out) {
+Task<> awaitInto(Task<MethodResponse> call, std::optional<MethodResponse>& out) {
     out = co_await std::move(call);
 }
 
 class MethodChannelTest : public ::testing::Test {
-protected:
+  protected:
     MethodChannelTest() { BinaryMessenger::link(host, logic); }
 
     // Calls from the logic's end and waits for the answer.
@@ -204,7 +204,7 @@ TEST_F(MethodChannelTest, ResultDroppedUnansweredAnswersNotImplementedOnce) {
     }
 
     std::optional<MethodResponse> awaited;
-    const QCoro::Task<> awaiting = awaitInto(logicChannel.invoke("dropHere", {}), awaited);
+    const Task<> awaiting = awaitInto(logicChannel.invoke("dropHere", {}), awaited);
     ASSERT_TRUE(QTest::qWaitFor([&] { return awaited.has_value(); }, 5000));
     EXPECT_TRUE(awaited->isNotImplemented());
 }
@@ -218,7 +218,7 @@ TEST(MethodChannelLifetime, CallQueuedToAnEndDestroyedFirstAnswersNotImplemented
     });
 
     std::optional<MethodResponse> awaited;
-    const QCoro::Task<> awaiting = awaitInto(MethodChannel(caller, kChannel).invoke("late", {}), awaited);
+    const Task<> awaiting = awaitInto(MethodChannel(caller, kChannel).invoke("late", {}), awaited);
     receiver.reset();
     EXPECT_FALSE(awaited.has_value()) << "the answer must not run inside the other end's destructor";
     ASSERT_TRUE(QTest::qWaitFor([&] { return awaited.has_value(); }, 5000));
