@@ -5,7 +5,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
-#include <QPointer>
 
 #include <coroutine>
 #include <functional>
@@ -17,7 +16,7 @@ namespace vd {
 using Executor = std::function<void(std::function<void()>)>;
 
 // Queues fn on the event loop of the thread that called this; fn is dropped if that
-// thread's event loop has gone by the time it would run.
+// thread's event loop has gone by the time it would run. fn is destroyed on that thread.
 std::function<void(std::function<void()>)> postBackToCurrentThread();
 
 // co_await OffThreadAwaiter<T>{executor, job}: runs job through the executor and resumes

@@ -64,11 +64,12 @@ struct LoopState {
         }
     }
 
-    // The first error, once every index is done.
+    // The first error, once every index is done. Handed over, not shared: a helper may hold
+    // the state a little longer, and the error belongs to the caller's thread.
     std::exception_ptr waitAll() {
         MutexLock lock(mutex);
         lock.wait(allDone, [this] { return completed.load() == count; });
-        return firstError;
+        return std::exchange(firstError, nullptr);
     }
 };
 

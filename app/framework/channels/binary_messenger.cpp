@@ -1,9 +1,9 @@
 #include "framework/channels/binary_messenger.h"
 
+#include "framework/async/call_event.h"
 #include "framework/logging/log.h"
 #include "framework/threads/mutex.h"
 
-#include <QMetaObject>
 #include <QThread>
 
 #include <atomic>
@@ -36,7 +36,7 @@ class BinaryMessenger::Mailbox {
     bool post(std::function<void()> fn) {
         MutexLock lock(_mutex);
         if (!_owner) return false;
-        QMetaObject::invokeMethod(_owner, std::move(fn), Qt::QueuedConnection);
+        CallEvent::post(_owner, std::move(fn));
         return true;
     }
 
@@ -48,7 +48,7 @@ class BinaryMessenger::Mailbox {
             MutexLock lock(_mutex);
             if (!_owner) return false;
             here = QThread::currentThread() == _owner->thread();
-            if (!here) QMetaObject::invokeMethod(_owner, std::move(fn), Qt::QueuedConnection);
+            if (!here) CallEvent::post(_owner, std::move(fn));
         }
         if (here) fn();
         return true;
@@ -109,6 +109,10 @@ BinaryMessenger::BinaryMessenger(QObject* parent) : QObject(parent), _mailbox(st
 
 BinaryMessenger::~BinaryMessenger() {
     _mailbox->close();
+}
+
+bool BinaryMessenger::event(QEvent* event) {
+    return CallEvent::deliver(event) || QObject::event(event);
 }
 
 void BinaryMessenger::link(BinaryMessenger& first, BinaryMessenger& second) {

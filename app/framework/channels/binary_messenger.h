@@ -39,6 +39,9 @@ class BinaryMessenger : public QObject {
     // What other threads may reach of an end: a post to it that fails once the end is gone.
     class Mailbox;
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void receive(const std::string& channel, std::vector<uint8_t> message, BinaryReply reply);
     BinaryReply replyOnThisThread(BinaryReply reply);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
 #include <QThread>
 
 #include <atomic>
@@ -124,26 +125,24 @@ TEST(WorkerPoolRun, ManyJobsInFlightEachGetTheirOwnResult) {
 
 TEST(WorkerPoolRun, ResumesOnASecondaryThreadThatAwaited) {
     WorkerPool pool(1);
-    QThread thread;
-    QObject anchor;
-    anchor.moveToThread(&thread);
-    thread.start();
     QThread* resumedOn = nullptr;
-    std::promise<void> finished;
-    QMetaObject::invokeMethod(
-        &anchor,
-        [&] {
-            auto task = [](WorkerPool& workers, QThread*& resumed, std::promise<void>& done) -> Task<> {
-                co_await workers.run([](QByteArray in) { return in; }, "x");
-                resumed = QThread::currentThread();
-                done.set_value();
-            }(pool, resumedOn, finished);
-        },
-        Qt::QueuedConnection);
-    finished.get_future().wait();
-    thread.quit();
-    thread.wait();
-    EXPECT_EQ(resumedOn, &thread);
+    QThread* secondary = nullptr;
+    // A plain thread running its own event loop: joining it orders everything for the
+    // sanitizers, which QThread's own start and wait do out of their sight.
+    std::thread thread([&] {
+        QEventLoop loop;
+        secondary = QThread::currentThread();
+        auto task = [](WorkerPool& workers, QThread*& resumed, QEventLoop& loop) -> Task<> {
+            Task<QByteArray> job = workers.run([](QByteArray in) { return in; }, "x");
+            co_await job;
+            resumed = QThread::currentThread();
+            loop.quit();
+        }(pool, resumedOn, loop);
+        loop.exec();
+    });
+    thread.join();
+    EXPECT_EQ(resumedOn, secondary);
+    EXPECT_NE(resumedOn, QThread::currentThread());
 }
 
 TEST(WorkerPoolShared, HasOneWorkerFewerThanTheCoresButAtLeastOne) {
