@@ -38,9 +38,12 @@ class Family {
 template <typename T, typename Arg, typename Hash = std::hash<Arg>>
 class ProviderFamily : public Family<Provider<T>, Arg, Hash> {
   public:
-    explicit ProviderFamily(std::function<T(Ref&, const Arg&)> create)
-        : Family<Provider<T>, Arg, Hash>([create](ProviderKey key, const Arg& arg) {
-              return Provider<T>(std::move(key), [create, arg](Ref& ref) { return create(ref, arg); });
+    // With AutoDispose, each member nobody watches is dropped on its own.
+    explicit ProviderFamily(std::function<T(Ref&, const Arg&)> create,
+                            ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : Family<Provider<T>, Arg, Hash>([create, lifetime](ProviderKey key, const Arg& arg) {
+              return Provider<T>(
+                  std::move(key), [create, arg](Ref& ref) { return create(ref, arg); }, lifetime);
           }) {}
 };
 
@@ -58,9 +61,11 @@ class NotifierProviderFamily : public Family<NotifierProvider<N>, Arg, Hash> {
 template <typename T, typename Arg, typename Hash = std::hash<Arg>>
 class FutureProviderFamily : public Family<FutureProvider<T>, Arg, Hash> {
   public:
-    explicit FutureProviderFamily(std::function<Task<T>(Ref&, Arg)> create)
-        : Family<FutureProvider<T>, Arg, Hash>([create](ProviderKey key, const Arg& arg) {
-              return FutureProvider<T>(std::move(key), [create, arg](Ref& ref) { return create(ref, arg); });
+    explicit FutureProviderFamily(std::function<Task<T>(Ref&, Arg)> create,
+                                  ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : Family<FutureProvider<T>, Arg, Hash>([create, lifetime](ProviderKey key, const Arg& arg) {
+              return FutureProvider<T>(
+                  std::move(key), [create, arg](Ref& ref) { return create(ref, arg); }, lifetime);
           }) {}
 };
 

@@ -45,6 +45,7 @@ void ProviderContainer::remove(ProviderElement* element) {
 }
 
 void ProviderContainer::scheduleUnusedCheck(ProviderElement* element) {
+    if (_disposed) return;
     _unused.emplace_back(element->aliveToken(), element);
     if (_unusedCheckPosted) return;
     _unusedCheckPosted = true;

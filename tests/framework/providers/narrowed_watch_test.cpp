@@ -139,6 +139,29 @@ TEST(AutoDispose, ARebuildingDependentDoesNotDropWhatItWatchesAgain) {
     EXPECT_EQ(backdropDisposals, 0);
 }
 
+int pageBuilds = 0;
+const ProviderFamily<std::string, int> pageTitleFamily(
+    [](Ref&, const int& page) {
+        ++pageBuilds;
+        return "Page " + std::to_string(page);
+    },
+    ProviderLifetime::AutoDispose);
+
+TEST(AutoDispose, EachMemberOfAFamilyIsDroppedOnItsOwn) {
+    ProviderContainer container;
+    pageBuilds = 0;
+    auto watchFirst = container.listen(pageTitleFamily(1), [](const std::string&) {});
+    {
+        auto watchSecond = container.listen(pageTitleFamily(2), [](const std::string&) {});
+        turnEventLoop();
+        EXPECT_EQ(container.elementCount(), 2u);
+    }
+    turnEventLoop();
+    EXPECT_EQ(container.elementCount(), 1u);
+    EXPECT_EQ(container.read(pageTitleFamily(1)), "Page 1");
+    EXPECT_EQ(pageBuilds, 2);
+}
+
 const AsyncSlot<std::string> buildScope{"none"};
 
 class ScopedLoader : public AsyncNotifier<std::string> {
