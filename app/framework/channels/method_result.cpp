@@ -20,8 +20,7 @@ struct MethodResult::State {
         try {
             reply({});
         } catch (...) {
-            logFailure("[channels]", channel + " " + method + ": cannot send the empty reply",
-                       std::current_exception());
+            logFailure("[channels]", channel + " " + method + ": cannot send the empty reply", std::current_exception());
         }
     }
 };
@@ -51,8 +50,6 @@ void MethodResult::notImplemented() const {
     if (claim("not implemented")) _state->reply({});
 }
 
-bool MethodResult::answered() const {
-    return _state->answered.load();
-}
+bool MethodResult::answered() const { return _state->answered.load(); }
 
 }  // namespace vd

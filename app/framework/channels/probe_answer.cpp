@@ -2,9 +2,7 @@
 
 namespace vd {
 
-EncodableValue probeAvailable() {
-    return EncodableMap{{"available", true}};
-}
+EncodableValue probeAvailable() { return EncodableMap{{"available", true}}; }
 
 EncodableValue probeUnavailable(ProbeUnavailableReason reason) {
     const char* text = reason == ProbeUnavailableReason::OsVersion ? "osVersion" : "hardware";
