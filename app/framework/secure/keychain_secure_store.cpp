@@ -15,14 +15,18 @@ namespace {
 
 constexpr auto kTag = "SecureStore";
 
-// Resumes when the job has finished; connected before the job starts, so an early finish is kept.
+// Resumes when the job has finished; connected before the job starts, so an early finish is
+// kept. Queued: the job is still inside its own signal when it announces the end.
 class JobFinished {
   public:
     explicit JobFinished(QKeychain::Job& job) : _state(std::make_shared<State>()) {
-        QObject::connect(&job, &QKeychain::Job::finished, &job, [state = _state](QKeychain::Job*) {
-            state->done = true;
-            if (auto waiting = std::exchange(state->waiting, {})) waiting.resume();
-        });
+        QObject::connect(
+            &job, &QKeychain::Job::finished, &job,
+            [state = _state](QKeychain::Job*) {
+                state->done = true;
+                if (auto waiting = std::exchange(state->waiting, {})) waiting.resume();
+            },
+            Qt::QueuedConnection);
     }
 
     bool await_ready() const noexcept { return _state->done; }
@@ -55,9 +59,16 @@ std::optional<std::string> missingKeyringReason() {
     return "no Secret Service on the session bus";
 }
 
+// Jobs are let go of with deleteLater: a job may still be unwinding from its own signal.
+struct LaterDeleter {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
 template <typename J>
-std::unique_ptr<J> makeJob(const QString& service, const std::string& key) {
-    auto job = std::make_unique<J>(service);
+using JobPtr = std::unique_ptr<J, LaterDeleter>;
+
+template <typename J>
+JobPtr<J> makeJob(const QString& service, const std::string& key) {
+    JobPtr<J> job(new J(service));
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(QString::fromStdString(key));

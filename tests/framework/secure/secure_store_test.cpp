@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -72,6 +75,57 @@ TEST(SecureStore, WithoutAKeyringValuesStayInMemoryAndNeverReachAFile) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
     qputenv("XDG_CONFIG_HOME", savedConfig);
     qputenv("XDG_DATA_HOME", savedData);
+}
+
+// Runs inside the private session of the next test only.
+TEST(SecureStoreKeyring, ChildWritesToTheKeyringAndAFreshStoreReadsItBack) {
+    if (qEnvironmentVariableIsEmpty("VD_KEYRING_CHILD"))
+        GTEST_SKIP() << "runs inside WithARunningKeyringValuesLiveInTheKeyring";
+    auto write = [](SecureStore& store) -> Task<bool> {
+        Task<> pending = store.write("tessaryn_session_token", "token-42");
+        co_await pending;
+        co_return true;
+    };
+    auto read = [](SecureStore& store) -> Task<std::optional<std::string>> {
+        Task<std::optional<std::string>> pending = store.read("tessaryn_session_token");
+        co_return co_await pending;
+    };
+    KeychainSecureStore writer("com.quarne.vireldeck");
+    EXPECT_TRUE(QCoro::waitFor(write(writer)));
+    EXPECT_FALSE(writer.isMemoryOnly());
+    // Another store has no memory of it: only the keyring can answer.
+    KeychainSecureStore reader("com.quarne.vireldeck");
+    EXPECT_EQ(QCoro::waitFor(read(reader)), std::optional<std::string>("token-42"));
+    EXPECT_EQ(QCoro::waitFor(roundTrip(reader)), kExpected);
+}
+
+// A real Secret Service (gnome-keyring) on a private session bus, unlocked for the test.
+TEST(SecureStoreKeyring, WithARunningKeyringValuesLiveInTheKeyring) {
+    const QString session = QStandardPaths::findExecutable("dbus-run-session");
+    const QString keyring = QStandardPaths::findExecutable("gnome-keyring-daemon");
+    if (session.isEmpty() || keyring.isEmpty()) GTEST_SKIP() << "needs dbus-run-session and gnome-keyring-daemon";
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VD_KEYRING_CHILD", "1");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    QDir(home.path()).mkpath("run");
+    QFile::setPermissions(home.filePath("run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString script = QStringLiteral(
+        "eval \"$(printf vd-test | gnome-keyring-daemon --unlock --components=secrets)\" && "
+        "exec \"$0\" --gtest_filter=SecureStoreKeyring.ChildWritesToTheKeyringAndAFreshStoreReadsItBack");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(session, {"--", "sh", "-c", script, QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_FALSE(output.contains("no keyring is running")) << output.toStdString();
 }
 
 }  // namespace
