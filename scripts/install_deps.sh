@@ -25,6 +25,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool imagemagick
   # real peers used by the tests
   ffmpeg unzip zip zbar-tools qrencode jq python3 python3-svgelements
+  # a keyring on a private session bus for the secure-store test
+  dbus gnome-keyring
 )
 
 missing=()

@@ -10,7 +10,7 @@ namespace vd {
 
 template <typename T>
 class Outcome {
-public:
+  public:
     Outcome() = default;
 
     // Runs job, keeping what it returns or what it throws.
@@ -24,24 +24,32 @@ public:
         return outcome;
     }
 
-    bool hasValue() const { return _state.index() == 1; }
-    std::exception_ptr error() const {
-        return _state.index() == 2 ? std::get<2>(_state) : std::exception_ptr{};
+    static Outcome of(T value) {
+        Outcome outcome;
+        outcome._state.template emplace<1>(std::move(value));
+        return outcome;
     }
+    static Outcome failed(std::exception_ptr error) {
+        Outcome outcome;
+        outcome._state.template emplace<2>(std::move(error));
+        return outcome;
+    }
+
+    bool hasValue() const { return _state.index() == 1; }
+    std::exception_ptr error() const { return _state.index() == 2 ? std::get<2>(_state) : std::exception_ptr{}; }
     // The value, or the job's exception rethrown.
     T take() {
-        if (auto failure = error())
-            std::rethrow_exception(failure);
+        if (auto failure = error()) std::rethrow_exception(failure);
         return std::move(std::get<1>(_state));
     }
 
-private:
+  private:
     std::variant<std::monostate, T, std::exception_ptr> _state;
 };
 
 template <>
 class Outcome<void> {
-public:
+  public:
     static Outcome capture(const std::function<void()>& job) {
         Outcome outcome;
         try {
@@ -53,14 +61,24 @@ public:
         return outcome;
     }
 
+    static Outcome of() {
+        Outcome outcome;
+        outcome._done = true;
+        return outcome;
+    }
+    static Outcome failed(std::exception_ptr error) {
+        Outcome outcome;
+        outcome._error = std::move(error);
+        return outcome;
+    }
+
     bool hasValue() const { return _done; }
     std::exception_ptr error() const { return _error; }
     void take() {
-        if (_error)
-            std::rethrow_exception(_error);
+        if (_error) std::rethrow_exception(_error);
     }
 
-private:
+  private:
     bool _done = false;
     std::exception_ptr _error;
 };

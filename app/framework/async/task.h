@@ -3,18 +3,21 @@
 // hands the thread back the context of whoever resumed it and takes its own back on resume,
 // so scoped values reach its continuations without leaking into unrelated event-loop code.
 // Coroutines it awaits keep the context across their suspensions only if they are vd::Tasks.
+// An exception that nobody will see (the Task was dropped, or never awaited) goes to the
+// ErrorSink as one report.
 #pragma once
 
 #include "framework/async/async_context.h"
+#include "framework/logging/error_sink.h"
 
 #include <QCoro/QCoroTask>
 
 #include <atomic>
 #include <coroutine>
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace vd {
 
@@ -42,7 +45,7 @@ template <typename A>
 using StoredAwaiter = std::conditional_t<std::is_lvalue_reference_v<A>, A, std::remove_cvref_t<A>>;
 
 class TaskPromiseBase {
-public:
+  public:
     TaskPromiseBase() : _context(AsyncContext::current()), _outer(_context) {}
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
@@ -65,16 +68,35 @@ public:
     // The frame is freed by whichever of the Task and the finished coroutine lets go last.
     bool release() noexcept { return _released.exchange(true, std::memory_order_acq_rel); }
 
-private:
+    void unhandled_exception() { _error = std::current_exception(); }
+
+    // Called by the last one to let go of a finished coroutine: an error nobody took is reported.
+    void reportUnobservedError() noexcept {
+        if (!_error || _observed) return;
+        try {
+            ErrorSink::report(ErrorOrigin::DetachedTask, "Task", "Uncaught error in a detached task", _error);
+        } catch (...) {
+        }
+    }
+
+  protected:
+    void rethrowIfFailed() {
+        _observed = true;
+        if (_error) std::rethrow_exception(_error);
+    }
+
+  private:
     AsyncContext _context;
     AsyncContext _outer;
     std::coroutine_handle<> _continuation;
     std::atomic<bool> _released{false};
+    std::exception_ptr _error;
+    bool _observed = false;
 };
 
 template <typename Inner>
 class ContextAwaiter {
-public:
+  public:
     template <typename A>
     ContextAwaiter(A&& inner, TaskPromiseBase& promise) : _inner(std::forward<A>(inner)), _promise(promise) {}
 
@@ -93,19 +115,18 @@ public:
     }
 
     decltype(auto) await_resume() {
-        if (_suspended)
-            _promise.enter();
+        if (_suspended) _promise.enter();
         return _inner.await_resume();
     }
 
-private:
+  private:
     Inner _inner;
     TaskPromiseBase& _promise;
     bool _suspended = false;
 };
 
 class FinalAwaiter {
-public:
+  public:
     bool await_ready() const noexcept { return false; }
 
     template <typename Promise>
@@ -113,8 +134,10 @@ public:
         auto& promise = finished.promise();
         promise.restoreOuter();
         std::coroutine_handle<> next = promise.continuation();
-        if (promise.release())
+        if (promise.release()) {
+            promise.reportUnobservedError();
             finished.destroy();
+        }
         return next ? next : std::noop_coroutine();
     }
 
@@ -122,7 +145,7 @@ public:
 };
 
 class TaskPromiseCommon : public TaskPromiseBase {
-public:
+  public:
     FinalAwaiter final_suspend() const noexcept { return {}; }
 
     template <typename A>
@@ -134,47 +157,38 @@ public:
 
 template <typename T>
 class TaskPromise : public TaskPromiseCommon {
-public:
+  public:
     Task<T> get_return_object() noexcept;
 
     template <typename U>
     void return_value(U&& value) {
-        _result.template emplace<1>(std::forward<U>(value));
+        _value.emplace(std::forward<U>(value));
     }
-    void unhandled_exception() { _result.template emplace<2>(std::current_exception()); }
 
     T takeResult() {
-        if (_result.index() == 2)
-            std::rethrow_exception(std::get<2>(_result));
-        return std::move(std::get<1>(_result));
+        rethrowIfFailed();
+        return std::move(*_value);
     }
 
-private:
-    std::variant<std::monostate, T, std::exception_ptr> _result;
+  private:
+    std::optional<T> _value;
 };
 
 template <>
 class TaskPromise<void> : public TaskPromiseCommon {
-public:
+  public:
     Task<void> get_return_object() noexcept;
 
     void return_void() noexcept {}
-    void unhandled_exception() { _error = std::current_exception(); }
 
-    void takeResult() {
-        if (_error)
-            std::rethrow_exception(_error);
-    }
-
-private:
-    std::exception_ptr _error;
+    void takeResult() { rethrowIfFailed(); }
 };
 
 }  // namespace detail
 
 template <typename T>
 class [[nodiscard]] Task {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -207,10 +221,12 @@ public:
         return Awaiter{_handle};
     }
 
-private:
+  private:
     void drop() {
-        if (_handle && _handle.promise().release())
+        if (_handle && _handle.promise().release()) {
+            _handle.promise().reportUnobservedError();
             _handle.destroy();
+        }
         _handle = {};
     }
 

@@ -5,11 +5,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
-#include <QPointer>
 
 #include <coroutine>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 namespace vd {
@@ -18,14 +16,16 @@ namespace vd {
 using Executor = std::function<void(std::function<void()>)>;
 
 // Queues fn on the event loop of the thread that called this; fn is dropped if that
-// thread's event loop has gone by the time it would run.
+// thread's event loop has gone by the time it would run. fn is destroyed on that thread.
 std::function<void(std::function<void()>)> postBackToCurrentThread();
 
 // co_await OffThreadAwaiter<T>{executor, job}: runs job through the executor and resumes
 // on the awaiting thread's event loop with the value, or rethrows what the job threw.
+// The job's result travels inside the posted call, so it is destroyed on the awaiting thread,
+// never on the worker; the worker keeps only the job.
 template <typename T>
 class OffThreadAwaiter {
-public:
+  public:
     OffThreadAwaiter(Executor executor, std::function<T()> job)
         : _executor(std::move(executor)), _job(std::move(job)) {}
 
@@ -33,18 +33,22 @@ public:
 
     void await_suspend(std::coroutine_handle<> awaiting) {
         auto postBack = postBackToCurrentThread();
-        _executor([job = std::move(_job), outcome = _outcome, postBack, awaiting] {
-            *outcome = Outcome<T>::capture(job);
-            postBack([awaiting] { awaiting.resume(); });
+        // The awaiter lives in the suspended frame until the posted call resumes it.
+        Outcome<T>* slot = &_outcome;
+        _executor([job = std::move(_job), postBack, awaiting, slot] {
+            postBack([awaiting, slot, outcome = Outcome<T>::capture(job)]() mutable {
+                *slot = std::move(outcome);
+                awaiting.resume();
+            });
         });
     }
 
-    T await_resume() { return _outcome->take(); }
+    T await_resume() { return _outcome.take(); }
 
-private:
+  private:
     Executor _executor;
     std::function<T()> _job;
-    std::shared_ptr<Outcome<T>> _outcome = std::make_shared<Outcome<T>>();
+    Outcome<T> _outcome;
 };
 
 }  // namespace vd

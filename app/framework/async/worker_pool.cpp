@@ -2,12 +2,12 @@
 
 #include "framework/async/thread_hop.h"
 #include "framework/logging/log.h"
+#include "framework/threads/mutex.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -31,9 +31,9 @@ struct LoopState {
     std::atomic<long long> next{0};
     std::atomic<bool> failed{false};
     std::atomic<int> completed{0};
-    std::mutex mutex;
+    Mutex mutex;
     std::condition_variable allDone;
-    std::exception_ptr firstError;
+    std::exception_ptr firstError GUARDED_BY(mutex);
 
     // Runs indices until none are left; body is only touched while a run is claimed, so a
     // helper that starts after the caller has returned does nothing.
@@ -55,29 +55,30 @@ struct LoopState {
 
     void finishRun(int indices, std::exception_ptr error) {
         if (error) {
-            std::lock_guard lock(mutex);
-            if (!firstError)
-                firstError = error;
+            MutexLock lock(mutex);
+            if (!firstError) firstError = error;
         }
         if (completed.fetch_add(indices) + indices == count) {
-            std::lock_guard lock(mutex);
+            MutexLock lock(mutex);
             allDone.notify_all();
         }
     }
 
-    void waitAll() {
-        std::unique_lock lock(mutex);
-        allDone.wait(lock, [this] { return completed.load() == count; });
+    // The first error, once every index is done. Handed over, not shared: a helper may hold
+    // the state a little longer, and the error belongs to the caller's thread.
+    std::exception_ptr waitAll() {
+        MutexLock lock(mutex);
+        lock.wait(allDone, [this] { return completed.load() == count; });
+        return std::exchange(firstError, nullptr);
     }
 };
 
 }  // namespace
 
 class WorkerPool::Impl {
-public:
+  public:
     explicit Impl(int workerCount) {
-        if (workerCount < 1)
-            throw std::invalid_argument("WorkerPool needs at least one worker");
+        if (workerCount < 1) throw std::invalid_argument("WorkerPool needs at least one worker");
         _threads.reserve(workerCount);
         for (int i = 0; i < workerCount; ++i)
             _threads.emplace_back([this] {
@@ -88,19 +89,18 @@ public:
 
     ~Impl() {
         {
-            std::lock_guard lock(_mutex);
+            MutexLock lock(_mutex);
             _stopping = true;
         }
         _wake.notify_all();
-        for (auto& thread : _threads)
-            thread.join();
+        for (auto& thread : _threads) thread.join();
     }
 
     int workerCount() const { return static_cast<int>(_threads.size()); }
 
     void post(std::function<void()> work) {
         {
-            std::lock_guard lock(_mutex);
+            MutexLock lock(_mutex);
             _queue.push_back(std::move(work));
         }
         _wake.notify_one();
@@ -109,23 +109,21 @@ public:
     // Queues copies under one lock and wakes the workers with one call.
     void postCopies(int copies, const std::function<void()>& work) {
         {
-            std::lock_guard lock(_mutex);
-            for (int i = 0; i < copies; ++i)
-                _queue.push_back(work);
+            MutexLock lock(_mutex);
+            for (int i = 0; i < copies; ++i) _queue.push_back(work);
         }
         _wake.notify_all();
     }
 
-private:
+  private:
     // Queued work is finished before the threads stop, so nothing posted is lost.
     void workLoop() {
         for (;;) {
             std::function<void()> work;
             {
-                std::unique_lock lock(_mutex);
-                _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-                if (_queue.empty())
-                    return;
+                MutexLock lock(_mutex);
+                lock.wait(_wake, [this]() REQUIRES(_mutex) { return _stopping || !_queue.empty(); });
+                if (_queue.empty()) return;
                 work = std::move(_queue.front());
                 _queue.pop_front();
             }
@@ -138,10 +136,10 @@ private:
     }
 
     std::vector<std::thread> _threads;
-    std::mutex _mutex;
+    Mutex _mutex;
     std::condition_variable _wake;
-    std::deque<std::function<void()>> _queue;
-    bool _stopping = false;
+    std::deque<std::function<void()>> _queue GUARDED_BY(_mutex);
+    bool _stopping GUARDED_BY(_mutex) = false;
 };
 
 WorkerPool& WorkerPool::shared() {
@@ -153,34 +151,35 @@ WorkerPool::WorkerPool(int workerCount) : _impl(std::make_unique<Impl>(workerCou
 
 WorkerPool::~WorkerPool() = default;
 
-int WorkerPool::workerCount() const { return _impl->workerCount(); }
+int WorkerPool::workerCount() const {
+    return _impl->workerCount();
+}
 
-bool WorkerPool::ownsCurrentThread() const { return t_pool == _impl.get(); }
+bool WorkerPool::ownsCurrentThread() const {
+    return t_pool == _impl.get();
+}
 
-void WorkerPool::post(std::function<void()> work) { _impl->post(std::move(work)); }
+void WorkerPool::post(std::function<void()> work) {
+    _impl->post(std::move(work));
+}
 
 void WorkerPool::parallelFor(int count, const std::function<void(int)>& body) {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     if (ownsCurrentThread() || count == 1) {
-        for (int i = 0; i < count; ++i)
-            body(i);
+        for (int i = 0; i < count; ++i) body(i);
         return;
     }
     const int helpers = std::min(workerCount(), count - 1);
     auto state = std::make_shared<LoopState>(count, helpers + 1, body);
     _impl->postCopies(helpers, [state] { state->drain(); });
     state->drain();
-    state->waitAll();
-    if (state->firstError)
-        std::rethrow_exception(state->firstError);
+    if (std::exception_ptr error = state->waitAll()) std::rethrow_exception(error);
 }
 
-QCoro::Task<QByteArray> WorkerPool::run(std::function<QByteArray(QByteArray)> job, QByteArray input) {
+Task<QByteArray> WorkerPool::run(std::function<QByteArray(QByteArray)> job, QByteArray input) {
     // A named awaiter: GCC 12 mishandles non-trivial temporaries inside a co_await expression.
-    OffThreadAwaiter<QByteArray> finished(
-        [this](std::function<void()> work) { post(std::move(work)); },
-        [job = std::move(job), input = std::move(input)] { return job(input); });
+    OffThreadAwaiter<QByteArray> finished([this](std::function<void()> work) { post(std::move(work)); },
+                                          [job = std::move(job), input = std::move(input)] { return job(input); });
     co_return co_await finished;
 }
 

@@ -2,8 +2,9 @@
 // buffers, and for splitting a loop across cores.
 #pragma once
 
+#include "framework/async/task.h"
+
 #include <QByteArray>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -11,7 +12,7 @@
 namespace vd {
 
 class WorkerPool {
-public:
+  public:
     // max(1, cores - 1) workers, created on first use; lives until the process exits.
     static WorkerPool& shared();
 
@@ -29,7 +30,7 @@ public:
 
     // A byte-buffer job on a worker; awaiting it resumes on the thread that awaited (UI thread).
     // An exception thrown by job is rethrown there.
-    QCoro::Task<QByteArray> run(std::function<QByteArray(QByteArray)> job, QByteArray input);
+    Task<QByteArray> run(std::function<QByteArray(QByteArray)> job, QByteArray input);
 
     // Queues work on a worker without waiting for it; an exception it throws is logged.
     void post(std::function<void()> work);
@@ -37,7 +38,7 @@ public:
     // True on one of this pool's threads.
     bool ownsCurrentThread() const;
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> _impl;
 };

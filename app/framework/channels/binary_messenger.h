@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,23 +23,30 @@ using BinaryMessageHandler = std::function<void(std::vector<uint8_t> message, Bi
 // sending end lives: a call nobody answers (the handler dropped its reply, the receiving end
 // was destroyed first) gets the empty one.
 class BinaryMessenger : public QObject {
-public:
+  public:
     explicit BinaryMessenger(QObject* parent = nullptr);
     ~BinaryMessenger() override;
 
-    // Joins two ends: what one sends, the other's handlers receive.
+    // Joins two ends: what one sends, the other's handlers receive. On the UI thread, before
+    // either end sends.
     static void link(BinaryMessenger& first, BinaryMessenger& second);
 
     // Handles messages the peer sends on channel; an empty handler removes it.
     void setMessageHandler(const std::string& channel, BinaryMessageHandler handler);
-    // Safe from any thread.
+    // Safe from any thread, also while the peer is being destroyed; this end must outlive the call.
     void send(const std::string& channel, std::vector<uint8_t> message, BinaryReply reply = {});
 
-private:
+    // What other threads may reach of an end: a post to it that fails once the end is gone.
+    class Mailbox;
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
     void receive(const std::string& channel, std::vector<uint8_t> message, BinaryReply reply);
     BinaryReply replyOnThisThread(BinaryReply reply);
 
-    BinaryMessenger* _peer = nullptr;
+    std::shared_ptr<Mailbox> _mailbox;
     std::unordered_map<std::string, BinaryMessageHandler> _handlers;
 };
 

@@ -97,7 +97,7 @@ void MethodChannel::invokeMethod(const std::string& method, const EncodableValue
     _messenger->send(_name, StandardMethodCodec::encodeMethodCall({method, arguments}), std::move(reply));
 }
 
-QCoro::Task<MethodResponse> MethodChannel::invoke(std::string method, EncodableValue arguments) const {
+Task<MethodResponse> MethodChannel::invoke(std::string method, EncodableValue arguments) const {
     auto pending = std::make_shared<PendingResponse>();
     invokeMethod(method, arguments, [pending](MethodResponse response) { pending->complete(std::move(response)); });
     // A named awaiter: GCC 12 releases a temporary one inside co_return co_await twice.

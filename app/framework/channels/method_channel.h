@@ -2,12 +2,11 @@
 // handler, and calls methods on the other end.
 #pragma once
 
+#include "framework/async/task.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/channels/method_call.h"
 #include "framework/channels/method_response.h"
 #include "framework/channels/method_result.h"
-
-#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <string>
@@ -18,7 +17,7 @@ using MethodCallHandler = std::function<void(const MethodCall& call, const Metho
 using MethodResponseCallback = std::function<void(MethodResponse response)>;
 
 class MethodChannel {
-public:
+  public:
     MethodChannel(BinaryMessenger& messenger, std::string name);
 
     const std::string& name() const { return _name; }
@@ -33,9 +32,9 @@ public:
     // the callback throws is logged and goes no further.
     void invokeMethod(const std::string& method, const EncodableValue& arguments,
                       MethodResponseCallback onResponse = {}) const;
-    QCoro::Task<MethodResponse> invoke(std::string method, EncodableValue arguments) const;
+    Task<MethodResponse> invoke(std::string method, EncodableValue arguments) const;
 
-private:
+  private:
     BinaryMessenger* _messenger;
     std::string _name;
 };

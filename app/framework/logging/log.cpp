@@ -1,5 +1,6 @@
 #include "framework/logging/log.h"
 
+#include "framework/logging/error_sink.h"
 #include "framework/logging/log_capture.h"
 
 #include <QDebug>
@@ -30,13 +31,25 @@ std::string formatLogLine(std::string_view tag, std::string_view message) {
     return line;
 }
 
-void logDebug(std::string_view tag, std::string_view message) { emitLine(Level::Debug, tag, message); }
-void logDebug(std::string_view tag, const QString& message) { logDebug(tag, message.toStdString()); }
-void logDebug(std::string_view tag, const char* message) { logDebug(tag, std::string_view(message)); }
+void logDebug(std::string_view tag, std::string_view message) {
+    emitLine(Level::Debug, tag, message);
+}
+void logDebug(std::string_view tag, const QString& message) {
+    logDebug(tag, message.toStdString());
+}
+void logDebug(std::string_view tag, const char* message) {
+    logDebug(tag, std::string_view(message));
+}
 
-void logWarning(std::string_view tag, std::string_view message) { emitLine(Level::Warning, tag, message); }
-void logWarning(std::string_view tag, const QString& message) { logWarning(tag, message.toStdString()); }
-void logWarning(std::string_view tag, const char* message) { logWarning(tag, std::string_view(message)); }
+void logWarning(std::string_view tag, std::string_view message) {
+    emitLine(Level::Warning, tag, message);
+}
+void logWarning(std::string_view tag, const QString& message) {
+    logWarning(tag, message.toStdString());
+}
+void logWarning(std::string_view tag, const char* message) {
+    logWarning(tag, std::string_view(message));
+}
 
 std::string failureText(std::string_view fixedMessage, const std::exception& error) {
     std::string text(fixedMessage);
@@ -47,8 +60,7 @@ std::string failureText(std::string_view fixedMessage, const std::exception& err
 
 std::string failureText(std::string_view fixedMessage, std::exception_ptr error) {
     try {
-        if (error)
-            std::rethrow_exception(error);
+        if (error) std::rethrow_exception(error);
     } catch (const std::exception& known) {
         return failureText(fixedMessage, known);
     } catch (...) {
@@ -57,11 +69,12 @@ std::string failureText(std::string_view fixedMessage, std::exception_ptr error)
 }
 
 void logFailure(std::string_view tag, std::string_view fixedMessage, const std::exception& error) {
-    logWarning(tag, failureText(fixedMessage, error));
+    ErrorSink::report(
+        ErrorReport{ErrorOrigin::Logged, std::string(tag), failureText(fixedMessage, error), std::current_exception()});
 }
 
 void logFailure(std::string_view tag, std::string_view fixedMessage, std::exception_ptr error) {
-    logWarning(tag, failureText(fixedMessage, error));
+    ErrorSink::report(ErrorOrigin::Logged, std::string(tag), fixedMessage, error);
 }
 
 }  // namespace vd

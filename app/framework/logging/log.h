@@ -25,7 +25,7 @@ void logWarning(std::string_view tag, const char* message);
 std::string failureText(std::string_view fixedMessage, const std::exception& error);
 std::string failureText(std::string_view fixedMessage, std::exception_ptr error);
 
-// Logs failureText(...) as a warning under tag.
+// Reports failureText(...) under tag to the ErrorSink, which logs it as a warning.
 void logFailure(std::string_view tag, std::string_view fixedMessage, const std::exception& error);
 void logFailure(std::string_view tag, std::string_view fixedMessage, std::exception_ptr error);
 

@@ -6,41 +6,41 @@ namespace vd {
 
 namespace {
 
-std::mutex g_capturesMutex;
-std::vector<LogCapture*> g_captures;
+Mutex g_capturesMutex;
+std::vector<LogCapture*> g_captures GUARDED_BY(g_capturesMutex);
 
 }  // namespace
 
 LogCapture::LogCapture() {
-    std::lock_guard lock(g_capturesMutex);
+    MutexLock lock(g_capturesMutex);
     g_captures.push_back(this);
 }
 
 LogCapture::~LogCapture() {
-    std::lock_guard lock(g_capturesMutex);
+    MutexLock lock(g_capturesMutex);
     std::erase(g_captures, this);
 }
 
 std::vector<std::string> LogCapture::lines() const {
-    std::lock_guard lock(_mutex);
+    MutexLock lock(_mutex);
     return _lines;
 }
 
 bool LogCapture::contains(std::string_view text) const {
-    std::lock_guard lock(_mutex);
+    MutexLock lock(_mutex);
     return std::any_of(_lines.begin(), _lines.end(),
                        [text](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 void LogCapture::clear() {
-    std::lock_guard lock(_mutex);
+    MutexLock lock(_mutex);
     _lines.clear();
 }
 
 void LogCapture::deliver(const std::string& line) {
-    std::lock_guard lock(g_capturesMutex);
+    MutexLock lock(g_capturesMutex);
     for (LogCapture* capture : g_captures) {
-        std::lock_guard captureLock(capture->_mutex);
+        MutexLock captureLock(capture->_mutex);
         capture->_lines.push_back(line);
     }
 }

@@ -1,7 +1,8 @@
 // Test hook: while a LogCapture lives, every line logged (from any thread) is also kept by it.
 #pragma once
 
-#include <mutex>
+#include "framework/threads/mutex.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace vd {
 
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -23,9 +24,9 @@ public:
     // Called by the logger for each formatted line.
     static void deliver(const std::string& line);
 
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
+  private:
+    mutable Mutex _mutex;
+    std::vector<std::string> _lines GUARDED_BY(_mutex);
 };
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 // A stored preference and the exact-conversion rule of the typed reads:
 // - an int reads as a double; a double reads as an int only when it is a whole number in range;
-// - a bool is never a number and a number never a bool; a string is never a number;
+// - a bool is never a number; an int reads as a bool when it is 0 or 1, a double never;
+// - a string is never a number;
 // - text from a text-only store (an INI file) has lost its type, so it reads as a bool when it
 //   is "true"/"false", as a number when it is a numeral (by the rules above), and always as a
 //   string and as a one-item string list.

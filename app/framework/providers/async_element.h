@@ -2,10 +2,10 @@
 // then its value or its error. A result that arrives after a rebuild started is dropped.
 #pragma once
 
+#include "framework/async/task.h"
+#include "framework/lifetime/alive_token.h"
 #include "framework/providers/async_value.h"
 #include "framework/providers/state_element.h"
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -15,7 +15,7 @@ namespace vd {
 namespace detail {
 
 template <typename T>
-QCoro::Task<> driveAsync(QCoro::Task<T> task, std::function<void(AsyncValue<T>)> onDone) {
+Task<> driveAsync(Task<T> task, std::function<void(AsyncValue<T>)> onDone) {
     AsyncValue<T> result;
     try {
         T value = co_await task;
@@ -30,21 +30,21 @@ QCoro::Task<> driveAsync(QCoro::Task<T> task, std::function<void(AsyncValue<T>)>
 
 template <typename T>
 class AsyncElement : public StateElement<AsyncValue<T>> {
-public:
+  public:
     using StateElement<AsyncValue<T>>::StateElement;
 
     // A value set from outside wins over a build still running.
     void setFromOutside(AsyncValue<T> next) {
-        ++_generation;
+        _liveBuild.expire();
         this->replaceValue(std::move(next));
     }
 
-protected:
-    void startBuild(const std::function<QCoro::Task<T>()>& start) {
-        const int generation = ++_generation;
+  protected:
+    void startBuild(const std::function<Task<T>()>& start) {
+        const AliveToken build = _liveBuild.renew();
         _syncResult.reset();
         try {
-            launch(start(), generation);
+            launch(start(), build);
         } catch (...) {
             this->storeFromBuild(AsyncValue<T>::error(std::current_exception()));
             return;
@@ -53,12 +53,12 @@ protected:
         _syncResult.reset();
     }
 
-private:
-    void launch(QCoro::Task<T> task, int generation) {
-        auto alive = this->aliveToken();
-        detail::driveAsync<T>(std::move(task), [this, alive, generation](AsyncValue<T> result) {
-            if (alive.expired() || generation != _generation)
-                return;
+  private:
+    // The result counts only while its build is the live one: the token expires when the
+    // element goes, a newer build starts or a value is set from outside.
+    void launch(Task<T> task, AliveToken build) {
+        Task<> driving = detail::driveAsync<T>(std::move(task), [this, build](AsyncValue<T> result) {
+            if (!build) return;
             if (this->isBuilding())
                 _syncResult = std::move(result);
             else
@@ -66,7 +66,7 @@ private:
         });
     }
 
-    int _generation = 0;
+    AliveFlag _liveBuild;
     std::optional<AsyncValue<T>> _syncResult;
 };
 

@@ -2,10 +2,9 @@
 // AsyncValue<T> (loading, data, error) that its methods may replace.
 #pragma once
 
+#include "framework/async/task.h"
 #include "framework/providers/async_element.h"
 #include "framework/providers/ref.h"
-
-#include <QCoro/QCoroTask>
 
 #include <stdexcept>
 
@@ -16,7 +15,7 @@ class AsyncNotifierElement;
 
 template <typename T>
 class AsyncNotifier {
-public:
+  public:
     using ValueType = T;
     using State = AsyncValue<T>;
 
@@ -26,28 +25,26 @@ public:
     AsyncNotifier& operator=(const AsyncNotifier&) = delete;
 
     // Watch other providers before the first co_await only.
-    virtual QCoro::Task<T> build(Ref& ref) = 0;
+    virtual Task<T> build(Ref& ref) = 0;
 
     const AsyncValue<T>& state() const {
         const AsyncValue<T>* current = _element ? _element->current() : nullptr;
-        if (!current)
-            throw std::logic_error("AsyncNotifier state read before build");
+        if (!current) throw std::logic_error("AsyncNotifier state read before build");
         return *current;
     }
 
     // Replaces the state; a build still running will no longer overwrite it.
     void setState(AsyncValue<T> next) { element().setFromOutside(std::move(next)); }
 
-protected:
+  protected:
     Ref& ref() const { return element().ref(); }
 
-private:
+  private:
     template <typename N, typename Base>
     friend class NotifierElementBase;
 
     AsyncElement<T>& element() const {
-        if (!_element)
-            throw std::logic_error("AsyncNotifier is not attached to a provider");
+        if (!_element) throw std::logic_error("AsyncNotifier is not attached to a provider");
         return *_element;
     }
 

@@ -8,23 +8,30 @@
 
 namespace vd {
 
+// KeepAlive: built on first use and kept while the container lives. AutoDispose: dropped once
+// nothing watches it, and built afresh when used again.
+enum class ProviderLifetime { KeepAlive, AutoDispose };
+
 template <typename E, typename Create>
 class ElementProvider {
-public:
+  public:
     using Element = E;
 
     // Declare as a long-lived object: its address is its identity.
-    explicit ElementProvider(Create create) : _key(this), _create(std::move(create)) {}
-    ElementProvider(ProviderKey key, Create create) : _key(std::move(key)), _create(std::move(create)) {}
+    explicit ElementProvider(Create create, ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : _key(this), _create(std::move(create)), _lifetime(lifetime) {}
+    ElementProvider(ProviderKey key, Create create, ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : _key(std::move(key)), _create(std::move(create)), _lifetime(lifetime) {}
 
     const ProviderKey& key() const { return _key; }
+    bool autoDisposes() const { return _lifetime == ProviderLifetime::AutoDispose; }
     std::unique_ptr<Element> createElement(ProviderContainer& container) const {
         return std::make_unique<Element>(container, _create);
     }
 
     Override overrideWith(Create create) const { return overrideWithElementOf(std::move(create)); }
 
-protected:
+  protected:
     // An override whose element is made from arg, whatever the element accepts.
     template <typename Arg>
     Override overrideWithElementOf(Arg arg) const {
@@ -33,9 +40,10 @@ protected:
         });
     }
 
-private:
+  private:
     ProviderKey _key;
     Create _create;
+    ProviderLifetime _lifetime;
 };
 
 }  // namespace vd

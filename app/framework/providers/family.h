@@ -14,7 +14,7 @@ namespace vd {
 
 template <typename P, typename Arg, typename Hash = std::hash<Arg>>
 class Family {
-public:
+  public:
     using Make = std::function<P(ProviderKey key, const Arg& arg)>;
 
     // Declare as a long-lived object: its address is the family's identity.
@@ -31,23 +31,26 @@ public:
         });
     }
 
-private:
+  private:
     Make _make;
 };
 
 template <typename T, typename Arg, typename Hash = std::hash<Arg>>
 class ProviderFamily : public Family<Provider<T>, Arg, Hash> {
-public:
-    explicit ProviderFamily(std::function<T(Ref&, const Arg&)> create)
-        : Family<Provider<T>, Arg, Hash>([create](ProviderKey key, const Arg& arg) {
-              return Provider<T>(std::move(key), [create, arg](Ref& ref) { return create(ref, arg); });
+  public:
+    // With AutoDispose, each member nobody watches is dropped on its own.
+    explicit ProviderFamily(std::function<T(Ref&, const Arg&)> create,
+                            ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : Family<Provider<T>, Arg, Hash>([create, lifetime](ProviderKey key, const Arg& arg) {
+              return Provider<T>(
+                  std::move(key), [create, arg](Ref& ref) { return create(ref, arg); }, lifetime);
           }) {}
 };
 
 // Each member's notifier is made as N(arg).
 template <typename N, typename Arg, typename Hash = std::hash<Arg>>
 class NotifierProviderFamily : public Family<NotifierProvider<N>, Arg, Hash> {
-public:
+  public:
     NotifierProviderFamily()
         : Family<NotifierProvider<N>, Arg, Hash>([](ProviderKey key, const Arg& arg) {
               return NotifierProvider<N>(std::move(key), [arg] { return std::make_unique<N>(arg); });
@@ -57,17 +60,19 @@ public:
 // The coroutine takes its argument by value so that it stays valid across suspensions.
 template <typename T, typename Arg, typename Hash = std::hash<Arg>>
 class FutureProviderFamily : public Family<FutureProvider<T>, Arg, Hash> {
-public:
-    explicit FutureProviderFamily(std::function<QCoro::Task<T>(Ref&, Arg)> create)
-        : Family<FutureProvider<T>, Arg, Hash>([create](ProviderKey key, const Arg& arg) {
-              return FutureProvider<T>(std::move(key), [create, arg](Ref& ref) { return create(ref, arg); });
+  public:
+    explicit FutureProviderFamily(std::function<Task<T>(Ref&, Arg)> create,
+                                  ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : Family<FutureProvider<T>, Arg, Hash>([create, lifetime](ProviderKey key, const Arg& arg) {
+              return FutureProvider<T>(
+                  std::move(key), [create, arg](Ref& ref) { return create(ref, arg); }, lifetime);
           }) {}
 };
 
 // Each member's notifier is made as N(arg).
 template <typename N, typename Arg, typename Hash = std::hash<Arg>>
 class AsyncNotifierProviderFamily : public Family<AsyncNotifierProvider<N>, Arg, Hash> {
-public:
+  public:
     AsyncNotifierProviderFamily()
         : Family<AsyncNotifierProvider<N>, Arg, Hash>([](ProviderKey key, const Arg& arg) {
               return AsyncNotifierProvider<N>(std::move(key), [arg] { return std::make_unique<N>(arg); });

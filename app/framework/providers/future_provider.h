@@ -14,15 +14,15 @@ namespace vd {
 
 template <typename T>
 class FutureElement : public AsyncElement<T> {
-public:
-    using Create = std::function<QCoro::Task<T>(Ref&)>;
+  public:
+    using Create = std::function<Task<T>(Ref&)>;
 
     FutureElement(ProviderContainer& container, Create create)
         : AsyncElement<T>(container), _create(std::move(create)) {}
     FutureElement(ProviderContainer& container, AsyncValue<T> fixed)
         : AsyncElement<T>(container), _fixed(std::move(fixed)) {}
 
-protected:
+  protected:
     void performBuild() override {
         if (_fixed)
             this->storeFromBuild(*_fixed);
@@ -30,7 +30,7 @@ protected:
             this->startBuild([this] { return _create(this->ref()); });
     }
 
-private:
+  private:
     Create _create;
     std::optional<AsyncValue<T>> _fixed;
 };
@@ -39,7 +39,7 @@ private:
 // be gone by then).
 template <typename T>
 class FutureProvider : public ElementProvider<FutureElement<T>, typename FutureElement<T>::Create> {
-public:
+  public:
     using State = AsyncValue<T>;
     using ValueType = T;
     using Create = typename FutureElement<T>::Create;

@@ -11,13 +11,14 @@ namespace vd {
 
 template <typename N, typename E>
 class NotifierProviderBase : public ElementProvider<E, std::function<std::unique_ptr<N>()>> {
-public:
+  public:
     using State = typename N::State;
     using NotifierType = N;
     using Factory = std::function<std::unique_ptr<N>()>;
     using ElementProvider<E, Factory>::ElementProvider;
 
-    NotifierProviderBase() : ElementProvider<E, Factory>(Factory([] { return std::make_unique<N>(); })) {}
+    explicit NotifierProviderBase(ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
+        : ElementProvider<E, Factory>(Factory([] { return std::make_unique<N>(); }), lifetime) {}
 };
 
 }  // namespace vd

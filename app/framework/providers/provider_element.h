@@ -3,6 +3,7 @@
 // are recomputed when read, or at once when something listens, each at most once a change.
 #pragma once
 
+#include "framework/lifetime/alive_token.h"
 #include "framework/providers/provider_subscription.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ class ProviderContainer;
 class Ref;
 
 class ProviderElement {
-public:
+  public:
     explicit ProviderElement(ProviderContainer& container);
     virtual ~ProviderElement();
     ProviderElement(const ProviderElement&) = delete;
@@ -31,8 +32,10 @@ public:
     // Forces a rebuild on next read (at once when something listens).
     void invalidate();
 
-    // Used while this element builds.
+    // Used while this element builds: a watch of the whole value, or of a part of it, where
+    // partChanged tells whether the part now differs from what this build saw.
     void addDependency(ProviderElement& dependency);
+    void addPartDependency(ProviderElement& dependency, std::function<bool()> partChanged);
     void addDisposer(std::function<void()> disposer);
     void keepSubscription(ProviderSubscription subscription);
 
@@ -42,9 +45,14 @@ public:
     void dispose();
 
     // Expires when the element is disposed.
-    std::weak_ptr<void> aliveToken() const { return _alive; }
+    AliveToken aliveToken() const { return _alive.token(); }
 
-protected:
+    // An auto-disposing element is dropped from its container once nothing listens to it and
+    // no other provider depends on it (checked on the next turn of the event loop).
+    void setAutoDispose(bool autoDispose) { _autoDispose = autoDispose; }
+    bool isUnused() const { return _autoDispose && !_disposed && !_building && !hasListeners() && _dependents.empty(); }
+
+  protected:
     // Computes and stores the new value.
     virtual void performBuild() = 0;
     // Tells the listeners about the changes stored since the last delivery.
@@ -56,25 +64,37 @@ protected:
     // Asks the container to call deliver() once no build is running.
     void queueDelivery();
     void requestFlush();
+    // A listener went away: drop the element later if that was the last use.
+    void noteLostUse();
 
-private:
+  private:
     friend class ProviderContainer;
     enum class Status { Clean, Check, Dirty };
+
+    struct Dependency {
+        ProviderElement* element = nullptr;
+        bool whole = false;
+        std::vector<std::function<bool()>> partChecks;
+    };
 
     void rebuild();
     void markCheck();
     void detachDependencies();
     void detachDependents();
     void closeOwnResources();
+    Dependency& dependencyOn(ProviderElement& dependency);
+    bool watchesWhole(const ProviderElement* dependency) const;
+    bool watchedPartChanged(const ProviderElement* dependency) const;
 
     ProviderContainer& _container;
     std::unique_ptr<Ref> _ref;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    AliveFlag _alive;
     Status _status = Status::Dirty;
     bool _building = false;
     bool _hasBuilt = false;
     bool _disposed = false;
-    std::vector<ProviderElement*> _dependencies;
+    bool _autoDispose = false;
+    std::vector<Dependency> _dependencies;
     std::vector<ProviderElement*> _dependents;
     std::vector<std::function<void()>> _disposers;
     std::vector<ProviderSubscription> _subscriptions;

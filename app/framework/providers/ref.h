@@ -2,6 +2,8 @@
 // read (no dependency), listen, invalidate, and onDispose for cleanup.
 #pragma once
 
+#include "framework/providers/selection.h"
+
 #include <functional>
 
 namespace vd {
@@ -10,7 +12,7 @@ class ProviderContainer;
 class ProviderElement;
 
 class Ref {
-public:
+  public:
     explicit Ref(ProviderElement& element) : _element(element) {}
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -19,6 +21,10 @@ public:
     // (in an async body: before its first co_await). Valid until that value next changes.
     template <typename P>
     const typename P::State& watch(const P& provider);
+
+    // The selected part of a provider's value; this provider rebuilds only when that part changes.
+    template <typename P, typename F>
+    typename Selection<P, F>::Value watch(const Selection<P, F>& selection);
 
     // The provider's current value, without depending on it.
     template <typename P>
@@ -29,7 +35,7 @@ public:
 
     // Calls onChange(previous, next) on each change, until this provider rebuilds or ends.
     template <typename P, typename Callback>
-    void listen(const P& provider, Callback onChange);
+    void listen(const P& provider, Callback onChange, ListenOptions options = {});
 
     template <typename P>
     void invalidate(const P& provider);
@@ -39,7 +45,7 @@ public:
 
     ProviderContainer& container();
 
-private:
+  private:
     ProviderElement& _element;
 };
 

@@ -2,10 +2,10 @@
 // behind shared pointers so a listener can be told about a change while newer ones happen.
 #pragma once
 
-#include "framework/logging/log.h"
+#include "framework/logging/error_sink.h"
 #include "framework/providers/provider_element.h"
+#include "framework/providers/selection.h"
 
-#include <concepts>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,18 +14,9 @@
 
 namespace vd {
 
-// Values without == are always treated as changed.
-template <typename S>
-bool sameProviderValue(const S& a, const S& b) {
-    if constexpr (std::equality_comparable<S>)
-        return a == b;
-    else
-        return false;
-}
-
 template <typename S>
 class StateElement : public ProviderElement {
-public:
+  public:
     using Listener = std::function<void(const S& previous, const S& next)>;
 
     using ProviderElement::ProviderElement;
@@ -33,8 +24,7 @@ public:
     // The up-to-date value; the reference stays valid until the value next changes.
     const S& value() {
         ensureFresh();
-        if (!_value)
-            throw std::logic_error("Provider has no value yet");
+        if (!_value) throw std::logic_error("Provider has no value yet");
         return *_value;
     }
 
@@ -46,11 +36,11 @@ public:
     ProviderSubscription addListener(Listener onChange, std::function<void()> onDisposed = {}) {
         auto record = std::make_shared<Record>(Record{std::move(onChange), std::move(onDisposed)});
         _listeners.push_back(record);
-        std::weak_ptr<void> alive = aliveToken();
-        return ProviderSubscription([this, alive, record] {
+        return ProviderSubscription([this, alive = aliveToken(), record] {
             record->active = false;
-            if (!alive.expired())
-                std::erase(_listeners, record);
+            if (!alive) return;
+            std::erase(_listeners, record);
+            noteLostUse();
         });
     }
 
@@ -58,25 +48,21 @@ public:
 
     // A new value from outside a build (a notifier's setState, an async result).
     void replaceValue(S next) {
-        if (_value && sameProviderValue(*_value, next))
-            return;
+        if (_value && sameProviderValue(*_value, next)) return;
         auto previous = std::exchange(_value, std::make_shared<const S>(std::move(next)));
-        if (previous)
-            announce(std::move(previous));
+        if (previous) announce(std::move(previous));
         requestFlush();
     }
 
-protected:
+  protected:
     // The value a build produced; the first build tells no one.
     void storeFromBuild(S next) {
-        if (_value && sameProviderValue(*_value, next))
-            return;
+        if (_value && sameProviderValue(*_value, next)) return;
         auto previous = std::exchange(_value, std::make_shared<const S>(std::move(next)));
-        if (previous)
-            announce(std::move(previous));
+        if (previous) announce(std::move(previous));
     }
 
-private:
+  private:
     struct Record {
         Listener onChange;
         std::function<void()> onDisposed;
@@ -94,8 +80,7 @@ private:
         for (auto& [previous, next] : pending) {
             auto listeners = _listeners;
             for (auto& record : listeners)
-                if (record->active)
-                    tell(*record, *previous, *next);
+                if (record->active) tell(*record, *previous, *next);
         }
     }
 
@@ -104,7 +89,8 @@ private:
         try {
             record.onChange(previous, next);
         } catch (...) {
-            logFailure("ProviderContainer", "A provider listener failed", std::current_exception());
+            ErrorSink::report(ErrorOrigin::Listener, "ProviderContainer", "A provider listener failed",
+                              std::current_exception());
         }
     }
 
@@ -113,8 +99,7 @@ private:
         _pending.clear();
         for (auto& record : listeners) {
             record->active = false;
-            if (record->onDisposed)
-                record->onDisposed();
+            if (record->onDisposed) record->onDisposed();
         }
     }
 

@@ -23,8 +23,7 @@ void spinUntil(const std::function<bool()>& done) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
+        if (done()) loop.quit();
     });
     poll.start(1);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -67,14 +66,15 @@ TEST(SerialQueue, CallbackArrivesOnTheContextThreadWithTheErrorOfAThrowingJob) {
     QObject context;
     QThread* deliveredOn = nullptr;
     std::string message;
-    queue.submit([]() -> int { throw std::runtime_error("OPEN_FAILED"); }, &context, [&](Outcome<int> outcome) {
-        deliveredOn = QThread::currentThread();
-        try {
-            outcome.take();
-        } catch (const std::exception& error) {
-            message = error.what();
-        }
-    });
+    queue.submit([]() -> int { throw std::runtime_error("OPEN_FAILED"); }, &context,
+                 [&](Outcome<int> outcome) {
+                     deliveredOn = QThread::currentThread();
+                     try {
+                         outcome.take();
+                     } catch (const std::exception& error) {
+                         message = error.what();
+                     }
+                 });
     spinUntil([&] { return deliveredOn != nullptr; });
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(message, "OPEN_FAILED");
@@ -92,8 +92,7 @@ TEST(SerialQueue, NoCallbackOnceTheContextIsGone) {
                 return 1;
             },
             &context, [&](Outcome<int>) { called = true; });
-        while (!ran)
-            std::this_thread::yield();
+        while (!ran) std::this_thread::yield();
     }
     QEventLoop loop;
     QTimer::singleShot(50, &loop, &QEventLoop::quit);
@@ -103,7 +102,7 @@ TEST(SerialQueue, NoCallbackOnceTheContextIsGone) {
 
 TEST(SerialQueue, AwaitedJobsResumeOnTheUiThreadAndErrorsDoNotStopTheQueue) {
     SerialQueue queue;
-    auto flow = [&]() -> QCoro::Task<std::vector<std::string>> {
+    auto flow = [&]() -> Task<std::vector<std::string>> {
         std::vector<std::string> seen;
         seen.push_back(co_await queue.run([] { return std::string("first"); }));
         seen.push_back(QThread::currentThread() == QCoreApplication::instance()->thread() ? "ui" : "other");

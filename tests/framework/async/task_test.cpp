@@ -1,6 +1,7 @@
 #include "framework/async/task.h"
 
 #include "framework/async/worker_pool.h"
+#include "framework/logging/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,35 @@ TEST(AsyncContextTask, AQCoroTaskCanAwaitAContextTask) {
     };
     auto outer = [](auto makeInner) -> QCoro::Task<int> { co_return co_await makeInner() + 1; };
     EXPECT_EQ(QCoro::waitFor(outer(inner)), 42);
+}
+
+TEST(AsyncContextTask, AnErrorNobodyAwaitsReachesTheErrorSinkAsOneLine) {
+    LogCapture log;
+    {
+        // Dropped while running, then failing.
+        [[maybe_unused]] auto dropped = []() -> Task<> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            throw std::runtime_error("detached boom");
+        }();
+        // Finished with an error, never awaited.
+        [[maybe_unused]] auto ignored = []() -> Task<int> {
+            throw std::runtime_error("ignored boom");
+            co_return 0;
+        }();
+        // Awaited: its error is the awaiter's, not the sink's.
+        auto awaited = [](Task<int> task) -> Task<bool> {
+            try {
+                co_await task;
+            } catch (const std::runtime_error&) {
+                co_return true;
+            }
+            co_return false;
+        }(failsAfterAwait());
+        EXPECT_TRUE(QCoro::waitFor(awaited));
+    }
+    QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(30)));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Task: Uncaught error in a detached task: ignored boom",
+                                                     "Task: Uncaught error in a detached task: detached boom"}));
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QThread>
 
 #include <atomic>
 #include <future>
@@ -51,8 +52,7 @@ TEST(WorkerPoolParallelFor, NestedCallsInsideWorkersRunInline) {
         const bool onWorker = pool.ownsCurrentThread();
         pool.parallelFor(8, [&](int) {
             total.fetch_add(1);
-            if (onWorker && std::this_thread::get_id() != outerThread)
-                innerOffThread.fetch_add(1);
+            if (onWorker && std::this_thread::get_id() != outerThread) innerOffThread.fetch_add(1);
         });
     });
     EXPECT_EQ(total.load(), 64);
@@ -68,8 +68,7 @@ TEST(WorkerPoolParallelFor, RethrowsTheBodysExceptionAfterTheLoopHasSettled) {
             running.fetch_add(1);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             running.fetch_sub(1);
-            if (i == 5)
-                throw std::runtime_error("band 5 failed");
+            if (i == 5) throw std::runtime_error("band 5 failed");
         });
         FAIL() << "expected an exception";
     } catch (const std::runtime_error& error) {
@@ -87,7 +86,7 @@ TEST(WorkerPoolRun, RunsOnAWorkerAndResumesOnTheAwaitingThread) {
     WorkerPool pool(2);
     std::atomic<QThread*> jobThread{nullptr};
     QThread* resumedOn = nullptr;
-    auto task = [&]() -> QCoro::Task<QByteArray> {
+    auto task = [&]() -> Task<QByteArray> {
         QByteArray result = co_await pool.run(
             [&](QByteArray input) {
                 jobThread = QThread::currentThread();
@@ -104,7 +103,7 @@ TEST(WorkerPoolRun, RunsOnAWorkerAndResumesOnTheAwaitingThread) {
 
 TEST(WorkerPoolRun, JobExceptionIsRethrownOnTheAwaiter) {
     WorkerPool pool(1);
-    auto flow = [&]() -> QCoro::Task<std::string> {
+    auto flow = [&]() -> Task<std::string> {
         try {
             co_await pool.run([](QByteArray) -> QByteArray { throw std::runtime_error("encode failed"); }, {});
         } catch (const std::runtime_error& error) {
@@ -118,35 +117,32 @@ TEST(WorkerPoolRun, JobExceptionIsRethrownOnTheAwaiter) {
 
 TEST(WorkerPoolRun, ManyJobsInFlightEachGetTheirOwnResult) {
     WorkerPool pool(3);
-    std::vector<QCoro::Task<QByteArray>> tasks;
+    std::vector<Task<QByteArray>> tasks;
     for (int i = 0; i < 50; ++i)
         tasks.push_back(pool.run([](QByteArray in) { return in + in; }, QByteArray::number(i)));
-    for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(QCoro::waitFor(tasks[i]), QByteArray::number(i) + QByteArray::number(i));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(QCoro::waitFor(tasks[i]), QByteArray::number(i) + QByteArray::number(i));
 }
 
 TEST(WorkerPoolRun, ResumesOnASecondaryThreadThatAwaited) {
     WorkerPool pool(1);
-    QThread thread;
-    QObject anchor;
-    anchor.moveToThread(&thread);
-    thread.start();
     QThread* resumedOn = nullptr;
-    std::promise<void> finished;
-    QMetaObject::invokeMethod(
-        &anchor,
-        [&] {
-            auto task = [](WorkerPool& workers, QThread*& resumed, std::promise<void>& done) -> QCoro::Task<> {
-                co_await workers.run([](QByteArray in) { return in; }, "x");
-                resumed = QThread::currentThread();
-                done.set_value();
-            }(pool, resumedOn, finished);
-        },
-        Qt::QueuedConnection);
-    finished.get_future().wait();
-    thread.quit();
-    thread.wait();
-    EXPECT_EQ(resumedOn, &thread);
+    QThread* secondary = nullptr;
+    // A plain thread running its own event loop: joining it orders everything for the
+    // sanitizers, which QThread's own start and wait do out of their sight.
+    std::thread thread([&] {
+        QEventLoop loop;
+        secondary = QThread::currentThread();
+        auto task = [](WorkerPool& workers, QThread*& resumed, QEventLoop& loop) -> Task<> {
+            Task<QByteArray> job = workers.run([](QByteArray in) { return in; }, "x");
+            co_await job;
+            resumed = QThread::currentThread();
+            loop.quit();
+        }(pool, resumedOn, loop);
+        loop.exec();
+    });
+    thread.join();
+    EXPECT_EQ(resumedOn, secondary);
+    EXPECT_NE(resumedOn, QThread::currentThread());
 }
 
 TEST(WorkerPoolShared, HasOneWorkerFewerThanTheCoresButAtLeastOne) {

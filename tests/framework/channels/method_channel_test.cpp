@@ -1,6 +1,7 @@
 // Method channels between two linked messenger ends: dispatch, answers, threading and the
 // exactly-once rule.
 #include "framework/channels/method_channel.h"
+#include "framework/channels/method_arguments.h"
 #include "framework/channels/method_table.h"
 #include "framework/logging/log_capture.h"
 
@@ -22,12 +23,12 @@ namespace {
 constexpr auto kChannel = "com.tessaryn/test";
 
 // Awaits a call the way application code does, keeping what it got.
-QCoro::Task<> awaitInto(QCoro::Task<MethodResponse> call, std::optional<MethodResponse>& out) {
+Task<> awaitInto(Task<MethodResponse> call, std::optional<MethodResponse>& out) {
     out = co_await std::move(call);
 }
 
 class MethodChannelTest : public ::testing::Test {
-protected:
+  protected:
     MethodChannelTest() { BinaryMessenger::link(host, logic); }
 
     // Calls from the logic's end and waits for the answer.
@@ -204,7 +205,7 @@ TEST_F(MethodChannelTest, ResultDroppedUnansweredAnswersNotImplementedOnce) {
     }
 
     std::optional<MethodResponse> awaited;
-    const QCoro::Task<> awaiting = awaitInto(logicChannel.invoke("dropHere", {}), awaited);
+    const Task<> awaiting = awaitInto(logicChannel.invoke("dropHere", {}), awaited);
     ASSERT_TRUE(QTest::qWaitFor([&] { return awaited.has_value(); }, 5000));
     EXPECT_TRUE(awaited->isNotImplemented());
 }
@@ -218,7 +219,7 @@ TEST(MethodChannelLifetime, CallQueuedToAnEndDestroyedFirstAnswersNotImplemented
     });
 
     std::optional<MethodResponse> awaited;
-    const QCoro::Task<> awaiting = awaitInto(MethodChannel(caller, kChannel).invoke("late", {}), awaited);
+    const Task<> awaiting = awaitInto(MethodChannel(caller, kChannel).invoke("late", {}), awaited);
     receiver.reset();
     EXPECT_FALSE(awaited.has_value()) << "the answer must not run inside the other end's destructor";
     ASSERT_TRUE(QTest::qWaitFor([&] { return awaited.has_value(); }, 5000));
@@ -236,6 +237,48 @@ TEST_F(MethodChannelTest, UnreadableCallGetsTheEmptyReply) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return raw.has_value(); }, 5000));
     EXPECT_TRUE(raw->empty());
     EXPECT_FALSE(handled);
+}
+
+const AsyncSlot<std::string> callScope{"none"};
+
+TEST_F(MethodChannelTest, TheCoroutineContextHoldsAcrossAnAwaitedCall) {
+    hostChannel.setMethodCallHandler([](const MethodCall&, const MethodResult& result) {
+        // Code outside the awaiting task does not see its scope.
+        result.success(callScope.get());
+    });
+    auto flow = [](const MethodChannel& channel) -> Task<std::string> {
+        Task<MethodResponse> call = channel.invoke("whoAsks", {});
+        MethodResponse response = co_await call;
+        const std::string* answer = asString(response.result);
+        co_return (answer ? *answer : std::string("?")) + "/" + callScope.get();
+    };
+    Task<std::string> task = [&] {
+        AsyncScope scope(callScope, std::string("english"));
+        return flow(logicChannel);
+    }();
+    EXPECT_EQ(QCoro::waitFor(task), "none/english");
+}
+
+// Run under ThreadSanitizer too: senders on other threads race the receiving end's destructor.
+TEST(MethodChannelLifetime, SendingFromWorkersWhileThePeerIsDestroyedIsSafe) {
+    BinaryMessenger sender;
+    auto receiver = std::make_unique<BinaryMessenger>();
+    BinaryMessenger::link(sender, *receiver);
+    std::atomic<int> replies{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < 500; ++i)
+                sender.send(kChannel, {0}, [&](std::vector<uint8_t>) { replies.fetch_add(1); });
+        });
+    go = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    receiver.reset();
+    for (auto& worker : workers) worker.join();
+    // Every call gets its one (empty) reply on the sender's thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.load() == 2000; }, 10000)) << replies.load();
 }
 
 }  // namespace

@@ -43,15 +43,26 @@ const std::vector<Row>& rows() {
         {"bool false", [](auto& s) { s.setBool("k", false); }, {false, {}, {}, {}, {}}, "k=false"},
         {"int", [](auto& s) { s.setInt("k", 42); }, {{}, 42, 42.0, {}, {}}, "k=42"},
         {"negative int", [](auto& s) { s.setInt("k", -7); }, {{}, -7, -7.0, {}, {}}, "k=-7"},
-        {"int64 max", [](auto& s) { s.setInt("k", int64Max); }, {{}, int64Max, 9223372036854775807.0, {}, {}},
+        {"int64 max",
+         [](auto& s) { s.setInt("k", int64Max); },
+         {{}, int64Max, 9223372036854775807.0, {}, {}},
          "k=9223372036854775807"},
+        {"int 0 as a bool", [](auto& s) { s.setInt("k", 0); }, {false, 0, 0.0, {}, {}}, "k=0"},
+        {"int 1 as a bool", [](auto& s) { s.setInt("k", 1); }, {true, 1, 1.0, {}, {}}, "k=1"},
+        {"whole double 1.0 is no bool", [](auto& s) { s.setDouble("k", 1.0); }, {{}, 1, 1.0, {}, {}}, "k=1.0"},
         {"whole double", [](auto& s) { s.setDouble("k", 2.0); }, {{}, 2, 2.0, {}, {}}, "k=2.0"},
         {"fractional double", [](auto& s) { s.setDouble("k", 2.5); }, {{}, {}, 2.5, {}, {}}, "k=2.5"},
         {"double beyond int64", [](auto& s) { s.setDouble("k", 1e19); }, {{}, {}, 1e19, {}, {}}, "k=1e+19"},
-        {"double needing 17 digits", [](auto& s) { s.setDouble("k", 0.1 + 0.2); },
-         {{}, {}, 0.1 + 0.2, {}, {}}, "k=0.30000000000000004"},
+        {"double needing 17 digits",
+         [](auto& s) { s.setDouble("k", 0.1 + 0.2); },
+         {{}, {}, 0.1 + 0.2, {}, {}},
+         "k=0.30000000000000004"},
         {"string", [](auto& s) { s.setString("k", "midnight"); }, {{}, {}, {}, "midnight", {}}, "k=midnight"},
-        {"list", [](auto& s) { s.setStringList("k", {"a, b", "c"}); }, {{}, {}, {}, {}, Strings{"a, b", "c"}},
+        {"list",
+         [](auto& s) {
+             s.setStringList("k", {"a, b", "c"});
+         },
+         {{}, {}, {}, {}, Strings{"a, b", "c"}},
          "k=\"a, b\", c"},
         {"empty list", [](auto& s) { s.setStringList("k", {}); }, {{}, {}, {}, {}, Strings{}}, "k=@Invalid()"},
     };
@@ -113,8 +124,9 @@ TEST(PreferenceStore, IniReadsTextWrittenByOthersByTheSameRules) {
     const QString path = dir.filePath("hand.ini");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[General]\ntessaryn_window_width=1280\ntessaryn_window_maximized=false\n"
-               "tessaryn_scale=1.25\ntessaryn_yes=yes\ntessaryn_big=99999999999999999999\n");
+    file.write(
+        "[General]\ntessaryn_window_width=1280\ntessaryn_window_maximized=false\n"
+        "tessaryn_scale=1.25\ntessaryn_yes=yes\ntessaryn_big=99999999999999999999\n");
     file.close();
 
     SettingsPreferenceStore store(path);
@@ -128,6 +140,26 @@ TEST(PreferenceStore, IniReadsTextWrittenByOthersByTheSameRules) {
     EXPECT_EQ(store.getInt("tessaryn_big"), std::nullopt);
     EXPECT_EQ(store.getDouble("tessaryn_big"), 1e20);
     EXPECT_EQ(store.getInt("tessaryn_missing"), std::nullopt);
+}
+
+// A window that was saved un-maximised as 0 must not come back zoomed (a missing key means true).
+TEST(PreferenceStore, ZeroAndOneReadAsBooleansAndOtherNumbersAsAbsent) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("numbers.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[General]\ntessaryn_window_maximized=0\ntessaryn_window_fullscreen=1\n"
+        "tessaryn_two=2\ntessaryn_half=0.5\ntessaryn_minus=-1\ntessaryn_one_point_zero=1.0\n");
+    file.close();
+
+    SettingsPreferenceStore store(path);
+    EXPECT_EQ(store.getBool("tessaryn_window_maximized"), false);
+    EXPECT_EQ(store.getBool("tessaryn_window_maximized").value_or(true), false);
+    EXPECT_EQ(store.getBool("tessaryn_window_fullscreen"), true);
+    for (const char* key :
+         {"tessaryn_two", "tessaryn_half", "tessaryn_minus", "tessaryn_one_point_zero", "tessaryn_missing"})
+        EXPECT_EQ(store.getBool(key), std::nullopt) << key;
 }
 
 TEST(PreferenceStore, PythonConfigparserReadsWhatWeWrote) {

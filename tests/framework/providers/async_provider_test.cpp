@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class Query : public Notifier<std::string> {
-public:
+  public:
     std::string build(Ref&) override { return "a"; }
     void set(std::string text) { setState(std::move(text)); }
 };
@@ -23,10 +23,9 @@ const NotifierProvider<Query> query;
 
 // Answers after a delay that shrinks with each call, so a later call finishes first.
 int searchCalls = 0;
-QCoro::Task<std::string> slowEcho(std::string text, int delayMs) {
+Task<std::string> slowEcho(std::string text, int delayMs) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
-    if (text == "boom")
-        throw std::runtime_error("search failed");
+    if (text == "boom") throw std::runtime_error("search failed");
     co_return "result " + text;
 }
 const FutureProvider<std::string> search([](Ref& ref) {
@@ -37,7 +36,7 @@ const FutureProvider<std::string> search([](Ref& ref) {
 // Drives the event loop until the provider is no longer loading.
 template <typename P>
 auto settle(ProviderContainer& container, const P& provider) {
-    auto wait = [&]() -> QCoro::Task<bool> {
+    auto wait = [&]() -> Task<bool> {
         try {
             co_await container.future(provider);
         } catch (...) {
@@ -53,11 +52,13 @@ TEST(AsyncProvider, FutureProviderGoesFromLoadingToDataOrError) {
     ProviderContainer container;
     std::vector<std::string> seen;
     auto describe = [](const AsyncValue<std::string>& value) {
-        return value.isLoading() ? std::string("loading") : value.hasError() ? "error: " + value.errorText() : *value.valueOrNull();
+        return value.isLoading()  ? std::string("loading")
+               : value.hasError() ? "error: " + value.errorText()
+                                  : *value.valueOrNull();
     };
-    auto subscription = container.listen(search, [&](const AsyncValue<std::string>&, const AsyncValue<std::string>& next) {
-        seen.push_back(describe(next));
-    });
+    auto subscription = container.listen(
+        search,
+        [&](const AsyncValue<std::string>&, const AsyncValue<std::string>& next) { seen.push_back(describe(next)); });
     EXPECT_TRUE(container.read(search).isLoading());
     EXPECT_EQ(describe(settle(container, search)), "result a");
 
@@ -73,10 +74,10 @@ TEST(AsyncProvider, AResultFromABuildThatWasOvertakenIsDropped) {
     searchCalls = 0;
     ProviderContainer container;
     std::vector<std::string> heard;
-    auto subscription = container.listen(search, [&](const AsyncValue<std::string>&, const AsyncValue<std::string>& next) {
-        if (next.hasValue())
-            heard.push_back(next.value());
-    });
+    auto subscription =
+        container.listen(search, [&](const AsyncValue<std::string>&, const AsyncValue<std::string>& next) {
+            if (next.hasValue()) heard.push_back(next.value());
+        });
     container.notifier(query).set("b");  // second call: 20 ms; the first (40 ms) is now stale
     EXPECT_EQ(settle(container, search).value(), "result b");
     QCoro::waitFor(QCoro::sleepFor(60ms));
@@ -87,7 +88,7 @@ TEST(AsyncProvider, AResultFromABuildThatWasOvertakenIsDropped) {
 TEST(AsyncProvider, FutureAwaitsTheValueAndRethrowsTheError) {
     searchCalls = 0;
     ProviderContainer container;
-    auto flow = [&]() -> QCoro::Task<std::string> {
+    auto flow = [&]() -> Task<std::string> {
         std::string first = co_await container.future(search);
         container.notifier(query).set("boom");
         try {
@@ -101,8 +102,8 @@ TEST(AsyncProvider, FutureAwaitsTheValueAndRethrowsTheError) {
 }
 
 class Profile : public AsyncNotifier<std::string> {
-public:
-    QCoro::Task<std::string> build(Ref&) override {
+  public:
+    Task<std::string> build(Ref&) override {
         co_await QCoro::sleepFor(5ms);
         co_return "loaded";
     }
@@ -137,7 +138,7 @@ TEST(AsyncProvider, AResultArrivingAfterDisposalIsIgnored) {
 TEST(AsyncProvider, FutureFailsWhenTheContainerEndsWhileLoading) {
     auto container = std::make_unique<ProviderContainer>();
     std::string outcome;
-    auto waiter = [&]() -> QCoro::Task<> {
+    auto waiter = [&]() -> Task<> {
         try {
             co_await container->future(profile);
             outcome = "value";

@@ -19,33 +19,33 @@ const ProviderFamily<std::string, std::string> greetingFor([](Ref&, const std::s
 });
 
 class PageCounter : public Notifier<int> {
-public:
+  public:
     explicit PageCounter(int start) : _start(start) {}
     int build(Ref&) override { return _start; }
     void increment() { setState(state() + 1); }
 
-private:
+  private:
     int _start;
 };
 
 const NotifierProviderFamily<PageCounter, int> pageCounter;
 
 // Both finish after a suspension, so each member must still hold its own argument by then.
-const FutureProviderFamily<std::string, std::string> slowGreeting([](Ref&, std::string name) -> QCoro::Task<std::string> {
+const FutureProviderFamily<std::string, std::string> slowGreeting([](Ref&, std::string name) -> Task<std::string> {
     co_await QCoro::sleepFor(std::chrono::milliseconds(2));
     co_return "hey " + name;
 });
 
 class ItemLoader : public AsyncNotifier<std::string> {
-public:
+  public:
     explicit ItemLoader(int id) : _id(id) {}
-    QCoro::Task<std::string> build(Ref&) override {
+    Task<std::string> build(Ref&) override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(2));
         co_return "item " + std::to_string(_id);
     }
     void rename(std::string name) { setState(AsyncValue<std::string>::data(std::move(name))); }
 
-private:
+  private:
     int _id;
 };
 
