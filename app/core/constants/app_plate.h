@@ -7,7 +7,7 @@
 namespace vd {
 
 struct SolidPlate {
-    const uint32_t color = 0;
+    uint32_t color = 0;
 
     bool operator==(const SolidPlate& other) const = default;
 };
@@ -15,18 +15,18 @@ struct SolidPlate {
 // Top to bottom, or top-left to bottom-right when diagonal; the finish's sheen adds a
 // lightened first stop.
 struct GradientPlate {
-    const uint32_t top = 0;
-    const uint32_t bottom = 0;
-    const bool diagonal = false;
+    uint32_t top = 0;
+    uint32_t bottom = 0;
+    bool diagonal = false;
 
     bool operator==(const GradientPlate& other) const = default;
 };
 
 // `upper` from the top down to height x split, `lower` below; the art goes below only.
 struct SplitPlate {
-    const uint32_t upper = 0;
-    const uint32_t lower = 0;
-    const double split = 0;
+    uint32_t upper = 0;
+    uint32_t lower = 0;
+    double split = 0;
 
     bool operator==(const SplitPlate& other) const = default;
 };
@@ -34,10 +34,10 @@ struct SplitPlate {
 using AppPlate = std::variant<SolidPlate, GradientPlate, SplitPlate>;
 
 struct PlateFinish {
-    const double gloss = 0;      // alpha of the white highlight over the top half
-    const double sheen = 0;      // how far a gradient plate's top is mixed towards white
-    const double rimTop = 0;     // rim light alpha at the top
-    const double rimBottom = 0;  // and at the bottom
+    double gloss = 0;      // alpha of the white highlight over the top half
+    double sheen = 0;      // how far a gradient plate's top is mixed towards white
+    double rimTop = 0;     // rim light alpha at the top
+    double rimBottom = 0;  // and at the bottom
 
     bool operator==(const PlateFinish& other) const = default;
 };

@@ -9,8 +9,8 @@
 namespace vd {
 
 struct AppIconBorderPreset {
-    const std::string name;
-    const FillStyle fill = SolidFill{};
+    std::string name;
+    FillStyle fill = SolidFill{};
 
     bool operator==(const AppIconBorderPreset& other) const = default;
 };

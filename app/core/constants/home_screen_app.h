@@ -14,14 +14,14 @@
 namespace vd {
 
 struct HomeScreenApp {
-    const std::string name;  // label under the tile; "" for a blank slot
-    const AppPlate plate = SolidPlate{};
-    const LayeredArt art{};
+    std::string name;  // label under the tile; "" for a blank slot
+    AppPlate plate = SolidPlate{};
+    LayeredArt art{};
     // When present the tile shows this picture (or its `imageSource` cell, in picture
     // pixels) instead of plate and art.
-    const std::optional<QImage> image{};
-    const std::optional<QRectF> imageSource{};
-    const bool blank = false;  // painters skip a blank slot
+    std::optional<QImage> image{};
+    std::optional<QRectF> imageSource{};
+    bool blank = false;  // painters skip a blank slot
 
     bool operator==(const HomeScreenApp& other) const = default;
 };
@@ -30,9 +30,9 @@ struct HomeScreenApp {
 const HomeScreenApp& blankHomeScreenApp();
 
 struct HomeScreenAppSet {
-    const std::vector<HomeScreenApp> gridApps{};  // in grid-slot order
-    const std::vector<HomeScreenApp> dockApps{};  // in dock-slot order
-    const PlateFinish finish{};
+    std::vector<HomeScreenApp> gridApps{};  // in grid-slot order
+    std::vector<HomeScreenApp> dockApps{};  // in dock-slot order
+    PlateFinish finish{};
 
     bool operator==(const HomeScreenAppSet& other) const = default;
 };

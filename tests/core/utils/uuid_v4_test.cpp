@@ -1,4 +1,4 @@
-#include "core/util/uuid_v4.h"
+#include "core/utils/uuid_v4.h"
 
 #include "support/python_runner.h"
 
@@ -28,8 +28,7 @@ TEST(UuidV4, LayoutVersionAndVariant) {
 
 TEST(UuidV4, PythonReadsVersionFourRfc4122) {
     QStringList ids;
-    for (int i = 0; i < 200; ++i)
-        ids << QString::fromStdString(uuidV4());
+    for (int i = 0; i < 200; ++i) ids << QString::fromStdString(uuidV4());
     const std::string script =
         "import sys, uuid\n"
         "for s in sys.argv[1:]:\n"

@@ -1,4 +1,4 @@
-#include "core/constants/device_mockup_painter.h"
+#include "core/painting/device_mockup_painter.h"
 
 #include "framework/canvas/canvas.h"
 
@@ -28,13 +28,18 @@ struct HandheldStyle {
 
 HandheldStyle styleFor(DevicePlatform platform) {
     switch (platform) {
-        case DevicePlatform::iosTablet: return {0.045, 0.35, 0.0, true, false, false};
-        case DevicePlatform::appleWatch: return {0.19, 0.5, 0.5, false, false, true};
-        default: return {0.074, 0.5, 0.3, true, true, false};
+        case DevicePlatform::iosTablet:
+            return {0.045, 0.35, 0.0, true, false, false};
+        case DevicePlatform::appleWatch:
+            return {0.19, 0.5, 0.5, false, false, true};
+        default:
+            return {0.074, 0.5, 0.3, true, true, false};
     }
 }
 
-RRect roundRect(const QRectF& rect, double radius) { return RRect::fromRectXY(rect, radius, radius); }
+RRect roundRect(const QRectF& rect, double radius) {
+    return RRect::fromRectXY(rect, radius, radius);
+}
 
 RRect inset(const RRect& r, double by) {
     const auto less = [by](QSizeF s) { return QSizeF(std::max(0.0, s.width() - by), std::max(0.0, s.height() - by)); };
@@ -53,8 +58,8 @@ Paint metalPaint(const QRectF& area) {
 void paintEdgeHighlight(Canvas& canvas, const RRect& body) {
     Paint rim = Paint::stroke(0xFFFFFFFFu, 1.2);
     const QRectF& r = body.rect;
-    rim.shader = Shader::linearGradient(r.topLeft(), r.bottomRight(), {0x80FFFFFFu, 0x14FFFFFFu, 0x38FFFFFFu},
-                                        {0.0, 0.5, 1.0});
+    rim.shader =
+        Shader::linearGradient(r.topLeft(), r.bottomRight(), {0x80FFFFFFu, 0x14FFFFFFu, 0x38FFFFFFu}, {0.0, 0.5, 1.0});
     canvas.drawRRect(inset(body, 0.6), rim);
 }
 
@@ -113,9 +118,8 @@ void paintHandheld(Canvas& canvas, const DeviceTarget& target, const QSizeF& pag
     const double rightRoom = style.sideRoom * (page.width() - screen.right());
     const QRectF bodyRect(QPointF(leftRoom, 0), QPointF(page.width() - rightRoom, page.height()));
     const double radius = style.bodyRadius * std::max(bodyRect.width(), bodyRect.height());
-    const auto [thinnest, thickest] =
-        std::minmax({screen.left() - bodyRect.left(), bodyRect.right() - screen.right(), screen.top() - bodyRect.top(),
-                     bodyRect.bottom() - screen.bottom()});
+    const auto [thinnest, thickest] = std::minmax({screen.left() - bodyRect.left(), bodyRect.right() - screen.right(),
+                                                   screen.top() - bodyRect.top(), bodyRect.bottom() - screen.bottom()});
     const double band = std::clamp(0.3 * thinnest, 2.0, 6.0);
 
     if (style.buttons) paintPhoneKeys(canvas, page, bodyRect);
@@ -143,8 +147,8 @@ void paintLaptopBase(Canvas& canvas, const QSizeF& page, const QRectF& lid, doub
     slab.cubicTo(0.03 * w, bottom, 0, bottom, 0, top + 0.35 * h);
     slab.closeSubpath();
     Paint aluminium;
-    aluminium.shader = Shader::linearGradient({0, top}, {0, bottom},
-                                              {0xFF74767Cu, 0xFF4C4E53u, 0xFF2E2F33u, 0xFF1A1B1Eu}, {0.0, 0.18, 0.7, 1.0});
+    aluminium.shader = Shader::linearGradient(
+        {0, top}, {0, bottom}, {0xFF74767Cu, 0xFF4C4E53u, 0xFF2E2F33u, 0xFF1A1B1Eu}, {0.0, 0.18, 0.7, 1.0});
     canvas.drawPath(slab, aluminium);
     canvas.drawLine({0, top + 0.5}, {w, top + 0.5}, Paint::stroke(0x90FFFFFFu, 1.0));
 

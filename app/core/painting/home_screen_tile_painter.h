@@ -15,7 +15,9 @@ namespace vd {
 void paintLayeredArt(Canvas& canvas, const QRectF& rect, const LayeredArt& art);
 
 // Plate over `outline`, gloss, rim light, then the art clipped to the outline (below the
-// split of a split plate).
+// split of a split plate). A blank app paints nothing; an app with an image paints that
+// picture (its `imageSource` cell, else all of it) over the tile, clipped to the outline,
+// instead of plate, finish and art.
 void paintHomeScreenApp(Canvas& canvas, const QRectF& tile, const QPainterPath& outline, const HomeScreenApp& app,
                         const PlateFinish& finish);
 

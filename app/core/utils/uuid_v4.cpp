@@ -1,4 +1,4 @@
-#include "core/util/uuid_v4.h"
+#include "core/utils/uuid_v4.h"
 
 #include <sys/random.h>
 
@@ -15,8 +15,7 @@ void fillSecureRandom(uint8_t* out, std::size_t size) {
     while (filled < size) {
         const ssize_t got = getrandom(out + filled, size - filled, 0);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw std::system_error(errno, std::generic_category(), "secure random generator");
         }
         filled += static_cast<std::size_t>(got);
@@ -34,8 +33,7 @@ std::string uuidV4() {
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text.push_back('-');
+        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
         text.push_back(kHex[bytes[i] >> 4]);
         text.push_back(kHex[bytes[i] & 0x0F]);
     }

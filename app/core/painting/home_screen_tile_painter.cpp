@@ -1,4 +1,4 @@
-#include "core/constants/home_screen_tile_painter.h"
+#include "core/painting/home_screen_tile_painter.h"
 
 #include "core/constants/tile_rim_light.h"
 #include "core/geometry/svg_path.h"
@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vd {
 namespace {
@@ -23,7 +24,9 @@ constexpr double kLetterSpacing = 0.04;
 constexpr double kMinFontSize = 4;
 constexpr double kGlossReach = 0.52;
 
-bool isEmptyRect(const QRectF& rect) { return !(rect.width() > 0 && rect.height() > 0); }
+bool isEmptyRect(const QRectF& rect) {
+    return !(rect.width() > 0 && rect.height() > 0);
+}
 
 Paint shapePaint(const ShapeElement& element, const QRectF& anchorRect, double shortest) {
     Paint paint;
@@ -83,12 +86,12 @@ void paintPlate(Canvas& canvas, const QRectF& tile, const QPainterPath& outline,
         const QPointF from = gradient->diagonal ? tile.topLeft() : QPointF(tile.center().x(), tile.top());
         const QPointF to = gradient->diagonal ? tile.bottomRight() : QPointF(tile.center().x(), tile.bottom());
         Paint paint;
-        paint.shader = finish.sheen > 0
-                           ? Shader::linearGradient(from, to,
-                                                    {lerpArgb(gradient->top, 0xFFFFFFFFu, finish.sheen), gradient->top,
-                                                     gradient->bottom},
-                                                    {0, 0.18, 1})
-                           : Shader::linearGradient(from, to, {gradient->top, gradient->bottom}, {0, 1});
+        paint.shader =
+            finish.sheen > 0
+                ? Shader::linearGradient(
+                      from, to, {lerpArgb(gradient->top, 0xFFFFFFFFu, finish.sheen), gradient->top, gradient->bottom},
+                      {0, 0.18, 1})
+                : Shader::linearGradient(from, to, {gradient->top, gradient->bottom}, {0, 1});
         canvas.drawPath(outline, paint);
     } else if (const auto* split = std::get_if<SplitPlate>(&plate)) {
         const double splitY = tile.top() + tile.height() * split->split;
@@ -111,6 +114,20 @@ void paintGloss(Canvas& canvas, const QRectF& tile, const QPainterPath& outline,
     canvas.drawPath(outline, paint);
 }
 
+// A picture tile replaces plate, finish and art; it takes the tile's outline like a plate would.
+void paintTileImage(Canvas& canvas, const QRectF& tile, const QPainterPath& outline, const QImage& image,
+                    const std::optional<QRectF>& source) {
+    if (image.isNull()) return;
+    const QRectF src = source.value_or(QRectF(image.rect()));
+    if (isEmptyRect(src)) return;
+    Paint paint;
+    paint.filterQuality = FilterQuality::medium;
+    canvas.save();
+    canvas.clipPath(outline);
+    canvas.drawImageRect(image, src, tile, paint);
+    canvas.restore();
+}
+
 }  // namespace
 
 void paintLayeredArt(Canvas& canvas, const QRectF& rect, const LayeredArt& art) {
@@ -131,9 +148,9 @@ void paintTileRimLight(Canvas& canvas, const QRectF& tile, const QPainterPath& o
     if ((finish.rimTop <= 0 && finish.rimBottom <= 0) || !(tile.width() * 0.01 > 0)) return;
     const std::array<uint32_t, 4> colors = tileRimColors(finish.rimTop, finish.rimBottom);
     Paint paint = Paint::stroke(0xFF000000u, tile.width() * 0.02);
-    paint.shader = Shader::linearGradient(QPointF(tile.center().x(), tile.top()),
-                                          QPointF(tile.center().x(), tile.bottom()),
-                                          {colors.begin(), colors.end()}, {kTileRimStops.begin(), kTileRimStops.end()});
+    paint.shader =
+        Shader::linearGradient(QPointF(tile.center().x(), tile.top()), QPointF(tile.center().x(), tile.bottom()),
+                               {colors.begin(), colors.end()}, {kTileRimStops.begin(), kTileRimStops.end()});
     canvas.save();
     canvas.clipPath(outline);
     canvas.drawPath(outline, paint);
@@ -142,12 +159,17 @@ void paintTileRimLight(Canvas& canvas, const QRectF& tile, const QPainterPath& o
 
 void paintHomeScreenApp(Canvas& canvas, const QRectF& tile, const QPainterPath& outline, const HomeScreenApp& app,
                         const PlateFinish& finish) {
-    if (isEmptyRect(tile)) return;
+    if (app.blank || isEmptyRect(tile)) return;
+    if (app.image) {
+        paintTileImage(canvas, tile, outline, *app.image, app.imageSource);
+        return;
+    }
     paintPlate(canvas, tile, outline, app.plate, finish);
     paintGloss(canvas, tile, outline, finish.gloss);
     paintTileRimLight(canvas, tile, outline, finish);
     QRectF artRect = tile;
-    if (const auto* split = std::get_if<SplitPlate>(&app.plate)) artRect.setTop(tile.top() + tile.height() * split->split);
+    if (const auto* split = std::get_if<SplitPlate>(&app.plate))
+        artRect.setTop(tile.top() + tile.height() * split->split);
     canvas.save();
     canvas.clipPath(outline);
     paintLayeredArt(canvas, artRect, app.art);

@@ -1,7 +1,7 @@
 // The shipped device-frame mockups: one per target, screen hole exactly at the target's
 // screen rectangle with the target's shape, bezel around it, nothing painted off the body.
-#include "core/constants/device_mockup_painter.h"
 #include "core/constants/device_targets.h"
+#include "core/painting/device_mockup_painter.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

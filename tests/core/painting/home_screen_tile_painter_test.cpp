@@ -1,14 +1,14 @@
 // Painting tiles: plates, finishes and art, checked at telling pixels; and a sheet of every
 // built-in tile written to PNG for a person to look at.
+#include "core/painting/home_screen_tile_painter.h"
 #include "core/constants/appicon_device_scenes.h"
 #include "core/constants/home_screen_apps.h"
-#include "core/constants/home_screen_tile_painter.h"
 #include "core/constants/showcase_decoy_apps.h"
 #include "framework/canvas/paragraph.h"
 #include "support/test_paths.h"
 
-#include <QColor>
 #include <gtest/gtest.h>
+#include <QColor>
 
 #include <cmath>
 
@@ -61,7 +61,8 @@ QImage paintSheet(const std::vector<SheetRow>& rows, int columns, double tile) {
 }
 
 std::vector<HomeScreenApp> slice(const std::vector<HomeScreenApp>& apps, size_t from, size_t count) {
-    return {apps.begin() + static_cast<long>(from), apps.begin() + static_cast<long>(std::min(apps.size(), from + count))};
+    return {apps.begin() + static_cast<long>(from),
+            apps.begin() + static_cast<long>(std::min(apps.size(), from + count))};
 }
 
 TEST(HomeScreenTilePainter, GlyphSheetOfEverySystemApp) {
@@ -94,7 +95,9 @@ TEST(HomeScreenTilePainter, GlyphSheetOfEverySystemApp) {
     EXPECT_LT(distance(sheet.pixelColor(centreOf(5, 0)), QColor(0xE8, 0x52, 0x3F)), 16);
     // Notes (row 0, column 6): yellow band at the top, paper below.
     const QRectF notes = tileAt(6, 0, tile, cellWidth, cellHeight);
-    EXPECT_LT(distance(sheet.pixelColor(QPoint(notes.center().x(), notes.top() + 0.15 * tile)), QColor(0xFF, 0xD7, 0x5E)), 40);
+    EXPECT_LT(
+        distance(sheet.pixelColor(QPoint(notes.center().x(), notes.top() + 0.15 * tile)), QColor(0xFF, 0xD7, 0x5E)),
+        40);
     // Photos (row 0, column 2): overlapping petals multiply to a darker colour than either.
     const QPoint photos = centreOf(2, 0);
     EXPECT_LT(sheet.pixelColor(photos + QPoint(0, -int(0.3 * tile))).lightness(), 200);
@@ -103,19 +106,20 @@ TEST(HomeScreenTilePainter, GlyphSheetOfEverySystemApp) {
 TEST(HomeScreenTilePainter, DecoySheet) {
     const HomeScreenAppSet& decoys = showcaseDecoyAppSet();
     const std::vector<HomeScreenApp> rows[] = {decoys.gridApps, decoys.dockApps};
-    const QImage sheet = paintSheet({{&rows[0], &iphoneScene(), decoys.finish}, {&rows[1], &iphoneScene(), decoys.finish}},
-                                    8, 112);
+    const QImage sheet =
+        paintSheet({{&rows[0], &iphoneScene(), decoys.finish}, {&rows[1], &iphoneScene(), decoys.finish}}, 8, 112);
     ASSERT_TRUE(sheet.save(test::outputDir("core_constants") + "/decoy_sheet.png"));
 }
 
 TEST(HomeScreenTilePainter, SplitPlateKeepsTheArtBelowTheSplit) {
     const HomeScreenApp notes{"Notes", SplitPlate{0xFFFF0000u, 0xFF0000FFu, 0.22},
-                              LayeredArt{QSizeF(100, 100), {ShapeElement{[](const ArtCtx&) {
-                                                                             QPainterPath p;
-                                                                             p.addRect(0, 0, 100, 100);
-                                                                             return p;
-                                                                         },
-                                                                         SolidFill{0xFF00FF00u}}}}};
+                              LayeredArt{QSizeF(100, 100),
+                                         {ShapeElement{[](const ArtCtx&) {
+                                                           QPainterPath p;
+                                                           p.addRect(0, 0, 100, 100);
+                                                           return p;
+                                                       },
+                                                       SolidFill{0xFF00FF00u}}}}};
     QImage image = blankImage(100, 100);
     QPainterPath outline;
     outline.addRect(0, 0, 100, 100);
@@ -151,6 +155,58 @@ TEST(HomeScreenTilePainter, EmptyArtAndSheen) {
     }
     EXPECT_NEAR(lit.pixelColor(100, 0).red(), 36, 2);
     EXPECT_EQ(lit.pixelColor(100, 40).red(), 0);
+}
+
+int opaquePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).alpha() != 0;
+    return count;
+}
+
+TEST(HomeScreenTilePainter, BlankSlotsPaintNothingWhateverTheFinish) {
+    const PlateFinish glossy = iphoneHomeScreenApps().finish;
+    QPainterPath outline;
+    outline.addRoundedRect(0, 0, 100, 100, 22, 22);
+    QImage image = blankImage(100, 100);
+    {
+        Canvas canvas(image);
+        paintHomeScreenApp(canvas, QRectF(0, 0, 100, 100), outline, blankHomeScreenApp(), glossy);
+    }
+    EXPECT_EQ(opaquePixels(image), 0);
+}
+
+TEST(HomeScreenTilePainter, PictureTilesShowTheirCellInsteadOfPlateAndArt) {
+    // A 2 x 1 atlas: red cell on the left, blue on the right.
+    QImage atlas(40, 20, QImage::Format_ARGB32);
+    atlas.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) atlas.setPixelColor(x, y, Qt::blue);
+    const HomeScreenApp& blank = blankHomeScreenApp();
+    const HomeScreenApp cell{"Blue", SolidPlate{0xFF00FF00u}, iphoneHomeScreenApps().gridApps[0].art, atlas,
+                             QRectF(20, 0, 20, 20)};
+    const HomeScreenApp whole{"Both", blank.plate, blank.art, atlas};
+    QPainterPath outline;
+    outline.addRect(0, 0, 100, 100);
+    QImage cellImage = blankImage(100, 100);
+    QImage wholeImage = blankImage(100, 100);
+    {
+        Canvas canvas(cellImage);
+        paintHomeScreenApp(canvas, QRectF(0, 0, 100, 100), outline, cell, iphoneHomeScreenApps().finish);
+        Canvas other(wholeImage);
+        paintHomeScreenApp(other, QRectF(0, 0, 100, 100), outline, whole, PlateFinish{});
+    }
+    // Neither the green plate, the gloss nor the art shows: only the blue cell.
+    for (const QPoint p : {QPoint(2, 2), QPoint(50, 50), QPoint(97, 97), QPoint(50, 3)})
+        EXPECT_EQ(cellImage.pixelColor(p), QColor(Qt::blue)) << p.x() << "," << p.y();
+    EXPECT_EQ(wholeImage.pixelColor(10, 50), QColor(Qt::red));
+    EXPECT_EQ(wholeImage.pixelColor(90, 50), QColor(Qt::blue));
+}
+
+TEST(MarkLiveness, TextFormNamesTheEnumerationAndTheValue) {
+    EXPECT_EQ(markLivenessText(MarkLiveness::fixed), "MarkLiveness.fixed");
+    EXPECT_EQ(markLivenessText(MarkLiveness::daily), "MarkLiveness.daily");
+    EXPECT_EQ(markLivenessText(MarkLiveness::live), "MarkLiveness.live");
 }
 
 }  // namespace
