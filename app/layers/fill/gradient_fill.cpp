@@ -5,6 +5,7 @@
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
 #include "layers/fill/json_fields.h"
+#include "layers/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,17 +44,16 @@ uint32_t colorAt(const std::vector<GradientStop>& stops, double t) {
 
 GradientType readGradientType(const Json& json) {
     const auto it = json.find("gradientType");
-    if (it == json.end() || !it->is_string())
-        throw std::invalid_argument("FillStyle: \"gradientType\" must be a string");
+    if (it == json.end() || !it->is_string()) throw LayerTypeError("FillStyle: \"gradientType\" must be a string");
     const std::string name = it->get<std::string>();
     const std::optional<GradientType> type = gradientTypeFromName(name);
-    if (!type) throw std::invalid_argument("FillStyle: unknown gradient type \"" + name + "\"");
+    if (!type) throw LayerArgumentError("FillStyle: unknown gradient type \"" + name + "\"");
     return *type;
 }
 
 std::vector<GradientStop> readStops(const Json& json) {
     const auto it = json.find("stops");
-    if (it == json.end() || !it->is_array()) throw std::invalid_argument("FillStyle: \"stops\" must be a list");
+    if (it == json.end() || !it->is_array()) throw LayerTypeError("FillStyle: \"stops\" must be a list");
     std::vector<GradientStop> stops;
     stops.reserve(it->size());
     for (const Json& stop : *it) stops.push_back(GradientStop::fromJson(stop));

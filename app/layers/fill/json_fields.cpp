@@ -1,6 +1,7 @@
 #include "layers/fill/json_fields.h"
 
 #include "framework/values/json_number.h"
+#include "layers/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,7 @@ const Json* member(const Json& map, std::string_view key) {
 }
 
 [[noreturn]] void fail(std::string_view key, std::string_view expected) {
-    throw std::invalid_argument("FillStyle: \"" + std::string(key) + "\" must be " + std::string(expected));
+    throw LayerTypeError("FillStyle: \"" + std::string(key) + "\" must be " + std::string(expected));
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ std::optional<double> optionalNumber(const Json& map, std::string_view key) {
 }
 
 void requireMap(const Json& json, std::string_view what) {
-    if (!json.is_object()) throw std::invalid_argument("FillStyle: " + std::string(what) + " must be a map");
+    if (!json.is_object()) throw LayerTypeError("FillStyle: " + std::string(what) + " must be a map");
 }
 
 double requireFinite(double value, std::string_view key) {

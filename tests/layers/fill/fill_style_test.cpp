@@ -3,6 +3,7 @@
 #include "layers/fill/fill_style.h"
 
 #include "framework/canvas/canvas.h"
+#include "layers/json/layer_read_error.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,6 @@ TEST(FillStyleJson, WrongValuesFailTheRead) {
         R"({"type":"solid"})",
         R"({"type":"solid","color":"red"})",
         R"({"type":"solid","color":1.5})",
-        R"({"type":"gradient","gradientType":"angular","stops":[]})",
         R"({"type":"gradient","stops":[]})",
         R"({"type":"gradient","gradientType":"linear"})",
         R"({"type":"gradient","gradientType":"linear","stops":[{"color":1}]})",
@@ -68,7 +68,9 @@ TEST(FillStyleJson, WrongValuesFailTheRead) {
         R"({"type":"gradient","gradientType":"linear","stops":[3]})",
         R"({"type":"gradient","gradientType":"linear","stops":[],"angle":"up"})",
     };
-    for (const char* text : bad) EXPECT_THROW(FillStyle::fromJson(json::parse(text)), std::invalid_argument) << text;
+    for (const char* text : bad) EXPECT_THROW(FillStyle::fromJson(json::parse(text)), LayerTypeError) << text;
+    EXPECT_THROW(FillStyle::fromJson(json::parse(R"({"type":"gradient","gradientType":"angular","stops":[]})")),
+                 LayerArgumentError);
 }
 
 TEST(FillStyleValue, EqualityHashAndCopy) {
