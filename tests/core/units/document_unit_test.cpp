@@ -2,6 +2,7 @@
 #include "core/units/layer_motion_unit.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 
@@ -9,7 +10,7 @@ namespace vd {
 namespace {
 
 TEST(SanitizeDocumentDpi, KeepsFiniteNumbersFromOneToTenThousand) {
-    using nlohmann::json;
+    using json = Json;
     struct Case {
         json value;
         double expected;
