@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace vd {
 namespace {
@@ -34,6 +35,13 @@ Json flat(const std::vector<QPointF>& points) {
     return list;
 }
 
+std::vector<QPointF> finitePoints(std::vector<QPointF> points) {
+    for (const QPointF& p : points)
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            throw std::invalid_argument("PerspectiveWarpSpec: points must be finite");
+    return points;
+}
+
 bool samePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), samePoint);
 }
@@ -54,7 +62,8 @@ std::string PwPlane::toString() const {
 PerspectiveWarpSpec PerspectiveWarpSpec::copyWith(std::optional<std::vector<QPointF>> newRest,
                                                   std::optional<std::vector<QPointF>> newPins,
                                                   std::optional<std::vector<PwPlane>> newPlanes) const {
-    return PerspectiveWarpSpec{newRest ? std::move(*newRest) : rest, newPins ? std::move(*newPins) : pins,
+    return PerspectiveWarpSpec{newRest ? finitePoints(std::move(*newRest)) : rest,
+                               newPins ? finitePoints(std::move(*newPins)) : pins,
                                newPlanes ? std::move(*newPlanes) : planes};
 }
 

@@ -41,6 +41,7 @@ struct PerspectiveWarpSpec {
     std::vector<QPointF> pins{};
     std::vector<PwPlane> planes{};
 
+    // Throws std::invalid_argument for a non-finite point.
     PerspectiveWarpSpec copyWith(std::optional<std::vector<QPointF>> rest = std::nullopt,
                                  std::optional<std::vector<QPointF>> pins = std::nullopt,
                                  std::optional<std::vector<PwPlane>> planes = std::nullopt) const;

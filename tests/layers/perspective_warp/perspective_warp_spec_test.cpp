@@ -43,6 +43,7 @@ TEST(PerspectiveWarpSpecJson, ReadsOnlyWellFormedSpecs) {
     EXPECT_EQ(PerspectiveWarpSpec::fromJson(Json::parse(spec.toJson().dump())), spec);
     EXPECT_EQ(spec.envelope(QRectF(0, 0, 100, 10)), QRectF(-10, 0, 130, 10));
     EXPECT_EQ(spec.planes[0].toString(), "PwPlane(0, 1, 2, 3)");
+    EXPECT_THROW(spec.copyWith(std::vector<QPointF>{QPointF(NAN, 0)}), std::invalid_argument);
 }
 
 }  // namespace
