@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,14 @@ struct HomeScreenApp {
     std::optional<QRectF> imageSource{};
     bool blank = false;  // painters skip a blank slot
 
-    bool operator==(const HomeScreenApp& other) const = default;
+    HomeScreenApp copyWith(std::optional<std::string> name = std::nullopt, std::optional<AppPlate> plate = std::nullopt,
+                           std::optional<LayeredArt> art = std::nullopt, std::optional<QImage> image = std::nullopt,
+                           std::optional<QRectF> imageSource = std::nullopt, std::optional<bool> blank = std::nullopt,
+                           bool clearImage = false, bool clearImageSource = false) const;
+
+    // Pictures compare by pixels and the source exactly (QRectF's own == is fuzzy).
+    bool operator==(const HomeScreenApp& other) const;
+    size_t hash() const;
 };
 
 // The empty slot that pads app lists: transparent plate, empty art, blank.
@@ -34,7 +42,12 @@ struct HomeScreenAppSet {
     std::vector<HomeScreenApp> dockApps{};  // in dock-slot order
     PlateFinish finish{};
 
+    HomeScreenAppSet copyWith(std::optional<std::vector<HomeScreenApp>> gridApps = std::nullopt,
+                              std::optional<std::vector<HomeScreenApp>> dockApps = std::nullopt,
+                              std::optional<PlateFinish> finish = std::nullopt) const;
+
     bool operator==(const HomeScreenAppSet& other) const = default;
+    size_t hash() const;
 };
 
 }  // namespace vd

@@ -72,7 +72,15 @@ struct TextElement {
     uint32_t color = 0xFF000000u;
     QPointF center{};  // in design-box coordinates
 
-    bool operator==(const TextElement& other) const = default;
+    // Throws std::invalid_argument for a non-finite number.
+    TextElement copyWith(std::optional<ArtTextBuilder> text = std::nullopt,
+                         std::optional<double> sizeFraction = std::nullopt,
+                         std::optional<int> fontWeight = std::nullopt, std::optional<uint32_t> color = std::nullopt,
+                         std::optional<QPointF> center = std::nullopt) const;
+
+    // QPointF's own == is fuzzy, so the centre compares exactly and this is not defaulted.
+    bool operator==(const TextElement& other) const;
+    size_t hash() const;
 };
 
 using ArtElement = std::variant<ShapeElement, TextElement>;
@@ -82,7 +90,12 @@ struct LayeredArt {
     std::vector<ArtElement> elements{};
     MarkLiveness liveness = MarkLiveness::fixed;
 
-    bool operator==(const LayeredArt& other) const = default;
+    LayeredArt copyWith(std::optional<QSizeF> size = std::nullopt,
+                        std::optional<std::vector<ArtElement>> elements = std::nullopt,
+                        std::optional<MarkLiveness> liveness = std::nullopt) const;
+
+    bool operator==(const LayeredArt& other) const;
+    size_t hash() const;
 };
 
 }  // namespace vd

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <cmath>
 
 namespace vd {
 namespace {
@@ -38,6 +41,20 @@ TEST(HomeScreenAppValue, AppsAssignAndSortInAVector) {
     HomeScreenApp first = apps.front();
     first = blankHomeScreenApp();
     EXPECT_TRUE(first.blank);
+
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const HomeScreenApp pictured = blankHomeScreenApp().copyWith("Pic", {}, {}, picture, QRectF(0, 0, 2, 2), false);
+    EXPECT_EQ(pictured.copyWith().hash(), pictured.hash());
+    const HomeScreenApp cleared = pictured.copyWith({}, {}, {}, {}, {}, {}, true, true);
+    EXPECT_FALSE(cleared.image);
+    EXPECT_FALSE(cleared.imageSource);
+    EXPECT_NE(pictured, pictured.copyWith({}, {}, {}, {}, QRectF(0, 0, 2, 2.0000001)));
+    const HomeScreenAppSet& set = iphoneHomeScreenApps();
+    EXPECT_EQ(set.copyWith(), set);
+    EXPECT_EQ(set.copyWith().hash(), set.hash());
+    EXPECT_NE(set.copyWith({}, std::vector<HomeScreenApp>{}).hash(), set.hash());
+    EXPECT_THROW(set.finish.copyWith(std::nan("")), std::invalid_argument);
 }
 
 }  // namespace
