@@ -13,6 +13,7 @@ struct AppIconBorderPreset {
     FillStyle fill = SolidFill{};
 
     bool operator==(const AppIconBorderPreset& other) const = default;
+    size_t hash() const;
 };
 
 // The seven presets: White, Black, Grey, Accent, Silver, Gold, Sunset.

@@ -53,6 +53,7 @@ struct AppIconDeviceScene {
                                 std::optional<int> slotColumn = std::nullopt) const;
 
     bool operator==(const AppIconDeviceScene& other) const;
+    size_t hash() const;
 };
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 // The five colour schemes of the transparency checkerboard behind an app icon.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct CheckerPreset {
     uint32_t darkCell = 0;
 
     bool operator==(const CheckerPreset& other) const = default;
+    size_t hash() const;
 };
 
 class CheckerPresets {

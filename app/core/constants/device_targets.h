@@ -26,7 +26,9 @@ struct DeviceTarget {
     // mockupAsset relative to the assets folder, where the picture is read and written.
     std::string mockupInAssets() const;
 
-    bool operator==(const DeviceTarget& other) const = default;
+    // Exact comparison of the screen rectangle (QRectF's own == is fuzzy), so not defaulted.
+    bool operator==(const DeviceTarget& other) const;
+    size_t hash() const;
 };
 
 // The rectangle with x and y exchanged: the screen fractions of a landscape twin.

@@ -17,6 +17,7 @@ struct StudioBackgroundPreset {
     std::string category;
 
     bool operator==(const StudioBackgroundPreset& other) const = default;
+    size_t hash() const;
 };
 
 class StudioBackgroundPresets {

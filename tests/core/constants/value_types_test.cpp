@@ -1,7 +1,11 @@
 // The tile values are plain: they assign, sort and copy with clear flags, and their hashes
 // agree with their equality.
+#include "core/constants/appicon_border_presets.h"
+#include "core/constants/checker_presets.h"
+#include "core/constants/device_targets.h"
 #include "core/constants/home_screen_apps.h"
 #include "core/constants/layered_art.h"
+#include "core/constants/studio_background_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,18 @@ TEST(HomeScreenAppValue, AppsAssignAndSortInAVector) {
     EXPECT_EQ(set.copyWith().hash(), set.hash());
     EXPECT_NE(set.copyWith({}, std::vector<HomeScreenApp>{}).hash(), set.hash());
     EXPECT_THROW(set.finish.copyWith(std::nan("")), std::invalid_argument);
+}
+
+TEST(CatalogValues, EqualEntriesHashAlikeAndTheRectangleComparesExactly) {
+    const DeviceTarget& first = DeviceTargets::all().front();
+    DeviceTarget copy = first;
+    EXPECT_EQ(copy, first);
+    EXPECT_EQ(copy.hash(), first.hash());
+    copy.screenRect.setLeft(copy.screenRect.left() + 1e-12);
+    EXPECT_NE(copy, first);
+    for (const CheckerPreset& preset : CheckerPresets::all()) EXPECT_EQ(CheckerPreset(preset).hash(), preset.hash());
+    EXPECT_NE(StudioBackgroundPresets::all()[0].hash(), StudioBackgroundPresets::all()[1].hash());
+    EXPECT_NE(appIconBorderPresets()[0].hash(), appIconBorderPresets()[1].hash());
 }
 
 }  // namespace
