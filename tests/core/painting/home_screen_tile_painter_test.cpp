@@ -81,7 +81,7 @@ TEST(HomeScreenTilePainter, GlyphSheetOfEverySystemApp) {
                                      {&androidRows[0], &androidScene(), android.finish},
                                      {&androidRows[1], &androidScene(), android.finish}},
                                     7, tile);
-    ASSERT_TRUE(sheet.save(test::outputDir("core_constants") + "/home_screen_glyph_sheet.png"));
+    ASSERT_TRUE(sheet.save(test::outputDir("core_painting") + "/home_screen_glyph_sheet.png"));
 
     const double cellWidth = tile * 1.3, cellHeight = tile + 44;
     auto centreOf = [&](int column, int row) {
@@ -108,7 +108,7 @@ TEST(HomeScreenTilePainter, DecoySheet) {
     const std::vector<HomeScreenApp> rows[] = {decoys.gridApps, decoys.dockApps};
     const QImage sheet =
         paintSheet({{&rows[0], &iphoneScene(), decoys.finish}, {&rows[1], &iphoneScene(), decoys.finish}}, 8, 112);
-    ASSERT_TRUE(sheet.save(test::outputDir("core_constants") + "/decoy_sheet.png"));
+    ASSERT_TRUE(sheet.save(test::outputDir("core_painting") + "/decoy_sheet.png"));
 }
 
 TEST(HomeScreenTilePainter, SplitPlateKeepsTheArtBelowTheSplit) {
