@@ -1,8 +1,8 @@
 // Build-time tool: writes the device-frame mockup picture of every device target into the
 // assets folder given as its one argument, redrawing only pictures missing or older than
 // the tool itself (whose build holds the drawing and the targets table).
-#include "core/constants/device_mockup_painter.h"
 #include "core/constants/device_targets.h"
+#include "core/painting/device_mockup_painter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

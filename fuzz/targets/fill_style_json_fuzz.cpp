@@ -8,9 +8,8 @@
 #include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (json.is_discarded())
-        return 0;
+    const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
+    if (json.is_discarded()) return 0;
     try {
         const vd::FillStyle fill = vd::FillStyle::fromJson(json);
         (void)vd::FillStyle::fromJson(fill.toJson());

@@ -8,9 +8,8 @@
 #include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (json.is_discarded())
-        return 0;
+    const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
+    if (json.is_discarded()) return 0;
     try {
         const vd::VectorPath path = vd::VectorPath::fromJson(json);
         (void)vd::VectorPath::fromJson(path.toJson());

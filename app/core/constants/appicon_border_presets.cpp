@@ -1,10 +1,18 @@
 #include "core/constants/appicon_border_presets.h"
 
+#include "framework/values/hash_combine.h"
+
+#include <functional>
+
 #include "core/theme/linear_gradient_style.h"
 
 #include <numbers>
 
 namespace vd {
+
+size_t AppIconBorderPreset::hash() const {
+    return hashCombine(std::hash<std::string>{}(name), fill.hash());
+}
 namespace {
 
 // A brushed-metal ramp: the colours at even steps along a diagonal.

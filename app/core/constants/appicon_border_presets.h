@@ -9,10 +9,11 @@
 namespace vd {
 
 struct AppIconBorderPreset {
-    const std::string name;
-    const FillStyle fill = SolidFill{};
+    std::string name;
+    FillStyle fill = SolidFill{};
 
     bool operator==(const AppIconBorderPreset& other) const = default;
+    size_t hash() const;
 };
 
 // The seven presets: White, Black, Grey, Accent, Silver, Gold, Sunset.

@@ -1,5 +1,7 @@
 #include "core/constants/appicon_device_scene.h"
 
+#include "framework/values/hash_combine.h"
+
 #include "core/geometry/app_icon_mask.h"
 
 namespace vd {
@@ -30,6 +32,18 @@ AppIconDeviceScene AppIconDeviceScene::copyWith(std::optional<int> newDockCount,
                               gridTop,
                               layout,
                               apps};
+}
+
+size_t AppIconDeviceScene::hash() const {
+    size_t h = static_cast<size_t>(kind);
+    for (double v : {screenAspect, tileFraction, artworkInset, gridTop, cornerRadiusFraction.value_or(-1.0),
+                     cornerSmoothing.value_or(-1.0)})
+        h = hashCombine(h, hashDouble(v));
+    for (int v : {gridColumns, slotColumn, dockCount, dockSlot}) h = hashCombine(h, static_cast<size_t>(v));
+    h = hashCombine(h, (showsPageDots ? 1 : 0) | (gridFromRight ? 2 : 0) | (cornerRadiusFraction ? 4 : 0) |
+                           (cornerSmoothing ? 8 : 0));
+    h = hashCombine(h, static_cast<size_t>(layout));
+    return hashCombine(h, apps ? apps->hash() : 0);
 }
 
 bool AppIconDeviceScene::operator==(const AppIconDeviceScene& other) const {

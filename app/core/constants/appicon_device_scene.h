@@ -25,23 +25,23 @@ enum class AppIconKeylineTone { light, dark };
 std::string appIconKeylineToneText(AppIconKeylineTone tone);
 
 struct AppIconDeviceScene {
-    const AppIconDeviceKind kind = AppIconDeviceKind::iphone;
-    const double screenAspect = 1;  // width / height
-    const int gridColumns = 4;      // the grid has two rows
-    const int slotColumn = 0;       // column of the icon in the first row; negative: not in the grid
-    const double tileFraction = 0;  // tile size over the screen width
+    AppIconDeviceKind kind = AppIconDeviceKind::iphone;
+    double screenAspect = 1;  // width / height
+    int gridColumns = 4;      // the grid has two rows
+    int slotColumn = 0;       // column of the icon in the first row; negative: not in the grid
+    double tileFraction = 0;  // tile size over the screen width
     // Present only where tiles use the studio squircle (its corner radius fraction).
-    const std::optional<double> cornerRadiusFraction{};
-    const std::optional<double> cornerSmoothing{};  // 0.6 when absent
-    const double artworkInset = 0;  // slots shrink by this fraction of their width per side
-    const int dockCount = 0;
-    const int dockSlot = 0;  // negative: the icon is not in the dock
-    const bool showsPageDots = false;
-    const bool gridFromRight = false;
-    const double gridTop = 0;  // fraction of the screen height
-    const AppIconSceneLayout layout = AppIconSceneLayout::standard;
+    std::optional<double> cornerRadiusFraction{};
+    std::optional<double> cornerSmoothing{};  // 0.6 when absent
+    double artworkInset = 0;                  // slots shrink by this fraction of their width per side
+    int dockCount = 0;
+    int dockSlot = 0;  // negative: the icon is not in the dock
+    bool showsPageDots = false;
+    bool gridFromRight = false;
+    double gridTop = 0;  // fraction of the screen height
+    AppIconSceneLayout layout = AppIconSceneLayout::standard;
     // The neighbour tiles; shared constants are referenced, not copied.
-    const std::shared_ptr<const HomeScreenAppSet> apps{};
+    std::shared_ptr<const HomeScreenAppSet> apps{};
 
     bool isFoldLayout() const { return layout != AppIconSceneLayout::standard; }
 
@@ -53,6 +53,7 @@ struct AppIconDeviceScene {
                                 std::optional<int> slotColumn = std::nullopt) const;
 
     bool operator==(const AppIconDeviceScene& other) const;
+    size_t hash() const;
 };
 
 }  // namespace vd

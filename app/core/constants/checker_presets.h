@@ -1,6 +1,7 @@
 // The five colour schemes of the transparency checkerboard behind an app icon.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,16 +10,17 @@
 namespace vd {
 
 struct CheckerPreset {
-    const std::string id;
-    const std::string label;
-    const uint32_t lightCell = 0;
-    const uint32_t darkCell = 0;
+    std::string id;
+    std::string label;
+    uint32_t lightCell = 0;
+    uint32_t darkCell = 0;
 
     bool operator==(const CheckerPreset& other) const = default;
+    size_t hash() const;
 };
 
 class CheckerPresets {
-public:
+  public:
     static const std::vector<CheckerPreset>& all();
     // The preset whose id is exactly `id`; the "dark" preset for any other text.
     static const CheckerPreset& byId(std::string_view id);

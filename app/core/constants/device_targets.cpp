@@ -1,5 +1,9 @@
 #include "core/constants/device_targets.h"
 
+#include "framework/values/hash_combine.h"
+
+#include <functional>
+
 namespace vd {
 namespace {
 
@@ -25,8 +29,8 @@ void addPhone(std::vector<DeviceTarget>& out, const std::string& id, const std::
     addPair(out, id, label, label + " Landscape", DevicePlatform::iosPhone, w, h, screen, "iPhone-" + size);
 }
 
-void addTablet(std::vector<DeviceTarget>& out, const std::string& id, const std::string& name,
-               const std::string& slug, int w, int h) {
+void addTablet(std::vector<DeviceTarget>& out, const std::string& id, const std::string& name, const std::string& slug,
+               int w, int h) {
     const std::string label = name + kInch;
     addPair(out, id, label + " Portrait", label + " Landscape", DevicePlatform::iosTablet, w, h,
             fractions(0.05, 0.055, 0.95, 0.945), slug);
@@ -66,6 +70,22 @@ std::vector<DeviceTarget> buildTargets() {
 }
 
 }  // namespace
+
+bool DeviceTarget::operator==(const DeviceTarget& other) const {
+    return id == other.id && label == other.label && platform == other.platform && width == other.width &&
+           height == other.height && mockupAsset == other.mockupAsset && slug == other.slug &&
+           screenRect.x() == other.screenRect.x() && screenRect.y() == other.screenRect.y() &&
+           screenRect.width() == other.screenRect.width() && screenRect.height() == other.screenRect.height();
+}
+
+size_t DeviceTarget::hash() const {
+    size_t h = std::hash<std::string>{}(id);
+    for (const std::string* text : {&label, &mockupAsset, &slug}) h = hashCombine(h, std::hash<std::string>{}(*text));
+    for (int v : {static_cast<int>(platform), width, height}) h = hashCombine(h, static_cast<size_t>(v));
+    for (double v : {screenRect.x(), screenRect.y(), screenRect.width(), screenRect.height()})
+        h = hashCombine(h, hashDouble(v));
+    return h;
+}
 
 std::string DeviceTarget::mockupInAssets() const {
     constexpr std::string_view kAssetsPrefix = "assets/";

@@ -13,27 +13,29 @@ namespace vd {
 enum class DevicePlatform { iosPhone, iosTablet, appleWatch, androidPhone, mac };
 
 struct DeviceTarget {
-    const std::string id;
-    const std::string label;
-    const DevicePlatform platform = DevicePlatform::iosPhone;
-    const int width = 0;
-    const int height = 0;
-    const std::string mockupAsset;  // "assets/" and the path inside the assets folder
+    std::string id;
+    std::string label;
+    DevicePlatform platform = DevicePlatform::iosPhone;
+    int width = 0;
+    int height = 0;
+    std::string mockupAsset;  // "assets/" and the path inside the assets folder
     // Where the screen lies in the mockup: left, top, right, bottom as fractions.
-    const QRectF screenRect{};
-    const std::string slug;
+    QRectF screenRect{};
+    std::string slug;
 
     // mockupAsset relative to the assets folder, where the picture is read and written.
     std::string mockupInAssets() const;
 
-    bool operator==(const DeviceTarget& other) const = default;
+    // Exact comparison of the screen rectangle (QRectF's own == is fuzzy), so not defaulted.
+    bool operator==(const DeviceTarget& other) const;
+    size_t hash() const;
 };
 
 // The rectangle with x and y exchanged: the screen fractions of a landscape twin.
 QRectF transposedRect(const QRectF& rect);
 
 class DeviceTargets {
-public:
+  public:
     // The 29 targets in table order.
     static const std::vector<DeviceTarget>& all();
     // The target whose id is exactly `id`, or nullptr.

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,27 +15,39 @@
 namespace vd {
 
 struct HomeScreenApp {
-    const std::string name;  // label under the tile; "" for a blank slot
-    const AppPlate plate = SolidPlate{};
-    const LayeredArt art{};
+    std::string name;  // label under the tile; "" for a blank slot
+    AppPlate plate = SolidPlate{};
+    LayeredArt art{};
     // When present the tile shows this picture (or its `imageSource` cell, in picture
     // pixels) instead of plate and art.
-    const std::optional<QImage> image{};
-    const std::optional<QRectF> imageSource{};
-    const bool blank = false;  // painters skip a blank slot
+    std::optional<QImage> image{};
+    std::optional<QRectF> imageSource{};
+    bool blank = false;  // painters skip a blank slot
 
-    bool operator==(const HomeScreenApp& other) const = default;
+    HomeScreenApp copyWith(std::optional<std::string> name = std::nullopt, std::optional<AppPlate> plate = std::nullopt,
+                           std::optional<LayeredArt> art = std::nullopt, std::optional<QImage> image = std::nullopt,
+                           std::optional<QRectF> imageSource = std::nullopt, std::optional<bool> blank = std::nullopt,
+                           bool clearImage = false, bool clearImageSource = false) const;
+
+    // Pictures compare by pixels and the source exactly (QRectF's own == is fuzzy).
+    bool operator==(const HomeScreenApp& other) const;
+    size_t hash() const;
 };
 
 // The empty slot that pads app lists: transparent plate, empty art, blank.
 const HomeScreenApp& blankHomeScreenApp();
 
 struct HomeScreenAppSet {
-    const std::vector<HomeScreenApp> gridApps{};  // in grid-slot order
-    const std::vector<HomeScreenApp> dockApps{};  // in dock-slot order
-    const PlateFinish finish{};
+    std::vector<HomeScreenApp> gridApps{};  // in grid-slot order
+    std::vector<HomeScreenApp> dockApps{};  // in dock-slot order
+    PlateFinish finish{};
+
+    HomeScreenAppSet copyWith(std::optional<std::vector<HomeScreenApp>> gridApps = std::nullopt,
+                              std::optional<std::vector<HomeScreenApp>> dockApps = std::nullopt,
+                              std::optional<PlateFinish> finish = std::nullopt) const;
 
     bool operator==(const HomeScreenAppSet& other) const = default;
+    size_t hash() const;
 };
 
 }  // namespace vd

@@ -10,8 +10,8 @@ size_t HomeScreenNow::hash() const {
     size_t h = hashCombine(0, std::hash<std::string>{}(timeLabel));
     h = hashCombine(h, std::hash<std::string>{}(weekday));
     h = hashCombine(h, std::hash<std::string>{}(day));
-    h = hashCombine(h, std::hash<double>{}(hourTurn));
-    return hashCombine(h, std::hash<double>{}(minuteTurn));
+    h = hashCombine(h, hashDouble(hourTurn));
+    return hashCombine(h, hashDouble(minuteTurn));
 }
 
 const HomeScreenNow& homeScreenNow() {

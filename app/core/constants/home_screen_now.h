@@ -7,11 +7,11 @@
 namespace vd {
 
 struct HomeScreenNow {
-    const std::string timeLabel;
-    const std::string weekday;
-    const std::string day;
-    const double hourTurn = 0;    // hour hand, fraction of a full turn from 12 o'clock
-    const double minuteTurn = 0;  // minute hand, likewise
+    std::string timeLabel;
+    std::string weekday;
+    std::string day;
+    double hourTurn = 0;    // hour hand, fraction of a full turn from 12 o'clock
+    double minuteTurn = 0;  // minute hand, likewise
 
     bool operator==(const HomeScreenNow& other) const = default;
     size_t hash() const;

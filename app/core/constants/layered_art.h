@@ -22,16 +22,20 @@ namespace vd {
 // fixed: never changes; daily: shows the date; live: shows the time.
 enum class MarkLiveness { fixed, daily, live };
 
+// "MarkLiveness." followed by the value's name.
+std::string markLivenessText(MarkLiveness liveness);
+
 // shape: a gradient spans the element's own drawn bounds; mark: the whole art rectangle,
 // so several elements share one gradient.
 enum class GradientAnchor { shape, mark };
 
 struct StrokeSpec {
-    const double widthFraction = 0;  // of the shortest side of the art rectangle
-    const StrokeCap cap = StrokeCap::round;
-    const StrokeJoin join = StrokeJoin::round;
+    double widthFraction = 0;  // of the shortest side of the art rectangle
+    StrokeCap cap = StrokeCap::round;
+    StrokeJoin join = StrokeJoin::round;
 
     bool operator==(const StrokeSpec& other) const = default;
+    size_t hash() const;
 };
 
 // What every shape builder is given.
@@ -43,34 +47,55 @@ using ArtPathBuilder = QPainterPath (*)(const ArtCtx&);
 using ArtTextBuilder = std::string (*)(const HomeScreenNow&);
 
 struct ShapeElement {
-    const ArtPathBuilder path = nullptr;
-    const FillStyle fill = SolidFill{};
-    const std::optional<StrokeSpec> stroke{};  // stroked instead of filled when present
-    const GradientAnchor anchor = GradientAnchor::shape;
-    const bool shadow = false;  // a soft shadow under the element
-    const std::optional<BlendMode> blendMode{};
+    ArtPathBuilder path = nullptr;
+    FillStyle fill = SolidFill{};
+    std::optional<StrokeSpec> stroke{};  // stroked instead of filled when present
+    GradientAnchor anchor = GradientAnchor::shape;
+    bool shadow = false;  // a soft shadow under the element
+    std::optional<BlendMode> blendMode{};
 
+    ShapeElement copyWith(std::optional<ArtPathBuilder> path = std::nullopt,
+                          std::optional<FillStyle> fill = std::nullopt, std::optional<StrokeSpec> stroke = std::nullopt,
+                          std::optional<GradientAnchor> anchor = std::nullopt,
+                          std::optional<bool> shadow = std::nullopt, std::optional<BlendMode> blendMode = std::nullopt,
+                          bool clearStroke = false, bool clearBlendMode = false) const;
+
+    // Builders compare by identity: the same function builds the same outline.
     bool operator==(const ShapeElement& other) const = default;
+    size_t hash() const;
 };
 
 struct TextElement {
-    const ArtTextBuilder text = nullptr;
-    const double sizeFraction = 0;  // font size over the art rectangle's shortest side
-    const int fontWeight = 400;
-    const uint32_t color = 0xFF000000u;
-    const QPointF center{};  // in design-box coordinates
+    ArtTextBuilder text = nullptr;
+    double sizeFraction = 0;  // font size over the art rectangle's shortest side
+    int fontWeight = 400;
+    uint32_t color = 0xFF000000u;
+    QPointF center{};  // in design-box coordinates
 
-    bool operator==(const TextElement& other) const = default;
+    // Throws std::invalid_argument for a non-finite number.
+    TextElement copyWith(std::optional<ArtTextBuilder> text = std::nullopt,
+                         std::optional<double> sizeFraction = std::nullopt,
+                         std::optional<int> fontWeight = std::nullopt, std::optional<uint32_t> color = std::nullopt,
+                         std::optional<QPointF> center = std::nullopt) const;
+
+    // QPointF's own == is fuzzy, so the centre compares exactly and this is not defaulted.
+    bool operator==(const TextElement& other) const;
+    size_t hash() const;
 };
 
 using ArtElement = std::variant<ShapeElement, TextElement>;
 
 struct LayeredArt {
-    const QSizeF size{};  // an art without positive width and height draws nothing
-    const std::vector<ArtElement> elements{};
-    const MarkLiveness liveness = MarkLiveness::fixed;
+    QSizeF size{};  // an art without positive width and height draws nothing
+    std::vector<ArtElement> elements{};
+    MarkLiveness liveness = MarkLiveness::fixed;
 
-    bool operator==(const LayeredArt& other) const = default;
+    LayeredArt copyWith(std::optional<QSizeF> size = std::nullopt,
+                        std::optional<std::vector<ArtElement>> elements = std::nullopt,
+                        std::optional<MarkLiveness> liveness = std::nullopt) const;
+
+    bool operator==(const LayeredArt& other) const;
+    size_t hash() const;
 };
 
 }  // namespace vd

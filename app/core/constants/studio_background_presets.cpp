@@ -1,8 +1,16 @@
 #include "core/constants/studio_background_presets.h"
 
+#include "framework/values/hash_combine.h"
+
+#include <functional>
+
 #include <numbers>
 
 namespace vd {
+
+size_t StudioBackgroundPreset::hash() const {
+    return hashCombine(hashCombine(std::hash<std::string>{}(name), fill.hash()), std::hash<std::string>{}(category));
+}
 namespace {
 
 constexpr double kHalfPi = std::numbers::pi / 2;
@@ -16,7 +24,9 @@ FillStyle radial(std::vector<GradientStop> stops) {
     return GradientFill{GradientType::radial, std::move(stops), kHalfPi};
 }
 
-FillStyle sweep(std::vector<GradientStop> stops) { return GradientFill{GradientType::sweep, std::move(stops), kHalfPi}; }
+FillStyle sweep(std::vector<GradientStop> stops) {
+    return GradientFill{GradientType::sweep, std::move(stops), kHalfPi};
+}
 
 }  // namespace
 
@@ -72,10 +82,20 @@ const std::vector<StudioBackgroundPreset>& StudioBackgroundPresets::all() {
         {"Ember Glow", radial({{0xFFFF9966u, 0}, {0xFF440000u, 1}}), "Radial"},
         {"Deep Well", radial({{0xFF2C5364u, 0}, {0xFF0F2027u, 1}}), "Radial"},
         {"Aurora Ring", radial({{0xFF43CEA2u, 0}, {0xFF185A9Du, 1}}), "Radial"},
-        {"Prism", sweep({{0xFFFF3B30u, 0}, {0xFFFFCC00u, 0.17}, {0xFF34C759u, 0.34}, {0xFF00C7BEu, 0.5}, {0xFF007AFFu, 0.67}, {0xFFAF52DEu, 0.84}, {0xFFFF3B30u, 1}}), "Sweep"},
+        {"Prism",
+         sweep({{0xFFFF3B30u, 0},
+                {0xFFFFCC00u, 0.17},
+                {0xFF34C759u, 0.34},
+                {0xFF00C7BEu, 0.5},
+                {0xFF007AFFu, 0.67},
+                {0xFFAF52DEu, 0.84},
+                {0xFFFF3B30u, 1}}),
+         "Sweep"},
         {"Chroma", sweep({{0xFFFF0080u, 0}, {0xFF7928CAu, 0.33}, {0xFF0070F3u, 0.66}, {0xFFFF0080u, 1}}), "Sweep"},
         {"Solar", sweep({{0xFFF79533u, 0}, {0xFFF37055u, 0.33}, {0xFFEF4E7Bu, 0.66}, {0xFFF79533u, 1}}), "Sweep"},
-        {"Chrome", sweep({{0xFFE8EDF2u, 0}, {0xFF8E9AABu, 0.25}, {0xFFF3F6FAu, 0.5}, {0xFF7C879Bu, 0.75}, {0xFFE8EDF2u, 1}}), "Sweep"},
+        {"Chrome",
+         sweep({{0xFFE8EDF2u, 0}, {0xFF8E9AABu, 0.25}, {0xFFF3F6FAu, 0.5}, {0xFF7C879Bu, 0.75}, {0xFFE8EDF2u, 1}}),
+         "Sweep"},
         {"Snow", SolidFill{0xFFF5F6F8u}, "Flat"},
         {"Cream", SolidFill{0xFFFFF8F0u}, "Flat"},
         {"Sand", SolidFill{0xFFF0E6D6u}, "Flat"},

@@ -12,15 +12,16 @@
 namespace vd {
 
 struct StudioBackgroundPreset {
-    const std::string name;
-    const FillStyle fill = SolidFill{};
-    const std::string category;
+    std::string name;
+    FillStyle fill = SolidFill{};
+    std::string category;
 
     bool operator==(const StudioBackgroundPreset& other) const = default;
+    size_t hash() const;
 };
 
 class StudioBackgroundPresets {
-public:
+  public:
     // The 62 presets in display order.
     static const std::vector<StudioBackgroundPreset>& all();
     // "Vibrant", "Pastel", "Dark", "Duotone", "Radial", "Sweep", "Flat".

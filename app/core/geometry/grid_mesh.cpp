@@ -1,6 +1,7 @@
 #include "core/geometry/grid_mesh.h"
 
-#include <mutex>
+#include "framework/threads/mutex.h"
+
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -29,16 +30,21 @@ std::vector<uint16_t> buildIndices(int columns, int rows) {
     return indices;
 }
 
+struct IndexCache {
+    Mutex mutex;
+    std::unordered_map<int64_t, std::vector<uint16_t>> lists GUARDED_BY(mutex);
+};
+
 }  // namespace
 
 const std::vector<uint16_t>& gridTriangleIndices(int columns, int rows) {
     checkGrid(columns, rows);
-    static std::mutex mutex;
-    static std::unordered_map<int64_t, std::vector<uint16_t>> cache;
+    static IndexCache cache;
     const int64_t key = static_cast<int64_t>(columns) * 100000 + rows;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, buildIndices(columns, rows)).first;
+    MutexLock lock(cache.mutex);
+    auto it = cache.lists.find(key);
+    // Never erased, so the list outlives the lock and stays valid for the caller.
+    if (it == cache.lists.end()) it = cache.lists.emplace(key, buildIndices(columns, rows)).first;
     return it->second;
 }
 

@@ -1,7 +1,11 @@
 #include "core/geometry/path_anchor.h"
 
 #include "core/geometry/geometry_hash.h"
+#include "framework/values/json_number.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -13,20 +17,30 @@ bool sameHandle(const std::optional<QPointF>& a, const std::optional<QPointF>& b
     return !a || samePoint(*a, *b);
 }
 
-bool present(const nlohmann::json& map, const char* key) {
+bool present(const Json& map, const char* key) {
     const auto it = map.find(key);
     return it != map.end() && !it->is_null();
 }
 
-double coordinate(const nlohmann::json& map, const char* key) {
+double coordinate(const Json& map, const char* key) {
     const auto it = map.find(key);
-    if (it == map.end() || !it->is_number()) {
-        throw std::invalid_argument(std::string("PathAnchor: \"") + key + "\" must be a number");
-    }
-    return it->get<double>();
+    const std::optional<double> number = it == map.end() ? std::nullopt : finiteNumber(*it);
+    if (!number) throw std::invalid_argument(std::string("PathAnchor: \"") + key + "\" must be a number");
+    return *number;
 }
 
-std::optional<QPointF> handle(const nlohmann::json& map, const char* xKey, const char* yKey) {
+QPointF finitePoint(QPointF p) {
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+        throw std::invalid_argument("PathAnchor: coordinates must be finite");
+    return p;
+}
+
+std::optional<QPointF> finiteHandle(std::optional<QPointF> p) {
+    if (p) finitePoint(*p);
+    return p;
+}
+
+std::optional<QPointF> handle(const Json& map, const char* xKey, const char* yKey) {
     if (!present(map, xKey) || !present(map, yKey)) return std::nullopt;
     return QPointF(coordinate(map, xKey), coordinate(map, yKey));
 }
@@ -36,8 +50,10 @@ std::optional<QPointF> handle(const nlohmann::json& map, const char* xKey, const
 PathAnchor PathAnchor::copyWith(std::optional<QPointF> newPoint, std::optional<QPointF> newIn,
                                 std::optional<QPointF> newOut, std::optional<bool> newMirror, bool clearInHandle,
                                 bool clearOutHandle) const {
-    return PathAnchor{newPoint.value_or(point), clearInHandle ? std::nullopt : (newIn ? newIn : inHandle),
-                      clearOutHandle ? std::nullopt : (newOut ? newOut : outHandle), newMirror.value_or(mirror)};
+    return PathAnchor{newPoint ? finitePoint(*newPoint) : point,
+                      clearInHandle ? std::nullopt : (newIn ? finiteHandle(newIn) : inHandle),
+                      clearOutHandle ? std::nullopt : (newOut ? finiteHandle(newOut) : outHandle),
+                      newMirror.value_or(mirror)};
 }
 
 bool PathAnchor::operator==(const PathAnchor& other) const {
@@ -52,21 +68,23 @@ size_t PathAnchor::hash() const {
     return hashCombine(h, mirror ? 3 : 4);
 }
 
-nlohmann::json PathAnchor::toJson() const {
-    nlohmann::json json = {{"x", point.x()}, {"y", point.y()}};
+Json PathAnchor::toJson() const {
+    Json json = Json::object();
+    json["x"] = jsonDouble(point.x());
+    json["y"] = jsonDouble(point.y());
     if (inHandle) {
-        json["inX"] = inHandle->x();
-        json["inY"] = inHandle->y();
+        json["inX"] = jsonDouble(inHandle->x());
+        json["inY"] = jsonDouble(inHandle->y());
     }
     if (outHandle) {
-        json["outX"] = outHandle->x();
-        json["outY"] = outHandle->y();
+        json["outX"] = jsonDouble(outHandle->x());
+        json["outY"] = jsonDouble(outHandle->y());
     }
     if (!mirror) json["mirror"] = false;
     return json;
 }
 
-PathAnchor PathAnchor::fromJson(const nlohmann::json& json) {
+PathAnchor PathAnchor::fromJson(const Json& json) {
     if (!json.is_object()) throw std::invalid_argument("PathAnchor: an anchor must be a map");
     const auto mirrorIt = json.find("mirror");
     const bool mirror = !(mirrorIt != json.end() && mirrorIt->is_boolean() && !mirrorIt->get<bool>());

@@ -1,8 +1,8 @@
 #include "core/geometry/svg_path_cache.h"
 
 #include "core/geometry/svg_path.h"
+#include "framework/threads/mutex.h"
 
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -10,8 +10,8 @@ namespace vd {
 namespace {
 
 struct Store {
-    std::mutex mutex;
-    std::unordered_map<std::string, QPainterPath> paths;
+    Mutex mutex;
+    std::unordered_map<std::string, QPainterPath> paths GUARDED_BY(mutex);
 };
 
 Store& store() {
@@ -24,7 +24,7 @@ Store& store() {
 QPainterPath SvgPathCache::parse(std::string_view text) {
     if (text.size() > kMaxCachedTextBytes) return parseSvgPath(text);
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     const std::string key(text);
     if (const auto it = s.paths.find(key); it != s.paths.end()) return it->second;
     if (s.paths.size() >= kMaxEntries) s.paths.clear();
@@ -33,13 +33,13 @@ QPainterPath SvgPathCache::parse(std::string_view text) {
 
 void SvgPathCache::clear() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     s.paths.clear();
 }
 
 size_t SvgPathCache::size() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     return s.paths.size();
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/geometry/geometry_hash.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -69,7 +71,8 @@ struct Extent {
 
 }  // namespace
 
-VectorPath VectorPath::copyWith(std::optional<std::vector<PathAnchor>> newAnchors, std::optional<bool> newClosed) const {
+VectorPath VectorPath::copyWith(std::optional<std::vector<PathAnchor>> newAnchors,
+                                std::optional<bool> newClosed) const {
     return VectorPath{newAnchors ? std::move(*newAnchors) : anchors, newClosed.value_or(closed)};
 }
 
@@ -79,19 +82,22 @@ size_t VectorPath::hash() const {
     return h;
 }
 
-nlohmann::json VectorPath::toJson() const {
-    nlohmann::json list = nlohmann::json::array();
+Json VectorPath::toJson() const {
+    Json list = Json::array();
     for (const PathAnchor& anchor : anchors) list.push_back(anchor.toJson());
-    return {{"anchors", std::move(list)}, {"closed", closed}};
+    Json json = Json::object();
+    json["anchors"] = std::move(list);
+    json["closed"] = closed;
+    return json;
 }
 
-VectorPath VectorPath::fromJson(const nlohmann::json& json) {
+VectorPath VectorPath::fromJson(const Json& json) {
     if (!json.is_object()) throw std::invalid_argument("VectorPath: a path must be a map");
     std::vector<PathAnchor> anchors;
     if (const auto it = json.find("anchors"); it != json.end() && !it->is_null()) {
         if (!it->is_array()) throw std::invalid_argument("VectorPath: \"anchors\" must be a list");
         anchors.reserve(it->size());
-        for (const nlohmann::json& anchor : *it) anchors.push_back(PathAnchor::fromJson(anchor));
+        for (const Json& anchor : *it) anchors.push_back(PathAnchor::fromJson(anchor));
     }
     bool closed = false;
     if (const auto it = json.find("closed"); it != json.end() && !it->is_null()) {
@@ -117,8 +123,8 @@ QRectF VectorPath::tightBounds() const {
     Extent extent{first.x(), first.y(), first.x(), first.y()};
     for (const PathAnchor& anchor : anchors) extent.include(anchor.point);
     forEachSegment(*this, [&](const Segment& s) {
-        for (const Roots& roots : {extremaOf(s.p0.x(), s.p1.x(), s.p2.x(), s.p3.x()),
-                                   extremaOf(s.p0.y(), s.p1.y(), s.p2.y(), s.p3.y())}) {
+        for (const Roots& roots :
+             {extremaOf(s.p0.x(), s.p1.x(), s.p2.x(), s.p3.x()), extremaOf(s.p0.y(), s.p1.y(), s.p2.y(), s.p3.y())}) {
             for (int i = 0; i < roots.count; ++i) extent.include(cubicAt(s, roots.values[i]));
         }
     });

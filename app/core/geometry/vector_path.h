@@ -4,9 +4,10 @@
 
 #include "core/geometry/path_anchor.h"
 
+#include "framework/values/json.h"
+
 #include <QPainterPath>
 #include <QRectF>
-#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <vector>
@@ -14,8 +15,8 @@
 namespace vd {
 
 struct VectorPath {
-    const std::vector<PathAnchor> anchors{};
-    const bool closed = false;
+    std::vector<PathAnchor> anchors{};
+    bool closed = false;
 
     VectorPath copyWith(std::optional<std::vector<PathAnchor>> anchors = std::nullopt,
                         std::optional<bool> closed = std::nullopt) const;
@@ -23,9 +24,10 @@ struct VectorPath {
     bool operator==(const VectorPath& other) const = default;
     size_t hash() const;
 
-    nlohmann::json toJson() const;
+    // {"anchors": [...], "closed": bool}, both always written.
+    Json toJson() const;
     // Throws std::invalid_argument for wrongly typed members (see PathAnchor::fromJson).
-    static VectorPath fromJson(const nlohmann::json& json);
+    static VectorPath fromJson(const Json& json);
 
     // A move to the first anchor and one cubic per segment (straight sides included); a
     // closed path of three or more anchors adds the closing segment and a close. Filled

@@ -1,6 +1,6 @@
 #include "core/graphics/hue_math.h"
 
-#include "core/graphics/argb_color.h"
+#include "framework/values/argb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,7 @@ int toChannel(double unit) {
 }  // namespace
 
 double hueOf(double red, double green, double blue, double max, double delta) {
-    if (max == 0.0 || delta == 0.0)
-        return 0.0;
+    if (max == 0.0 || delta == 0.0) return 0.0;
     double hue;
     if (max == red)
         hue = 60.0 * positiveMod((green - blue) / delta, 6.0);

@@ -18,7 +18,7 @@
 namespace vd {
 
 class LocalizationService {
-public:
+  public:
     static const nlohmann::json& dictionary();
     static void setDictionary(nlohmann::json dictionary);
     static const std::string& languageCode();
@@ -26,8 +26,7 @@ public:
 
     // The translation of key (first in the context's nested table, then at the top level),
     // or key itself when there is none, when it is empty or not a string, or in English scope.
-    static std::string stringFor(std::string_view key,
-                                 std::optional<std::string_view> context = std::nullopt);
+    static std::string stringFor(std::string_view key, std::optional<std::string_view> context = std::nullopt);
 
     // Runs body with every lookup answering English, also in the continuations of a vd::Task
     // that body returns, while code the event loop runs in between keeps the current language.
@@ -40,17 +39,19 @@ public:
 
     // Reads a language table without changing any state; no asset gives English. A table that
     // cannot be read logs why and gives English ("en"), whatever code was asked for. The asset
-    // path is relative to bundleDir (default: rootBundleDir()).
-    static Task<LanguageTable> readAsset(std::optional<std::string> assetPath,
-                                         std::optional<QString> bundleDir,
+    // path is an asset key ("assets/languages/vietnamese.json") or a path relative to bundleDir
+    // (default: rootBundleDir()); a key's "assets/" names the bundle folder itself.
+    static Task<LanguageTable> readAsset(std::optional<std::string> assetPath, std::optional<QString> bundleDir,
                                          std::string languageCode);
     // readAsset from the root bundle, then makes the result current.
     static Task<void> loadAsset(std::optional<std::string> assetPath, std::string languageCode);
 
     // The application's own assets folder.
     static QString rootBundleDir();
+    // The path of an asset inside the bundle folder.
+    static QString insideBundle(std::string_view assetPath);
 
-private:
+  private:
     static const AsyncSlot<bool>& englishScope();
 };
 

@@ -1,7 +1,7 @@
 #include "core/theme/linear_gradient_style.h"
 
-#include "core/graphics/argb_color.h"
 #include "framework/canvas/to_qcolor.h"
+#include "framework/values/argb.h"
 
 namespace vd {
 
@@ -9,8 +9,7 @@ LinearGradientStyle LinearGradientStyle::horizontal(std::vector<uint32_t> colors
     return LinearGradientStyle{{0.0, 0.5}, {1.0, 0.5}, std::move(colors), {}};
 }
 
-LinearGradientStyle LinearGradientStyle::vertical(std::vector<uint32_t> colors,
-                                                std::vector<double> stops) {
+LinearGradientStyle LinearGradientStyle::vertical(std::vector<uint32_t> colors, std::vector<double> stops) {
     return LinearGradientStyle{{0.5, 0.0}, {0.5, 1.0}, std::move(colors), std::move(stops)};
 }
 
@@ -27,13 +26,11 @@ std::vector<double> LinearGradientStyle::effectiveStops() const {
 
 QLinearGradient LinearGradientStyle::toQGradient(const QRectF& box) const {
     const auto at = [&](QPointF fraction) {
-        return QPointF(box.left() + fraction.x() * box.width(),
-                       box.top() + fraction.y() * box.height());
+        return QPointF(box.left() + fraction.x() * box.width(), box.top() + fraction.y() * box.height());
     };
     QLinearGradient gradient(at(begin), at(end));
     const std::vector<double> positions = effectiveStops();
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        gradient.setColorAt(positions[i], toQColor(colors[i]));
+    for (std::size_t i = 0; i < colors.size(); ++i) gradient.setColorAt(positions[i], toQColor(colors[i]));
     return gradient;
 }
 

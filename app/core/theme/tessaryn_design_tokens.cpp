@@ -1,8 +1,8 @@
 #include "core/theme/tessaryn_design_tokens.h"
 
-#include "core/graphics/argb_color.h"
 #include "core/theme/glow_level.h"
 #include "core/theme/tessaryn_light_fx.h"
+#include "framework/values/argb.h"
 
 namespace vd {
 namespace {
@@ -35,8 +35,7 @@ uint32_t TessarynDesignTokens::cardBackgroundOf(const TessarynPalette& p) {
 
 BoxDecoration TessarynDesignTokens::cardDecorationOf(const TessarynPalette& p) {
     BoxDecoration decoration = bordered(cardBackgroundOf(p), p.border, 12.0);
-    if (!p.isDark())
-        decoration.shadows.push_back(BoxShadow{0x0F000000, QPointF(0.0, 1.0), 3.0, 0.0});
+    if (!p.isDark()) decoration.shadows.push_back(BoxShadow{0x0F000000, QPointF(0.0, 1.0), 3.0, 0.0});
     return decoration;
 }
 
@@ -56,10 +55,8 @@ uint32_t TessarynDesignTokens::inputPressedBackgroundOf(const TessarynPalette& p
     return p.isDark() ? argbWithOpacity(p.border, 0.85) : p.border;
 }
 
-uint32_t TessarynDesignTokens::outlineFillOf(const TessarynPalette& p, bool hovered,
-                                             bool pressed) {
-    if (pressed)
-        return inputPressedBackgroundOf(p);
+uint32_t TessarynDesignTokens::outlineFillOf(const TessarynPalette& p, bool hovered, bool pressed) {
+    if (pressed) return inputPressedBackgroundOf(p);
     return hovered ? inputHoverBorderOf(p) : cardBackgroundOf(p);
 }
 

@@ -1,9 +1,9 @@
 #include "core/theme/tessaryn_theme.h"
 
-#include "core/graphics/argb_color.h"
 #include "core/theme/tessaryn_colors.h"
 #include "core/theme/tessaryn_design_tokens.h"
 #include "framework/canvas/to_qcolor.h"
+#include "framework/values/argb.h"
 
 namespace vd {
 namespace {
@@ -24,8 +24,9 @@ TessarynThemeData TessarynTheme::build(const TessarynPalette& p) {
     t.brightness = p.brightness;
     t.windowBackground = p.background;
     t.canvasBackground = p.background;
-    t.colorScheme = {p.brightness, TessarynColors::accent(), onAccent, p.lavender, onAccent,
-                     p.red, onAccent, p.background, p.textPrimary};
+    t.colorScheme = {
+        p.brightness, TessarynColors::accent(), onAccent, p.lavender, onAccent, p.red, onAccent, p.background,
+        p.textPrimary};
     t.appBar = {p.surface, p.textPrimary, 0.0};
     t.icons = {20.0, p.textSecondary};
     t.tooltip = {p.border, 6.0, textStyle(p.textPrimary, 12.0), 500};

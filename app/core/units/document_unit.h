@@ -1,7 +1,7 @@
 // The measuring unit of the editing preferences, and the guard for a document's DPI.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "framework/values/json.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +19,6 @@ std::string toString(DocumentUnit unit);
 inline constexpr double kDefaultDocumentDpi = 96.0;
 
 // A finite number from 1 to 10000 (inclusive) as it is; anything else 96.
-double sanitizeDocumentDpi(const nlohmann::json& value);
+double sanitizeDocumentDpi(const Json& value);
 
 }  // namespace vd

@@ -2,7 +2,7 @@
 // lines, words or letters.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "framework/values/json.h"
 
 #include <string>
 #include <string_view>
@@ -16,8 +16,8 @@ std::string_view layerMotionUnitName(LayerMotionUnit unit);
 std::string toString(LayerMotionUnit unit);
 
 // The motion phase's "unit" member: whole when missing or not a value name.
-LayerMotionUnit layerMotionUnitFromJson(const nlohmann::json& phase);
+LayerMotionUnit layerMotionUnitFromJson(const Json& phase);
 // Writes "unit" only when the unit is not whole.
-void writeLayerMotionUnit(nlohmann::json& phase, LayerMotionUnit unit);
+void writeLayerMotionUnit(Json& phase, LayerMotionUnit unit);
 
 }  // namespace vd

@@ -1,17 +1,18 @@
 // The paint of anything filled: exactly one of a solid colour and a gradient.
 #pragma once
 
+#include "framework/values/json.h"
 #include "layers/fill/gradient_fill.h"
 #include "layers/fill/solid_fill.h"
-
-#include <nlohmann/json.hpp>
 
 #include <variant>
 
 namespace vd {
 
 class FillStyle {
-public:
+  public:
+    // Transparent solid colour.
+    FillStyle() = default;
     FillStyle(SolidFill solid) : _value(std::move(solid)) {}
     FillStyle(GradientFill gradient) : _value(std::move(gradient)) {}
 
@@ -24,12 +25,14 @@ public:
     bool operator==(const FillStyle& other) const = default;
     size_t hash() const;
 
-    nlohmann::json toJson() const;
-    // Throws std::invalid_argument for a missing or wrongly typed member or an unknown
-    // gradient type; there is no fallback fill.
-    static FillStyle fromJson(const nlohmann::json& json);
+    // The held kind's map; "type" comes first.
+    Json toJson() const;
+    // "type" "solid" reads a solid colour, anything else (or none) a gradient. Throws
+    // std::invalid_argument for a missing or wrongly typed member or an unknown gradient type;
+    // there is no fallback fill.
+    static FillStyle fromJson(const Json& json);
 
-private:
+  private:
     std::variant<SolidFill, GradientFill> _value;
 };
 

@@ -3,10 +3,17 @@
 #include "core/geometry/geometry_hash.h"
 #include "framework/values/argb.h"
 #include "framework/values/hash_combine.h"
+#include "framework/values/json_number.h"
+#include "layers/fill/json_fields.h"
+#include "layers/json/layer_read_error.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace vd {
 namespace {
@@ -35,29 +42,76 @@ uint32_t colorAt(const std::vector<GradientStop>& stops, double t) {
     return stops.back().color;
 }
 
+GradientType readGradientType(const Json& json) {
+    const auto it = json.find("gradientType");
+    if (it == json.end() || !it->is_string()) throw LayerTypeError("FillStyle: \"gradientType\" must be a string");
+    const std::string name = it->get<std::string>();
+    const std::optional<GradientType> type = gradientTypeFromName(name);
+    if (!type) throw LayerArgumentError("FillStyle: unknown gradient type \"" + name + "\"");
+    return *type;
+}
+
+std::vector<GradientStop> readStops(const Json& json) {
+    const auto it = json.find("stops");
+    if (it == json.end() || !it->is_array()) throw LayerTypeError("FillStyle: \"stops\" must be a list");
+    std::vector<GradientStop> stops;
+    stops.reserve(it->size());
+    for (const Json& stop : *it) stops.push_back(GradientStop::fromJson(stop));
+    return stops;
+}
+
 }  // namespace
 
 GradientFill GradientFill::copyWith(std::optional<GradientType> newType,
-                                    std::optional<std::vector<GradientStop>> newStops,
-                                    std::optional<double> newAngle, std::optional<QPointF> newCenter,
-                                    std::optional<double> newRadius) const {
-    return GradientFill{newType.value_or(type), newStops ? std::move(*newStops) : stops, newAngle.value_or(angle),
-                        newCenter.value_or(center), newRadius.value_or(radius)};
+                                    std::optional<std::vector<GradientStop>> newStops, std::optional<double> newAngle,
+                                    std::optional<QPointF> newCenter, std::optional<double> newRadius) const {
+    using fill_json::requireFinite;
+    const QPointF centre =
+        newCenter ? QPointF(requireFinite(newCenter->x(), "centerX"), requireFinite(newCenter->y(), "centerY"))
+                  : center;
+    return GradientFill{newType.value_or(type), newStops ? std::move(*newStops) : stops,
+                        newAngle ? requireFinite(*newAngle, "angle") : angle, centre,
+                        newRadius ? requireFinite(*newRadius, "radius") : radius};
 }
 
 bool GradientFill::operator==(const GradientFill& other) const {
-    return type == other.type && angle == other.angle && samePoint(center, other.center) &&
-           radius == other.radius && stops == other.stops;
+    return type == other.type && angle == other.angle && samePoint(center, other.center) && radius == other.radius &&
+           stops == other.stops;
 }
 
 size_t GradientFill::hash() const {
     size_t h = std::hash<int>{}(static_cast<int>(type));
-    h = hashCombine(h, std::hash<double>{}(angle));
-    h = hashCombine(h, std::hash<double>{}(center.x()));
-    h = hashCombine(h, std::hash<double>{}(center.y()));
-    h = hashCombine(h, std::hash<double>{}(radius));
+    h = hashCombine(h, hashDouble(angle));
+    h = hashCombine(h, hashPoint(center));
+    h = hashCombine(h, hashDouble(radius));
     for (const GradientStop& stop : stops) h = hashCombine(h, stop.hash());
     return h;
+}
+
+Json GradientFill::toJson() const {
+    Json list = Json::array();
+    for (const GradientStop& stop : stops) list.push_back(stop.toJson());
+    Json json = Json::object();
+    json["type"] = "gradient";
+    json["gradientType"] = std::string(gradientTypeName(type));
+    json["stops"] = std::move(list);
+    json["angle"] = jsonDouble(angle);
+    json["centerX"] = jsonDouble(center.x());
+    json["centerY"] = jsonDouble(center.y());
+    json["radius"] = jsonDouble(radius);
+    return json;
+}
+
+GradientFill GradientFill::fromJson(const Json& json) {
+    fill_json::requireMap(json, "a fill");
+    const GradientType type = readGradientType(json);
+    std::vector<GradientStop> stops = readStops(json);
+    const GradientFill defaults;
+    using fill_json::optionalNumber;
+    return GradientFill{type, std::move(stops), optionalNumber(json, "angle").value_or(defaults.angle),
+                        QPointF(optionalNumber(json, "centerX").value_or(defaults.center.x()),
+                                optionalNumber(json, "centerY").value_or(defaults.center.y())),
+                        optionalNumber(json, "radius").value_or(defaults.radius)};
 }
 
 Shader GradientFill::toPlatformGradient(const QRectF& box) const {

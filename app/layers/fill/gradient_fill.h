@@ -6,6 +6,7 @@
 #include "layers/fill/gradient_type.h"
 
 #include "framework/canvas/shader.h"
+#include "framework/values/json.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -17,21 +18,27 @@
 namespace vd {
 
 struct GradientFill {
-    const GradientType type = GradientType::linear;
-    const std::vector<GradientStop> stops{};
-    const double angle = std::numbers::pi / 2;
-    const QPointF center{0.5, 0.5};
-    const double radius = 0.5;
+    GradientType type = GradientType::linear;
+    std::vector<GradientStop> stops{};
+    double angle = std::numbers::pi / 2;
+    QPointF center{0.5, 0.5};
+    double radius = 0.5;
 
+    // Throws std::invalid_argument for a non-finite number.
     GradientFill copyWith(std::optional<GradientType> type = std::nullopt,
                           std::optional<std::vector<GradientStop>> stops = std::nullopt,
-                          std::optional<double> angle = std::nullopt,
-                          std::optional<QPointF> center = std::nullopt,
+                          std::optional<double> angle = std::nullopt, std::optional<QPointF> center = std::nullopt,
                           std::optional<double> radius = std::nullopt) const;
 
-    // Exact comparison of every number (QPointF's own == is fuzzy).
+    // Exact comparison of every number (QPointF's own == is fuzzy), so not defaulted.
     bool operator==(const GradientFill& other) const;
     size_t hash() const;
+
+    // {"type": "gradient", "gradientType", "stops", "angle", "centerX", "centerY", "radius"}, every key written.
+    Json toJson() const;
+    // Throws std::invalid_argument for a missing or wrongly typed "gradientType" or "stops", an unknown
+    // gradient type, or a wrongly typed optional number.
+    static GradientFill fromJson(const Json& json);
 
     // The canvas gradient of this fill laid over `box`: linear from the box's edge at
     // `angle` to the opposite one, radial about `center` with `radius` times the shorter

@@ -1,23 +1,32 @@
 #include "layers/fill/gradient_stop.h"
 
 #include "framework/values/hash_combine.h"
+#include "framework/values/json_number.h"
 #include "layers/fill/json_fields.h"
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
 namespace vd {
 
 GradientStop GradientStop::copyWith(std::optional<uint32_t> newColor, std::optional<double> newPosition) const {
-    return GradientStop{newColor.value_or(color), newPosition.value_or(position)};
+    return GradientStop{newColor.value_or(color),
+                        newPosition ? fill_json::requireFinite(*newPosition, "position") : position};
 }
 
 size_t GradientStop::hash() const {
-    return hashCombine(std::hash<uint32_t>{}(color), std::hash<double>{}(position));
+    return hashCombine(std::hash<uint32_t>{}(color), hashDouble(position));
 }
 
-nlohmann::json GradientStop::toJson() const { return {{"color", color}, {"position", position}}; }
+Json GradientStop::toJson() const {
+    Json json = Json::object();
+    json["color"] = color;
+    json["position"] = jsonDouble(position);
+    return json;
+}
 
-GradientStop GradientStop::fromJson(const nlohmann::json& json) {
+GradientStop GradientStop::fromJson(const Json& json) {
     fill_json::requireMap(json, "a gradient stop");
     return GradientStop{fill_json::requireColor(json, "color"), fill_json::requireNumber(json, "position")};
 }

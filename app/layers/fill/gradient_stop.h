@@ -1,7 +1,7 @@
 // One colour stop of a gradient: a 32-bit ARGB colour at a position from 0 to 1.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "framework/values/json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,18 +10,20 @@
 namespace vd {
 
 struct GradientStop {
-    const uint32_t color = 0;
-    const double position = 0.0;
+    uint32_t color = 0;
+    double position = 0.0;
 
+    // Throws std::invalid_argument for a non-finite position.
     GradientStop copyWith(std::optional<uint32_t> color = std::nullopt,
                           std::optional<double> position = std::nullopt) const;
 
     bool operator==(const GradientStop& other) const = default;
     size_t hash() const;
 
-    nlohmann::json toJson() const;
-    // Throws std::invalid_argument when "color" is not an integer or "position" not a number.
-    static GradientStop fromJson(const nlohmann::json& json);
+    // {"color": ARGB, "position": number}.
+    Json toJson() const;
+    // Throws std::invalid_argument when "color" is not an integer or "position" not a finite number.
+    static GradientStop fromJson(const Json& json);
 };
 
 }  // namespace vd

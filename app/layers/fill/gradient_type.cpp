@@ -9,7 +9,9 @@ constexpr std::array<std::string_view, 3> kNames{"linear", "radial", "sweep"};
 
 }  // namespace
 
-std::string_view gradientTypeName(GradientType type) { return kNames[static_cast<size_t>(type)]; }
+std::string_view gradientTypeName(GradientType type) {
+    return kNames[static_cast<size_t>(type)];
+}
 
 std::optional<GradientType> gradientTypeFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i) {

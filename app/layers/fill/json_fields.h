@@ -2,7 +2,7 @@
 // std::invalid_argument naming the member, so the layer reader can refuse the record.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "framework/values/json.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,15 +11,18 @@
 namespace vd::fill_json {
 
 // An integer member read as a 32-bit ARGB colour (only the low 32 bits are kept).
-uint32_t requireColor(const nlohmann::json& map, std::string_view key);
+uint32_t requireColor(const Json& map, std::string_view key);
 
-// A number member (integer or floating point) as a double.
-double requireNumber(const nlohmann::json& map, std::string_view key);
+// A finite number member (integer or floating point) as a double.
+double requireNumber(const Json& map, std::string_view key);
 
-// A number member, or none when it is missing or null.
-std::optional<double> optionalNumber(const nlohmann::json& map, std::string_view key);
+// A finite number member, or none when it is missing or null.
+std::optional<double> optionalNumber(const Json& map, std::string_view key);
 
 // Throws unless `json` is a map; `what` names the value in the message.
-void requireMap(const nlohmann::json& json, std::string_view what);
+void requireMap(const Json& json, std::string_view what);
+
+// `value` itself when finite; throws naming `key` otherwise, so no value ever holds NaN or infinity.
+double requireFinite(double value, std::string_view key);
 
 }  // namespace vd::fill_json

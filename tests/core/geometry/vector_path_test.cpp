@@ -6,14 +6,16 @@
 #include "support/python_runner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace vd {
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 TEST(PathAnchorJson, WritesHandlesAndMirrorOnlyWhenTheyMatter) {
     EXPECT_EQ((PathAnchor{{1, 2}}.toJson()), json({{"x", 1.0}, {"y", 2.0}}));
@@ -21,6 +23,33 @@ TEST(PathAnchorJson, WritesHandlesAndMirrorOnlyWhenTheyMatter) {
               json({{"x", 1.0}, {"y", 2.0}, {"mirror", false}}));
     EXPECT_EQ((PathAnchor{{1, 2}, QPointF(0, 1), QPointF(3, 4)}.toJson()),
               json({{"x", 1.0}, {"y", 2.0}, {"inX", 0.0}, {"inY", 1.0}, {"outX", 3.0}, {"outY", 4.0}}));
+}
+
+TEST(PathAnchorJson, WritesMembersInTheFormatsOrderWithWholeNumbersAsDoubles) {
+    const PathAnchor anchor{{1, 2}, QPointF(3, 4), QPointF(5, 6), false};
+    EXPECT_EQ(anchor.toJson().dump(), R"({"x":1.0,"y":2.0,"inX":3.0,"inY":4.0,"outX":5.0,"outY":6.0,"mirror":false})");
+    // Python's reader keeps the order and the double form too.
+    EXPECT_EQ(
+        test::runPython("import json,sys; d=json.load(sys.stdin); print(list(d), d['x'])", anchor.toJson().dump()),
+        "['x', 'y', 'inX', 'inY', 'outX', 'outY', 'mirror'] 1.0\n");
+    EXPECT_EQ((PathAnchor{{-0.0, 0.1}}.toJson().dump()), R"({"x":0.0,"y":0.1})");
+}
+
+TEST(PathAnchorValue, NegativeZeroEqualsZeroAndHashesAlikeAndNonFiniteNeverEnters) {
+    const PathAnchor zero{{0, 0}};
+    const PathAnchor negative{{-0.0, -0.0}};
+    EXPECT_EQ(zero, negative);
+    EXPECT_EQ(zero.hash(), negative.hash());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(zero.copyWith(QPointF(nan, 0)), std::invalid_argument);
+    EXPECT_THROW(zero.copyWith(std::nullopt, QPointF(0, std::numeric_limits<double>::infinity())),
+                 std::invalid_argument);
+    EXPECT_FALSE(zero.copyWith(std::nullopt, QPointF(1, 1), std::nullopt, std::nullopt, true).inHandle);
+    // Plain members: anchors assign and sort.
+    std::vector<PathAnchor> anchors{PathAnchor{{2, 0}}, PathAnchor{{1, 0}}};
+    std::sort(anchors.begin(), anchors.end(),
+              [](const PathAnchor& a, const PathAnchor& b) { return a.point.x() < b.point.x(); });
+    EXPECT_EQ(anchors.front().point.x(), 1);
 }
 
 TEST(PathAnchorJson, PythonSeesExactlyTheKeysXAndY) {
@@ -38,7 +67,8 @@ TEST(VectorPathJson, ReadingWhatWasWrittenGivesAnEqualValue) {
 }
 
 TEST(VectorPathJson, LenientWhereTheFormAllowsIt) {
-    const PathAnchor halfHandle = PathAnchor::fromJson({{"x", 1}, {"y", 2}, {"inX", 5}, {"outX", 1}, {"outY", nullptr}});
+    const PathAnchor halfHandle =
+        PathAnchor::fromJson({{"x", 1}, {"y", 2}, {"inX", 5}, {"outX", 1}, {"outY", nullptr}});
     EXPECT_FALSE(halfHandle.inHandle);
     EXPECT_FALSE(halfHandle.outHandle);
     EXPECT_EQ(halfHandle.point, QPointF(1, 2));
@@ -72,8 +102,8 @@ TEST(VectorPathUiPath, EverySegmentIsACubicAndShortPathsStayOpen) {
     const VectorPath closedPair{{PathAnchor{{0, 0}}, PathAnchor{{10, 0}}}, true};
     EXPECT_EQ(test::pathText(closedPair.toUiPath()), "M0,0 C0,0 10,0 10,0");
 
-    const VectorPath triangle{{PathAnchor{{0, 0}, std::nullopt, QPointF(5, -5)}, PathAnchor{{10, 0}}, PathAnchor{{5, 8}}},
-                              true};
+    const VectorPath triangle{
+        {PathAnchor{{0, 0}, std::nullopt, QPointF(5, -5)}, PathAnchor{{10, 0}}, PathAnchor{{5, 8}}}, true};
     EXPECT_EQ(test::pathText(triangle.toUiPath()), "M0,0 C5,-5 10,0 10,0 C10,0 5,8 5,8 C5,8 0,0 0,0");
     EXPECT_TRUE(VectorPath{}.toUiPath().isEmpty());
 }
@@ -90,7 +120,8 @@ TEST(VectorPathBounds, CoverTheCurveButNotHandlesOffIt) {
         {VectorPath{{PathAnchor{{0, 0}, std::nullopt, QPointF(0, 10)}, PathAnchor{{10, 0}, QPointF(10, 10)}}},
          QRectF(0, 0, 10, 7.5)},
         // The closing segment counts only with three anchors or more.
-        {VectorPath{{PathAnchor{{0, 0}}, PathAnchor{{10, 0}, std::nullopt, QPointF(10, 10)}}, true}, QRectF(0, 0, 10, 0)},
+        {VectorPath{{PathAnchor{{0, 0}}, PathAnchor{{10, 0}, std::nullopt, QPointF(10, 10)}}, true},
+         QRectF(0, 0, 10, 0)},
     };
     for (const Case& c : cases) {
         const QRectF bounds = c.path.tightBounds();

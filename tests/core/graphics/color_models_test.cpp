@@ -1,6 +1,6 @@
-#include "core/graphics/argb_color.h"
 #include "core/graphics/hsl_color.h"
 #include "core/graphics/hsv_color.h"
+#include "framework/values/argb.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,7 @@ TEST(ColorModels, EveryEightBitColourSurvivesBothRoundTrips) {
 TEST(ColorModels, ConversionBackRoundsEachChannelToEightBits) {
     // 0xFF336699 at 30 % of its HSV value: 0.18 x 255 = 45.9 -> 46, 0.06 x 255 = 15.3 -> 15.
     const HsvColor dimmed = HsvColor::fromArgb(0xFF336699);
-    EXPECT_EQ(dimmed.copyWith(std::nullopt, std::nullopt, std::nullopt, dimmed.value * 0.3).toArgb(),
-              0xFF0F1F2Eu);
+    EXPECT_EQ(dimmed.copyWith(std::nullopt, std::nullopt, std::nullopt, dimmed.value * 0.3).toArgb(), 0xFF0F1F2Eu);
     // A hue of exactly 360 wraps to red rather than falling off the wheel.
     EXPECT_EQ((HsvColor{1.0, 360.0, 1.0, 1.0}.toArgb()), 0xFFFF0000u);
     EXPECT_EQ((HslColor{0.5, 0.0, 0.0, 0.5}.toArgb()), 0x80808080u);

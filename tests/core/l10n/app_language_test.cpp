@@ -1,6 +1,6 @@
 #include "core/l10n/app_language.h"
-#include "core/l10n/rebuild_all_elements.h"
 #include "core/l10n/localization_service.h"
+#include "core/l10n/rebuild_all_elements.h"
 
 #include "support/python_runner.h"
 
@@ -21,21 +21,17 @@ TEST(ResolveAppLanguage, ChosenLanguagesAndTheSystemLocale) {
         const char* code;
     };
     const Case cases[] = {
-        {AppLanguage::english, "vi_VN", "en"},
-        {AppLanguage::vietnamese, "fr_FR", "vi"},
-        {AppLanguage::system, "vi_VN", "vi"},
-        {AppLanguage::system, "vi", "vi"},
-        {AppLanguage::system, "VI-vn", "vi"},
-        {AppLanguage::system, "fr_FR", "en"},
-        {AppLanguage::system, "", "en"},
-        {AppLanguage::system, "en_GB.UTF-8", "en"},
+        {AppLanguage::english, "vi_VN", "en"}, {AppLanguage::vietnamese, "fr_FR", "vi"},
+        {AppLanguage::system, "vi_VN", "vi"},  {AppLanguage::system, "vi", "vi"},
+        {AppLanguage::system, "VI-vn", "vi"},  {AppLanguage::system, "fr_FR", "en"},
+        {AppLanguage::system, "", "en"},       {AppLanguage::system, "en_GB.UTF-8", "en"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolveAppLanguage(c.language, c.systemLocale).code, c.code)
             << appLanguageName(c.language) << " / " << c.systemLocale;
     const AppLanguageOption& vi = resolveAppLanguage(AppLanguage::vietnamese, "");
     EXPECT_EQ(vi.label, "Tiếng Việt");
-    EXPECT_EQ(vi.asset, "l10n/vietnamese.json");
+    EXPECT_EQ(vi.asset, "assets/languages/vietnamese.json");
     EXPECT_FALSE(resolveAppLanguage(AppLanguage::english, "").asset);
 }
 
@@ -56,11 +52,11 @@ TEST(AppLanguage, NamesRoundTrip) {
 }
 
 class LanguageAwareWidget : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     int languageChanges = 0;
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override {
         languageChanges += event->type() == QEvent::LanguageChange;
         QWidget::changeEvent(event);
@@ -84,7 +80,7 @@ TEST(RebuildAllElements, EveryWidgetOfEveryWindowHearsTheLanguageChange) {
 
 TEST(ShippedLanguageTables, ParseAsJsonWithAStringDictionaryThatKeepsPlaceholders) {
     // Checked by Python's own JSON reader, not ours.
-    const QString table = QDir(LocalizationService::rootBundleDir()).filePath("l10n/vietnamese.json");
+    const QString table = QDir(LocalizationService::rootBundleDir()).filePath("languages/vietnamese.json");
     const char* script = R"(
 import json, re, sys
 root = json.load(open(sys.argv[1], encoding='utf-8'))

@@ -21,7 +21,7 @@ LanguageTable readFixture(const std::string& name, const std::string& code = "vi
 }
 
 class LocalizationServiceTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const LanguageTable table = readFixture("sample.json");
         LocalizationService::setDictionary(table.dictionary);
@@ -40,18 +40,14 @@ TEST_F(LocalizationServiceTest, LooksUpTranslationsAndFallsBackToTheKey) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Save", std::nullopt, "Lưu"},
-        {"Missing text", std::nullopt, "Missing text"},
-        {"Cancel", std::nullopt, "Cancel"},  // empty translation
-        {"Layers", std::nullopt, "Layers"},  // not a string
-        {"Open", "menu", "Mở trình đơn"},
-        {"Save", "menu", "Lưu"},             // context lacks it: top level
-        {"Open", "nowhere", "Mở"},
-        {"Open", "Save", "Mở"},              // context names a string, not a table
+        {"Save", std::nullopt, "Lưu"},      {"Missing text", std::nullopt, "Missing text"},
+        {"Cancel", std::nullopt, "Cancel"},                           // empty translation
+        {"Layers", std::nullopt, "Layers"},                           // not a string
+        {"Open", "menu", "Mở trình đơn"},   {"Save", "menu", "Lưu"},  // context lacks it: top level
+        {"Open", "nowhere", "Mở"},          {"Open", "Save", "Mở"},   // context names a string, not a table
         {"Else", "menu", "Else"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LocalizationService::stringFor(c.key, c.context), c.expected) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(LocalizationService::stringFor(c.key, c.context), c.expected) << c.key;
     EXPECT_EQ(LocalizationService::languageCode(), "vi");
 }
 
@@ -78,18 +74,15 @@ TEST_F(LocalizationServiceTest, EnglishScopeFollowsTheBodysAwaitsButNotOtherUiCo
     std::vector<std::string> seenByUi;
     QTimer ui;
     ui.setInterval(3);
-    QObject::connect(&ui, &QTimer::timeout,
-                     [&] { seenByUi.push_back(LocalizationService::stringFor("Save")); });
+    QObject::connect(&ui, &QTimer::timeout, [&] { seenByUi.push_back(LocalizationService::stringFor("Save")); });
     ui.start();
 
-    Task<std::vector<std::string>> call =
-        LocalizationService::runInEnglish([] { return lookupsAcrossAwaits(); });
+    Task<std::vector<std::string>> call = LocalizationService::runInEnglish([] { return lookupsAcrossAwaits(); });
     EXPECT_FALSE(LocalizationService::inEnglishScope());
     EXPECT_EQ(QCoro::waitFor(call), (std::vector<std::string>{"Save", "Save", "Save"}));
 
     ASSERT_GE(seenByUi.size(), 2u);
-    for (const std::string& text : seenByUi)
-        EXPECT_EQ(text, "Lưu");
+    for (const std::string& text : seenByUi) EXPECT_EQ(text, "Lưu");
     EXPECT_EQ(LocalizationService::stringFor("Save"), "Lưu");
     EXPECT_EQ(LocalizationService::dictionary().at("Save"), "Lưu");
     // A plain body gets its value back unchanged.
@@ -119,12 +112,13 @@ TEST(LocalizationReadAsset, UnreadableTablesLogAndFallBackToEnglish) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].rfind(std::string("LocalizationService: could not load ") + name + " - ", 0), 0u)
             << log.lines()[0];
-        EXPECT_GT(log.lines()[0].size(), std::string("LocalizationService: could not load  - ").size() + std::strlen(name));
+        EXPECT_GT(log.lines()[0].size(),
+                  std::string("LocalizationService: could not load  - ").size() + std::strlen(name));
     }
 }
 
 TEST(LocalizationLoadAsset, ShippedVietnameseTableBecomesCurrent) {
-    QCoro::waitFor(LocalizationService::loadAsset("l10n/vietnamese.json", "vi"));
+    QCoro::waitFor(LocalizationService::loadAsset("assets/languages/vietnamese.json", "vi"));
     EXPECT_EQ(LocalizationService::languageCode(), "vi");
     EXPECT_EQ(localized("Cancel"), QString::fromUtf8("Hủy"));
     QCoro::waitFor(LocalizationService::loadAsset(std::nullopt, "en"));

@@ -3,32 +3,39 @@
 #include "layers/fill/fill_style.h"
 
 #include "framework/canvas/canvas.h"
+#include "layers/json/layer_read_error.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vd {
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 
-GradientFill twoStop(GradientType type) { return GradientFill{type, {{kRed, 0}, {kBlue, 1}}}; }
+GradientFill twoStop(GradientType type) {
+    return GradientFill{type, {{kRed, 0}, {kBlue, 1}}};
+}
 
 TEST(FillStyleJson, SolidKeepsItsArgbInteger) {
     const FillStyle red = FillStyle::fromJson(json::parse(R"({"type":"solid","color":4294901760})"));
     ASSERT_TRUE(red.isSolid());
     EXPECT_EQ(red.solid()->color, 0xFFFF0000u);
-    EXPECT_EQ(red.toJson().dump(), R"({"color":4294901760,"type":"solid"})");
+    EXPECT_EQ(red.toJson().dump(), R"({"type":"solid","color":4294901760})");
 }
 
 TEST(FillStyleJson, GradientWritesEveryKeyAndReadsDefaults) {
-    const FillStyle read = FillStyle::fromJson(json::parse(R"({"type":"gradient","gradientType":"linear","stops":[]})"));
+    const FillStyle read =
+        FillStyle::fromJson(json::parse(R"({"type":"gradient","gradientType":"linear","stops":[]})"));
     ASSERT_TRUE(read.isGradient());
     const GradientFill& g = *read.gradient();
     EXPECT_EQ(g.angle, std::numbers::pi / 2);
@@ -38,12 +45,14 @@ TEST(FillStyleJson, GradientWritesEveryKeyAndReadsDefaults) {
 
     const FillStyle sweep = GradientFill{GradientType::sweep, {{0x80112233u, 0.25}, {kBlue, 1}}, 1.5, {0.2, 0.7}, 0.9};
     const json written = sweep.toJson();
-    EXPECT_EQ(written, json::parse(R"({"type":"gradient","gradientType":"sweep","angle":1.5,"centerX":0.2,
-        "centerY":0.7,"radius":0.9,"stops":[{"color":2148606515,"position":0.25},{"color":4278190335,"position":1.0}]})"));
+    EXPECT_EQ(written.dump(),
+              R"({"type":"gradient","gradientType":"sweep","stops":[{"color":2148606515,"position":0.25},)"
+              R"({"color":4278190335,"position":1.0}],"angle":1.5,"centerX":0.2,"centerY":0.7,"radius":0.9})");
     EXPECT_EQ(FillStyle::fromJson(json::parse(written.dump())), sweep);
     // Any type but "solid" reads a gradient; integer numbers are accepted as doubles.
-    EXPECT_TRUE(FillStyle::fromJson(json::parse(R"({"gradientType":"radial","stops":[{"color":1,"position":1}],"radius":2})"))
-                    .isGradient());
+    EXPECT_TRUE(
+        FillStyle::fromJson(json::parse(R"({"gradientType":"radial","stops":[{"color":1,"position":1}],"radius":2})"))
+            .isGradient());
 }
 
 TEST(FillStyleJson, WrongValuesFailTheRead) {
@@ -52,7 +61,6 @@ TEST(FillStyleJson, WrongValuesFailTheRead) {
         R"({"type":"solid"})",
         R"({"type":"solid","color":"red"})",
         R"({"type":"solid","color":1.5})",
-        R"({"type":"gradient","gradientType":"angular","stops":[]})",
         R"({"type":"gradient","stops":[]})",
         R"({"type":"gradient","gradientType":"linear"})",
         R"({"type":"gradient","gradientType":"linear","stops":[{"color":1}]})",
@@ -60,7 +68,9 @@ TEST(FillStyleJson, WrongValuesFailTheRead) {
         R"({"type":"gradient","gradientType":"linear","stops":[3]})",
         R"({"type":"gradient","gradientType":"linear","stops":[],"angle":"up"})",
     };
-    for (const char* text : bad) EXPECT_THROW(FillStyle::fromJson(json::parse(text)), std::invalid_argument) << text;
+    for (const char* text : bad) EXPECT_THROW(FillStyle::fromJson(json::parse(text)), LayerTypeError) << text;
+    EXPECT_THROW(FillStyle::fromJson(json::parse(R"({"type":"gradient","gradientType":"angular","stops":[]})")),
+                 LayerArgumentError);
 }
 
 TEST(FillStyleValue, EqualityHashAndCopy) {
@@ -76,8 +86,37 @@ TEST(FillStyleValue, EqualityHashAndCopy) {
     EXPECT_EQ(gradientTypeText(GradientType::sweep), "GradientType.sweep");
 }
 
+TEST(FillStyleValue, PlainValuesAssignSortAndCompareNumbersByValue) {
+    std::vector<FillStyle> fills{twoStop(GradientType::sweep), SolidFill{kBlue}, SolidFill{kRed}, FillStyle()};
+    std::sort(fills.begin(), fills.end(), [](const FillStyle& a, const FillStyle& b) {
+        const uint32_t ca = a.isSolid() ? a.solid()->color : 0xFFFFFFFFu;
+        const uint32_t cb = b.isSolid() ? b.solid()->color : 0xFFFFFFFFu;
+        return ca < cb;
+    });
+    EXPECT_EQ(fills[0], FillStyle(SolidFill{0}));
+    EXPECT_EQ(fills[1], FillStyle(SolidFill{kBlue}));
+    EXPECT_EQ(fills[2], FillStyle(SolidFill{kRed}));
+    EXPECT_EQ(fills[3], FillStyle(twoStop(GradientType::sweep)));
+
+    const GradientFill zero = twoStop(GradientType::linear).copyWith(std::nullopt, std::nullopt, 0.0, QPointF(0, 0));
+    const GradientFill negativeZero =
+        twoStop(GradientType::linear).copyWith(std::nullopt, std::nullopt, -0.0, QPointF(-0.0, -0.0));
+    EXPECT_EQ(zero, negativeZero);
+    EXPECT_EQ(zero.hash(), negativeZero.hash());
+    EXPECT_EQ(FillStyle(zero).toJson(), FillStyle(negativeZero).toJson());
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(zero.copyWith(std::nullopt, std::nullopt, nan), std::invalid_argument);
+    EXPECT_THROW(zero.copyWith(std::nullopt, std::nullopt, std::nullopt, QPointF(0, HUGE_VAL)), std::invalid_argument);
+    EXPECT_THROW(GradientStop{}.copyWith(std::nullopt, nan), std::invalid_argument);
+    // A number too large for a double is not a number to the reader.
+    EXPECT_THROW(FillStyle::fromJson(json::parse(R"({"gradientType":"linear","stops":[],"radius":1e999})")),
+                 std::exception);
+}
+
 TEST(GradientSampling, FollowsTheStopsAndTheGeometry) {
-    EXPECT_EQ(twoStop(GradientType::radial).copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0)
+    EXPECT_EQ(twoStop(GradientType::radial)
+                  .copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0)
                   .sampleAt({0.5, 0.5}),
               kBlue);
     EXPECT_EQ(twoStop(GradientType::linear).sampleAt({0.5, 0.5}), 0xFF800080u);

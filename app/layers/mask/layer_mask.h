@@ -1,0 +1,74 @@
+// A greyscale alpha plane attached to a layer (255 shows, 0 hides), where it lies, and the
+// settings that refine and apply it.
+#pragma once
+
+#include "framework/values/json.h"
+
+#include <QByteArray>
+#include <QRectF>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vd {
+
+class LayerMask {
+  public:
+    // Throws MaskFormatError unless `alpha` holds exactly width x height bytes, and
+    // std::invalid_argument for a negative size or a non-finite number.
+    LayerMask(QByteArray alpha, int width, int height, QRectF anchorRect, bool isEnabled = true,
+              bool isInverted = false, double density = 1, double feather = 0, int contractExpand = 0,
+              double smooth = 0);
+
+    const QByteArray& alpha() const { return _alpha; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    const QRectF& anchorRect() const { return _anchorRect; }
+    bool isEnabled() const { return _isEnabled; }
+    bool isInverted() const { return _isInverted; }
+    double density() const { return _density; }
+    double feather() const { return _feather; }
+    int contractExpand() const { return _contractExpand; }
+    double smooth() const { return _smooth; }
+
+    // A new plane must come with its size, so alpha, width and height change together.
+    LayerMask copyWith(std::optional<QRectF> anchorRect = std::nullopt, std::optional<bool> isEnabled = std::nullopt,
+                       std::optional<bool> isInverted = std::nullopt, std::optional<double> density = std::nullopt,
+                       std::optional<double> feather = std::nullopt, std::optional<int> contractExpand = std::nullopt,
+                       std::optional<double> smooth = std::nullopt) const;
+    LayerMask withPlane(QByteArray alpha, int width, int height) const;
+
+    // "masks/<layerId>.png".
+    static std::string assetRefForLayer(const std::string& layerId);
+
+    // The effective alpha after refinement, inversion and density; and the refined plane alone.
+    std::string cacheKey(const std::string& stamp) const;
+    std::string refineKey(const std::string& stamp) const;
+
+    // Exact comparison of every member (QRectF's own == is fuzzy), so not defaulted.
+    bool operator==(const LayerMask& other) const;
+    size_t hash() const;
+
+    // assetRef, width, height, anchorRect, isEnabled, isInverted, feather, contractExpand,
+    // smooth, then density only when it is not 1.
+    Json toJson(const std::string& assetRef) const;
+    // LayerTypeError for a missing required member or a wrong JSON type; MaskFormatError when
+    // the plane does not hold width x height bytes.
+    static LayerMask fromJson(const Json& map, QByteArray alpha);
+
+  private:
+    QByteArray _alpha;
+    int _width = 0;
+    int _height = 0;
+    QRectF _anchorRect;
+    bool _isEnabled = true;
+    bool _isInverted = false;
+    double _density = 1;
+    double _feather = 0;
+    int _contractExpand = 0;
+    double _smooth = 0;
+};
+
+}  // namespace vd

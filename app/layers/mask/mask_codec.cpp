@@ -1,0 +1,42 @@
+#include "layers/mask/mask_codec.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+namespace vd {
+
+QByteArray MaskCodec::encodePng(const LayerMask& mask) {
+    QImage image(mask.width(), mask.height(), QImage::Format_Grayscale8);
+    const auto* plane = reinterpret_cast<const uchar*>(mask.alpha().constData());
+    for (int y = 0; y < mask.height(); ++y)
+        std::copy_n(plane + static_cast<qsizetype>(y) * mask.width(), mask.width(), image.scanLine(y));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+MaskPlane MaskCodec::decodePng(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > kMaxPixels) throw MaskFormatError();
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) throw MaskFormatError();
+    // Unpremultiplied, so the first channel is the stored grey (or red) level whatever the alpha.
+    image = image.convertToFormat(QImage::Format_RGBA8888);
+    MaskPlane plane{QByteArray(static_cast<qsizetype>(image.width()) * image.height(), Qt::Uninitialized),
+                    image.width(), image.height()};
+    auto* out = reinterpret_cast<uchar*>(plane.alpha.data());
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) *out++ = row[x * 4];
+    }
+    return plane;
+}
+
+}  // namespace vd
