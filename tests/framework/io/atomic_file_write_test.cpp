@@ -38,14 +38,13 @@ mode_t modeOf(const fs::path& path) {
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 class AtomicFileWrite : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     fs::path folder = dir.path().toStdString();
     fs::path target = folder / "project.json";
@@ -89,9 +88,9 @@ TEST_F(AtomicFileWrite, FailuresNameThePathAndCauseAndCleanUp) {
     EXPECT_TRUE(fs::is_directory(aFolder));
 
     writeFileAtomically(target, "kept");
-    EXPECT_THROW(writeFileAtomically(target, "lost", {.mode = {}, .beforeReplace = [](const fs::path&) {
-                                                       throw std::runtime_error("stopped");
-                                                   }}),
+    EXPECT_THROW(writeFileAtomically(
+                     target, "lost",
+                     {.mode = {}, .beforeReplace = [](const fs::path&) { throw std::runtime_error("stopped"); }}),
                  std::runtime_error);
     EXPECT_EQ(readFile(target), "kept");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"project.json", "sub"}));
@@ -105,8 +104,7 @@ void killWriterOf(const fs::path& target, const std::string& bytes, bool atRenam
     ASSERT_GE(child, 0);
     if (child == 0) {
         AtomicWriteOptions options;
-        if (atRename)
-            options.beforeReplace = [](const fs::path&) { std::raise(SIGKILL); };
+        if (atRename) options.beforeReplace = [](const fs::path&) { std::raise(SIGKILL); };
         writeFileAtomically(target, bytes, options);
         ::_exit(0);
     }
@@ -117,11 +115,9 @@ void killWriterOf(const fs::path& target, const std::string& bytes, bool atRenam
             for (const auto& entry : fs::directory_iterator(folder)) {
                 std::error_code error;
                 const auto size = fs::file_size(entry.path(), error);
-                if (entry.path() != target && !error && size > 0 && size < bytes.size())
-                    partway = true;
+                if (entry.path() != target && !error && size > 0 && size < bytes.size()) partway = true;
             }
-            if (!partway)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            if (!partway) std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         ASSERT_TRUE(partway) << "never saw the write in progress";
         ::kill(child, SIGKILL);
@@ -155,11 +151,13 @@ TEST_F(AtomicFileWrite, AKilledWriterLeavesThePreviousFileWholeAndTheNextWriteSw
 
 TEST_F(AtomicFileWrite, TheSweepSparesLiveWritersAndOtherFiles) {
     // Leftovers of other targets and names that only look like temporary files stay.
-    const std::vector<std::string> others = {".project.json.bak.tmp-0123456789abcdef", ".other.json.tmp-0123456789abcdef",
-                                             ".project.json.tmp-0123456789ABCDEF", ".project.json.tmp-0123456789abcde",
-                                             ".project.json.tmp-notes", "project.json.tmp-0123456789abcdef"};
-    for (const std::string& name : others)
-        std::ofstream(folder / name) << "keep";
+    const std::vector<std::string> others = {".project.json.bak.tmp-0123456789abcdef",
+                                             ".other.json.tmp-0123456789abcdef",
+                                             ".project.json.tmp-0123456789ABCDEF",
+                                             ".project.json.tmp-0123456789abcde",
+                                             ".project.json.tmp-notes",
+                                             "project.json.tmp-0123456789abcdef"};
+    for (const std::string& name : others) std::ofstream(folder / name) << "keep";
 
     // A writer of the same target paused just before its rename.
     std::promise<void> paused;
@@ -192,8 +190,7 @@ TEST_F(AtomicFileWrite, ConcurrentReadersOnlyEverSeeWholeVersions) {
         while (writing) {
             const std::string seen = readFile(target);
             ++reads;
-            if (seen.size() != 256 * 1024 || seen.find_first_not_of(seen.front()) != std::string::npos)
-                ++torn;
+            if (seen.size() != 256 * 1024 || seen.find_first_not_of(seen.front()) != std::string::npos) ++torn;
         }
     });
     WorkerPool pool(4);
@@ -210,10 +207,10 @@ TEST_F(AtomicFileWrite, QuitCanWaitForWritesInFlight) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::thread writer([&] {
-        writeFileAtomically(target, "late", {.mode = {}, .beforeReplace = [released](const fs::path&) { released.wait(); }});
+        writeFileAtomically(target, "late",
+                            {.mode = {}, .beforeReplace = [released](const fs::path&) { released.wait(); }});
     });
-    while (tracker.inFlight() == 0)
-        std::this_thread::yield();
+    while (tracker.inFlight() == 0) std::this_thread::yield();
 
     EXPECT_FALSE(tracker.waitUntilIdle(std::chrono::milliseconds(30)));
     release.set_value();
