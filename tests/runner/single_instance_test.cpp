@@ -192,6 +192,15 @@ void closeAll(std::vector<int>& fds) {
     fds.clear();
 }
 
+TEST_F(SingleInstanceTest, TakesTheLargestRequestsInPieces) {
+    SingleInstance running(path);
+    ASSERT_TRUE(running.listen(record));
+    const QString longest(static_cast<qsizetype>(kMaxOpenRequestTextBytes), QLatin1Char('a'));
+    const OpenRequest request{QStringLiteral("/"), QStringList(200, longest)};
+    EXPECT_EQ(forward(path, request), Forward::Taken);
+    EXPECT_EQ(received, std::vector<OpenRequest>{request});
+}
+
 TEST_F(SingleInstanceTest, BoundsConnectionsAndDropsIdleOnes) {
     SingleInstance::Limits limits;
     limits.maxConnections = 4;
