@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace vd {
 
@@ -106,7 +107,13 @@ SingleInstance::SingleInstance(QString serverPath, Limits limits, QObject* paren
     connect(&_watch, &QTimer::timeout, this, &SingleInstance::checkListening);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    // The open connections go first, while the state their signals reach still exists.
+    for (const auto& [socket, connection] : std::exchange(_connections, {})) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
 
 QString SingleInstance::defaultServerPath() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -29,6 +29,20 @@ using namespace std::chrono_literals;
 
 constexpr qint64 kMiB = 1024 * 1024;
 
+// Sanitizer builds keep freed memory in quarantine and shadow all of it, so resident sizes
+// say nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+
 // Resident memory of a process in bytes, 0 when it is gone.
 qint64 residentBytes(qint64 pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -156,7 +170,9 @@ TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheI
 
     EXPECT_EQ(app.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(socketPath())) << "the socket is still there";
-    EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+    if (kMemoryMeasured) {
+        EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+    }
     // While they still hang on, a further start gets through once their time is up.
     EXPECT_TRUE(furtherStart(QStringLiteral("vireldeck://during-flood")));
     EXPECT_TRUE(appLogged("GetURL event received: vireldeck://during-flood")) << appLog().toStdString();
@@ -166,7 +182,9 @@ TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheI
     EXPECT_TRUE(furtherStart(QStringLiteral("vireldeck://after-flood")));
     EXPECT_TRUE(appLogged("GetURL event received: vireldeck://after-flood")) << appLog().toStdString();
     EXPECT_EQ(app.state(), QProcess::Running);
-    EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+    if (kMemoryMeasured) {
+        EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+    }
     ::setrlimit(RLIMIT_NOFILE, &own);
 }
 
@@ -204,7 +222,9 @@ TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
         EXPECT_EQ(unexpected, 0);
         QTest::qWait(300);
         const qint64 after = residentBytes(app.processId());
-        EXPECT_LT(after - before, 50 * kMiB) << "from " << before / kMiB << " MiB to " << after / kMiB << " MiB";
+        if (kMemoryMeasured) {
+            EXPECT_LT(after - before, 50 * kMiB) << "from " << before / kMiB << " MiB to " << after / kMiB << " MiB";
+        }
     }
     EXPECT_TRUE(appLogged("too many files waiting to be opened, dropped the oldest"));
     EXPECT_EQ(app.state(), QProcess::Running);

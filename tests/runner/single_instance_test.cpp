@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <future>
 
@@ -182,7 +183,9 @@ int closedCount(const std::vector<int>& fds) {
     int closed = 0;
     for (const int fd : fds) {
         char byte = 0;
-        if (::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0) ++closed;
+        // A close with bytes left unread reaches the client as a reset.
+        const auto got = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        if (got == 0 || (got < 0 && errno == ECONNRESET)) ++closed;
     }
     return closed;
 }
@@ -243,6 +246,19 @@ TEST_F(SingleInstanceTest, BoundsTheBytesBufferedAcrossConnections) {
     closeAll(slow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return running.connectionCount() == 0; }, 5000));
     EXPECT_EQ(running.bufferedBytes(), 0);
+}
+
+TEST_F(SingleInstanceTest, ClosesItsConnectionsWhenDestroyed) {
+    std::vector<int> clients;
+    {
+        SingleInstance running(path);
+        ASSERT_TRUE(running.listen(record));
+        clients = idleClients(path, 3, 100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running.connectionCount() == 3; }, 5000));
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(closedCount(clients), 3);
+    closeAll(clients);
 }
 
 TEST_F(SingleInstanceTest, ListensAgainWhenTakingAConnectionFailed) {
