@@ -105,8 +105,11 @@ class TemporaryFile {
             if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && stillAt(_fd, _path)) {
                 // A second descriptor keeps the lock after the written one is closed.
                 _lockFd = ::dup(_fd);
-                if (_lockFd < 0) fail("Could not create a temporary file beside", target, errno);
-                return;
+                if (_lockFd >= 0) return;
+                const int error = errno;
+                ::unlink(_path.c_str());
+                ::close(_fd);
+                fail("Could not create a temporary file beside", target, error);
             }
             ::close(std::exchange(_fd, -1));
         }
