@@ -207,7 +207,7 @@ TEST_F(SingleInstanceTest, TakesTheLargestRequestsInPieces) {
 TEST_F(SingleInstanceTest, BoundsConnectionsAndDropsIdleOnes) {
     SingleInstance::Limits limits;
     limits.maxConnections = 4;
-    limits.requestTimeout = 400ms;
+    limits.requestTimeout = 1500ms;
     SingleInstance running(path, limits);
     ASSERT_TRUE(running.listen(record));
 
