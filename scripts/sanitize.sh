@@ -29,10 +29,11 @@ all_suites() {
   grep -rhoP '^\s*vd_test\(\K[a-z0-9_]+' tests --include=CMakeLists.txt | sort -u
 }
 
-run_ctest() {
-  local dir=$1 pattern=$2
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 900 -R "$pattern"
+# ctest's arguments for the suites named, in the build folder given first.
+ctest_args() {
+  local dir=$1
+  shift
+  args=(--test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 900 -R "^($(IFS='|'; echo "$*"))\\.")
 }
 
 for run in $runs; do
@@ -50,10 +51,12 @@ for run in $runs; do
     cmake --build "$dir" --parallel "$jobs" --target vireldeck "${suites[@]/#/vd_test_}"
     echo "asan+ubsan build: $((SECONDS - started)) s"
     started=$SECONDS
+    ctest_args "$dir" "${suites[@]}"
     ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
     LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_ctest "$dir" "^($(IFS='|'; echo "${suites[*]}"))\\." || status=1
+      xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+        ctest "${args[@]}" || status=1
     echo "asan+ubsan tests: $((SECONDS - started)) s"
     ;;
   tsan)
@@ -64,8 +67,12 @@ for run in $runs; do
     cmake --build "$dir" --parallel "$jobs" --target "${tsan_suites[@]/#/vd_test_}"
     echo "tsan build: $((SECONDS - started)) s"
     started=$SECONDS
+    # These suites need no display; without one Qt starts no X event thread of its own, whose
+    # uninstrumented locking would only add noise.
+    ctest_args "$dir" "${tsan_suites[@]}"
+    QT_QPA_PLATFORM=offscreen \
     TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
-      run_ctest "$dir" "^($(IFS='|'; echo "${tsan_suites[*]}"))\\." || status=1
+      env -u DISPLAY ctest "${args[@]}" || status=1
     echo "tsan tests: $((SECONDS - started)) s"
     ;;
   *)
