@@ -2,7 +2,7 @@
 # Builds the test suites with clang's sanitizers, each set in its own build folder, and runs
 # them: AddressSanitizer + UndefinedBehaviorSanitizer over every suite but those listed in
 # tests/sanitizer/asan_excluded_suites.txt, and ThreadSanitizer over the suites of the
-# threaded pieces. Any finding fails the run.
+# threaded modules. Any finding fails the run.
 #   VD_SANITIZE_RUNS  which runs: "asan tsan" (default), or one of them
 #   VD_SANITIZE_JOBS  parallel compiles (default: all cores)
 set -euo pipefail

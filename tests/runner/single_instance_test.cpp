@@ -195,7 +195,7 @@ void closeAll(std::vector<int>& fds) {
     fds.clear();
 }
 
-TEST_F(SingleInstanceTest, TakesTheLargestRequestsInPieces) {
+TEST_F(SingleInstanceTest, TakesTheLargestRequestsArrivingInChunks) {
     SingleInstance running(path);
     ASSERT_TRUE(running.listen(record));
     const QString longest(static_cast<qsizetype>(kMaxOpenRequestTextBytes), QLatin1Char('a'));
