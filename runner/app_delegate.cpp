@@ -25,7 +25,9 @@ void AppDelegate::applicationWillFinishLaunching(QMainWindow& window) {
     renameMenusForThisApp(qobject_cast<QMenuBar*>(window.menuWidget()), QCoreApplication::applicationName());
 }
 
-void AppDelegate::applicationDidFinishLaunching() { registerRunnerChannels(); }
+void AppDelegate::applicationDidFinishLaunching() {
+    registerRunnerChannels();
+}
 
 void AppDelegate::registerRunnerChannels() {
     if (_runnerChannelsRegistered) return;
@@ -86,10 +88,15 @@ void AppDelegate::openUrls(const QList<QUrl>& urls) {
 }
 
 void AppDelegate::openFile(const QString& path) {
-    if (_fileOpenReady && _fileOpenChannel)
+    if (_fileOpenReady && _fileOpenChannel) {
         _fileOpenChannel->invokeMethod("onOpenFile", path.toStdString());
-    else
-        _pendingOpenFiles.append(path);
+        return;
+    }
+    if (_pendingOpenFiles.size() >= kMaxPendingOpenFiles) {
+        logWarning(kTag, "too many files waiting to be opened, dropped the oldest: " + _pendingOpenFiles.front());
+        _pendingOpenFiles.removeFirst();
+    }
+    _pendingOpenFiles.append(path);
 }
 
 void AppDelegate::handleGetUrlEvent(const std::optional<QString>& link) {

@@ -17,7 +17,11 @@ class QMainWindow;
 namespace vd {
 
 class AppDelegate : public QObject {
-public:
+  public:
+    // Files kept while the logic is not ready; beyond this the oldest are dropped, so further
+    // starts cannot grow the list without bound.
+    static constexpr int kMaxPendingOpenFiles = 256;
+
     explicit AppDelegate(BinaryMessenger& messenger, QObject* parent = nullptr);
 
     // Gives the window's menus the application's name.
@@ -36,7 +40,7 @@ public:
     // are get-URL events.
     void handleOpenRequest(const OpenRequest& request);
 
-private:
+  private:
     void registerDeepLinkChannel();
     void registerFileOpenChannel();
     void deliverDeepLink(const QString& link);

@@ -1,6 +1,7 @@
 // The Vireldeck executable: creates the application, its window and the host's channels,
 // then hands the window's content over to the application logic.
 #include "framework/channels/binary_messenger.h"
+#include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "runner/app_delegate.h"
 #include "runner/main_host_window.h"
@@ -20,21 +21,34 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vireldeck"));
 
     const vd::OpenRequest startRequest{QDir::currentPath(), QApplication::arguments().mid(1)};
-    vd::SingleInstance instance(vd::SingleInstance::defaultServerPath());
-    if (instance.forwardToRunningInstance(startRequest)) return 0;
 
     // The host's end and the logic's end of the channels.
     vd::BinaryMessenger hostMessenger;
     vd::BinaryMessenger logicMessenger;
     vd::BinaryMessenger::link(hostMessenger, logicMessenger);
-
     vd::AppDelegate delegate(hostMessenger);
+
+    vd::SingleInstance instance(vd::SingleInstance::defaultServerPath());
+    switch (instance.start(startRequest,
+                           [&delegate](const vd::OpenRequest& request) { delegate.handleOpenRequest(request); })) {
+        case vd::SingleInstance::StartResult::Forwarded:
+            return 0;
+        case vd::SingleInstance::StartResult::Refused:
+            vd::logWarning("[Tessaryn]", "the running instance refused this start's command line");
+            return 1;
+        case vd::SingleInstance::StartResult::Unanswered:
+            vd::logWarning("[Tessaryn]", "an instance is running but did not answer; not starting another");
+            return 1;
+        case vd::SingleInstance::StartResult::Running:
+        case vd::SingleInstance::StartResult::Alone:
+            break;
+    }
+
     vd::MainHostWindow window(hostMessenger);
     // The tessaryn_window_* keys are the ones the app shell's window-state service writes.
     window.load(vd::readSavedWindowGeometry(vd::SettingsPreferenceStore()), window.screenAvailableArea(), &delegate);
 
     delegate.applicationWillFinishLaunching(window);
-    instance.listen([&delegate](const vd::OpenRequest& request) { delegate.handleOpenRequest(request); });
     delegate.applicationDidFinishLaunching();
     const auto hostServices = vd::registerHostServices(hostMessenger);
     delegate.handleOpenRequest(startRequest);

@@ -16,6 +16,7 @@ MainHostWindow::MainHostWindow(BinaryMessenger& messenger, QWidget* parent)
     : QMainWindow(parent), _messenger(messenger), _contentHost(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Vireldeck"));
     setCentralWidget(_contentHost);
+    setMinimumSize(kMinimumSize);
 }
 
 void MainHostWindow::load(const SavedWindowGeometry& saved, const std::optional<QRectF>& availableArea,
@@ -26,7 +27,8 @@ void MainHostWindow::load(const SavedWindowGeometry& saved, const std::optional<
 }
 
 void MainHostWindow::applySavedGeometry(const SavedWindowGeometry& saved, const std::optional<QRectF>& availableArea) {
-    const WindowPlacement placement = placeSavedWindow(saved, availableArea);
+    const WindowPlacement placement =
+        placeSavedWindow(saved, availableArea, QSizeF(minimumSize().expandedTo(minimumSizeHint())));
     // Widget geometry is whole pixels: a centre at .5 lands on the nearest one.
     if (placement.frame) setGeometry(placement.frame->toRect());
     if (placement.zoom) setWindowState(windowState() | Qt::WindowMaximized);

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QRectF>
+#include <QSize>
 
 #include <optional>
 
@@ -16,7 +17,11 @@ class AppDelegate;
 class BinaryMessenger;
 
 class MainHostWindow : public QMainWindow {
-public:
+  public:
+    // The smallest minimum the logic sets later (its compact layout), so no restored frame is
+    // smaller than any layout of the logic allows.
+    static constexpr QSize kMinimumSize{560, 640};
+
     explicit MainHostWindow(BinaryMessenger& messenger, QWidget* parent = nullptr);
 
     // The loading sequence: saved frame, the window-chrome channel, then the delegate's
@@ -30,7 +35,7 @@ public:
     QWidget* contentHost() const { return _contentHost; }
     double trafficLightsDrop() const { return _trafficLightsDrop; }
 
-private:
+  private:
     void registerTrafficLightsChannel();
     void setTrafficLightsDrop(const EncodableValue& argument);
 

@@ -23,11 +23,12 @@ std::optional<OpenRequest> decodeOpenRequest(std::span<const uint8_t> bytes) {
     const MethodArguments fields(value);
     const std::string* cwd = fields.getString("cwd");
     const EncodableList* arguments = fields.getList("arguments");
-    if (!cwd || !arguments) return std::nullopt;
+    if (!cwd || !arguments || cwd->size() > kMaxOpenRequestTextBytes) return std::nullopt;
+    if (arguments->size() > static_cast<size_t>(kMaxOpenRequestArguments)) return std::nullopt;
     OpenRequest request{QString::fromStdString(*cwd), {}};
     for (const EncodableValue& argument : *arguments) {
         const std::string* text = asString(argument);
-        if (!text) return std::nullopt;
+        if (!text || text->size() > kMaxOpenRequestTextBytes) return std::nullopt;
         request.arguments.append(QString::fromStdString(*text));
     }
     return request;

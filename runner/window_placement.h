@@ -1,10 +1,12 @@
-// Where the window goes at start: the saved size clamped to the screen's available area and
-// centred in it, and whether the window starts zoomed.
+// Where the window goes at start: the saved size clamped to the screen's available area,
+// raised to the window's minimum size and centred in the area, and whether the window starts
+// zoomed.
 #pragma once
 
 #include "runner/saved_window_geometry.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <optional>
 
@@ -18,6 +20,9 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-WindowPlacement placeSavedWindow(const SavedWindowGeometry& saved, const std::optional<QRectF>& availableArea);
+// A frame raised past the area starts at the area's top left rather than above it, so the
+// title bar stays on screen.
+WindowPlacement placeSavedWindow(const SavedWindowGeometry& saved, const std::optional<QRectF>& availableArea,
+                                 const QSizeF& minimumSize = {0, 0});
 
 }  // namespace vd

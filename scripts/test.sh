@@ -11,3 +11,4 @@ build_dir=${VD_BUILD_DIR:-build}
 jobs=$(nproc)
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600
+bash scripts/sanitize.sh

@@ -31,8 +31,9 @@ std::optional<QString> waitForWindow(const QString& title, QProcess& app) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kStartTimeoutMs && app.state() != QProcess::NotRunning) {
-        const QString ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                            QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+        const QString ids =
+            run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
         const QString first = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
         if (!first.isEmpty()) return first;
         QTest::qWait(200);
@@ -50,10 +51,12 @@ QRect windowRect(const QStringList& which) {
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
-QSize screenSize() { return windowRect({QStringLiteral("-root")}).size(); }
+QSize screenSize() {
+    return windowRect({QStringLiteral("-root")}).size();
+}
 
 class WholeProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
@@ -62,8 +65,9 @@ protected:
         QDir(config.path()).mkpath(QStringLiteral("Vireldeck"));
         QFile ini(config.filePath(QStringLiteral("Vireldeck/Vireldeck.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[General]\ntessaryn_window_maximized=false\ntessaryn_window_fullscreen=false\n"
-                  "tessaryn_window_width=800\ntessaryn_window_height=600\n");
+        ini.write(
+            "[General]\ntessaryn_window_maximized=false\ntessaryn_window_fullscreen=false\n"
+            "tessaryn_window_width=800\ntessaryn_window_height=700\n");
         ini.close();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -95,11 +99,11 @@ TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
     const std::optional<QString> window = waitForWindow(QStringLiteral("Vireldeck"), app);
     ASSERT_TRUE(window) << "no window titled Vireldeck; output:\n" << app.readAllStandardError().toStdString();
 
-    // Nothing else manages this display, so the saved 800x600 frame sits centred on it.
+    // Nothing else manages this display, so the saved 800x700 frame sits centred on it.
     const QSize screen = screenSize();
     const QRect frame = windowRect({QStringLiteral("-id"), *window});
-    EXPECT_EQ(frame.size(), QSize(800, 600));
-    EXPECT_EQ(frame.topLeft(), QPoint((screen.width() - 800) / 2, (screen.height() - 600) / 2));
+    EXPECT_EQ(frame.size(), QSize(800, 700));
+    EXPECT_EQ(frame.topLeft(), QPoint((screen.width() - 800) / 2, (screen.height() - 700) / 2));
 
     QTest::qWait(500);  // let the first frame be drawn
     const QString shot = vd::test::outputDir(QStringLiteral("e2e")) + QStringLiteral("/vireldeck_window.png");

@@ -3,6 +3,7 @@
 #include "runner/app_delegate.h"
 
 #include "framework/channels/channel_names.h"
+#include "framework/channels/method_arguments.h"
 #include "framework/logging/log_capture.h"
 
 #include <QDir>
@@ -21,10 +22,12 @@ EncodableValue texts(std::initializer_list<const char*> items) {
     return list;
 }
 
-QUrl file(const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); }
+QUrl file(const char* path) {
+    return QUrl::fromLocalFile(QString::fromUtf8(path));
+}
 
 class AppDelegateTest : public ::testing::Test {
-protected:
+  protected:
     AppDelegateTest() {
         BinaryMessenger::link(host, logic);
         delegate->registerRunnerChannels();
@@ -54,13 +57,29 @@ protected:
 TEST_F(AppDelegateTest, BuffersFilesUntilAskedThenDeliversLive) {
     delegate->openUrls({file("/tmp/a.vireldeck"), file("/tmp/b.png")});
     delegate->openUrls({file("/tmp/a.vireldeck")});
-    EXPECT_EQ(getInitialFiles(), MethodResponse::success(texts({"/tmp/a.vireldeck", "/tmp/b.png", "/tmp/a.vireldeck"})));
+    EXPECT_EQ(getInitialFiles(),
+              MethodResponse::success(texts({"/tmp/a.vireldeck", "/tmp/b.png", "/tmp/a.vireldeck"})));
     EXPECT_TRUE(openedLive.empty());
 
     delegate->openUrls({file("/tmp/c.tessaryn")});
     ASSERT_TRUE(QTest::qWaitFor([this] { return !openedLive.empty(); }, 5000));
     EXPECT_EQ(openedLive, (std::vector<MethodCall>{{"onOpenFile", "/tmp/c.tessaryn"}}));
     EXPECT_EQ(getInitialFiles(), MethodResponse::success(EncodableList{}));
+}
+
+TEST_F(AppDelegateTest, KeepsABoundedListOfWaitingFilesDroppingTheOldest) {
+    LogCapture log;
+    const int extra = 3;
+    for (int i = 0; i < AppDelegate::kMaxPendingOpenFiles + extra; ++i)
+        delegate->openUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/%1.png").arg(i))});
+    const MethodResponse answer = getInitialFiles();
+    const auto* files = asList(answer.result);
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->size(), static_cast<size_t>(AppDelegate::kMaxPendingOpenFiles));
+    EXPECT_EQ(asString(files->front()) ? *asString(files->front()) : "", "/tmp/3.png");
+    EXPECT_EQ(asString(files->back()) ? *asString(files->back()) : "", "/tmp/258.png");
+    EXPECT_TRUE(log.contains("[Tessaryn] too many files waiting to be opened, dropped the oldest: /tmp/0.png"));
+    EXPECT_TRUE(log.contains("dropped the oldest: /tmp/2.png"));
 }
 
 TEST_F(AppDelegateTest, KeepsOnlyTheLatestLinkUntilAsked) {
@@ -96,9 +115,9 @@ TEST_F(AppDelegateTest, LogsLinkEventsWithItsTag) {
 }
 
 TEST_F(AppDelegateTest, CommandLineFilesAndLinksTakeTheirOwnRoads) {
-    delegate->handleOpenRequest(
-        {QStringLiteral("/home/u/work"),
-         {QStringLiteral("shots/a.png"), QStringLiteral("vireldeck://open?id=3"), QString(), QStringLiteral("/tmp/b.png")}});
+    delegate->handleOpenRequest({QStringLiteral("/home/u/work"),
+                                 {QStringLiteral("shots/a.png"), QStringLiteral("vireldeck://open?id=3"), QString(),
+                                  QStringLiteral("/tmp/b.png")}});
     EXPECT_EQ(getInitialFiles(), MethodResponse::success(texts({"/home/u/work/shots/a.png", "/tmp/b.png"})));
     EXPECT_EQ(getInitialLink(), MethodResponse::success("vireldeck://open?id=3"));
 }
@@ -111,8 +130,9 @@ TEST_F(AppDelegateTest, OtherMethodsAreNotImplemented) {
 TEST_F(AppDelegateTest, SecondRegistrationRegistersNothing) {
     delegate->openUrls({file("/tmp/kept.png")});
     // Stand-in handler: a second registration that re-registered would replace it.
-    MethodChannel(host, channels::kFileOpen)
-        .setMethodCallHandler([](const MethodCall&, const MethodResult& result) { result.success("stand-in"); });
+    MethodChannel(host, channels::kFileOpen).setMethodCallHandler([](const MethodCall&, const MethodResult& result) {
+        result.success("stand-in");
+    });
     delegate->registerRunnerChannels();
     delegate->applicationDidFinishLaunching();
     EXPECT_EQ(getInitialFiles(), MethodResponse::success("stand-in"));

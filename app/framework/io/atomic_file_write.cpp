@@ -2,7 +2,9 @@
 
 #include "framework/io/atomic_write_tracker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vd {
 
@@ -20,34 +23,102 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kSuffixDigits = 16;
+
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// The temporary file: removed again unless it replaced the target.
+fs::path folderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + std::string(kTemporaryMark);
+}
+
+bool isTemporaryNameOf(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kSuffixDigits || !name.starts_with(prefix)) return false;
+    return name.substr(prefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while fd is still the file at path (a sweeper may have unlinked it in between).
+bool stillAt(int fd, const fs::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named);
+}
+
+// Removes the temporary file at path when no writer holds its lock: the lock goes with the
+// writer's process, so a file nobody locks was left by a writer that died.
+void removeIfAbandoned(const fs::path& path) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path))
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+// Sweeps what writers of this target that died mid-write left beside it. Best effort: a
+// folder that cannot be read is left to the write itself to report.
+void sweepAbandonedTemporaries(const fs::path& target) {
+    const fs::path folder = folderOf(target);
+    const std::string prefix = temporaryPrefix(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<fs::path> found;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTemporaryNameOf(entry->d_name, prefix)) found.push_back(folder / entry->d_name);
+    }
+    ::closedir(listing);
+    for (const fs::path& path : found) removeIfAbandoned(path);
+}
+
+// The temporary file: removed again unless it replaced the target. It stays locked until it
+// is gone or has replaced the target, which tells sweepers it has a live writer.
 class TemporaryFile {
-public:
+  public:
     TemporaryFile(const fs::path& target, mode_t createMode) {
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        const fs::path folder = folderOf(target);
+        const std::string prefix = temporaryPrefix(target);
         std::random_device seed;
         std::mt19937_64 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            char suffix[20];
+            char suffix[kSuffixDigits + 1];
             std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-            _path = folder / ("." + target.filename().string() + ".tmp-" + suffix);
+            _path = folder / (prefix + suffix);
             _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-            if (_fd >= 0)
-                return;
-            if (errno != EEXIST)
-                fail("Could not create a temporary file beside", target, errno);
+            if (_fd < 0) {
+                if (errno != EEXIST) fail("Could not create a temporary file beside", target, errno);
+                continue;
+            }
+            // A sweeper that opened the new file before it was locked may hold the lock or
+            // have removed it already; either way this name is lost, so take another.
+            if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && stillAt(_fd, _path)) {
+                // A second descriptor keeps the lock after the written one is closed.
+                _lockFd = ::dup(_fd);
+                if (_lockFd >= 0) return;
+                const int error = errno;
+                ::unlink(_path.c_str());
+                ::close(_fd);
+                fail("Could not create a temporary file beside", target, error);
+            }
+            ::close(std::exchange(_fd, -1));
         }
         fail("Could not find a free temporary name beside", target, EEXIST);
     }
     ~TemporaryFile() {
-        if (_fd >= 0)
-            ::close(_fd);
-        if (!_replaced)
-            ::unlink(_path.c_str());
+        if (_fd >= 0) ::close(_fd);
+        if (!_replaced) ::unlink(_path.c_str());
+        if (_lockFd >= 0) ::close(_lockFd);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -57,18 +128,17 @@ public:
 
     void close(const fs::path& target) {
         const int fd = std::exchange(_fd, -1);
-        if (::close(fd) != 0)
-            fail("Could not finish writing", target, errno);
+        if (::close(fd) != 0) fail("Could not finish writing", target, errno);
     }
     void replace(const fs::path& target) {
-        if (::rename(_path.c_str(), target.c_str()) != 0)
-            fail("Could not replace", target, errno);
+        if (::rename(_path.c_str(), target.c_str()) != 0) fail("Could not replace", target, errno);
         _replaced = true;
     }
 
-private:
+  private:
     fs::path _path;
     int _fd = -1;
+    int _lockFd = -1;
     bool _replaced = false;
 };
 
@@ -76,8 +146,7 @@ void writeAll(int fd, std::string_view bytes, const fs::path& target) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             fail("Could not write", target, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -87,24 +156,20 @@ void writeAll(int fd, std::string_view bytes, const fs::path& target) {
 // The mode an existing target has, to be kept.
 std::optional<mode_t> existingMode(const fs::path& target) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0)
-        return std::nullopt;
-    if (S_ISDIR(info.st_mode))
-        fail("Could not write", target, EISDIR);
+    if (::stat(target.c_str(), &info) != 0) return std::nullopt;
+    if (S_ISDIR(info.st_mode)) fail("Could not write", target, EISDIR);
     return info.st_mode & 07777;
 }
 
 // Makes the rename itself durable. Some file systems cannot sync a folder; that is no error.
 void syncFolder(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path folder = folderOf(target);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fail("Could not open the folder of", target, errno);
+    if (fd < 0) fail("Could not open the folder of", target, errno);
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (result != 0 && error != EINVAL && error != ENOTSUP)
-        fail("Could not sync the folder of", target, error);
+    if (result != 0 && error != EINVAL && error != ENOTSUP) fail("Could not sync the folder of", target, error);
 }
 
 }  // namespace
@@ -112,15 +177,13 @@ void syncFolder(const fs::path& target) {
 void writeFileAtomically(const fs::path& path, std::string_view bytes, const AtomicWriteOptions& options) {
     auto inFlight = AtomicWriteTracker::shared().begin();
     const std::optional<mode_t> mode = options.mode ? options.mode : existingMode(path);
+    sweepAbandonedTemporaries(path);
     TemporaryFile temporary(path, mode.value_or(0644));
-    if (mode && ::fchmod(temporary.fd(), *mode) != 0)
-        fail("Could not set the mode of", path, errno);
+    if (mode && ::fchmod(temporary.fd(), *mode) != 0) fail("Could not set the mode of", path, errno);
     writeAll(temporary.fd(), bytes, path);
-    if (::fsync(temporary.fd()) != 0)
-        fail("Could not sync", path, errno);
+    if (::fsync(temporary.fd()) != 0) fail("Could not sync", path, errno);
     temporary.close(path);
-    if (options.beforeReplace)
-        options.beforeReplace(temporary.path());
+    if (options.beforeReplace) options.beforeReplace(temporary.path());
     temporary.replace(path);
     syncFolder(path);
 }

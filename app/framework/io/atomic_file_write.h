@@ -23,7 +23,8 @@ struct AtomicWriteOptions {
 };
 
 // Throws std::runtime_error naming the path and the cause; the temporary file is removed
-// on failure. Counted by AtomicWriteTracker::shared() while it runs.
+// on failure. Temporary files of the same target that no live writer holds (left by a writer
+// that died) are removed first. Counted by AtomicWriteTracker::shared() while it runs.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});

@@ -38,14 +38,13 @@ mode_t modeOf(const fs::path& path) {
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 class AtomicFileWrite : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     fs::path folder = dir.path().toStdString();
     fs::path target = folder / "project.json";
@@ -89,36 +88,97 @@ TEST_F(AtomicFileWrite, FailuresNameThePathAndCauseAndCleanUp) {
     EXPECT_TRUE(fs::is_directory(aFolder));
 
     writeFileAtomically(target, "kept");
-    EXPECT_THROW(writeFileAtomically(target, "lost", {.mode = {}, .beforeReplace = [](const fs::path&) {
-                                                       throw std::runtime_error("stopped");
-                                                   }}),
+    EXPECT_THROW(writeFileAtomically(
+                     target, "lost",
+                     {.mode = {}, .beforeReplace = [](const fs::path&) { throw std::runtime_error("stopped"); }}),
                  std::runtime_error);
     EXPECT_EQ(readFile(target), "kept");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"project.json", "sub"}));
 }
 
-TEST_F(AtomicFileWrite, AWriterKilledBeforeTheRenameLeavesThePreviousFileWhole) {
-    const std::string previous(1 << 20, 'p');
-    const std::string next(1 << 20, 'n');
-    writeFileAtomically(target, previous);
-
+// Runs a writer of target in a child process and kills it: at the rename when atRename, else
+// while it is still writing. Returns once the child is gone.
+void killWriterOf(const fs::path& target, const std::string& bytes, bool atRename) {
+    const fs::path folder = target.parent_path();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        writeFileAtomically(target, next, {.mode = {}, .beforeReplace = [](const fs::path&) { std::raise(SIGKILL); }});
+        AtomicWriteOptions options;
+        if (atRename) options.beforeReplace = [](const fs::path&) { std::raise(SIGKILL); };
+        writeFileAtomically(target, bytes, options);
         ::_exit(0);
+    }
+    if (!atRename) {
+        // Wait until the temporary file has some but not all of the bytes.
+        bool partway = false;
+        for (int i = 0; i < 20000 && !partway; ++i) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                std::error_code error;
+                const auto size = fs::file_size(entry.path(), error);
+                if (entry.path() != target && !error && size > 0 && size < bytes.size()) partway = true;
+            }
+            if (!partway) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_TRUE(partway) << "never saw the write in progress";
+        ::kill(child, SIGKILL);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
 
-    EXPECT_EQ(readFile(target), previous);
-    const auto names = namesIn(folder);
-    ASSERT_EQ(names.size(), 2u) << "the killed writer's temporary file is left beside";
-    EXPECT_EQ(readFile(folder / names[0]), next) << "it was killed after writing all of it";
+TEST_F(AtomicFileWrite, AKilledWriterLeavesThePreviousFileWholeAndTheNextWriteSweepsItsTemporary) {
+    const std::string previous(1 << 20, 'p');
+    for (const bool atRename : {true, false}) {
+        SCOPED_TRACE(atRename ? "killed at the rename" : "killed while writing");
+        writeFileAtomically(target, previous);
+        // Large enough that the kill lands mid-write.
+        const std::string next(atRename ? (1 << 20) : (256 << 20), 'n');
+        killWriterOf(target, next, atRename);
 
-    writeFileAtomically(target, "after");
-    EXPECT_EQ(readFile(target), "after");
+        EXPECT_EQ(readFile(target), previous);
+        const auto names = namesIn(folder);
+        ASSERT_EQ(names.size(), 2u) << "the killed writer's temporary file is left beside";
+        if (atRename) {
+            EXPECT_EQ(readFile(folder / names[0]), next) << "it was killed after writing all of it";
+        }
+
+        writeFileAtomically(target, "after");
+        EXPECT_EQ(readFile(target), "after");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"project.json"}) << "the leftover is swept";
+    }
+}
+
+TEST_F(AtomicFileWrite, TheSweepSparesLiveWritersAndOtherFiles) {
+    // Leftovers of other targets and names that only look like temporary files stay.
+    const std::vector<std::string> others = {".project.json.bak.tmp-0123456789abcdef",
+                                             ".other.json.tmp-0123456789abcdef",
+                                             ".project.json.tmp-0123456789ABCDEF",
+                                             ".project.json.tmp-0123456789abcde",
+                                             ".project.json.tmp-notes",
+                                             "project.json.tmp-0123456789abcdef"};
+    for (const std::string& name : others) std::ofstream(folder / name) << "keep";
+
+    // A writer of the same target paused just before its rename.
+    std::promise<void> paused;
+    std::promise<void> resume;
+    std::shared_future<void> resumed = resume.get_future().share();
+    std::thread writer([&] {
+        writeFileAtomically(target, "slow", {.mode = {}, .beforeReplace = [&](const fs::path&) {
+                                                 paused.set_value();
+                                                 resumed.wait();
+                                             }});
+    });
+    paused.get_future().wait();
+    writeFileAtomically(target, "fast");
+    resume.set_value();
+    writer.join();
+
+    EXPECT_EQ(readFile(target), "slow") << "the paused writer's temporary file survived the other write";
+    auto expected = others;
+    expected.push_back("project.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder), expected);
 }
 
 TEST_F(AtomicFileWrite, ConcurrentReadersOnlyEverSeeWholeVersions) {
@@ -130,8 +190,7 @@ TEST_F(AtomicFileWrite, ConcurrentReadersOnlyEverSeeWholeVersions) {
         while (writing) {
             const std::string seen = readFile(target);
             ++reads;
-            if (seen.size() != 256 * 1024 || seen.find_first_not_of(seen.front()) != std::string::npos)
-                ++torn;
+            if (seen.size() != 256 * 1024 || seen.find_first_not_of(seen.front()) != std::string::npos) ++torn;
         }
     });
     WorkerPool pool(4);
@@ -148,10 +207,10 @@ TEST_F(AtomicFileWrite, QuitCanWaitForWritesInFlight) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::thread writer([&] {
-        writeFileAtomically(target, "late", {.mode = {}, .beforeReplace = [released](const fs::path&) { released.wait(); }});
+        writeFileAtomically(target, "late",
+                            {.mode = {}, .beforeReplace = [released](const fs::path&) { released.wait(); }});
     });
-    while (tracker.inFlight() == 0)
-        std::this_thread::yield();
+    while (tracker.inFlight() == 0) std::this_thread::yield();
 
     EXPECT_FALSE(tracker.waitUntilIdle(std::chrono::milliseconds(30)));
     release.set_value();

@@ -1,0 +1,21 @@
+# Sanitizer builds: VD_SANITIZE="address,undefined" or "thread" instruments every target of
+# the tree (clang). They build in their own folder (scripts/sanitize.sh) and run the suites
+# with the suppressions in tests/sanitizer/.
+set(VD_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread (empty: none)")
+
+if(VD_SANITIZE)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VD_SANITIZE needs clang")
+  endif()
+  if(NOT VD_SANITIZE MATCHES "^(address,undefined|undefined,address|address|undefined|thread)$")
+    message(FATAL_ERROR "VD_SANITIZE must be address,undefined or thread, not '${VD_SANITIZE}'")
+  endif()
+  set(vd_sanitize_flags -fsanitize=${VD_SANITIZE} -fno-omit-frame-pointer)
+  if(VD_SANITIZE MATCHES "undefined")
+    # clang 14 cannot emit the function-type check for coroutine frames ("Cannot represent
+    # a difference across sections"); a finding stops the test instead of scrolling past.
+    list(APPEND vd_sanitize_flags -fno-sanitize=function -fno-sanitize-recover=undefined)
+  endif()
+  add_compile_options(${vd_sanitize_flags})
+  add_link_options(${vd_sanitize_flags})
+endif()

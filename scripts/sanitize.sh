@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the test suites with clang's sanitizers, each set in its own build folder, and runs
+# them: AddressSanitizer + UndefinedBehaviorSanitizer over every suite but those listed in
+# tests/sanitizer/asan_excluded_suites.txt, and ThreadSanitizer over the suites of the
+# threaded modules. Any finding fails the run.
+#   VD_SANITIZE_RUNS  which runs: "asan tsan" (default), or one of them
+#   VD_SANITIZE_JOBS  parallel compiles (default: all cores)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${VD_SANITIZE_JOBS:-$(nproc)}
+runs=${VD_SANITIZE_RUNS:-asan tsan}
+supp=$root/tests/sanitizer
+# The suites of the thread pool, serial queues, tasks, channels and providers.
+tsan_suites=(framework_async framework_channels framework_providers)
+
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+# Every run goes to the end; the script fails when any of them found something.
+status=0
+
+configure() {
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DVD_SANITIZE="$2" -DVD_BUILD_BENCH=OFF >/dev/null
+}
+
+# Every suite under tests/ (each vd_test(<name> ...) call), by name.
+all_suites() {
+  grep -rhoP '^\s*vd_test\(\K[a-z0-9_]+' tests --include=CMakeLists.txt | sort -u
+}
+
+# ctest's arguments for the suites named, in the build folder given first.
+ctest_args() {
+  local dir=$1
+  shift
+  args=(--test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 900 -R "^($(IFS='|'; echo "$*"))\\.")
+}
+
+for run in $runs; do
+  case $run in
+  asan)
+    dir=${VD_ASAN_BUILD_DIR:-build-asan}
+    configure "$dir" address,undefined
+    mapfile -t excluded < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$supp/asan_excluded_suites.txt" | awk '{print $1}')
+    suites=()
+    for suite in $(all_suites); do
+      [[ " ${excluded[*]} " == *" $suite "* ]] || suites+=("$suite")
+    done
+    echo "asan+ubsan: ${suites[*]} (left out: ${excluded[*]})"
+    started=$SECONDS
+    cmake --build "$dir" --parallel "$jobs" --target vireldeck "${suites[@]/#/vd_test_}"
+    echo "asan+ubsan build: $((SECONDS - started)) s"
+    started=$SECONDS
+    ctest_args "$dir" "${suites[@]}"
+    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
+    LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+        ctest "${args[@]}" || status=1
+    echo "asan+ubsan tests: $((SECONDS - started)) s"
+    ;;
+  tsan)
+    dir=${VD_TSAN_BUILD_DIR:-build-tsan}
+    configure "$dir" thread
+    echo "tsan: ${tsan_suites[*]}"
+    started=$SECONDS
+    cmake --build "$dir" --parallel "$jobs" --target "${tsan_suites[@]/#/vd_test_}"
+    echo "tsan build: $((SECONDS - started)) s"
+    started=$SECONDS
+    # These suites need no display; without one Qt starts no X event thread of its own, whose
+    # uninstrumented locking would only add noise.
+    ctest_args "$dir" "${tsan_suites[@]}"
+    QT_QPA_PLATFORM=offscreen \
+    TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+      env -u DISPLAY ctest "${args[@]}" || status=1
+    echo "tsan tests: $((SECONDS - started)) s"
+    ;;
+  *)
+    echo "unknown sanitizer run: $run" >&2
+    exit 2
+    ;;
+  esac
+done
+exit $status

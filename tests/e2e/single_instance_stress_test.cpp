@@ -1,0 +1,279 @@
+// The real executable as the one running instance under hostile local clients, a flood of
+// large requests and simultaneous starts. Everything goes over the private runtime folder's
+// local socket; the instances draw off screen.
+#include "runner/single_instance.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace vd {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// Sanitizer builds keep freed memory in quarantine and shadow all of it, so resident sizes
+// say nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+
+// Resident memory of a process in bytes, 0 when it is gone.
+qint64 residentBytes(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+QByteArray header(quint32 size) {
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((size >> (8 * i)) & 0xff));
+    return bytes;
+}
+
+// Clients that connect, send bytes and then sit idle. A full backlog is waited out briefly.
+std::vector<int> openClients(const QString& path, int count, const QByteArray& bytes) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    std::vector<int> fds;
+    QElapsedTimer clock;
+    clock.start();
+    while (static_cast<int>(fds.size()) < count && clock.elapsed() < 20000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) break;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error != EAGAIN) break;
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        [[maybe_unused]] const auto sent =
+            ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
+        fds.push_back(fd);
+    }
+    return fds;
+}
+
+void closeAll(std::vector<int>& fds) {
+    for (const int fd : fds) ::close(fd);
+    fds.clear();
+}
+
+class SingleInstanceStress : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+
+    void TearDown() override { stop(app); }
+
+    static void stop(QProcess& process) {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    void start(QProcess& process, const QStringList& arguments, rlim_t descriptorLimit = 0) {
+        process.setProcessEnvironment(environment);
+        if (descriptorLimit) {
+            process.setChildProcessModifier([descriptorLimit] {
+                const rlimit limit{descriptorLimit, descriptorLimit};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        }
+        process.start(QStringLiteral(VD_VIRELDECK_BINARY), arguments);
+    }
+
+    // Starts the first instance and waits until it takes further starts. Its log goes to a
+    // file: a pipe nobody drains while the test is busy would stall it.
+    void startFirst(rlim_t descriptorLimit = 0) {
+        app.setStandardErrorFile(logPath());
+        start(app, {}, descriptorLimit);
+        ASSERT_TRUE(app.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(socketPath()); }, 20000)) << appLog().toStdString();
+    }
+
+    // A further start with one link; true when it exited 0 within the time.
+    bool furtherStart(const QString& link, int timeoutMs = 30000) {
+        QProcess second;
+        start(second, {link});
+        const bool finished = second.waitForFinished(timeoutMs);
+        if (!finished) stop(second);
+        return finished && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    }
+
+    QByteArray appLog() const {
+        QFile file(logPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    bool appLogged(const QByteArray& text, int timeoutMs = 5000) {
+        return QTest::qWaitFor([&] { return appLog().contains(text); }, timeoutMs);
+    }
+
+    QString socketPath() const { return runtime.filePath(QStringLiteral("vireldeck-instance")); }
+    QString logPath() const { return config.filePath(QStringLiteral("first-instance.log")); }
+
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcess app;
+};
+
+TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheInstanceDown) {
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max < 2048) GTEST_SKIP() << "this test needs 2048 descriptors of its own";
+    const rlimit raised{own.rlim_max, own.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+
+    ASSERT_NO_FATAL_FAILURE(startFirst(1024));
+    std::vector<int> idle = openClients(socketPath(), 1100, header(1024));
+    // Each announces 4 MiB and sends only the first of them.
+    std::vector<int> slow = openClients(socketPath(), 40, header(4 * kMiB) + QByteArray(kMiB, 'x'));
+    EXPECT_EQ(idle.size(), 1100u);
+    EXPECT_EQ(slow.size(), 40u);
+    QTest::qWait(1000);
+
+    EXPECT_EQ(app.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(socketPath())) << "the socket is still there";
+    if (kMemoryMeasured) {
+        EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+    }
+    // While they still hang on, a further start gets through once their time is up.
+    EXPECT_TRUE(furtherStart(QStringLiteral("vireldeck://during-flood")));
+    EXPECT_TRUE(appLogged("GetURL event received: vireldeck://during-flood")) << appLog().toStdString();
+
+    closeAll(idle);
+    closeAll(slow);
+    EXPECT_TRUE(furtherStart(QStringLiteral("vireldeck://after-flood")));
+    EXPECT_TRUE(appLogged("GetURL event received: vireldeck://after-flood")) << appLog().toStdString();
+    EXPECT_EQ(app.state(), QProcess::Running);
+    if (kMemoryMeasured) {
+        EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &own);
+}
+
+TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(startFirst());
+    QTest::qWait(500);
+    const qint64 before = residentBytes(app.processId());
+    ASSERT_GT(before, 0);
+
+    struct Flood {
+        const char* name;
+        qsizetype argumentBytes;
+        SingleInstance::ForwardResult expected;
+    };
+    // No command line holds a 256 KiB argument; the longest a request may carry is taken,
+    // and the files it names wait, bounded, for the logic to ask for them.
+    const std::vector<Flood> floods = {
+        {"15 x 256 KiB", 256 * 1024, SingleInstance::ForwardResult::Refused},
+        {"15 x the longest argument", static_cast<qsizetype>(kMaxOpenRequestTextBytes) - 16,
+         SingleInstance::ForwardResult::Taken},
+    };
+    const SingleInstance client(socketPath());
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        int unexpected = 0;
+        for (int request = 0; request < 100; ++request) {
+            OpenRequest open{QStringLiteral("/nowhere"), {}};
+            for (int i = 0; i < 15; ++i) {
+                QString argument = QStringLiteral("/nowhere/%1-%2-").arg(request).arg(i);
+                argument += QString(flood.argumentBytes - argument.size(), QLatin1Char('a'));
+                open.arguments.append(argument);
+            }
+            if (client.forwardToRunningInstance(open, 10s) != flood.expected) ++unexpected;
+        }
+        EXPECT_EQ(unexpected, 0);
+        QTest::qWait(300);
+        const qint64 after = residentBytes(app.processId());
+        if (kMemoryMeasured) {
+            EXPECT_LT(after - before, 50 * kMiB) << "from " << before / kMiB << " MiB to " << after / kMiB << " MiB";
+        }
+    }
+    EXPECT_TRUE(appLogged("too many files waiting to be opened, dropped the oldest"));
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceStress, SimultaneousStartsLeaveExactlyOneInstance) {
+    constexpr int kRounds = 20;
+    constexpr int kStarts = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            start(*starts.back(), {QStringLiteral("vireldeck://round-%1-start-%2").arg(round).arg(i)});
+        }
+        auto finished = [&] {
+            return std::count_if(starts.begin(), starts.end(),
+                                 [](const auto& p) { return p->state() == QProcess::NotRunning; });
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished() >= kStarts - 1; }, 30000));
+        QTest::qWait(300);  // would a second instance stay?
+        EXPECT_EQ(finished(), kStarts - 1) << "exactly one instance stays";
+
+        QProcess* running = nullptr;
+        for (const auto& process : starts) {
+            if (process->state() != QProcess::NotRunning) {
+                running = process.get();
+                continue;
+            }
+            EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        }
+        if (running) {
+            // Its own link and the seven forwarded ones.
+            QByteArray log;
+            const QByteArray prefix =
+                QStringLiteral("GetURL event received: vireldeck://round-%1-").arg(round).toUtf8();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    log += running->readAllStandardError();
+                    return log.count(prefix) == kStarts;
+                },
+                5000))
+                << log.toStdString();
+        }
+        // Killed, as a crash would: the next round finds its socket left behind.
+        for (const auto& process : starts) stop(*process);
+    }
+}
+
+}  // namespace
+}  // namespace vd
