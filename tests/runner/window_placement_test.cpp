@@ -101,7 +101,6 @@ TEST(SavedWindowGeometry, ZeroAndOneInThePreferenceFileAreBooleans) {
         "tessaryn_window_width=800\ntessaryn_window_height=700\n");
     file.close();
     SavedWindowGeometry saved = readSavedWindowGeometry(SettingsPreferenceStore(path));
-    if (!saved.maximized) GTEST_SKIP() << "the preference store does not read 0 and 1 as booleans yet";
     EXPECT_EQ(saved, (SavedWindowGeometry{false, true, 800.0, 700.0}));
 
     saved.fullscreen = false;
