@@ -9,7 +9,7 @@
 namespace vd {
 
 Json ShowcaseBackdropKey::toJson() const {
-    return Json{{"color", showcase_json::colourTextOf(color)}};
+    return showcase_json::jsonObject("color", showcase_json::colourTextOf(color));
 }
 
 std::optional<ShowcaseBackdropKey> ShowcaseBackdropKey::fromJson(const Json& value) {

@@ -4,6 +4,7 @@
 #include "services/showcase/timeline/showcase_finite.h"
 #include "services/showcase/timeline/showcase_hash.h"
 #include "services/showcase/timeline/showcase_json_read.h"
+#include "services/showcase/timeline/showcase_json_write.h"
 #include "services/showcase/timeline/showcase_track_sampler.h"
 
 #include <nlohmann/json.hpp>
@@ -31,11 +32,8 @@ size_t ShowcaseBlurKey::hash() const {
 }
 
 Json ShowcaseBlurKey::toJson() const {
-    return Json{{"cx", jsonDouble(cx())},
-                {"cy", jsonDouble(cy())},
-                {"radius", jsonDouble(radius())},
-                {"feather", jsonDouble(feather())},
-                {"strength", jsonDouble(strength())}};
+    return showcase_json::jsonObject("cx", jsonDouble(cx()), "cy", jsonDouble(cy()), "radius", jsonDouble(radius()),
+                                     "feather", jsonDouble(feather()), "strength", jsonDouble(strength()));
 }
 
 std::optional<ShowcaseBlurKey> ShowcaseBlurKey::fromJson(const Json& value) {

@@ -3,6 +3,7 @@
 #include "framework/values/json_number.h"
 #include "services/showcase/timeline/showcase_hash.h"
 #include "services/showcase/timeline/showcase_json_read.h"
+#include "services/showcase/timeline/showcase_json_write.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,7 @@ size_t ShowcaseFoldKey::hash() const {
 }
 
 Json ShowcaseFoldKey::toJson() const {
-    return Json{{"angle", jsonDouble(angleDeg())}};
+    return showcase_json::jsonObject("angle", jsonDouble(angleDeg()));
 }
 
 std::optional<ShowcaseFoldKey> ShowcaseFoldKey::fromJson(const Json& value) {

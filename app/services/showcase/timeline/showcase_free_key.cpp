@@ -34,10 +34,8 @@ size_t ShowcaseFreeKey::hash() const {
 
 Json ShowcaseFreeKey::toJson() const {
     using namespace showcase_json;
-    return Json{{"position", vectorJson(position)},
-                {"target", vectorJson(target)},
-                {"roll", jsonDouble(rollDeg)},
-                {"focal", jsonDouble(focalMm)}};
+    return showcase_json::jsonObject("position", vectorJson(position), "target", vectorJson(target), "roll",
+                                     jsonDouble(rollDeg), "focal", jsonDouble(focalMm));
 }
 
 std::optional<ShowcaseFreeKey> ShowcaseFreeKey::fromJson(const Json& value) {

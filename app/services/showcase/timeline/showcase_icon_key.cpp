@@ -4,6 +4,7 @@
 #include "services/showcase/timeline/showcase_finite.h"
 #include "services/showcase/timeline/showcase_hash.h"
 #include "services/showcase/timeline/showcase_json_read.h"
+#include "services/showcase/timeline/showcase_json_write.h"
 #include "services/showcase/timeline/showcase_track_sampler.h"
 
 #include <nlohmann/json.hpp>
@@ -26,12 +27,9 @@ size_t ShowcaseIconKey::hash() const {
 }
 
 Json ShowcaseIconKey::toJson() const {
-    return Json{{"slot", slot == ShowcaseIconSlot::grid ? "grid" : "dock"},
-                {"scale", jsonDouble(scale)},
-                {"offsetX", jsonDouble(offsetX)},
-                {"offsetY", jsonDouble(offsetY)},
-                {"glow", jsonDouble(glow)},
-                {"opacity", jsonDouble(opacity)}};
+    return showcase_json::jsonObject("slot", slot == ShowcaseIconSlot::grid ? "grid" : "dock", "scale",
+                                     jsonDouble(scale), "offsetX", jsonDouble(offsetX), "offsetY", jsonDouble(offsetY),
+                                     "glow", jsonDouble(glow), "opacity", jsonDouble(opacity));
 }
 
 std::optional<ShowcaseIconKey> ShowcaseIconKey::fromJson(const Json& value) {

@@ -4,6 +4,7 @@
 #include "services/showcase/timeline/showcase_finite.h"
 #include "services/showcase/timeline/showcase_hash.h"
 #include "services/showcase/timeline/showcase_json_read.h"
+#include "services/showcase/timeline/showcase_json_write.h"
 #include "services/showcase/timeline/showcase_track_sampler.h"
 
 #include <nlohmann/json.hpp>
@@ -33,14 +34,10 @@ size_t ShowcaseOrbitKey::hash() const {
 }
 
 Json ShowcaseOrbitKey::toJson() const {
-    return Json{{"anchor", std::string(showcaseAnchorId(anchor))},
-                {"yaw", jsonDouble(yawDeg)},
-                {"pitch", jsonDouble(pitchDeg)},
-                {"roll", jsonDouble(rollDeg)},
-                {"distance", jsonDouble(distanceM)},
-                {"panX", jsonDouble(panX)},
-                {"panY", jsonDouble(panY)},
-                {"focal", jsonDouble(focalMm)}};
+    return showcase_json::jsonObject("anchor", std::string(showcaseAnchorId(anchor)), "yaw", jsonDouble(yawDeg),
+                                     "pitch", jsonDouble(pitchDeg), "roll", jsonDouble(rollDeg), "distance",
+                                     jsonDouble(distanceM), "panX", jsonDouble(panX), "panY", jsonDouble(panY), "focal",
+                                     jsonDouble(focalMm));
 }
 
 std::optional<ShowcaseOrbitKey> ShowcaseOrbitKey::fromJson(const Json& value) {

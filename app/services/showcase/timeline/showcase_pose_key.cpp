@@ -4,6 +4,7 @@
 #include "services/showcase/timeline/showcase_finite.h"
 #include "services/showcase/timeline/showcase_hash.h"
 #include "services/showcase/timeline/showcase_json_read.h"
+#include "services/showcase/timeline/showcase_json_write.h"
 #include "services/showcase/timeline/showcase_track_sampler.h"
 
 #include <nlohmann/json.hpp>
@@ -26,9 +27,8 @@ size_t ShowcasePoseKey::hash() const {
 }
 
 Json ShowcasePoseKey::toJson() const {
-    return Json{{"yaw", jsonDouble(yawDeg)},   {"pitch", jsonDouble(pitchDeg)},
-                {"roll", jsonDouble(rollDeg)}, {"x", jsonDouble(x)},
-                {"y", jsonDouble(y)},          {"z", jsonDouble(z)}};
+    return showcase_json::jsonObject("yaw", jsonDouble(yawDeg), "pitch", jsonDouble(pitchDeg), "roll",
+                                     jsonDouble(rollDeg), "x", jsonDouble(x), "y", jsonDouble(y), "z", jsonDouble(z));
 }
 
 std::optional<ShowcasePoseKey> ShowcasePoseKey::fromJson(const Json& value) {

@@ -1,6 +1,7 @@
 #include "services/showcase/timeline/showcase_timeline.h"
 
 #include "services/showcase/timeline/showcase_json_read.h"
+#include "services/showcase/timeline/showcase_json_write.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,9 @@ template <typename Key>
 void writeTrack(Json& tracks, const char* name, const ShowcaseTrack<Key>& track) {
     if (track.empty()) return;
     Json keys = Json::array();
+    keys.get_ref<Json::array_t&>().reserve(track.size());
     for (const ShowcaseKeyframe<Key>& key : track)
-        keys.push_back(Json{{"t", key.tMs}, {"e", key.easing.toJson()}, {"v", key.value.toJson()}});
+        keys.push_back(showcase_json::jsonObject("t", key.tMs, "e", key.easing.toJson(), "v", key.value.toJson()));
     tracks[name] = std::move(keys);
 }
 
