@@ -20,6 +20,8 @@ struct ShowcaseFoldKey {
 
     Json toJson() const;
     static std::optional<ShowcaseFoldKey> fromJson(const Json& value);
+    // The clamped angle at `t`; an empty track stands open flat at 180.
+    static ShowcaseFoldKey sample(const ShowcaseTrack<ShowcaseFoldKey>& track, double t);
 };
 
 }  // namespace vd

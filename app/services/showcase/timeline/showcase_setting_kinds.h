@@ -16,6 +16,9 @@ enum class ShowcasePropFamily { shapes, rocks, podiums, nature };
 enum class ShowcasePropColour { mixed, single };
 enum class ShowcaseSide { left, right };
 enum class ShowcaseClipEnd { loop, hold };
+// Which layers of an App icon screen a screen look paints in one pass. The home-screen painter's
+// own layer enumeration lists the same values in another order: convert by name, never by index.
+enum class ShowcaseScreenLayer { all, content, wallpaper };
 
 template <typename Enum>
 struct ShowcaseEnumNames;
@@ -35,6 +38,7 @@ VD_SHOWCASE_ENUM_NAMES(ShowcasePropFamily, "shapes", "rocks", "podiums", "nature
 VD_SHOWCASE_ENUM_NAMES(ShowcasePropColour, "mixed", "single")
 VD_SHOWCASE_ENUM_NAMES(ShowcaseSide, "left", "right")
 VD_SHOWCASE_ENUM_NAMES(ShowcaseClipEnd, "loop", "hold")
+VD_SHOWCASE_ENUM_NAMES(ShowcaseScreenLayer, "all", "content", "wallpaper")
 
 #undef VD_SHOWCASE_ENUM_NAMES
 
