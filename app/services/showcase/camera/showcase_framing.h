@@ -16,9 +16,9 @@
 namespace vd {
 
 struct ShowcaseCameraBasis {
-    glm::dvec3 forward;
-    glm::dvec3 right;
-    glm::dvec3 up;
+    glm::dvec3 forward{};
+    glm::dvec3 right{};
+    glm::dvec3 up{};
 };
 
 // Unit vector from the anchor towards the camera: yaw 0, pitch 0 is +z; yaw turns towards +x.

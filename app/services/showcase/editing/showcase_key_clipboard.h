@@ -18,8 +18,8 @@ namespace vd {
 struct ShowcaseCopiedKey {
     ShowcaseTrackId track = ShowcaseTrackId::camera;
     int64_t offsetMs = 0;  // from the earliest copied key, never negative
-    ShowcaseKeyValue value;
-    ShowcaseEasing easing;
+    ShowcaseKeyValue value{};
+    ShowcaseEasing easing{};
 
     bool operator==(const ShowcaseCopiedKey&) const = default;
 };
@@ -32,9 +32,9 @@ struct ShowcaseKeyRef {
 };
 
 struct ShowcasePasteResult {
-    std::vector<ShowcaseKeyRef> pasted;  // in the order of the copied keys
+    std::vector<ShowcaseKeyRef> pasted{};  // in the order of the copied keys
     int leftOut = 0;
-    ShowcaseTimeline timeline;
+    ShowcaseTimeline timeline{};
 };
 
 // The keys the refs name (repeats once), sorted by their offset from the earliest.

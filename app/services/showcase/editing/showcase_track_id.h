@@ -37,7 +37,7 @@ std::string_view showcaseKeyTypeName(const ShowcaseKeyValue& value);
 // A keyframe of any track.
 struct ShowcaseAnyKeyframe {
     int64_t tMs = 0;
-    ShowcaseKeyValue value;
+    ShowcaseKeyValue value{};
     ShowcaseEasing easing = ShowcaseEasing::ease();
 
     bool operator==(const ShowcaseAnyKeyframe&) const = default;

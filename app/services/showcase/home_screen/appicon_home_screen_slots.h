@@ -14,14 +14,14 @@
 namespace vd {
 
 struct AppIconDockLayout {
-    std::vector<QRectF> slotBoxes;  // "slots" is a Qt keyword
-    double inset = 0;               // between the plate's edge and the slots
-    QRectF plate;
+    std::vector<QRectF> slotBoxes{};  // "slots" is a Qt keyword
+    double inset = 0;                 // between the plate's edge and the slots
+    QRectF plate{};
 };
 
 struct AppIconHomeScreenSlots {
-    std::optional<QRectF> dock;  // artwork box of the user's icon in the dock
-    std::optional<QRectF> grid;  // and in the grid
+    std::optional<QRectF> dock{};  // artwork box of the user's icon in the dock
+    std::optional<QRectF> grid{};  // and in the grid
 };
 
 // The width of a phone screen whose icons have this scene's size (0.157 is the default phone's).

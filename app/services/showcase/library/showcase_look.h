@@ -11,13 +11,13 @@
 namespace vd {
 
 struct ShowcaseLook {
-    std::string id;
-    std::string name;  // English display label
-    std::optional<ShowcaseLightSetting> light;
-    std::optional<ShowcaseSpotLight> rimLight;
-    std::optional<ShowcaseSpotLight> fillLight;
-    ShowcaseGrade grade;
-    std::optional<double> envFill;
+    std::string id{};
+    std::string name{};  // English display label
+    std::optional<ShowcaseLightSetting> light{};
+    std::optional<ShowcaseSpotLight> rimLight{};
+    std::optional<ShowcaseSpotLight> fillLight{};
+    ShowcaseGrade grade{};
+    std::optional<double> envFill{};
 };
 
 // The six looks in the order of the look row.

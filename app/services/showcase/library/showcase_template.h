@@ -12,11 +12,11 @@
 namespace vd {
 
 struct ShowcaseTemplate {
-    std::string id;
-    std::string name;                     // English display label
-    bool foldable = false;                // needs a foldable device
-    std::optional<std::string> deviceId;  // only for that device
-    ShowcaseTimeline timeline;            // motion only
+    std::string id{};
+    std::string name{};                     // English display label
+    bool foldable = false;                  // needs a foldable device
+    std::optional<std::string> deviceId{};  // only for that device
+    ShowcaseTimeline timeline{};            // motion only
 
     bool supportsDevice(const std::string& device, bool foldableDevice) const;
     // Any orbit key anchored at the device's screen.

@@ -32,25 +32,25 @@ struct ShowcaseBounds {
 struct ShowcaseHinge {
     glm::dvec3 point{0, 0, 0};
     glm::dvec3 axis{0, 1, 0};
-    std::optional<glm::dvec3> back;          // direction of the spine's bulge
-    std::optional<double> spineRadius;       // the spine bends only above 0
-    std::optional<double> spineInset;        // travel along `back` when open flat
-    std::optional<double> spineClosedBulge;  // extent along `back` when closed
+    std::optional<glm::dvec3> back{};          // direction of the spine's bulge
+    std::optional<double> spineRadius{};       // the spine bends only above 0
+    std::optional<double> spineInset{};        // travel along `back` when open flat
+    std::optional<double> spineClosedBulge{};  // extent along `back` when closed
 
     bool operator==(const ShowcaseHinge&) const = default;
 };
 
 struct ShowcaseCatalogEntry {
-    std::string id;
+    std::string id{};
     ShowcaseAssetKind kind = ShowcaseAssetKind::device;
-    std::optional<std::string> scene;   // "iphone", "android", "mac", "duo", "duo_outer"
-    std::vector<std::string> finishes;  // finish ids, first is the default
-    std::optional<ShowcaseScreenGeometry> screen;
-    std::optional<ShowcaseScreenGeometry> innerScreen;
-    std::optional<ShowcaseBounds> bounds;
-    std::optional<ShowcaseHinge> hinge;
-    std::optional<ShowcaseLaptopLid> lidRig;
-    std::optional<ShowcasePropFamily> family;          // props only
+    std::optional<std::string> scene{};   // "iphone", "android", "mac", "duo", "duo_outer"
+    std::vector<std::string> finishes{};  // finish ids, first is the default
+    std::optional<ShowcaseScreenGeometry> screen{};
+    std::optional<ShowcaseScreenGeometry> innerScreen{};
+    std::optional<ShowcaseBounds> bounds{};
+    std::optional<ShowcaseHinge> hinge{};
+    std::optional<ShowcaseLaptopLid> lidRig{};
+    std::optional<ShowcasePropFamily> family{};        // props only
     ShowcasePropRest restsOn = ShowcasePropRest::any;  // props only
 
     bool operator==(const ShowcaseCatalogEntry&) const = default;

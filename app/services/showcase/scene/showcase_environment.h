@@ -11,12 +11,12 @@
 namespace vd {
 
 struct ShowcaseEnvironment {
-    std::string id;
-    QByteArray bytes;  // the prefiltered environment's KTX bytes
+    std::string id{};
+    QByteArray bytes{};  // the prefiltered environment's KTX bytes
     double intensity = 30000;
     double rotation = 0;  // radians about the vertical axis
     double backdropGain = 1;
-    std::optional<ShowcaseKeyLight> keyLight;
+    std::optional<ShowcaseKeyLight> keyLight{};
 
     bool operator==(const ShowcaseEnvironment&) const = default;
 };

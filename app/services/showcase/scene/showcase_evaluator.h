@@ -14,7 +14,7 @@
 namespace vd {
 
 struct ShowcaseCameraFrame {
-    ShowcaseCamera camera;
+    ShowcaseCamera camera{};
     glm::dvec3 framedPoint{0, 0, 0};  // the anchor's point (orbit) or the free key's target
 };
 

@@ -33,12 +33,12 @@ struct ShowcaseUiPlane {
 // The planes of a foldable's two screen materials: inner plane, inner viewer point, inner wall
 // plane, cover plane, cover viewer point, cover wall plane.
 struct ShowcaseFoldUiPlanes {
-    ShowcaseUiPlane inner;
+    ShowcaseUiPlane inner{};
     glm::dvec3 innerViewer{0, 0, 0};
-    ShowcaseUiPlane innerWall;
-    ShowcaseUiPlane cover;
+    ShowcaseUiPlane innerWall{};
+    ShowcaseUiPlane cover{};
     glm::dvec3 coverViewer{0, 0, 0};
-    ShowcaseUiPlane coverWall;
+    ShowcaseUiPlane coverWall{};
 };
 
 // 0 up to 60 degrees, 1 from 120: how far a camera anchor has moved from cover to inner screen.

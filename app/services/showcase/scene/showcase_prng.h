@@ -28,7 +28,7 @@ class ShowcasePrng {
     int nextInt(int n) { return std::clamp(static_cast<int>(std::floor(next() * n)), 0, std::max(n - 1, 0)); }
 
   private:
-    uint32_t _state;
+    uint32_t _state{};
 };
 
 }  // namespace vd

@@ -18,9 +18,9 @@
 namespace vd {
 
 struct ShowcasePropPlacement {
-    std::string id;
-    std::optional<std::string> finish;
-    std::optional<uint32_t> tint;
+    std::string id{};
+    std::optional<std::string> finish{};
+    std::optional<uint32_t> tint{};
     glm::dvec3 position{0, 0, 0};  // the model's origin at rest
     double yaw = 0;                // radians
     double pitch = 0;
@@ -38,14 +38,14 @@ struct ShowcasePropPlacement {
 };
 
 struct ShowcasePropLayout {
-    std::vector<ShowcasePropPlacement> placements;
-    std::optional<ShowcasePropPlacement> podium;
+    std::vector<ShowcasePropPlacement> placements{};
+    std::optional<ShowcasePropPlacement> podium{};
 
     bool operator==(const ShowcasePropLayout&) const = default;
 };
 
 struct ShowcasePodium {
-    ShowcasePropPlacement placement;
+    ShowcasePropPlacement placement{};
     double lift = 0;  // how far the device is raised
     glm::dvec3 boxMin{0, 0, 0};
     glm::dvec3 boxMax{0, 0, 0};
@@ -55,9 +55,9 @@ struct ShowcasePodium {
 
 // One prop to draw in one frame.
 struct ShowcasePropInstance {
-    std::string id;
-    std::optional<std::string> finish;
-    std::optional<uint32_t> tint;
+    std::string id{};
+    std::optional<std::string> finish{};
+    std::optional<uint32_t> tint{};
     glm::dmat4 transform{1.0};
 
     bool operator==(const ShowcasePropInstance&) const = default;
@@ -65,9 +65,9 @@ struct ShowcasePropInstance {
 };
 
 struct ShowcasePropPreset {
-    std::string id;
-    std::string label;
-    ShowcaseProps props;
+    std::string id{};
+    std::string label{};
+    ShowcaseProps props{};
 
     // The preset's props with this seed and the preset as their preset id.
     ShowcaseProps applyTo(int64_t seed, std::optional<std::string> podium = std::nullopt,

@@ -17,15 +17,15 @@
 namespace vd {
 
 struct ShowcaseScreenLook {
-    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill;
-    std::optional<std::string> wallpaperImage;
+    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill{};
+    std::optional<std::string> wallpaperImage{};
     ShowcaseScreenLayer layer = ShowcaseScreenLayer::all;
-    ShowcaseIconPlacement iconPlacement;
+    ShowcaseIconPlacement iconPlacement{};
     ShowcaseDecoyStyle decoyStyle = ShowcaseDecoyStyle::colourful;
-    std::vector<std::string> decoyIcons;
-    ShowcaseDecoyNames decoyNames;
-    std::vector<QImage> decoyImages;  // empty until the scene driver decodes them
-    std::optional<ShowcaseIconSlot> iconLayerSlot;
+    std::vector<std::string> decoyIcons{};
+    ShowcaseDecoyNames decoyNames{};
+    std::vector<QImage> decoyImages{};  // empty until the scene driver decodes them
+    std::optional<ShowcaseIconSlot> iconLayerSlot{};
 
     bool operator==(const ShowcaseScreenLook&) const = default;
     size_t hash() const;

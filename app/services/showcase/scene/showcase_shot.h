@@ -54,11 +54,11 @@ struct ShowcaseAccentLight {
 };
 
 struct ShowcaseRenderState {
-    ShowcaseCamera camera;
-    ShowcaseLens lens;
+    ShowcaseCamera camera{};
+    ShowcaseLens lens{};
     glm::dmat4 devicePose{1.0};
-    ShowcaseIconState icon;
-    std::optional<double> foldAngleDeg;  // none for a device that neither folds nor has a lid
+    ShowcaseIconState icon{};
+    std::optional<double> foldAngleDeg{};  // none for a device that neither folds nor has a lid
     double outerOn = 0;
     double outerBlur = 0;
     double innerOn = 1;
@@ -66,7 +66,7 @@ struct ShowcaseRenderState {
     double outerIconOpacity = 0;
     bool throughGlass = false;
     double keyboardBacklight = 0;
-    std::vector<glm::dmat4> props;
+    std::vector<glm::dmat4> props{};
 
     ShowcaseRenderState copyWith(std::optional<ShowcaseIconState> icon = std::nullopt,
                                  std::optional<double> outerIconOpacity = std::nullopt,
@@ -77,28 +77,28 @@ struct ShowcaseRenderState {
 };
 
 struct ShowcaseShot {
-    ShowcaseRenderState renderState;
+    ShowcaseRenderState renderState{};
     uint32_t backdropColor = 0xFFE8E4DCu;
-    std::optional<ShowcaseKeyLight> keyLight;
-    std::string deviceId;
-    std::optional<std::string> finishId;
-    std::string environmentId;
+    std::optional<ShowcaseKeyLight> keyLight{};
+    std::string deviceId{};
+    std::optional<std::string> finishId{};
+    std::string environmentId{};
     double environmentRotationDeg = 0;
     double environmentIntensity = 1;
     ShowcaseAspect aspect = ShowcaseAspect::portrait9x16;
-    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient;
-    std::optional<std::string> backdropImage;
+    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient{};
+    std::optional<std::string> backdropImage{};
     ShowcaseBackdropMode backdropMode = ShowcaseBackdropMode::studio;
     int64_t timeMs = 0;
     ShowcaseScreenSource screen = AppIconScreen{};
     ShowcaseScreenSource outerScreen = AppIconScreen{};
     double iconOpacity = 1;
-    ShowcaseScreenLook screenLook;
-    std::vector<ShowcaseAccentLight> accentLights;
-    ShowcaseGrade grade;
-    std::optional<double> envFill;
-    std::optional<ShowcaseBlurKey> blurRegion;
-    std::vector<ShowcasePropInstance> propInstances;
+    ShowcaseScreenLook screenLook{};
+    std::vector<ShowcaseAccentLight> accentLights{};
+    ShowcaseGrade grade{};
+    std::optional<double> envFill{};
+    std::optional<ShowcaseBlurKey> blurRegion{};
+    std::vector<ShowcasePropInstance> propInstances{};
 
     // The environment as the renderer receives it for this shot: intensity times the Showcase's
     // intensity and fill, rotation plus the Showcase's, and the Showcase's own key light.

@@ -29,20 +29,20 @@ AppIconDeviceScene showcaseSceneOf(const ShowcaseCatalogEntry& entry, const Show
 AppIconDeviceScene showcaseOuterSceneOf(const ShowcaseCatalogEntry& entry, const ShowcaseIconPlacement& placement);
 
 struct ShowcaseStage {
-    ShowcaseScreenGeometry screen;  // a foldable's inner screen
+    ShowcaseScreenGeometry screen{};  // a foldable's inner screen
     ShowcaseBounds bounds{{-0.036, -0.074, -0.005}, {0.036, 0.074, 0.005}};
     // Shared by the copies of a stage: the prop entries the layout may draw from.
     std::shared_ptr<const std::vector<ShowcaseCatalogEntry>> propPool =
         std::make_shared<const std::vector<ShowcaseCatalogEntry>>();
-    std::optional<double> floorBackZ;
-    std::optional<double> floorY;
-    std::optional<QRectF> gridIconBox;  // screen fractions
-    std::optional<QRectF> dockIconBox;
-    std::optional<ShowcaseHinge> hinge;  // a foldable only
-    std::optional<ShowcaseLaptopLid> lid;
-    std::optional<ShowcaseScreenGeometry> outerScreen;  // a foldable's cover screen
-    std::optional<QRectF> outerGridIconBox;
-    std::optional<QRectF> outerDockIconBox;
+    std::optional<double> floorBackZ{};
+    std::optional<double> floorY{};
+    std::optional<QRectF> gridIconBox{};  // screen fractions
+    std::optional<QRectF> dockIconBox{};
+    std::optional<ShowcaseHinge> hinge{};  // a foldable only
+    std::optional<ShowcaseLaptopLid> lid{};
+    std::optional<ShowcaseScreenGeometry> outerScreen{};  // a foldable's cover screen
+    std::optional<QRectF> outerGridIconBox{};
+    std::optional<QRectF> outerDockIconBox{};
 
     static ShowcaseStage forDevice(const ShowcaseCatalogEntry& entry, const AppIconDeviceScene& scene,
                                    std::optional<double> floorBackZ, std::optional<double> floorY,

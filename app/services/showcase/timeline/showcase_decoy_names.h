@@ -32,7 +32,7 @@ class ShowcaseDecoyNames {
     Json toJson() const;
 
   private:
-    std::vector<Entry> _entries;
+    std::vector<Entry> _entries{};
 };
 
 // The names to keep for `icons`: each label trimmed of white space, empty labels and paths not

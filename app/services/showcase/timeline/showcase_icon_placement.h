@@ -10,8 +10,8 @@
 namespace vd {
 
 struct ShowcaseIconPlacement {
-    std::optional<ShowcaseSide> grid;
-    std::optional<ShowcaseSide> dock;
+    std::optional<ShowcaseSide> grid{};
+    std::optional<ShowcaseSide> dock{};
 
     bool isUnset() const { return !grid && !dock; }
 

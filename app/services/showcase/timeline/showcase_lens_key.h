@@ -14,7 +14,7 @@ struct ShowcaseLensKey {
     double fStop = 4.0;         // 1..22 on reading; smaller blurs more
     double focusOffsetM = 0.0;  // added to the focus distance, away from the camera
     // In the device's own coordinates (before its pose); none measures to the camera's target.
-    std::optional<glm::dvec3> focusPoint;
+    std::optional<glm::dvec3> focusPoint{};
 
     // `clearFocusPoint` wins over a given focus point. Throws std::invalid_argument for a
     // number that is not finite.

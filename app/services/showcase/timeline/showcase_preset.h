@@ -14,7 +14,7 @@
 namespace vd {
 
 struct ShowcasePresetOk {
-    ShowcaseTimeline timeline;
+    ShowcaseTimeline timeline{};
 };
 struct ShowcasePresetUnknownDevice {};
 struct ShowcasePresetTooNew {};

@@ -15,17 +15,17 @@ namespace vd {
 struct ShowcasePropsChange;
 
 struct ShowcaseProps {
-    std::set<ShowcasePropFamily> families;
-    std::vector<std::string> assetIds;  // catalog identifiers
-    int64_t count = 6;                  // 0..12
-    int64_t seed = 1;                   // a new seed is a new layout
-    bool floating = false;              // props hover and drift instead of resting
+    std::set<ShowcasePropFamily> families{};
+    std::vector<std::string> assetIds{};  // catalog identifiers
+    int64_t count = 6;                    // 0..12
+    int64_t seed = 1;                     // a new seed is a new layout
+    bool floating = false;                // props hover and drift instead of resting
     ShowcasePropColour colour = ShowcasePropColour::mixed;
-    std::optional<uint32_t> tint;  // ARGB, the colour in `single` mode
-    std::optional<std::string> presetId;
-    std::optional<std::string> podium;
-    std::optional<std::string> podiumFinish;
-    std::optional<uint32_t> podiumTint;
+    std::optional<uint32_t> tint{};  // ARGB, the colour in `single` mode
+    std::optional<std::string> presetId{};
+    std::optional<std::string> podium{};
+    std::optional<std::string> podiumFinish{};
+    std::optional<uint32_t> podiumTint{};
 
     // `count` (given or kept) is clamped into 0..12; a clear flag wins over a given value.
     ShowcaseProps copyWith(const ShowcasePropsChange& change) const;
@@ -45,17 +45,17 @@ struct ShowcaseProps {
 };
 
 struct ShowcasePropsChange {
-    std::optional<std::set<ShowcasePropFamily>> families;
-    std::optional<std::vector<std::string>> assetIds;
-    std::optional<int64_t> count;
-    std::optional<int64_t> seed;
-    std::optional<bool> floating;
-    std::optional<ShowcasePropColour> colour;
-    std::optional<uint32_t> tint;
-    std::optional<std::string> presetId;
-    std::optional<std::string> podium;
-    std::optional<std::string> podiumFinish;
-    std::optional<uint32_t> podiumTint;
+    std::optional<std::set<ShowcasePropFamily>> families{};
+    std::optional<std::vector<std::string>> assetIds{};
+    std::optional<int64_t> count{};
+    std::optional<int64_t> seed{};
+    std::optional<bool> floating{};
+    std::optional<ShowcasePropColour> colour{};
+    std::optional<uint32_t> tint{};
+    std::optional<std::string> presetId{};
+    std::optional<std::string> podium{};
+    std::optional<std::string> podiumFinish{};
+    std::optional<uint32_t> podiumTint{};
     bool clearPreset = false;
     bool clearPodium = false;
     bool clearPodiumFinish = false;

@@ -17,12 +17,12 @@ struct AppIconScreen {
 };
 
 struct PictureScreen {
-    std::string path;  // local path as the user gave it
+    std::string path{};  // local path as the user gave it
     bool operator==(const PictureScreen&) const = default;
 };
 
 struct VideoScreen {
-    std::string path;
+    std::string path{};
     int64_t startMs = 0;  // where in the video the clip starts, >= 0
     ShowcaseClipEnd end = ShowcaseClipEnd::loop;
     bool operator==(const VideoScreen&) const = default;

@@ -30,35 +30,35 @@ struct ShowcaseSettings {
     int fps = 30;               // 30 or 60
     ShowcaseAspect aspect = ShowcaseAspect::portrait9x16;
     std::string deviceId = "phone_island";  // "phone_duo" is the foldable, "macbook_pro" the laptop
-    std::optional<std::string> finishId;    // none: the device's first finish
+    std::optional<std::string> finishId{};  // none: the device's first finish
     std::string environmentId = "env_daylight";
     double environmentRotationDeg = 0.0;
-    double environmentIntensity = 1.0;          // 0..4
-    std::optional<ShowcaseLightSetting> light;  // none: the environment's own key light
+    double environmentIntensity = 1.0;            // 0..4
+    std::optional<ShowcaseLightSetting> light{};  // none: the environment's own key light
     ShowcaseCameraMode cameraMode = ShowcaseCameraMode::orbit;
-    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient;
-    std::optional<std::string> backdropImage;
+    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient{};
+    std::optional<std::string> backdropImage{};
     ShowcaseBackdropMode backdropMode = ShowcaseBackdropMode::studio;
-    std::optional<std::string> templateId;
+    std::optional<std::string> templateId{};
     ShowcaseScreenSource screen = AppIconScreen{};  // on a foldable the inner screen
-    ShowcaseIconPlacement iconPlacement;
+    ShowcaseIconPlacement iconPlacement{};
     ShowcaseDecoyStyle decoyStyle = ShowcaseDecoyStyle::colourful;
-    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill;
-    std::optional<std::string> wallpaperImage;
-    std::vector<std::string> decoyIcons;  // at most 8
-    ShowcaseDecoyNames decoyNames;
-    std::optional<std::string> iconImage;
-    std::optional<ShowcaseSpotLight> rimLight;
-    std::optional<ShowcaseSpotLight> fillLight;
-    std::optional<ShowcaseGrade> grade;  // none is the neutral grade
-    std::optional<double> envFill;       // 0..1
-    std::optional<std::string> lookId;
+    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill{};
+    std::optional<std::string> wallpaperImage{};
+    std::vector<std::string> decoyIcons{};  // at most 8
+    ShowcaseDecoyNames decoyNames{};
+    std::optional<std::string> iconImage{};
+    std::optional<ShowcaseSpotLight> rimLight{};
+    std::optional<ShowcaseSpotLight> fillLight{};
+    std::optional<ShowcaseGrade> grade{};  // none is the neutral grade
+    std::optional<double> envFill{};       // 0..1
+    std::optional<std::string> lookId{};
     ShowcaseScreenSource outerScreen = AppIconScreen{};  // the cover screen of a foldable
     bool foldThroughGlass = false;
     double keyboardBacklight = 0.0;  // 0..1
     ShowcaseBlurMode blurMode = ShowcaseBlurMode::focus;
-    std::optional<uint32_t> seedBackdrop;  // ARGB; never changed by copyWith
-    std::optional<ShowcaseProps> props;
+    std::optional<uint32_t> seedBackdrop{};  // ARGB; never changed by copyWith
+    std::optional<ShowcaseProps> props{};
 
     // Clamps the length, keeps the old frame rate for one that is not 30 or 60, clamps the
     // intensity, backlight and fill, keeps the first 8 decoy icons and always recomputes the
@@ -74,38 +74,38 @@ struct ShowcaseSettings {
 };
 
 struct ShowcaseSettingsChange {
-    std::optional<int64_t> durationMs;
-    std::optional<int> fps;
-    std::optional<ShowcaseAspect> aspect;
-    std::optional<std::string> deviceId;
-    std::optional<std::string> finishId;
-    std::optional<std::string> environmentId;
-    std::optional<double> environmentRotationDeg;
-    std::optional<double> environmentIntensity;
-    std::optional<ShowcaseLightSetting> light;
-    std::optional<ShowcaseCameraMode> cameraMode;
-    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient;
-    std::optional<std::string> backdropImage;
-    std::optional<ShowcaseBackdropMode> backdropMode;
-    std::optional<std::string> templateId;
-    std::optional<ShowcaseScreenSource> screen;
-    std::optional<ShowcaseIconPlacement> iconPlacement;
-    std::optional<ShowcaseDecoyStyle> decoyStyle;
-    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill;
-    std::optional<std::string> wallpaperImage;
-    std::optional<std::vector<std::string>> decoyIcons;
-    std::optional<ShowcaseDecoyNames> decoyNames;
-    std::optional<std::string> iconImage;
-    std::optional<ShowcaseSpotLight> rimLight;
-    std::optional<ShowcaseSpotLight> fillLight;
-    std::optional<ShowcaseGrade> grade;
-    std::optional<double> envFill;
-    std::optional<std::string> lookId;
-    std::optional<ShowcaseScreenSource> outerScreen;
-    std::optional<bool> foldThroughGlass;
-    std::optional<double> keyboardBacklight;
-    std::optional<ShowcaseBlurMode> blurMode;
-    std::optional<ShowcaseProps> props;
+    std::optional<int64_t> durationMs{};
+    std::optional<int> fps{};
+    std::optional<ShowcaseAspect> aspect{};
+    std::optional<std::string> deviceId{};
+    std::optional<std::string> finishId{};
+    std::optional<std::string> environmentId{};
+    std::optional<double> environmentRotationDeg{};
+    std::optional<double> environmentIntensity{};
+    std::optional<ShowcaseLightSetting> light{};
+    std::optional<ShowcaseCameraMode> cameraMode{};
+    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient{};
+    std::optional<std::string> backdropImage{};
+    std::optional<ShowcaseBackdropMode> backdropMode{};
+    std::optional<std::string> templateId{};
+    std::optional<ShowcaseScreenSource> screen{};
+    std::optional<ShowcaseIconPlacement> iconPlacement{};
+    std::optional<ShowcaseDecoyStyle> decoyStyle{};
+    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill{};
+    std::optional<std::string> wallpaperImage{};
+    std::optional<std::vector<std::string>> decoyIcons{};
+    std::optional<ShowcaseDecoyNames> decoyNames{};
+    std::optional<std::string> iconImage{};
+    std::optional<ShowcaseSpotLight> rimLight{};
+    std::optional<ShowcaseSpotLight> fillLight{};
+    std::optional<ShowcaseGrade> grade{};
+    std::optional<double> envFill{};
+    std::optional<std::string> lookId{};
+    std::optional<ShowcaseScreenSource> outerScreen{};
+    std::optional<bool> foldThroughGlass{};
+    std::optional<double> keyboardBacklight{};
+    std::optional<ShowcaseBlurMode> blurMode{};
+    std::optional<ShowcaseProps> props{};
     bool clearFinish = false;
     bool clearLight = false;
     bool clearBackdropGradient = false;

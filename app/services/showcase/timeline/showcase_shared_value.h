@@ -21,7 +21,7 @@ class ShowcaseSharedValue {
     }
 
   private:
-    std::shared_ptr<const T> _value;
+    std::shared_ptr<const T> _value{};
 };
 
 }  // namespace vd

@@ -18,15 +18,15 @@
 namespace vd {
 
 struct ShowcaseTimeline {
-    ShowcaseSettings settings;
-    ShowcaseTrack<ShowcaseOrbitKey> orbit;  // drives the camera in orbit mode
-    ShowcaseTrack<ShowcaseFreeKey> free;    // drives the camera in free mode
-    ShowcaseTrack<ShowcaseLensKey> lens;
-    ShowcaseTrack<ShowcasePoseKey> device;
-    ShowcaseTrack<ShowcaseIconKey> icon;
-    ShowcaseTrack<ShowcaseBackdropKey> backdrop;
-    ShowcaseTrack<ShowcaseFoldKey> fold;  // hinge of a foldable or lid of a laptop
-    ShowcaseTrack<ShowcaseBlurKey> blur;  // the sharp region of region blur
+    ShowcaseSettings settings{};
+    ShowcaseTrack<ShowcaseOrbitKey> orbit{};  // drives the camera in orbit mode
+    ShowcaseTrack<ShowcaseFreeKey> free{};    // drives the camera in free mode
+    ShowcaseTrack<ShowcaseLensKey> lens{};
+    ShowcaseTrack<ShowcasePoseKey> device{};
+    ShowcaseTrack<ShowcaseIconKey> icon{};
+    ShowcaseTrack<ShowcaseBackdropKey> backdrop{};
+    ShowcaseTrack<ShowcaseFoldKey> fold{};  // hinge of a foldable or lid of a laptop
+    ShowcaseTrack<ShowcaseBlurKey> blur{};  // the sharp region of region blur
 
     ShowcaseTimeline copyWith(std::optional<ShowcaseSettings> settings = std::nullopt,
                               std::optional<ShowcaseTrack<ShowcaseOrbitKey>> orbit = std::nullopt,

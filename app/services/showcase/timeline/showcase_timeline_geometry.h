@@ -37,14 +37,14 @@ struct ShowcaseTimelineGeometry {
 struct ShowcaseSegment {
     int64_t fromMs = 0;
     int64_t toMs = 0;
-    ShowcaseEasing easing;  // of the first key
+    ShowcaseEasing easing{};  // of the first key
 
     bool operator==(const ShowcaseSegment&) const = default;
 };
 
 struct ShowcaseLaneLayout {
-    std::vector<ShowcaseSegment> segments;
-    std::vector<int64_t> loneKeys;  // times of keys that start no segment and end none
+    std::vector<ShowcaseSegment> segments{};
+    std::vector<int64_t> loneKeys{};  // times of keys that start no segment and end none
 
     bool operator==(const ShowcaseLaneLayout&) const = default;
 };
@@ -52,7 +52,7 @@ struct ShowcaseLaneLayout {
 // Segments between consecutive keys whose first key does not hold; `keys` sorted by time.
 template <typename Key>
 ShowcaseLaneLayout showcaseLaneLayout(const ShowcaseTrack<Key>& keys) {
-    ShowcaseLaneLayout layout;
+    ShowcaseLaneLayout layout{};
     std::vector<bool> inSegment(keys.size(), false);
     for (size_t i = 0; i + 1 < keys.size(); ++i) {
         if (keys[i].easing.kind == ShowcaseEasingKind::hold) continue;

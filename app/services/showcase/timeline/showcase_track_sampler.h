@@ -51,10 +51,10 @@ class ShowcaseTrackSampler {
 
   private:
     const ShowcaseTrack<Key>& _track;
-    double _t;
-    std::vector<int64_t> _times;
-    std::vector<ShowcaseEasing> _easings;
-    std::vector<double> _values;
+    double _t{};
+    std::vector<int64_t> _times{};
+    std::vector<ShowcaseEasing> _easings{};
+    std::vector<double> _values{};
 };
 
 }  // namespace vd

@@ -86,7 +86,9 @@ TEST(ShowcaseSampleColour, StaysOnTheHueOfTheColouredKeyAndInGamut) {
         const uint32_t c = sampleColour(times, toGrey, easings, t);
         EXPECT_EQ(c >> 24, 0xFFu);
         const glm::dvec3 lch = toOklch(c);
-        if (lch.y > 0.02) EXPECT_NEAR(lch.z, redHue, 3.0) << t;
+        if (lch.y > 0.02) {
+            EXPECT_NEAR(lch.z, redHue, 3.0) << t;
+        }
         const std::array<uint32_t, 2> blackWhite{0xFF000000u, 0xFFFFFFFFu};
         const uint32_t grey = sampleColour(times, blackWhite, easings, t);
         const uint32_t r = (grey >> 16) & 0xFF, g = (grey >> 8) & 0xFF, b = grey & 0xFF;
