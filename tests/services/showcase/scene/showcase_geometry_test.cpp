@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 namespace vd {
 namespace {
@@ -39,6 +40,25 @@ TEST(ShowcaseStage, EntryWithoutGeometryTakesTheDefaults) {
     const ShowcaseStage flat = showcaseStageFor(hinged, {});
     EXPECT_FALSE(flat.hinge.has_value());
     EXPECT_FALSE(flat.outerScreen.has_value());
+}
+
+TEST(ShowcaseStage, ScreenGeometryReadsOnlyCompleteObjects) {
+    const Json good = Json::parse(R"({"width":0.07,"height":0.15,"center":[0,0,0.004],"normal":[0,0,2],"up":[0,3,0]})");
+    const std::optional<ShowcaseScreenGeometry> screen = ShowcaseScreenGeometry::fromJson(good);
+    ASSERT_TRUE(screen.has_value());
+    EXPECT_EQ(screen->normal, glm::dvec3(0, 0, 1));
+    EXPECT_EQ(screen->up, glm::dvec3(0, 1, 0));
+    expectNear(screen->at(0.5, 0), {0, 0.075, 0.004});
+    expectNear(screen->at(0, 0.5), {-0.035, 0, 0.004});
+    for (const char* bad : {R"({"width":0,"height":0.15,"center":[0,0,0],"normal":[0,0,1],"up":[0,1,0]})",
+                            R"({"width":0.07,"height":-1,"center":[0,0,0],"normal":[0,0,1],"up":[0,1,0]})",
+                            R"({"width":0.07,"height":0.15,"center":[0,0],"normal":[0,0,1],"up":[0,1,0]})",
+                            R"({"width":0.07,"height":0.15,"center":[0,0,0,0],"normal":[0,0,1],"up":[0,1,0]})",
+                            R"({"width":0.07,"height":0.15,"center":[0,"0",0],"normal":[0,0,1],"up":[0,1,0]})",
+                            R"({"width":0.07,"height":0.15,"center":[0,0,0],"normal":[0,0,0],"up":[0,1,0]})",
+                            R"({"width":0.07,"height":0.15,"center":[0,0,0],"normal":[0,0,1]})", "[]"}) {
+        EXPECT_FALSE(ShowcaseScreenGeometry::fromJson(Json::parse(bad)).has_value()) << bad;
+    }
 }
 
 TEST(ShowcaseStage, ScenesAndPlacement) {
