@@ -8,6 +8,7 @@
 #include "support/python_runner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <glm/geometric.hpp>
 
 namespace vd {

@@ -3,6 +3,7 @@
 #include "services/showcase/timeline/showcase_timeline.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
