@@ -2,10 +2,20 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace vd::ibl {
 namespace {
+
+// The six faces are independent: one short-lived thread each keeps a bake to a fraction of a
+// second on any machine with a few cores, and the result does not depend on the split.
+template <typename Body>
+void forEachFace(Body body) {
+    std::vector<std::jthread> threads;
+    for (int face = 1; face < 6; ++face) threads.emplace_back([&body, face] { body(face); });
+    body(0);
+}
 
 constexpr double kPi = std::numbers::pi;
 
@@ -73,9 +83,9 @@ std::array<double, 3> faceDirection(int face, int j, int k, int n) {
 
 CubeLevel sharpFaces(const EnvPyramid& pyramid, int faceSize, double scale) {
     CubeLevel level;
-    for (int face = 0; face < 6; ++face) {
+    for (auto& words : level) words.resize(static_cast<size_t>(faceSize) * faceSize);
+    forEachFace([&](int face) {
         auto& words = level[face];
-        words.resize(static_cast<size_t>(faceSize) * faceSize);
         for (int j = 0; j < faceSize; ++j) {
             for (int k = 0; k < faceSize; ++k) {
                 auto d = faceDirection(face, j, k, faceSize);
@@ -84,7 +94,7 @@ CubeLevel sharpFaces(const EnvPyramid& pyramid, int faceSize, double scale) {
                 words[static_cast<size_t>(j) * faceSize + k] = packTexel(c[0] * scale, c[1] * scale, c[2] * scale);
             }
         }
-    }
+    });
     return level;
 }
 
@@ -93,9 +103,9 @@ CubeLevel prefilterLevel(const EnvPyramid& pyramid, int levelIndex, double scale
     if (roughness <= 0) return sharpFaces(pyramid, n, scale);
     const auto samples = lobeSamples(pyramid, roughness);
     CubeLevel level;
-    for (int face = 0; face < 6; ++face) {
+    for (auto& words : level) words.resize(static_cast<size_t>(n) * n);
+    forEachFace([&](int face) {
         auto& words = level[face];
-        words.resize(static_cast<size_t>(n) * n);
         for (int j = 0; j < n; ++j) {
             for (int k = 0; k < n; ++k) {
                 auto nrm = faceDirection(face, j, k, n);
@@ -119,7 +129,7 @@ CubeLevel prefilterLevel(const EnvPyramid& pyramid, int levelIndex, double scale
                 words[static_cast<size_t>(j) * n + k] = packTexel(sum[0] * f, sum[1] * f, sum[2] * f);
             }
         }
-    }
+    });
     return level;
 }
 
