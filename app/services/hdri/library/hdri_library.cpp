@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -20,6 +21,7 @@ namespace vd {
 namespace {
 
 constexpr const char* kLog = "HdriLibrary";
+constexpr uintmax_t kMaxEnvBlobBytes = uintmax_t{256} << 20;
 
 std::string folderName(std::string key) {
     std::replace(key.begin(), key.end(), '@', '_');
@@ -204,23 +206,23 @@ Task<std::optional<HdriLibraryEntry>> HdriLibrary::findAny(std::string assetId) 
 
 std::optional<std::vector<uint8_t>> readEnvBlob(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        if (size >= 0) {
-            bytes.resize(static_cast<size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
-    }
-    if (!in) {
-        const std::string reason = std::error_code(errno, std::generic_category()).message();
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    auto refuse = [&](const std::string& reason) -> std::optional<std::vector<uint8_t>> {
         logDebug(kLog, "cannot read " + path + " (" + reason + ")");
         return std::nullopt;
-    }
+    };
+    if (error) return refuse(error.message());
+    if (status.type() != std::filesystem::file_type::regular) return refuse("not a regular file");
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return refuse(error.message());
+    // Environment files are a few hundred kilobytes; anything near this is not one.
+    if (size > kMaxEnvBlobBytes) return refuse("larger than any environment file");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
+        in.peek() != std::char_traits<char>::eof())
+        return refuse(std::error_code(errno, std::generic_category()).message());
     return bytes;
 }
 

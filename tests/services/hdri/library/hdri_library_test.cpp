@@ -1,3 +1,4 @@
+#include "framework/logging/log_capture.h"
 #include "hdri_library_fixture.h"
 #include "services/hdri/decoder/hdr_format_exception.h"
 #include "services/hdri/envmap/env_map_file.h"
@@ -250,6 +251,27 @@ TEST_F(EnvMapCacheTest, MissingAndStaleFilesDropTheEntryAndMarkTheIdMissing) {
     cache.invalidate("forest");
     cache.ensureLoaded("forest");
     EXPECT_NE(awaitMap(cache.loadInto("forest")), nullptr);
+}
+
+TEST(ReadEnvBlob, AbsentFileIsNoneAndAnUnreadableOneIsLogged) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    EXPECT_FALSE(readEnvBlob(folder + "/absent.tenv"));
+    LogCapture log;
+    EXPECT_FALSE(readEnvBlob(folder));  // a folder exists but cannot be read as a file
+    EXPECT_TRUE(log.contains("HdriLibrary: cannot read " + folder + " ("));
+    std::ofstream(folder + "/env.tenv", std::ios::binary) << "abc";
+    EXPECT_EQ(readEnvBlob(folder + "/env.tenv"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+TEST_F(EnvMapCacheTest, StaleBlobIsLogged) {
+    source.files["lake"] = smallHdr();
+    const auto lake = wait(library.install(test::asset("lake"), source, PolyHavenResolution::r2k));
+    std::ofstream(lake.env, std::ios::binary | std::ios::trunc) << std::string(79, 'x');
+    LogCapture log;
+    EXPECT_EQ(awaitMap(cache.loadInto("lake")), nullptr);
+    EXPECT_TRUE(log.contains(
+        "EnvMapCache: re-installing lake, its blob is stale (HdrFormatException: Environment file is truncated)"));
 }
 
 TEST(SkyAssetCache, ClearEmptiesIt) {
