@@ -162,7 +162,7 @@ std::optional<TextStyleRun> TextStyleRun::fromJson(const Json& json) {
     const std::optional<int64_t> s = truncatedAt(json, "s");
     const std::optional<int64_t> e = truncatedAt(json, "e");
     if (!s || !e) return std::nullopt;
-    TextStyleRun run{static_cast<qsizetype>(*s), static_cast<qsizetype>(*e)};
+    TextStyleRun run{.s = static_cast<qsizetype>(*s), .e = static_cast<qsizetype>(*e)};
     if (const std::optional<int64_t> weight = truncatedAt(json, "fontWeight"))
         run.fontWeight =
             static_cast<QFont::Weight>(*weight >= 100 && *weight <= 900 && *weight % 100 == 0 ? *weight : 400);
