@@ -22,7 +22,7 @@ struct GradientMap {
     static constexpr size_t kMaxStopsInUse = 5;
 
     // Stored in their own order, all of them; the map uses the lowest five by position.
-    std::vector<GradientMapStop> stops;
+    std::vector<GradientMapStop> stops{};
     double amount = 1.0;
 
     // Neutral: amount at most 1e-6, or fewer than two stops.

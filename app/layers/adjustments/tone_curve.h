@@ -31,10 +31,10 @@ struct ToneCurve {
 };
 
 struct ToneCurves {
-    ToneCurve rgb;
-    ToneCurve r;
-    ToneCurve g;
-    ToneCurve b;
+    ToneCurve rgb{};
+    ToneCurve r{};
+    ToneCurve g{};
+    ToneCurve b{};
 
     bool isIdentity() const;
     ToneCurves copyWith(std::optional<ToneCurve> rgb = std::nullopt, std::optional<ToneCurve> r = std::nullopt,

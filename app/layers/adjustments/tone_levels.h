@@ -34,10 +34,10 @@ struct LevelsParams {
 };
 
 struct ToneLevels {
-    LevelsParams rgb;
-    LevelsParams r;
-    LevelsParams g;
-    LevelsParams b;
+    LevelsParams rgb{};
+    LevelsParams r{};
+    LevelsParams g{};
+    LevelsParams b{};
 
     bool isIdentity() const;
     ToneCurves toCurves() const;

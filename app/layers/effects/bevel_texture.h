@@ -13,13 +13,13 @@ namespace vd {
 struct BevelTexture {
     bool enabled = true;
     // Key of the pattern image in the material texture cache; never empty.
-    std::string pattern;
+    std::string pattern{};
     bool seamless = true;
     double scale = 100.0;  // percent of the pattern's size; clamped to [1, 1000] when read
     double depth = 100.0;  // signed percent; clamped to [-1000, 1000] when read
     bool invert = false;
     bool linkWithLayer = true;
-    EffectOffset offset;
+    EffectOffset offset{};
 
     BevelTexture copyWith(std::optional<bool> enabled = std::nullopt, std::optional<std::string> pattern = std::nullopt,
                           std::optional<bool> seamless = std::nullopt, std::optional<double> scale = std::nullopt,

@@ -19,7 +19,7 @@ struct NativeBlend {
 
 // Holds the extended mode by its stored name; only the eleven known names are ever read.
 struct ExtendedBlend {
-    std::string mode;
+    std::string mode{};
     bool operator==(const ExtendedBlend& other) const = default;
 };
 

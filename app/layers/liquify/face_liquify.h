@@ -60,7 +60,7 @@ struct FaceSliders {
 };
 
 struct ImageLayerFaceLiquify {
-    std::map<int64_t, FaceSliders> faces;
+    std::map<int64_t, FaceSliders> faces{};
     int64_t selectedFaceId = 0;
 
     bool isEmpty() const { return faces.empty() && selectedFaceId == 0; }

@@ -45,8 +45,8 @@ int gridSide(const Json& json, const char* key) {
     if (it == json.end() || !it->is_number_integer())
         throw std::invalid_argument(std::string("liquify mesh \"") + key + "\" must be an integer");
     const bool inRange = it->is_number_unsigned()
-                             ? it->get<uint64_t>() >= 1 && it->get<uint64_t>() <= uint64_t(kMaxGridVertices)
-                             : it->get<int64_t>() >= 1 && it->get<int64_t>() <= kMaxGridVertices;
+                             ? it->get<uint64_t>() >= 2 && it->get<uint64_t>() <= uint64_t(kMaxGridVertices)
+                             : it->get<int64_t>() >= 2 && it->get<int64_t>() <= kMaxGridVertices;
     if (!inRange) throw std::invalid_argument(std::string("liquify mesh \"") + key + "\" out of range");
     return it->get<int>();
 }

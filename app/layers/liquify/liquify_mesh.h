@@ -51,8 +51,9 @@ class LiquifyMesh {
     // "assetRef", "gridW", "gridH", "anchorRect" [l, t, w, h], "isEnabled", then "faceAssetRef"
     // when the mesh has face deltas and a name is given.
     Json toJson(const std::string& assetRef, const std::optional<std::string>& faceAssetRef = std::nullopt) const;
-    // The grid is checked (at least 1 x 1, at most 65,536 vertices) before anything is allocated;
-    // payload lengths other than gridW x gridH x 8 throw std::runtime_error with the state message.
+    // The grid is checked (at least 2 x 2, at most 65,536 vertices: a grid must have cells and 16-bit indices) before
+    // anything is allocated; payload lengths other than gridW x gridH x 8 throw std::runtime_error with the state
+    // message.
     static LiquifyMesh fromJson(const Json& json, const QByteArray& displacedBytes,
                                 const std::optional<QByteArray>& faceBytes = std::nullopt);
 
@@ -69,13 +70,13 @@ class LiquifyMesh {
 
     int _gridW = 0;
     int _gridH = 0;
-    QRectF _anchorRect;
-    std::vector<float> _vertexRest;
-    std::vector<float> _vertexDisplaced;
-    std::optional<std::vector<float>> _faceDelta;
+    QRectF _anchorRect{};
+    std::vector<float> _vertexRest{};
+    std::vector<float> _vertexDisplaced{};
+    std::optional<std::vector<float>> _faceDelta{};
     bool _isEnabled = true;
     // Shared by copies of one value; a new value from copyWith starts a fresh one.
-    std::shared_ptr<Memo> _memo;
+    std::shared_ptr<Memo> _memo{};
 };
 
 }  // namespace vd

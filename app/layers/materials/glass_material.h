@@ -13,7 +13,7 @@ namespace vd {
 struct GlassMaterial {
     static constexpr std::string_view type = "glass";
 
-    std::string presetId;  // "glass_liquid" selects the liquid optics
+    std::string presetId{};  // "glass_liquid" selects the liquid optics
     double opacity = 1.0;
     double blurSigma = 8.0;  // used clamped to [0, 80]
     uint32_t tintColor = 0xFFFFFFFFu;

@@ -13,7 +13,7 @@ namespace vd {
 struct MetalMaterial {
     static constexpr std::string_view type = "metal";
 
-    std::string presetId;
+    std::string presetId{};
     double opacity = 1.0;
     uint32_t baseColor = 0xFF808080u;
     double roughness = 0.2;   // used clamped to [0, 1]

@@ -13,7 +13,7 @@ namespace vd {
 struct SolidMaterial {
     static constexpr std::string_view type = "solid";
 
-    std::string presetId;
+    std::string presetId{};
     double opacity = 1.0;
     uint32_t color = 0xFF000000u;
     double roughness = 0.0;  // stored and written; the solid painter does not use it

@@ -24,27 +24,27 @@ std::string toString(TextureFit fit);
 struct TextureMaterial {
     static constexpr std::string_view type = "texture";
 
-    std::string presetId;
+    std::string presetId{};
     double opacity = 1.0;
     // Key of the picture in the material texture cache: an asset path, "library:<path>",
     // "cloud:<id>" or "user:<64 hex digits>".
-    std::string textureAssetPath;
+    std::string textureAssetPath{};
     double scale = 1.0;  // used clamped to [0.01, 100]
     double rotationDeg = 0.0;
     uint32_t tintColor = 0xFFFFFFFFu;
     double tintStrength = 0.0;  // used clamped to [0, 1]
     double roughness = 0.5;
-    std::optional<std::string> normalPath;
-    std::optional<std::string> armPath;
+    std::optional<std::string> normalPath{};
+    std::optional<std::string> armPath{};
     double lightAngleDeg = 315.0;
     double lightElevationDeg = 45.0;
     double normalStrength = 1.0;
     TextureSource source = TextureSource::bundled;
     TextureFit fit = TextureFit::tile;
-    std::optional<std::string> label;
+    std::optional<std::string> label{};
     // The online library's credit ("assetId", "name", "authors"), kept as read so that
     // nothing of it is lost on a re-save.
-    std::optional<Json> attribution;
+    std::optional<Json> attribution{};
 
     TextureMaterial copyWith(
         std::optional<std::string> presetId = std::nullopt, std::optional<double> opacity = std::nullopt,

@@ -19,13 +19,13 @@ namespace vd {
 struct PenInputPoint {
     double x = 0.0;
     double y = 0.0;
-    std::optional<double> pressure;
+    std::optional<double> pressure{};
 
     bool operator==(const PenInputPoint& other) const = default;
 };
 
 struct Stroke {
-    std::vector<QPointF> points;  // layer space, drawing order
+    std::vector<QPointF> points{};  // layer space, drawing order
     FillStyle fillStyle = SolidFill{0xFF000000u};
     double strokeWidth = 4.0;
     double smoothing = 0.5;
@@ -36,8 +36,8 @@ struct Stroke {
     BlendMode blendMode = BlendMode::srcOver;
     bool taperStart = false;
     bool taperEnd = false;
-    std::optional<std::vector<double>> pressures;  // per point, by index
-    std::optional<StrokeShape> shape;
+    std::optional<std::vector<double>> pressures{};  // per point, by index
+    std::optional<StrokeShape> shape{};
 
     bool hasRealPressure() const { return pressures && !pressures->empty(); }
     std::vector<PenInputPoint> toPointVectors() const;

@@ -31,14 +31,14 @@ using TextRunProperties = std::set<TextRunProperty>;
 struct TextStyleRun {
     qsizetype s = 0;  // first UTF-16 offset of the range
     qsizetype e = 0;  // one past the range
-    std::optional<std::string> fontFamily;
-    std::optional<double> fontSize;
-    std::optional<QFont::Weight> fontWeight;  // 100 to 900
-    std::optional<QFont::Style> fontStyle;    // normal or italic
-    std::optional<FillStyle> fill;
-    std::optional<double> letterSpacing;
-    std::optional<bool> underline;
-    std::optional<bool> lineThrough;
+    std::optional<std::string> fontFamily{};
+    std::optional<double> fontSize{};
+    std::optional<QFont::Weight> fontWeight{};  // 100 to 900
+    std::optional<QFont::Style> fontStyle{};    // normal or italic
+    std::optional<FillStyle> fill{};
+    std::optional<double> letterSpacing{};
+    std::optional<bool> underline{};
+    std::optional<bool> lineThrough{};
 
     // The one flat colour of the fill: a solid fill's colour, a gradient's first stop.
     std::optional<uint32_t> color() const;

@@ -57,16 +57,39 @@ TEST_F(LayerEffectJson, RefusesUnknownAndMissingTypes) {
 // Each written form reads back to the same value and writes the same text again.
 TEST_F(LayerEffectJson, WrittenFormsReadBackUnchanged) {
     const char* const examples[] = {
-        R"({"type":"drop_shadow","id":"e1","isEnabled":true,"opacity":1.0,"blendMode":3,"fillStyle":{"type":"solid","color":3422552064},"offsetDx":0.0,"offsetDy":4.0,"blur":8.0,"spread":0.0})",
-        R"({"type":"inner_shadow","id":"e2","isEnabled":false,"opacity":0.4,"blendMode":24,"fillStyle":{"type":"solid","color":4278190080},"offsetDx":-1.5,"offsetDy":2.0,"useGlobalLight":true,"blur":6.0,"choke":1.0})",
-        R"({"type":"outer_glow","id":"e3","isEnabled":true,"opacity":1.0,"blendMode":14,"fillStyle":{"type":"solid","color":3439329279},"blur":16.0,"spread":2.0,"contour":{"pts":[0.0,0.0,0.5,1.0,1.0,0.0],"c":[1],"id":"cone"},"contourAntiAliased":true,"range":0.7})",
-        R"({"type":"inner_glow","id":"e4","isEnabled":true,"opacity":1.0,"blendMode":3,"fillStyle":{"type":"solid","color":3439329279},"blur":12.0,"choke":0.0,"source":"center"})",
-        R"({"type":"stroke","id":"e5","isEnabled":true,"opacity":1.0,"blendMode":3,"fillStyle":{"type":"solid","color":4278190080},"width":3.0,"position":"outside","dashStyle":"dotted","dashLength":0.5,"dashGap":4.0,"offset":-5.0})",
-        R"({"type":"color_overlay","id":"e6","isEnabled":true,"opacity":0.5,"blendMode":15,"fillStyle":{"type":"solid","color":4285291751}})",
-        R"({"type":"bevel_emboss","id":"e7","isEnabled":true,"opacity":1.0,"blendMode":3,"style":"pillow","technique":"chiselSoft","depthPercent":250.0,"direction":"down","size":7.5,"soften":2.0,"angle":2.0943951023931953,"altitude":40.0,"useGlobalLight":false,"glossAntiAliased":true,"glossFromLight":true,"glossContour":{"pts":[0.0,0.0,0.5,0.36,1.0,1.0],"id":"soft_slope"},"contour":{"enabled":true,"contour":{"pts":[0.0,0.0,0.5,1.0,1.0,0.0],"id":"bell"},"antiAliased":true,"range":0.3},"texture":{"enabled":true,"pattern":"user:ff","scale":50.0,"depth":-20.0,"offset":[1.0,2.0]},"highlightFill":{"type":"solid","color":4294967295},"shadowFill":{"type":"solid","color":4278190080},"highlightBlend":"extended:linearBurn","shadowBlend":"native:multiply","highlightOpacity":0.75,"shadowOpacity":0.5})",
-        R"({"type":"reflection","id":"e8","isEnabled":true,"opacity":0.5,"blendMode":3,"gap":4.0,"length":0.6,"style":"water","waterline":1.0,"ripple":12.0,"wavelength":40.0,"blur":2.0,"tint":4294901760,"tintAmount":0.25,"seed":7,"perspective":-0.5,"stretch":1.5,"skew":10.0,"waterlineAngle":-3.0})",
-        R"({"type":"extrude","id":"e9","isEnabled":true,"opacity":1.0,"blendMode":3,"fillStyle":{"type":"solid","color":4279511130},"depth":24.0,"directionDeg":90.0,"shade":0.35})",
-        R"({"type":"satin","id":"e10","isEnabled":true,"opacity":0.5,"blendMode":24,"fillStyle":{"type":"solid","color":4278190080},"angleDeg":19.0,"distance":11.0,"size":14.0,"contour":{"pts":[0.0,0.0,0.32,0.12,0.5,1.0,0.68,0.12,1.0,0.0],"id":"ring"},"invert":false})",
+        R"({"type":"drop_shadow","id":"e1","isEnabled":true,"opacity":1.0,"blendMode":3,)"
+        R"("fillStyle":{"type":"solid","color":3422552064},"offsetDx":0.0,"offsetDy":4.0,"blur":8.0,)"
+        R"("spread":0.0})",
+        R"({"type":"inner_shadow","id":"e2","isEnabled":false,"opacity":0.4,"blendMode":24,)"
+        R"("fillStyle":{"type":"solid","color":4278190080},"offsetDx":-1.5,"offsetDy":2.0,)"
+        R"("useGlobalLight":true,"blur":6.0,"choke":1.0})",
+        R"({"type":"outer_glow","id":"e3","isEnabled":true,"opacity":1.0,"blendMode":14,)"
+        R"("fillStyle":{"type":"solid","color":3439329279},"blur":16.0,"spread":2.0,"contour":{"pts":[0.0,0.0,)"
+        R"(0.5,1.0,1.0,0.0],"c":[1],"id":"cone"},"contourAntiAliased":true,"range":0.7})",
+        R"({"type":"inner_glow","id":"e4","isEnabled":true,"opacity":1.0,"blendMode":3,)"
+        R"("fillStyle":{"type":"solid","color":3439329279},"blur":12.0,"choke":0.0,"source":"center"})",
+        R"({"type":"stroke","id":"e5","isEnabled":true,"opacity":1.0,"blendMode":3,"fillStyle":{"type":"solid",)"
+        R"("color":4278190080},"width":3.0,"position":"outside","dashStyle":"dotted","dashLength":0.5,)"
+        R"("dashGap":4.0,"offset":-5.0})",
+        R"({"type":"color_overlay","id":"e6","isEnabled":true,"opacity":0.5,"blendMode":15,)"
+        R"("fillStyle":{"type":"solid","color":4285291751}})",
+        R"({"type":"bevel_emboss","id":"e7","isEnabled":true,"opacity":1.0,"blendMode":3,"style":"pillow",)"
+        R"("technique":"chiselSoft","depthPercent":250.0,"direction":"down","size":7.5,"soften":2.0,)"
+        R"("angle":2.0943951023931953,"altitude":40.0,"useGlobalLight":false,"glossAntiAliased":true,)"
+        R"("glossFromLight":true,"glossContour":{"pts":[0.0,0.0,0.5,0.36,1.0,1.0],"id":"soft_slope"},)"
+        R"("contour":{"enabled":true,"contour":{"pts":[0.0,0.0,0.5,1.0,1.0,0.0],"id":"bell"},)"
+        R"("antiAliased":true,"range":0.3},"texture":{"enabled":true,"pattern":"user:ff","scale":50.0,)"
+        R"("depth":-20.0,"offset":[1.0,2.0]},"highlightFill":{"type":"solid","color":4294967295},)"
+        R"("shadowFill":{"type":"solid","color":4278190080},"highlightBlend":"extended:linearBurn",)"
+        R"("shadowBlend":"native:multiply","highlightOpacity":0.75,"shadowOpacity":0.5})",
+        R"({"type":"reflection","id":"e8","isEnabled":true,"opacity":0.5,"blendMode":3,"gap":4.0,"length":0.6,)"
+        R"("style":"water","waterline":1.0,"ripple":12.0,"wavelength":40.0,"blur":2.0,"tint":4294901760,)"
+        R"("tintAmount":0.25,"seed":7,"perspective":-0.5,"stretch":1.5,"skew":10.0,"waterlineAngle":-3.0})",
+        R"({"type":"extrude","id":"e9","isEnabled":true,"opacity":1.0,"blendMode":3,)"
+        R"("fillStyle":{"type":"solid","color":4279511130},"depth":24.0,"directionDeg":90.0,"shade":0.35})",
+        R"({"type":"satin","id":"e10","isEnabled":true,"opacity":0.5,"blendMode":24,)"
+        R"("fillStyle":{"type":"solid","color":4278190080},"angleDeg":19.0,"distance":11.0,"size":14.0,)"
+        R"("contour":{"pts":[0.0,0.0,0.32,0.12,0.5,1.0,0.68,0.12,1.0,0.0],"id":"ring"},"invert":false})",
     };
     for (const char* text : examples) {
         const LayerEffect effect = read(text);

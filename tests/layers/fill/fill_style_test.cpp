@@ -18,7 +18,9 @@ using nlohmann::json;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 
-GradientFill twoStop(GradientType type) { return GradientFill{type, {{kRed, 0}, {kBlue, 1}}}; }
+GradientFill twoStop(GradientType type) {
+    return GradientFill{type, {{kRed, 0}, {kBlue, 1}}};
+}
 
 TEST(FillStyleJson, SolidKeepsItsArgbInteger) {
     const FillStyle red = FillStyle::fromJson(json::parse(R"({"type":"solid","color":4294901760})"));
@@ -28,7 +30,8 @@ TEST(FillStyleJson, SolidKeepsItsArgbInteger) {
 }
 
 TEST(FillStyleJson, GradientWritesEveryKeyAndReadsDefaults) {
-    const FillStyle read = FillStyle::fromJson(json::parse(R"({"type":"gradient","gradientType":"linear","stops":[]})"));
+    const FillStyle read =
+        FillStyle::fromJson(json::parse(R"({"type":"gradient","gradientType":"linear","stops":[]})"));
     ASSERT_TRUE(read.isGradient());
     const GradientFill& g = *read.gradient();
     EXPECT_EQ(g.angle, std::numbers::pi / 2);
@@ -42,8 +45,9 @@ TEST(FillStyleJson, GradientWritesEveryKeyAndReadsDefaults) {
         "centerY":0.7,"radius":0.9,"stops":[{"color":2148606515,"position":0.25},{"color":4278190335,"position":1.0}]})"));
     EXPECT_EQ(FillStyle::fromJson(json::parse(written.dump())), sweep);
     // Any type but "solid" reads a gradient; integer numbers are accepted as doubles.
-    EXPECT_TRUE(FillStyle::fromJson(json::parse(R"({"gradientType":"radial","stops":[{"color":1,"position":1}],"radius":2})"))
-                    .isGradient());
+    EXPECT_TRUE(
+        FillStyle::fromJson(json::parse(R"({"gradientType":"radial","stops":[{"color":1,"position":1}],"radius":2})"))
+            .isGradient());
 }
 
 TEST(FillStyleJson, WrongValuesFailTheRead) {
@@ -77,7 +81,8 @@ TEST(FillStyleValue, EqualityHashAndCopy) {
 }
 
 TEST(GradientSampling, FollowsTheStopsAndTheGeometry) {
-    EXPECT_EQ(twoStop(GradientType::radial).copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0)
+    EXPECT_EQ(twoStop(GradientType::radial)
+                  .copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0)
                   .sampleAt({0.5, 0.5}),
               kBlue);
     EXPECT_EQ(twoStop(GradientType::linear).sampleAt({0.5, 0.5}), 0xFF800080u);

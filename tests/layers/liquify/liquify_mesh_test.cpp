@@ -36,8 +36,8 @@ TEST(LiquifyMesh, RefusesPayloadsAndGridsThatDoNotMatch) {
     // Sizes are checked in 64 bits before any allocation: 65,536 x 65,536 x 8 overflows 32 bits.
     for (const char* grid :
          {R"({"gridW":65536,"gridH":65536,"anchorRect":[0,0,1,1]})", R"({"gridW":0,"gridH":4,"anchorRect":[0,0,1,1]})",
-          R"({"gridW":4.5,"gridH":4,"anchorRect":[0,0,1,1]})", R"({"gridW":4,"gridH":4})",
-          R"({"gridW":-4,"gridH":-4,"anchorRect":[0,0,1,1]})",
+          R"({"gridW":1,"gridH":4,"anchorRect":[0,0,1,1]})", R"({"gridW":4.5,"gridH":4,"anchorRect":[0,0,1,1]})",
+          R"({"gridW":4,"gridH":4})", R"({"gridW":-4,"gridH":-4,"anchorRect":[0,0,1,1]})",
           R"({"gridW":18446744073709551615,"gridH":1,"anchorRect":[0,0,1,1]})"})
         EXPECT_NE(failure(Json::parse(grid), QByteArray()), "no error") << grid;
 }

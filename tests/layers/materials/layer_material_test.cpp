@@ -66,9 +66,16 @@ TEST(LayerMaterial, TextureKeysFitAndNormalMap) {
 TEST(LayerMaterial, WrittenFormsReadBackUnchanged) {
     const char* const examples[] = {
         R"({"type":"solid","presetId":"p","opacity":0.5,"color":4281558681,"roughness":0.25})",
-        R"({"type":"metal","presetId":"","opacity":1.0,"baseColor":4294951175,"roughness":0.2,"anisotropy":0.6,"lightAngleDeg":300.0})",
-        R"({"type":"texture","presetId":"","opacity":1.0,"textureAssetPath":"user:ab","scale":2.0,"rotationDeg":15.0,"tintColor":4294901760,"tintStrength":0.3,"roughness":0.5,"normalPath":"n","armPath":"a","lightAngleDeg":300.0,"lightElevationDeg":30.0,"normalStrength":1.5,"source":"library","fit":"cover","label":"Oak","attribution":{"assetId":"oak","name":"Oak","authors":["A"]}})",
-        R"({"type":"glass","presetId":"glass_liquid","opacity":1.0,"blurSigma":12.0,"tintColor":4294967295,"tintStrength":0.1,"edgeHighlight":0.4,"thicknessPx":2.0,"refraction":1.2,"dispersion":0.3,"frost":0.5,"frostScale":0.35,"grain":0.2})",
+        R"({"type":"metal","presetId":"","opacity":1.0,"baseColor":4294951175,"roughness":0.2,"anisotropy":0.6,)"
+        R"("lightAngleDeg":300.0})",
+        R"({"type":"texture","presetId":"","opacity":1.0,"textureAssetPath":"user:ab","scale":2.0,)"
+        R"("rotationDeg":15.0,"tintColor":4294901760,"tintStrength":0.3,"roughness":0.5,"normalPath":"n",)"
+        R"("armPath":"a","lightAngleDeg":300.0,"lightElevationDeg":30.0,"normalStrength":1.5,)"
+        R"("source":"library","fit":"cover","label":"Oak","attribution":{"assetId":"oak","name":"Oak",)"
+        R"("authors":["A"]}})",
+        R"({"type":"glass","presetId":"glass_liquid","opacity":1.0,"blurSigma":12.0,"tintColor":4294967295,)"
+        R"("tintStrength":0.1,"edgeHighlight":0.4,"thicknessPx":2.0,"refraction":1.2,"dispersion":0.3,)"
+        R"("frost":0.5,"frostScale":0.35,"grain":0.2})",
     };
     for (const char* text : examples) {
         const LayerMaterial material = read(text);

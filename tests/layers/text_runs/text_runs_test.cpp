@@ -94,8 +94,9 @@ TEST(TextRuns, OffsetsAreUtf16CodeUnits) {
 }
 
 TEST(TextRuns, GradientRunWritesItsFirstStopAsColour) {
-    const Json fill = Json::parse(
-        R"({"type":"gradient","gradientType":"linear","stops":[{"color":4278255360,"position":0.0},{"color":4278190335,"position":1.0}]})");
+    const Json fill =
+        Json::parse(R"({"type":"gradient","gradientType":"linear","stops":[{"color":4278255360,"position":0.0},)"
+                    R"({"color":4278190335,"position":1.0}]})");
     TextStyleRun run{.s = 0, .e = 2};
     run.fill.emplace(FillStyle::fromJson(fill));
     EXPECT_EQ(run.toJson()["color"], 4278255360u);

@@ -9,8 +9,8 @@
 namespace vd {
 
 struct ContourPreset {
-    std::string id;
-    std::string name;
+    std::string id{};
+    std::string name{};
     EffectContour contour;
 };
 

@@ -58,8 +58,8 @@ class EffectContour {
     EffectContour(Trusted, std::vector<ContourPoint> points, std::optional<std::string> id)
         : _points(std::move(points)), _id(std::move(id)) {}
 
-    std::vector<ContourPoint> _points;
-    std::optional<std::string> _id;
+    std::vector<ContourPoint> _points{};
+    std::optional<std::string> _id{};
 };
 
 }  // namespace vd

@@ -23,7 +23,7 @@ struct BevelEmbossEffect {
     // Painted after every other inner, fill and border effect.
     static constexpr EffectCategory category = EffectCategory::inner;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;
@@ -38,9 +38,9 @@ struct BevelEmbossEffect {
     bool useGlobalLight = true;
     bool glossAntiAliased = false;
     bool glossFromLight = false;
-    std::optional<EffectContour> glossContour;
-    std::optional<BevelContour> contour;
-    std::optional<BevelTexture> texture;
+    std::optional<EffectContour> glossContour{};
+    std::optional<BevelContour> contour{};
+    std::optional<BevelTexture> texture{};
     FillStyle highlightFill = SolidFill{0xFFFFFFFFu};
     FillStyle shadowFill = SolidFill{0xFF000000u};
     BlendChoice highlightBlend = NativeBlend{BlendMode::screen};

@@ -16,7 +16,7 @@ struct ColorOverlayEffect {
     static constexpr std::string_view type = "color_overlay";
     static constexpr EffectCategory category = EffectCategory::fill;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;

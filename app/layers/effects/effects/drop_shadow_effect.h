@@ -17,7 +17,7 @@ struct DropShadowEffect {
     static constexpr std::string_view type = "drop_shadow";
     static constexpr EffectCategory category = EffectCategory::outer;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;

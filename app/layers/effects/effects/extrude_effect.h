@@ -50,7 +50,7 @@ class ExtrudeEffect {
     static ExtrudeEffect fromJson(const Json& json);
 
   private:
-    std::string _id;
+    std::string _id{};
     bool _isEnabled;
     double _opacity;
     BlendMode _blendMode;

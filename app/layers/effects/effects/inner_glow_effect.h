@@ -17,14 +17,14 @@ struct InnerGlowEffect {
     static constexpr std::string_view type = "inner_glow";
     static constexpr EffectCategory category = EffectCategory::inner;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;
     FillStyle fillStyle = SolidFill{0xCCFFFFFFu};
     double blur = 12.0;
     double choke = 0.0;
-    std::optional<EffectContour> contour;  // none paints like the linear contour
+    std::optional<EffectContour> contour{};  // none paints like the linear contour
     bool contourAntiAliased = false;
     double range = 0.5;  // 0.5 is neutral; clamped to [0.01, 1] when read
     GlowSource source = GlowSource::edge;

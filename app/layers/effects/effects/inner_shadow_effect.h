@@ -17,7 +17,7 @@ struct InnerShadowEffect {
     static constexpr std::string_view type = "inner_shadow";
     static constexpr EffectCategory category = EffectCategory::inner;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;

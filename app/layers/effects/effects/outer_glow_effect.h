@@ -17,14 +17,14 @@ struct OuterGlowEffect {
     static constexpr std::string_view type = "outer_glow";
     static constexpr EffectCategory category = EffectCategory::outer;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;
     FillStyle fillStyle = SolidFill{0xCCFFFFFFu};
     double blur = 16.0;
     double spread = 0.0;
-    std::optional<EffectContour> contour;  // none paints like the linear contour
+    std::optional<EffectContour> contour{};  // none paints like the linear contour
     bool contourAntiAliased = false;
     double range = 0.5;  // 0.5 is neutral; clamped to [0.01, 1] when read
 

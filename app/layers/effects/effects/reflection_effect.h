@@ -16,7 +16,7 @@ struct ReflectionEffect {
     static constexpr std::string_view type = "reflection";
     static constexpr EffectCategory category = EffectCategory::outer;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 0.5;
     BlendMode blendMode = BlendMode::srcOver;
@@ -27,7 +27,7 @@ struct ReflectionEffect {
     double ripple = 12.0;
     double wavelength = 40.0;
     double blur = 2.0;
-    std::optional<uint32_t> tint;  // ARGB mixed into the reflection
+    std::optional<uint32_t> tint{};  // ARGB mixed into the reflection
     double tintAmount = 0.25;
     int64_t seed = 0;
     double perspective = 0.0;     // clamped to [-1, 1] when read

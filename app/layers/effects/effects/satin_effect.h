@@ -19,7 +19,7 @@ struct SatinEffect {
     // The satin has no range of its own; its contour acts with the neutral one.
     static constexpr double range = 0.5;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 0.5;
     BlendMode blendMode = BlendMode::multiply;
@@ -27,7 +27,7 @@ struct SatinEffect {
     double angleDeg = 19.0;
     double distance = 11.0;  // clamped to [0, 250] when read
     double size = 14.0;      // clamped to [0, 250] when read
-    std::optional<EffectContour> contour;
+    std::optional<EffectContour> contour{};
     bool contourAntiAliased = false;
     bool invert = true;
 

@@ -16,7 +16,7 @@ struct StrokeEffect {
     static constexpr std::string_view type = "stroke";
     static constexpr EffectCategory category = EffectCategory::border;
 
-    std::string id;
+    std::string id{};
     bool isEnabled = true;
     double opacity = 1.0;
     BlendMode blendMode = BlendMode::srcOver;
