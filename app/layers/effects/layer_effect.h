@@ -48,6 +48,7 @@ class LayerEffect {
     LayerEffect scaledBy(double scale) const;
 
     bool operator==(const LayerEffect& other) const = default;
+    bool equals(const LayerEffect& other) const { return *this == other; }
     size_t hash() const;
     Json toJson() const;
 

@@ -28,6 +28,10 @@ Json LayerMaterial::toJson() const {
     return std::visit([](const auto& m) { return m.toJson(); }, _kind);
 }
 
+size_t LayerMaterial::hash() const {
+    return std::hash<std::string>{}(cacheKey());
+}
+
 LayerMaterial MaterialRegistry::fromJson(const Json& json) {
     if (!json.is_object()) throw std::invalid_argument("A layer material must be a JSON object");
     const auto member = json.find("type");

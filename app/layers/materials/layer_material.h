@@ -27,6 +27,9 @@ class LayerMaterial {
     }
 
     bool operator==(const LayerMaterial& other) const = default;
+    bool equals(const LayerMaterial& other) const { return *this == other; }
+    // Of the cache key: equal materials paint alike and share it.
+    size_t hash() const;
     // Changes whenever anything that affects painting changes.
     std::string cacheKey() const;
     Json toJson() const;

@@ -81,6 +81,7 @@ TEST(LayerMaterial, WrittenFormsReadBackUnchanged) {
         const LayerMaterial material = read(text);
         EXPECT_EQ(material.toJson().dump(), text);
         EXPECT_EQ(MaterialRegistry::fromJson(material.toJson()), material);
+        EXPECT_EQ(MaterialRegistry::fromJson(material.toJson()).hash(), material.hash());
         EXPECT_EQ(MaterialRegistry::hashOf(material), MaterialRegistry::hashOf(read(text)));
     }
     EXPECT_EQ(MaterialRegistry::hashOf(std::nullopt), "");
