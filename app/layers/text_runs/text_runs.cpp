@@ -3,36 +3,33 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <numeric>
+#include <iterator>
+#include <map>
 
 namespace vd {
 namespace {
 
-// Runs are rebuilt rather than assigned in place: a run holding a fill is copied, never reseated.
-TextStyleRuns sortedByStart(const TextStyleRuns& runs) {
-    std::vector<size_t> order(runs.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return runs[a].s < runs[b].s; });
-    TextStyleRuns sorted;
-    sorted.reserve(runs.size());
-    for (size_t index : order) sorted.push_back(runs[index]);
-    return sorted;
-}
+// The working list keyed by start. Each overlay removes what the new run covers and adds at most
+// three runs, so a list of n runs normalises in O(n log n) even when a crafted file makes every run
+// overlap the others. Runs holding a fill are copied into place, never reassigned.
+using RunMap = std::map<qsizetype, TextStyleRun>;
 
-// The new run replaces whatever the list held under its range.
-TextStyleRuns overlay(const TextStyleRuns& list, const TextStyleRun& run) {
-    TextStyleRuns out;
-    out.reserve(list.size() + 2);
-    for (const TextStyleRun& r : list) {
-        if (r.e > run.s && r.s < run.e) {
-            if (r.s < run.s) out.push_back(r.withRange(r.s, run.s));
-            if (run.e < r.e) out.push_back(r.withRange(run.e, r.e));
+void overlay(RunMap& list, const TextStyleRun& run) {
+    auto it = list.lower_bound(run.s);
+    if (it != list.begin() && std::prev(it)->second.e > run.s) --it;
+    std::vector<TextStyleRun> pieces;
+    while (it != list.end() && it->second.s < run.e) {
+        const TextStyleRun& r = it->second;
+        if (r.e > run.s) {
+            if (r.s < run.s) pieces.push_back(r.withRange(r.s, run.s));
+            if (run.e < r.e) pieces.push_back(r.withRange(run.e, r.e));
+            it = list.erase(it);
         } else {
-            out.push_back(r);
+            ++it;
         }
     }
-    out.push_back(run);
-    return sortedByStart(out);
+    for (const TextStyleRun& piece : pieces) list.emplace(piece.s, piece);
+    list.emplace(run.s, run);
 }
 
 TextStyleRuns mergeAdjacent(const TextStyleRuns& list) {
@@ -55,14 +52,17 @@ TextStyleRuns mergeAdjacent(const TextStyleRuns& list) {
 
 TextStyleRuns normalizeRuns(const TextStyleRuns& runs, qsizetype textLength) {
     const qsizetype length = std::max<qsizetype>(textLength, 0);
-    TextStyleRuns working;
+    RunMap working;
     for (const TextStyleRun& run : runs) {
         const qsizetype s = std::clamp<qsizetype>(run.s, 0, length);
         const qsizetype e = std::clamp<qsizetype>(run.e, 0, length);
         if (s >= e || !run.hasAnyProperty()) continue;
-        working = working.empty() ? TextStyleRuns{run.withRange(s, e)} : overlay(working, run.withRange(s, e));
+        overlay(working, run.withRange(s, e));
     }
-    return mergeAdjacent(working);
+    TextStyleRuns ordered;
+    ordered.reserve(working.size());
+    for (const auto& entry : working) ordered.push_back(entry.second);
+    return mergeAdjacent(ordered);
 }
 
 TextStyleRuns runsInRange(const TextStyleRuns& runs, qsizetype start, qsizetype end) {

@@ -35,6 +35,19 @@ TEST(TextRuns, LaterInputWinsWhereRunsOverlap) {
     EXPECT_EQ(normalizeRuns({bold(0, 10), italic(5, 8)}, 20), (TextStyleRuns{bold(0, 5), italic(5, 8), bold(8, 10)}));
 }
 
+TEST(TextRuns, ManyOverlappingRunsFromAFileNormalise) {
+    // Run i covers [i, i + 2) and cuts the second half of the run before it; a file can hold
+    // tens of thousands of these, and reading them must not take quadratic time.
+    TextStyleRuns runs;
+    const qsizetype length = 60000;
+    for (qsizetype i = 0; i + 1 < length; ++i) runs.push_back(i % 2 ? bold(i, i + 2) : italic(i, i + 2));
+    const TextStyleRuns normal = normalizeRuns(runs, length);
+    ASSERT_EQ(normal.size(), size_t(length - 1));
+    EXPECT_EQ(normal.front(), italic(0, 1));
+    EXPECT_EQ(normal[1], bold(1, 2));
+    EXPECT_EQ(normal.back(), italic(length - 2, length));
+}
+
 TEST(TextRuns, RangesLookupAndClearing) {
     EXPECT_EQ(runsInRange({bold(2, 6), bold(8, 12)}, 4, 8), (TextStyleRuns{bold(0, 2)}));
     const TextStyleRuns runs{bold(2, 4), italic(6, 8)};
