@@ -1,0 +1,52 @@
+#include "layers/effects/blend_choice.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+
+namespace vd {
+
+bool isExtendedBlendModeName(std::string_view name) {
+    static constexpr std::array<std::string_view, 11> kNames = {
+        "linearBurn", "linearDodge", "linearLight", "vividLight",   "pinLight", "hardMix",
+        "subtract",   "divide",      "darkerColor", "lighterColor", "dissolve"};
+    for (std::string_view known : kNames)
+        if (known == name) return true;
+    return false;
+}
+
+size_t hashBlendChoice(const BlendChoice& choice) {
+    if (const auto* native = std::get_if<NativeBlend>(&choice))
+        return hashCombine(std::hash<std::string_view>{}("native"), static_cast<size_t>(native->mode));
+    return hashCombine(std::hash<std::string_view>{}("extended"),
+                       std::hash<std::string>{}(std::get<ExtendedBlend>(choice).mode));
+}
+
+std::string encodeBlendChoice(const BlendChoice& choice) {
+    if (const auto* native = std::get_if<NativeBlend>(&choice))
+        return "native:" + std::string(blendModeName(native->mode));
+    return "extended:" + std::get<ExtendedBlend>(choice).mode;
+}
+
+std::optional<BlendChoice> decodeBlendChoice(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const std::string text = value.get<std::string>();
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string kind = text.substr(0, colon);
+    const std::string name = text.substr(colon + 1);
+    if (kind == "native") {
+        for (int i = 0; i < blendModeCount; ++i) {
+            const BlendMode mode = *blendModeFromIndex(i);
+            if (blendModeName(mode) == name) return NativeBlend{mode};
+        }
+        return std::nullopt;
+    }
+    if (kind == "extended" && isExtendedBlendModeName(name)) return ExtendedBlend{name};
+    return std::nullopt;
+}
+
+}  // namespace vd
