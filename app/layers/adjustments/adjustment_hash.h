@@ -9,18 +9,18 @@
 
 namespace vd {
 
-inline size_t hashDouble(size_t seed, double value) {
-    return hashCombine(seed, std::hash<double>{}(value == 0.0 ? 0.0 : value));
+inline size_t combineDouble(size_t seed, double value) {
+    return hashCombine(seed, hashDouble(value));
 }
 
 template <typename List>
 size_t hashDoubles(size_t seed, const List& values) {
-    for (double value : values) seed = hashDouble(seed, value);
+    for (double value : values) seed = combineDouble(seed, value);
     return seed;
 }
 
 inline size_t hashDoubles(size_t seed, std::initializer_list<double> values) {
-    for (double value : values) seed = hashDouble(seed, value);
+    for (double value : values) seed = combineDouble(seed, value);
     return seed;
 }
 

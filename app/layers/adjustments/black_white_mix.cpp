@@ -8,7 +8,7 @@
 namespace vd {
 
 size_t BlackWhiteMix::hash() const {
-    return hashDouble(hashDoubles(8, w), amount);
+    return combineDouble(hashDoubles(8, w), amount);
 }
 
 std::optional<Json> BlackWhiteMix::toJson() const {

@@ -22,8 +22,8 @@ std::vector<GradientMapStop> GradientMap::sortedStops() const {
 }
 
 size_t GradientMap::hash() const {
-    size_t seed = hashDouble(stops.size(), amount);
-    for (const GradientMapStop& stop : stops) seed = hashCombine(hashDouble(seed, stop.p), stop.c);
+    size_t seed = combineDouble(stops.size(), amount);
+    for (const GradientMapStop& stop : stops) seed = hashCombine(combineDouble(seed, stop.p), stop.c);
     return seed;
 }
 

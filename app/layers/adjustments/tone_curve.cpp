@@ -10,14 +10,6 @@
 #include <stdexcept>
 
 namespace vd {
-namespace {
-
-size_t hashDouble(double value) {
-    return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
-
-}  // namespace
-
 const ToneCurve& ToneCurve::identity() {
     static const ToneCurve curve;
     return curve;

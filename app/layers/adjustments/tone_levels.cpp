@@ -16,10 +16,6 @@ namespace {
 bool near(double value, double reference) {
     return std::abs(value - reference) < 1e-4;
 }
-size_t hashDouble(double value) {
-    return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
-
 }  // namespace
 
 bool LevelsParams::isIdentity() const {

@@ -27,7 +27,7 @@ BevelContour BevelContour::copyWith(std::optional<bool> enabled, std::optional<E
 size_t BevelContour::hash() const {
     size_t seed = hashCombine(_enabled ? 1 : 0, _contour.hash());
     seed = hashCombine(seed, _antiAliased ? 1 : 0);
-    return hashCombine(seed, hashDoubleValue(_range));
+    return hashCombine(seed, hashDouble(_range));
 }
 
 Json BevelContour::toJson() const {

@@ -33,8 +33,8 @@ BevelTexture BevelTexture::scaledBy(double factor) const {
 size_t BevelTexture::hash() const {
     size_t seed = hashCombine(enabled ? 1 : 0, std::hash<std::string>{}(pattern));
     seed = hashCombine(seed, seamless ? 1 : 0);
-    seed = hashCombine(seed, hashDoubleValue(scale));
-    seed = hashCombine(seed, hashDoubleValue(depth));
+    seed = hashCombine(seed, hashDouble(scale));
+    seed = hashCombine(seed, hashDouble(depth));
     seed = hashCombine(seed, invert ? 1 : 0);
     seed = hashCombine(seed, linkWithLayer ? 1 : 0);
     return hashCombine(seed, offset.hash());

@@ -25,7 +25,7 @@ Json header(std::string_view type, const std::string& id, bool isEnabled, double
 size_t hashHeader(std::string_view type, const std::string& id, bool isEnabled, double opacity, BlendMode blendMode) {
     size_t seed = hashCombine(std::hash<std::string_view>{}(type), std::hash<std::string>{}(id));
     seed = hashCombine(seed, isEnabled ? 1 : 0);
-    seed = hashCombine(seed, hashDoubleValue(opacity));
+    seed = hashCombine(seed, hashDouble(opacity));
     return hashCombine(seed, static_cast<size_t>(blendMode));
 }
 

@@ -15,12 +15,8 @@ struct EffectOffset {
     bool operator==(const EffectOffset& other) const = default;
     EffectOffset operator*(double factor) const { return {dx * factor, dy * factor}; }
     size_t hash() const {
-        return hashCombine(std::hash<double>{}(dx == 0.0 ? 0.0 : dx), std::hash<double>{}(dy == 0.0 ? 0.0 : dy));
+        return hashCombine(hashDouble(dx), hashDouble(dy));
     }
 };
-
-inline size_t hashDoubleValue(double value) {
-    return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
 
 }  // namespace vd

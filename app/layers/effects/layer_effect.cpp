@@ -1,5 +1,6 @@
 #include "layers/effects/layer_effect.h"
 
+#include <nlohmann/json.hpp>
 #include <type_traits>
 
 namespace vd {

@@ -12,10 +12,6 @@
 namespace vd {
 namespace {
 
-size_t hashDouble(double value) {
-    return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
-
 bool samePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

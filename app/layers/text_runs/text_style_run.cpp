@@ -14,10 +14,6 @@
 namespace vd {
 namespace {
 
-size_t hashDouble(double value) {
-    return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
-
 template <typename T, typename H>
 size_t hashOptional(const std::optional<T>& value, H hasher) {
     return value ? hashCombine(1, hasher(*value)) : 0;

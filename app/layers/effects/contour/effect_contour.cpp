@@ -15,10 +15,6 @@
 namespace vd {
 namespace {
 
-size_t hashDouble(double value) {
-    return std::hash<double>{}(value == 0.0 ? 0.0 : value);
-}
-
 std::string numberText(double value) {
     std::ostringstream out;
     out << value;

@@ -126,7 +126,7 @@ size_t BevelEmbossEffect::hash() const {
     h = hashCombine(h, static_cast<size_t>(technique));
     h = hashCombine(h, static_cast<size_t>(direction));
     for (double value : {depthPercent, size, soften, angle, altitude, highlightOpacity, shadowOpacity})
-        h = hashCombine(h, hashDoubleValue(value));
+        h = hashCombine(h, hashDouble(value));
     h = hashCombine(h, (useGlobalLight ? 1 : 0) | (glossAntiAliased ? 2 : 0) | (glossFromLight ? 4 : 0));
     h = hashCombine(h, effect_common::hashContour(glossContour));
     h = hashCombine(h, contour ? contour->hash() : 0xbc0u);

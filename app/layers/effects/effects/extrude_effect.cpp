@@ -54,9 +54,9 @@ ExtrudeEffect ExtrudeEffect::scaledBy(double scale) const {
 size_t ExtrudeEffect::hash() const {
     size_t seed = effect_common::hashHeader(type, _id, _isEnabled, _opacity, _blendMode);
     seed = hashCombine(seed, _fillStyle.hash());
-    seed = hashCombine(seed, hashDoubleValue(_depth));
-    seed = hashCombine(seed, hashDoubleValue(_directionDeg));
-    return hashCombine(seed, hashDoubleValue(_shade));
+    seed = hashCombine(seed, hashDouble(_depth));
+    seed = hashCombine(seed, hashDouble(_directionDeg));
+    return hashCombine(seed, hashDouble(_shade));
 }
 
 Json ExtrudeEffect::toJson() const {

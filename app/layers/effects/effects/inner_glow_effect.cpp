@@ -49,11 +49,11 @@ bool InnerGlowEffect::hasContour() const {
 size_t InnerGlowEffect::hash() const {
     size_t seed = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
     seed = hashCombine(seed, fillStyle.hash());
-    seed = hashCombine(seed, hashDoubleValue(blur));
-    seed = hashCombine(seed, hashDoubleValue(choke));
+    seed = hashCombine(seed, hashDouble(blur));
+    seed = hashCombine(seed, hashDouble(choke));
     seed = hashCombine(seed, effect_common::hashContour(contour));
     seed = hashCombine(seed, contourAntiAliased ? 1 : 0);
-    seed = hashCombine(seed, hashDoubleValue(range));
+    seed = hashCombine(seed, hashDouble(range));
     return hashCombine(seed, static_cast<size_t>(source));
 }
 

@@ -34,8 +34,8 @@ size_t InnerShadowEffect::hash() const {
     seed = hashCombine(seed, fillStyle.hash());
     seed = hashCombine(seed, offset.hash());
     seed = hashCombine(seed, useGlobalLight ? 1 : 0);
-    seed = hashCombine(seed, hashDoubleValue(blur));
-    return hashCombine(seed, hashDoubleValue(choke));
+    seed = hashCombine(seed, hashDouble(blur));
+    return hashCombine(seed, hashDouble(choke));
 }
 
 Json InnerShadowEffect::toJson() const {

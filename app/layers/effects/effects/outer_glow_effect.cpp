@@ -38,11 +38,11 @@ bool OuterGlowEffect::hasContour() const {
 size_t OuterGlowEffect::hash() const {
     size_t seed = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
     seed = hashCombine(seed, fillStyle.hash());
-    seed = hashCombine(seed, hashDoubleValue(blur));
-    seed = hashCombine(seed, hashDoubleValue(spread));
+    seed = hashCombine(seed, hashDouble(blur));
+    seed = hashCombine(seed, hashDouble(spread));
     seed = hashCombine(seed, effect_common::hashContour(contour));
     seed = hashCombine(seed, contourAntiAliased ? 1 : 0);
-    return hashCombine(seed, hashDoubleValue(range));
+    return hashCombine(seed, hashDouble(range));
 }
 
 Json OuterGlowEffect::toJson() const {

@@ -51,7 +51,7 @@ size_t ReflectionEffect::hash() const {
     size_t h = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
     for (double value :
          {gap, length, waterline, ripple, wavelength, blur, tintAmount, perspective, stretch, skew, waterlineAngle})
-        h = hashCombine(h, hashDoubleValue(value));
+        h = hashCombine(h, hashDouble(value));
     h = hashCombine(h, static_cast<size_t>(style));
     h = hashCombine(h, tint ? std::hash<uint64_t>{}(*tint) : 0x7ee7u);
     return hashCombine(h, std::hash<int64_t>{}(seed));

@@ -43,9 +43,9 @@ bool SatinEffect::hasContour() const {
 size_t SatinEffect::hash() const {
     size_t seed = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
     seed = hashCombine(seed, fillStyle.hash());
-    seed = hashCombine(seed, hashDoubleValue(angleDeg));
-    seed = hashCombine(seed, hashDoubleValue(distance));
-    seed = hashCombine(seed, hashDoubleValue(size));
+    seed = hashCombine(seed, hashDouble(angleDeg));
+    seed = hashCombine(seed, hashDouble(distance));
+    seed = hashCombine(seed, hashDouble(size));
     seed = hashCombine(seed, effect_common::hashContour(contour));
     seed = hashCombine(seed, contourAntiAliased ? 1 : 0);
     return hashCombine(seed, invert ? 1 : 0);

@@ -49,12 +49,12 @@ StrokeEffect StrokeEffect::scaledBy(double scale) const {
 size_t StrokeEffect::hash() const {
     size_t seed = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
     seed = hashCombine(seed, fillStyle.hash());
-    seed = hashCombine(seed, hashDoubleValue(width));
+    seed = hashCombine(seed, hashDouble(width));
     seed = hashCombine(seed, static_cast<size_t>(position));
     seed = hashCombine(seed, static_cast<size_t>(dashStyle));
-    seed = hashCombine(seed, hashDoubleValue(dashLength));
-    seed = hashCombine(seed, hashDoubleValue(dashGap));
-    return hashCombine(seed, hashDoubleValue(offset));
+    seed = hashCombine(seed, hashDouble(dashLength));
+    seed = hashCombine(seed, hashDouble(dashGap));
+    return hashCombine(seed, hashDouble(offset));
 }
 
 Json StrokeEffect::toJson() const {
