@@ -20,7 +20,9 @@ namespace {
 const QRectF kUnbounded(-1e9, -1e9, 2e9, 2e9);
 
 // Qt measures arc angles in degrees, counter-clockwise on screen; ours are radians, clockwise.
-double qtDegrees(double radians) { return -qRadiansToDegrees(radians); }
+double qtDegrees(double radians) {
+    return -qRadiansToDegrees(radians);
+}
 
 }  // namespace
 
@@ -42,8 +44,7 @@ Canvas::Canvas(PictureRecorder& recorder, const QRectF& cullRect) : _recorder(&r
 }
 
 Canvas::~Canvas() {
-    if (!_device)
-        return;
+    if (!_device) return;
     // Layers still open are composited, as an explicit restore would.
     try {
         restoreToCount(1);
@@ -52,12 +53,15 @@ Canvas::~Canvas() {
     }
 }
 
-Canvas::State& Canvas::state() { return _states.back(); }
-const Canvas::State& Canvas::state() const { return _states.back(); }
+Canvas::State& Canvas::state() {
+    return _states.back();
+}
+const Canvas::State& Canvas::state() const {
+    return _states.back();
+}
 
 void Canvas::record(Picture::Op op) {
-    if (!_recorder->isRecording())
-        throw std::logic_error("Canvas: its recording has already ended");
+    if (!_recorder->isRecording()) throw std::logic_error("Canvas: its recording has already ended");
     _recorder->append(std::move(op));
 }
 
@@ -82,8 +86,7 @@ int Canvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint) {
 }
 
 void Canvas::restore() {
-    if (_states.size() <= 1)
-        return;
+    if (_states.size() <= 1) return;
     if (_recorder)
         record([](Canvas& c) { c.restore(); });
     else
@@ -92,57 +95,63 @@ void Canvas::restore() {
 }
 
 void Canvas::restoreToCount(int count) {
-    while (saveCount() > std::max(count, 1))
-        restore();
+    while (saveCount() > std::max(count, 1)) restore();
 }
 
-int Canvas::saveCount() const { return int(_states.size()); }
+int Canvas::saveCount() const {
+    return int(_states.size());
+}
 
 void Canvas::concat(const QTransform& matrix) {
-    if (_recorder)
-        record([matrix](Canvas& c) { c.concat(matrix); });
+    if (_recorder) record([matrix](Canvas& c) { c.concat(matrix); });
     state().matrix = matrix * state().matrix;
 }
 
-void Canvas::translate(double dx, double dy) { concat(QTransform::fromTranslate(dx, dy)); }
+void Canvas::translate(double dx, double dy) {
+    concat(QTransform::fromTranslate(dx, dy));
+}
 
-void Canvas::scale(double sx, double sy) { concat(QTransform::fromScale(sx, sy)); }
+void Canvas::scale(double sx, double sy) {
+    concat(QTransform::fromScale(sx, sy));
+}
 
-void Canvas::rotate(double radians) { concat(QTransform().rotateRadians(radians)); }
+void Canvas::rotate(double radians) {
+    concat(QTransform().rotateRadians(radians));
+}
 
-const QTransform& Canvas::transform() const { return state().matrix; }
+const QTransform& Canvas::transform() const {
+    return state().matrix;
+}
 
 void Canvas::clipRect(const QRectF& rect, ClipOp op, bool antiAlias) {
     if (_recorder) {
         record([rect, op, antiAlias](Canvas& c) { c.clipRect(rect, op, antiAlias); });
-        if (op == ClipOp::intersect)
-            state().recordedClip &= state().matrix.mapRect(rect.normalized());
+        if (op == ClipOp::intersect) state().recordedClip &= state().matrix.mapRect(rect.normalized());
         return;
     }
     _device->clipRect(rect, state().matrix, op, antiAlias);
 }
 
-void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) { clipPath(rrect.toPath(), op, antiAlias); }
+void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) {
+    clipPath(rrect.toPath(), op, antiAlias);
+}
 
 void Canvas::clipPath(const QPainterPath& path, ClipOp op, bool antiAlias) {
     if (_recorder) {
         record([path, op, antiAlias](Canvas& c) { c.clipPath(path, op, antiAlias); });
-        if (op == ClipOp::intersect)
-            state().recordedClip &= state().matrix.mapRect(path.boundingRect());
+        if (op == ClipOp::intersect) state().recordedClip &= state().matrix.mapRect(path.boundingRect());
         return;
     }
     _device->clipPath(path, state().matrix, op, antiAlias);
 }
 
 QRectF Canvas::deviceClipBounds() const {
-    if (_recorder)
-        return state().recordedClip;
+    if (_recorder) return state().recordedClip;
     return QRectF(_device->clipBounds());
 }
 
 QRectF Canvas::localClipBounds() const {
-    if (!state().matrix.isInvertible())
-        return {};
+    if (!state().matrix.isInvertible()) return {};
     return state().matrix.inverted().mapRect(deviceClipBounds());
 }
 
@@ -153,14 +162,12 @@ void Canvas::drawColor(std::uint32_t argb, BlendMode mode) {
 }
 
 void Canvas::drawPaint(const Paint& paint) {
-    if (_recorder)
-        return record([paint](Canvas& c) { c.drawPaint(paint); });
+    if (_recorder) return record([paint](Canvas& c) { c.drawPaint(paint); });
     _device->fillClip(paint, state().matrix);
 }
 
 void Canvas::drawShape(const QPainterPath& path, const Paint& paint, bool forceStroke) {
-    if (_recorder)
-        return record([path, paint, forceStroke](Canvas& c) { c.drawShape(path, paint, forceStroke); });
+    if (_recorder) return record([path, paint, forceStroke](Canvas& c) { c.drawShape(path, paint, forceStroke); });
     _device->drawPath(path, state().matrix, paint, forceStroke || paint.style == PaintStyle::stroke);
 }
 
@@ -170,7 +177,9 @@ void Canvas::drawRect(const QRectF& rect, const Paint& paint) {
     drawShape(path, paint);
 }
 
-void Canvas::drawRRect(const RRect& rrect, const Paint& paint) { drawShape(rrect.toPath(), paint); }
+void Canvas::drawRRect(const RRect& rrect, const Paint& paint) {
+    drawShape(rrect.toPath(), paint);
+}
 
 void Canvas::drawOval(const QRectF& rect, const Paint& paint) {
     QPainterPath path;
@@ -204,50 +213,55 @@ void Canvas::drawLine(QPointF from, QPointF to, const Paint& paint) {
 }
 
 void Canvas::drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint) {
+    if (_recorder) {
+        // Recorded as the call itself: a hairline dot is one pixel of the canvas it is
+        // replayed on, whatever transform that canvas has then.
+        std::vector<QPointF> copy(points.begin(), points.end());
+        return record([mode, copy = std::move(copy), paint](Canvas& c) { c.drawPoints(mode, copy, paint); });
+    }
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     switch (mode) {
-    case PointMode::points: {
-        // A dot is the stroke's width across (one pixel for a hairline), round with a round cap.
-        const double pixel = 1.0 / std::max(1e-9, std::sqrt(std::abs(state().matrix.determinant())));
-        const double size = paint.strokeWidth > 0 ? paint.strokeWidth : pixel;
-        const QSizeF box(size, size);
-        for (const QPointF& p : points) {
-            const QRectF dot(p - QPointF(size / 2, size / 2), box);
-            if (paint.strokeCap == StrokeCap::round)
-                path.addEllipse(dot);
-            else
-                path.addRect(dot);
+        case PointMode::points: {
+            // A dot is the stroke's width across (one pixel for a hairline), round with a round cap.
+            const double pixel = 1.0 / std::max(1e-9, std::sqrt(std::abs(state().matrix.determinant())));
+            const double size = paint.strokeWidth > 0 ? paint.strokeWidth : pixel;
+            const QSizeF box(size, size);
+            for (const QPointF& p : points) {
+                const QRectF dot(p - QPointF(size / 2, size / 2), box);
+                if (paint.strokeCap == StrokeCap::round)
+                    path.addEllipse(dot);
+                else
+                    path.addRect(dot);
+            }
+            Paint fill = paint;
+            fill.style = PaintStyle::fill;
+            return drawShape(path, fill);
         }
-        Paint fill = paint;
-        fill.style = PaintStyle::fill;
-        return drawShape(path, fill);
-    }
-    case PointMode::lines:
-        for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
-            path.moveTo(points[i]);
-            path.lineTo(points[i + 1]);
-        }
-        break;
-    case PointMode::polygon:
-        if (!points.empty())
-            path.moveTo(points[0]);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            path.lineTo(points[i]);
-        break;
+        case PointMode::lines:
+            for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+                path.moveTo(points[i]);
+                path.lineTo(points[i + 1]);
+            }
+            break;
+        case PointMode::polygon:
+            if (!points.empty()) path.moveTo(points[0]);
+            for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i]);
+            break;
     }
     drawShape(path, paint, true);
 }
 
-void Canvas::drawPath(const QPainterPath& path, const Paint& paint) { drawShape(path, paint); }
+void Canvas::drawPath(const QPainterPath& path, const Paint& paint) {
+    drawShape(path, paint);
+}
 
 void Canvas::drawImage(const QImage& image, QPointF topLeft, const Paint& paint) {
     drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
 }
 
 void Canvas::drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const Paint& paint) {
-    if (_recorder)
-        return record([image, src, dst, paint](Canvas& c) { c.drawImageRect(image, src, dst, paint); });
+    if (_recorder) return record([image, src, dst, paint](Canvas& c) { c.drawImageRect(image, src, dst, paint); });
     _device->drawImageRect(image, src, dst, state().matrix, paint);
 }
 
@@ -262,8 +276,7 @@ void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft) {
 }
 
 void Canvas::drawPicture(const Picture& picture) {
-    if (_recorder)
-        return record([picture](Canvas& c) { c.drawPicture(picture); });
+    if (_recorder) return record([picture](Canvas& c) { c.drawPicture(picture); });
     picture.playback(*this);
 }
 

@@ -111,3 +111,40 @@ TEST(PictureTest, toImageRefusesSizesItCannotMake) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(PictureTest, hairlineDotsTakeTheirSizeFromTheReplayTransform) {
+    const std::vector<QPointF> points{{2, 2}, {5, 3}, {8, 8}};
+    Paint hairline = Paint::stroke(0xFF000000, 0);
+    hairline.antiAlias = false;
+    PictureRecorder recorder;
+    {
+        Canvas recording(recorder);
+        recording.scale(0.25);  // recorded under a shrink, replayed under a zoom
+        recording.drawPoints(PointMode::points, points, hairline);
+    }
+    const Picture picture = recorder.endRecording();
+    QImage replayed = test::blankCanvasImage(100, 100);
+    QImage direct = test::blankCanvasImage(100, 100);
+    {
+        Canvas canvas(replayed);
+        canvas.scale(8);
+        picture.playback(canvas);
+    }
+    {
+        Canvas canvas(direct);
+        canvas.scale(8);
+        canvas.scale(0.25);
+        canvas.drawPoints(PointMode::points, points, hairline);
+    }
+    EXPECT_EQ(test::maxChannelDifference(replayed, direct), 0);
+    int inked = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) inked += test::pixelAt(direct, x, y)[3] > 0;
+    EXPECT_EQ(inked, 3);  // one device pixel a dot
+}
+
+}  // namespace
+}  // namespace vd
