@@ -265,14 +265,13 @@ void Canvas::drawImageRect(const QImage& image, const QRectF& src, const QRectF&
     _device->drawImageRect(image, src, dst, state().matrix, paint);
 }
 
-void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft) {
+void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint) {
     if (_recorder) {
         // The recording keeps the text and layout; the paragraph object may go away.
-        auto copy = std::make_shared<Paragraph>(paragraph.text(), paragraph.style());
-        copy->layout(paragraph.layoutWidth());
-        return record([copy, topLeft](Canvas& c) { c.drawParagraph(*copy, topLeft); });
+        auto copy = std::make_shared<Paragraph>(paragraph.clone());
+        return record([copy, topLeft, paint](Canvas& c) { c.drawParagraph(*copy, topLeft, paint); });
     }
-    _device->drawParagraph(paragraph, topLeft, state().matrix);
+    _device->drawParagraph(paragraph, topLeft, state().matrix, paint);
 }
 
 void Canvas::drawPicture(const Picture& picture) {

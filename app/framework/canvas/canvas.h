@@ -32,7 +32,7 @@ enum class PointMode : std::uint8_t {
 };
 
 class Canvas {
-public:
+  public:
     // Paints into target, which must be Format_RGBA8888_Premultiplied and outlive the canvas;
     // throws std::invalid_argument otherwise.
     explicit Canvas(QImage& target);
@@ -78,8 +78,7 @@ public:
     void drawCircle(QPointF center, double radius, const Paint& paint);
     // Angles in radians, clockwise from the +x axis; useCenter closes the arc through the
     // centre as a wedge.
-    void drawArc(const QRectF& oval, double startAngle, double sweepAngle, bool useCenter,
-                 const Paint& paint);
+    void drawArc(const QRectF& oval, double startAngle, double sweepAngle, bool useCenter, const Paint& paint);
     void drawLine(QPointF from, QPointF to, const Paint& paint);  // always stroked
     void drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint);
     void drawPath(const QPainterPath& path, const Paint& paint);  // fill rule as for clipPath
@@ -88,12 +87,13 @@ public:
     void drawImage(const QImage& image, QPointF topLeft, const Paint& paint = {});
     // The src part of the image (pixels) drawn into dst (local units), sampled with the
     // paint's filter quality and never outside src.
-    void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst,
-                       const Paint& paint = {});
-    void drawParagraph(const Paragraph& paragraph, QPointF topLeft);
+    void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const Paint& paint = {});
+    // The paragraph's own styles give the colours; the paint's alpha, blend mode, colour
+    // filter, image filter and mask blur apply to the text as a whole.
+    void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint = {});
     void drawPicture(const Picture& picture);
 
-private:
+  private:
     struct State;
 
     State& state();

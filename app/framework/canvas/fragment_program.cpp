@@ -8,8 +8,7 @@
 namespace vd {
 
 std::array<float, 4> FragmentSampler::texel(int x, int y) const {
-    if (width <= 0 || height <= 0)
-        return {0, 0, 0, 0};
+    if (width <= 0 || height <= 0) return {0, 0, 0, 0};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
     const std::uint8_t* p = bits + y * bytesPerLine + std::int64_t(x) * 4;
@@ -20,8 +19,7 @@ std::array<float, 4> FragmentSampler::texel(int x, int y) const {
 std::array<float, 4> FragmentSampler::sample(float u, float v) const {
     const float fx = u * float(width) - 0.5f;
     const float fy = v * float(height) - 0.5f;
-    if (!std::isfinite(fx) || !std::isfinite(fy))
-        return {0, 0, 0, 0};
+    if (!std::isfinite(fx) || !std::isfinite(fy)) return {0, 0, 0, 0};
     const float x0f = std::floor(fx), y0f = std::floor(fy);
     const float tx = fx - x0f, ty = fy - y0f;
     const int x0 = kernels::floorToIndex(fx), y0 = kernels::floorToIndex(fy);
@@ -56,8 +54,7 @@ const FragmentProgram* FragmentProgramRegistry::find(std::string_view assetName)
 std::vector<std::string> FragmentProgramRegistry::assetNames() const {
     std::lock_guard lock(_mutex);
     std::vector<std::string> names;
-    for (const auto& [name, program] : _programs)
-        names.push_back(name);
+    for (const auto& [name, program] : _programs) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }

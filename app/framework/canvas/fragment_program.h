@@ -47,7 +47,7 @@ struct FragmentProgram {
 };
 
 class FragmentProgramRegistry {
-public:
+  public:
     static FragmentProgramRegistry& shared();
 
     // Registers program under its asset name, replacing an earlier one of that name.
@@ -57,7 +57,7 @@ public:
     const FragmentProgram* find(std::string_view assetName) const;
     std::vector<std::string> assetNames() const;
 
-private:
+  private:
     mutable std::mutex _mutex;
     std::unordered_map<std::string, std::shared_ptr<const FragmentProgram>> _programs;
 };

@@ -14,11 +14,9 @@ constexpr int kMaxSide = 1 << 16;
 }  // namespace
 
 void Picture::playback(Canvas& canvas) const {
-    if (!_ops)
-        return;
+    if (!_ops) return;
     const int count = canvas.save();
-    for (const Op& op : *_ops)
-        op(canvas);
+    for (const Op& op : *_ops) op(canvas);
     canvas.restoreToCount(count);
 }
 
@@ -28,8 +26,7 @@ QImage Picture::toImage(int width, int height) const {
         throw std::invalid_argument("Picture.toImage: invalid size " + std::to_string(width) + "x" +
                                     std::to_string(height));
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    if (image.isNull())
-        throw std::runtime_error("Picture.toImage: out of memory");
+    if (image.isNull()) throw std::runtime_error("Picture.toImage: out of memory");
     image.fill(Qt::transparent);
     Canvas canvas(image);
     playback(canvas);
@@ -37,18 +34,18 @@ QImage Picture::toImage(int width, int height) const {
 }
 
 void PictureRecorder::begin(const QRectF& cullRect) {
-    if (_recording)
-        throw std::logic_error("PictureRecorder is already recording");
+    if (_recording) throw std::logic_error("PictureRecorder is already recording");
     _recording = true;
     _cullRect = cullRect;
     _ops.clear();
 }
 
-void PictureRecorder::append(Picture::Op op) { _ops.push_back(std::move(op)); }
+void PictureRecorder::append(Picture::Op op) {
+    _ops.push_back(std::move(op));
+}
 
 Picture PictureRecorder::endRecording() {
-    if (!_recording)
-        throw std::logic_error("PictureRecorder is not recording");
+    if (!_recording) throw std::logic_error("PictureRecorder is not recording");
     _recording = false;
     auto ops = std::make_shared<const std::vector<Picture::Op>>(std::move(_ops));
     _ops.clear();

@@ -13,12 +13,11 @@ namespace vd {
 class Canvas;
 
 class Picture {
-public:
+  public:
     using Op = std::function<void(Canvas&)>;
 
     Picture() = default;
-    Picture(std::shared_ptr<const std::vector<Op>> ops, QRectF cullRect)
-        : _ops(std::move(ops)), _cullRect(cullRect) {}
+    Picture(std::shared_ptr<const std::vector<Op>> ops, QRectF cullRect) : _ops(std::move(ops)), _cullRect(cullRect) {}
 
     // Replays the calls on canvas under its current transform and clip; the canvas's save
     // count is the same afterwards.
@@ -29,13 +28,13 @@ public:
 
     const QRectF& cullRect() const { return _cullRect; }
 
-private:
+  private:
     std::shared_ptr<const std::vector<Op>> _ops;
     QRectF _cullRect;
 };
 
 class PictureRecorder {
-public:
+  public:
     PictureRecorder() = default;
     PictureRecorder(const PictureRecorder&) = delete;
     PictureRecorder& operator=(const PictureRecorder&) = delete;
@@ -44,7 +43,7 @@ public:
     // The recorded calls; the recorder can then record again.
     Picture endRecording();
 
-private:
+  private:
     friend class Canvas;
     void begin(const QRectF& cullRect);
     void append(Picture::Op op);

@@ -20,7 +20,7 @@ class RowShader;
 }
 
 class RasterDevice {
-public:
+  public:
     explicit RasterDevice(QImage& target);
 
     void save();
@@ -36,11 +36,11 @@ public:
     void fillClip(const Paint& paint, const QTransform& ctm);
     void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                        const Paint& paint);
-    void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm);
+    void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm, const Paint& paint);
 
-private:
+  private:
     struct Clip {
-        QRect bounds;                       // device pixels; nothing outside is touched
+        QRect bounds;                        // device pixels; nothing outside is touched
         std::shared_ptr<const QImage> mask;  // Alpha8 coverage, or none for the whole of bounds
         QPoint maskOrigin;
     };
@@ -72,8 +72,8 @@ private:
                       const std::function<void(QPainter&)>& drawShape, const kernels::RowShader& source);
     // Blends source over the target in area, weighted by coverage (Alpha8 at coverageOrigin,
     // or none) and the clip.
-    void composite(const QRect& area, const kernels::RowShader& source, const QImage* coverage,
-                   QPoint coverageOrigin, BlendMode mode);
+    void composite(const QRect& area, const kernels::RowShader& source, const QImage* coverage, QPoint coverageOrigin,
+                   BlendMode mode);
     std::unique_ptr<kernels::RowShader> sourceFor(const Paint& paint, const QTransform& ctm) const;
     void compositeLayer(Layer& layer);
 

@@ -17,18 +17,15 @@ namespace {
 // Uniforms: width, height and a premultiplied tint; sampler 0 is read at the pixel's place
 // in a width x height box and multiplied by the tint.
 FragmentProgram tintProgram(std::function<void()> onRow = {}) {
-    return FragmentProgram{
-        "shaders/test_tint.frag", 6, 1,
-        [onRow](const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-            if (onRow)
-                onRow();
-            const auto& u = args.uniforms;
-            for (int i = 0; i < count; ++i) {
-                const auto texel = args.samplers[0].sample(xs[i] / u[0], ys[i] / u[1]);
-                for (int c = 0; c < 4; ++c)
-                    rgba[i * 4 + c] = texel[c] * u[2 + c];
-            }
-        }};
+    return FragmentProgram{"shaders/test_tint.frag", 6, 1,
+                           [onRow](const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+                               if (onRow) onRow();
+                               const auto& u = args.uniforms;
+                               for (int i = 0; i < count; ++i) {
+                                   const auto texel = args.samplers[0].sample(xs[i] / u[0], ys[i] / u[1]);
+                                   for (int c = 0; c < 4; ++c) rgba[i * 4 + c] = texel[c] * u[2 + c];
+                               }
+                           }};
 }
 
 QImage twoColumns() {

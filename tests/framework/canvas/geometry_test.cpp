@@ -63,8 +63,7 @@ TEST(GeometryTest, hairlinesStayOnePixelWideUnderScale) {
     hairline.antiAlias = false;
     canvas.drawLine(QPointF(0, 2.6), QPointF(15, 2.6), hairline);
     int rows = 0;
-    for (int y = 0; y < 20; ++y)
-        rows += pixelAt(image, 30, y)[3] > 0;
+    for (int y = 0; y < 20; ++y) rows += pixelAt(image, 30, y)[3] > 0;
     EXPECT_EQ(rows, 1);
 }
 
