@@ -102,8 +102,8 @@ TEST(StyledParagraphTest, intrinsicWidthsAreTheLongestWordAndTheWholeLine) {
     EXPECT_NEAR(paragraph.minIntrinsicWidth(), alone.longestLine(), 1.5);
     EXPECT_GT(paragraph.minIntrinsicWidth(), 150);
     // ... and exactly the narrowest width that breaks no word.
-    EXPECT_EQ(laidOut(root, paragraph.minIntrinsicWidth()).lineCount(), 3);
-    EXPECT_GT(laidOut(root, paragraph.minIntrinsicWidth() - 3).lineCount(), 3);
+    EXPECT_EQ(laidOut(root, paragraph.minIntrinsicWidth()).lines()[1].length, 14);
+    EXPECT_LT(laidOut(root, paragraph.minIntrinsicWidth() - 3).lines()[1].length, 13);
     EXPECT_NEAR(paragraph.maxIntrinsicWidth(), laidOut(root).longestLine(), 0.01);
     EXPECT_GT(paragraph.maxIntrinsicWidth(), paragraph.minIntrinsicWidth());
 }
