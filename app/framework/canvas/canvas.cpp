@@ -85,6 +85,16 @@ int Canvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint) {
     return count;
 }
 
+int Canvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const ImageFilter& backdrop) {
+    const int count = saveCount();
+    if (_recorder)
+        record([bounds, paint, backdrop](Canvas& c) { c.saveLayer(bounds, paint, backdrop); });
+    else
+        _device->saveLayer(bounds, paint, state().matrix, &backdrop);
+    _states.push_back(state());
+    return count;
+}
+
 void Canvas::restore() {
     if (_states.size() <= 1) return;
     if (_recorder)

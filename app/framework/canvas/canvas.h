@@ -48,6 +48,9 @@ class Canvas {
     // Opens an offscreen layer (bounded by bounds in local units, when given) that restore
     // composites with the paint's alpha, blend mode, colour filter and image filter.
     int saveLayer(const std::optional<QRectF>& bounds, const Paint& paint);
+    // As saveLayer, with the layer starting out as backdrop applied to what lies behind it
+    // inside the clip (frosted glass: a blur). Only the clipped area is filtered.
+    int saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const ImageFilter& backdrop);
     void restore();  // does nothing at save count 1
     void restoreToCount(int count);
     int saveCount() const;

@@ -1,5 +1,6 @@
 #include "framework/canvas/raster_device.h"
 
+#include "framework/canvas/kernels/backdrop_filter.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/blend_row.h"
 #include "framework/canvas/kernels/color_filter_row.h"
@@ -177,7 +178,8 @@ void RasterDevice::save() {
     _frames.push_back(Frame{clip(), false});
 }
 
-void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm) {
+void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm,
+                             const ImageFilter* backdrop) {
     const Clip& current = clip();
     const int reach = paint.imageFilter ? kernels::imageFilterReach(*paint.imageFilter, ctm) : 0;
     // Content just outside the clip still matters when a filter moves or spreads it.
@@ -185,7 +187,19 @@ void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& p
     if (bounds) rect &= roundOut(ctm.mapRect(*bounds));
     if (current.bounds.isEmpty() || std::int64_t(rect.width()) * rect.height() > kernels::kMaxImagePixels)
         rect &= current.bounds;
-    Layer layer{blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied), rect.topLeft(), paint, ctm};
+    QImage image;
+    if (backdrop && !rect.isEmpty()) {
+        // Only what the clip lets through is seen: filter just that part of the backdrop.
+        const QRect seen = rect & current.bounds;
+        image = blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied);
+        const QImage filtered = kernels::filterBackdrop(*backdrop, target(), targetRect().topLeft(), seen, ctm);
+        for (int y = 0; y < filtered.height(); ++y)
+            std::copy_n(filtered.constScanLine(y), std::size_t(filtered.width()) * 4,
+                        image.scanLine(seen.top() - rect.top() + y) + std::int64_t(seen.left() - rect.left()) * 4);
+    } else {
+        image = blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied);
+    }
+    Layer layer{std::move(image), rect.topLeft(), paint, ctm};
     _layers.push_back(std::move(layer));
     // Inside the layer only its rectangle clips: the clip's mask applies once, when the layer
     // is composited, so anti-aliased clip edges are not weakened twice.

@@ -24,7 +24,8 @@ class RasterDevice {
     explicit RasterDevice(QImage& target);
 
     void save();
-    void saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm);
+    void saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm,
+                   const ImageFilter* backdrop = nullptr);
     void restore();
 
     void clipRect(const QRectF& rect, const QTransform& ctm, ClipOp op, bool antiAlias);
