@@ -275,6 +275,17 @@ void Canvas::drawImageRect(const QImage& image, const QRectF& src, const QRectF&
     _device->drawImageRect(image, src, dst, state().matrix, paint);
 }
 
+void Canvas::drawMesh(const TriangleMesh& mesh, BlendMode mode, const Paint& paint) {
+    if ((!mesh.texCoords.empty() && mesh.texCoords.size() != mesh.positions.size()) ||
+        (!mesh.colors.empty() && mesh.colors.size() != mesh.positions.size()))
+        throw std::invalid_argument("Canvas.drawMesh: texture coordinates or colours do not match the positions");
+    if (_recorder) {
+        auto copy = std::make_shared<const TriangleMesh>(mesh);
+        return record([copy, mode, paint](Canvas& c) { c.drawMesh(*copy, mode, paint); });
+    }
+    _device->drawMesh(mesh, mode, state().matrix, paint);
+}
+
 void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint) {
     if (_recorder) {
         // The recording keeps the text and layout; the paragraph object may go away.

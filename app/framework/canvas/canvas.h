@@ -6,6 +6,7 @@
 #include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
 #include "framework/canvas/rrect.h"
+#include "framework/canvas/triangle_mesh.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -93,6 +94,11 @@ class Canvas {
     void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const Paint& paint = {});
     // The paragraph's own styles give the colours; the paint's alpha, blend mode, colour
     // filter, image filter and mask blur apply to the text as a whole.
+    // The mesh's triangles filled with the paint's shader (an image shader sampled at the
+    // texture coordinates, with the paint's filter quality taken from the shader), multiplied
+    // by the vertex colours, composited with mode under the clip and transform. Throws
+    // std::invalid_argument when texCoords or colors do not match positions in number.
+    void drawMesh(const TriangleMesh& mesh, BlendMode mode, const Paint& paint);
     void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint = {});
     void drawPicture(const Picture& picture);
 

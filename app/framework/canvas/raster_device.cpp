@@ -7,6 +7,7 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/image_filter_runner.h"
+#include "framework/canvas/kernels/mesh_rasterizer.h"
 #include "framework/canvas/kernels/pixel_math.h"
 #include "framework/canvas/kernels/row_shader.h"
 #include "framework/canvas/paragraph.h"
@@ -485,6 +486,36 @@ void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const Q
             painter.drawRect(dst);
         },
         *shader);
+}
+
+void RasterDevice::drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTransform& ctm, const Paint& paint) {
+    if (clip().bounds.isEmpty() || mesh.positions.empty()) return;
+    if (paint.imageFilter) {
+        Paint inner = paint;
+        inner.imageFilter.reset();
+        QRectF local;
+        for (const QPointF& p : mesh.positions) local |= QRectF(p, QSizeF(1e-9, 1e-9));
+        drawThroughLayer(local, ctm, paint, [&](const Paint&) { drawMesh(mesh, mode, ctm, inner); });
+        return;
+    }
+    const QRect area = kernels::meshDeviceBounds(mesh, ctm) & clip().bounds & targetRect();
+    if (area.isEmpty()) return;
+    kernels::MeshPaint meshPaint;
+    const bool imageShader = paint.shader && paint.shader->data().kind == ShaderData::Kind::image &&
+                             !paint.shader->data().image.isNull() && paint.shader->data().matrix.isInvertible();
+    if (imageShader) meshPaint.image = &paint.shader->data();
+    meshPaint.color = kernels::premultipliedRgba(paint.color | 0xFF000000u);
+    meshPaint.alpha = float(paint.alpha());
+    kernels::MeshRaster raster = kernels::rasterizeMesh(mesh, ctm, meshPaint, area);
+    if (paint.colorFilter) {
+        const kernels::ColorFilterRow filter(*paint.colorFilter);
+        u8* bits = raster.colors.bits();
+        const std::int64_t stride = raster.colors.bytesPerLine();
+        kernels::forEachBand(area.height(), area.width(), [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) filter.apply(bits + y * stride, area.width());
+        });
+    }
+    composite(area, PlacedImageShader(raster.colors, area.topLeft(), 255), &raster.coverage, area.topLeft(), mode);
 }
 
 void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm,

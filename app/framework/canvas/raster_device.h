@@ -37,6 +37,7 @@ class RasterDevice {
     void fillClip(const Paint& paint, const QTransform& ctm);
     void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                        const Paint& paint);
+    void drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTransform& ctm, const Paint& paint);
     void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm, const Paint& paint);
 
   private:
