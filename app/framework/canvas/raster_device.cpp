@@ -115,9 +115,12 @@ class FilteredShader final : public RowShader {
 class PlacedImageShader final : public RowShader {
   public:
     PlacedImageShader(const QImage& image, QPoint origin, std::uint32_t alpha)
-        : _image(image), _origin(origin), _alpha(alpha) {}
+        : _bits(image.constBits()), _stride(image.bytesPerLine()), _origin(origin), _alpha(alpha) {}
+    const u8* directRow(int x0, int y) const override {
+        return _alpha == 255 ? _bits + (y - _origin.y()) * _stride + std::int64_t(x0 - _origin.x()) * 4 : nullptr;
+    }
     void shade(int x0, int y, int count, u8* rgba) const override {
-        const u8* row = _image.constScanLine(y - _origin.y()) + std::int64_t(x0 - _origin.x()) * 4;
+        const u8* row = _bits + (y - _origin.y()) * _stride + std::int64_t(x0 - _origin.x()) * 4;
         if (_alpha == 255) {
             std::copy_n(row, std::size_t(count) * 4, rgba);
             return;
@@ -126,7 +129,8 @@ class PlacedImageShader final : public RowShader {
     }
 
   private:
-    const QImage& _image;
+    const u8* _bits;
+    std::int64_t _stride;
     QPoint _origin;
     std::uint32_t _alpha;
 };
@@ -379,8 +383,11 @@ void RasterDevice::composite(const QRect& requested, const RowShader& source, co
             }
             const u8* src = reinterpret_cast<const u8*>(&solid);
             if (!isSolid) {
-                source.shade(area.left(), y, width, colors.data());
-                src = colors.data();
+                src = source.directRow(area.left(), y);
+                if (!src) {
+                    source.shade(area.left(), y, width, colors.data());
+                    src = colors.data();
+                }
             }
             u8* dst = bits + (y - origin.y()) * stride + std::int64_t(area.left() - origin.x()) * 4;
             kernels::blendRow(mode, src, isSolid ? 0 : 1, dst, cov, width);
@@ -439,6 +446,45 @@ void RasterDevice::fillClip(const Paint& paint, const QTransform& ctm) {
         *source);
 }
 
+bool RasterDevice::drawAlignedImage(const QImage& image, const QRectF& source, const QRectF& dst, const QTransform& ctm,
+                                    const Paint& paint) {
+    if (ctm.type() > QTransform::TxTranslate || source != QRectF(image.rect()) || dst.size() != source.size() ||
+        paint.maskFilter || (paint.imageFilter && paint.colorFilter))
+        return false;
+    const QPointF at = ctm.map(dst.topLeft());
+    if (!onPixelGrid(QRectF(at, QSizeF(1, 1)))) return false;
+    // The image lands pixel for pixel: its own pixels are the source, with no layer, no
+    // resampling and no copy.
+    const QImage pixels = image.format() == QImage::Format_RGBA8888_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QRect placed(roundNearest(QRectF(at, QSizeF(1, 1))).topLeft(), pixels.size());
+    const std::uint32_t alpha = paint.color >> 24;
+    if (!paint.imageFilter) {
+        if (paint.colorFilter) {
+            const FilteredShader filtered(std::make_unique<PlacedImageShader>(pixels, placed.topLeft(), alpha),
+                                          *paint.colorFilter);
+            composite(placed, filtered, nullptr, {}, paint.blendMode);
+        } else {
+            composite(placed, PlacedImageShader(pixels, placed.topLeft(), alpha), nullptr, {}, paint.blendMode);
+        }
+        return true;
+    }
+    // Only what the filter can carry into the clip is filtered.
+    const int reach = kernels::imageFilterReach(*paint.imageFilter, ctm);
+    const QRect needed = reach < 0 ? placed : placed & clip().bounds.adjusted(-reach, -reach, reach, reach);
+    if (needed.isEmpty()) return true;
+    const QImage view(pixels.constBits() + (needed.top() - placed.top()) * pixels.bytesPerLine() +
+                          std::int64_t(needed.left() - placed.left()) * 4,
+                      needed.width(), needed.height(), pixels.bytesPerLine(), QImage::Format_RGBA8888_Premultiplied);
+    const kernels::PlacedImage filtered =
+        kernels::applyImageFilter(*paint.imageFilter, kernels::PlacedImage{view, needed.topLeft()}, ctm);
+    if (!filtered.image.isNull())
+        composite(QRect(filtered.origin, filtered.image.size()),
+                  PlacedImageShader(filtered.image, filtered.origin, alpha), nullptr, {}, paint.blendMode);
+    return true;
+}
+
 void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                                  const Paint& paint) {
     const QRectF wanted = src.normalized();
@@ -452,6 +498,7 @@ void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const Q
         drawImageRect(image, source, fitted, ctm, paint);
         return;
     }
+    if (drawAlignedImage(image, source, dst, ctm, paint)) return;
     if (paint.imageFilter) {
         drawThroughLayer(dst, ctm, paint, [&](const Paint& inner) { drawImageRect(image, src, dst, ctm, inner); });
         return;

@@ -76,6 +76,10 @@ class RasterDevice {
     // or none) and the clip.
     void composite(const QRect& area, const kernels::RowShader& source, const QImage* coverage, QPoint coverageOrigin,
                    BlendMode mode);
+    // Draws an image that lands pixel for pixel (whole image, own size, whole-pixel offset)
+    // straight from its pixels; false when it does not land so.
+    bool drawAlignedImage(const QImage& image, const QRectF& source, const QRectF& dst, const QTransform& ctm,
+                          const Paint& paint);
     std::unique_ptr<kernels::RowShader> sourceFor(const Paint& paint, const QTransform& ctm) const;
     void compositeLayer(Layer& layer);
 

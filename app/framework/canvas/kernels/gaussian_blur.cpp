@@ -1,6 +1,7 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 
 #include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/pixel_math.h"
 
@@ -11,17 +12,6 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-// The row loops are written once, inlined into a portable and an AVX2 entry point each, and
-// the entry points are chosen by a plain CPU check at first use. (An ifunc resolver would run
-// before sanitizer runtimes are ready.)
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VD_HAVE_AVX2_PATH 1
-#define VD_AVX2 __attribute__((target("avx2,fma")))
-#else
-#define VD_HAVE_AVX2_PATH 0
-#endif
-#define VD_INLINE inline __attribute__((always_inline))
 
 namespace vd::kernels {
 
@@ -177,8 +167,7 @@ struct RowKernels {
 const RowKernels& rowKernels() {
     static const RowKernels chosen = [] {
 #if VD_HAVE_AVX2_PATH
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VD_ROW_KERNELS(VD_AVX2);
+        if (useAvx2()) return VD_ROW_KERNELS(VD_AVX2);
 #endif
         return VD_ROW_KERNELS();
     }();
