@@ -553,16 +553,32 @@ void RasterDevice::drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTra
     if (imageShader) meshPaint.image = &paint.shader->data();
     meshPaint.color = kernels::premultipliedRgba(paint.color | 0xFF000000u);
     meshPaint.alpha = float(paint.alpha());
-    kernels::MeshRaster raster = kernels::rasterizeMesh(mesh, ctm, meshPaint, area);
-    if (paint.colorFilter) {
-        const kernels::ColorFilterRow filter(*paint.colorFilter);
-        u8* bits = raster.colors.bits();
-        const std::int64_t stride = raster.colors.bytesPerLine();
-        kernels::forEachBand(area.height(), area.width(), [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) filter.apply(bits + y * stride, area.width());
-        });
-    }
-    composite(area, PlacedImageShader(raster.colors, area.topLeft(), 255), &raster.coverage, area.topLeft(), mode);
+    std::optional<kernels::ColorFilterRow> filter;
+    if (paint.colorFilter) filter.emplace(*paint.colorFilter);
+    meshPaint.texelsInPlace = !filter;
+    // Spans blend straight into the target; a band's rows are its own, so no two threads meet.
+    QImage& image = target();
+    const QPoint origin = targetRect().topLeft();
+    u8* bits = image.bits();
+    const std::int64_t stride = image.bytesPerLine();
+    const Clip& current = clip();
+    const QImage* mask = current.mask.get();
+    kernels::rasterizeMesh(mesh, ctm, meshPaint, area, [&](int y, int x, int n, u8* rgba, const u8* coverage) {
+        if (filter) filter->apply(rgba, n);
+        thread_local std::vector<u8> combined;
+        if (mask) {
+            const u8* clipRow = mask->constScanLine(y - current.maskOrigin.y()) + (x - current.maskOrigin.x());
+            if (coverage) {
+                combined.resize(std::size_t(n));
+                for (int i = 0; i < n; ++i) combined[i] = kernels::mulDiv255(coverage[i], clipRow[i]);
+                coverage = combined.data();
+            } else {
+                coverage = clipRow;
+            }
+        }
+        u8* dst = bits + (y - origin.y()) * stride + std::int64_t(x - origin.x()) * 4;
+        kernels::blendRow(mode, rgba, 1, dst, coverage, n);
+    });
 }
 
 void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm,

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace vd::kernels {
@@ -19,6 +20,7 @@ namespace vd::kernels {
 namespace {
 
 using u8 = std::uint8_t;
+using u32 = std::uint32_t;
 
 // Coordinates beyond this are off every image; clamping keeps the edge arithmetic finite.
 constexpr double kCoordinateLimit = 1 << 24;
@@ -59,26 +61,83 @@ struct Triangle {
     int level = 0;                                 // mip level to sample
 };
 
-// Key of an undirected edge by the positions of its ends, so that meshes without shared
-// indices still find their interior edges.
-struct EdgeKey {
-    std::array<std::uint64_t, 4> bits;
-    bool operator==(const EdgeKey&) const = default;
-};
-
-struct EdgeKeyHash {
-    std::size_t operator()(const EdgeKey& k) const {
-        std::size_t h = 1469598103934665603ull;
-        for (const std::uint64_t b : k.bits) h = (h ^ b) * 1099511628211ull;
-        return h;
-    }
-};
-
-EdgeKey keyOf(QPointF p, QPointF q) {
-    auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); };
-    if (std::pair(p.x(), p.y()) > std::pair(q.x(), q.y())) std::swap(p, q);
-    return EdgeKey{{bitsOf(p.x()), bitsOf(p.y()), bitsOf(q.x()), bitsOf(q.y())}};
+// Spreads every input bit over the whole word (the finaliser of splitmix64).
+inline std::uint64_t mixBits(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
+
+// For every vertex, the first vertex at the same position: meshes without shared indices
+// still find their interior edges.
+std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) {
+    const std::size_t n = positions.size();
+    auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); };
+    std::size_t size = 16;
+    while (size < n * 2) size *= 2;
+    std::vector<std::uint32_t> table(size, std::uint32_t(-1));
+    std::vector<std::uint32_t> same(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t x = bitsOf(positions[i].x()), y = bitsOf(positions[i].y());
+        std::size_t slot = std::size_t(mixBits(x ^ mixBits(y))) & (size - 1);
+        while (true) {
+            const std::uint32_t held = table[slot];
+            if (held == std::uint32_t(-1)) {
+                table[slot] = std::uint32_t(i);
+                same[i] = std::uint32_t(i);
+                break;
+            }
+            if (bitsOf(positions[held].x()) == x && bitsOf(positions[held].y()) == y) {
+                same[i] = held;
+                break;
+            }
+            slot = (slot + 1) & (size - 1);
+        }
+    }
+    return same;
+}
+
+// How many triangles use each undirected edge, by the (merged) vertex numbers of its ends.
+class EdgeCounts {
+  public:
+    EdgeCounts(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
+        std::size_t size = 64;
+        while (size < triangles.size() * 6) size *= 2;
+        _keys.assign(size, kEmpty);
+        _counts.assign(size, 0);
+        for (const auto& t : triangles)
+            for (int k = 0; k < 3; ++k) ++_counts[slotOf(keyOf(same[t[k]], same[t[(k + 1) % 3]]), true)];
+    }
+
+    int count(std::uint32_t a, std::uint32_t b) const {
+        const std::size_t slot = slotOf(keyOf(a, b), false);
+        return slot == std::size_t(-1) ? 0 : _counts[slot];
+    }
+
+  private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+    static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b) {
+        return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
+    }
+
+    std::size_t slotOf(std::uint64_t key, bool insert) const {
+        const std::size_t mask = _keys.size() - 1;
+        std::size_t slot = std::size_t(mixBits(key)) & mask;
+        while (_keys[slot] != key) {
+            if (_keys[slot] == kEmpty) {
+                if (!insert) return std::size_t(-1);
+                const_cast<std::vector<std::uint64_t>&>(_keys)[slot] = key;
+                return slot;
+            }
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+
+    std::vector<std::uint64_t> _keys;
+    std::vector<int> _counts;
+};
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     std::vector<std::array<int, 3>> out;
@@ -113,54 +172,142 @@ class Sampler {
         for (int i = 1; i <= levels && _levels.back().width() > 1 && _levels.back().height() > 1; ++i)
             _levels.push_back(shrinkByBox(_levels.back(), 2));
         for (const QImage& level : _levels)
-            _scales.push_back(
-                {double(level.width()) / data.image.width(), double(level.height()) / data.image.height()});
+            _planes.push_back(Plane{level.constBits(), level.bytesPerLine(), level.width(), level.height(),
+                                    double(level.width()) / data.image.width(),
+                                    double(level.height()) / data.image.height()});
+        _clamped = data.tileX == TileMode::clamp && data.tileY == TileMode::clamp;
     }
 
-    int levelCount() const { return int(_levels.size()); }
-
-    // Premultiplied RGBA at image coordinates (u, v) of level 0, sampled on level.
-    void sample(double u, double v, int level, u8* out) const {
-        level = std::min(level, int(_levels.size()) - 1);
-        const QImage& image = _levels[level];
-        const double su = u * _scales[level][0], sv = v * _scales[level][1];
+    // Premultiplied RGBA of count pixels whose level-0 image coordinates start at (u, v) and
+    // step by (du, dv).
+    // Returns out, or (when mayPointIn allows) the texels themselves where they pass unchanged.
+    const u8* sampleRow(double u, double v, double du, double dv, int level, int count, u8* out,
+                        bool mayPointIn) const {
+        const Plane& p = _planes[std::min(level, int(_planes.size()) - 1)];
+        u *= p.scaleX;
+        du *= p.scaleX;
+        v *= p.scaleY;
+        dv *= p.scaleY;
         if (_data.quality == FilterQuality::none) {
-            const u8* p = texel(image, int(std::floor(su)), int(std::floor(sv)));
-            if (p)
-                std::memcpy(out, p, 4);
-            else
-                std::memset(out, 0, 4);
-            return;
+            for (int i = 0; i < count; ++i, u += du, v += dv) {
+                const u8* t = texel(p, floorToIndex(float(u)), floorToIndex(float(v)));
+                if (t)
+                    std::memcpy(out + i * 4, t, 4);
+                else
+                    std::memset(out + i * 4, 0, 4);
+            }
+            return out;
         }
-        const double fu = su - 0.5, fv = sv - 0.5;
-        const double x0f = std::floor(fu), y0f = std::floor(fv);
-        const int x0 = int(x0f), y0 = int(y0f);
-        // Weights in 1/256 and two truncating steps, as QPainter filters: meshes and images
-        // drawn side by side agree.
-        const int tx = int((fu - x0f) * 256), ty = int((fv - y0f) * 256);
-        const u8* p00 = texel(image, x0, y0);
-        const u8* p10 = texel(image, x0 + 1, y0);
-        const u8* p01 = texel(image, x0, y0 + 1);
-        const u8* p11 = texel(image, x0 + 1, y0 + 1);
-        for (int c = 0; c < 4; ++c) {
-            const int top = ((p00 ? p00[c] : 0) * (256 - tx) + (p10 ? p10[c] : 0) * tx) >> 8;
-            const int bottom = ((p01 ? p01[c] : 0) * (256 - tx) + (p11 ? p11[c] : 0) * tx) >> 8;
-            out[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
+        // 16.16 fixed point, weights in 1/256 and two truncating steps, as QPainter filters:
+        // meshes and images drawn side by side agree.
+        constexpr double kOne = 65536;
+        constexpr double kLimit = double(1 << 30) * kOne;
+        auto fixed = [&](double x) { return std::int64_t(std::clamp(x * kOne, -kLimit, kLimit)); };
+        std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
+        const std::int64_t dfu = fixed(du), dfv = fixed(dv);
+        const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
+        const std::int64_t maxU = std::int64_t(p.width - 1) << 16, maxV = std::int64_t(p.height - 1) << 16;
+        const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < maxU && std::min(fv, lastV) >= 0 &&
+                            std::max(fv, lastV) < maxV;
+        if (inside && dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0) {
+            // Texel centres one to one: the filter weights are all zero, the texels pass as they are.
+            const u8* texels = p.bits + (fv >> 16) * p.stride + (fu >> 16) * 4;
+            if (mayPointIn) return texels;
+            std::memcpy(out, texels, std::size_t(count) * 4);
+            return out;
         }
+        if (inside || _clamped) {
+            for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
+                int x0 = int(fu >> 16), y0 = int(fv >> 16), x1 = x0 + 1, y1 = y0 + 1;
+                if (!inside) {
+                    x1 = std::clamp(x1, 0, p.width - 1);
+                    y1 = std::clamp(y1, 0, p.height - 1);
+                    x0 = std::clamp(x0, 0, p.width - 1);
+                    y0 = std::clamp(y0, 0, p.height - 1);
+                }
+                const u32 tx = u32(fu >> 8) & 0xFF, ty = u32(fv >> 8) & 0xFF;
+                const u8* r0 = p.bits + y0 * p.stride;
+                const u8* r1 = p.bits + y1 * p.stride;
+                const u8* p00 = r0 + x0 * 4;
+                const u8* p10 = r0 + x1 * 4;
+                const u8* p01 = r1 + x0 * 4;
+                const u8* p11 = r1 + x1 * 4;
+                u8* o = out + i * 4;
+                for (int c = 0; c < 4; ++c) {
+                    const u32 top = (p00[c] * (256 - tx) + p10[c] * tx) >> 8;
+                    const u32 bottom = (p01[c] * (256 - tx) + p11[c] * tx) >> 8;
+                    o[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
+                }
+            }
+            return out;
+        }
+        for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
+            const int x0 = int(std::clamp<std::int64_t>(fu >> 16, -(1 << 30), 1 << 30));
+            const int y0 = int(std::clamp<std::int64_t>(fv >> 16, -(1 << 30), 1 << 30));
+            const u32 tx = u32(fu >> 8) & 0xFF, ty = u32(fv >> 8) & 0xFF;
+            const u8* p00 = texel(p, x0, y0);
+            const u8* p10 = texel(p, x0 + 1, y0);
+            const u8* p01 = texel(p, x0, y0 + 1);
+            const u8* p11 = texel(p, x0 + 1, y0 + 1);
+            u8* o = out + i * 4;
+            for (int c = 0; c < 4; ++c) {
+                const u32 top = ((p00 ? p00[c] : 0) * (256 - tx) + (p10 ? p10[c] : 0) * tx) >> 8;
+                const u32 bottom = ((p01 ? p01[c] : 0) * (256 - tx) + (p11 ? p11[c] : 0) * tx) >> 8;
+                o[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
+            }
+        }
+        return out;
     }
 
   private:
-    const u8* texel(const QImage& image, int x, int y) const {
-        const int tx = tileIndex(x, image.width(), _data.tileX);
-        const int ty = tileIndex(y, image.height(), _data.tileY);
+    struct Plane {
+        const u8* bits;
+        std::int64_t stride;
+        int width, height;
+        double scaleX, scaleY;
+    };
+
+    const u8* texel(const Plane& p, int x, int y) const {
+        const int tx = tileIndex(x, p.width, _data.tileX);
+        const int ty = tileIndex(y, p.height, _data.tileY);
         if (tx < 0 || ty < 0) return nullptr;
-        return image.constScanLine(ty) + tx * 4;
+        return p.bits + ty * p.stride + tx * 4;
     }
 
     const ShaderData& _data;
     std::vector<QImage> _levels;
-    std::vector<std::array<double, 2>> _scales;
+    std::vector<Plane> _planes;
+    bool _clamped = false;
 };
+
+// Whether pixel centre (px, py) is inside the triangle's edges (coverage aside).
+inline bool passes(const Triangle& tri, double px, double py) {
+    for (const Edge& e : tri.edges) {
+        const double value = e.at(px, py);
+        if (e.outline ? !(value * e.invLength + 0.5 > 0) : (value < 0 || (value == 0 && !e.owns))) return false;
+    }
+    return true;
+}
+
+// The pixels [first, last) of row y whose centres pass the triangle's edge tests.
+std::pair<int, int> spanOf(const Triangle& tri, int y) {
+    const double py = y + 0.5;
+    double lo = tri.left, hi = tri.right;
+    for (const Edge& e : tri.edges) {
+        if (e.a == 0) continue;
+        // The x where the edge's test flips, loosened by a pixel and settled exactly below.
+        const double threshold = e.outline ? -0.5 / e.invLength : 0.0;
+        const double x = (threshold - e.b * py - e.c) / e.a - 0.5;
+        if (e.a > 0)
+            lo = std::max(lo, std::floor(x) - 1);
+        else
+            hi = std::min(hi, std::ceil(x) + 2);
+    }
+    int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
+    while (first < last && !passes(tri, first + 0.5, py)) ++first;
+    while (last > first && !passes(tri, last - 0.5, py)) --last;
+    return {first, last};
+}
 
 }  // namespace
 
@@ -182,149 +329,160 @@ QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
                  QPoint(int(std::ceil(right)), int(std::ceil(bottom))));
 }
 
-MeshRaster rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPaint& paint, const QRect& area) {
-    if (area.isEmpty()) return {};
-    if (std::int64_t(area.width()) * area.height() > kMaxImagePixels)
-        throw std::runtime_error("Canvas: mesh area too large");
+void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPaint& paint, const QRect& area,
+                   const MeshSpanSink& sink) {
+    if (area.isEmpty()) return;
     const bool hasTex = !mesh.texCoords.empty();
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
-
-    std::unordered_map<EdgeKey, int, EdgeKeyHash> edgeUse;
-    edgeUse.reserve(indexTriangles.size() * 2);
-    for (const auto& t : indexTriangles)
-        for (int k = 0; k < 3; ++k) ++edgeUse[keyOf(mesh.positions[t[k]], mesh.positions[t[(k + 1) % 3]])];
+    const std::vector<std::uint32_t> same = samePositions(mesh.positions);
+    const EdgeCounts edgeUse(indexTriangles, same);
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
     const bool mipmaps = paint.image && paint.image->quality >= FilterQuality::medium;
 
-    std::vector<Triangle> triangles;
-    triangles.reserve(indexTriangles.size());
-    int maxLevel = 0;
-    for (auto t : indexTriangles) {
-        std::array<QPointF, 3> d;
-        for (int k = 0; k < 3; ++k) d[k] = clampPoint(ctm.map(mesh.positions[t[k]]));
-        Triangle tri;
-        if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
-            std::swap(t[1], t[2]);
-            std::swap(d[1], d[2]);
-        }
-        for (int k = 0; k < 3; ++k) {
-            tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
-            tri.edges[k].outline = edgeUse[keyOf(mesh.positions[t[k]], mesh.positions[t[(k + 1) % 3]])] == 1;
-        }
-        const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
-        if (!(area2 > 0)) continue;
-        const double minX = std::min({d[0].x(), d[1].x(), d[2].x()}), maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
-        const double minY = std::min({d[0].y(), d[1].y(), d[2].y()}), maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
-        tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
-        tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
-        tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
-        tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
-        if (tri.left >= tri.right || tri.top >= tri.bottom) continue;
-        // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
-        const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
-        auto interpolate = [&](const std::array<double, 3>& values) {
-            Linear l;
+    // Each triangle's setup is its own: done in parallel, the empty ones marked as such.
+    std::vector<Triangle> triangles(indexTriangles.size());
+    std::vector<char> drawn(indexTriangles.size(), 0);
+    std::atomic<int> maxLevel = 0;
+    forEachBand(int(indexTriangles.size()), 64, [&](int begin, int end) {
+        int bandLevel = 0;
+        for (int index = begin; index < end; ++index) {
+            std::array<int, 3> t = indexTriangles[index];
+            std::array<QPointF, 3> d;
+            for (int k = 0; k < 3; ++k) d[k] = clampPoint(ctm.map(mesh.positions[t[k]]));
+            Triangle& tri = triangles[index];
+            if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
+                std::swap(t[1], t[2]);
+                std::swap(d[1], d[2]);
+            }
             for (int k = 0; k < 3; ++k) {
-                l.dx += values[k] * opposite[k]->a / area2;
-                l.dy += values[k] * opposite[k]->b / area2;
-                l.v0 += values[k] * opposite[k]->c / area2;
+                tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
+                tri.edges[k].outline = edgeUse.count(same[t[k]], same[t[(k + 1) % 3]]) == 1;
             }
-            return l;
-        };
-        if (paint.image) {
-            std::array<double, 3> us, vs;
-            for (int k = 0; k < 3; ++k) {
-                const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
-                const QPointF image = clampPoint(imageFromLocal.map(local));
-                us[k] = image.x();
-                vs[k] = image.y();
-            }
-            tri.u = interpolate(us);
-            tri.v = interpolate(vs);
-            if (mipmaps) {
-                const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
-                while (tri.level < 16 && scale >= double(2 << tri.level)) ++tri.level;
-                maxLevel = std::max(maxLevel, tri.level);
-            }
-        }
-        if (hasColors) {
-            std::array<std::array<double, 4>, 3> c;
-            for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
-            for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
-        }
-        triangles.push_back(tri);
-    }
-
-    MeshRaster out;
-    out.area = area;
-    out.colors = allocateImage(area.size(), QImage::Format_RGBA8888_Premultiplied);
-    out.coverage = allocateImage(area.size(), QImage::Format_Alpha8);
-    out.coverage.fill(0);
-    std::optional<Sampler> sampler;
-    if (paint.image) sampler.emplace(*paint.image, maxLevel);
-    const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
-    u8* colorBits = out.colors.bits();
-    u8* coverageBits = out.coverage.bits();
-    const std::int64_t colorStride = out.colors.bytesPerLine(), coverageStride = out.coverage.bytesPerLine();
-    const std::int64_t pixels = std::max<std::int64_t>(1, std::int64_t(triangles.size()) > 0 ? area.width() : 0);
-
-    forEachBand(area.height(), pixels * 4, [&](int begin, int end) {
-        const int bandTop = area.top() + begin, bandBottom = area.top() + end;
-        for (const Triangle& tri : triangles) {
-            const int y0 = std::max(tri.top, bandTop), y1 = std::min(tri.bottom, bandBottom);
-            for (int y = y0; y < y1; ++y) {
-                const double py = y + 0.5;
-                u8* colorRow = colorBits + (y - area.top()) * colorStride;
-                u8* coverageRow = coverageBits + (y - area.top()) * coverageStride;
-                for (int x = tri.left; x < tri.right; ++x) {
-                    const double px = x + 0.5;
-                    double cover = 1;
-                    bool inside = true;
-                    for (const Edge& e : tri.edges) {
-                        const double value = e.at(px, py);
-                        if (e.outline) {
-                            const double f = std::min(1.0, value * e.invLength + 0.5);
-                            if (f <= 0) {
-                                inside = false;
-                                break;
-                            }
-                            cover *= f;
-                        } else if (value < 0 || (value == 0 && !e.owns)) {
-                            inside = false;
-                            break;
-                        }
-                    }
-                    if (!inside) continue;
-                    const std::uint32_t c8 = std::uint32_t(cover * 255 + 0.5);
-                    if (c8 == 0) continue;
-                    u8 rgba[4];
-                    if (sampler) {
-                        sampler->sample(tri.u.at(px, py), tri.v.at(px, py), tri.level, rgba);
-                    } else {
-                        std::memcpy(rgba, &paint.color, 4);
-                    }
-                    if (hasColors) {
-                        for (int ch = 0; ch < 4; ++ch) {
-                            const double v = std::clamp(tri.color[ch].at(px, py), 0.0, 255.0);
-                            const std::uint32_t vc = std::uint32_t(v + 0.5);
-                            rgba[ch] = sampler ? mulDiv255(rgba[ch], vc) : u8(vc);
-                        }
-                        for (int ch = 0; ch < 3; ++ch) rgba[ch] = std::min(rgba[ch], rgba[3]);
-                    }
-                    if (alpha != 255)
-                        for (int ch = 0; ch < 4; ++ch) rgba[ch] = mulDiv255(rgba[ch], alpha);
-                    const int i = x - area.left();
-                    const std::uint32_t had = coverageRow[i];
-                    if (c8 > had) std::memcpy(colorRow + i * 4, rgba, 4);
-                    coverageRow[i] = u8(std::min<std::uint32_t>(255, had + c8));
+            const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
+            if (!(area2 > 0)) continue;
+            const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
+            const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
+            const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
+            const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
+            tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
+            tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
+            tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
+            tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
+            if (tri.left >= tri.right || tri.top >= tri.bottom) continue;
+            // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
+            const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
+            auto interpolate = [&](const std::array<double, 3>& values) {
+                Linear l;
+                for (int k = 0; k < 3; ++k) {
+                    l.dx += values[k] * opposite[k]->a / area2;
+                    l.dy += values[k] * opposite[k]->b / area2;
+                    l.v0 += values[k] * opposite[k]->c / area2;
+                }
+                return l;
+            };
+            if (paint.image) {
+                std::array<double, 3> us, vs;
+                for (int k = 0; k < 3; ++k) {
+                    const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
+                    const QPointF image = clampPoint(imageFromLocal.map(local));
+                    us[k] = image.x();
+                    vs[k] = image.y();
+                }
+                tri.u = interpolate(us);
+                tri.v = interpolate(vs);
+                if (mipmaps) {
+                    const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
+                    while (tri.level < 16 && scale >= double(2 << tri.level)) ++tri.level;
+                    bandLevel = std::max(bandLevel, tri.level);
                 }
             }
+            if (hasColors) {
+                std::array<std::array<double, 4>, 3> c;
+                for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
+                for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
+            }
+            drawn[index] = 1;
+        }
+        int seen = maxLevel.load();
+        while (bandLevel > seen && !maxLevel.compare_exchange_weak(seen, bandLevel)) {
         }
     });
-    return out;
+
+    std::optional<Sampler> sampler;
+    if (paint.image) sampler.emplace(*paint.image, maxLevel.load());
+    const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
+    const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
+    // Texels that pass unchanged go to the sink in place, when nothing after would change them.
+    const bool pointIn = paint.texelsInPlace && !hasColors && alpha == 255;
+
+    forEachBand(area.height(), cost, [&](int begin, int end) {
+        const int bandTop = area.top() + begin, bandBottom = area.top() + end;
+        std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
+        // Shades and hands on the span of one triangle on row y.
+        const auto shadeSpan = [&](const Triangle& tri, int y) {
+            auto [first, last] = spanOf(tri, y);
+            first = std::max(first, area.left());
+            last = std::min(last, area.right() + 1);
+            const int n = last - first;
+            if (n <= 0) return;
+            const double py = y + 0.5, px = first + 0.5;
+            // The anti-aliased coverage along the outline, or null where it is full.
+            const u8* coverage = nullptr;
+            if (tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline) {
+                bool partial = false;
+                for (int i = 0; i < n; ++i) {
+                    double f = 1;
+                    for (const Edge& e : tri.edges)
+                        if (e.outline) f *= std::clamp(e.at(px + i, py) * e.invLength + 0.5, 0.0, 1.0);
+                    cover[i] = u8(f * 255 + 0.5);
+                    partial |= cover[i] != 255;
+                }
+                if (partial) coverage = cover.data();
+            }
+            u8* pixels = rgba.data();
+            if (sampler) {
+                const u8* sampled = sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx,
+                                                       tri.level, n, pixels, pointIn);
+                if (sampled != pixels) return sink(y, first, n, const_cast<u8*>(sampled), coverage);
+            } else {
+                for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
+            }
+            if (hasColors) {
+                for (int i = 0; i < n; ++i) {
+                    u8* p = pixels + i * 4;
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const double v = std::clamp(tri.color[ch].at(px + i, py), 0.0, 255.0);
+                        const std::uint32_t vc = std::uint32_t(v + 0.5);
+                        p[ch] = sampler ? mulDiv255(p[ch], vc) : u8(vc);
+                    }
+                    for (int ch = 0; ch < 3; ++ch) p[ch] = std::min(p[ch], p[3]);
+                }
+            }
+            if (alpha != 255)
+                for (int i = 0; i < n * 4; ++i) pixels[i] = mulDiv255(pixels[i], alpha);
+            sink(y, first, n, pixels, coverage);
+        };
+        // Row by row, left to right: images are read and written in the order they lie in memory.
+        std::vector<const Triangle*> pending, active;
+        for (std::size_t index = 0; index < triangles.size(); ++index)
+            if (drawn[index] && triangles[index].top < bandBottom && triangles[index].bottom > bandTop)
+                pending.push_back(&triangles[index]);
+        std::sort(pending.begin(), pending.end(), [](const Triangle* a, const Triangle* b) { return a->top < b->top; });
+        std::size_t next = 0;
+        for (int y = bandTop; y < bandBottom; ++y) {
+            bool added = false;
+            for (; next < pending.size() && pending[next]->top <= y; ++next, added = true)
+                active.push_back(pending[next]);
+            std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
+            if (added)
+                std::sort(active.begin(), active.end(),
+                          [](const Triangle* a, const Triangle* b) { return a->left < b->left; });
+            for (const Triangle* shape : active) shadeSpan(*shape, y);
+        }
+    });
 }
 
 }  // namespace vd::kernels

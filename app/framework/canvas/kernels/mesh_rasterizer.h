@@ -1,5 +1,4 @@
-// Rasterises a textured triangle mesh in device space into a colour plane and a coverage
-// plane, in row bands on the worker pool.
+// Rasterises a textured triangle mesh in device space, row span by row span.
 #pragma once
 
 #include "framework/canvas/shader_data.h"
@@ -10,26 +9,29 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
 
 namespace vd::kernels {
-
-struct MeshRaster {
-    QImage colors;    // Format_RGBA8888_Premultiplied over area; meaningful where coverage > 0
-    QImage coverage;  // Format_Alpha8 over area
-    QRect area;
-};
 
 struct MeshPaint {
     const ShaderData* image = nullptr;  // an image shader, or none
     std::uint32_t color = 0xFF000000u;  // premultiplied RGBA bytes, used without shader and colours
     float alpha = 1;                    // the paint's opacity
+    bool texelsInPlace = true;          // the sink may get the texture's own pixels (it must not change them)
 };
 
 // Device bounds of the mesh's triangles under ctm (empty for a mesh with no triangle).
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm);
 
+// Receives the shaded pixels of one row span: premultiplied RGBA (which it may change unless
+// texelsInPlace) and
+// coverage (null: full). Called from several threads at once, never twice at once for a row.
+using MeshSpanSink = std::function<void(int y, int x, int count, std::uint8_t* rgba, const std::uint8_t* coverage)>;
+
 // Triangles that share an edge meet without a seam or an overlap (each pixel centre belongs
-// to exactly one of them); edges on the outline of the mesh are anti-aliased.
-MeshRaster rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPaint& paint, const QRect& area);
+// to exactly one of them); edges on the outline of the mesh are anti-aliased. Only pixels in
+// area are produced, in row bands on the worker pool.
+void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPaint& paint, const QRect& area,
+                   const MeshSpanSink& sink);
 
 }  // namespace vd::kernels
