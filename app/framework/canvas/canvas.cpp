@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 
@@ -22,6 +23,15 @@ const QRectF kUnbounded(-1e9, -1e9, 2e9, 2e9);
 // Qt measures arc angles in degrees, counter-clockwise on screen; ours are radians, clockwise.
 double qtDegrees(double radians) {
     return -qRadiansToDegrees(radians);
+}
+
+// A path that shares no data with path. QPainter keeps caches inside a path's shared data,
+// and a recording is replayed on any thread: each replay draws its own copy.
+QPainterPath privateCopy(const QPainterPath& path) {
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    copy.addPath(path);
+    return copy;
 }
 
 }  // namespace
@@ -148,7 +158,7 @@ void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) {
 
 void Canvas::clipPath(const QPainterPath& path, ClipOp op, bool antiAlias) {
     if (_recorder) {
-        record([path, op, antiAlias](Canvas& c) { c.clipPath(path, op, antiAlias); });
+        record([path, op, antiAlias](Canvas& c) { c.clipPath(privateCopy(path), op, antiAlias); });
         if (op == ClipOp::intersect) state().recordedClip &= state().matrix.mapRect(path.boundingRect());
         return;
     }
@@ -177,7 +187,8 @@ void Canvas::drawPaint(const Paint& paint) {
 }
 
 void Canvas::drawShape(const QPainterPath& path, const Paint& paint, bool forceStroke) {
-    if (_recorder) return record([path, paint, forceStroke](Canvas& c) { c.drawShape(path, paint, forceStroke); });
+    if (_recorder)
+        return record([path, paint, forceStroke](Canvas& c) { c.drawShape(privateCopy(path), paint, forceStroke); });
     _device->drawPath(path, state().matrix, paint, forceStroke || paint.style == PaintStyle::stroke);
 }
 
@@ -290,7 +301,13 @@ void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Pa
     if (_recorder) {
         // The recording keeps the text and layout; the paragraph object may go away.
         auto copy = std::make_shared<Paragraph>(paragraph.clone());
-        return record([copy, topLeft, paint](Canvas& c) { c.drawParagraph(*copy, topLeft, paint); });
+        // A picture may be replayed on several threads at once; a text layout is not to be
+        // drawn from two at a time.
+        auto guard = std::make_shared<std::mutex>();
+        return record([copy, guard, topLeft, paint](Canvas& c) {
+            std::lock_guard lock(*guard);
+            c.drawParagraph(*copy, topLeft, paint);
+        });
     }
     _device->drawParagraph(paragraph, topLeft, state().matrix, paint);
 }

@@ -1,7 +1,10 @@
 #include "framework/canvas/picture.h"
 
+#include "framework/async/thread_hop.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/image_allocation.h"
+
+#include <QThreadPool>
 
 #include <stdexcept>
 
@@ -31,6 +34,18 @@ QImage Picture::toImage(int width, int height) const {
     Canvas canvas(image);
     playback(canvas);
     return image;
+}
+
+QCoro::Task<QImage> Picture::toImageAsync(int width, int height) const {
+    // The driving thread is not one of the worker pool's own, so the pixel kernels it runs
+    // still split their rows across the pool instead of running inline.
+    const Executor offThread = [](std::function<void()> work) {
+        QThreadPool::globalInstance()->start(std::move(work));
+    };
+    const Picture self = *this;
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    OffThreadAwaiter<QImage> rasterised(offThread, [self, width, height] { return self.toImage(width, height); });
+    co_return co_await rasterised;
 }
 
 void PictureRecorder::begin(const QRectF& cullRect) {

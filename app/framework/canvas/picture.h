@@ -1,6 +1,7 @@
 // Drawing calls recorded once, replayed onto any canvas or rendered into an image.
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QRectF>
 
@@ -25,6 +26,10 @@ class Picture {
     // A width x height premultiplied RGBA image of the picture over transparent black.
     // Throws std::invalid_argument for an empty or oversized request.
     QImage toImage(int width, int height) const;
+    // As toImage, rasterised off the calling thread (its bands still spread over the worker
+    // pool); the awaiting coroutine resumes on its own thread, which keeps running meanwhile.
+    // Errors are rethrown there.
+    QCoro::Task<QImage> toImageAsync(int width, int height) const;
 
     const QRectF& cullRect() const { return _cullRect; }
 
