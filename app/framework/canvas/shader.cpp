@@ -97,7 +97,13 @@ Shader Shader::image(const QImage& image, TileMode tileX, TileMode tileY, const 
     return Shader(std::move(data));
 }
 
-Shader Shader::fragment(const FragmentProgram& program, std::vector<float> uniforms, std::vector<QImage> samplers) {
+Shader Shader::fragment(const FragmentProgram& program, std::vector<float> uniforms, std::vector<QImage> samplers,
+                        std::vector<SamplerFilter> filters) {
+    if (!filters.empty() && filters.size() != samplers.size())
+        throw std::invalid_argument("Fragment program " + program.assetName + " got filters for " +
+                                    std::to_string(filters.size()) + " of " + std::to_string(samplers.size()) +
+                                    " samplers");
+    filters.resize(samplers.size(), SamplerFilter::linear);
     if (int(uniforms.size()) != program.uniformCount || int(samplers.size()) != program.samplerCount)
         throw std::invalid_argument("Fragment program " + program.assetName + " takes " +
                                     std::to_string(program.uniformCount) + " floats and " +
@@ -107,6 +113,7 @@ Shader Shader::fragment(const FragmentProgram& program, std::vector<float> unifo
     data->kind = ShaderData::Kind::fragment;
     data->program = program;
     data->uniforms = std::move(uniforms);
+    data->samplerFilters = std::move(filters);
     for (const QImage& sampler : samplers) data->samplers.push_back(premultiplied(sampler));
     return Shader(std::move(data));
 }

@@ -2,6 +2,7 @@
 // is an immutable, cheaply copied handle.
 #pragma once
 
+#include "framework/canvas/fragment_program.h"
 #include "framework/canvas/tile_mode.h"
 
 #include <QImage>
@@ -38,8 +39,10 @@ class Shader {
                         FilterQuality quality = FilterQuality::low);
     // A registered pixel program with its float uniforms and image samplers, in the order the
     // program declares them; throws std::invalid_argument when the counts do not match.
+    // filters gives each sampler's filter (empty: all linear); throws std::invalid_argument
+    // when given for a different number of samplers.
     static Shader fragment(const FragmentProgram& program, std::vector<float> uniforms,
-                           std::vector<QImage> samplers = {});
+                           std::vector<QImage> samplers = {}, std::vector<SamplerFilter> filters = {});
 
     const ShaderData& data() const { return *_data; }
 

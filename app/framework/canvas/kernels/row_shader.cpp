@@ -277,9 +277,12 @@ class FragmentShader final : public RowShader {
   public:
     FragmentShader(const ShaderData& data, const QTransform& deviceFromLocal, float alpha)
         : _data(data), _localFromDevice(deviceFromLocal.inverted()), _alpha(alpha) {
-        for (const QImage& image : data.samplers)
+        for (std::size_t i = 0; i < data.samplers.size(); ++i) {
+            const QImage& image = data.samplers[i];
             _samplers.push_back(
-                FragmentSampler{image.constBits(), image.width(), image.height(), image.bytesPerLine()});
+                FragmentSampler{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                i < data.samplerFilters.size() ? data.samplerFilters[i] : SamplerFilter::linear});
+        }
     }
 
     void shade(int x0, int y, int count, u8* rgba) const override {
