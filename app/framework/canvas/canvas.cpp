@@ -277,6 +277,29 @@ void Canvas::drawPath(const QPainterPath& path, const Paint& paint) {
     drawShape(path, paint);
 }
 
+void Canvas::drawShadow(const QPainterPath& path, std::uint32_t argb, double elevation, bool transparentOccluder) {
+    if (!std::isfinite(elevation) || elevation <= 0 || path.isEmpty()) return;
+    elevation = std::min(elevation, 1000.0);
+    // Ambient: 10 % of the colour's alpha, spread by half the elevation. Key light: 25 %,
+    // dropped by half the elevation and spread by three quarters of it.
+    struct Layer {
+        double alpha, offset, sigma;
+    };
+    const Layer layers[] = {{0.10, 0.0, 0.5 * elevation}, {0.25, 0.5 * elevation, 0.75 * elevation}};
+    const int count = save();
+    if (!transparentOccluder) clipPath(path, ClipOp::difference);
+    for (const Layer& layer : layers) {
+        const auto alpha = std::uint32_t(std::lround(double(argb >> 24) * layer.alpha));
+        Paint paint = Paint::fill((alpha << 24) | (argb & 0xFFFFFFu));
+        paint.maskFilter = MaskFilter::blur(BlurStyle::normal, layer.sigma);
+        save();
+        translate(0, layer.offset);
+        drawPath(path, paint);
+        restore();
+    }
+    restoreToCount(count);
+}
+
 void Canvas::drawImage(const QImage& image, QPointF topLeft, const Paint& paint) {
     drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
 }

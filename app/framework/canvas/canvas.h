@@ -86,6 +86,11 @@ class Canvas {
     void drawLine(QPointF from, QPointF to, const Paint& paint);  // always stroked
     void drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint);
     void drawPath(const QPainterPath& path, const Paint& paint);  // fill rule as for clipPath
+    // The soft shadow a shape raised elevation local units above the canvas casts, lit from
+    // above: a faint ambient shadow all round and a stronger key shadow below, both in
+    // colour's hue with their own fraction of its alpha. Unless the occluder is transparent,
+    // nothing is drawn under the shape itself.
+    void drawShadow(const QPainterPath& path, std::uint32_t argb, double elevation, bool transparentOccluder);
     // The image's pixels at 1 local unit each, top-left at topLeft. The image's alpha is
     // multiplied by the paint's; the paint's shader is ignored.
     void drawImage(const QImage& image, QPointF topLeft, const Paint& paint = {});
