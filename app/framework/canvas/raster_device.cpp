@@ -555,7 +555,6 @@ void RasterDevice::drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTra
     meshPaint.alpha = float(paint.alpha());
     std::optional<kernels::ColorFilterRow> filter;
     if (paint.colorFilter) filter.emplace(*paint.colorFilter);
-    meshPaint.texelsInPlace = !filter;
     // Spans blend straight into the target; a band's rows are its own, so no two threads meet.
     QImage& image = target();
     const QPoint origin = targetRect().topLeft();

@@ -180,9 +180,7 @@ class Sampler {
 
     // Premultiplied RGBA of count pixels whose level-0 image coordinates start at (u, v) and
     // step by (du, dv).
-    // Returns out, or (when mayPointIn allows) the texels themselves where they pass unchanged.
-    const u8* sampleRow(double u, double v, double du, double dv, int level, int count, u8* out,
-                        bool mayPointIn) const {
+    void sampleRow(double u, double v, double du, double dv, int level, int count, u8* out) const {
         const Plane& p = _planes[std::min(level, int(_planes.size()) - 1)];
         u *= p.scaleX;
         du *= p.scaleX;
@@ -196,13 +194,13 @@ class Sampler {
                 else
                     std::memset(out + i * 4, 0, 4);
             }
-            return out;
+            return;
         }
         // 16.16 fixed point, weights in 1/256 and two truncating steps, as QPainter filters:
         // meshes and images drawn side by side agree.
         constexpr double kOne = 65536;
         constexpr double kLimit = double(1 << 30) * kOne;
-        auto fixed = [&](double x) { return std::int64_t(std::clamp(x * kOne, -kLimit, kLimit)); };
+        auto fixed = [&](double x) { return std::llround(std::clamp(x * kOne, -kLimit, kLimit)); };
         std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
         const std::int64_t dfu = fixed(du), dfv = fixed(dv);
         const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
@@ -212,9 +210,8 @@ class Sampler {
         if (inside && dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0) {
             // Texel centres one to one: the filter weights are all zero, the texels pass as they are.
             const u8* texels = p.bits + (fv >> 16) * p.stride + (fu >> 16) * 4;
-            if (mayPointIn) return texels;
             std::memcpy(out, texels, std::size_t(count) * 4);
-            return out;
+            return;
         }
         if (inside || _clamped) {
             for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
@@ -239,7 +236,7 @@ class Sampler {
                     o[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
                 }
             }
-            return out;
+            return;
         }
         for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
             const int x0 = int(std::clamp<std::int64_t>(fu >> 16, -(1 << 30), 1 << 30));
@@ -256,7 +253,6 @@ class Sampler {
                 o[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
             }
         }
-        return out;
     }
 
   private:
@@ -342,86 +338,107 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
     const bool mipmaps = paint.image && paint.image->quality >= FilterQuality::medium;
 
-    // Each triangle's setup is its own: done in parallel, the empty ones marked as such.
-    std::vector<Triangle> triangles(indexTriangles.size());
-    std::vector<char> drawn(indexTriangles.size(), 0);
-    std::atomic<int> maxLevel = 0;
-    forEachBand(int(indexTriangles.size()), 64, [&](int begin, int end) {
-        int bandLevel = 0;
-        for (int index = begin; index < end; ++index) {
-            std::array<int, 3> t = indexTriangles[index];
-            std::array<QPointF, 3> d;
-            for (int k = 0; k < 3; ++k) d[k] = clampPoint(ctm.map(mesh.positions[t[k]]));
-            Triangle& tri = triangles[index];
-            if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
-                std::swap(t[1], t[2]);
-                std::swap(d[1], d[2]);
-            }
+    // Device positions once per vertex; each band sets up the triangles that reach its rows.
+    std::vector<QPointF> device(mesh.positions.size());
+    for (std::size_t i = 0; i < device.size(); ++i) device[i] = clampPoint(ctm.map(mesh.positions[i]));
+    // The mip levels the sampler needs, from how much each edge shrinks from texture to device.
+    int maxLevel = 0;
+    if (mipmaps) {
+        double shrink = 0;
+        for (const auto& t : indexTriangles)
             for (int k = 0; k < 3; ++k) {
-                tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
-                tri.edges[k].outline = edgeUse.count(same[t[k]], same[t[(k + 1) % 3]]) == 1;
+                const int i = t[k], j = t[(k + 1) % 3];
+                const QPointF a = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
+                const QPointF b = imageFromLocal.map(hasTex ? mesh.texCoords[j] : mesh.positions[j]);
+                const double onScreen = std::hypot(device[i].x() - device[j].x(), device[i].y() - device[j].y());
+                if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
             }
-            const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
-            if (!(area2 > 0)) continue;
-            const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
-            const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
-            const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
-            const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
-            tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
-            tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
-            tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
-            tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
-            if (tri.left >= tri.right || tri.top >= tri.bottom) continue;
-            // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
-            const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
-            auto interpolate = [&](const std::array<double, 3>& values) {
-                Linear l;
-                for (int k = 0; k < 3; ++k) {
-                    l.dx += values[k] * opposite[k]->a / area2;
-                    l.dy += values[k] * opposite[k]->b / area2;
-                    l.v0 += values[k] * opposite[k]->c / area2;
-                }
-                return l;
-            };
-            if (paint.image) {
-                std::array<double, 3> us, vs;
-                for (int k = 0; k < 3; ++k) {
-                    const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
-                    const QPointF image = clampPoint(imageFromLocal.map(local));
-                    us[k] = image.x();
-                    vs[k] = image.y();
-                }
-                tri.u = interpolate(us);
-                tri.v = interpolate(vs);
-                if (mipmaps) {
-                    const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
-                    while (tri.level < 16 && scale >= double(2 << tri.level)) ++tri.level;
-                    bandLevel = std::max(bandLevel, tri.level);
-                }
-            }
-            if (hasColors) {
-                std::array<std::array<double, 4>, 3> c;
-                for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
-                for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
-            }
-            drawn[index] = 1;
+        while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
+    }
+
+    // Sets up triangle index into tri; false when it covers no pixel of area.
+    const auto setUp = [&](int index, Triangle& tri) {
+        std::array<int, 3> t = indexTriangles[index];
+        std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
+        if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
+            std::swap(t[1], t[2]);
+            std::swap(d[1], d[2]);
         }
-        int seen = maxLevel.load();
-        while (bandLevel > seen && !maxLevel.compare_exchange_weak(seen, bandLevel)) {
+        for (int k = 0; k < 3; ++k) {
+            tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
+            tri.edges[k].outline = edgeUse.count(same[t[k]], same[t[(k + 1) % 3]]) == 1;
         }
-    });
+        const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
+        if (!(area2 > 0)) return false;
+        const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
+        const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
+        const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
+        const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
+        tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
+        tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
+        tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
+        tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
+        if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
+        // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
+        const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
+        auto interpolate = [&](const std::array<double, 3>& values) {
+            Linear l;
+            for (int k = 0; k < 3; ++k) {
+                l.dx += values[k] * opposite[k]->a / area2;
+                l.dy += values[k] * opposite[k]->b / area2;
+                l.v0 += values[k] * opposite[k]->c / area2;
+            }
+            return l;
+        };
+        tri.level = 0;
+        if (paint.image) {
+            std::array<double, 3> us, vs;
+            for (int k = 0; k < 3; ++k) {
+                const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
+                const QPointF image = clampPoint(imageFromLocal.map(local));
+                us[k] = image.x();
+                vs[k] = image.y();
+            }
+            tri.u = interpolate(us);
+            tri.v = interpolate(vs);
+            if (mipmaps) {
+                const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
+                while (tri.level < maxLevel && scale >= double(2 << tri.level)) ++tri.level;
+            }
+        }
+        if (hasColors) {
+            std::array<std::array<double, 4>, 3> c;
+            for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
+            for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
+        }
+        return true;
+    };
+    // Rows each triangle may touch, for sending it to the bands that hold them.
+    std::vector<std::pair<int, int>> rows(indexTriangles.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& t = indexTriangles[i];
+        const double minY = std::min({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
+        const double maxY = std::max({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
+        rows[i] = {int(std::floor(minY)) - 1, int(std::ceil(maxY)) + 1};
+    }
 
     std::optional<Sampler> sampler;
-    if (paint.image) sampler.emplace(*paint.image, maxLevel.load());
+    if (paint.image) sampler.emplace(*paint.image, maxLevel);
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
-    // Texels that pass unchanged go to the sink in place, when nothing after would change them.
-    const bool pointIn = paint.texelsInPlace && !hasColors && alpha == 255;
 
     forEachBand(area.height(), cost, [&](int begin, int end) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
-        // Shades and hands on the span of one triangle on row y.
+        // Runs of fully covered pixels that follow each other on a row are handed on together:
+        // a mesh's spans are short, and each hand-off costs more than a few pixels.
+        int runStart = 0, runEnd = 0;
+        const auto flush = [&](int y) {
+            if (runEnd > runStart)
+                sink(y, runStart, runEnd - runStart, rgba.data() + std::int64_t(runStart - area.left()) * 4, nullptr);
+            runStart = runEnd = 0;
+        };
+        // Shades the span of one triangle on row y into the row buffer at its place.
         const auto shadeSpan = [&](const Triangle& tri, int y) {
             auto [first, last] = spanOf(tri, y);
             first = std::max(first, area.left());
@@ -442,11 +459,9 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 }
                 if (partial) coverage = cover.data();
             }
-            u8* pixels = rgba.data();
+            u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
             if (sampler) {
-                const u8* sampled = sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx,
-                                                       tri.level, n, pixels, pointIn);
-                if (sampled != pixels) return sink(y, first, n, const_cast<u8*>(sampled), coverage);
+                sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
             } else {
                 for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
             }
@@ -463,13 +478,29 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             if (alpha != 255)
                 for (int i = 0; i < n * 4; ++i) pixels[i] = mulDiv255(pixels[i], alpha);
-            sink(y, first, n, pixels, coverage);
+            if (coverage) {
+                flush(y);
+                sink(y, first, n, pixels, coverage);
+            } else if (first == runEnd && runEnd > runStart) {
+                runEnd = last;
+            } else {
+                flush(y);
+                runStart = first;
+                runEnd = last;
+            }
         };
         // Row by row, left to right: images are read and written in the order they lie in memory.
+        std::vector<Triangle> mine;
+        mine.reserve(std::min<std::size_t>(
+            rows.size(), std::size_t(4) * rows.size() * (end - begin) / std::max(1, area.height()) + 64));
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index].first >= bandBottom || rows[index].second <= bandTop) continue;
+            mine.emplace_back();
+            if (!setUp(int(index), mine.back())) mine.pop_back();
+        }
         std::vector<const Triangle*> pending, active;
-        for (std::size_t index = 0; index < triangles.size(); ++index)
-            if (drawn[index] && triangles[index].top < bandBottom && triangles[index].bottom > bandTop)
-                pending.push_back(&triangles[index]);
+        pending.reserve(mine.size());
+        for (const Triangle& tri : mine) pending.push_back(&tri);
         std::sort(pending.begin(), pending.end(), [](const Triangle* a, const Triangle* b) { return a->top < b->top; });
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
@@ -481,6 +512,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 std::sort(active.begin(), active.end(),
                           [](const Triangle* a, const Triangle* b) { return a->left < b->left; });
             for (const Triangle* shape : active) shadeSpan(*shape, y);
+            flush(y);
         }
     });
 }

@@ -17,14 +17,12 @@ struct MeshPaint {
     const ShaderData* image = nullptr;  // an image shader, or none
     std::uint32_t color = 0xFF000000u;  // premultiplied RGBA bytes, used without shader and colours
     float alpha = 1;                    // the paint's opacity
-    bool texelsInPlace = true;          // the sink may get the texture's own pixels (it must not change them)
 };
 
 // Device bounds of the mesh's triangles under ctm (empty for a mesh with no triangle).
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm);
 
-// Receives the shaded pixels of one row span: premultiplied RGBA (which it may change unless
-// texelsInPlace) and
+// Receives the shaded pixels of one row span: premultiplied RGBA (which it may change) and
 // coverage (null: full). Called from several threads at once, never twice at once for a row.
 using MeshSpanSink = std::function<void(int y, int x, int count, std::uint8_t* rgba, const std::uint8_t* coverage)>;
 
