@@ -9,8 +9,11 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -69,16 +72,13 @@ const std::vector<vd::BlendMode> kModes = {
     vd::BlendMode::hardLight, vd::BlendMode::softLight, vd::BlendMode::difference, vd::BlendMode::exclusion,
 };
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -91,22 +91,40 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->MinTime(1);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto copy = reporter.times.find("memcpy/min_time:1.000/real_time");
-    if (copy != reporter.times.end()) {
-        double worst = 0;
-        for (const vd::BlendMode mode : kModes) {
-            const std::string name = "composite/" + std::string(vd::blendModeName(mode));
-            const auto it = reporter.times.find(name + "/" + std::to_string(int(mode)) + "/min_time:1.000/real_time");
-            if (it == reporter.times.end()) continue;
-            worst = std::max(worst, it->second / copy->second);
-            std::printf("composite 4096x4096 %s on %d threads: %.1f ms, memcpy %.1f ms, ratio %.2f\n",
-                        std::string(vd::blendModeName(mode)).c_str(), vd::WorkerPool::shared().workerCount() + 1,
-                        it->second, copy->second, it->second / copy->second);
+    benchmark::RunSpecifiedBenchmarks();
+    // The ratios, from memcpy and composite run in alternating pairs so that both see the
+    // same load on a shared machine; the median pair decides.
+    const QImage& image = layerImage();
+    QImage target = randomImage(5);
+    std::vector<uchar> copy(std::size_t(image.sizeInBytes()));
+    double worst = 0;
+    for (const vd::BlendMode mode : kModes) {
+        vd::Paint paint;
+        paint.blendMode = mode;
+        std::vector<double> copies, composites, ratios;
+        for (int round = 0; round < 9; ++round) {
+            const double c = millisecondsOf([&] {
+                std::memcpy(copy.data(), image.constBits(), copy.size());
+                benchmark::DoNotOptimize(copy.data());
+                benchmark::ClobberMemory();
+            });
+            const double b = millisecondsOf([&] {
+                vd::Canvas canvas(target);
+                canvas.drawImage(image, QPointF(0, 0), paint);
+            });
+            copies.push_back(c);
+            composites.push_back(b);
+            ratios.push_back(b / c);
         }
-        std::printf("composite 4096x4096 worst separable mode against memcpy: ratio %.2f\n", worst);
+        std::sort(copies.begin(), copies.end());
+        std::sort(composites.begin(), composites.end());
+        std::sort(ratios.begin(), ratios.end());
+        worst = std::max(worst, ratios[4]);
+        std::printf("composite 4096x4096 %s on %d threads (median of 9 pairs): %.1f ms, memcpy %.1f ms, ratio %.2f\n",
+                    std::string(vd::blendModeName(mode)).c_str(), vd::WorkerPool::shared().workerCount() + 1,
+                    composites[4], copies[4], ratios[4]);
     }
+    std::printf("composite 4096x4096 worst of source-over and the separable modes against memcpy: ratio %.2f\n", worst);
     benchmark::Shutdown();
     return 0;
 }

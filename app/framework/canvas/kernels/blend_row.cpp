@@ -273,6 +273,12 @@ struct VScreen {
     static VD_INLINE float f(float cb, float cs) { return cb + cs - cb * cs; }
 };
 struct VHardLight {
+    // sa·da·f(d/da, s/sa) without dividing.
+    static constexpr bool premultiplied = true;
+    static VD_INLINE float pm(float s, float d, float sa, float da) {
+        const float low = 2 * s * d, high = sa * da - 2 * (da - d) * (sa - s);
+        return 2 * s <= sa ? low : high;
+    }
     static VD_INLINE float f(float cb, float cs) {
         const float low = cb * (2 * cs);
         const float s2 = 2 * cs - 1;
@@ -281,6 +287,12 @@ struct VHardLight {
     }
 };
 struct VOverlay {
+    // sa·da·f(d/da, s/sa) without dividing.
+    static constexpr bool premultiplied = true;
+    static VD_INLINE float pm(float s, float d, float sa, float da) {
+        const float low = 2 * s * d, high = sa * da - 2 * (da - d) * (sa - s);
+        return 2 * d <= da ? low : high;
+    }
     static VD_INLINE float f(float cb, float cs) { return VHardLight::f(cs, cb); }
 };
 struct VDarken {
