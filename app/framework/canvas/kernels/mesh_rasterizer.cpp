@@ -31,7 +31,9 @@ struct Edge {
     double a = 0, b = 0, c = 0;
     bool outline = false;  // on the mesh's outline: anti-aliased
     double invLength = 0;
-    bool owns = false;  // pixels exactly on the edge belong to this side
+    double invA = 0;          // 1 / a, or 0
+    double outlineReach = 0;  // E at half a pixel outside the edge
+    bool owns = false;        // pixels exactly on the edge belong to this side
 
     double at(double x, double y) const { return a * x + b * y + c; }
 };
@@ -44,6 +46,8 @@ Edge edgeOf(QPointF from, QPointF to) {
     e.owns = e.a > 0 || (e.a == 0 && e.b > 0);
     const double length = std::hypot(e.a, e.b);
     e.invLength = length > 0 ? 1 / length : 0;
+    e.invA = e.a != 0 ? 1 / e.a : 0;
+    e.outlineReach = -0.5 * length;
     return e;
 }
 
@@ -291,13 +295,13 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
     double lo = tri.left, hi = tri.right;
     for (const Edge& e : tri.edges) {
         if (e.a == 0) continue;
-        // The x where the edge's test flips, loosened by a pixel and settled exactly below.
-        const double threshold = e.outline ? -0.5 / e.invLength : 0.0;
-        const double x = (threshold - e.b * py - e.c) / e.a - 0.5;
+        // The pixel where the edge's test flips, give or take one: settled exactly below.
+        const double threshold = e.outline ? e.outlineReach : 0.0;
+        const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
         if (e.a > 0)
-            lo = std::max(lo, std::floor(x) - 1);
+            lo = std::max(lo, std::floor(x));
         else
-            hi = std::min(hi, std::ceil(x) + 2);
+            hi = std::min(hi, std::ceil(x) + 1);
     }
     int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
     while (first < last && !passes(tri, first + 0.5, py)) ++first;
