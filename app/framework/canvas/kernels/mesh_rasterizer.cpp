@@ -204,7 +204,7 @@ class Sampler {
         // meshes and images drawn side by side agree.
         constexpr double kOne = 65536;
         constexpr double kLimit = double(1 << 30) * kOne;
-        auto fixed = [&](double x) { return std::llround(std::clamp(x * kOne, -kLimit, kLimit)); };
+        auto fixed = [&](double x) { return std::int64_t(std::floor(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
         std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
         const std::int64_t dfu = fixed(du), dfv = fixed(dv);
         const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
