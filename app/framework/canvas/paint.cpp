@@ -4,8 +4,6 @@
 
 namespace vd {
 
-Paint Paint::withOpacity(double opacity) {
-    return Paint::fill(argbWithOpacity(0, opacity));
-}
+Paint Paint::withOpacity(double opacity) { return Paint::fill(argbWithOpacity(0, opacity)); }
 
 }  // namespace vd
