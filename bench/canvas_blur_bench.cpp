@@ -1,5 +1,6 @@
 // Gaussian blur of a 4096 x 4096 RGBA image with sigma 20: the canvas kernel against
-// OpenCV's cv::GaussianBlur on the same number of threads. Prints both and the ratio.
+// OpenCV's cv::GaussianBlur on the same number of threads, and the whole draw of the image
+// through a blur filter against the kernel alone. Prints the times and both ratios.
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -29,8 +32,7 @@ const QImage& sourceImage() {
             uchar* row = img.scanLine(y);
             for (int x = 0; x < kSide; ++x) {
                 const uchar a = uchar(random());
-                for (int c = 0; c < 3; ++c)
-                    row[x * 4 + c] = uchar(random() % (a + 1));
+                for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(random() % (a + 1));
                 row[x * 4 + 3] = a;
             }
         }
@@ -39,7 +41,9 @@ const QImage& sourceImage() {
     return image;
 }
 
-int threadCount() { return vd::WorkerPool::shared().workerCount() + 1; }
+int threadCount() {
+    return vd::WorkerPool::shared().workerCount() + 1;
+}
 
 void canvasKernel(benchmark::State& state) {
     const QImage& image = sourceImage();
@@ -81,10 +85,9 @@ BENCHMARK(canvasDrawImageWithBlur)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // Keeps each run's time per iteration so that main can print the ratio.
 class RecordingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -100,9 +103,45 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("canvasKernel/min_time:2.000/real_time");
     const auto theirs = reporter.times.find("openCv/min_time:2.000/real_time");
+    const auto drawn = reporter.times.find("canvasDrawImageWithBlur/min_time:2.000/real_time");
     if (ours != reporter.times.end() && theirs != reporter.times.end())
         std::printf("blur 4096x4096 sigma 20 on %d threads: canvas %.1f ms, OpenCV %.1f ms, ratio %.2f\n",
                     threadCount(), ours->second, theirs->second, ours->second / theirs->second);
+    (void)drawn;
+    // The draw against its kernel, measured in alternating pairs so that both see the same
+    // load on a shared machine; the median pair decides.
+    {
+        const QImage& image = sourceImage();
+        QImage target(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);
+        vd::Paint paint;
+        paint.imageFilter = vd::ImageFilter::blur(kSigma, kSigma, vd::TileMode::clamp);
+        std::vector<double> draws, kernels, ratios;
+        for (int round = 0; round < 9; ++round) {
+            target.fill(Qt::transparent);
+            auto start = std::chrono::steady_clock::now();
+            {
+                vd::Canvas canvas(target);
+                canvas.drawImage(image, QPointF(0, 0), paint);
+            }
+            const double draw =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            start = std::chrono::steady_clock::now();
+            auto blurred = vd::kernels::gaussianBlur(image, kSigma, kSigma, vd::TileMode::clamp);
+            benchmark::DoNotOptimize(blurred.image.constBits());
+            const double kernel =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            draws.push_back(draw);
+            kernels.push_back(kernel);
+            ratios.push_back(draw / kernel);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::sort(draws.begin(), draws.end());
+        std::sort(kernels.begin(), kernels.end());
+        std::printf(
+            "drawImage with blur 4096x4096 sigma 20 against its kernel (median of 9 pairs): draw %.1f ms, "
+            "kernel %.1f ms, ratio %.2f\n",
+            draws[4], kernels[4], ratios[4]);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -24,7 +24,7 @@ packages=(
   # display for the renderer and whole-program tests
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool imagemagick
   # real peers used by the tests
-  ffmpeg unzip zip zbar-tools qrencode jq python3 python3-svgelements python3-pil pngcheck
+  ffmpeg unzip zip zbar-tools qrencode libharfbuzz-bin jq python3 python3-svgelements python3-pil pngcheck
   # a keyring on a private session bus for the secure-store test
   dbus gnome-keyring
 )

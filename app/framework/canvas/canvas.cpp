@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 
@@ -20,7 +21,18 @@ namespace {
 const QRectF kUnbounded(-1e9, -1e9, 2e9, 2e9);
 
 // Qt measures arc angles in degrees, counter-clockwise on screen; ours are radians, clockwise.
-double qtDegrees(double radians) { return -qRadiansToDegrees(radians); }
+double qtDegrees(double radians) {
+    return -qRadiansToDegrees(radians);
+}
+
+// A path that shares no data with path. QPainter keeps caches inside a path's shared data,
+// and a recording is replayed on any thread: each replay draws its own copy.
+QPainterPath privateCopy(const QPainterPath& path) {
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    copy.addPath(path);
+    return copy;
+}
 
 }  // namespace
 
@@ -42,8 +54,7 @@ Canvas::Canvas(PictureRecorder& recorder, const QRectF& cullRect) : _recorder(&r
 }
 
 Canvas::~Canvas() {
-    if (!_device)
-        return;
+    if (!_device) return;
     // Layers still open are composited, as an explicit restore would.
     try {
         restoreToCount(1);
@@ -52,12 +63,15 @@ Canvas::~Canvas() {
     }
 }
 
-Canvas::State& Canvas::state() { return _states.back(); }
-const Canvas::State& Canvas::state() const { return _states.back(); }
+Canvas::State& Canvas::state() {
+    return _states.back();
+}
+const Canvas::State& Canvas::state() const {
+    return _states.back();
+}
 
 void Canvas::record(Picture::Op op) {
-    if (!_recorder->isRecording())
-        throw std::logic_error("Canvas: its recording has already ended");
+    if (!_recorder->isRecording()) throw std::logic_error("Canvas: its recording has already ended");
     _recorder->append(std::move(op));
 }
 
@@ -81,9 +95,18 @@ int Canvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint) {
     return count;
 }
 
+int Canvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const ImageFilter& backdrop) {
+    const int count = saveCount();
+    if (_recorder)
+        record([bounds, paint, backdrop](Canvas& c) { c.saveLayer(bounds, paint, backdrop); });
+    else
+        _device->saveLayer(bounds, paint, state().matrix, &backdrop);
+    _states.push_back(state());
+    return count;
+}
+
 void Canvas::restore() {
-    if (_states.size() <= 1)
-        return;
+    if (_states.size() <= 1) return;
     if (_recorder)
         record([](Canvas& c) { c.restore(); });
     else
@@ -92,57 +115,63 @@ void Canvas::restore() {
 }
 
 void Canvas::restoreToCount(int count) {
-    while (saveCount() > std::max(count, 1))
-        restore();
+    while (saveCount() > std::max(count, 1)) restore();
 }
 
-int Canvas::saveCount() const { return int(_states.size()); }
+int Canvas::saveCount() const {
+    return int(_states.size());
+}
 
 void Canvas::concat(const QTransform& matrix) {
-    if (_recorder)
-        record([matrix](Canvas& c) { c.concat(matrix); });
+    if (_recorder) record([matrix](Canvas& c) { c.concat(matrix); });
     state().matrix = matrix * state().matrix;
 }
 
-void Canvas::translate(double dx, double dy) { concat(QTransform::fromTranslate(dx, dy)); }
+void Canvas::translate(double dx, double dy) {
+    concat(QTransform::fromTranslate(dx, dy));
+}
 
-void Canvas::scale(double sx, double sy) { concat(QTransform::fromScale(sx, sy)); }
+void Canvas::scale(double sx, double sy) {
+    concat(QTransform::fromScale(sx, sy));
+}
 
-void Canvas::rotate(double radians) { concat(QTransform().rotateRadians(radians)); }
+void Canvas::rotate(double radians) {
+    concat(QTransform().rotateRadians(radians));
+}
 
-const QTransform& Canvas::transform() const { return state().matrix; }
+const QTransform& Canvas::transform() const {
+    return state().matrix;
+}
 
 void Canvas::clipRect(const QRectF& rect, ClipOp op, bool antiAlias) {
     if (_recorder) {
         record([rect, op, antiAlias](Canvas& c) { c.clipRect(rect, op, antiAlias); });
-        if (op == ClipOp::intersect)
-            state().recordedClip &= state().matrix.mapRect(rect.normalized());
+        if (op == ClipOp::intersect) state().recordedClip &= state().matrix.mapRect(rect.normalized());
         return;
     }
     _device->clipRect(rect, state().matrix, op, antiAlias);
 }
 
-void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) { clipPath(rrect.toPath(), op, antiAlias); }
+void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) {
+    clipPath(rrect.toPath(), op, antiAlias);
+}
 
 void Canvas::clipPath(const QPainterPath& path, ClipOp op, bool antiAlias) {
     if (_recorder) {
-        record([path, op, antiAlias](Canvas& c) { c.clipPath(path, op, antiAlias); });
-        if (op == ClipOp::intersect)
-            state().recordedClip &= state().matrix.mapRect(path.boundingRect());
+        record([path, op, antiAlias](Canvas& c) { c.clipPath(privateCopy(path), op, antiAlias); });
+        if (op == ClipOp::intersect) state().recordedClip &= state().matrix.mapRect(path.boundingRect());
         return;
     }
     _device->clipPath(path, state().matrix, op, antiAlias);
 }
 
 QRectF Canvas::deviceClipBounds() const {
-    if (_recorder)
-        return state().recordedClip;
+    if (_recorder) return state().recordedClip;
     return QRectF(_device->clipBounds());
 }
 
 QRectF Canvas::localClipBounds() const {
-    if (!state().matrix.isInvertible())
-        return {};
+    if (!state().matrix.isInvertible()) return {};
     return state().matrix.inverted().mapRect(deviceClipBounds());
 }
 
@@ -153,14 +182,13 @@ void Canvas::drawColor(std::uint32_t argb, BlendMode mode) {
 }
 
 void Canvas::drawPaint(const Paint& paint) {
-    if (_recorder)
-        return record([paint](Canvas& c) { c.drawPaint(paint); });
+    if (_recorder) return record([paint](Canvas& c) { c.drawPaint(paint); });
     _device->fillClip(paint, state().matrix);
 }
 
 void Canvas::drawShape(const QPainterPath& path, const Paint& paint, bool forceStroke) {
     if (_recorder)
-        return record([path, paint, forceStroke](Canvas& c) { c.drawShape(path, paint, forceStroke); });
+        return record([path, paint, forceStroke](Canvas& c) { c.drawShape(privateCopy(path), paint, forceStroke); });
     _device->drawPath(path, state().matrix, paint, forceStroke || paint.style == PaintStyle::stroke);
 }
 
@@ -170,7 +198,9 @@ void Canvas::drawRect(const QRectF& rect, const Paint& paint) {
     drawShape(path, paint);
 }
 
-void Canvas::drawRRect(const RRect& rrect, const Paint& paint) { drawShape(rrect.toPath(), paint); }
+void Canvas::drawRRect(const RRect& rrect, const Paint& paint) {
+    drawShape(rrect.toPath(), paint);
+}
 
 void Canvas::drawOval(const QRectF& rect, const Paint& paint) {
     QPainterPath path;
@@ -204,66 +234,109 @@ void Canvas::drawLine(QPointF from, QPointF to, const Paint& paint) {
 }
 
 void Canvas::drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint) {
+    if (_recorder) {
+        // Recorded as the call itself: a hairline dot is one pixel of the canvas it is
+        // replayed on, whatever transform that canvas has then.
+        std::vector<QPointF> copy(points.begin(), points.end());
+        return record([mode, copy = std::move(copy), paint](Canvas& c) { c.drawPoints(mode, copy, paint); });
+    }
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     switch (mode) {
-    case PointMode::points: {
-        // A dot is the stroke's width across (one pixel for a hairline), round with a round cap.
-        const double pixel = 1.0 / std::max(1e-9, std::sqrt(std::abs(state().matrix.determinant())));
-        const double size = paint.strokeWidth > 0 ? paint.strokeWidth : pixel;
-        const QSizeF box(size, size);
-        for (const QPointF& p : points) {
-            const QRectF dot(p - QPointF(size / 2, size / 2), box);
-            if (paint.strokeCap == StrokeCap::round)
-                path.addEllipse(dot);
-            else
-                path.addRect(dot);
+        case PointMode::points: {
+            // A dot is the stroke's width across (one pixel for a hairline), round with a round cap.
+            const double pixel = 1.0 / std::max(1e-9, std::sqrt(std::abs(state().matrix.determinant())));
+            const double size = paint.strokeWidth > 0 ? paint.strokeWidth : pixel;
+            const QSizeF box(size, size);
+            for (const QPointF& p : points) {
+                const QRectF dot(p - QPointF(size / 2, size / 2), box);
+                if (paint.strokeCap == StrokeCap::round)
+                    path.addEllipse(dot);
+                else
+                    path.addRect(dot);
+            }
+            Paint fill = paint;
+            fill.style = PaintStyle::fill;
+            return drawShape(path, fill);
         }
-        Paint fill = paint;
-        fill.style = PaintStyle::fill;
-        return drawShape(path, fill);
-    }
-    case PointMode::lines:
-        for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
-            path.moveTo(points[i]);
-            path.lineTo(points[i + 1]);
-        }
-        break;
-    case PointMode::polygon:
-        if (!points.empty())
-            path.moveTo(points[0]);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            path.lineTo(points[i]);
-        break;
+        case PointMode::lines:
+            for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+                path.moveTo(points[i]);
+                path.lineTo(points[i + 1]);
+            }
+            break;
+        case PointMode::polygon:
+            if (!points.empty()) path.moveTo(points[0]);
+            for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i]);
+            break;
     }
     drawShape(path, paint, true);
 }
 
-void Canvas::drawPath(const QPainterPath& path, const Paint& paint) { drawShape(path, paint); }
+void Canvas::drawPath(const QPainterPath& path, const Paint& paint) {
+    drawShape(path, paint);
+}
+
+void Canvas::drawShadow(const QPainterPath& path, std::uint32_t argb, double elevation, bool transparentOccluder) {
+    if (!std::isfinite(elevation) || elevation <= 0 || path.isEmpty()) return;
+    elevation = std::min(elevation, 1000.0);
+    // Ambient: 10 % of the colour's alpha, spread by half the elevation. Key light: 25 %,
+    // dropped by half the elevation and spread by three quarters of it.
+    struct Layer {
+        double alpha, offset, sigma;
+    };
+    const Layer layers[] = {{0.10, 0.0, 0.5 * elevation}, {0.25, 0.5 * elevation, 0.75 * elevation}};
+    const int count = save();
+    if (!transparentOccluder) clipPath(path, ClipOp::difference);
+    for (const Layer& layer : layers) {
+        const auto alpha = std::uint32_t(std::lround(double(argb >> 24) * layer.alpha));
+        Paint paint = Paint::fill((alpha << 24) | (argb & 0xFFFFFFu));
+        paint.maskFilter = MaskFilter::blur(BlurStyle::normal, layer.sigma);
+        save();
+        translate(0, layer.offset);
+        drawPath(path, paint);
+        restore();
+    }
+    restoreToCount(count);
+}
 
 void Canvas::drawImage(const QImage& image, QPointF topLeft, const Paint& paint) {
     drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
 }
 
 void Canvas::drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const Paint& paint) {
-    if (_recorder)
-        return record([image, src, dst, paint](Canvas& c) { c.drawImageRect(image, src, dst, paint); });
+    if (_recorder) return record([image, src, dst, paint](Canvas& c) { c.drawImageRect(image, src, dst, paint); });
     _device->drawImageRect(image, src, dst, state().matrix, paint);
 }
 
-void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft) {
+void Canvas::drawMesh(const TriangleMesh& mesh, BlendMode mode, const Paint& paint) {
+    if ((!mesh.texCoords.empty() && mesh.texCoords.size() != mesh.positions.size()) ||
+        (!mesh.colors.empty() && mesh.colors.size() != mesh.positions.size()))
+        throw std::invalid_argument("Canvas.drawMesh: texture coordinates or colours do not match the positions");
+    if (_recorder) {
+        auto copy = std::make_shared<const TriangleMesh>(mesh);
+        return record([copy, mode, paint](Canvas& c) { c.drawMesh(*copy, mode, paint); });
+    }
+    _device->drawMesh(mesh, mode, state().matrix, paint);
+}
+
+void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint) {
     if (_recorder) {
         // The recording keeps the text and layout; the paragraph object may go away.
-        auto copy = std::make_shared<Paragraph>(paragraph.text(), paragraph.style());
-        copy->layout(paragraph.layoutWidth());
-        return record([copy, topLeft](Canvas& c) { c.drawParagraph(*copy, topLeft); });
+        auto copy = std::make_shared<Paragraph>(paragraph.clone());
+        // A picture may be replayed on several threads at once; a text layout is not to be
+        // drawn from two at a time.
+        auto guard = std::make_shared<std::mutex>();
+        return record([copy, guard, topLeft, paint](Canvas& c) {
+            std::lock_guard lock(*guard);
+            c.drawParagraph(*copy, topLeft, paint);
+        });
     }
-    _device->drawParagraph(paragraph, topLeft, state().matrix);
+    _device->drawParagraph(paragraph, topLeft, state().matrix, paint);
 }
 
 void Canvas::drawPicture(const Picture& picture) {
-    if (_recorder)
-        return record([picture](Canvas& c) { c.drawPicture(picture); });
+    if (_recorder) return record([picture](Canvas& c) { c.drawPicture(picture); });
     picture.playback(*this);
 }
 

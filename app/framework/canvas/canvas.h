@@ -6,6 +6,7 @@
 #include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
 #include "framework/canvas/rrect.h"
+#include "framework/canvas/triangle_mesh.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -32,7 +33,7 @@ enum class PointMode : std::uint8_t {
 };
 
 class Canvas {
-public:
+  public:
     // Paints into target, which must be Format_RGBA8888_Premultiplied and outlive the canvas;
     // throws std::invalid_argument otherwise.
     explicit Canvas(QImage& target);
@@ -48,6 +49,9 @@ public:
     // Opens an offscreen layer (bounded by bounds in local units, when given) that restore
     // composites with the paint's alpha, blend mode, colour filter and image filter.
     int saveLayer(const std::optional<QRectF>& bounds, const Paint& paint);
+    // As saveLayer, with the layer starting out as backdrop applied to what lies behind it
+    // inside the clip (frosted glass: a blur). Only the clipped area is filtered.
+    int saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const ImageFilter& backdrop);
     void restore();  // does nothing at save count 1
     void restoreToCount(int count);
     int saveCount() const;
@@ -78,22 +82,32 @@ public:
     void drawCircle(QPointF center, double radius, const Paint& paint);
     // Angles in radians, clockwise from the +x axis; useCenter closes the arc through the
     // centre as a wedge.
-    void drawArc(const QRectF& oval, double startAngle, double sweepAngle, bool useCenter,
-                 const Paint& paint);
+    void drawArc(const QRectF& oval, double startAngle, double sweepAngle, bool useCenter, const Paint& paint);
     void drawLine(QPointF from, QPointF to, const Paint& paint);  // always stroked
     void drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint);
     void drawPath(const QPainterPath& path, const Paint& paint);  // fill rule as for clipPath
+    // The soft shadow a shape raised elevation local units above the canvas casts, lit from
+    // above: a faint ambient shadow all round and a stronger key shadow below, both in
+    // colour's hue with their own fraction of its alpha. Unless the occluder is transparent,
+    // nothing is drawn under the shape itself.
+    void drawShadow(const QPainterPath& path, std::uint32_t argb, double elevation, bool transparentOccluder);
     // The image's pixels at 1 local unit each, top-left at topLeft. The image's alpha is
     // multiplied by the paint's; the paint's shader is ignored.
     void drawImage(const QImage& image, QPointF topLeft, const Paint& paint = {});
     // The src part of the image (pixels) drawn into dst (local units), sampled with the
     // paint's filter quality and never outside src.
-    void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst,
-                       const Paint& paint = {});
-    void drawParagraph(const Paragraph& paragraph, QPointF topLeft);
+    void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const Paint& paint = {});
+    // The paragraph's own styles give the colours; the paint's alpha, blend mode, colour
+    // filter, image filter and mask blur apply to the text as a whole.
+    // The mesh's triangles filled with the paint's shader (an image shader sampled at the
+    // texture coordinates, with the paint's filter quality taken from the shader), multiplied
+    // by the vertex colours, composited with mode under the clip and transform. Throws
+    // std::invalid_argument when texCoords or colors do not match positions in number.
+    void drawMesh(const TriangleMesh& mesh, BlendMode mode, const Paint& paint);
+    void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint = {});
     void drawPicture(const Picture& picture);
 
-private:
+  private:
     struct State;
 
     State& state();

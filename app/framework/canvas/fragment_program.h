@@ -15,15 +15,24 @@
 
 namespace vd {
 
+// How a sampler reads between texels, chosen per sampler by whoever makes the shader.
+enum class SamplerFilter : std::uint8_t {
+    nearest,  // the texel under the coordinate
+    linear,   // bilinear between the four nearest texels
+    cubic,    // Catmull-Rom over the sixteen nearest texels: sharper than linear, passes through texels
+};
+
 // Read access to an image handed to a program (8-bit premultiplied RGBA rows).
 struct FragmentSampler {
     const std::uint8_t* bits = nullptr;
     int width = 0;
     int height = 0;
     std::int64_t bytesPerLine = 0;
+    SamplerFilter filter = SamplerFilter::linear;
 
-    // Premultiplied RGBA in 0..1 at normalised coordinates (0..1 across the image), bilinear,
-    // edges clamped, as a shader's texture lookup; transparent at non-finite coordinates.
+    // Premultiplied RGBA in 0..1 at normalised coordinates (0..1 across the image), read with
+    // the sampler's filter, edges clamped, as a shader's texture lookup; transparent at
+    // non-finite coordinates. A cubic result is clamped to 0..1 and to its alpha.
     std::array<float, 4> sample(float u, float v) const;
     // The pixel at (x, y) clamped into the image, premultiplied RGBA in 0..1.
     std::array<float, 4> texel(int x, int y) const;
@@ -47,7 +56,7 @@ struct FragmentProgram {
 };
 
 class FragmentProgramRegistry {
-public:
+  public:
     static FragmentProgramRegistry& shared();
 
     // Registers program under its asset name, replacing an earlier one of that name.
@@ -57,7 +66,7 @@ public:
     const FragmentProgram* find(std::string_view assetName) const;
     std::vector<std::string> assetNames() const;
 
-private:
+  private:
     mutable std::mutex _mutex;
     std::unordered_map<std::string, std::shared_ptr<const FragmentProgram>> _programs;
 };

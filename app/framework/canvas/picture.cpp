@@ -1,7 +1,10 @@
 #include "framework/canvas/picture.h"
 
+#include "framework/async/thread_hop.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/image_allocation.h"
+
+#include <QThreadPool>
 
 #include <stdexcept>
 
@@ -14,11 +17,9 @@ constexpr int kMaxSide = 1 << 16;
 }  // namespace
 
 void Picture::playback(Canvas& canvas) const {
-    if (!_ops)
-        return;
+    if (!_ops) return;
     const int count = canvas.save();
-    for (const Op& op : *_ops)
-        op(canvas);
+    for (const Op& op : *_ops) op(canvas);
     canvas.restoreToCount(count);
 }
 
@@ -28,27 +29,38 @@ QImage Picture::toImage(int width, int height) const {
         throw std::invalid_argument("Picture.toImage: invalid size " + std::to_string(width) + "x" +
                                     std::to_string(height));
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    if (image.isNull())
-        throw std::runtime_error("Picture.toImage: out of memory");
+    if (image.isNull()) throw std::runtime_error("Picture.toImage: out of memory");
     image.fill(Qt::transparent);
     Canvas canvas(image);
     playback(canvas);
     return image;
 }
 
+QCoro::Task<QImage> Picture::toImageAsync(int width, int height) const {
+    // The driving thread is not one of the worker pool's own, so the pixel kernels it runs
+    // still split their rows across the pool instead of running inline.
+    const Executor offThread = [](std::function<void()> work) {
+        QThreadPool::globalInstance()->start(std::move(work));
+    };
+    const Picture self = *this;
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    OffThreadAwaiter<QImage> rasterised(offThread, [self, width, height] { return self.toImage(width, height); });
+    co_return co_await rasterised;
+}
+
 void PictureRecorder::begin(const QRectF& cullRect) {
-    if (_recording)
-        throw std::logic_error("PictureRecorder is already recording");
+    if (_recording) throw std::logic_error("PictureRecorder is already recording");
     _recording = true;
     _cullRect = cullRect;
     _ops.clear();
 }
 
-void PictureRecorder::append(Picture::Op op) { _ops.push_back(std::move(op)); }
+void PictureRecorder::append(Picture::Op op) {
+    _ops.push_back(std::move(op));
+}
 
 Picture PictureRecorder::endRecording() {
-    if (!_recording)
-        throw std::logic_error("PictureRecorder is not recording");
+    if (!_recording) throw std::logic_error("PictureRecorder is not recording");
     _recording = false;
     auto ops = std::make_shared<const std::vector<Picture::Op>>(std::move(_ops));
     _ops.clear();

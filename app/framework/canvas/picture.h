@@ -1,6 +1,7 @@
 // Drawing calls recorded once, replayed onto any canvas or rendered into an image.
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QRectF>
 
@@ -13,12 +14,11 @@ namespace vd {
 class Canvas;
 
 class Picture {
-public:
+  public:
     using Op = std::function<void(Canvas&)>;
 
     Picture() = default;
-    Picture(std::shared_ptr<const std::vector<Op>> ops, QRectF cullRect)
-        : _ops(std::move(ops)), _cullRect(cullRect) {}
+    Picture(std::shared_ptr<const std::vector<Op>> ops, QRectF cullRect) : _ops(std::move(ops)), _cullRect(cullRect) {}
 
     // Replays the calls on canvas under its current transform and clip; the canvas's save
     // count is the same afterwards.
@@ -26,16 +26,20 @@ public:
     // A width x height premultiplied RGBA image of the picture over transparent black.
     // Throws std::invalid_argument for an empty or oversized request.
     QImage toImage(int width, int height) const;
+    // As toImage, rasterised off the calling thread (its bands still spread over the worker
+    // pool); the awaiting coroutine resumes on its own thread, which keeps running meanwhile.
+    // Errors are rethrown there.
+    QCoro::Task<QImage> toImageAsync(int width, int height) const;
 
     const QRectF& cullRect() const { return _cullRect; }
 
-private:
+  private:
     std::shared_ptr<const std::vector<Op>> _ops;
     QRectF _cullRect;
 };
 
 class PictureRecorder {
-public:
+  public:
     PictureRecorder() = default;
     PictureRecorder(const PictureRecorder&) = delete;
     PictureRecorder& operator=(const PictureRecorder&) = delete;
@@ -44,7 +48,7 @@ public:
     // The recorded calls; the recorder can then record again.
     Picture endRecording();
 
-private:
+  private:
     friend class Canvas;
     void begin(const QRectF& cullRect);
     void append(Picture::Op op);

@@ -1,11 +1,13 @@
 #include "framework/canvas/raster_device.h"
 
+#include "framework/canvas/kernels/backdrop_filter.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/blend_row.h"
 #include "framework/canvas/kernels/color_filter_row.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/image_filter_runner.h"
+#include "framework/canvas/kernels/mesh_rasterizer.h"
 #include "framework/canvas/kernels/pixel_math.h"
 #include "framework/canvas/kernels/row_shader.h"
 #include "framework/canvas/paragraph.h"
@@ -29,8 +31,7 @@ using kernels::RowShader;
 constexpr double kCoordinateLimit = 1 << 24;
 
 QRect roundOut(const QRectF& r) {
-    if (!(r.width() >= 0) || !(r.height() >= 0))
-        return {};
+    if (!(r.width() >= 0) || !(r.height() >= 0)) return {};
     const double left = std::clamp(std::floor(r.left()), -kCoordinateLimit, kCoordinateLimit);
     const double top = std::clamp(std::floor(r.top()), -kCoordinateLimit, kCoordinateLimit);
     const double right = std::clamp(std::ceil(r.right()), -kCoordinateLimit, kCoordinateLimit);
@@ -52,8 +53,7 @@ bool onPixelGrid(const QRectF& r) {
 }
 
 QImage blankImage(QSize size, QImage::Format format) {
-    if (size.isEmpty())
-        return {};
+    if (size.isEmpty()) return {};
     if (std::int64_t(size.width()) * size.height() > kernels::kMaxImagePixels)
         throw std::runtime_error("Canvas: offscreen image too large");
     QImage image = kernels::allocateImage(size, format);
@@ -85,10 +85,8 @@ void preparePainter(QPainter& painter, const Paint& paint, bool stroke, const QC
 // How far a stroke reaches beyond the path, in local units.
 double strokeOutset(const Paint& paint) {
     double outset = std::max(paint.strokeWidth, 0.0) / 2;
-    if (paint.strokeJoin == StrokeJoin::miter)
-        outset *= std::max(paint.strokeMiterLimit, 1.0);
-    if (paint.strokeCap == StrokeCap::square)
-        outset *= std::sqrt(2.0);
+    if (paint.strokeJoin == StrokeJoin::miter) outset *= std::max(paint.strokeMiterLimit, 1.0);
+    if (paint.strokeCap == StrokeCap::square) outset *= std::sqrt(2.0);
     return outset;
 }
 
@@ -100,7 +98,7 @@ QRectF deviceBoundsOf(const QRectF& local, double localOutset, const QTransform&
 
 // The shader's colours with a colour filter applied after them.
 class FilteredShader final : public RowShader {
-public:
+  public:
     FilteredShader(std::unique_ptr<RowShader> inner, const ColorFilter& filter)
         : _inner(std::move(inner)), _filter(filter) {}
     void shade(int x0, int y, int count, u8* rgba) const override {
@@ -108,28 +106,31 @@ public:
         _filter.apply(rgba, count);
     }
 
-private:
+  private:
     std::unique_ptr<RowShader> _inner;
     kernels::ColorFilterRow _filter;
 };
 
 // The pixels of an image placed in device space, scaled by an alpha.
 class PlacedImageShader final : public RowShader {
-public:
+  public:
     PlacedImageShader(const QImage& image, QPoint origin, std::uint32_t alpha)
-        : _image(image), _origin(origin), _alpha(alpha) {}
+        : _bits(image.constBits()), _stride(image.bytesPerLine()), _origin(origin), _alpha(alpha) {}
+    const u8* directRow(int x0, int y) const override {
+        return _alpha == 255 ? _bits + (y - _origin.y()) * _stride + std::int64_t(x0 - _origin.x()) * 4 : nullptr;
+    }
     void shade(int x0, int y, int count, u8* rgba) const override {
-        const u8* row = _image.constScanLine(y - _origin.y()) + std::int64_t(x0 - _origin.x()) * 4;
+        const u8* row = _bits + (y - _origin.y()) * _stride + std::int64_t(x0 - _origin.x()) * 4;
         if (_alpha == 255) {
             std::copy_n(row, std::size_t(count) * 4, rgba);
             return;
         }
-        for (int i = 0; i < count * 4; ++i)
-            rgba[i] = kernels::mulDiv255(row[i], _alpha);
+        for (int i = 0; i < count * 4; ++i) rgba[i] = kernels::mulDiv255(row[i], _alpha);
     }
 
-private:
-    const QImage& _image;
+  private:
+    const u8* _bits;
+    std::int64_t _stride;
     QPoint _origin;
     std::uint32_t _alpha;
 };
@@ -137,8 +138,7 @@ private:
 // Combines an original coverage with its blur per blur style (both Alpha8; original placed
 // at originOffset inside the blurred image).
 void applyBlurStyle(QImage& blurred, const QImage& original, QPoint originOffset, BlurStyle style) {
-    if (style == BlurStyle::normal)
-        return;
+    if (style == BlurStyle::normal) return;
     for (int y = 0; y < blurred.height(); ++y) {
         u8* b = blurred.scanLine(y);
         const int oy = y - originOffset.y();
@@ -148,10 +148,17 @@ void applyBlurStyle(QImage& blurred, const QImage& original, QPoint originOffset
             const std::uint32_t src = o && ox >= 0 && ox < original.width() ? o[ox] : 0;
             const std::uint32_t blur = b[x];
             switch (style) {
-            case BlurStyle::solid: b[x] = u8(src + blur - kernels::div255(src * blur)); break;
-            case BlurStyle::outer: b[x] = kernels::mulDiv255(blur, 255 - src); break;
-            case BlurStyle::inner: b[x] = kernels::mulDiv255(blur, src); break;
-            case BlurStyle::normal: break;
+                case BlurStyle::solid:
+                    b[x] = u8(src + blur - kernels::div255(src * blur));
+                    break;
+                case BlurStyle::outer:
+                    b[x] = kernels::mulDiv255(blur, 255 - src);
+                    break;
+                case BlurStyle::inner:
+                    b[x] = kernels::mulDiv255(blur, src);
+                    break;
+                case BlurStyle::normal:
+                    break;
             }
         }
     }
@@ -163,26 +170,41 @@ RasterDevice::RasterDevice(QImage& target) : _root(&target) {
     _frames.push_back(Frame{Clip{target.rect(), nullptr, {}}, false});
 }
 
-QImage& RasterDevice::target() { return _layers.empty() ? *_root : _layers.back().image; }
+QImage& RasterDevice::target() {
+    return _layers.empty() ? *_root : _layers.back().image;
+}
 
 QRect RasterDevice::targetRect() const {
-    if (_layers.empty())
-        return _root->rect();
+    if (_layers.empty()) return _root->rect();
     return QRect(_layers.back().origin, _layers.back().image.size());
 }
 
-void RasterDevice::save() { _frames.push_back(Frame{clip(), false}); }
+void RasterDevice::save() {
+    _frames.push_back(Frame{clip(), false});
+}
 
-void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm) {
+void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm,
+                             const ImageFilter* backdrop) {
     const Clip& current = clip();
     const int reach = paint.imageFilter ? kernels::imageFilterReach(*paint.imageFilter, ctm) : 0;
     // Content just outside the clip still matters when a filter moves or spreads it.
     QRect rect = reach < 0 ? targetRect() : current.bounds.adjusted(-reach, -reach, reach, reach);
-    if (bounds)
-        rect &= roundOut(ctm.mapRect(*bounds));
+    if (bounds) rect &= roundOut(ctm.mapRect(*bounds));
     if (current.bounds.isEmpty() || std::int64_t(rect.width()) * rect.height() > kernels::kMaxImagePixels)
         rect &= current.bounds;
-    Layer layer{blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied), rect.topLeft(), paint, ctm};
+    QImage image;
+    if (backdrop && !rect.isEmpty()) {
+        // Only what the clip lets through is seen: filter just that part of the backdrop.
+        const QRect seen = rect & current.bounds;
+        image = blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied);
+        const QImage filtered = kernels::filterBackdrop(*backdrop, target(), targetRect().topLeft(), seen, ctm);
+        for (int y = 0; y < filtered.height(); ++y)
+            std::copy_n(filtered.constScanLine(y), std::size_t(filtered.width()) * 4,
+                        image.scanLine(seen.top() - rect.top() + y) + std::int64_t(seen.left() - rect.left()) * 4);
+    } else {
+        image = blankImage(rect.size(), QImage::Format_RGBA8888_Premultiplied);
+    }
+    Layer layer{std::move(image), rect.topLeft(), paint, ctm};
     _layers.push_back(std::move(layer));
     // Inside the layer only its rectangle clips: the clip's mask applies once, when the layer
     // is composited, so anti-aliased clip edges are not weakened twice.
@@ -190,12 +212,10 @@ void RasterDevice::saveLayer(const std::optional<QRectF>& bounds, const Paint& p
 }
 
 void RasterDevice::restore() {
-    if (_frames.size() <= 1)
-        return;
+    if (_frames.size() <= 1) return;
     const bool opensLayer = _frames.back().opensLayer;
     _frames.pop_back();
-    if (!opensLayer)
-        return;
+    if (!opensLayer) return;
     Layer layer = std::move(_layers.back());
     _layers.pop_back();
     compositeLayer(layer);
@@ -203,20 +223,17 @@ void RasterDevice::restore() {
 
 void RasterDevice::compositeLayer(Layer& layer) {
     kernels::PlacedImage placed{std::move(layer.image), layer.origin};
-    if (placed.image.isNull())
-        return;
+    if (placed.image.isNull()) return;
     if (layer.paint.imageFilter)
         placed = kernels::applyImageFilter(*layer.paint.imageFilter, std::move(placed), layer.ctm);
-    if (placed.image.isNull())
-        return;
+    if (placed.image.isNull()) return;
     if (layer.paint.colorFilter) {
         const kernels::ColorFilterRow filter(*layer.paint.colorFilter);
         QImage& image = placed.image;
         u8* bits = image.bits();
         const std::int64_t stride = image.bytesPerLine();
         kernels::forEachBand(image.height(), image.width(), [&](int begin, int end) {
-            for (int y = begin; y < end; ++y)
-                filter.apply(bits + y * stride, image.width());
+            for (int y = begin; y < end; ++y) filter.apply(bits + y * stride, image.width());
         });
     }
     const PlacedImageShader source(placed.image, placed.origin, layer.paint.color >> 24);
@@ -238,8 +255,7 @@ void RasterDevice::clipRect(const QRectF& rect, const QTransform& ctm, ClipOp op
 
 void RasterDevice::clipPath(const QPainterPath& path, const QTransform& ctm, ClipOp op, bool antiAlias) {
     Clip& current = _frames.back().clip;
-    if (current.bounds.isEmpty())
-        return;
+    if (current.bounds.isEmpty()) return;
     const QRect area = op == ClipOp::intersect
                            ? current.bounds & roundOut(ctm.mapRect(path.boundingRect()).adjusted(-1, -1, 1, 1))
                            : current.bounds;
@@ -259,9 +275,9 @@ void RasterDevice::clipPath(const QPainterPath& path, const QTransform& ctm, Cli
     const QImage* old = current.mask.get();
     for (int y = 0; y < area.height(); ++y) {
         u8* m = shape.scanLine(y);
-        const u8* o = old ? old->constScanLine(area.top() + y - current.maskOrigin.y()) +
-                                (area.left() - current.maskOrigin.x())
-                          : nullptr;
+        const u8* o =
+            old ? old->constScanLine(area.top() + y - current.maskOrigin.y()) + (area.left() - current.maskOrigin.x())
+                : nullptr;
         for (int x = 0; x < area.width(); ++x) {
             const std::uint32_t inside = op == ClipOp::intersect ? m[x] : 255u - m[x];
             m[x] = o ? kernels::mulDiv255(inside, o[x]) : u8(inside);
@@ -303,13 +319,11 @@ void RasterDevice::drawThroughLayer(const QRectF& localBounds, const QTransform&
 std::unique_ptr<RowShader> RasterDevice::sourceFor(const Paint& paint, const QTransform& ctm) const {
     if (!paint.shader) {
         std::uint32_t color = kernels::premultipliedRgba(paint.color);
-        if (paint.colorFilter)
-            color = kernels::ColorFilterRow(*paint.colorFilter).applyToPixel(color);
+        if (paint.colorFilter) color = kernels::ColorFilterRow(*paint.colorFilter).applyToPixel(color);
         return RowShader::solid(color);
     }
     auto shader = RowShader::make(paint.shader->data(), ctm, float(paint.alpha()));
-    if (paint.colorFilter)
-        return std::make_unique<FilteredShader>(std::move(shader), *paint.colorFilter);
+    if (paint.colorFilter) return std::make_unique<FilteredShader>(std::move(shader), *paint.colorFilter);
     return shader;
 }
 
@@ -320,8 +334,7 @@ void RasterDevice::drawCoverage(const QRectF& deviceBounds, const QTransform& ct
     const int radius = kernels::gaussianRadius(sigma);
     // The shape just outside the clip still blurs into it.
     const QRect area = roundOut(deviceBounds) & current.bounds.adjusted(-radius, -radius, radius, radius);
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty()) return;
     QImage coverage = blankImage(area.size(), QImage::Format_Alpha8);
     {
         QPainter painter(&coverage);
@@ -343,8 +356,7 @@ void RasterDevice::composite(const QRect& requested, const RowShader& source, co
                              QPoint coverageOrigin, BlendMode mode) {
     const Clip& current = clip();
     const QRect area = requested & current.bounds & targetRect();
-    if (area.isEmpty() || mode == BlendMode::dst)
-        return;
+    if (area.isEmpty() || mode == BlendMode::dst) return;
     QImage& image = target();
     const QPoint origin = targetRect().topLeft();
     u8* bits = image.bits();
@@ -364,16 +376,18 @@ void RasterDevice::composite(const QRect& requested, const RowShader& source, co
             const u8* cov = rowOf(coverage, coverageOrigin, area.left(), y);
             const u8* clipRow = rowOf(mask, current.maskOrigin, area.left(), y);
             if (cov && clipRow) {
-                for (int x = 0; x < width; ++x)
-                    combined[x] = kernels::mulDiv255(cov[x], clipRow[x]);
+                for (int x = 0; x < width; ++x) combined[x] = kernels::mulDiv255(cov[x], clipRow[x]);
                 cov = combined.data();
             } else if (clipRow) {
                 cov = clipRow;
             }
             const u8* src = reinterpret_cast<const u8*>(&solid);
             if (!isSolid) {
-                source.shade(area.left(), y, width, colors.data());
-                src = colors.data();
+                src = source.directRow(area.left(), y);
+                if (!src) {
+                    source.shade(area.left(), y, width, colors.data());
+                    src = colors.data();
+                }
             }
             u8* dst = bits + (y - origin.y()) * stride + std::int64_t(area.left() - origin.x()) * 4;
             kernels::blendRow(mode, src, isSolid ? 0 : 1, dst, cov, width);
@@ -382,8 +396,7 @@ void RasterDevice::composite(const QRect& requested, const RowShader& source, co
 }
 
 void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, const Paint& paint, bool stroke) {
-    if (clip().bounds.isEmpty())
-        return;
+    if (clip().bounds.isEmpty()) return;
     const double outset = stroke ? strokeOutset(paint) : 0;
     if (paint.imageFilter) {
         const QRectF local = path.boundingRect().adjusted(-outset, -outset, outset, outset);
@@ -398,18 +411,18 @@ void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, con
         return;
     }
     const auto source = sourceFor(paint, ctm);
-    drawCoverage(deviceBoundsOf(path.boundingRect(), outset, ctm), ctm, paint,
-                 [&](QPainter& painter) {
-                     preparePainter(painter, paint, stroke, Qt::black);
-                     painter.drawPath(path);
-                 },
-                 *source);
+    drawCoverage(
+        deviceBoundsOf(path.boundingRect(), outset, ctm), ctm, paint,
+        [&](QPainter& painter) {
+            preparePainter(painter, paint, stroke, Qt::black);
+            painter.drawPath(path);
+        },
+        *source);
 }
 
 void RasterDevice::fillClip(const Paint& paint, const QTransform& ctm) {
     const QRect area = clip().bounds;
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty()) return;
     if (paint.imageFilter) {
         const QRectF local = ctm.isInvertible() ? ctm.inverted().mapRect(QRectF(area)) : QRectF(area);
         drawThroughLayer(local, ctm, paint, [&](const Paint& inner) { fillClip(inner, ctm); });
@@ -420,25 +433,63 @@ void RasterDevice::fillClip(const Paint& paint, const QTransform& ctm) {
         composite(area, *source, nullptr, {}, paint.blendMode);
         return;
     }
-    if (!ctm.isInvertible())
-        return;
+    if (!ctm.isInvertible()) return;
     // The clip's rectangle in local units, so that the mask blur's sigma scales as for shapes.
     QPainterPath local;
     local.addPolygon(ctm.inverted().map(QPolygonF(QRectF(area))));
-    drawCoverage(QRectF(area), ctm, paint,
-                 [&](QPainter& painter) {
-                     preparePainter(painter, paint, false, Qt::black);
-                     painter.drawPath(local);
-                 },
-                 *source);
+    drawCoverage(
+        QRectF(area), ctm, paint,
+        [&](QPainter& painter) {
+            preparePainter(painter, paint, false, Qt::black);
+            painter.drawPath(local);
+        },
+        *source);
+}
+
+bool RasterDevice::drawAlignedImage(const QImage& image, const QRectF& source, const QRectF& dst, const QTransform& ctm,
+                                    const Paint& paint) {
+    if (ctm.type() > QTransform::TxTranslate || source != QRectF(image.rect()) || dst.size() != source.size() ||
+        paint.maskFilter || (paint.imageFilter && paint.colorFilter))
+        return false;
+    const QPointF at = ctm.map(dst.topLeft());
+    if (!onPixelGrid(QRectF(at, QSizeF(1, 1)))) return false;
+    // The image lands pixel for pixel: its own pixels are the source, with no layer, no
+    // resampling and no copy.
+    const QImage pixels = image.format() == QImage::Format_RGBA8888_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QRect placed(roundNearest(QRectF(at, QSizeF(1, 1))).topLeft(), pixels.size());
+    const std::uint32_t alpha = paint.color >> 24;
+    if (!paint.imageFilter) {
+        if (paint.colorFilter) {
+            const FilteredShader filtered(std::make_unique<PlacedImageShader>(pixels, placed.topLeft(), alpha),
+                                          *paint.colorFilter);
+            composite(placed, filtered, nullptr, {}, paint.blendMode);
+        } else {
+            composite(placed, PlacedImageShader(pixels, placed.topLeft(), alpha), nullptr, {}, paint.blendMode);
+        }
+        return true;
+    }
+    // Only what the filter can carry into the clip is filtered.
+    const int reach = kernels::imageFilterReach(*paint.imageFilter, ctm);
+    const QRect needed = reach < 0 ? placed : placed & clip().bounds.adjusted(-reach, -reach, reach, reach);
+    if (needed.isEmpty()) return true;
+    const QImage view(pixels.constBits() + (needed.top() - placed.top()) * pixels.bytesPerLine() +
+                          std::int64_t(needed.left() - placed.left()) * 4,
+                      needed.width(), needed.height(), pixels.bytesPerLine(), QImage::Format_RGBA8888_Premultiplied);
+    const kernels::PlacedImage filtered =
+        kernels::applyImageFilter(*paint.imageFilter, kernels::PlacedImage{view, needed.topLeft()}, ctm);
+    if (!filtered.image.isNull())
+        composite(QRect(filtered.origin, filtered.image.size()),
+                  PlacedImageShader(filtered.image, filtered.origin, alpha), nullptr, {}, paint.blendMode);
+    return true;
 }
 
 void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                                  const Paint& paint) {
     const QRectF wanted = src.normalized();
     const QRectF source = wanted & QRectF(image.rect());
-    if (clip().bounds.isEmpty() || image.isNull() || source.isEmpty() || dst.isEmpty())
-        return;
+    if (clip().bounds.isEmpty() || image.isNull() || source.isEmpty() || dst.isEmpty()) return;
     if (source != wanted) {
         // Only the part of src inside the image is drawn, into the matching part of dst.
         const double sx = dst.width() / wanted.width(), sy = dst.height() / wanted.height();
@@ -447,9 +498,9 @@ void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const Q
         drawImageRect(image, source, fitted, ctm, paint);
         return;
     }
+    if (drawAlignedImage(image, source, dst, ctm, paint)) return;
     if (paint.imageFilter) {
-        drawThroughLayer(dst, ctm, paint,
-                         [&](const Paint& inner) { drawImageRect(image, src, dst, ctm, inner); });
+        drawThroughLayer(dst, ctm, paint, [&](const Paint& inner) { drawImageRect(image, src, dst, ctm, inner); });
         return;
     }
     const double shrink = std::max(source.width() / (dst.width() * kernels::axisScaleX(ctm)),
@@ -469,32 +520,92 @@ void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const Q
     }
     // Sample only inside src: the covering whole pixels, clamped at their edge.
     const QRect pixels = source.toAlignedRect() & image.rect();
-    const QTransform subToLocal = QTransform::fromTranslate(pixels.left() - source.left(), pixels.top() - source.top()) *
-                                  QTransform::fromScale(dst.width() / source.width(), dst.height() / source.height()) *
-                                  QTransform::fromTranslate(dst.left(), dst.top());
+    const QTransform subToLocal =
+        QTransform::fromTranslate(pixels.left() - source.left(), pixels.top() - source.top()) *
+        QTransform::fromScale(dst.width() / source.width(), dst.height() / source.height()) *
+        QTransform::fromTranslate(dst.left(), dst.top());
     plain.shader = Shader::image(image.copy(pixels), TileMode::clamp, TileMode::clamp, subToLocal, paint.filterQuality);
     const auto shader = sourceFor(plain, ctm);
-    drawCoverage(deviceBoundsOf(dst, 0, ctm), ctm, plain,
-                 [&](QPainter& painter) {
-                     preparePainter(painter, plain, false, Qt::black);
-                     painter.drawRect(dst);
-                 },
-                 *shader);
+    drawCoverage(
+        deviceBoundsOf(dst, 0, ctm), ctm, plain,
+        [&](QPainter& painter) {
+            preparePainter(painter, plain, false, Qt::black);
+            painter.drawRect(dst);
+        },
+        *shader);
 }
 
-void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm) {
-    if (clip().bounds.isEmpty())
+void RasterDevice::drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTransform& ctm, const Paint& paint) {
+    if (clip().bounds.isEmpty() || mesh.positions.empty()) return;
+    if (paint.imageFilter) {
+        Paint inner = paint;
+        inner.imageFilter.reset();
+        QRectF local;
+        for (const QPointF& p : mesh.positions) local |= QRectF(p, QSizeF(1e-9, 1e-9));
+        drawThroughLayer(local, ctm, paint, [&](const Paint&) { drawMesh(mesh, mode, ctm, inner); });
         return;
+    }
+    const QRect area = kernels::meshDeviceBounds(mesh, ctm) & clip().bounds & targetRect();
+    if (area.isEmpty()) return;
+    kernels::MeshPaint meshPaint;
+    const bool imageShader = paint.shader && paint.shader->data().kind == ShaderData::Kind::image &&
+                             !paint.shader->data().image.isNull() && paint.shader->data().matrix.isInvertible();
+    if (imageShader) meshPaint.image = &paint.shader->data();
+    meshPaint.color = kernels::premultipliedRgba(paint.color | 0xFF000000u);
+    meshPaint.alpha = float(paint.alpha());
+    std::optional<kernels::ColorFilterRow> filter;
+    if (paint.colorFilter) filter.emplace(*paint.colorFilter);
+    // Spans blend straight into the target; a band's rows are its own, so no two threads meet.
+    QImage& image = target();
+    const QPoint origin = targetRect().topLeft();
+    u8* bits = image.bits();
+    const std::int64_t stride = image.bytesPerLine();
+    const Clip& current = clip();
+    const QImage* mask = current.mask.get();
+    kernels::rasterizeMesh(mesh, ctm, meshPaint, area, [&](int y, int x, int n, u8* rgba, const u8* coverage) {
+        if (filter) filter->apply(rgba, n);
+        thread_local std::vector<u8> combined;
+        if (mask) {
+            const u8* clipRow = mask->constScanLine(y - current.maskOrigin.y()) + (x - current.maskOrigin.x());
+            if (coverage) {
+                combined.resize(std::size_t(n));
+                for (int i = 0; i < n; ++i) combined[i] = kernels::mulDiv255(coverage[i], clipRow[i]);
+                coverage = combined.data();
+            } else {
+                coverage = clipRow;
+            }
+        }
+        u8* dst = bits + (y - origin.y()) * stride + std::int64_t(x - origin.x()) * 4;
+        kernels::blendRow(mode, rgba, 1, dst, coverage, n);
+    });
+}
+
+void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm,
+                                 const Paint& paint) {
+    if (clip().bounds.isEmpty()) return;
+    const QRectF local = paragraph.paintBounds().translated(topLeft);
+    if (!(paint == Paint{})) {
+        // The text is drawn as it styles itself into a layer that the paint then composites.
+        Paint layerPaint = Paint::withOpacity(paint.alpha());
+        layerPaint.blendMode = paint.blendMode;
+        layerPaint.colorFilter = paint.colorFilter;
+        layerPaint.imageFilter = paint.imageFilter;
+        if (paint.maskFilter && paint.maskFilter->sigma > 0) {
+            const ImageFilter blur =
+                ImageFilter::blur(paint.maskFilter->sigma, paint.maskFilter->sigma, TileMode::decal);
+            layerPaint.imageFilter = paint.imageFilter ? ImageFilter::compose(*paint.imageFilter, blur) : blur;
+        }
+        saveLayer(local, layerPaint, ctm);
+        drawParagraph(paragraph, topLeft, ctm, Paint{});
+        restore();
+        return;
+    }
     if (!clip().mask) {
         paintDirectly(ctm, Paint{}, [&](QPainter& painter) { paragraph.paint(painter, topLeft); });
         return;
     }
-    // Glyphs may reach past the line boxes by about a font size.
-    const double margin = paragraph.style().font.pointSizeF() > 0 ? paragraph.style().font.pointSizeF() * 2 : 32;
-    const QRectF local(topLeft, QSizeF(std::max(paragraph.width(), paragraph.longestLine()), paragraph.height()));
-    const QRect area = roundOut(deviceBoundsOf(local, margin, ctm)) & clip().bounds;
-    if (area.isEmpty())
-        return;
+    const QRect area = roundOut(deviceBoundsOf(local, 0, ctm)) & clip().bounds;
+    if (area.isEmpty()) return;
     QImage text = blankImage(area.size(), QImage::Format_RGBA8888_Premultiplied);
     {
         QPainter painter(&text);

@@ -20,11 +20,12 @@ class RowShader;
 }
 
 class RasterDevice {
-public:
+  public:
     explicit RasterDevice(QImage& target);
 
     void save();
-    void saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm);
+    void saveLayer(const std::optional<QRectF>& bounds, const Paint& paint, const QTransform& ctm,
+                   const ImageFilter* backdrop = nullptr);
     void restore();
 
     void clipRect(const QRectF& rect, const QTransform& ctm, ClipOp op, bool antiAlias);
@@ -36,11 +37,12 @@ public:
     void fillClip(const Paint& paint, const QTransform& ctm);
     void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                        const Paint& paint);
-    void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm);
+    void drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTransform& ctm, const Paint& paint);
+    void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const QTransform& ctm, const Paint& paint);
 
-private:
+  private:
     struct Clip {
-        QRect bounds;                       // device pixels; nothing outside is touched
+        QRect bounds;                        // device pixels; nothing outside is touched
         std::shared_ptr<const QImage> mask;  // Alpha8 coverage, or none for the whole of bounds
         QPoint maskOrigin;
     };
@@ -72,8 +74,12 @@ private:
                       const std::function<void(QPainter&)>& drawShape, const kernels::RowShader& source);
     // Blends source over the target in area, weighted by coverage (Alpha8 at coverageOrigin,
     // or none) and the clip.
-    void composite(const QRect& area, const kernels::RowShader& source, const QImage* coverage,
-                   QPoint coverageOrigin, BlendMode mode);
+    void composite(const QRect& area, const kernels::RowShader& source, const QImage* coverage, QPoint coverageOrigin,
+                   BlendMode mode);
+    // Draws an image that lands pixel for pixel (whole image, own size, whole-pixel offset)
+    // straight from its pixels; false when it does not land so.
+    bool drawAlignedImage(const QImage& image, const QRectF& source, const QRectF& dst, const QTransform& ctm,
+                          const Paint& paint);
     std::unique_ptr<kernels::RowShader> sourceFor(const Paint& paint, const QTransform& ctm) const;
     void compositeLayer(Layer& layer);
 

@@ -18,8 +18,7 @@ std::array<float, 4> unpremultipliedRgba(std::uint32_t argb) {
 
 // Positions made ascending within [0, 1], with the end colours extended to 0 and 1.
 void setStops(ShaderData& data, const std::vector<std::uint32_t>& colors, const std::vector<double>& stops) {
-    if (colors.empty())
-        throw std::invalid_argument("Gradient needs at least one colour");
+    if (colors.empty()) throw std::invalid_argument("Gradient needs at least one colour");
     if (!stops.empty() && stops.size() != colors.size())
         throw std::invalid_argument("Gradient colour and stop counts differ");
     const std::size_t n = colors.size();
@@ -61,8 +60,8 @@ QImage premultiplied(const QImage& image) {
 
 }  // namespace
 
-Shader Shader::linearGradient(QPointF from, QPointF to, std::vector<std::uint32_t> colors,
-                              std::vector<double> stops, TileMode tileMode, const QTransform& localMatrix) {
+Shader Shader::linearGradient(QPointF from, QPointF to, std::vector<std::uint32_t> colors, std::vector<double> stops,
+                              TileMode tileMode, const QTransform& localMatrix) {
     auto data = gradientData(ShaderData::Kind::linear, colors, stops, tileMode, localMatrix);
     data->from = from;
     data->to = to;
@@ -78,8 +77,7 @@ Shader Shader::radialGradient(QPointF center, double radius, std::vector<std::ui
 }
 
 Shader Shader::sweepGradient(QPointF center, std::vector<std::uint32_t> colors, std::vector<double> stops,
-                             TileMode tileMode, double startAngle, double endAngle,
-                             const QTransform& localMatrix) {
+                             TileMode tileMode, double startAngle, double endAngle, const QTransform& localMatrix) {
     auto data = gradientData(ShaderData::Kind::sweep, colors, stops, tileMode, localMatrix);
     data->from = center;
     data->startAngle = startAngle;
@@ -99,19 +97,24 @@ Shader Shader::image(const QImage& image, TileMode tileX, TileMode tileY, const 
     return Shader(std::move(data));
 }
 
-Shader Shader::fragment(const FragmentProgram& program, std::vector<float> uniforms, std::vector<QImage> samplers) {
+Shader Shader::fragment(const FragmentProgram& program, std::vector<float> uniforms, std::vector<QImage> samplers,
+                        std::vector<SamplerFilter> filters) {
+    if (!filters.empty() && filters.size() != samplers.size())
+        throw std::invalid_argument("Fragment program " + program.assetName + " got filters for " +
+                                    std::to_string(filters.size()) + " of " + std::to_string(samplers.size()) +
+                                    " samplers");
+    filters.resize(samplers.size(), SamplerFilter::linear);
     if (int(uniforms.size()) != program.uniformCount || int(samplers.size()) != program.samplerCount)
         throw std::invalid_argument("Fragment program " + program.assetName + " takes " +
                                     std::to_string(program.uniformCount) + " floats and " +
                                     std::to_string(program.samplerCount) + " samplers");
-    if (!program.shadeRow)
-        throw std::invalid_argument("Fragment program " + program.assetName + " has no body");
+    if (!program.shadeRow) throw std::invalid_argument("Fragment program " + program.assetName + " has no body");
     auto data = std::make_shared<ShaderData>();
     data->kind = ShaderData::Kind::fragment;
     data->program = program;
     data->uniforms = std::move(uniforms);
-    for (const QImage& sampler : samplers)
-        data->samplers.push_back(premultiplied(sampler));
+    data->samplerFilters = std::move(filters);
+    for (const QImage& sampler : samplers) data->samplers.push_back(premultiplied(sampler));
     return Shader(std::move(data));
 }
 

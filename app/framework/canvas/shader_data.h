@@ -36,7 +36,8 @@ struct ShaderData {
 
     FragmentProgram program;
     std::vector<float> uniforms;
-    std::vector<QImage> samplers;  // Format_RGBA8888_Premultiplied
+    std::vector<QImage> samplers;               // Format_RGBA8888_Premultiplied
+    std::vector<SamplerFilter> samplerFilters;  // one a sampler
 };
 
 }  // namespace vd

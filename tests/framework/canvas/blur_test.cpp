@@ -15,8 +15,7 @@ using test::pixelAt;
 double alphaSum(const QImage& image) {
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            sum += pixelAt(image, x, y)[3];
+        for (int x = 0; x < image.width(); ++x) sum += pixelAt(image, x, y)[3];
     return sum;
 }
 
@@ -25,8 +24,8 @@ std::vector<double> profile(const QImage& image, bool horizontal) {
     std::vector<double> values;
     const int n = horizontal ? image.width() : image.height();
     for (int i = 0; i < n; ++i)
-        values.push_back((horizontal ? pixelAt(image, i, image.height() / 2) : pixelAt(image, image.width() / 2, i))[3] /
-                         255.0);
+        values.push_back(
+            (horizontal ? pixelAt(image, i, image.height() / 2) : pixelAt(image, image.width() / 2, i))[3] / 255.0);
     return values;
 }
 
@@ -159,8 +158,7 @@ QRect opaqueBounds(const QImage& image) {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (pixelAt(image, x, y)[3] > 0)
-                bounds |= QRect(x, y, 1, 1);
+            if (pixelAt(image, x, y)[3] > 0) bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
 
@@ -175,6 +173,24 @@ TEST(MorphologyTest, dilateGrowsAndErodeShrinksByTheRadius) {
         canvas.restore();
         EXPECT_EQ(opaqueBounds(image), dilate ? QRect(17, 18, 26, 24) : QRect(23, 22, 14, 16));
     }
+}
+
+TEST(MorphologyTest, erodeKeepsASilhouetteThatTouchesTheLayerEdge) {
+    // Beyond the layer is unknown, not transparent: a shape that fills up to the edge keeps it.
+    QImage image = test::blankCanvasImage(40, 40);
+    Canvas canvas(image);
+    Paint paint;
+    paint.imageFilter = ImageFilter::erode(3, 3);
+    canvas.saveLayer(std::nullopt, paint);
+    canvas.drawRect(QRectF(0, 0, 20, 40), Paint::fill(0xFF00FF00));
+    canvas.restore();
+    EXPECT_EQ(opaqueBounds(image), QRect(0, 0, 17, 40));
+
+    QImage solid = test::blankCanvasImage(16, 16);
+    solid.fill(QColor(0, 0, 255));
+    QImage drawn = test::blankCanvasImage(40, 40);
+    Canvas(drawn).drawImage(solid, QPointF(10, 10), paint);
+    EXPECT_EQ(opaqueBounds(drawn), QRect(10, 10, 16, 16));
 }
 
 }  // namespace

@@ -63,9 +63,38 @@ TEST(GeometryTest, hairlinesStayOnePixelWideUnderScale) {
     hairline.antiAlias = false;
     canvas.drawLine(QPointF(0, 2.6), QPointF(15, 2.6), hairline);
     int rows = 0;
-    for (int y = 0; y < 20; ++y)
-        rows += pixelAt(image, 30, y)[3] > 0;
+    for (int y = 0; y < 20; ++y) rows += pixelAt(image, 30, y)[3] > 0;
     EXPECT_EQ(rows, 1);
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShadowTest, elevationShadowFallsBelowAndSpreadsWithHeight) {
+    QPainterPath card;
+    card.addRect(QRectF(40, 30, 80, 60));
+    const auto shadowOf = [&](double elevation, bool transparent) {
+        QImage image = test::blankCanvasImage(160, 160);
+        Canvas(image).drawShadow(card, 0xFF000000, elevation, transparent);
+        return image;
+    };
+    const QImage low = shadowOf(4, true), high = shadowOf(16, true), opaque = shadowOf(8, false);
+    // Below the card there is more shadow than above it, and a higher card spreads further.
+    EXPECT_GT(test::pixelAt(high, 80, 96)[3], test::pixelAt(high, 80, 24)[3]);
+    EXPECT_GT(test::pixelAt(high, 80, 110)[3], test::pixelAt(low, 80, 110)[3]);
+    EXPECT_GT(test::pixelAt(low, 80, 60)[3], 0);  // a transparent occluder lets it show beneath
+    EXPECT_EQ(test::pixelAt(opaque, 80, 60)[3], 0);
+    EXPECT_GT(test::pixelAt(opaque, 80, 95)[3], 0);
+    // Only black at some fraction of the colour's alpha: never darker than the two layers together.
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const auto p = test::pixelAt(high, x, y);
+            EXPECT_EQ(p[0] + p[1] + p[2], 0);
+            EXPECT_LE(p[3], 90);
+        }
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paragraph.h"
 
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -107,6 +113,92 @@ TEST(PictureTest, toImageRefusesSizesItCannotMake) {
     EXPECT_THROW(picture.toImage(0, 10), std::invalid_argument);
     EXPECT_THROW(picture.toImage(100000, 100000), std::invalid_argument);
     EXPECT_EQ(picture.toImage(3, 2).size(), QSize(3, 2));
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(PictureTest, hairlineDotsTakeTheirSizeFromTheReplayTransform) {
+    const std::vector<QPointF> points{{2, 2}, {5, 3}, {8, 8}};
+    Paint hairline = Paint::stroke(0xFF000000, 0);
+    hairline.antiAlias = false;
+    PictureRecorder recorder;
+    {
+        Canvas recording(recorder);
+        recording.scale(0.25);  // recorded under a shrink, replayed under a zoom
+        recording.drawPoints(PointMode::points, points, hairline);
+    }
+    const Picture picture = recorder.endRecording();
+    QImage replayed = test::blankCanvasImage(100, 100);
+    QImage direct = test::blankCanvasImage(100, 100);
+    {
+        Canvas canvas(replayed);
+        canvas.scale(8);
+        picture.playback(canvas);
+    }
+    {
+        Canvas canvas(direct);
+        canvas.scale(8);
+        canvas.scale(0.25);
+        canvas.drawPoints(PointMode::points, points, hairline);
+    }
+    EXPECT_EQ(test::maxChannelDifference(replayed, direct), 0);
+    int inked = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) inked += test::pixelAt(direct, x, y)[3] > 0;
+    EXPECT_EQ(inked, 3);  // one device pixel a dot
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(PictureTest, rasterisingOffTheUiThreadKeepsItsTimersFiring) {
+    PictureRecorder recorder;
+    {
+        Canvas canvas(recorder, QRectF(0, 0, 4096, 4096));
+        canvas.drawColor(0xFF203040);
+        for (int i = 0; i < 3; ++i) {
+            Paint layer;
+            layer.imageFilter = ImageFilter::blur(12, 12);
+            layer.blendMode = i % 2 ? BlendMode::screen : BlendMode::multiply;
+            canvas.saveLayer(std::nullopt, layer);
+            for (int k = 0; k < 24; ++k)
+                canvas.drawCircle(QPointF((k * 397 + i * 131) % 4096, (k * 211 + i * 89) % 4096), 150 + k * 3,
+                                  Paint::fill(0xFF000000u | std::uint32_t(k * 0x051F3D + i * 0x3A0B11)));
+            canvas.restore();
+        }
+    }
+    const Picture picture = recorder.endRecording();
+    int ticks = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] { ++ticks; });
+    timer.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    const QImage image = QCoro::waitFor(picture.toImageAsync(4096, 4096));
+    const qint64 elapsed = clock.elapsed();
+    timer.stop();
+    ASSERT_EQ(image.size(), QSize(4096, 4096));
+    ASSERT_GT(elapsed, 50) << "the picture should take a while to rasterise";
+    // The UI thread's event loop ran all along: most of the timer's ticks came.
+    EXPECT_GT(ticks, elapsed / 5 / 3) << ticks << " ticks in " << elapsed << " ms";
+    EXPECT_EQ(test::maxChannelDifference(image, picture.toImage(4096, 4096)), 0);
+    // A refused size comes back as the exception, on this thread.
+    const auto refused = [&]() -> QCoro::Task<bool> {
+        try {
+            co_await picture.toImageAsync(0, 10);
+        } catch (const std::invalid_argument&) {
+            co_return QThread::currentThread() == QCoreApplication::instance()->thread();
+        }
+        co_return false;
+    };
+    EXPECT_TRUE(QCoro::waitFor(refused()));
 }
 
 }  // namespace

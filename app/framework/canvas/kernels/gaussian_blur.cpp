@@ -1,6 +1,7 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 
 #include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/pixel_math.h"
 
@@ -8,15 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 #include <vector>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VD_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define VD_VECTOR_CLONES
-#endif
 
 namespace vd::kernels {
 
@@ -41,15 +36,14 @@ std::vector<float> halfKernel(double sigma, int radius) {
         sum += k == 0 ? w[k] : 2 * w[k];
     }
     std::vector<float> out(radius + 1);
-    for (int k = 0; k <= radius; ++k)
-        out[k] = float(w[k] / sum);
+    for (int k = 0; k <= radius; ++k) out[k] = float(w[k] / sum);
     return out;
 }
 
 struct Axis {
     int length = 0;  // samples along the axis in the input
     int radius = 0;
-    int grow = 0;    // samples added on each side of the output
+    int grow = 0;  // samples added on each side of the output
     std::vector<float> weights;
     TileMode mode = TileMode::clamp;
 
@@ -78,7 +72,7 @@ constexpr int kBlock = 32;
 // Sums the taps of one block of kBlock outputs, kept in four registers across all taps.
 // tap(k) gives the two inputs at offsets -k and +k (k >= 1), centre the one at offset 0.
 template <typename Taps>
-inline void convolveBlock(const float* centre, const Taps& tap, const float* w, int radius, float* out) {
+VD_INLINE void convolveBlock(const float* centre, const Taps& tap, const float* w, int radius, float* out) {
     const Float8* c = reinterpret_cast<const Float8*>(centre);
     Float8 a0 = w[0] * c[0], a1 = w[0] * c[1], a2 = w[0] * c[2], a3 = w[0] * c[3];
     for (int k = 1; k <= radius; ++k) {
@@ -99,17 +93,20 @@ inline void convolveBlock(const float* centre, const Taps& tap, const float* w, 
 }
 
 // out[i] = w0·centre[i] + Σk wk·(centre[i - k·step] + centre[i + k·step]), i in [0, count).
-VD_VECTOR_CLONES
-void convolveRow(const float* centre, float* out, int count, const float* w, int radius, int step) {
+VD_INLINE void convolveRowBody(const float* centre, float* out, int count, const float* w, int radius, int step) {
     int i = 0;
     for (; i + kBlock <= count; i += kBlock) {
         const float* c = centre + i;
-        convolveBlock(c, [c, step](int k) { return std::pair{c - k * step, c + k * step}; }, w, radius, out + i);
+        convolveBlock(
+            c,
+            [c, step](int k) {
+                return std::pair{c - k * step, c + k * step};
+            },
+            w, radius, out + i);
     }
     for (; i < count; ++i) {
         float acc = w[0] * centre[i];
-        for (int k = 1; k <= radius; ++k)
-            acc += w[k] * (centre[i - k * step] + centre[i + k * step]);
+        for (int k = 1; k <= radius; ++k) acc += w[k] * (centre[i - k * step] + centre[i + k * step]);
         out[i] = acc;
     }
 }
@@ -117,44 +114,71 @@ void convolveRow(const float* centre, float* out, int count, const float* w, int
 // The vertical kernel for `groups` consecutive output rows: out[g·count + i] = w0·rows[g + r][i]
 // + Σk wk·(rows[g + r - k][i] + rows[g + r + k][i]). Going block by block over all rows of the
 // group reuses each input block from L1 for every output row that needs it.
-VD_VECTOR_CLONES
-void convolveColumns(const float* const* rows, int groups, float* out, int count, const float* w, int radius) {
+VD_INLINE void convolveColumnsBody(const float* const* rows, int groups, float* out, int count, const float* w,
+                                   int radius) {
     int i = 0;
     for (; i + kBlock <= count; i += kBlock) {
         for (int g = 0; g < groups; ++g) {
             const float* const* around = rows + g + radius;
-            convolveBlock(around[0] + i, [around, i](int k) { return std::pair{around[-k] + i, around[k] + i}; }, w,
-                          radius, out + std::size_t(g) * count + i);
+            convolveBlock(
+                around[0] + i,
+                [around, i](int k) {
+                    return std::pair{around[-k] + i, around[k] + i};
+                },
+                w, radius, out + std::size_t(g) * count + i);
         }
     }
     for (; i < count; ++i) {
         for (int g = 0; g < groups; ++g) {
             const float* const* around = rows + g + radius;
             float acc = w[0] * around[0][i];
-            for (int k = 1; k <= radius; ++k)
-                acc += w[k] * (around[-k][i] + around[k][i]);
+            for (int k = 1; k <= radius; ++k) acc += w[k] * (around[-k][i] + around[k][i]);
             out[std::size_t(g) * count + i] = acc;
         }
     }
 }
 
-VD_VECTOR_CLONES
-void widen(const u8* in, float* out, int count) {
-    for (int i = 0; i < count; ++i)
-        out[i] = float(in[i]);
+VD_INLINE void widenBody(const u8* in, float* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = float(in[i]);
 }
 
-VD_VECTOR_CLONES
-void narrowRow(const float* in, u8* out, int count) {
-    for (int i = 0; i < count; ++i)
-        out[i] = u8(std::clamp(in[i] + 0.5f, 0.0f, 255.0f));
+VD_INLINE void narrowRowBody(const float* in, u8* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = u8(std::clamp(in[i] + 0.5f, 0.0f, 255.0f));
+}
+
+// The row loops compiled for one instruction set.
+struct RowKernels {
+    void (*convolveRow)(const float*, float*, int, const float*, int, int);
+    void (*convolveColumns)(const float* const*, int, float*, int, const float*, int);
+    void (*widen)(const u8*, float*, int);
+    void (*narrowRow)(const float*, u8*, int);
+};
+
+#define VD_ROW_KERNELS(ATTRIBUTES)                                                        \
+    RowKernels {                                                                          \
+        [](const float* c, float* o, int n, const float* w, int r, int s)                 \
+            ATTRIBUTES { convolveRowBody(c, o, n, w, r, s); },                            \
+            [](const float* const* rows, int g, float* o, int n, const float* w, int r)   \
+                ATTRIBUTES { convolveColumnsBody(rows, g, o, n, w, r); },                 \
+            [](const u8* in, float* out, int n) ATTRIBUTES { widenBody(in, out, n); },    \
+            [](const float* in, u8* out, int n) ATTRIBUTES { narrowRowBody(in, out, n); } \
+    }
+
+const RowKernels& rowKernels() {
+    static const RowKernels chosen = [] {
+#if VD_HAVE_AVX2_PATH
+        if (useAvx2()) return VD_ROW_KERNELS(VD_AVX2);
+#endif
+        return VD_ROW_KERNELS();
+    }();
+    return chosen;
 }
 
 // Blurs one vertical strip of the output. The horizontally blurred rows that the vertical
 // kernel needs live in a ring of 2r + kRowGroup rows, indexed by padded row position, so each
 // row is made just before its first use and the strip's working set stays in cache.
 class StripBlur {
-public:
+  public:
     StripBlur(const QImage& input, QImage& output, const Axis& h, const Axis& v, int channels)
         : _in(input), _h(h), _v(v), _channels(channels), _outBits(output.bits()), _outStride(output.bytesPerLine()) {}
 
@@ -173,24 +197,22 @@ public:
         float* out = ring + std::size_t(ringRows) * ringStride;
         float* line = out + std::size_t(kRowGroup) * floats;
         std::vector<int> sources(padded);
-        for (int j = 0; j < padded; ++j)
-            sources[j] = _h.source(first + j);
+        for (int j = 0; j < padded; ++j) sources[j] = _h.source(first + j);
         std::vector<const float*> rows(ringRows);
         int made = 0;  // padded row positions blurred so far
         for (int y = 0; y < _v.outLength(); y += kRowGroup) {
             const int groups = std::min(kRowGroup, _v.outLength() - y);
             for (; made < y + groups + window - 1; ++made)
                 blurRow(made, sources, line, ring + std::size_t(made % ringRows) * ringStride, floats);
-            for (int k = 0; k < groups + window - 1; ++k)
-                rows[k] = ring + std::size_t((y + k) % ringRows) * ringStride;
-            convolveColumns(rows.data(), groups, out, floats, _v.weights.data(), _v.radius);
+            for (int k = 0; k < groups + window - 1; ++k) rows[k] = ring + std::size_t((y + k) % ringRows) * ringStride;
+            _k.convolveColumns(rows.data(), groups, out, floats, _v.weights.data(), _v.radius);
             for (int g = 0; g < groups; ++g)
-                narrowRow(out + std::size_t(g) * floats,
-                          _outBits + (y + g) * _outStride + std::int64_t(first) * _channels, floats);
+                _k.narrowRow(out + std::size_t(g) * floats,
+                             _outBits + (y + g) * _outStride + std::int64_t(first) * _channels, floats);
         }
     }
 
-private:
+  private:
     // The horizontally blurred strip segment of the input row at padded vertical position p.
     void blurRow(int p, const std::vector<int>& sources, float* line, float* out, int floats) const {
         const int y = _v.source(p);
@@ -204,19 +226,18 @@ private:
             // Inside the input the samples are consecutive: convert the whole run at once.
             if (s >= 0 && j + 1 < sources.size() && sources[j + 1] == s + 1) {
                 std::size_t run = 1;
-                while (j + run < sources.size() && sources[j + run] == s + int(run))
-                    ++run;
-                widen(src + std::int64_t(s) * _channels, line + j * _channels, int(run) * _channels);
+                while (j + run < sources.size() && sources[j + run] == s + int(run)) ++run;
+                _k.widen(src + std::int64_t(s) * _channels, line + j * _channels, int(run) * _channels);
                 j += run - 1;
                 continue;
             }
             float* o = line + j * _channels;
-            for (int c = 0; c < _channels; ++c)
-                o[c] = s < 0 ? 0.0f : float(src[s * _channels + c]);
+            for (int c = 0; c < _channels; ++c) o[c] = s < 0 ? 0.0f : float(src[s * _channels + c]);
         }
-        convolveRow(line + _h.radius * _channels, out, floats, _h.weights.data(), _h.radius, _channels);
+        _k.convolveRow(line + _h.radius * _channels, out, floats, _h.weights.data(), _h.radius, _channels);
     }
 
+    const RowKernels& _k = rowKernels();
     const QImage& _in;
     const Axis& _h;
     const Axis& _v;
@@ -228,8 +249,7 @@ private:
 }  // namespace
 
 int gaussianRadius(double sigma) {
-    if (!std::isfinite(sigma) || sigma < 0.01)
-        return 0;
+    if (!std::isfinite(sigma) || sigma < 0.01) return 0;
     return int(std::ceil(3.0 * std::min(sigma, 1000.0)));
 }
 
@@ -237,20 +257,18 @@ BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, Til
     const bool alphaOnly = image.format() == QImage::Format_Alpha8;
     if (!alphaOnly && image.format() != QImage::Format_RGBA8888_Premultiplied)
         throw std::invalid_argument("gaussianBlur: unsupported image format");
-    if (image.isNull())
-        return {image, {0, 0}};
+    if (image.isNull()) return {image, {0, 0}};
     const int channels = alphaOnly ? 1 : 4;
     const Axis horizontal = makeAxis(image.width(), sigmaX, tileMode);
     const Axis vertical = makeAxis(image.height(), sigmaY, tileMode);
     QImage result = allocateImage(QSize(horizontal.outLength(), vertical.outLength()), image.format());
     const StripBlur blur(image, result, horizontal, vertical, channels);
     const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
-    const int stripFloats = int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock,
-                                                         kMaxStripFloats));
+    const int stripFloats =
+        int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
     const int stripWidth = stripFloats / channels;
     const int strips = (result.width() + stripWidth - 1) / stripWidth;
-    const std::int64_t cost = std::int64_t(stripWidth) * result.height() *
-                              (horizontal.radius + vertical.radius + 1);
+    const std::int64_t cost = std::int64_t(stripWidth) * result.height() * (horizontal.radius + vertical.radius + 1);
     forEachBand(strips, cost, [&](int begin, int end) {
         std::vector<float> buffer;
         for (int s = begin; s < end; ++s) {

@@ -43,29 +43,27 @@ void mapSpan(const QTransform& m, int x0, int y, int count, float* xs, float* ys
 void storePremultiplied(const float* c, float alpha, u8* out) {
     const float a = std::clamp(c[3], 0.0f, 1.0f) * alpha;
     const u8 ab = toByte(a);
-    for (int k = 0; k < 3; ++k)
-        out[k] = std::min(toByte(std::clamp(c[k], 0.0f, 1.0f) * a), ab);
+    for (int k = 0; k < 3; ++k) out[k] = std::min(toByte(std::clamp(c[k], 0.0f, 1.0f) * a), ab);
     out[3] = ab;
 }
 
 class SolidShader final : public RowShader {
-public:
+  public:
     explicit SolidShader(std::uint32_t rgba) : _rgba(rgba) {}
     void shade(int, int, int count, u8* rgba) const override {
-        for (int i = 0; i < count; ++i)
-            std::copy_n(reinterpret_cast<const u8*>(&_rgba), 4, rgba + i * 4);
+        for (int i = 0; i < count; ++i) std::copy_n(reinterpret_cast<const u8*>(&_rgba), 4, rgba + i * 4);
     }
     bool constantColor(std::uint32_t& rgba) const override {
         rgba = _rgba;
         return true;
     }
 
-private:
+  private:
     std::uint32_t _rgba;
 };
 
 class GradientShader final : public RowShader {
-public:
+  public:
     GradientShader(const ShaderData& data, const QTransform& deviceFromLocal, float alpha)
         : _data(data), _shaderFromDevice((data.matrix * deviceFromLocal).inverted()), _alpha(alpha) {
         const QPointF d = data.to - data.from;
@@ -84,17 +82,19 @@ public:
             const int n = std::min(kSpan, count - done);
             mapSpan(_shaderFromDevice, x0 + done, y, n, xs, ys);
             parameters(xs, ys, n, ts);
-            for (int i = 0; i < n; ++i)
-                colorAt(ts[i], rgba + (done + i) * 4);
+            for (int i = 0; i < n; ++i) colorAt(ts[i], rgba + (done + i) * 4);
         }
     }
 
-private:
+  private:
     bool degenerate() const {
         switch (_data.kind) {
-        case ShaderData::Kind::linear: return _invLen2 == 0;
-        case ShaderData::Kind::radial: return _invRadius == 0;
-        default: return _invSpan == 0;
+            case ShaderData::Kind::linear:
+                return _invLen2 == 0;
+            case ShaderData::Kind::radial:
+                return _invRadius == 0;
+            default:
+                return _invSpan == 0;
         }
     }
 
@@ -107,22 +107,19 @@ private:
             return;
         }
         switch (_data.kind) {
-        case ShaderData::Kind::linear:
-            for (int i = 0; i < n; ++i)
-                ts[i] = float(((xs[i] - cx) * _dx + (ys[i] - cy) * _dy) * _invLen2);
-            break;
-        case ShaderData::Kind::radial:
-            for (int i = 0; i < n; ++i)
-                ts[i] = float(std::hypot(xs[i] - cx, ys[i] - cy) * _invRadius);
-            break;
-        default:
-            for (int i = 0; i < n; ++i) {
-                double a = std::atan2(ys[i] - cy, xs[i] - cx);
-                if (a < 0)
-                    a += 2 * std::numbers::pi;
-                ts[i] = float((a - _data.startAngle) * _invSpan);
-            }
-            break;
+            case ShaderData::Kind::linear:
+                for (int i = 0; i < n; ++i) ts[i] = float(((xs[i] - cx) * _dx + (ys[i] - cy) * _dy) * _invLen2);
+                break;
+            case ShaderData::Kind::radial:
+                for (int i = 0; i < n; ++i) ts[i] = float(std::hypot(xs[i] - cx, ys[i] - cy) * _invRadius);
+                break;
+            default:
+                for (int i = 0; i < n; ++i) {
+                    double a = std::atan2(ys[i] - cy, xs[i] - cx);
+                    if (a < 0) a += 2 * std::numbers::pi;
+                    ts[i] = float((a - _data.startAngle) * _invSpan);
+                }
+                break;
         }
     }
 
@@ -135,31 +132,32 @@ private:
             return storePremultiplied(meanColor().data(), _alpha, out);
         }
         switch (_data.tileX) {
-        case TileMode::clamp: t = std::clamp(t, 0.0f, 1.0f); break;
-        case TileMode::repeat: t -= std::floor(t); break;
-        case TileMode::mirror: {
-            t -= 2 * std::floor(t / 2);
-            if (t > 1)
-                t = 2 - t;
-            break;
-        }
-        case TileMode::decal:
-            if (t < 0 || t > 1) {
-                std::fill_n(out, 4, u8(0));
-                return;
+            case TileMode::clamp:
+                t = std::clamp(t, 0.0f, 1.0f);
+                break;
+            case TileMode::repeat:
+                t -= std::floor(t);
+                break;
+            case TileMode::mirror: {
+                t -= 2 * std::floor(t / 2);
+                if (t > 1) t = 2 - t;
+                break;
             }
-            break;
+            case TileMode::decal:
+                if (t < 0 || t > 1) {
+                    std::fill_n(out, 4, u8(0));
+                    return;
+                }
+                break;
         }
         const auto& pos = _data.stopPositions;
         const auto& col = _data.stopColors;
         std::size_t i = 1;
-        while (i + 1 < pos.size() && t >= pos[i])
-            ++i;
+        while (i + 1 < pos.size() && t >= pos[i]) ++i;
         const float span = pos[i] - pos[i - 1];
         const float f = span > 0 ? std::clamp((t - pos[i - 1]) / span, 0.0f, 1.0f) : 1.0f;
         float c[4];
-        for (int k = 0; k < 4; ++k)
-            c[k] = col[i - 1][k] + (col[i][k] - col[i - 1][k]) * f;
+        for (int k = 0; k < 4; ++k) c[k] = col[i - 1][k] + (col[i][k] - col[i - 1][k]) * f;
         storePremultiplied(c, _alpha, out);
     }
 
@@ -189,21 +187,19 @@ QImage halved(const QImage& in) {
         u8* o = out.scanLine(y);
         for (int x = 0; x < w; ++x) {
             const int a = std::min(2 * x, in.width() - 1) * 4, b = std::min(2 * x + 1, in.width() - 1) * 4;
-            for (int c = 0; c < 4; ++c)
-                o[x * 4 + c] = u8((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+            for (int c = 0; c < 4; ++c) o[x * 4 + c] = u8((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
         }
     }
     return out;
 }
 
 class ImageShader final : public RowShader {
-public:
+  public:
     ImageShader(const ShaderData& data, const QTransform& deviceFromLocal, float alpha)
         : _data(data), _image(data.image) {
         _imageFromDevice = (data.matrix * deviceFromLocal).inverted();
         _bilinear = data.quality != FilterQuality::none;
-        if (data.quality >= FilterQuality::medium)
-            chooseMipLevel();
+        if (data.quality >= FilterQuality::medium) chooseMipLevel();
         _alphaByte = std::uint32_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
     }
 
@@ -214,18 +210,15 @@ public:
             mapSpan(_imageFromDevice, x0 + done, y, n, xs, ys);
             u8* out = rgba + done * 4;
             if (_bilinear)
-                for (int i = 0; i < n; ++i)
-                    bilinear(xs[i], ys[i], out + i * 4);
+                for (int i = 0; i < n; ++i) bilinear(xs[i], ys[i], out + i * 4);
             else
-                for (int i = 0; i < n; ++i)
-                    nearest(xs[i], ys[i], out + i * 4);
+                for (int i = 0; i < n; ++i) nearest(xs[i], ys[i], out + i * 4);
             if (_alphaByte != 255)
-                for (int i = 0; i < n * 4; ++i)
-                    out[i] = mulDiv255(out[i], _alphaByte);
+                for (int i = 0; i < n * 4; ++i) out[i] = mulDiv255(out[i], _alphaByte);
         }
     }
 
-private:
+  private:
     void chooseMipLevel() {
         const QTransform& m = _imageFromDevice;
         const double scale = std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
@@ -242,8 +235,7 @@ private:
     const u8* texel(int x, int y) const {
         const int tx = tileIndex(x, _image.width(), _data.tileX);
         const int ty = tileIndex(y, _image.height(), _data.tileY);
-        if (tx < 0 || ty < 0)
-            return nullptr;
+        if (tx < 0 || ty < 0) return nullptr;
         return _image.constScanLine(ty) + tx * 4;
     }
 
@@ -269,8 +261,7 @@ private:
         for (int c = 0; c < 4; ++c) {
             float acc = 0;
             for (int k = 0; k < 4; ++k)
-                if (p[k])
-                    acc += w[k] * p[k][c];
+                if (p[k]) acc += w[k] * p[k][c];
             out[c] = u8(std::min(255.0f, acc + 0.5f));
         }
     }
@@ -283,11 +274,15 @@ private:
 };
 
 class FragmentShader final : public RowShader {
-public:
+  public:
     FragmentShader(const ShaderData& data, const QTransform& deviceFromLocal, float alpha)
         : _data(data), _localFromDevice(deviceFromLocal.inverted()), _alpha(alpha) {
-        for (const QImage& image : data.samplers)
-            _samplers.push_back(FragmentSampler{image.constBits(), image.width(), image.height(), image.bytesPerLine()});
+        for (std::size_t i = 0; i < data.samplers.size(); ++i) {
+            const QImage& image = data.samplers[i];
+            _samplers.push_back(
+                FragmentSampler{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                i < data.samplerFilters.size() ? data.samplerFilters[i] : SamplerFilter::linear});
+        }
     }
 
     void shade(int x0, int y, int count, u8* rgba) const override {
@@ -302,13 +297,12 @@ public:
                 const float* c = colors + i * 4;
                 u8* out = rgba + (done + i) * 4;
                 out[3] = toByte(std::clamp(c[3], 0.0f, 1.0f) * _alpha);
-                for (int k = 0; k < 3; ++k)
-                    out[k] = std::min(toByte(std::clamp(c[k], 0.0f, 1.0f) * _alpha), out[3]);
+                for (int k = 0; k < 3; ++k) out[k] = std::min(toByte(std::clamp(c[k], 0.0f, 1.0f) * _alpha), out[3]);
             }
         }
     }
 
-private:
+  private:
     const ShaderData& _data;
     QTransform _localFromDevice;
     float _alpha;
@@ -317,22 +311,22 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowShader> RowShader::solid(std::uint32_t rgba) { return std::make_unique<SolidShader>(rgba); }
+std::unique_ptr<RowShader> RowShader::solid(std::uint32_t rgba) {
+    return std::make_unique<SolidShader>(rgba);
+}
 
 std::unique_ptr<RowShader> RowShader::make(const ShaderData& data, const QTransform& deviceFromLocal, float alpha) {
-    if (!deviceFromLocal.isInvertible() || !data.matrix.isInvertible())
-        return std::make_unique<SolidShader>(0);
+    if (!deviceFromLocal.isInvertible() || !data.matrix.isInvertible()) return std::make_unique<SolidShader>(0);
     switch (data.kind) {
-    case ShaderData::Kind::linear:
-    case ShaderData::Kind::radial:
-    case ShaderData::Kind::sweep:
-        return std::make_unique<GradientShader>(data, deviceFromLocal, alpha);
-    case ShaderData::Kind::image:
-        if (data.image.isNull())
-            return std::make_unique<SolidShader>(0);
-        return std::make_unique<ImageShader>(data, deviceFromLocal, alpha);
-    case ShaderData::Kind::fragment:
-        return std::make_unique<FragmentShader>(data, deviceFromLocal, alpha);
+        case ShaderData::Kind::linear:
+        case ShaderData::Kind::radial:
+        case ShaderData::Kind::sweep:
+            return std::make_unique<GradientShader>(data, deviceFromLocal, alpha);
+        case ShaderData::Kind::image:
+            if (data.image.isNull()) return std::make_unique<SolidShader>(0);
+            return std::make_unique<ImageShader>(data, deviceFromLocal, alpha);
+        case ShaderData::Kind::fragment:
+            return std::make_unique<FragmentShader>(data, deviceFromLocal, alpha);
     }
     return std::make_unique<SolidShader>(0);
 }

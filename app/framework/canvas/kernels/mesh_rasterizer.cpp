@@ -1,0 +1,524 @@
+#include "framework/canvas/kernels/mesh_rasterizer.h"
+
+#include "framework/canvas/kernels/backdrop_filter.h"
+#include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/image_allocation.h"
+#include "framework/canvas/kernels/pixel_math.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vd::kernels {
+
+namespace {
+
+using u8 = std::uint8_t;
+using u32 = std::uint32_t;
+
+// Coordinates beyond this are off every image; clamping keeps the edge arithmetic finite.
+constexpr double kCoordinateLimit = 1 << 24;
+
+struct Edge {
+    // E(p) = a·x + b·y + c, positive inside. The same edge walked the other way gives exactly
+    // the negated coefficients, so two triangles that share it split its pixels exactly.
+    double a = 0, b = 0, c = 0;
+    bool outline = false;  // on the mesh's outline: anti-aliased
+    double invLength = 0;
+    double invA = 0;          // 1 / a, or 0
+    double outlineReach = 0;  // E at half a pixel outside the edge
+    bool owns = false;        // pixels exactly on the edge belong to this side
+
+    double at(double x, double y) const { return a * x + b * y + c; }
+};
+
+Edge edgeOf(QPointF from, QPointF to) {
+    Edge e;
+    e.a = from.y() - to.y();
+    e.b = to.x() - from.x();
+    e.c = from.x() * to.y() - to.x() * from.y();
+    e.owns = e.a > 0 || (e.a == 0 && e.b > 0);
+    const double length = std::hypot(e.a, e.b);
+    e.invLength = length > 0 ? 1 / length : 0;
+    e.invA = e.a != 0 ? 1 / e.a : 0;
+    e.outlineReach = -0.5 * length;
+    return e;
+}
+
+// A quantity that varies linearly over the device plane: v(x, y) = dx·x + dy·y + v0.
+struct Linear {
+    double dx = 0, dy = 0, v0 = 0;
+    double at(double x, double y) const { return dx * x + dy * y + v0; }
+};
+
+struct Triangle {
+    std::array<Edge, 3> edges;
+    int top = 0, bottom = 0, left = 0, right = 0;  // device pixel bounds, inclusive-exclusive
+    Linear u, v;                                   // image pixel coordinates at mip level 0
+    std::array<Linear, 4> color;                   // premultiplied RGBA 0..255, when the mesh has colours
+    int level = 0;                                 // mip level to sample
+};
+
+// Spreads every input bit over the whole word (the finaliser of splitmix64).
+inline std::uint64_t mixBits(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// For every vertex, the first vertex at the same position: meshes without shared indices
+// still find their interior edges.
+std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) {
+    const std::size_t n = positions.size();
+    auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); };
+    std::size_t size = 16;
+    while (size < n * 2) size *= 2;
+    std::vector<std::uint32_t> table(size, std::uint32_t(-1));
+    std::vector<std::uint32_t> same(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t x = bitsOf(positions[i].x()), y = bitsOf(positions[i].y());
+        std::size_t slot = std::size_t(mixBits(x ^ mixBits(y))) & (size - 1);
+        while (true) {
+            const std::uint32_t held = table[slot];
+            if (held == std::uint32_t(-1)) {
+                table[slot] = std::uint32_t(i);
+                same[i] = std::uint32_t(i);
+                break;
+            }
+            if (bitsOf(positions[held].x()) == x && bitsOf(positions[held].y()) == y) {
+                same[i] = held;
+                break;
+            }
+            slot = (slot + 1) & (size - 1);
+        }
+    }
+    return same;
+}
+
+// How many triangles use each undirected edge, by the (merged) vertex numbers of its ends.
+class EdgeCounts {
+  public:
+    EdgeCounts(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
+        std::size_t size = 64;
+        while (size < triangles.size() * 6) size *= 2;
+        _keys.assign(size, kEmpty);
+        _counts.assign(size, 0);
+        for (const auto& t : triangles)
+            for (int k = 0; k < 3; ++k) ++_counts[slotOf(keyOf(same[t[k]], same[t[(k + 1) % 3]]), true)];
+    }
+
+    int count(std::uint32_t a, std::uint32_t b) const {
+        const std::size_t slot = slotOf(keyOf(a, b), false);
+        return slot == std::size_t(-1) ? 0 : _counts[slot];
+    }
+
+  private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+    static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b) {
+        return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
+    }
+
+    std::size_t slotOf(std::uint64_t key, bool insert) const {
+        const std::size_t mask = _keys.size() - 1;
+        std::size_t slot = std::size_t(mixBits(key)) & mask;
+        while (_keys[slot] != key) {
+            if (_keys[slot] == kEmpty) {
+                if (!insert) return std::size_t(-1);
+                const_cast<std::vector<std::uint64_t>&>(_keys)[slot] = key;
+                return slot;
+            }
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+
+    std::vector<std::uint64_t> _keys;
+    std::vector<int> _counts;
+};
+
+std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
+    std::vector<std::array<int, 3>> out;
+    const int n = int(mesh.positions.size());
+    if (mesh.indices.empty()) {
+        for (int i = 0; i + 2 < n; i += 3) out.push_back({i, i + 1, i + 2});
+        return out;
+    }
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::array<int, 3> t{mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+        if (t[0] < n && t[1] < n && t[2] < n) out.push_back(t);
+    }
+    return out;
+}
+
+QPointF clampPoint(QPointF p) {
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return QPointF(0, 0);
+    return QPointF(std::clamp(p.x(), -kCoordinateLimit, kCoordinateLimit),
+                   std::clamp(p.y(), -kCoordinateLimit, kCoordinateLimit));
+}
+
+// Premultiplied RGBA 0..255 of an ARGB colour.
+std::array<double, 4> premultiplied(std::uint32_t argb) {
+    const double a = argb >> 24;
+    return {((argb >> 16) & 0xFF) * a / 255, ((argb >> 8) & 0xFF) * a / 255, (argb & 0xFF) * a / 255, a};
+}
+
+class Sampler {
+  public:
+    Sampler(const ShaderData& data, int levels) : _data(data) {
+        _levels.push_back(data.image);
+        for (int i = 1; i <= levels && _levels.back().width() > 1 && _levels.back().height() > 1; ++i)
+            _levels.push_back(shrinkByBox(_levels.back(), 2));
+        for (const QImage& level : _levels)
+            _planes.push_back(Plane{level.constBits(), level.bytesPerLine(), level.width(), level.height(),
+                                    double(level.width()) / data.image.width(),
+                                    double(level.height()) / data.image.height()});
+        _clamped = data.tileX == TileMode::clamp && data.tileY == TileMode::clamp;
+    }
+
+    // Premultiplied RGBA of count pixels whose level-0 image coordinates start at (u, v) and
+    // step by (du, dv).
+    void sampleRow(double u, double v, double du, double dv, int level, int count, u8* out) const {
+        const Plane& p = _planes[std::min(level, int(_planes.size()) - 1)];
+        u *= p.scaleX;
+        du *= p.scaleX;
+        v *= p.scaleY;
+        dv *= p.scaleY;
+        if (_data.quality == FilterQuality::none) {
+            for (int i = 0; i < count; ++i, u += du, v += dv) {
+                const u8* t = texel(p, floorToIndex(float(u)), floorToIndex(float(v)));
+                if (t)
+                    std::memcpy(out + i * 4, t, 4);
+                else
+                    std::memset(out + i * 4, 0, 4);
+            }
+            return;
+        }
+        // 16.16 fixed point, weights in 1/256 and two truncating steps, as QPainter filters:
+        // meshes and images drawn side by side agree.
+        constexpr double kOne = 65536;
+        constexpr double kLimit = double(1 << 30) * kOne;
+        auto fixed = [&](double x) { return std::int64_t(std::floor(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
+        std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
+        const std::int64_t dfu = fixed(du), dfv = fixed(dv);
+        const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
+        const std::int64_t maxU = std::int64_t(p.width - 1) << 16, maxV = std::int64_t(p.height - 1) << 16;
+        const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < maxU && std::min(fv, lastV) >= 0 &&
+                            std::max(fv, lastV) < maxV;
+        if (inside && dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0) {
+            // Texel centres one to one: the filter weights are all zero, the texels pass as they are.
+            const u8* texels = p.bits + (fv >> 16) * p.stride + (fu >> 16) * 4;
+            std::memcpy(out, texels, std::size_t(count) * 4);
+            return;
+        }
+        if (inside || _clamped) {
+            for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
+                int x0 = int(fu >> 16), y0 = int(fv >> 16), x1 = x0 + 1, y1 = y0 + 1;
+                if (!inside) {
+                    x1 = std::clamp(x1, 0, p.width - 1);
+                    y1 = std::clamp(y1, 0, p.height - 1);
+                    x0 = std::clamp(x0, 0, p.width - 1);
+                    y0 = std::clamp(y0, 0, p.height - 1);
+                }
+                const u32 tx = u32(fu >> 8) & 0xFF, ty = u32(fv >> 8) & 0xFF;
+                const u8* r0 = p.bits + y0 * p.stride;
+                const u8* r1 = p.bits + y1 * p.stride;
+                const u8* p00 = r0 + x0 * 4;
+                const u8* p10 = r0 + x1 * 4;
+                const u8* p01 = r1 + x0 * 4;
+                const u8* p11 = r1 + x1 * 4;
+                u8* o = out + i * 4;
+                for (int c = 0; c < 4; ++c) {
+                    const u32 top = (p00[c] * (256 - tx) + p10[c] * tx) >> 8;
+                    const u32 bottom = (p01[c] * (256 - tx) + p11[c] * tx) >> 8;
+                    o[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
+                }
+            }
+            return;
+        }
+        for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
+            const int x0 = int(std::clamp<std::int64_t>(fu >> 16, -(1 << 30), 1 << 30));
+            const int y0 = int(std::clamp<std::int64_t>(fv >> 16, -(1 << 30), 1 << 30));
+            const u32 tx = u32(fu >> 8) & 0xFF, ty = u32(fv >> 8) & 0xFF;
+            const u8* p00 = texel(p, x0, y0);
+            const u8* p10 = texel(p, x0 + 1, y0);
+            const u8* p01 = texel(p, x0, y0 + 1);
+            const u8* p11 = texel(p, x0 + 1, y0 + 1);
+            u8* o = out + i * 4;
+            for (int c = 0; c < 4; ++c) {
+                const u32 top = ((p00 ? p00[c] : 0) * (256 - tx) + (p10 ? p10[c] : 0) * tx) >> 8;
+                const u32 bottom = ((p01 ? p01[c] : 0) * (256 - tx) + (p11 ? p11[c] : 0) * tx) >> 8;
+                o[c] = u8((top * (256 - ty) + bottom * ty) >> 8);
+            }
+        }
+    }
+
+  private:
+    struct Plane {
+        const u8* bits;
+        std::int64_t stride;
+        int width, height;
+        double scaleX, scaleY;
+    };
+
+    const u8* texel(const Plane& p, int x, int y) const {
+        const int tx = tileIndex(x, p.width, _data.tileX);
+        const int ty = tileIndex(y, p.height, _data.tileY);
+        if (tx < 0 || ty < 0) return nullptr;
+        return p.bits + ty * p.stride + tx * 4;
+    }
+
+    const ShaderData& _data;
+    std::vector<QImage> _levels;
+    std::vector<Plane> _planes;
+    bool _clamped = false;
+};
+
+// Whether pixel centre (px, py) is inside the triangle's edges (coverage aside).
+inline bool passes(const Triangle& tri, double px, double py) {
+    for (const Edge& e : tri.edges) {
+        const double value = e.at(px, py);
+        if (e.outline ? !(value * e.invLength + 0.5 > 0) : (value < 0 || (value == 0 && !e.owns))) return false;
+    }
+    return true;
+}
+
+// The pixels [first, last) of row y whose centres pass the triangle's edge tests.
+std::pair<int, int> spanOf(const Triangle& tri, int y) {
+    const double py = y + 0.5;
+    double lo = tri.left, hi = tri.right;
+    for (const Edge& e : tri.edges) {
+        if (e.a == 0) continue;
+        // The pixel where the edge's test flips, give or take one: settled exactly below.
+        const double threshold = e.outline ? e.outlineReach : 0.0;
+        const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
+        if (e.a > 0)
+            lo = std::max(lo, std::floor(x));
+        else
+            hi = std::min(hi, std::ceil(x) + 1);
+    }
+    int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
+    while (first < last && !passes(tri, first + 0.5, py)) ++first;
+    while (last > first && !passes(tri, last - 0.5, py)) --last;
+    return {first, last};
+}
+
+}  // namespace
+
+QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
+    double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
+    bool any = false;
+    for (const auto& t : trianglesOf(mesh))
+        for (const int i : t) {
+            const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+            any = true;
+        }
+    if (!any) return {};
+    // One pixel more for the anti-aliased outline.
+    return QRect(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
+                 QPoint(int(std::ceil(right)), int(std::ceil(bottom))));
+}
+
+void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPaint& paint, const QRect& area,
+                   const MeshSpanSink& sink) {
+    if (area.isEmpty()) return;
+    const bool hasTex = !mesh.texCoords.empty();
+    const bool hasColors = !mesh.colors.empty();
+    const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
+    const std::vector<std::uint32_t> same = samePositions(mesh.positions);
+    const EdgeCounts edgeUse(indexTriangles, same);
+
+    QTransform imageFromLocal;
+    if (paint.image) imageFromLocal = paint.image->matrix.inverted();
+    const bool mipmaps = paint.image && paint.image->quality >= FilterQuality::medium;
+
+    // Device positions once per vertex; each band sets up the triangles that reach its rows.
+    std::vector<QPointF> device(mesh.positions.size());
+    for (std::size_t i = 0; i < device.size(); ++i) device[i] = clampPoint(ctm.map(mesh.positions[i]));
+    // The mip levels the sampler needs, from how much each edge shrinks from texture to device.
+    int maxLevel = 0;
+    if (mipmaps) {
+        double shrink = 0;
+        for (const auto& t : indexTriangles)
+            for (int k = 0; k < 3; ++k) {
+                const int i = t[k], j = t[(k + 1) % 3];
+                const QPointF a = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
+                const QPointF b = imageFromLocal.map(hasTex ? mesh.texCoords[j] : mesh.positions[j]);
+                const double onScreen = std::hypot(device[i].x() - device[j].x(), device[i].y() - device[j].y());
+                if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
+            }
+        while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
+    }
+
+    // Sets up triangle index into tri; false when it covers no pixel of area.
+    const auto setUp = [&](int index, Triangle& tri) {
+        std::array<int, 3> t = indexTriangles[index];
+        std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
+        if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
+            std::swap(t[1], t[2]);
+            std::swap(d[1], d[2]);
+        }
+        for (int k = 0; k < 3; ++k) {
+            tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
+            tri.edges[k].outline = edgeUse.count(same[t[k]], same[t[(k + 1) % 3]]) == 1;
+        }
+        const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
+        if (!(area2 > 0)) return false;
+        const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
+        const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
+        const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
+        const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
+        tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
+        tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
+        tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
+        tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
+        if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
+        // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
+        const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
+        auto interpolate = [&](const std::array<double, 3>& values) {
+            Linear l;
+            for (int k = 0; k < 3; ++k) {
+                l.dx += values[k] * opposite[k]->a / area2;
+                l.dy += values[k] * opposite[k]->b / area2;
+                l.v0 += values[k] * opposite[k]->c / area2;
+            }
+            return l;
+        };
+        tri.level = 0;
+        if (paint.image) {
+            std::array<double, 3> us, vs;
+            for (int k = 0; k < 3; ++k) {
+                const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
+                const QPointF image = clampPoint(imageFromLocal.map(local));
+                us[k] = image.x();
+                vs[k] = image.y();
+            }
+            tri.u = interpolate(us);
+            tri.v = interpolate(vs);
+            if (mipmaps) {
+                const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
+                while (tri.level < maxLevel && scale >= double(2 << tri.level)) ++tri.level;
+            }
+        }
+        if (hasColors) {
+            std::array<std::array<double, 4>, 3> c;
+            for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
+            for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
+        }
+        return true;
+    };
+    // Rows each triangle may touch, for sending it to the bands that hold them.
+    std::vector<std::pair<int, int>> rows(indexTriangles.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& t = indexTriangles[i];
+        const double minY = std::min({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
+        const double maxY = std::max({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
+        rows[i] = {int(std::floor(minY)) - 1, int(std::ceil(maxY)) + 1};
+    }
+
+    std::optional<Sampler> sampler;
+    if (paint.image) sampler.emplace(*paint.image, maxLevel);
+    const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
+    const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
+
+    forEachBand(area.height(), cost, [&](int begin, int end) {
+        const int bandTop = area.top() + begin, bandBottom = area.top() + end;
+        std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
+        // Runs of fully covered pixels that follow each other on a row are handed on together:
+        // a mesh's spans are short, and each hand-off costs more than a few pixels.
+        int runStart = 0, runEnd = 0;
+        const auto flush = [&](int y) {
+            if (runEnd > runStart)
+                sink(y, runStart, runEnd - runStart, rgba.data() + std::int64_t(runStart - area.left()) * 4, nullptr);
+            runStart = runEnd = 0;
+        };
+        // Shades the span of one triangle on row y into the row buffer at its place.
+        const auto shadeSpan = [&](const Triangle& tri, int y) {
+            auto [first, last] = spanOf(tri, y);
+            first = std::max(first, area.left());
+            last = std::min(last, area.right() + 1);
+            const int n = last - first;
+            if (n <= 0) return;
+            const double py = y + 0.5, px = first + 0.5;
+            // The anti-aliased coverage along the outline, or null where it is full.
+            const u8* coverage = nullptr;
+            if (tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline) {
+                bool partial = false;
+                for (int i = 0; i < n; ++i) {
+                    double f = 1;
+                    for (const Edge& e : tri.edges)
+                        if (e.outline) f *= std::clamp(e.at(px + i, py) * e.invLength + 0.5, 0.0, 1.0);
+                    cover[i] = u8(f * 255 + 0.5);
+                    partial |= cover[i] != 255;
+                }
+                if (partial) coverage = cover.data();
+            }
+            u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
+            if (sampler) {
+                sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
+            } else {
+                for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
+            }
+            if (hasColors) {
+                for (int i = 0; i < n; ++i) {
+                    u8* p = pixels + i * 4;
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const double v = std::clamp(tri.color[ch].at(px + i, py), 0.0, 255.0);
+                        const std::uint32_t vc = std::uint32_t(v + 0.5);
+                        p[ch] = sampler ? mulDiv255(p[ch], vc) : u8(vc);
+                    }
+                    for (int ch = 0; ch < 3; ++ch) p[ch] = std::min(p[ch], p[3]);
+                }
+            }
+            if (alpha != 255)
+                for (int i = 0; i < n * 4; ++i) pixels[i] = mulDiv255(pixels[i], alpha);
+            if (coverage) {
+                flush(y);
+                sink(y, first, n, pixels, coverage);
+            } else if (first == runEnd && runEnd > runStart) {
+                runEnd = last;
+            } else {
+                flush(y);
+                runStart = first;
+                runEnd = last;
+            }
+        };
+        // Row by row, left to right: images are read and written in the order they lie in memory.
+        std::vector<Triangle> mine;
+        mine.reserve(std::min<std::size_t>(
+            rows.size(), std::size_t(4) * rows.size() * (end - begin) / std::max(1, area.height()) + 64));
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index].first >= bandBottom || rows[index].second <= bandTop) continue;
+            mine.emplace_back();
+            if (!setUp(int(index), mine.back())) mine.pop_back();
+        }
+        std::vector<const Triangle*> pending, active;
+        pending.reserve(mine.size());
+        for (const Triangle& tri : mine) pending.push_back(&tri);
+        std::sort(pending.begin(), pending.end(), [](const Triangle* a, const Triangle* b) { return a->top < b->top; });
+        std::size_t next = 0;
+        for (int y = bandTop; y < bandBottom; ++y) {
+            bool added = false;
+            for (; next < pending.size() && pending[next]->top <= y; ++next, added = true)
+                active.push_back(pending[next]);
+            std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
+            if (added)
+                std::sort(active.begin(), active.end(),
+                          [](const Triangle* a, const Triangle* b) { return a->left < b->left; });
+            for (const Triangle* shape : active) shadeSpan(*shape, y);
+            flush(y);
+        }
+    });
+}
+
+}  // namespace vd::kernels

@@ -1,0 +1,166 @@
+// Textured triangle meshes: agreement with drawImageRect, seamless warped grids, vertex colours.
+#include "canvas_test_support.h"
+
+#include "framework/canvas/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vd {
+namespace {
+
+QImage checkerboard(int side, int cell) {
+    QImage image = test::blankCanvasImage(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            test::setPixel(image, x, y,
+                           (x / cell + y / cell) % 2 ? test::Rgba{230, 60, 40, 255} : test::Rgba{20, 40, 200, 255});
+    return image;
+}
+
+Paint imagePaint(const QImage& image, FilterQuality quality) {
+    Paint paint;
+    paint.shader = Shader::image(image, TileMode::clamp, TileMode::clamp, {}, quality);
+    return paint;
+}
+
+// A (cells + 1)² grid over rect with texture coordinates over the texture, each point moved by warp.
+TriangleMesh grid(int cells, const QRectF& rect, QSizeF texture, const std::function<QPointF(QPointF)>& warp) {
+    TriangleMesh mesh;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            const double u = double(i) / cells, v = double(j) / cells;
+            mesh.positions.push_back(warp(QPointF(rect.left() + u * rect.width(), rect.top() + v * rect.height())));
+            mesh.texCoords.push_back(QPointF(u * texture.width(), v * texture.height()));
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (cells + 1) + i + di); };
+            mesh.indices.insert(mesh.indices.end(), {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
+        }
+    return mesh;
+}
+
+TEST(MeshTest, twoTrianglesMatchDrawImageRect) {
+    const QImage texture = checkerboard(64, 8);
+    struct Case {
+        QRectF dst;
+        FilterQuality quality;
+    };
+    for (const Case& c :
+         {Case{QRectF(10, 12, 64, 64), FilterQuality::none}, Case{QRectF(10, 12, 64, 64), FilterQuality::low},
+          Case{QRectF(8, 4, 96, 80), FilterQuality::low}, Case{QRectF(8, 4, 32, 24), FilterQuality::medium}}) {
+        QImage expected = test::blankCanvasImage(120, 100);
+        Paint plain;
+        plain.filterQuality = c.quality;
+        Canvas(expected).drawImageRect(texture, QRectF(texture.rect()), c.dst, plain);
+        QImage meshed = test::blankCanvasImage(120, 100);
+        const TriangleMesh mesh = grid(1, c.dst, texture.size(), [](QPointF p) { return p; });
+        Canvas(meshed).drawMesh(mesh, BlendMode::srcOver, imagePaint(texture, c.quality));
+        EXPECT_LE(test::maxChannelDifference(meshed, expected), 1) << c.dst.width() << " " << int(c.quality);
+    }
+}
+
+TEST(MeshTest, warpedGridHasNoSeamsAndNoOverlaps) {
+    const QImage texture = checkerboard(256, 32);
+    const auto warp = [](QPointF p) {
+        return QPointF(p.x() + 14 * std::sin(p.y() / 37.0),
+                       p.y() + 11 * std::sin(p.x() / 29.0) + 0.0005 * p.x() * p.x());
+    };
+    const TriangleMesh mesh = grid(32, QRectF(30, 20, 300, 260), texture.size(), warp);
+    QImage image = test::blankCanvasImage(380, 340);
+    Canvas(image).drawMesh(mesh, BlendMode::srcOver, imagePaint(texture, FilterQuality::medium));
+    test::savePicture(image, QStringLiteral("mesh_warped_grid.png"));
+
+    // Half-transparent white: a seam shows as less than half, an overlap as more.
+    QImage white(8, 8, QImage::Format_RGBA8888_Premultiplied);
+    white.fill(Qt::white);
+    Paint half = imagePaint(white, FilterQuality::low);
+    half.color = 0x80000000u;
+    QImage coverage = test::blankCanvasImage(380, 340);
+    TriangleMesh flat = mesh;
+    flat.texCoords.clear();
+    Canvas(coverage).drawMesh(flat, BlendMode::srcOver, half);
+    // Inside the outline (well away from it), every pixel has exactly one triangle's worth.
+    QPainterPath outline;
+    {
+        QPolygonF ring;
+        const int n = 33;
+        for (int i = 0; i < n; ++i) ring << mesh.positions[i];
+        for (int j = 1; j < n; ++j) ring << mesh.positions[j * n + n - 1];
+        for (int i = n - 2; i >= 0; --i) ring << mesh.positions[(n - 1) * n + i];
+        for (int j = n - 2; j > 0; --j) ring << mesh.positions[j * n];
+        ring << ring.first();
+        outline.addPolygon(ring);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(6);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath border = stroker.createStroke(outline);
+    int checked = 0;
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (!outline.contains(centre) || border.contains(centre)) continue;
+            ++checked;
+            ASSERT_EQ(test::pixelAt(coverage, x, y)[3], 128) << x << "," << y;
+        }
+    EXPECT_GT(checked, 60000);
+}
+
+TEST(MeshTest, vertexColoursAloneAndOverTheShader) {
+    TriangleMesh mesh;
+    mesh.positions = {{0, 0}, {60, 0}, {0, 60}};
+    mesh.colors = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    QImage image = test::blankCanvasImage(64, 64);
+    Canvas(image).drawMesh(mesh, BlendMode::srcOver, Paint{});
+    EXPECT_GT(test::pixelAt(image, 2, 2)[0], 230);
+    EXPECT_GT(test::pixelAt(image, 57, 1)[1], 230);
+    EXPECT_GT(test::pixelAt(image, 1, 57)[2], 230);
+    const auto mid = test::pixelAt(image, 20, 20);
+    EXPECT_NEAR(mid[0], 85, 4);
+    EXPECT_NEAR(mid[1], 85, 4);
+    EXPECT_NEAR(mid[2], 85, 4);
+
+    // Over a white image shader the colours multiply it; a mismatched colour list is refused.
+    QImage white(4, 4, QImage::Format_RGBA8888_Premultiplied);
+    white.fill(Qt::white);
+    QImage shaded = test::blankCanvasImage(64, 64);
+    Canvas(shaded).drawMesh(mesh, BlendMode::srcOver, imagePaint(white, FilterQuality::low));
+    EXPECT_LE(test::maxChannelDifference(shaded, image), 1);
+    mesh.colors.pop_back();
+    EXPECT_THROW(Canvas(shaded).drawMesh(mesh, BlendMode::srcOver, Paint{}), std::invalid_argument);
+}
+
+TEST(MeshTest, replaysUnderTheClipAndTransform) {
+    const QImage texture = checkerboard(64, 8);
+    const TriangleMesh mesh =
+        grid(4, QRectF(0, 0, 64, 64), texture.size(), [](QPointF p) { return p + QPointF(p.y() * 0.2, 0); });
+    const auto draw = [&](Canvas& canvas) {
+        canvas.translate(20, 10);
+        canvas.rotate(0.3);
+        canvas.clipRect(QRectF(0, 0, 50, 70));
+        canvas.drawMesh(mesh, BlendMode::srcOver, imagePaint(texture, FilterQuality::low));
+    };
+    QImage direct = test::blankCanvasImage(110, 110);
+    {
+        Canvas canvas(direct);
+        draw(canvas);
+    }
+    PictureRecorder recorder;
+    {
+        Canvas recording(recorder);
+        draw(recording);
+    }
+    QImage replayed = test::blankCanvasImage(110, 110);
+    {
+        Canvas canvas(replayed);
+        recorder.endRecording().playback(canvas);
+    }
+    EXPECT_EQ(test::maxChannelDifference(direct, replayed), 0);
+    EXPECT_EQ(test::pixelAt(direct, 2, 100)[3], 0);  // outside the rotated clip
+}
+
+}  // namespace
+}  // namespace vd
