@@ -5,7 +5,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-#include <QCoro/QCoroNetworkReply>
+#include <coroutine>
 
 #include <memory>
 
@@ -16,6 +16,23 @@ std::optional<QByteArray> HttpResponse::header(const QByteArray& name) const {
         if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
     return std::nullopt;
 }
+
+namespace {
+
+// Resumes from the event loop, never inside the reply's own signal: the caller may then
+// destroy the reply's manager (and with it the reply) without pulling it from under Qt.
+struct ReplyFinished {
+    QNetworkReply* reply;
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply, [handle] { QTimer::singleShot(0, [handle] { handle.resume(); }); },
+            Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
+};
+
+}  // namespace
 
 bool isAllowedEndpoint(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty()) return false;
@@ -38,15 +55,14 @@ Task<HttpResponse> httpExchange(QNetworkAccessManager& network, QNetworkRequest 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network.sendCustomRequest(request, verb, body),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     auto timedOut = std::make_shared<bool>(false);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [raw = reply.get(), timedOut] {
+    // Tied to the reply: it cannot fire once the reply is gone.
+    QTimer::singleShot(timeout, reply.get(), [raw = reply.get(), timedOut] {
+        if (raw->isFinished()) return;
         *timedOut = true;
         raw->abort();
     });
-    timer.start(timeout);
-    if (!reply->isFinished()) co_await reply.get();
-    timer.stop();
+    ReplyFinished finished{reply.get()};
+    co_await finished;
     if (*timedOut) throw HttpFailure(true, "Request timed out");
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpFailure(false, reply->errorString().toStdString());
