@@ -30,6 +30,11 @@ void UpdateService::init() {
     }
 }
 
+void UpdateService::initWithPreference(std::optional<bool> storedAutoCheck) {
+    init();
+    if (storedAutoCheck == false) setAutomaticChecks();
+}
+
 void UpdateService::checkForUpdates() {
     try {
         init();

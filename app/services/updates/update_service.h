@@ -28,6 +28,8 @@ class UpdateService {
 
     // Once per process; later calls do nothing.
     void init();
+    // Start-up: init, then turn scheduled checks off when the user's preference says so.
+    void initWithPreference(std::optional<bool> storedAutoCheck);
     // A check by the user.
     void checkForUpdates();
     // Turns scheduled checks off for this run.

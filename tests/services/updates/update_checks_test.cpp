@@ -117,7 +117,9 @@ TEST(UpdateService, ChecksDailyUntilTurnedOffAndDiagnosesOneErrorAtATime) {
     EXPECT_EQ(offered, (LatestRelease{"1.5.0", 41}));
     EXPECT_TRUE(log.contains("Update available: 1.5.0"));
 
-    service.setAutomaticChecks();
+    service.initWithPreference(std::nullopt);
+    EXPECT_EQ(service.checkInterval(), std::chrono::seconds(86400)) << "a missing preference keeps daily checks";
+    service.initWithPreference(false);
     EXPECT_EQ(service.checkInterval(), std::chrono::seconds(0));
     service.onUpdateAvailable = nullptr;
     service.installedBuild = nullptr;
