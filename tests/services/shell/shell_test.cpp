@@ -4,6 +4,7 @@
 #include "framework/channels/method_result.h"
 #include "framework/logging/log_capture.h"
 #include "services/shell/bookmark_store.h"
+#include "services/shell/owner_only_file.h"
 #include "services/shell/posix_chmod.h"
 #include "services/shell/save_extension.h"
 #include "services/shell/shell_service.h"
@@ -51,6 +52,31 @@ TEST(PosixChmod, RestrictsTheFileToItsOwner) {
     ASSERT_TRUE(stat.waitForFinished());
     EXPECT_EQ(stat.readAllStandardOutput().trimmed(), "600");
     EXPECT_FALSE(posixChmod(dir.filePath("missing").toStdString()));
+}
+
+TEST(OwnerOnlyFile, IsCreatedPrivateAndNarrowsAnExistingFile) {
+    QTemporaryDir dir;
+    auto modeOf = [](const QString& path) {
+        QProcess stat;
+        stat.start("stat", {"-c", "%a", path});
+        stat.waitForFinished();
+        return stat.readAllStandardOutput().trimmed();
+    };
+    const QString fresh = dir.filePath("token.json");
+    ASSERT_TRUE(writeOwnerOnlyFile(fresh.toStdString(), R"({"token":"t"})"));
+    EXPECT_EQ(modeOf(fresh), "600");
+    QFile existing(dir.filePath("old.json"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old contents that are longer");
+    existing.close();
+    ASSERT_TRUE(existing.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(writeOwnerOnlyFile(existing.fileName().toStdString(), "new"));
+    EXPECT_EQ(modeOf(existing.fileName()), "600");
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "new");
+    existing.close();
+    ASSERT_TRUE(QFile::link(fresh, dir.filePath("link.json")));
+    EXPECT_FALSE(writeOwnerOnlyFile(dir.filePath("link.json").toStdString(), "x")) << "links are not followed";
 }
 
 TEST(ShellService, OpensOnlyWebAndMailLinks) {
