@@ -1,6 +1,7 @@
 #include "services/analytics/analytics_service.h"
 #include "local_http_server.h"
 #include "services/analytics/learn_event_bus.h"
+#include "support/python_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,16 @@ TEST_F(AnalyticsServiceTest, TwentyCapturesSendOneBatchAndTheTwentyFirstWaits) {
     EXPECT_TRUE(
         std::regex_match(session, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     EXPECT_EQ(session.substr(0, 13), "018bcfe5-6800") << "the capture time in milliseconds";
+
+    // Python reads the body as JSON and the session id as an RFC version-7 UUID of that time.
+    const std::string judged = test::runPython(R"(
+import json, sys, uuid
+body = json.load(sys.stdin)
+u = uuid.UUID(body["batch"][0]["properties"]["$session_id"])
+print(len(body["batch"]), u.version, u.variant == uuid.RFC_4122, int.from_bytes(u.bytes[:6], "big"))
+)",
+                                               request.body.toStdString());
+    EXPECT_EQ(judged, "20 7 True 1700000000000\n");
 }
 
 TEST_F(AnalyticsServiceTest, AFailedBatchIsSentAgainFirst) {
