@@ -45,6 +45,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     int64_t frameCount() const { return _loop.frameCount(); }
     bool rendering() const { return _loop.rendering(); }
     void stopFrameLoop() { _frameLoop.stop(); }
+    // Benchmarks compare the live loop with drawing the same view straight through Filament.
+    ShowcaseViewer* viewerForTesting() { return _viewer.get(); }
 
   private:
     ShowcaseViewer& viewer();
