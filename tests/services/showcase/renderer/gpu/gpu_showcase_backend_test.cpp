@@ -3,6 +3,8 @@
 #include "phone_glb_fixture.h"
 #include "services/showcase/renderer/showcase_viewer.h"
 
+#include <filament/View.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -78,6 +80,8 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
     GpuShowcaseBackend backend;
     Task<ShowcaseRendererAvailability> probe = backend.probe();
     ASSERT_EQ(settle(probe), ShowcaseRendererAvailability(ShowcaseAvailable{}));
+    // Without MSAA, post-processing on Mesa's software GL draws corrupt tiles on some scenes.
+    EXPECT_EQ(backend.viewerForTesting()->view().getSampleCount(), 2);
 
     Task<int> attach = backend.attachTexture(QSizeF(319.5, 240));
     const int id = settle(attach);
