@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev
   libgl-dev libxkbcommon-dev
   # 3D renderer and its allocator
-  libfilament-dev libfilament-tools libgoogle-perftools-dev libtcmalloc-minimal4
+  libfilament-dev libfilament-tools libx11-dev libgoogle-perftools-dev libtcmalloc-minimal4
   # maths, JSON, images, archives, codes, digests
   libglm-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev
   libzip-dev libqrencode-dev libzxing-dev libssl-dev

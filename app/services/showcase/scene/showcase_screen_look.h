@@ -6,7 +6,6 @@
 #include "services/showcase/timeline/showcase_icon_key.h"
 #include "services/showcase/timeline/showcase_icon_placement.h"
 #include "services/showcase/timeline/showcase_setting_kinds.h"
-#include "services/showcase/timeline/showcase_shared_value.h"
 
 #include <QImage>
 
@@ -17,7 +16,7 @@
 namespace vd {
 
 struct ShowcaseScreenLook {
-    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill{};
+    std::optional<FillStyle> wallpaperFill{};
     std::optional<std::string> wallpaperImage{};
     ShowcaseScreenLayer layer = ShowcaseScreenLayer::all;
     ShowcaseIconPlacement iconPlacement{};

@@ -35,7 +35,7 @@ size_t hashText(const std::string& text) {
 }  // namespace
 
 size_t ShowcaseScreenLook::hash() const {
-    size_t h = showcaseHashOptional(wallpaperFill, [](const auto& f) { return showcaseFillHash(*f); });
+    size_t h = showcaseHashOptional(wallpaperFill, [](const auto& f) { return f.hash(); });
     h = hashCombine(h, showcaseHashOptional(wallpaperImage, hashText));
     h = hashCombine(h, static_cast<size_t>(layer));
     h = hashCombine(h, iconPlacement.hash());
@@ -119,7 +119,7 @@ size_t ShowcaseShot::hash() const {
     h = hashCombine(h, showcaseHashReal(environmentRotationDeg));
     h = hashCombine(h, showcaseHashReal(environmentIntensity));
     h = hashCombine(h, static_cast<size_t>(aspect));
-    h = hashCombine(h, showcaseHashOptional(backdropGradient, [](const auto& g) { return showcaseGradientHash(*g); }));
+    h = hashCombine(h, showcaseHashOptional(backdropGradient, [](const auto& g) { return g.hash(); }));
     h = hashCombine(h, showcaseHashOptional(backdropImage, hashText));
     h = hashCombine(h, static_cast<size_t>(backdropMode));
     h = hashCombine(h, std::hash<int64_t>{}(timeMs));

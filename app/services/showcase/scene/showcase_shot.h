@@ -86,7 +86,7 @@ struct ShowcaseShot {
     double environmentRotationDeg = 0;
     double environmentIntensity = 1;
     ShowcaseAspect aspect = ShowcaseAspect::portrait9x16;
-    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient{};
+    std::optional<GradientFill> backdropGradient{};
     std::optional<std::string> backdropImage{};
     ShowcaseBackdropMode backdropMode = ShowcaseBackdropMode::studio;
     int64_t timeMs = 0;

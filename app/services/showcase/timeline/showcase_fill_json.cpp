@@ -50,18 +50,4 @@ Json showcaseFillToJson(const FillStyle& fill) {
     return Json(fill.toJson());
 }
 
-size_t showcaseGradientHash(const GradientFill& gradient) {
-    size_t h = std::hash<int>{}(static_cast<int>(gradient.type));
-    for (const double value : {gradient.angle, gradient.center.x(), gradient.center.y(), gradient.radius})
-        h = hashCombine(h, showcaseHashReal(value));
-    for (const GradientStop& stop : gradient.stops)
-        h = hashCombine(hashCombine(h, stop.color), showcaseHashReal(stop.position));
-    return h;
-}
-
-size_t showcaseFillHash(const FillStyle& fill) {
-    if (const SolidFill* solid = fill.solid()) return hashCombine(1, solid->color);
-    return hashCombine(2, showcaseGradientHash(*fill.gradient()));
-}
-
 }  // namespace vd

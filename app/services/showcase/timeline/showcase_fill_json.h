@@ -18,8 +18,4 @@ std::optional<FillStyle> showcaseFillFromJson(const Json& value);
 
 Json showcaseFillToJson(const FillStyle& fill);
 
-// Hashes that agree with the fills' equality, -0.0 hashing as 0.0.
-size_t showcaseGradientHash(const GradientFill& gradient);
-size_t showcaseFillHash(const FillStyle& fill);
-
 }  // namespace vd

@@ -97,14 +97,14 @@ size_t ShowcaseSettings::hash() const {
     h = hashCombine(h, showcaseHashReal(environmentIntensity));
     h = hashCombine(h, showcaseHashOptional(light, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, static_cast<size_t>(cameraMode));
-    h = hashCombine(h, showcaseHashOptional(backdropGradient, [](const auto& v) { return showcaseGradientHash(*v); }));
+    h = hashCombine(h, showcaseHashOptional(backdropGradient, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, showcaseHashOptional(backdropImage, hashText));
     h = hashCombine(h, static_cast<size_t>(backdropMode));
     h = hashCombine(h, showcaseHashOptional(templateId, hashText));
     h = hashCombine(h, showcaseScreenHash(screen));
     h = hashCombine(h, iconPlacement.hash());
     h = hashCombine(h, static_cast<size_t>(decoyStyle));
-    h = hashCombine(h, showcaseHashOptional(wallpaperFill, [](const auto& v) { return showcaseFillHash(*v); }));
+    h = hashCombine(h, showcaseHashOptional(wallpaperFill, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, showcaseHashOptional(wallpaperImage, hashText));
     for (const std::string& icon : decoyIcons) h = hashCombine(h, hashText(icon));
     h = hashCombine(h, decoyNames.hash());
@@ -133,7 +133,7 @@ Json ShowcaseSettings::toJson() const {
     json["environmentIntensity"] = jsonDouble(environmentIntensity);
     if (light) json["light"] = light->toJson();
     json["camera"] = enumText(cameraMode);
-    if (backdropGradient) json["backdropGradient"] = showcaseFillToJson(FillStyle(**backdropGradient));
+    if (backdropGradient) json["backdropGradient"] = showcaseFillToJson(FillStyle(*backdropGradient));
     if (backdropImage) json["backdropImage"] = *backdropImage;
     if (backdropMode != ShowcaseBackdropMode::studio) json["backdropMode"] = enumText(backdropMode);
     if (templateId) json["template"] = *templateId;
@@ -153,7 +153,7 @@ Json ShowcaseSettings::toJson() const {
     if (keyboardBacklight > 0) json["keyboardBacklight"] = jsonDouble(keyboardBacklight);
     if (blurMode != ShowcaseBlurMode::focus) json["blurMode"] = enumText(blurMode);
     if (seedBackdrop) json["seedBackdrop"] = *seedBackdrop;
-    if (wallpaperFill) json["wallpaperFill"] = showcaseFillToJson(**wallpaperFill);
+    if (wallpaperFill) json["wallpaperFill"] = showcaseFillToJson(*wallpaperFill);
     if (wallpaperImage) json["wallpaperImage"] = *wallpaperImage;
     if (props && props->isOn()) json["props"] = props->toJson();
     return json;

@@ -13,7 +13,6 @@
 #include "services/showcase/timeline/showcase_props.h"
 #include "services/showcase/timeline/showcase_screen_source.h"
 #include "services/showcase/timeline/showcase_setting_kinds.h"
-#include "services/showcase/timeline/showcase_shared_value.h"
 #include "services/showcase/timeline/showcase_spot_light.h"
 
 #include <cstdint>
@@ -36,14 +35,14 @@ struct ShowcaseSettings {
     double environmentIntensity = 1.0;            // 0..4
     std::optional<ShowcaseLightSetting> light{};  // none: the environment's own key light
     ShowcaseCameraMode cameraMode = ShowcaseCameraMode::orbit;
-    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient{};
+    std::optional<GradientFill> backdropGradient{};
     std::optional<std::string> backdropImage{};
     ShowcaseBackdropMode backdropMode = ShowcaseBackdropMode::studio;
     std::optional<std::string> templateId{};
     ShowcaseScreenSource screen = AppIconScreen{};  // on a foldable the inner screen
     ShowcaseIconPlacement iconPlacement{};
     ShowcaseDecoyStyle decoyStyle = ShowcaseDecoyStyle::colourful;
-    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill{};
+    std::optional<FillStyle> wallpaperFill{};
     std::optional<std::string> wallpaperImage{};
     std::vector<std::string> decoyIcons{};  // at most 8
     ShowcaseDecoyNames decoyNames{};
@@ -84,14 +83,14 @@ struct ShowcaseSettingsChange {
     std::optional<double> environmentIntensity{};
     std::optional<ShowcaseLightSetting> light{};
     std::optional<ShowcaseCameraMode> cameraMode{};
-    std::optional<ShowcaseSharedValue<GradientFill>> backdropGradient{};
+    std::optional<GradientFill> backdropGradient{};
     std::optional<std::string> backdropImage{};
     std::optional<ShowcaseBackdropMode> backdropMode{};
     std::optional<std::string> templateId{};
     std::optional<ShowcaseScreenSource> screen{};
     std::optional<ShowcaseIconPlacement> iconPlacement{};
     std::optional<ShowcaseDecoyStyle> decoyStyle{};
-    std::optional<ShowcaseSharedValue<FillStyle>> wallpaperFill{};
+    std::optional<FillStyle> wallpaperFill{};
     std::optional<std::string> wallpaperImage{};
     std::optional<std::vector<std::string>> decoyIcons{};
     std::optional<ShowcaseDecoyNames> decoyNames{};

@@ -158,7 +158,7 @@ TEST(ShowcaseTimelineJson, MembersReadAsTheirRowsSay) {
     EXPECT_EQ(s.iconPlacement, (ShowcaseIconPlacement{ShowcaseSide::left, std::nullopt}));
     EXPECT_FALSE(s.backdropGradient.has_value());
     ASSERT_TRUE(s.wallpaperFill.has_value());
-    EXPECT_TRUE((*s.wallpaperFill)->isGradient());
+    EXPECT_TRUE(s.wallpaperFill->isGradient());
 
     const Json written = s.toJson();
     EXPECT_FALSE(written.contains("grade"));  // neutral

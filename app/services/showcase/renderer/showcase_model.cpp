@@ -1,0 +1,60 @@
+#include "services/showcase/renderer/showcase_model.h"
+
+#include <filament/Engine.h>
+#include <filament/Scene.h>
+#include <gltfio/AssetLoader.h>
+#include <gltfio/FilamentAsset.h>
+#include <gltfio/MaterialProvider.h>
+#include <gltfio/ResourceLoader.h>
+
+#include <limits>
+#include <stdexcept>
+
+namespace vd {
+
+ShowcaseModelLoader::ShowcaseModelLoader(filament::Engine& engine) : _engine(engine) {
+    _materials = gltfio::createUbershaderLoader(&engine);
+    _assets = gltfio::AssetLoader::create({&engine, _materials, nullptr});
+}
+
+ShowcaseModelLoader::~ShowcaseModelLoader() {
+    gltfio::AssetLoader::destroy(&_assets);
+    _materials->destroyMaterials();
+    delete _materials;
+}
+
+ShowcaseModel::ShowcaseModel(ShowcaseModelLoader& loader, const QByteArray& bytes) : _loader(loader) {
+    if (bytes.isEmpty() || static_cast<uint64_t>(bytes.size()) > std::numeric_limits<uint32_t>::max())
+        throw std::runtime_error("the model is empty or too large");
+    _asset = loader.assets().createAssetFromBinary(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                   static_cast<uint32_t>(bytes.size()));
+    if (!_asset) throw std::runtime_error("the model could not be read");
+    gltfio::ResourceLoader resources({&loader.engine(), nullptr, true, false});
+    if (!resources.loadResources(_asset)) {
+        loader.assets().destroyAsset(_asset);
+        throw std::runtime_error("the model's resources could not be loaded");
+    }
+    _asset->releaseSourceData();
+}
+
+ShowcaseModel::~ShowcaseModel() {
+    if (_scene) _scene->removeEntities(_asset->getEntities(), _asset->getEntityCount());
+    _loader.assets().destroyAsset(_asset);
+}
+
+void ShowcaseModel::addTo(filament::Scene& scene) {
+    scene.addEntities(_asset->getEntities(), _asset->getEntityCount());
+    _scene = &scene;
+}
+
+utils::Entity ShowcaseModel::root() const {
+    return _asset->getRoot();
+}
+
+std::vector<utils::Entity> ShowcaseModel::named(const std::string& name) const {
+    std::vector<utils::Entity> entities(_asset->getEntitiesByName(name.c_str(), nullptr, 0));
+    if (!entities.empty()) _asset->getEntitiesByName(name.c_str(), entities.data(), entities.size());
+    return entities;
+}
+
+}  // namespace vd

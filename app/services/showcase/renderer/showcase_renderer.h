@@ -1,0 +1,107 @@
+// The one object through which the application drives the Showcase's 3D renderer. It starts the
+// GPU only when first probed, keeps model loads, texture changes and frame captures from
+// overlapping, and waits for its operations in flight before it disposes the back-end.
+//
+// Threads: UI thread only. Every operation is an eagerly started Task.
+#pragma once
+
+#include "framework/async/task.h"
+#include "framework/notify/value_notifier.h"
+#include "services/showcase/renderer/showcase_backend.h"
+#include "services/showcase/renderer/showcase_gate.h"
+
+#include <QImage>
+#include <QPointF>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vd {
+
+// The live blur limit in pixels that matches the export's blur at the live texture's height.
+int showcaseLiveMaxCoc(int exportHeight, double liveHeight);
+
+class ShowcaseRenderer {
+  public:
+    explicit ShowcaseRenderer(std::unique_ptr<ShowcaseBackend> backend);
+    ShowcaseRenderer(const ShowcaseRenderer&) = delete;
+    ShowcaseRenderer& operator=(const ShowcaseRenderer&) = delete;
+
+    // The process's renderer, made on first use with createShowcaseBackend(); no GPU work.
+    static ShowcaseRenderer& instance();
+    // Tests: the back-end the next instance() is made with, and forgetting the current one.
+    static void setBackendFactoryForTesting(std::function<std::unique_ptr<ShowcaseBackend>()> factory);
+    static void resetInstanceForTesting();
+
+    Task<ShowcaseRendererAvailability> probe();
+
+    Task<int> attachTexture(QSizeF size, double pixelRatio);
+    Task<void> detachTexture();
+    Task<void> show(ShowcaseRenderState state);
+
+    Task<void> loadDevice(ShowcaseDeviceAsset asset);
+    Task<void> loadBackdrop(ShowcaseBackdropAsset asset);
+    Task<void> setProps(std::vector<ShowcasePropModel> models);
+
+    // Pauses live rendering for the capture and resumes it afterwards, also when it fails.
+    Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size);
+    void setExportFrameHeight(int height);
+
+    // Closing the last document: releases the scene on the scene chain and raises released.
+    // Does nothing (and creates nothing) when no renderer exists; returns without waiting.
+    static void releaseDocumentResources();
+    // At quit: disposes the renderer once when one exists; failures are logged, never thrown.
+    static Task<void> disposeIfStarted();
+
+    const ValueNotifier<int>& released() const { return _released; }
+    std::optional<int> liveTextureId() const { return _liveTextureId; }
+    QImage liveImage() const { return _disposed ? QImage() : _backend->liveImage(); }
+
+  private:
+    template <typename T>
+    struct Captured;
+    template <typename T>
+    static Task<Captured<T>> capture(Task<T> task);
+
+    ShowcaseBackend& ready();
+    void beginFlight();
+    void endFlight();
+
+    template <typename T, typename Op>
+    Task<T> run(Op op);
+    template <typename T, typename Op>
+    Task<T> chained(std::shared_ptr<ShowcaseGate>& chain, Op op);
+    template <typename T, typename Op>
+    Task<T> chainStep(std::shared_ptr<ShowcaseGate>& chain, ShowcaseBackend& backend, Op op);
+
+    Task<int> attachNow(ShowcaseBackend& backend, QSizeF size, double pixelRatio);
+    Task<void> detachNow(ShowcaseBackend& backend);
+    Task<void> showNow(ShowcaseBackend& backend, ShowcaseRenderState state);
+    Task<QByteArray> captureNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size);
+    Task<void> syncLiveMaxCoc(ShowcaseBackend& backend);
+    Task<void> releaseNow();
+    Task<void> disposeOnce();
+    Task<void> dispose();
+
+    std::unique_ptr<ShowcaseBackend> _backend;
+    ValueNotifier<int> _released{0};
+    std::optional<ShowcaseRendererAvailability> _availability{};
+    std::shared_ptr<ShowcaseGate> _probing{};
+    std::optional<int> _liveTextureId{};
+    std::optional<double> _liveHeight{};
+    std::optional<int> _exportFrameHeight{};
+    std::optional<int> _lastMaxCoc{};
+    bool _shown = false;
+    bool _disposed = false;
+    std::shared_ptr<ShowcaseGate> _disposal{};
+    std::exception_ptr _disposeError{};
+    int _inFlight = 0;
+    std::shared_ptr<ShowcaseGate> _allLanded = ShowcaseGate::opened();
+    std::shared_ptr<ShowcaseGate> _sceneChain = ShowcaseGate::opened();
+    std::shared_ptr<ShowcaseGate> _textureChain = ShowcaseGate::opened();
+    std::shared_ptr<ShowcaseGate> _frameChain = ShowcaseGate::opened();
+};
+
+}  // namespace vd

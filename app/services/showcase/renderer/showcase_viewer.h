@@ -1,0 +1,67 @@
+// The 3D renderer's viewer: a Filament engine on the OpenGL back-end with one view, scene and
+// camera, drawing into an off-screen swap chain whose pixels are read back into a QImage (the
+// texture the viewport paints). Throws std::runtime_error when it cannot start or render.
+#pragma once
+
+#include <QImage>
+
+#include <utils/Entity.h>
+
+#include <memory>
+
+namespace filament {
+class Camera;
+class Engine;
+class Renderer;
+class Scene;
+class SwapChain;
+class View;
+}  // namespace filament
+
+namespace vd {
+
+class ShowcaseViewer {
+  public:
+    // Refuses, rather than letting the OpenGL back-end end the process, without an X display.
+    static std::unique_ptr<ShowcaseViewer> create();
+    ~ShowcaseViewer();
+    ShowcaseViewer(const ShowcaseViewer&) = delete;
+    ShowcaseViewer& operator=(const ShowcaseViewer&) = delete;
+
+    filament::Engine& engine() { return *_engine; }
+    filament::Scene& scene() { return *_scene; }
+    filament::View& view() { return *_view; }
+    filament::Camera& camera() { return *_camera; }
+
+    // The live swap chain; attaching again replaces it.
+    void attach(int width, int height);
+    void detach();
+    bool attached() const { return _swapChain != nullptr; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+
+    // One frame of the view into the live swap chain, rows top first.
+    QImage renderLive();
+    // One frame of the view at width x height into a swap chain of its own; the live viewport
+    // is restored afterwards.
+    QImage renderOffscreen(int width, int height);
+
+  private:
+    ShowcaseViewer();
+    QImage renderInto(filament::SwapChain* swapChain, int width, int height);
+
+    filament::Engine* _engine = nullptr;
+    filament::Renderer* _renderer = nullptr;
+    filament::Scene* _scene = nullptr;
+    filament::View* _view = nullptr;
+    utils::Entity _cameraEntity{};
+    filament::Camera* _camera = nullptr;
+    filament::SwapChain* _swapChain = nullptr;
+    int _width = 0;
+    int _height = 0;
+};
+
+// Whether an X display answers: Filament's OpenGL back-end ends the process without one.
+bool showcaseDisplayAvailable();
+
+}  // namespace vd

@@ -1,0 +1,89 @@
+// A ShowcaseBackend that records its calls and lets a test hold an operation open until it
+// chooses, so the facade's chains can be checked without a display.
+#pragma once
+
+#include "services/showcase/renderer/showcase_backend.h"
+#include "services/showcase/renderer/showcase_gate.h"
+
+#include <QEventLoop>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vd::test {
+
+class FakeShowcaseBackend : public ShowcaseBackend {
+  public:
+    // Every call, in order, e.g. "attach 200x100", "pause", "render", "resume".
+    std::vector<std::string> calls{};
+    bool failProbe = false;
+    bool failRender = false;
+    bool failRelease = false;
+    std::set<std::string> failing{};  // operation names that throw "boom <name>"
+    int nextId = 7;
+
+    // The next call of op waits for this gate.
+    std::shared_ptr<ShowcaseGate> hold(const std::string& op) {
+        auto gate = std::make_shared<ShowcaseGate>();
+        _holds[op] = gate;
+        return gate;
+    }
+    int count(const std::string& name) const;  // calls exactly equal to name
+
+    Task<ShowcaseRendererAvailability> probe() override;
+    Task<int> attachTexture(QSizeF size) override;
+    Task<int> resizeTexture(QSizeF size) override;
+    Task<void> detachTexture() override;
+    Task<void> apply(ShowcaseRenderState state) override;
+    Task<void> renderLive() override;
+    void setLivePaused(bool paused) override;
+    Task<void> setLiveMaxCoc(int limit) override;
+    Task<void> loadDevice(ShowcaseDeviceAsset asset) override;
+    Task<void> loadBackdrop(ShowcaseBackdropAsset asset) override;
+    Task<void> setProps(std::vector<ShowcasePropModel> models) override;
+    Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) override;
+    Task<void> releaseDocumentResources() override;
+    Task<void> dispose() override;
+    QImage liveImage() const override { return {}; }
+
+  private:
+    Task<void> step(std::string op, std::string call);
+    std::map<std::string, std::shared_ptr<ShowcaseGate>> _holds{};
+    QSize _size{};
+};
+
+// Runs the event loop until task is done and returns its result (or throws its error).
+template <typename T>
+T settle(Task<T>& task) {
+    using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
+    bool done = false;
+    std::optional<Value> value;
+    std::exception_ptr error;
+    Task<void> waiter = [](Task<T>& awaited, bool& finished, std::optional<Value>& result,
+                           std::exception_ptr& failure) -> Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await awaited;
+                result.emplace(true);
+            } else {
+                result.emplace(co_await awaited);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    }(task, done, value, error);
+    QEventLoop loop;
+    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (error) std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
+
+}  // namespace vd::test

@@ -1,0 +1,155 @@
+#include "services/showcase/renderer/gpu_showcase_backend.h"
+#include "fake_showcase_backend_fixture.h"
+#include "phone_glb_fixture.h"
+#include "services/showcase/renderer/showcase_viewer.h"
+
+#include <filament/View.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vd {
+namespace {
+
+using test::settle;
+
+ShowcaseRenderState phoneShot() {
+    ShowcaseRenderState state;
+    state.camera.position = {0.12, 0.06, 0.42};
+    state.camera.target = {0.0, 0.0, 0.0};
+    state.camera.focalLengthMm = 50;
+    state.lens.dofScale = 0;  // sharp: the reference compares edges
+    return state;
+}
+
+void runUntilIdle(const GpuShowcaseBackend& backend, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop events;
+    while (backend.rendering() && clock.elapsed() < limitMs) events.processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Mean absolute difference per channel, and the worst 16x16 block's mean: corrupt frames show
+// as whole 64x64 tiles of garbage, which the block figure catches even when the mean is small.
+struct Difference {
+    double mean = 0;
+    double worstBlock = 0;
+};
+
+Difference compare(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
+    Difference d;
+    double total = 0;
+    constexpr int kBlock = 16;
+    for (int by = 0; by < x.height(); by += kBlock) {
+        for (int bx = 0; bx < x.width(); bx += kBlock) {
+            double block = 0;
+            int count = 0;
+            for (int yy = by; yy < std::min(by + kBlock, x.height()); ++yy) {
+                const uchar* p = x.constScanLine(yy);
+                const uchar* q = y.constScanLine(yy);
+                for (int xx = bx * 4; xx < std::min(bx + kBlock, x.width()) * 4; ++xx) {
+                    block += std::abs(int(p[xx]) - int(q[xx]));
+                    ++count;
+                }
+            }
+            total += block;
+            d.worstBlock = std::max(d.worstBlock, block / count);
+        }
+    }
+    d.mean = total / (double(x.width()) * x.height() * 4);
+    return d;
+}
+
+class GpuShowcaseBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!showcaseDisplayAvailable()) GTEST_SKIP() << "needs an X display";
+    }
+};
+
+TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
+    GpuShowcaseBackend backend;
+    Task<ShowcaseRendererAvailability> probe = backend.probe();
+    ASSERT_EQ(settle(probe), ShowcaseRendererAvailability(ShowcaseAvailable{}));
+    // Without MSAA, post-processing on Mesa's software GL draws corrupt tiles on some scenes.
+    EXPECT_EQ(backend.viewerForTesting()->view().getSampleCount(), 2);
+
+    Task<int> attach = backend.attachTexture(QSizeF(319.5, 240));
+    const int id = settle(attach);
+    Task<void> device = backend.loadDevice({.id = "phone", .modelBytes = test::phoneGlb()});
+    settle(device);
+    Task<void> backdrop = backend.loadBackdrop({.id = "wall", .modelBytes = test::backdropGlb()});
+    settle(backdrop);
+    Task<void> apply = backend.apply(phoneShot());
+    settle(apply);
+    Task<void> live = backend.renderLive();
+    settle(live);
+    EXPECT_GE(backend.frameCount(), 1);
+
+    runUntilIdle(backend, 8000);
+    EXPECT_FALSE(backend.rendering());
+    const int64_t settled = backend.frameCount();
+    EXPECT_GE(settled, 6);
+    QImage image = backend.liveImage();
+    ASSERT_EQ(image.size(), QSize(320, 240));
+
+    // An unchanged scene draws nothing.
+    QEventLoop events;
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 300) events.processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(backend.frameCount(), settled);
+
+    const QString reference = QStringLiteral(VD_TEST_SOURCE_DIR "/reference/phone_live.png");
+    const QString actual = QDir::temp().filePath(QStringLiteral("showcase_phone_live_actual.png"));
+    QImage expected(reference);
+    if (expected.isNull()) {
+        image.save(actual);
+        FAIL() << "no reference picture; this run's is at " << actual.toStdString();
+    }
+    const Difference d = compare(image, expected);
+    if (d.mean > 1.5 || d.worstBlock > 12) image.save(actual);
+    EXPECT_LE(d.mean, 1.5) << "actual picture at " << actual.toStdString();
+    EXPECT_LE(d.worstBlock, 12.0) << "actual picture at " << actual.toStdString();
+
+    // Same pixel size: same texture, nothing drawn. A new size: a new texture.
+    Task<int> same = backend.resizeTexture(QSizeF(320, 239.2));
+    EXPECT_EQ(settle(same), id);
+    EXPECT_FALSE(backend.rendering());
+    Task<int> bigger = backend.resizeTexture(QSizeF(400, 300));
+    EXPECT_NE(settle(bigger), id);
+    EXPECT_EQ(backend.liveImage().size(), QSize(400, 300));
+
+    backend.setLivePaused(true);
+    EXPECT_FALSE(backend.rendering());
+    Task<QByteArray> frame = backend.renderFrame(phoneShot(), QSize(64, 48));
+    const QByteArray rgba = settle(frame);
+    ASSERT_EQ(rgba.size(), 64 * 48 * 4);
+    for (int i = 3; i < rgba.size(); i += 4) ASSERT_EQ(uchar(rgba[i]), 255);
+    backend.setLivePaused(false);
+    EXPECT_TRUE(backend.rendering());
+
+    Task<void> release = backend.releaseDocumentResources();
+    settle(release);
+    Task<void> dispose = backend.dispose();
+    settle(dispose);
+    Task<void> after = backend.apply(phoneShot());
+    try {
+        settle(after);
+        ADD_FAILURE() << "apply after dispose succeeded";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Showcase backend not started");
+    }
+}
+
+}  // namespace
+}  // namespace vd
