@@ -22,6 +22,7 @@ function(vd_module name)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${VD_SOURCE_ROOT}/app)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vd_use_precompiled_headers(${target} APP)
   set_property(GLOBAL APPEND PROPERTY VD_APP_MODULES ${target})
 endfunction()
 
@@ -38,9 +39,20 @@ function(vd_module_group top)
   target_link_libraries(vd_${top} INTERFACE ${members})
 endfunction()
 
+# Test code is compiled with -O1 in optimised builds: the code under test keeps its own level, and
+# the many small functions GoogleTest generates cost far more to optimise fully than they gain.
+function(vd_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+endfunction()
+
 # One test executable per test folder: every *_test.cpp in it, GoogleTest with a main
 # that starts a Qt application (QApplication with WIDGETS, else QGuiApplication).
 # DISPLAY marks suites that need a real X display (the 3D renderer).
+#
+# Absolute paths in compile definitions differ between clones and would keep the compiler cache
+# from sharing objects, so VD_TEST_SOURCE_DIR is given only to the files that use it (found when
+# CMake runs: a file that starts using it needs CMake to run again), and Qt Test's own absolute
+# test-data folders, which no suite uses, are left out.
 function(vd_test name)
   cmake_parse_arguments(ARG "WIDGETS;DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -52,8 +64,17 @@ function(vd_test name)
   else()
     target_link_libraries(${target} PRIVATE vd_test_main)
   endif()
+  list(TRANSFORM ARG_LIBS REPLACE "^Qt6::Test$" vd_qt_test)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-  target_compile_definitions(${target} PRIVATE VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} uses REGEX "VD_TEST_SOURCE_DIR" LIMIT_COUNT 1)
+    if(uses)
+      set_property(SOURCE ${source} APPEND PROPERTY
+        COMPILE_DEFINITIONS VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+  endforeach()
+  vd_use_precompiled_headers(${target} TEST)
+  vd_test_optimisation(${target})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
