@@ -39,12 +39,6 @@ function(vd_module_group top)
   target_link_libraries(vd_${top} INTERFACE ${members})
 endfunction()
 
-# Test code is compiled with -O1 in optimised builds: the code under test keeps its own level, and
-# the many small functions GoogleTest generates cost far more to optimise fully than they gain.
-function(vd_test_optimisation target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
-endfunction()
-
 # One test executable per test folder: every *_test.cpp in it, GoogleTest with a main
 # that starts a Qt application (QApplication with WIDGETS, else QGuiApplication).
 # DISPLAY marks suites that need a real X display (the 3D renderer).
@@ -74,7 +68,6 @@ function(vd_test name)
     endif()
   endforeach()
   vd_use_precompiled_headers(${target} TEST)
-  vd_test_optimisation(${target})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
