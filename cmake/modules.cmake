@@ -42,11 +42,8 @@ endfunction()
 # One test executable per test folder: every *_test.cpp in it, GoogleTest with a main
 # that starts a Qt application (QApplication with WIDGETS, else QGuiApplication).
 # DISPLAY marks suites that need a real X display (the 3D renderer).
-#
-# Absolute paths in compile definitions differ between clones and would keep the compiler cache
-# from sharing objects, so VD_TEST_SOURCE_DIR is given only to the files that use it (found when
-# CMake runs: a file that starts using it needs CMake to run again), and Qt Test's own absolute
-# test-data folders, which no suite uses, are left out.
+# Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test);
+# absolute paths in definitions go only to the files that use them (vd_localise_path_definitions).
 function(vd_test name)
   cmake_parse_arguments(ARG "WIDGETS;DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -60,13 +57,8 @@ function(vd_test name)
   endif()
   list(TRANSFORM ARG_LIBS REPLACE "^Qt6::Test$" vd_qt_test)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-  foreach(source IN LISTS sources)
-    file(STRINGS ${source} uses REGEX "VD_TEST_SOURCE_DIR" LIMIT_COUNT 1)
-    if(uses)
-      set_property(SOURCE ${source} APPEND PROPERTY
-        COMPILE_DEFINITIONS VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    endif()
-  endforeach()
+  target_compile_definitions(${target} PRIVATE VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY VD_PATH_DEFINITION_TARGETS ${target})
   vd_use_precompiled_headers(${target} TEST)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
@@ -79,4 +71,60 @@ function(vd_test name)
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${name}."
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${name}")
+endfunction()
+
+# A definition holding an absolute path (or a generator expression, such as a target's file)
+# differs between clones, and on a whole target's compile line it would keep the compiler cache
+# from sharing any of the target's objects. After the targets are complete, this moves each such
+# definition of the registered targets onto the source files that name it, as found when CMake
+# runs: a file that starts using one needs CMake to run again. When a header of the target's
+# folder names it, the definition stays on the whole target.
+function(vd_localise_path_definitions)
+  get_property(targets GLOBAL PROPERTY VD_PATH_DEFINITION_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    if(NOT definitions)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    file(GLOB_RECURSE headers ${source_dir}/*.h ${source_dir}/*.hpp)
+    set(kept "")
+    foreach(definition IN LISTS definitions)
+      set(name "")
+      if(definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+        set(name ${CMAKE_MATCH_1})
+        set(value "${CMAKE_MATCH_2}")
+        if(NOT (value MATCHES "^\"?/" OR value MATCHES "\\$<"))
+          set(name "")
+        endif()
+      endif()
+      set(in_header FALSE)
+      if(name)
+        foreach(header IN LISTS headers)
+          file(STRINGS ${header} uses REGEX "${name}" LIMIT_COUNT 1)
+          if(uses)
+            set(in_header TRUE)
+          endif()
+        endforeach()
+      endif()
+      if(NOT name OR in_header)
+        list(APPEND kept "${definition}")
+        continue()
+      endif()
+      foreach(source IN LISTS sources)
+        if(NOT IS_ABSOLUTE ${source})
+          set(source ${source_dir}/${source})
+        endif()
+        if(EXISTS ${source})
+          file(STRINGS ${source} uses REGEX "${name}" LIMIT_COUNT 1)
+          if(uses)
+            set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY
+              COMPILE_DEFINITIONS "${definition}")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${kept}")
+  endforeach()
 endfunction()
