@@ -1,7 +1,9 @@
 # Precompiled headers for the heavy, stable outside headers (the standard library, Qt Core and
-# Gui, nlohmann's JSON, QCoro and, for tests, GoogleTest). Two host targets compile them once:
-# vd_pch_app for the modules and vd_pch_test for the test programs; every module and test reuses
-# the host's header instead of parsing these headers again in each file.
+# Gui, QCoro and, for tests, GoogleTest). Two host targets compile them once: vd_pch_app for the
+# modules and vd_pch_test for the test programs; every module and test reuses the host's header
+# instead of parsing these headers again in each file. GCC pays to load a precompiled header in
+# every file, by far the most for nlohmann's JSON, which most files do not include: so it stays
+# out, and headers that only pass JSON along should include json_fwd.hpp.
 #
 # GCC takes a precompiled header only when the macros it saw are defined the same way and the
 # position-independence flags agree, so each consumer also gets the hosts' include folders and
@@ -19,7 +21,7 @@ set(VD_PCH_APP_HEADERS
   <QtGui/QColor> <QtGui/QImage> <QtGui/QPainterPath> <QtGui/QTransform>
   <QCoro/QCoroTask>)
 set(VD_PCH_TEST_HEADERS ${VD_PCH_APP_HEADERS} <gtest/gtest.h>)
-set(VD_PCH_APP_USAGE Qt6::Gui QCoro6::Core nlohmann_json::nlohmann_json)
+set(VD_PCH_APP_USAGE Qt6::Gui QCoro6::Core)
 set(VD_PCH_TEST_USAGE ${VD_PCH_APP_USAGE} GTest::gmock)
 
 # Gives target the include folders and definitions of the given libraries without linking them.
