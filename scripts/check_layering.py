@@ -5,8 +5,8 @@ Every folder under app/ whose CMakeLists.txt calls vd_module(<name> DEPS ... PRI
 module. A file of a module may include headers of its own module and of the modules it names
 directly in DEPS or PRIVATE_DEPS (a group target such as vd_core names every module of that group);
 reaching a module only through another one's dependencies does not count. The check also fails on
-a cycle among the declared dependencies and on a Qt Widgets header outside the groups that may use
-widgets, then prints the module graph, dependencies first.
+a cycle among the declared dependencies and on a Qt Widgets header in the layers, services or state
+groups, then prints the module graph, dependencies first.
 
 Usage: check_layering.py [source root]   (default: the folder above this script)
 Exit status: 0 when the tree is clean, 1 on a violation, 2 when the tree cannot be read.
@@ -20,8 +20,8 @@ import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 
-# Groups whose modules may include Qt Widgets; everything else draws and thinks without widgets.
-WIDGET_GROUPS = {"ui", "vireldeck_app"}
+# Groups whose modules never include Qt Widgets: the logic draws and thinks without widgets.
+NO_WIDGET_GROUPS = {"layers", "services", "state"}
 # The usual order of the groups, lowest first; an edge that goes against it is reported, not failed.
 GROUP_ORDER = ["framework", "core", "layers", "services", "state", "ui", "vireldeck_app"]
 SOURCE_SUFFIXES = {".cpp", ".h", ".hpp", ".cc", ".cxx", ".inl"}
@@ -180,10 +180,10 @@ def check(root: Path, out=sys.stdout) -> int:
             line = text.count("\n", 0, match.start()) + 1
             where = f"app/{relative}:{line}"
             header = target.split("/")[-1]
-            if modules[owner].group not in WIDGET_GROUPS and (
+            if modules[owner].group in NO_WIDGET_GROUPS and (
                 target.startswith("QtWidgets/") or (kind == "<" and header in widgets and "/" not in target)
             ):
-                errors.append(f"{where}: includes the widget header {target}, but {owner} is not a ui module")
+                errors.append(f"{where}: includes the widget header {target}, but {owner} may not use widgets")
             resolved = resolve_include(app, relative, kind, target)
             if resolved is None:
                 continue

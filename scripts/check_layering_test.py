@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs check_layering.py on small planted trees: a clean one passes; an undeclared include, a cycle
-and a widget header in a logic module each fail and name the culprit."""
+and a widget header in a layers module each fail and name the culprit."""
 
 import io
 import subprocess
@@ -92,7 +92,7 @@ class CheckLayeringTest(unittest.TestCase):
         self.assertEqual(status, 1)
         errors = [line for line in out.splitlines() if line.startswith("error:")]
         self.assertEqual(errors, ["error: app/layers/fill/fill.cpp:2: includes the widget header QWidget, "
-                                  "but layers_fill is not a ui module"])
+                                  "but layers_fill may not use widgets"])
 
     def test_command_line_exit_status(self):
         ok = subprocess.run([sys.executable, str(SCRIPT), str(self.root)], capture_output=True, text=True)
