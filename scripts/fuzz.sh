@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a fixed time from its seed corpus
-# (FUZZ_SECONDS, default 20). New inputs go to a scratch folder, never into the repository.
+# Builds the libFuzzer targets with clang (only the modules they link) and runs them from their
+# seed corpora, all at once across the cores, for a fixed wall time that does not grow with the
+# number of targets: FUZZ_SECONDS (default 20) in all. With more targets than cores each gets its
+# share of the core-seconds. New inputs go to a scratch folder, never into the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-cmake -S fuzz -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cores=$(nproc)
+cmake -S fuzz -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_DEBUG_INFO=lines \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$cores"
+
+fuzzers=("$build_dir"/bin/*_fuzz)
+count=${#fuzzers[@]}
+# Rounds of at most $cores fuzzers share the wall time; each fuzzer runs in one round.
+rounds=$(( (count + cores - 1) / cores ))
+each=$(( seconds / rounds ))
+[ "$each" -ge 1 ] || each=1
+echo "fuzzing $count targets on $cores cores: ${each}s each, about ${seconds}s in all"
+
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for fuzzer in "$build_dir"/bin/*_fuzz; do
+run_one() {
+  local fuzzer=$1 name
   name=$(basename "$fuzzer" _fuzz)
   mkdir -p "$scratch/$name"
-  echo "fuzzing $name for ${seconds}s"
-  QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$scratch/$name-" "$scratch/$name" "fuzz/corpus/$name"
-done
+  if QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 -artifact_prefix="$scratch/$name-" "$scratch/$name" "fuzz/corpus/$name" \
+       > "$scratch/$name.log" 2>&1; then
+    echo "fuzzed $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$name.log" \
+      | grep -o '[0-9]*$') runs, no failure"
+  else
+    echo "fuzzing $name FAILED; its log:"
+    cat "$scratch/$name.log"
+    return 1
+  fi
+}
+export -f run_one
+export scratch each
+printf '%s\n' "${fuzzers[@]}" | xargs -P "$cores" -I{} bash -c 'run_one "$1"' _ {}

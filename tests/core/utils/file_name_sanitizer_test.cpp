@@ -41,7 +41,7 @@ TEST(SanitizeFileName, CapsAt255BytesOnACharacterBoundary) {
     EXPECT_EQ(shifted.size(), 253u);  // "x" + 84 whole characters
     EXPECT_EQ(shifted.substr(shifted.size() - 3), "ế");
     // A cut that ends on dots or spaces drops them, as the rules drop trailing ones.
-    EXPECT_EQ(sanitizeFileNameOrEmpty(std::string(250, 'b') + "....  tail"), std::string(250, 'b'));
+    EXPECT_EQ(sanitizeFileNameOrEmpty(std::string(250, 'b').append("....  tail")), std::string(250, 'b'));
 }
 
 TEST(SanitizeFolderName, DotNamesAndFallback) {
