@@ -61,6 +61,8 @@ function(vd_use_precompiled_headers target kind)
   string(TOLOWER ${kind} lower)
   _vd_compile_only_usage(${target} ${VD_PCH_${kind}_USAGE})
   target_precompile_headers(${target} REUSE_FROM vd_pch_${lower})
+  # Qt's headers make every object refer to Qt Core's version tag.
+  target_link_libraries(${target} PRIVATE Qt6::Core)
   # Most targets have nothing for moc, and loading the header for an empty file costs more than
   # the header saves where there is something.
   get_target_property(binary_dir ${target} BINARY_DIR)
