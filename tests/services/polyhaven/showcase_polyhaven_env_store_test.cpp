@@ -135,14 +135,14 @@ TEST_F(EnvStoreTest, ListingRowsNameTheEnvironmentAndCreditItsAuthors) {
     serveAsset("4k");
     PolyHavenAsset row;
     row.id = "venice_sunset";
-    row.name = "Venice at Dusk";
+    row.name = "Venice at Dusk\xff";  // broken UTF-8 from the network
     row.authors = {"Greg", "Ann"};
     const ShowcaseEnvResult result = waitForFuture(store.ensure("ph:venice_sunset", row));
     ASSERT_TRUE(result.ready());
     EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_4k.hdr") << "1k missing: the next in order is 4k";
     const auto records = store.list();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].name, "Venice at Dusk");
+    EXPECT_EQ(records[0].name, "Venice at Dusk\xEF\xBF\xBD");
     EXPECT_EQ(records[0].author, "Greg, Ann");
 }
 

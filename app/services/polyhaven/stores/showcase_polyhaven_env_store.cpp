@@ -81,7 +81,8 @@ Task<ShowcaseEnvResult> ShowcasePolyHavenEnvStore::ensureAsset(std::string asset
         // Each file goes through a temporary and a rename: a crash never leaves half a KTX
         // that the reuse test would take for a finished bake.
         writeFileAtomically(ktxFile, std::string_view(reinterpret_cast<const char*>(bake.ktx.data()), bake.ktx.size()));
-        writeFileAtomically(recordFile, record.toJson().dump());
+        // A name from the network with broken UTF-8 must not cost the finished bake.
+        writeFileAtomically(recordFile, record.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
         co_return ShowcaseEnvResult{ShowcaseEnvResult::Kind::ready, ktxFile, record.entry()};
     } catch (const std::exception& failure) {
         logWarning("[showcase]", "poly haven env " + assetId + " failed: " + failure.what());

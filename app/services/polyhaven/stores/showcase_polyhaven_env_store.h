@@ -32,6 +32,7 @@ struct ShowcaseEnvResult {
     bool ready() const { return kind == Kind::ready; }
 };
 
+// Lives as long as its provider: the client and the store must outlive every operation started.
 class ShowcasePolyHavenEnvStore {
   public:
     using Bake = std::function<Task<ShowcaseIblBake>(QByteArray hdrBytes)>;

@@ -20,6 +20,7 @@
 
 namespace vd {
 
+// Lives as long as its provider: the client and the store must outlive every operation started.
 class ShowcaseSkyStore {
   public:
     using Bake = std::function<Task<QByteArray>(QByteArray hdrBytes, std::optional<SkyNormalisation> normalise)>;
