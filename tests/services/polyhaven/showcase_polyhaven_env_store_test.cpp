@@ -262,3 +262,24 @@ TEST_F(EnvStoreTest, SkyStoreBakesTheTwoKayFileOncePerScale) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseSkyStoreBake, TheDefaultBakeWritesTheWholeSkyCube) {
+    test::LocalHttpServer server;
+    PolyHavenConfig::apiBaseUrl = server.baseUrl().toStdString();
+    PolyHavenClient client{"1.0.0"};
+    QTemporaryDir appData;
+    ShowcaseSkyStore sky{client, appData.path().toStdString()};
+    const std::string url = server.baseUrl().toStdString() + "/dl/dusk_2k.hdr";
+    server.enqueue({200, QByteArray::fromStdString(R"({"hdri":{"2k":{"hdr":{"url":")" + url + R"("}}}})")});
+    server.enqueue({200, panorama(), "application/octet-stream"});
+    const auto file = waitForFuture(sky.ensure("dusk", true));
+    PolyHavenConfig::apiBaseUrl.clear();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::filesystem::file_size(*file), 14'155'908u);
+}
+
+}  // namespace
+}  // namespace vd
