@@ -46,7 +46,7 @@ bool isAllowedEndpoint(const QUrl& url) {
 }
 
 Task<HttpResponse> httpExchange(QNetworkAccessManager& network, QNetworkRequest request, QByteArray verb,
-                                QByteArray body, std::chrono::milliseconds timeout) {
+                                QByteArray body, std::chrono::milliseconds timeout, qint64 maxBodyBytes) {
     if (!isAllowedEndpoint(request.url()))
         throw HttpFailure(false, "refused endpoint " + request.url().toDisplayString().toStdString() +
                                      " (https is required for remote hosts)");
@@ -61,14 +61,25 @@ Task<HttpResponse> httpExchange(QNetworkAccessManager& network, QNetworkRequest 
         *timedOut = true;
         raw->abort();
     });
+    auto tooLarge = std::make_shared<bool>(false);
+    if (maxBodyBytes > 0)
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [raw = reply.get(), tooLarge, maxBodyBytes](qint64 received, qint64 total) {
+                             if (*tooLarge || (received <= maxBodyBytes && total <= maxBodyBytes)) return;
+                             *tooLarge = true;
+                             raw->abort();
+                         });
     ReplyFinished finished{reply.get()};
     co_await finished;
     if (*timedOut) throw HttpFailure(true, "Request timed out");
+    if (*tooLarge) throw HttpFailure(false, "The body is larger than " + std::to_string(maxBodyBytes) + " bytes");
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw HttpFailure(false, reply->errorString().toStdString());
     HttpResponse response;
     response.status = status.toInt();
     response.body = reply->readAll();
+    if (maxBodyBytes > 0 && response.body.size() > maxBodyBytes)
+        throw HttpFailure(false, "The body is larger than " + std::to_string(maxBodyBytes) + " bytes");
     response.headers = reply->rawHeaderPairs();
     co_return response;
 }

@@ -41,8 +41,9 @@ class HttpFailure : public std::runtime_error {
 bool isAllowedEndpoint(const QUrl& url);
 
 // Sends verb ("GET" or "POST") and answers the complete response of any status; throws
-// HttpFailure for a refused endpoint, a transport failure or a time-out.
+// HttpFailure for a refused endpoint, a transport failure or a time-out. A body longer than
+// maxBodyBytes (when above 0) is abandoned as a failure once that many bytes arrived.
 Task<HttpResponse> httpExchange(QNetworkAccessManager& network, QNetworkRequest request, QByteArray verb,
-                                QByteArray body, std::chrono::milliseconds timeout);
+                                QByteArray body, std::chrono::milliseconds timeout, qint64 maxBodyBytes = 0);
 
 }  // namespace vd

@@ -2,15 +2,14 @@
 // ever used, so no id can reach outside the library folder.
 #pragma once
 
+#include "services/polyhaven/model/polyhaven_asset_id.h"
+
 #include <string_view>
 
 namespace vd {
 
 inline bool isValidHdriAssetId(std::string_view id) {
-    if (id.empty() || id.size() > 128) return false;
-    for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
+    return isValidPolyHavenAssetId(id);
 }
 
 }  // namespace vd

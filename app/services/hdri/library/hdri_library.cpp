@@ -4,7 +4,7 @@
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "services/hdri/library/hdri_asset_id.h"
-#include "services/hdri/library/polyhaven_exception.h"
+#include "services/polyhaven/model/polyhaven_exception.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "services/hdri/library/polyhaven_attribution.h"
-#include "services/hdri/library/polyhaven_resolution.h"
+#include "services/polyhaven/model/polyhaven_attribution.h"
+#include "services/polyhaven/model/polyhaven_resolution.h"
 
 #include <cstddef>
 #include <cstdint>

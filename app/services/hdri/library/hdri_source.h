@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/async/task.h"
-#include "services/hdri/library/polyhaven_resolution.h"
+#include "services/polyhaven/model/polyhaven_resolution.h"
 
 #include <QByteArray>
 

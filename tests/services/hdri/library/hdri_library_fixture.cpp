@@ -1,6 +1,6 @@
 #include "hdri_library_fixture.h"
 
-#include "services/hdri/library/polyhaven_exception.h"
+#include "services/polyhaven/model/polyhaven_exception.h"
 
 #include <QCoro/QCoroTimer>
 

@@ -3,8 +3,8 @@
 #include "services/hdri/decoder/hdr_format_exception.h"
 #include "services/hdri/envmap/env_map_file.h"
 #include "services/hdri/library/env_map_cache.h"
-#include "services/hdri/library/polyhaven_exception.h"
 #include "services/hdri/library/sky_asset_cache.h"
+#include "services/polyhaven/model/polyhaven_exception.h"
 
 #include <QCoro/QCoroFuture>
 #include <QImage>

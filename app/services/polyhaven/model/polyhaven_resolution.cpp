@@ -1,4 +1,4 @@
-#include "services/hdri/library/polyhaven_resolution.h"
+#include "services/polyhaven/model/polyhaven_resolution.h"
 
 namespace vd {
 

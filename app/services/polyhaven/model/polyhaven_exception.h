@@ -9,6 +9,7 @@ namespace vd {
 class PolyHavenException : public std::runtime_error {
   public:
     explicit PolyHavenException(const std::string& message) : std::runtime_error(message) {}
+    std::string toString() const { return std::string("PolyHavenException: ") + what(); }
 };
 
 }  // namespace vd

@@ -1,4 +1,4 @@
-#include "services/hdri/library/polyhaven_attribution.h"
+#include "services/polyhaven/model/polyhaven_attribution.h"
 
 #include "framework/values/hash_combine.h"
 

@@ -1,0 +1,64 @@
+// Turns an online-library HDRI into a Showcase lighting environment: downloads its 1k .hdr,
+// bakes the IBL KTX on a worker and keeps it under showcase/ibl_ph with a small JSON record.
+// A bake found on disk is answered without any request, so baked environments work offline.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/hdri/bake/showcase_ibl_bake.h"
+#include "services/hdri/library/hdri_source.h"
+#include "services/polyhaven/model/polyhaven_asset.h"
+#include "services/polyhaven/stores/showcase_polyhaven_env_record.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QPromise>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+struct ShowcaseEnvResult {
+    enum class Kind { ready, notFound, unreachable };
+    Kind kind = Kind::unreachable;
+    std::filesystem::path file{};                     // the KTX, when ready
+    std::optional<ShowcaseEnvironmentEntry> entry{};  // when ready
+
+    bool ready() const { return kind == Kind::ready; }
+};
+
+// Lives as long as its provider: the client and the store must outlive every operation started.
+class ShowcasePolyHavenEnvStore {
+  public:
+    using Bake = std::function<Task<ShowcaseIblBake>(QByteArray hdrBytes)>;
+
+    // appData is the application data directory; the store keeps its files in showcase/ibl_ph.
+    // By default the bake runs on the worker pool.
+    ShowcasePolyHavenEnvStore(HdriSource& client, std::filesystem::path appData, Bake bake = {});
+
+    // Calls for the same asset while one runs share its result. An id that is not a plain
+    // asset id is not found, and never reaches the network or the disk.
+    QFuture<ShowcaseEnvResult> ensure(const std::string& envId, std::optional<PolyHavenAsset> asset = std::nullopt);
+    // Every readable record, the most recently modified first.
+    std::vector<ShowcasePolyHavenEnvRecord> list() const;
+
+    const std::filesystem::path& folder() const { return _folder; }
+
+  private:
+    Task<void> run(std::string assetId, std::optional<PolyHavenAsset> asset,
+                   std::shared_ptr<QPromise<ShowcaseEnvResult>> promise);
+    Task<ShowcaseEnvResult> ensureAsset(std::string assetId, std::optional<PolyHavenAsset> asset);
+    static std::optional<ShowcasePolyHavenEnvRecord> read(const std::filesystem::path& file);
+
+    HdriSource& _client;
+    std::filesystem::path _folder;
+    Bake _bake;
+    std::map<std::string, QFuture<ShowcaseEnvResult>> _inFlight;
+};
+
+}  // namespace vd

@@ -1,0 +1,285 @@
+#include "services/polyhaven/stores/showcase_polyhaven_env_store.h"
+
+#include "framework/logging/log_capture.h"
+#include "hdr_file_fixture.h"
+#include "local_http_server.h"
+#include "polyhaven_test_support.h"
+#include "services/hdri/bake_jobs/showcase_bake_jobs.h"
+#include "services/polyhaven/client/polyhaven_client.h"
+#include "services/polyhaven/client/polyhaven_config.h"
+#include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
+#include "services/polyhaven/stores/showcase_sky_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+namespace vd {
+namespace {
+
+using test::waitForFuture;
+
+// A small panorama with a warm sun above the horizon, so the bake finds a key light.
+QByteArray panorama() {
+    const int w = 64, h = 32;
+    std::vector<float> rgb(static_cast<size_t>(w) * h * 3, 0.2f);
+    for (int y = 6; y < 9; ++y)
+        for (int x = 20; x < 23; ++x) {
+            const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+            rgb[i] = 400.f, rgb[i + 1] = 300.f, rgb[i + 2] = 200.f;
+        }
+    const auto bytes = test::hdrFileFromFloats(w, h, rgb);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class EnvStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override { PolyHavenConfig::apiBaseUrl = server.baseUrl().toStdString(); }
+    void TearDown() override { PolyHavenConfig::apiBaseUrl.clear(); }
+
+    void serveAsset(const std::string& resolution = "1k") {
+        const std::string url = server.baseUrl().toStdString() + "/dl/venice_sunset_" + resolution + ".hdr";
+        server.enqueue({200, QByteArray::fromStdString(R"({"hdri":{")" + resolution + R"(":{"hdr":{"url":")" + url +
+                                                       R"(","size":1}}}})")});
+        server.enqueue({200, panorama(), "application/octet-stream"});
+    }
+
+    test::LocalHttpServer server;
+    QTemporaryDir appData;
+    PolyHavenClient client{"1.0.0"};
+    ShowcasePolyHavenEnvStore store{client, appData.path().toStdString()};
+};
+
+TEST_F(EnvStoreTest, BakesVeniceSunsetOnceAndAnswersLaterCallsFromTheDisk) {
+    serveAsset();
+    const ShowcaseEnvResult result = waitForFuture(store.ensure("ph:venice_sunset"));
+    ASSERT_TRUE(result.ready());
+    const auto folder = std::filesystem::path(appData.path().toStdString()) / "showcase" / "ibl_ph";
+    EXPECT_EQ(result.file, folder / "venice_sunset.ktx");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[0].path, "/files/venice_sunset");
+    EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_1k.hdr");
+    const std::string ktx = slurp(folder / "venice_sunset.ktx");
+    EXPECT_EQ(ktx.substr(0, 12), std::string("\xAB"
+                                             "KTX 11\xBB\r\n\x1A\n"));
+
+    // Python's json reads the record as written.
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import json,sys; r=json.load(open(sys.argv[1])); "
+                             "print(list(r), r['bake'], r['name'], r['author'], len(r['keyTravel']))",
+                             QString::fromStdString((folder / "venice_sunset.json").string())});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(),
+              "['assetId', 'name', 'keyTravel', 'keyColor', 'directional', 'author', 'bake'] 2 Venice Sunset  3");
+
+    ASSERT_TRUE(result.entry);
+    EXPECT_EQ(result.entry->catalog.id, "ph:venice_sunset");
+    EXPECT_EQ(result.entry->catalog.kind, ShowcaseAssetKind::environment);
+    EXPECT_EQ(result.entry->label, "Venice Sunset");
+    EXPECT_EQ(result.entry->format, "ktx");
+    EXPECT_LT(result.entry->keyLight.direction.y, 0) << "the key light travels down into the scene";
+
+    const ShowcaseEnvResult again = waitForFuture(store.ensure("ph:venice_sunset"));
+    EXPECT_TRUE(again.ready());
+    EXPECT_EQ(again.entry, result.entry);
+    EXPECT_EQ(server.requests().size(), 2u) << "a finished bake needs no request";
+}
+
+TEST_F(EnvStoreTest, ConcurrentCallsShareOneDownloadAndBake) {
+    serveAsset();
+    int bakes = 0;
+    ShowcasePolyHavenEnvStore counting{client, appData.path().toStdString(), [&bakes](QByteArray bytes) {
+                                           ++bakes;
+                                           return bakeShowcaseIblOnWorker(std::move(bytes));
+                                       }};
+    auto first = counting.ensure("ph:venice_sunset");
+    auto second = counting.ensure("ph:venice_sunset");
+    const ShowcaseEnvResult a = waitForFuture(first);
+    const ShowcaseEnvResult b = waitForFuture(second);
+    EXPECT_TRUE(a.ready());
+    EXPECT_EQ(a.entry, b.entry);
+    EXPECT_EQ(bakes, 1);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(EnvStoreTest, AnOldBakeIsBakedAgainKeepingTheRecordsNameAndAuthor) {
+    const auto folder = std::filesystem::path(appData.path().toStdString()) / "showcase" / "ibl_ph";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "venice_sunset.ktx") << "old";
+    std::ofstream(folder / "venice_sunset.json")
+        << R"({"assetId":"venice_sunset","name":"Old Name","author":"Ann","bake":1})";
+    serveAsset();
+    const ShowcaseEnvResult result = waitForFuture(store.ensure("ph:venice_sunset"));
+    ASSERT_TRUE(result.ready());
+    const Json record = Json::parse(slurp(folder / "venice_sunset.json"));
+    EXPECT_EQ(record["bake"], 2);
+    EXPECT_EQ(record["name"], "Old Name");
+    EXPECT_EQ(record["author"], "Ann");
+    EXPECT_NE(slurp(folder / "venice_sunset.ktx"), "old");
+}
+
+TEST_F(EnvStoreTest, ListingRowsNameTheEnvironmentAndCreditItsAuthors) {
+    serveAsset("4k");
+    PolyHavenAsset row;
+    row.id = "venice_sunset";
+    row.name = "Venice at Dusk\xff";  // broken UTF-8 from the network
+    row.authors = {"Greg", "Ann"};
+    const ShowcaseEnvResult result = waitForFuture(store.ensure("ph:venice_sunset", row));
+    ASSERT_TRUE(result.ready());
+    EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_4k.hdr") << "1k missing: the next in order is 4k";
+    const auto records = store.list();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, "Venice at Dusk\xEF\xBF\xBD");
+    EXPECT_EQ(records[0].author, "Greg, Ann");
+}
+
+TEST_F(EnvStoreTest, FailuresAnswerNotFoundOrUnreachableAndLeaveNoFiles) {
+    LogCapture log;
+    server.enqueue({200, R"({"hdri":{}})"});
+    EXPECT_EQ(waitForFuture(store.ensure("ph:bare")).kind, ShowcaseEnvResult::Kind::notFound);
+
+    server.enqueue({200, QByteArray::fromStdString(R"({"hdri":{"1k":{"hdr":{"url":")" + server.baseUrl().toStdString() +
+                                                   R"(/x.hdr"}}}})")});
+    server.enqueue({200, "not a picture", "application/octet-stream"});
+    EXPECT_EQ(waitForFuture(store.ensure("ph:broken")).kind, ShowcaseEnvResult::Kind::unreachable);
+    EXPECT_TRUE(log.contains("[showcase] poly haven env broken failed: "));
+
+    const size_t requests = server.requests().size();
+    for (const std::string id : {"ph:../../etc", "ph:", "ph:Upper", "ph:a/b"})
+        EXPECT_EQ(waitForFuture(store.ensure(id)).kind, ShowcaseEnvResult::Kind::notFound) << id;
+    EXPECT_EQ(server.requests().size(), requests);
+
+    PolyHavenConfig::apiBaseUrl = "http://127.0.0.1:1";
+    EXPECT_EQ(waitForFuture(store.ensure("ph:venice_sunset")).kind, ShowcaseEnvResult::Kind::unreachable);
+    ShowcaseSkyStore sky{client, appData.path().toStdString()};
+    EXPECT_FALSE(waitForFuture(sky.ensure("venice_sunset", true)));
+    EXPECT_TRUE(log.contains("[showcase] sky venice_sunset: Could not reach Poly Haven ("));
+    EXPECT_TRUE(store.list().empty());
+}
+
+TEST_F(EnvStoreTest, ListsReadableRecordsNewestFirst) {
+    const auto folder = std::filesystem::path(appData.path().toStdString()) / "showcase" / "ibl_ph";
+    std::filesystem::create_directories(folder / "nested.json");
+    const auto write = [&](const std::string& file, const std::string& text, int ageSeconds) {
+        std::ofstream(folder / file) << text;
+        std::filesystem::last_write_time(
+            folder / file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    write("older.json", R"({"assetId":"older","keyTravel":[1,2]})", 100);
+    write("newer.json", R"({"assetId":"newer"})", 10);
+    write("broken.json", "{", 1);
+    write("other.ktx", "x", 1);
+    LogCapture log;
+    const auto records = store.list();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].assetId, "newer");
+    EXPECT_EQ(records[1].assetId, "older");
+    EXPECT_EQ(records[1].keyTravel, (std::array<double, 3>{-0.4, -0.8, -0.4})) << "two numbers take the default";
+    EXPECT_EQ(records[1].name, "older");
+    EXPECT_TRUE(log.contains("[showcase] poly haven env record " + (folder / "broken.json").string() + ": "));
+}
+
+TEST(ShowcasePolyHavenEnvRecordEntry, KeyLightFollowsHowDirectionalThePictureIs) {
+    ShowcasePolyHavenEnvRecord record;
+    record.assetId = "x";
+    struct Case {
+        double directional;
+        double intensity;
+        double softness;
+    };
+    for (const Case c : {Case{1.4, 70000, 5}, Case{0, 25000, 14}, Case{-1, 25000, 14}, Case{0.5, 47500, 9.5}}) {
+        record.directional = c.directional;
+        EXPECT_DOUBLE_EQ(record.entry().keyLight.intensity, c.intensity) << c.directional;
+        EXPECT_DOUBLE_EQ(record.entry().keyLight.softness, c.softness) << c.directional;
+    }
+    record.keyColor = {2, 1, 0.5};
+    EXPECT_EQ(record.entry().keyLight.color, 0xFFFF8040u);
+    record.keyColor = {0, 0, 0};
+    EXPECT_EQ(record.entry().keyLight.color, 0xFF000000u);
+    EXPECT_DOUBLE_EQ(record.entry().backdropGain, 2.022);
+    EXPECT_DOUBLE_EQ(record.entry().iblIntensity, 30000);
+    EXPECT_EQ(ShowcasePolyHavenEnvRecord::fromJson(record.toJson()), record);
+}
+
+TEST(ShowcasePolyHavenEnvNames, NamesAndKeyTravel) {
+    EXPECT_EQ(showcasePolyHavenNameOf("kloppenheim_06_puresky"), "Kloppenheim 06 Puresky");
+    EXPECT_EQ(showcasePolyHavenNameOf("__a__b_"), "A B");
+    EXPECT_EQ(showcasePolyHavenAssetIdOf(showcasePolyHavenEnvId("dusk")), "dusk");
+    EXPECT_TRUE(isShowcasePolyHavenEnv("ph:dusk"));
+    EXPECT_FALSE(isShowcasePolyHavenEnv("studio"));
+
+    const auto overhead = showcaseKeyTravel({0, 1, 0});
+    EXPECT_DOUBLE_EQ(overhead[1], -1);
+    const double c35 = std::cos(0.6108652381980153), s35 = std::sin(0.6108652381980153);
+    const auto horizon = showcaseKeyTravel({1, 0, 0});
+    EXPECT_NEAR(horizon[0], -c35, 1e-12);
+    EXPECT_NEAR(horizon[1], -s35, 1e-12);
+    EXPECT_NEAR(horizon[2], 0, 1e-12);
+    const auto straightDown = showcaseKeyTravel({0, -1, 0});
+    EXPECT_NEAR(straightDown[1], -s35, 1e-12) << "no azimuth: the horizontal part stays 0";
+}
+
+TEST_F(EnvStoreTest, SkyStoreBakesTheTwoKayFileOncePerScale) {
+    std::vector<std::optional<SkyNormalisation>> asked;
+    ShowcaseSkyStore sky{client, appData.path().toStdString(),
+                         [&asked](QByteArray bytes, std::optional<SkyNormalisation> normalise) -> Task<QByteArray> {
+                             asked.push_back(normalise);
+                             co_return "sky:" + bytes.left(10);
+                         }};
+    serveAsset("2k");
+    const auto file = waitForFuture(sky.ensure("venice_sunset", true));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->filename(), "venice_sunset.n.v1.ktx");
+    EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_2k.hdr");
+    EXPECT_EQ(slurp(*file), "sky:#?RADIANCE");
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(asked[0]);
+    EXPECT_DOUBLE_EQ(asked[0]->clampFactor, 50);
+    EXPECT_DOUBLE_EQ(asked[0]->targetLuminance, 0.72);
+    EXPECT_EQ(waitForFuture(sky.ensure("venice_sunset", true)), file);
+    EXPECT_EQ(server.requests().size(), 2u);
+
+    serveAsset("2k");
+    const auto raw = waitForFuture(sky.ensure("venice_sunset", false));
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->filename(), "venice_sunset.r.v1.ktx");
+    EXPECT_FALSE(asked.back()) << "the raw sky keeps the picture's own scale";
+    EXPECT_FALSE(waitForFuture(sky.ensure("../x", true)));
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseSkyStoreBake, TheDefaultBakeWritesTheWholeSkyCube) {
+    test::LocalHttpServer server;
+    PolyHavenConfig::apiBaseUrl = server.baseUrl().toStdString();
+    PolyHavenClient client{"1.0.0"};
+    QTemporaryDir appData;
+    ShowcaseSkyStore sky{client, appData.path().toStdString()};
+    const std::string url = server.baseUrl().toStdString() + "/dl/dusk_2k.hdr";
+    server.enqueue({200, QByteArray::fromStdString(R"({"hdri":{"2k":{"hdr":{"url":")" + url + R"("}}}})")});
+    server.enqueue({200, panorama(), "application/octet-stream"});
+    const auto file = waitForFuture(sky.ensure("dusk", true));
+    PolyHavenConfig::apiBaseUrl.clear();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::filesystem::file_size(*file), 14'155'908u);
+}
+
+}  // namespace
+}  // namespace vd
