@@ -51,16 +51,17 @@ const QImage& shadowImage(const QSizeF& size, double radius, const BoxShadow& sh
                             .arg(shadow.spreadRadius);
     if (QImage* cached = shadowCache().object(key)) return *cached;
     const QSizeF box(size.width() + 2 * shadow.spreadRadius, size.height() + 2 * shadow.spreadRadius);
-    auto* image = new QImage(int(std::ceil(box.width() + 2 * margin)), int(std::ceil(box.height() + 2 * margin)),
-                             QImage::Format_ARGB32_Premultiplied);
-    image->fill(Qt::transparent);
+    QImage pixels(int(std::ceil(box.width() + 2 * margin)), int(std::ceil(box.height() + 2 * margin)),
+                  QImage::Format_RGBA8888_Premultiplied);
+    pixels.fill(Qt::transparent);
     {
-        Canvas canvas(*image);
+        Canvas canvas(pixels);
         Paint paint = Paint::fill(shadow.color);
         if (sigma > 0) paint.maskFilter = MaskFilter::blur(BlurStyle::normal, sigma);
         canvas.drawPath(roundedBox(QRectF(QPointF(margin, margin), box), radius + shadow.spreadRadius), paint);
     }
-    shadowCache().insert(key, image);
+    // Kept in the format QPainter draws fastest.
+    shadowCache().insert(key, new QImage(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
     return *shadowCache().object(key);
 }
 
@@ -93,14 +94,16 @@ void paintBoxDecoration(QPainter& painter, const QRectF& rect, const BoxDecorati
 }
 
 QImage gaussianBlurred(const QImage& image, double sigma) {
-    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage out(source.size(), QImage::Format_RGBA8888_Premultiplied);
     out.fill(Qt::transparent);
-    Canvas canvas(out);
-    Paint paint;
-    paint.imageFilter = ImageFilter::blur(sigma, sigma, TileMode::clamp);
-    canvas.drawImage(source, QPointF(0, 0), paint);
-    return out;
+    {
+        Canvas canvas(out);
+        Paint paint;
+        paint.imageFilter = ImageFilter::blur(sigma, sigma, TileMode::clamp);
+        canvas.drawImage(source, QPointF(0, 0), paint);
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace vd

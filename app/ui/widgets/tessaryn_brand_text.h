@@ -11,6 +11,7 @@
 namespace vd {
 
 class TessarynBrandText : public QWidget {
+    Q_OBJECT
   public:
     explicit TessarynBrandText(QString text = {}, TextStyle style = {}, QWidget* parent = nullptr);
 

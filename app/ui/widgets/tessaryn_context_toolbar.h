@@ -13,6 +13,7 @@ class ProviderContainer;
 class TessarynGlassFill;
 
 class TessarynContextToolbar : public QWidget {
+    Q_OBJECT
   public:
     // Room around the pill for its shadow.
     static constexpr int shadowMargin = 24;

@@ -42,6 +42,7 @@ TessarynPressable* makeTessarynDialogButton(ProviderContainer& container, const 
                                             std::optional<char32_t> icon = std::nullopt, QWidget* parent = nullptr);
 
 class TessarynDialogCloseButton : public QWidget {
+    Q_OBJECT
   public:
     TessarynDialogCloseButton(ProviderContainer& container, std::function<void()> onTap, QWidget* parent = nullptr);
     bool isHovered() const { return _hovered; }
@@ -61,6 +62,7 @@ class TessarynDialogCloseButton : public QWidget {
 
 // The dialog's card. Keeps a transparent margin around the card for its shadow.
 class TessarynDialogShell : public QWidget {
+    Q_OBJECT
   public:
     static constexpr int shadowMargin = 72;
 

@@ -10,6 +10,7 @@
 namespace vd {
 
 class TessarynEdgeLight : public QWidget {
+    Q_OBJECT
   public:
     // Clipped to the parent's rounded outline of radius.
     explicit TessarynEdgeLight(QWidget* parent, double radius = 0);

@@ -10,6 +10,7 @@
 namespace vd {
 
 class TessarynGlassFill : public QWidget {
+    Q_OBJECT
   public:
     static uint32_t fillOf(const TessarynPalette& palette);
 

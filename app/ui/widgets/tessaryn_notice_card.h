@@ -21,6 +21,7 @@ NoticeKindStyle noticeKindStyle(const TessarynPalette& palette, NoticeKind kind)
 
 // The accent button of a notice's action.
 class NoticeTextButton : public TessarynPressable {
+    Q_OBJECT
   public:
     NoticeTextButton(ProviderContainer& container, QString label, std::function<void()> onTap, QWidget* parent);
     QString label() const { return _label; }
@@ -34,6 +35,7 @@ class NoticeTextButton : public TessarynPressable {
 };
 
 class NoticeCloseButton : public QWidget {
+    Q_OBJECT
   public:
     NoticeCloseButton(std::function<void()> onTap, QWidget* parent);
     void setColor(uint32_t color);
@@ -53,6 +55,7 @@ class NoticeCloseButton : public QWidget {
 };
 
 class TessarynNoticeCard : public QWidget {
+    Q_OBJECT
   public:
     static constexpr double radius = 14;
 

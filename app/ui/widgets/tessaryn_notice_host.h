@@ -32,6 +32,7 @@ NoticeColumnPlacement noticeColumnPlacement(double windowWidth, double topInset 
 
 // One card's place in the column: grows in and collapses out.
 class NoticeSlot : public QWidget {
+    Q_OBJECT
   public:
     // onChanged runs at every step of the animation, for the column to lay out again.
     NoticeSlot(TessarynNoticeCard* card, std::function<void()> onGone, std::function<void()> onChanged,
@@ -56,6 +57,7 @@ class NoticeSlot : public QWidget {
 };
 
 class TessarynNoticeHost : public QObject {
+    Q_OBJECT
   public:
     TessarynNoticeHost(OverlayHost& overlay, ProviderContainer& container,
                        TessarynNoticeController& controller = TessarynNoticeController::instance());

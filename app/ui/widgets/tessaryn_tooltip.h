@@ -25,6 +25,7 @@ enum class TooltipPlacement { top, bottom, left, right };
 QRectF tooltipBubbleRect(const QRectF& child, const QSizeF& bubble, TooltipPlacement placement);
 
 class TooltipBubble : public QWidget {
+    Q_OBJECT
   public:
     // Room around the box for its shadow.
     static constexpr int shadowMargin = 20;
@@ -45,6 +46,7 @@ class TooltipBubble : public QWidget {
 };
 
 class TessarynTooltip : public QObject {
+    Q_OBJECT
   public:
     static constexpr int defaultDelayMs = 400;
 
