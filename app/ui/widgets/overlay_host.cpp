@@ -23,11 +23,13 @@ class OutsidePressFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
         auto& press = static_cast<QMouseEvent&>(*event);
-        // A press travels up through the parents of its receiver; count it once.
-        if (press.timestamp() == _lastTimestamp && &press == _lastEvent) return false;
-        _lastTimestamp = press.timestamp();
-        _lastEvent = &press;
+        // A press travels up through the parents of its receiver as a fresh copy each time;
+        // count it once.
         const QPoint global = press.globalPosition().toPoint();
+        if (press.timestamp() == _lastTimestamp && global == _lastGlobal && press.button() == _lastButton) return false;
+        _lastTimestamp = press.timestamp();
+        _lastGlobal = global;
+        _lastButton = press.button();
         for (const QPointer<QWidget>& widget : _region) {
             if (!widget || !widget->isVisible()) continue;
             if (QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global)) return false;
@@ -45,7 +47,8 @@ class OutsidePressFilter : public QObject {
     std::vector<QPointer<QWidget>> _region;
     std::function<void(QMouseEvent&)> _onOutside;
     quint64 _lastTimestamp = ~quint64(0);
-    const QEvent* _lastEvent = nullptr;
+    QPoint _lastGlobal;
+    Qt::MouseButton _lastButton = Qt::NoButton;
 };
 
 }  // namespace

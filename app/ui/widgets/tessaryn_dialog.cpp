@@ -160,11 +160,11 @@ void TessarynDialogShell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     BoxDecoration decoration;
     decoration.color = _palette.background;
+    decoration.borderColor = _palette.surface;
     decoration.borderRadius = kCardRadius;
     decoration.shadows = {_palette.isDark() ? BoxShadow{0x80000000u, QPointF(0, 16), 48, 0}
                                             : BoxShadow{0x29000000u, QPointF(0, 10), 32, 0}};
     paintBoxDecoration(painter, QRectF(cardRect()), decoration);
-    // The edge light is painted by its own child; the border goes over everything.
 }
 
 // ---- show

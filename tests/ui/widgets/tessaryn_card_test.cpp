@@ -73,16 +73,10 @@ TEST_F(CardTest, ToolbarDividersSitBetweenGroupsAndGlassTintsByBrightness) {
 }
 
 TEST_F(CardTest, ScreenshotOfCardsAndAToolbarOverGlass) {
-    window->resize(620, 360);
-    auto* page = new QWidget(window.get());
-    page->setGeometry(window->rect());
-    page->setStyleSheet(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #ff7a59, stop:0.5 #7a5cff, "
-        "stop:1 #1fc8a0);");
-    page->show();
     for (const AppThemeId theme : {AppThemeId::classicDark, AppThemeId::light}) {
         setTheme(theme);
-        const int x = theme == AppThemeId::light ? 320 : 20;
+        auto* page = new test::PatternBackdrop(window.get());
+        page->setGeometry(0, 0, 340, 300);
         TessarynCardOptions options;
         options.title = "Background";
         options.collapsible = true;
@@ -94,14 +88,12 @@ TEST_F(CardTest, ScreenshotOfCardsAndAToolbarOverGlass) {
         text.setColor(QPalette::WindowText, QColor::fromRgba(palette().textSecondary));
         body->setPalette(text);
         auto* card = new TessarynCard(*container, body, options, page);
-        card->setGeometry(x, 20, 280, 110);
-        card->show();
+        card->setGeometry(20, 20, 300, card->sizeHint().height());
         TessarynCardOptions closedOptions = options;
         closedOptions.title = "Collapsed section";
         closedOptions.initiallyExpanded = false;
         auto* closed = new TessarynCard(*container, new QLabel("hidden"), closedOptions, page);
-        closed->setGeometry(x, 140, 280, 44);
-        closed->show();
+        closed->setGeometry(20, card->geometry().bottom() + 12, 300, closed->sizeHint().height());
         auto* toolbar =
             new TessarynContextToolbar(*container,
                                        {{new TessarynToolbarIconButton(*container, 0xE3AE, "Grid", [] {}),
@@ -109,11 +101,12 @@ TEST_F(CardTest, ScreenshotOfCardsAndAToolbarOverGlass) {
                                         {new TessarynAccentPill(*container, "Export", [] {})}},
                                        page);
         toolbar->adjustSize();
-        toolbar->move(x - TessarynContextToolbar::shadowMargin + 20, 200 - TessarynContextToolbar::shadowMargin);
-        toolbar->show();
+        toolbar->move(40 - TessarynContextToolbar::shadowMargin, 200 - TessarynContextToolbar::shadowMargin);
+        page->show();
+        QTest::qWait(30);
+        snapshot(*page, theme == AppThemeId::light ? "cards_and_toolbar_light" : "cards_and_toolbar_dark");
+        delete page;
     }
-    QTest::qWait(30);
-    snapshot(*window, "cards_and_toolbar");
 }
 
 }  // namespace

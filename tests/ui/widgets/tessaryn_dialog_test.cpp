@@ -125,6 +125,23 @@ TEST_F(DialogTest, OutsideTextIsShownAsWrittenAndTheThemeRecoloursAnOpenDialog) 
     route->pop();
 }
 
+TEST_F(DialogTest, ABleedDialogIsItsBodyAloneAndClosesByTheBarrier) {
+    std::optional<std::optional<QVariant>> closed;
+    TessarynDialogOptions options;
+    options.bleed = true;
+    options.actions = {{"Ignored", [] {}, true}};
+    OverlayRoute* route = showTessarynDialog(
+        window.get(), *container, "t", [](OverlayRoute&) { return new QWidget; }, options,
+        [&](std::optional<QVariant> r) { closed = r; });
+    TessarynDialogShell* shell = shellOf(route);
+    EXPECT_EQ(shell->closeButton(), nullptr);
+    EXPECT_EQ(shell->titleText(), nullptr);
+    EXPECT_TRUE(shell->actionButtons().empty());
+    QTest::mouseClick(shell, Qt::LeftButton, {}, QPoint(4, 4));  // the shadow margin belongs to the barrier
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(closed->has_value());
+}
+
 TEST_F(DialogTest, ScreenshotOfAConfirmationAndTheQuitPrompt) {
     auto* page = new QWidget(window.get());
     page->setGeometry(window->rect());

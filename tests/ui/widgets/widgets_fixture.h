@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QImage>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -26,6 +27,24 @@
 #include <memory>
 
 namespace vd::test {
+
+// A busy, colourful page, so that frosted surfaces show what they blur.
+class PatternBackdrop : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, QColor(0xff, 0x7a, 0x59));
+        gradient.setColorAt(0.5, QColor(0x7a, 0x5c, 0xff));
+        gradient.setColorAt(1, QColor(0x1f, 0xc8, 0xa0));
+        painter.fillRect(rect(), gradient);
+        painter.setPen(QPen(QColor(255, 255, 255, 90), 5));
+        for (int x = -height(); x < width(); x += 36) painter.drawLine(x, 0, x + height(), height());
+    }
+};
 
 class WidgetsTest : public testing::Test {
   protected:
