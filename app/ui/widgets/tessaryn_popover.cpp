@@ -149,7 +149,13 @@ TessarynPopoverController* TessarynPopoverDragHandle::scope() const {
 }
 
 QSize TessarynPopoverDragHandle::sizeHint() const {
-    return scope() ? QSize(28, 14) : QSize(0, 0);
+    return {28, 14};
+}
+
+void TessarynPopoverDragHandle::showEvent(QShowEvent* event) {
+    // Content is usually built before it joins its popover: the scope is known once shown.
+    setFixedHeight(scope() ? 14 : 0);
+    QWidget::showEvent(event);
 }
 
 void TessarynPopoverDragHandle::mousePressEvent(QMouseEvent* event) {

@@ -76,6 +76,7 @@ class TessarynPopoverDragHandle : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     TessarynPopoverController* scope() const;

@@ -85,6 +85,10 @@ TEST_F(PopoverTest, ScreenshotOfAPopover) {
     card->setFixedWidth(280);
     showTessarynPopover(card, window.get(), std::nullopt, {}, 120.0, {}, 60.0);
     QTest::qWait(30);
+    auto* handle = card->findChild<TessarynPopoverDragHandle*>();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->height(), 14) << handle->geometry().x() << "," << handle->geometry().y() << " "
+                                    << handle->width();
     snapshot(*window, "popover_dark");
 }
 
