@@ -86,3 +86,36 @@ TEST_F(PropertyRowTest, ScreenshotOfAPropertyRowSet) {
 
 }  // namespace
 }  // namespace vd
+
+#include "ui/widgets/property/tessaryn_dropdown.h"
+
+namespace vd {
+namespace {
+
+class DropdownTest : public test::WidgetsTest {};
+
+TEST_F(DropdownTest, ShowsTheMatchingOptionOrTheFirstAndChoosesFromItsMenu) {
+    std::vector<QString> chosen;
+    auto* dropdown = new TessarynDropdown(
+        *container, "square",
+        {{"portrait", "Portrait 9:16", std::nullopt, 9.0 / 16}, {"square", "Square", std::nullopt, 1.0}},
+        [&](const QString& v) { chosen.push_back(v); }, 180, window.get());
+    dropdown->move(20, 20);
+    dropdown->show();
+    EXPECT_EQ(dropdown->shownOption()->label, "Square");
+    dropdown->setValue("none of them");
+    EXPECT_EQ(dropdown->shownOption()->label, "Portrait 9:16");
+    for (const TessarynMenuEntry& entry : dropdown->menuEntries())
+        EXPECT_FALSE(std::get<TessarynMenuItem>(entry).checked) << "nothing checked when nothing matches";
+
+    dropdown->setValue("square");
+    QPointer<TessarynMenuController> menu = dropdown->openMenu();
+    ASSERT_TRUE(menu);
+    const QRect panel = menu->levels()[0]->geometry().adjusted(24, 24, -24, -24);
+    EXPECT_EQ(panel.topLeft(), QPoint(20, 20 + 32 + 4));
+    menu->levels()[0]->tapRow(0);
+    EXPECT_EQ(chosen, std::vector<QString>{"portrait"});
+}
+
+}  // namespace
+}  // namespace vd
