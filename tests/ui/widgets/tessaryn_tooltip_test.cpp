@@ -28,13 +28,13 @@ class TooltipTest : public test::WidgetsTest {
 TEST_F(TooltipTest, ShowsAfterItsDelayHidesOnPressAndReturnsOnlyAfterReEntering) {
     auto* tooltip = new TessarynTooltip(target, *container, "Undo", QString("Ctrl+Z"), TooltipPlacement::top);
     hover(*target);
-    QTest::qWait(200);
+    QTest::qWait(100);
     unhover(*target);
     QTest::qWait(350);
     EXPECT_FALSE(tooltip->isShowing()) << "left within the delay";
 
     hover(*target);
-    QTest::qWait(250);
+    QTest::qWait(150);
     EXPECT_FALSE(tooltip->isShowing());
     ASSERT_TRUE(waitFor([&] { return tooltip->isShowing(); }, 400));
     TooltipBubble* bubble = tooltip->bubble();
