@@ -4,6 +4,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/overlay_host.h"
+#include "ui/widgets/shadow_underlay.h"
 #include "ui/widgets/tessaryn_brand_text.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_edge_light.h"
@@ -19,6 +20,11 @@ namespace vd {
 namespace {
 
 constexpr double kRadius = 16;
+
+std::vector<BoxShadow> panelShadows(const TessarynPalette& palette) {
+    return {palette.isDark() ? BoxShadow{0x80000000u, QPointF(0, 16), 48, 0}
+                             : BoxShadow{0x29000000u, QPointF(0, 10), 32, 0}};
+}
 
 // A 16 px corner square that resizes the panel; the bottom-right one draws a grip.
 class CornerHandle : public QWidget {
@@ -114,8 +120,13 @@ FloatingPanelShell::FloatingPanelShell(ProviderContainer& container, const QStri
                       style.letterSpacing = 0.3;
                       titleText->setTextStyle(style);
                       for (CornerHandle* handle : handles) handle->setGripColor(palette.textFaint);
+                      if (_shadow) _shadow->setShadows(panelShadows(palette));
                       update();
                   });
+}
+
+void FloatingPanelShell::attachShadow() {
+    _shadow = new ShadowUnderlay(this, panelShadows(_palette), kRadius);
 }
 
 void FloatingPanelShell::setBody(QWidget* body) {
@@ -194,8 +205,6 @@ void FloatingPanelShell::paintEvent(QPaintEvent*) {
     decoration.color = _palette.background;
     decoration.borderColor = _palette.surface;
     decoration.borderRadius = kRadius;
-    decoration.shadows = {_palette.isDark() ? BoxShadow{0x80000000u, QPointF(0, 16), 48, 0}
-                                            : BoxShadow{0x29000000u, QPointF(0, 10), 32, 0}};
     paintBoxDecoration(painter, QRectF(_card->geometry()), decoration);
 }
 
@@ -253,6 +262,7 @@ FloatingPanelShell* TessarynFloatingPanel::show(QWidget* context, ProviderContai
     *guard = shell;
     entries()[id] = shell;
     host->insert(shell, OverlayLayer::popups);
+    shell->attachShadow();
     QObject::connect(host, &OverlayHost::resized, shell, [shell] { shell->place(); });
     shell->setBody(body(closeFunction));
     shell->place();

@@ -18,6 +18,7 @@ namespace vd {
 class ProviderContainer;
 class TessarynDialogCloseButton;
 class TessarynEdgeLight;
+class ShadowUnderlay;
 
 struct FloatingPanelSpec {
     QString id;
@@ -31,11 +32,14 @@ struct FloatingPanelSpec {
 class FloatingPanelShell : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int shadowMargin = 64;
+    // The shadow is an underlay, so the panel's widget covers only the card.
+    static constexpr int shadowMargin = 0;
 
     FloatingPanelShell(ProviderContainer& container, const QString& title, FloatingPanelGeometry geometry,
                        std::function<void()> onClose, std::function<void(double, double)> onResized);
     void setBody(QWidget* body);
+    // Once the panel is in the overlay: its shadow goes beneath it.
+    void attachShadow();
     // Lays the panel out for the window size (its parent's).
     void place();
     // The card's rectangle in the parent's coordinates.
@@ -67,6 +71,7 @@ class FloatingPanelShell : public QWidget {
     TessarynDialogCloseButton* _close;
     std::function<void(double, double)> _onResized;
     QPointF _dragLast;
+    QPointer<ShadowUnderlay> _shadow;
 };
 
 class TessarynFloatingPanel {

@@ -8,6 +8,7 @@
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/range_clamp.h"
+#include "ui/widgets/shadow_underlay.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@ namespace vd {
 
 namespace {
 constexpr int kInset = 6;
-constexpr int kShadowMargin = 24;
+constexpr int kShadowMargin = 0;  // the shadow is an underlay: the level covers only its panel
 constexpr double kRowHeight = 36;
 constexpr char32_t kCheck = 57730;
 constexpr char32_t kCaret = 57658;
@@ -52,8 +53,17 @@ TessarynMenuLevel::TessarynMenuLevel(TessarynMenuController& controller, Provide
     });
     watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
+        if (_shadow)
+            _shadow->setShadows({palette.isDark() ? BoxShadow{0x59000000u, QPointF(0, 8), 24, 0}
+                                                  : BoxShadow{0x1F000000u, QPointF(0, 4), 16, 0}});
         update();
     });
+}
+
+void TessarynMenuLevel::attachShadow() {
+    _shadow = new ShadowUnderlay(this, {}, 12);
+    _shadow->setShadows({_palette.isDark() ? BoxShadow{0x59000000u, QPointF(0, 8), 24, 0}
+                                           : BoxShadow{0x1F000000u, QPointF(0, 4), 16, 0}});
 }
 
 double TessarynMenuLevel::entryHeight(const TessarynMenuEntry& entry) const {
@@ -221,8 +231,6 @@ void TessarynMenuLevel::paintEvent(QPaintEvent*) {
     decoration.color = _palette.surface;
     decoration.borderColor = withOpacity(_palette.textFaint, 0.5);
     decoration.borderRadius = 12;
-    decoration.shadows = {_palette.isDark() ? BoxShadow{0x59000000u, QPointF(0, 8), 24, 0}
-                                            : BoxShadow{0x1F000000u, QPointF(0, 4), 16, 0}};
     paintBoxDecoration(painter, panel, decoration);
     painter.setClipPath(roundedBox(panel, 12));
     for (std::size_t i = 0; i < _entries.size(); ++i) {
@@ -323,6 +331,7 @@ void TessarynMenuController::pushLevel(const MenuAnchor& anchor, std::vector<Tes
     }
     auto* level = new TessarynMenuLevel(*this, _container, std::move(entries), int(_levels.size()));
     host->insert(level, OverlayLayer::popups);
+    level->attachShadow();
     const QSize size = level->sizeHint();
     const QSizeF panel(size.width() - 2 * kShadowMargin, size.height() - 2 * kShadowMargin);
     const MenuPlacement placement = computeMenuPlacement(anchor, panel, QSizeF(host->target()->size()));

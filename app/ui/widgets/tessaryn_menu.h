@@ -21,6 +21,7 @@
 namespace vd {
 
 class ProviderContainer;
+class ShadowUnderlay;
 struct TessarynMenuItem;
 struct TessarynMenuHeader {
     QString label;
@@ -60,6 +61,8 @@ class TessarynMenuLevel : public QWidget {
     void hoverRow(std::size_t index);
     void tapRow(std::size_t index);
     void moveFocus(int step);
+    // Once the level is in the overlay: its shadow goes beneath it.
+    void attachShadow();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +88,7 @@ class TessarynMenuLevel : public QWidget {
     bool _hasCheck = false;
     bool _hasLeading = false;
     bool _hasShortcut = false;
+    QPointer<ShadowUnderlay> _shadow;
 };
 
 class TessarynMenuController : public QObject {

@@ -111,7 +111,7 @@ TEST_F(DropdownTest, ShowsTheMatchingOptionOrTheFirstAndChoosesFromItsMenu) {
     dropdown->setValue("square");
     QPointer<TessarynMenuController> menu = dropdown->openMenu();
     ASSERT_TRUE(menu);
-    const QRect panel = menu->levels()[0]->geometry().adjusted(24, 24, -24, -24);
+    const QRect panel = menu->levels()[0]->geometry();
     EXPECT_EQ(panel.topLeft(), QPoint(20, 20 + 32 + 4));
     menu->levels()[0]->tapRow(0);
     EXPECT_EQ(chosen, std::vector<QString>{"portrait"});

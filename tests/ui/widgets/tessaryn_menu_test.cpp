@@ -21,7 +21,7 @@ class MenuTest : public test::WidgetsTest {
         return {TessarynMenuHeader{"Keyframe"}, easing, TessarynMenuDivider{}, copy, paste};
     }
     // The panel's rectangle (without its shadow margin) in the window.
-    static QRect panelOf(const TessarynMenuLevel* level) { return level->geometry().adjusted(24, 24, -24, -24); }
+    static QRect panelOf(const TessarynMenuLevel* level) { return level->geometry(); }
 };
 
 TEST_F(MenuTest, AMenuUnderAButtonNearTheBottomOpensAboveIt) {
@@ -92,6 +92,45 @@ TEST_F(MenuTest, ScreenshotOfAMenuWithASubmenu) {
     QTest::qWait(30);
     snapshot(*window, "menu_dark");
     menu->dismissAll();
+}
+
+}  // namespace
+}  // namespace vd
+
+#include "ui/widgets/tessaryn_menu_button.h"
+
+namespace vd {
+namespace {
+
+class MenuButtonTest : public test::WidgetsTest {};
+
+TEST_F(MenuButtonTest, EachTapOpensAFreshMenuEndAlignedUnderTheButton) {
+    int builds = 0;
+    auto* face = new QWidget;
+    face->setFixedSize(90, 30);
+    auto* button = new TessarynMenuButton(
+        *container, face,
+        [&] {
+            ++builds;
+            return std::vector<TessarynMenuEntry>{TessarynMenuItem{"Preset " + QString::number(builds)}};
+        },
+        TessarynMenuAnchor::bottomEnd, QString("Presets"), window.get());
+    button->move(600, 40);
+    button->show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(builds, 1);
+    QTest::mouseClick(button, Qt::LeftButton);  // the press closes the open menu, the release opens anew
+    EXPECT_EQ(builds, 2);
+    const auto levels = window->findChildren<TessarynMenuLevel*>();
+    int shown = 0;
+    for (TessarynMenuLevel* level : levels)
+        if (level->isVisible()) {
+            ++shown;
+            const QRect panel = level->geometry();
+            EXPECT_EQ(panel.right() + 1, 690);
+            EXPECT_EQ(panel.top(), 40 + 30 + 4);
+        }
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
