@@ -1,0 +1,308 @@
+#include "ui/widgets/property/property_row.h"
+
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_design_tokens.h"
+#include "framework/widgets_binding/widget_binding.h"
+#include "ui/widgets/box_painting.h"
+#include "ui/widgets/control_font.h"
+#include "ui/widgets/icon_glyph.h"
+#include "ui/widgets/tessaryn_tooltip.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vd {
+
+namespace {
+
+QFont fontOf(const TextStyle& style, double fallbackSize) {
+    QFont font = controlFont(style.fontSize.value_or(fallbackSize), style.fontWeight.value_or(400),
+                             style.letterSpacing.value_or(0));
+    if (style.fontFamily) font.setFamilies({QString::fromStdString(*style.fontFamily)});
+    return font;
+}
+
+// One line of text in a style, cut with an ellipsis.
+class StyledLine : public QWidget {
+  public:
+    StyledLine(ProviderContainer& container, QString text, std::function<TextStyle(const TessarynPalette&)> styleOf,
+               Qt::Alignment alignment, QWidget* parent = nullptr)
+        : QWidget(parent), _text(std::move(text)), _alignment(alignment) {
+        watchProvider(*this, container, tessarynPaletteProvider, [this, styleOf](const TessarynPalette& palette) {
+            _style = styleOf(palette);
+            updateGeometry();
+            update();
+        });
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(fontOf(_style, 12));
+        return {int(std::ceil(metrics.horizontalAdvance(_text))), int(std::ceil(metrics.height()))};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    QString shownText() const { return QFontMetricsF(fontOf(_style, 12)).elidedText(_text, Qt::ElideRight, width()); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(fontOf(_style, 12));
+        painter.setPen(argbColor(_style.color.value_or(0xFFFFFFFFu)));
+        painter.drawText(rect(), int(_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shownText());
+    }
+
+  private:
+    QString _text;
+    Qt::Alignment _alignment;
+    TextStyle _style;
+};
+
+}  // namespace
+
+PropertyRow::PropertyRow(ProviderContainer& container, const QString& label, QWidget* child, QWidget* trailing,
+                         const std::optional<QString>& tooltip, QWidget* parent)
+    : QWidget(parent) {
+    setMinimumHeight(32);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _label = new StyledLine(container, label, &TessarynDesignTokens::propertyLabelStyleOf, Qt::AlignLeft, this);
+    _label->setFixedWidth(labelWidth);
+    if (tooltip) new TessarynTooltip(_label, container, *tooltip, std::nullopt, TooltipPlacement::left);
+    row->addWidget(_label);
+    row->addSpacing(8);
+    row->addWidget(child, 1);
+    if (trailing) {
+        row->addSpacing(6);
+        row->addWidget(trailing);
+    }
+}
+
+PropertyGroupLabel::PropertyGroupLabel(ProviderContainer& container, const QString& label, QWidget* parent)
+    : QWidget(parent), _label(label.toUpper()) {
+    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        _palette = palette;
+        const QFontMetricsF metrics(fontOf(TessarynDesignTokens::propertyGroupLabelStyleOf(palette), 10));
+        setFixedHeight(int(std::ceil(metrics.height())) + 4);
+        update();
+    });
+}
+
+void PropertyGroupLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const TextStyle style = TessarynDesignTokens::propertyGroupLabelStyleOf(_palette);
+    painter.setFont(fontOf(style, 10));
+    painter.setPen(argbColor(style.color.value_or(_palette.textMuted)));
+    painter.drawText(QRectF(rect()).adjusted(0, 4, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     _label);
+}
+
+PropertyRow* makePropertyValue(ProviderContainer& container, const QString& label, const QString& text) {
+    auto* value = new StyledLine(
+        container, text,
+        [](const TessarynPalette& palette) {
+            TextStyle style;
+            style.color = palette.textMuted;
+            style.fontSize = 12;
+            return style;
+        },
+        Qt::AlignRight);
+    return new PropertyRow(container, label, value);
+}
+
+PropertyRow* makePropertyScrub(ProviderContainer& container, ScrubInputOptions options, QWidget* trailing,
+                               const std::optional<QString>& tooltip) {
+    const QString label = options.label;
+    options.showLabel = false;
+    options.linearDrag = ScrubLinearDrag::automatic;
+    return new PropertyRow(container, label, new ScrubInput(container, std::move(options)), trailing, tooltip);
+}
+
+PropertyRow* makePropertySliderRow(ProviderContainer& container, PropertySliderOptions options) {
+    const QString label = options.label;
+    options.sidePadding = 0;
+    options.showValueField = true;
+    return new PropertyRow(container, label, new PropertySlider(container, std::move(options)));
+}
+
+// ---- switch
+
+TessarynSwitch::TessarynSwitch(ProviderContainer& container, bool value, std::function<void(bool)> onChanged,
+                               QWidget* parent)
+    : QWidget(parent), _value(value), _t(value ? 1 : 0), _onChanged(std::move(onChanged)) {
+    setFixedSize(36, 20);
+    setCursor(Qt::PointingHandCursor);
+    _anim.setDuration(140);
+    _anim.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        _t = v.toDouble();
+        update();
+    });
+    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        _palette = palette;
+        update();
+    });
+}
+
+void TessarynSwitch::setValue(bool value) {
+    if (value == _value) return;
+    _value = value;
+    _anim.stop();
+    _anim.setStartValue(_t);
+    _anim.setEndValue(value ? 1.0 : 0.0);
+    _anim.start();
+}
+
+void TessarynSwitch::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onChanged)
+        _onChanged(!_value);
+}
+
+void TessarynSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor off = argbColor(_palette.border);
+    const QColor on = argbColor(_palette.accent);
+    const QColor track =
+        QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * _t, off.greenF() + (on.greenF() - off.greenF()) * _t,
+                         off.blueF() + (on.blueF() - off.blueF()) * _t);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(2 + 16 * _t, 2, 16, 16));
+}
+
+// ---- toggle button
+
+PropertyToggleButton::PropertyToggleButton(ProviderContainer& container, char32_t icon, bool value,
+                                           const QString& tooltip, std::function<void(bool)> onChanged, QWidget* parent)
+    : QWidget(parent), _icon(icon), _value(value), _onChanged(std::move(onChanged)) {
+    setFixedSize(32, 32);
+    setCursor(Qt::PointingHandCursor);
+    new TessarynTooltip(this, container, tooltip, std::nullopt, TooltipPlacement::bottom);
+    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        _palette = palette;
+        update();
+    });
+}
+
+void PropertyToggleButton::setValue(bool value) {
+    _value = value;
+    update();
+}
+
+void PropertyToggleButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onChanged)
+        _onChanged(!_value);
+}
+
+void PropertyToggleButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    BoxDecoration decoration = TessarynDesignTokens::inputDecorationOf(_palette);
+    if (_value) {
+        decoration.color = _palette.accent;
+        decoration.borderColor = _palette.accent;
+        decoration.borderRadius = 8;
+    }
+    decoration.shadows.clear();
+    paintBoxDecoration(painter, QRectF(rect()), decoration);
+    paintGlyph(painter, QRectF(rect()), _icon, 14, _value ? QColor(Qt::white) : argbColor(_palette.textMuted));
+}
+
+// ---- segmented control
+
+TessarynSegmentedControl::TessarynSegmentedControl(ProviderContainer& container, QStringList labels, int selected,
+                                                   std::function<void(int)> onChanged, double height,
+                                                   double segmentPadding, QWidget* parent)
+    : QWidget(parent),
+      _labels(std::move(labels)),
+      _selected(selected),
+      _onChanged(std::move(onChanged)),
+      _segmentPadding(segmentPadding) {
+    setFixedHeight(int(std::round(height)));
+    setMouseTracking(true);
+    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        _palette = palette;
+        update();
+    });
+}
+
+void TessarynSegmentedControl::setSelected(int selected) {
+    _selected = selected;
+    update();
+}
+
+QRectF TessarynSegmentedControl::segmentRect(int index) const {
+    const QRectF inner = QRectF(rect()).adjusted(3, 3, -3, -3);
+    const double w = _labels.isEmpty() ? 0 : inner.width() / double(_labels.size());
+    return {inner.left() + w * index, inner.top(), w, inner.height()};
+}
+
+int TessarynSegmentedControl::segmentAt(const QPointF& point) const {
+    for (int i = 0; i < _labels.size(); ++i)
+        if (segmentRect(i).contains(point)) return i;
+    return -1;
+}
+
+void TessarynSegmentedControl::mouseMoveEvent(QMouseEvent* event) {
+    const int at = segmentAt(event->position());
+    setCursor(at >= 0 && at != _selected ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TessarynSegmentedControl::mouseReleaseEvent(QMouseEvent* event) {
+    const int at = segmentAt(event->position());
+    if (event->button() == Qt::LeftButton && at >= 0 && at != _selected && _onChanged) _onChanged(at);
+}
+
+void TessarynSegmentedControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    BoxDecoration box = TessarynDesignTokens::inputDecorationOf(_palette);
+    box.shadows.clear();
+    paintBoxDecoration(painter, QRectF(rect()), box);
+    for (int i = 0; i < _labels.size(); ++i) {
+        const QRectF segment = segmentRect(i);
+        const bool selected = i == _selected;
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(argbColor(_palette.accent));
+            painter.drawRoundedRect(segment, 6, 6);
+        }
+        const QFont font = controlFont(11, selected ? 600 : 400);
+        painter.setFont(font);
+        painter.setPen(selected ? QColor(Qt::white) : argbColor(_palette.textMuted));
+        const QRectF content = segment.adjusted(_segmentPadding, 0, -_segmentPadding, 0);
+        painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
+                         QFontMetricsF(font).elidedText(_labels[i], Qt::ElideRight, content.width()));
+    }
+}
+
+PropertyRow* makePropertySegmented(ProviderContainer& container, const QString& label, QStringList labels, int selected,
+                                   std::function<void(int)> onChanged) {
+    return new PropertyRow(container, label,
+                           new TessarynSegmentedControl(container, std::move(labels), selected, std::move(onChanged)));
+}
+
+// ---- aspect glyph
+
+QRectF aspectRatioGlyphRect(double ratio, double size) {
+    const double s = size - 1.4;
+    const double w = ratio >= 1 ? s : s * ratio;
+    const double h = ratio >= 1 ? s / ratio : s;
+    return {(size - w) / 2, (size - h) / 2, w, h};
+}
+
+void paintAspectRatioGlyph(QPainter& painter, const QRectF& box, double ratio, const QColor& color) {
+    if (!(ratio > 0)) return;
+    const QRectF r = aspectRatioGlyphRect(ratio, std::min(box.width(), box.height())).translated(box.topLeft());
+    const double radius = std::min(2.5, std::min(r.width(), r.height()) / 3);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(r, radius, radius);
+    painter.restore();
+}
+
+}  // namespace vd

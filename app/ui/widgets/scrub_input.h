@@ -1,0 +1,98 @@
+// The inspector's numeric field: drag sideways anywhere on it to scrub the value (a mouse, or
+// a trackpad's two-finger pan), double-click to type one. A bar fills in proportion to the value
+// within its range.
+#pragma once
+
+#include "core/theme/tessaryn_palette.h"
+#include "framework/lifetime/subscription.h"
+#include "ui/widgets/scrub_drag.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace vd {
+
+class ProviderContainer;
+
+struct ScrubInputOptions {
+    QString label;
+    double value = 0;
+    ScrubRange range;
+    int decimals = 0;
+    QString unit;
+    std::function<void(double)> onChanged;
+    bool alwaysShowValue = false;
+    std::function<void()> onChangeStart;
+    std::function<void(double)> onChangeEnd;
+    ScrubLinearDrag linearDrag = ScrubLinearDrag::automatic;
+    bool showLabel = false;
+};
+
+// The system's natural-scrolling setting as trackpads report it: the inverted flag of the last
+// touchpad scroll, true before any.
+class TrackpadScrollDirection {
+  public:
+    static bool naturalScrolling();
+    static void remember(bool inverted);
+};
+
+class ScrubInput : public QWidget {
+    Q_OBJECT
+  public:
+    ScrubInput(ProviderContainer& container, ScrubInputOptions options, QWidget* parent = nullptr);
+
+    // The owner passes its value after onChanged.
+    void setValue(double value);
+    double displayValue() const;
+    QString formatValue(double value, bool withUnit = true) const;
+    bool isEditing() const { return _editing; }
+    bool isDragging() const { return _dragging; }
+    QLineEdit* editor() const { return _editor; }
+    void startEditing();
+
+    // The drag protocol, as the mouse and trackpad handlers drive it.
+    void dragStart(bool trackpad);
+    void dragUpdate(double dx, bool fine);
+    void dragEnd();
+
+  protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void commitEdit();
+    void cancelEdit();
+    std::optional<double> progress() const;
+
+    ScrubInputOptions _options;
+    TessarynPalette _palette;
+    QLineEdit* _editor;
+    QString _openedWith;
+    Subscription _outsidePresses;
+    bool _hovered = false;
+    bool _dragging = false;
+    bool _editing = false;
+    bool _mouseDown = false;
+    double _pressX = 0;
+    double _lastX = 0;
+    double _dragStartValue = 0;
+    double _dragDistance = 0;
+    double _dragSign = 1;
+    double _trackWidth = 1;
+    bool _stepPerPixel = true;
+    std::optional<double> _liveValue;
+};
+
+}  // namespace vd

@@ -1,0 +1,35 @@
+// The shadow of a floating surface, painted by a sibling just beneath it that never takes the
+// pointer, so that the surface's widget covers only the surface and what lies around it stays
+// clickable.
+#pragma once
+
+#include "core/theme/box_decoration.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace vd {
+
+class ShadowUnderlay : public QWidget {
+  public:
+    static constexpr int margin = 96;
+
+    // Follows surface (its geometry, visibility and life); surface and it share a parent.
+    ShadowUnderlay(QWidget* surface, std::vector<BoxShadow> shadows, double radius);
+    void setShadows(std::vector<BoxShadow> shadows);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void follow();
+
+    QPointer<QWidget> _surface;
+    std::vector<BoxShadow> _shadows;
+    double _radius;
+};
+
+}  // namespace vd
