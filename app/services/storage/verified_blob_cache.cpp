@@ -86,21 +86,19 @@ Task<std::optional<fs::path>> VerifiedBlobCache::ensureFile(std::int64_t bytes, 
                                                             std::string fileName, QUrl url) {
     if (isUnsafeName(subdir) || isUnsafeName(fileName)) co_return std::nullopt;
     const std::string key = subdir + "/" + fileName;
-    std::shared_ptr<Pending> pending;
     if (auto found = _pending->find(key); found != _pending->end()) {
-        pending = found->second;
-    } else {
-        pending = std::make_shared<Pending>();
-        (*_pending)[key] = pending;
-        // Runs on by itself; whoever asks for the key meanwhile waits on the same Pending.
-        Task<void> started = request(pending, _pending, key, bytes, std::move(sha256), std::move(subdir), maxBytes,
-                                     std::move(fileName), std::move(url));
+        // Someone already asked for this file: wait for that same answer.
+        std::shared_ptr<Pending> pending = found->second;
+        co_await PendingAwaiter{pending, &pending->done, &pending->waiters};
+        co_return pending->result;
     }
-    co_await PendingAwaiter{pending, &pending->done, &pending->waiters};
-    co_return pending->result;
+    auto pending = std::make_shared<Pending>();
+    (*_pending)[key] = pending;
+    co_return co_await request(pending, _pending, key, bytes, std::move(sha256), std::move(subdir), maxBytes,
+                               std::move(fileName), std::move(url));
 }
 
-Task<void> VerifiedBlobCache::request(std::shared_ptr<Pending> pending, std::shared_ptr<PendingMap> map,
+Task<std::optional<fs::path>> VerifiedBlobCache::request(std::shared_ptr<Pending> pending, std::shared_ptr<PendingMap> map,
                                       std::string key, std::int64_t bytes, std::string sha256, std::string subdir,
                                       std::int64_t maxBytes, std::string fileName, QUrl url) {
     std::optional<fs::path> result;
@@ -113,6 +111,7 @@ Task<void> VerifiedBlobCache::request(std::shared_ptr<Pending> pending, std::sha
     pending->result = std::move(result);
     pending->done = true;
     for (std::coroutine_handle<> waiter : std::exchange(pending->waiters, {})) waiter.resume();
+    co_return pending->result;
 }
 
 Task<std::optional<fs::path>> VerifiedBlobCache::fetch(std::int64_t bytes, std::string sha256, std::string subdir,
