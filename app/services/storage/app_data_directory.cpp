@@ -59,8 +59,8 @@ fs::path AppDataDirectory::resolveNow() {
         return primary();
     } catch (const fs::filesystem_error& error) {
         const fs::path folder = createdDirectory(fallback());
-        logDebug("AppDataDirectory", error.path1().string() + " refused (" + error.code().message() +
-                                         ") - using " + folder.string());
+        logDebug("AppDataDirectory",
+                 error.path1().string() + " refused (" + error.code().message() + ") - using " + folder.string());
         return folder;
     }
 }

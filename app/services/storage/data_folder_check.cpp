@@ -42,8 +42,8 @@ std::optional<std::string> parentMode(const std::string& folder) {
 std::string permissionText(fs::perms permissions) {
     using P = fs::perms;
     static constexpr std::pair<P, char> bits[] = {
-        {P::owner_read, 'r'}, {P::owner_write, 'w'}, {P::owner_exec, 'x'},  //
-        {P::group_read, 'r'}, {P::group_write, 'w'}, {P::group_exec, 'x'},  //
+        {P::owner_read, 'r'},  {P::owner_write, 'w'},  {P::owner_exec, 'x'},  //
+        {P::group_read, 'r'},  {P::group_write, 'w'},  {P::group_exec, 'x'},  //
         {P::others_read, 'r'}, {P::others_write, 'w'}, {P::others_exec, 'x'}};
     std::string text;
     for (const auto& [bit, letter] : bits) text += (permissions & bit) != P::none ? letter : '-';

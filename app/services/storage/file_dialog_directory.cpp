@@ -10,11 +10,16 @@ namespace vd {
 
 const char* fileDialogPreferenceKey(FileDialogPurpose purpose) {
     switch (purpose) {
-        case FileDialogPurpose::projects: return "tessaryn_last_dir_projects";
-        case FileDialogPurpose::importImage: return "tessaryn_last_dir_import";
-        case FileDialogPurpose::exportFile: return "tessaryn_last_dir_export";
-        case FileDialogPurpose::lutLibrary: return "tessaryn_last_dir_lut";
-        case FileDialogPurpose::colorProfile: return "tessaryn_last_dir_color_profile";
+        case FileDialogPurpose::projects:
+            return "tessaryn_last_dir_projects";
+        case FileDialogPurpose::importImage:
+            return "tessaryn_last_dir_import";
+        case FileDialogPurpose::exportFile:
+            return "tessaryn_last_dir_export";
+        case FileDialogPurpose::lutLibrary:
+            return "tessaryn_last_dir_lut";
+        case FileDialogPurpose::colorProfile:
+            return "tessaryn_last_dir_color_profile";
     }
     return "tessaryn_last_dir_projects";
 }

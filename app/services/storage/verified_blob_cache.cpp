@@ -65,8 +65,7 @@ void removeQuietly(const fs::path& path) {
 
 }  // namespace
 
-VerifiedBlobCache::VerifiedBlobCache(std::string folder, ClientFactory clientFactory,
-                                     std::chrono::milliseconds timeout)
+VerifiedBlobCache::VerifiedBlobCache(std::string folder, ClientFactory clientFactory, std::chrono::milliseconds timeout)
     : _folder(std::move(folder)), _clientFactory(std::move(clientFactory)), _timeout(timeout) {}
 
 VerifiedBlobCache::~VerifiedBlobCache() = default;
@@ -81,9 +80,8 @@ Task<fs::path> VerifiedBlobCache::directory(const std::string& subdir) {
     co_return createdDirectory(folder);
 }
 
-Task<std::optional<fs::path>> VerifiedBlobCache::ensureFile(std::int64_t bytes, std::string sha256,
-                                                            std::string subdir, std::int64_t maxBytes,
-                                                            std::string fileName, QUrl url) {
+Task<std::optional<fs::path>> VerifiedBlobCache::ensureFile(std::int64_t bytes, std::string sha256, std::string subdir,
+                                                            std::int64_t maxBytes, std::string fileName, QUrl url) {
     if (isUnsafeName(subdir) || isUnsafeName(fileName)) co_return std::nullopt;
     const std::string key = subdir + "/" + fileName;
     if (auto found = _pending->find(key); found != _pending->end()) {
@@ -98,9 +96,10 @@ Task<std::optional<fs::path>> VerifiedBlobCache::ensureFile(std::int64_t bytes, 
                                std::move(fileName), std::move(url));
 }
 
-Task<std::optional<fs::path>> VerifiedBlobCache::request(std::shared_ptr<Pending> pending, std::shared_ptr<PendingMap> map,
-                                      std::string key, std::int64_t bytes, std::string sha256, std::string subdir,
-                                      std::int64_t maxBytes, std::string fileName, QUrl url) {
+Task<std::optional<fs::path>> VerifiedBlobCache::request(std::shared_ptr<Pending> pending,
+                                                         std::shared_ptr<PendingMap> map, std::string key,
+                                                         std::int64_t bytes, std::string sha256, std::string subdir,
+                                                         std::int64_t maxBytes, std::string fileName, QUrl url) {
     std::optional<fs::path> result;
     try {
         result = co_await fetch(bytes, std::move(sha256), std::move(subdir), maxBytes, fileName, std::move(url));
@@ -147,8 +146,7 @@ Task<std::optional<fs::path>> VerifiedBlobCache::fetch(std::int64_t bytes, std::
 Task<bool> VerifiedBlobCache::downloadAndVerify(fs::path part, const std::string& sha256, std::int64_t maxBytes,
                                                 const QUrl& url) {
     const std::string shownUrl = url.toDisplayString().toStdString();
-    if (!isAllowedEndpoint(url))
-        throw std::runtime_error("refused endpoint (https is required for remote hosts)");
+    if (!isAllowedEndpoint(url)) throw std::runtime_error("refused endpoint (https is required for remote hosts)");
     std::unique_ptr<QNetworkAccessManager> network =
         _clientFactory ? _clientFactory() : std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(url);

@@ -52,9 +52,10 @@ class VerifiedBlobCache {
     };
     using PendingMap = std::map<std::string, std::shared_ptr<Pending>>;
 
-    Task<std::optional<std::filesystem::path>> request(std::shared_ptr<Pending> pending, std::shared_ptr<PendingMap> map, std::string key,
-                       std::int64_t bytes, std::string sha256, std::string subdir, std::int64_t maxBytes,
-                       std::string fileName, QUrl url);
+    Task<std::optional<std::filesystem::path>> request(std::shared_ptr<Pending> pending,
+                                                       std::shared_ptr<PendingMap> map, std::string key,
+                                                       std::int64_t bytes, std::string sha256, std::string subdir,
+                                                       std::int64_t maxBytes, std::string fileName, QUrl url);
     Task<std::optional<std::filesystem::path>> fetch(std::int64_t bytes, std::string sha256, std::string subdir,
                                                      std::int64_t maxBytes, std::string fileName, QUrl url);
     Task<bool> downloadAndVerify(std::filesystem::path part, const std::string& sha256, std::int64_t maxBytes,

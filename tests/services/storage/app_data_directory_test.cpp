@@ -1,5 +1,5 @@
-#include "framework/logging/log_capture.h"
 #include "services/storage/app_data_directory.h"
+#include "framework/logging/log_capture.h"
 #include "services/storage/data_folder_check.h"
 #include "services/storage/fallback_data_restore.h"
 #include "storage_test_support.h"
@@ -136,6 +136,22 @@ TEST_F(AppDataDirectoryTest, RestoreLeavesEverythingWhileTheNormalFolderIsReadOn
     fs::permissions(normal, fs::perms(0555));
     EXPECT_EQ(restoreFallbackDataNow(), FallbackRestoreResult{});
     EXPECT_TRUE(fs::exists(fallback / "a.json"));
+}
+
+TEST_F(AppDataDirectoryTest, FoldersComeFromThePlatformsDataAndCacheLocations) {
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cachehome").string()));
+    AppDataDirectory::reset();
+    const fs::path primary = AppDataDirectory::primary();
+    const fs::path fallbackFolder = AppDataDirectory::fallback();
+    qputenv("XDG_DATA_HOME", data);
+    qputenv("XDG_CACHE_HOME", cache);
+    EXPECT_TRUE(primary.string().starts_with((root / "data").string() + "/"));
+    EXPECT_TRUE(fs::is_directory(primary));
+    EXPECT_TRUE(fallbackFolder.string().starts_with((root / "cachehome").string() + "/"));
+    EXPECT_EQ(fallbackFolder.filename(), "app_data");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "services/storage/json_file_store.h"
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
-#include "services/storage/json_file_store.h"
 #include "storage_test_support.h"
 
 #include <QCoro/QCoroTask>
@@ -114,7 +114,8 @@ TEST_F(JsonFileStoreTest, LegacyPreferenceIsTakenOverOnceAndRemovedByClear) {
 TEST_F(JsonFileStoreTest, LegacyJsonListWrapsAListAndRefusesAnythingElse) {
     MemoryPreferenceStore prefs;
     prefs.setString("tessaryn_user_luts", R"([{"id":"a"}])");
-    JsonFileStore luts = JsonFileStore::legacyJsonList("user_luts", "library.json", &prefs, "tessaryn_user_luts", "luts");
+    JsonFileStore luts =
+        JsonFileStore::legacyJsonList("user_luts", "library.json", &prefs, "tessaryn_user_luts", "luts");
     EXPECT_EQ(read(luts).json, (Json{{"luts", {{{"id", "a"}}}}}));
 
     prefs.setString("tessaryn_user_luts", R"({"id":"a"})");

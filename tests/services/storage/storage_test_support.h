@@ -29,8 +29,8 @@ class AppDataFolders : public ::testing::Test {
         // Read-only folders made by a test must not keep the temporary folder from going.
         std::error_code ignored;
         for (const auto& path : {root / "support", normal, fallback})
-            std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                         ignored);
         AppDataDirectory::reset();
     }
 

@@ -1,6 +1,6 @@
+#include "services/storage/verified_blob_cache.h"
 #include "framework/logging/log_capture.h"
 #include "services/storage/sha256_digest.h"
-#include "services/storage/verified_blob_cache.h"
 #include "storage_test_support.h"
 
 #include <QCoro/QCoroTask>
