@@ -33,18 +33,26 @@ struct ReplyActivity {
 
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {
+        // The connections and the timer live with context, which goes before the resume so
+        // that nothing of this wait is left behind.
         auto* context = new QObject;
+        auto* timer = new QTimer(context);
+        timer->setSingleShot(true);
         auto fired = std::make_shared<bool>(false);
-        auto wake = [handle, context, fired, flag = timedOut](bool byTimer) {
+        auto wake = [handle, context, timer, fired, flag = timedOut](bool byTimer) {
             if (std::exchange(*fired, true)) return;
             *flag = byTimer;
-            context->deleteLater();
-            QTimer::singleShot(0, [handle] { handle.resume(); });
+            timer->stop();
+            QTimer::singleShot(0, [handle, context] {
+                delete context;
+                handle.resume();
+            });
         };
         QObject::connect(reply, &QNetworkReply::readyRead, context, [wake] { wake(false); });
         QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [wake] { wake(false); });
         QObject::connect(reply, &QNetworkReply::finished, context, [wake] { wake(false); });
-        QTimer::singleShot(timeout, context, [wake] { wake(true); });
+        QObject::connect(timer, &QTimer::timeout, context, [wake] { wake(true); });
+        timer->start(timeout);
     }
     bool await_resume() const { return !*timedOut; }
 };
@@ -135,8 +143,11 @@ Task<std::optional<fs::path>> VerifiedBlobCache::fetch(std::int64_t bytes, std::
             logDebug(label(), "download of " + url.toDisplayString().toStdString() + " failed: " + failure.what());
         }
         if (verified) {
-            fs::rename(part, target);
-            co_return target;
+            std::error_code renameError;
+            fs::rename(part, target, renameError);
+            if (!renameError) co_return target;
+            removeQuietly(part);
+            throw fs::filesystem_error("cannot rename the download", part, target, renameError);
         }
         removeQuietly(part);
     }

@@ -170,6 +170,17 @@ TEST_F(VerifiedBlobCacheTest, ConcurrentRequestsShareOneDownload) {
     EXPECT_EQ(server->gets("phone.glb"), 1);
 }
 
+TEST_F(VerifiedBlobCacheTest, SilentServerTimesOutOnBothAttempts) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    VerifiedBlobCache cache("showcase", {}, std::chrono::milliseconds(150));
+    LogCapture log;
+    const QUrl url(QString("http://127.0.0.1:%1/phone.glb").arg(silent.serverPort()));
+    EXPECT_EQ(ensure(cache, size, digest, "models", showcaseCap, "phone.glb", url), std::nullopt);
+    EXPECT_EQ(countLines(log, "failed: no response in time"), 2u);
+    EXPECT_TRUE(fs::is_empty(normal / "showcase" / "models"));
+}
+
 TEST(DigestCollectorTest, AnswersOnlyADeliveredDigest) {
     DigestCollector collector;
     try {
