@@ -37,6 +37,15 @@ fs::path withSuffix(fs::path path, const char* suffix) {
     return path;
 }
 
+// Folder and file names are single path components: a name from elsewhere (an asset type of
+// an online listing) must not reach outside the application data directory.
+const std::string& checkedName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        throw std::invalid_argument("not a plain file name: " + name);
+    return name;
+}
+
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
@@ -49,7 +58,10 @@ JsonFileStore::JsonFileStore(std::string folder, std::string fileName, Preferenc
       _fileName(std::move(fileName)),
       _preferences(preferences),
       _legacyKey(std::move(legacyKey)),
-      _legacyReader(std::move(legacyReader)) {}
+      _legacyReader(std::move(legacyReader)) {
+    checkedName(_folder);
+    checkedName(_fileName);
+}
 
 JsonFileStore JsonFileStore::legacyJsonList(std::string folder, std::string fileName, PreferenceStore* preferences,
                                             std::string legacyKey, std::string listKey) {

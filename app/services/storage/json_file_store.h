@@ -32,7 +32,8 @@ class JsonFileStore {
     // Builds the object from the preference store itself; throws when the value is unusable.
     using LegacyReader = std::function<std::optional<Json>(const PreferenceStore&)>;
 
-    // preferences may be null when there is no legacy source.
+    // preferences may be null when there is no legacy source. folder and fileName must be
+    // plain names (std::invalid_argument otherwise).
     JsonFileStore(std::string folder, std::string fileName, PreferenceStore* preferences = nullptr,
                   std::string legacyKey = {}, LegacyReader legacyReader = {});
 

@@ -83,6 +83,7 @@ std::string VerifiedBlobCache::label() const {
 }
 
 Task<fs::path> VerifiedBlobCache::directory(const std::string& subdir) {
+    if (subdir != "." && isUnsafeName(subdir)) throw std::invalid_argument("not a plain folder name: " + subdir);
     fs::path folder = AppDataDirectory::resolveNow() / _folder;
     if (subdir != ".") folder /= subdir;
     co_return createdDirectory(folder);

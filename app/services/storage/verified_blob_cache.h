@@ -34,7 +34,8 @@ class VerifiedBlobCache {
     VerifiedBlobCache(const VerifiedBlobCache&) = delete;
     VerifiedBlobCache& operator=(const VerifiedBlobCache&) = delete;
 
-    // The cache's folder joined with subdir ("." for the cache's own folder), created when missing.
+    // The cache's folder joined with subdir ("." for the cache's own folder), created when missing;
+    // throws std::invalid_argument for a subdir that is not one plain name.
     Task<std::filesystem::path> directory(const std::string& subdir);
 
     // The verified file, or none when it cannot be had; never throws. sha256 is lower-case hex.

@@ -131,6 +131,12 @@ TEST_F(JsonFileStoreTest, LegacyJsonListWrapsAListAndRefusesAnythingElse) {
     EXPECT_FALSE(fs::exists(normal / "user_luts" / "library.json"));
 }
 
+TEST_F(JsonFileStoreTest, NamesMustBePlain) {
+    for (const char* name : {"../x.json", "a/b.json", "..", ""})
+        EXPECT_THROW(JsonFileStore("polyhaven", name), std::invalid_argument) << name;
+    EXPECT_THROW(JsonFileStore("..", "x.json"), std::invalid_argument);
+}
+
 TEST_F(JsonFileStoreTest, AssetDirectoryIsCreatedAndSettleEndsAtOnce) {
     JsonFileStore store("hdris", "library.json");
     EXPECT_EQ(QCoro::waitFor(store.assetDirectory()), normal / "hdris");
