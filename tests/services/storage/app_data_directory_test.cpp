@@ -154,5 +154,37 @@ TEST_F(AppDataDirectoryTest, FoldersComeFromThePlatformsDataAndCacheLocations) {
     EXPECT_EQ(fallbackFolder.filename(), "app_data");
 }
 
+TEST_F(AppDataDirectoryTest, ReadOnlyPlatformFolderMovesTheRunToTheCacheAndBackAtTheNextStart) {
+    if (runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cachehome").string()));
+    AppDataDirectory::reset();
+    const fs::path platform = AppDataDirectory::primary();
+    fs::permissions(platform, fs::perms(0555));
+
+    LogCapture log;
+    const auto problem = DataFolderCheck::runNow();
+    const fs::path inUse = AppDataDirectory::resolveNow();
+    writeText(inUse / "vireldeck" / "recents.json", R"({"paths":[]})");
+
+    // Next start, permissions restored.
+    fs::permissions(platform, fs::perms(0755));
+    AppDataDirectory::setUsingFallback(false);
+    const FallbackRestoreResult restored = restoreFallbackDataNow();
+    qputenv("XDG_DATA_HOME", data);
+    qputenv("XDG_CACHE_HOME", cache);
+
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(log.contains("DataFolderCheck: " + platform.string() + " unusable - Permission denied"));
+    EXPECT_EQ(inUse.filename(), "app_data");
+    EXPECT_TRUE(inUse.string().starts_with((root / "cachehome").string() + "/"));
+    EXPECT_EQ(restored, (FallbackRestoreResult{1, 0, 0}));
+    EXPECT_TRUE(log.contains("restoreFallbackData: moved 1, conflicts 0, failed 0"));
+    EXPECT_EQ(readText(platform / "vireldeck" / "recents.json"), R"({"paths":[]})");
+    EXPECT_FALSE(fs::exists(inUse));
+}
+
 }  // namespace
 }  // namespace vd
