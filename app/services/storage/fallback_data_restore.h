@@ -1,4 +1,4 @@
-// The start-up step that moves what a earlier run wrote into the fallback folder back into
+// The start-up step that moves what an earlier run wrote into the fallback folder back into
 // the normal application data folder, once that folder can be written again.
 #pragma once
 
