@@ -1,0 +1,148 @@
+#include "services/storage/json_file_store.h"
+#include "framework/logging/log_capture.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "storage_test_support.h"
+
+#include <QCoro/QCoroTask>
+#include <QProcess>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JsonFileStoreTest : public test::AppDataFolders {
+  protected:
+    fs::path file() const { return normal / "vireldeck" / "recents.json"; }
+    fs::path backup() const { return normal / "vireldeck" / "recents.json.bak"; }
+    static JsonStoreRead read(JsonFileStore& store) { return QCoro::waitFor(store.read()); }
+    static void write(JsonFileStore& store, Json json) { QCoro::waitFor(store.write(std::move(json))); }
+};
+
+TEST_F(JsonFileStoreTest, FirstStartWithoutFileOrLegacyValueAllowsWrites) {
+    JsonFileStore store("vireldeck", "recents.json");
+    const JsonStoreRead first = read(store);
+    EXPECT_EQ(first.json, std::nullopt);
+    EXPECT_FALSE(first.fromLegacy);
+    EXPECT_TRUE(first.resolved);
+
+    write(store, Json{{"paths", {"/a.vireldeck"}}});
+    EXPECT_FALSE(fs::exists(backup()));
+    // Compact JSON that a real parser reads back.
+    QProcess jq;
+    jq.start("jq", {"-c", ".paths[0]", QString::fromStdString(file().string())});
+    ASSERT_TRUE(jq.waitForFinished());
+    EXPECT_EQ(jq.readAllStandardOutput().trimmed(), "\"/a.vireldeck\"");
+    EXPECT_EQ(readText(file()), R"({"paths":["/a.vireldeck"]})");
+}
+
+TEST_F(JsonFileStoreTest, ThreeWritesLeaveTheThirdInTheFileAndTheSecondInTheBackup) {
+    JsonFileStore store("vireldeck", "recents.json");
+    read(store);
+    for (int i = 1; i <= 3; ++i) write(store, Json{{"n", i}});
+    EXPECT_EQ(readText(file()), R"({"n":3})");
+    EXPECT_EQ(readText(backup()), R"({"n":2})");
+    // No temporary file is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(JsonFileStoreTest, DamagedMainFileFallsBackToTheBackup) {
+    for (const char* damaged : {"{not json", "[1,2]"}) {
+        writeText(file(), damaged);
+        writeText(backup(), R"({"paths":["/b"]})");
+        JsonFileStore store("vireldeck", "recents.json");
+        LogCapture log;
+        const JsonStoreRead answer = read(store);
+        EXPECT_EQ(answer.json, (Json{{"paths", {"/b"}}})) << damaged;
+        EXPECT_TRUE(answer.resolved);
+        EXPECT_TRUE(log.contains("recents.json: " + file().string() + " is unreadable - trying the next copy"));
+        write(store, Json{{"paths", Json::array()}});
+        EXPECT_EQ(readText(file()), R"({"paths":[]})");
+    }
+}
+
+TEST_F(JsonFileStoreTest, UnreadableCopiesAreNeverOverwrittenOrDeleted) {
+    // Blank main file without a backup, then both copies corrupt.
+    for (const bool withBackup : {false, true}) {
+        writeText(file(), "   \n");
+        if (withBackup) writeText(backup(), "{oops");
+        JsonFileStore store("vireldeck", "recents.json");
+        LogCapture log;
+        const JsonStoreRead answer = read(store);
+        EXPECT_EQ(answer.json, std::nullopt);
+        EXPECT_FALSE(answer.resolved);
+        EXPECT_TRUE(log.contains("recents.json: every copy is unreadable - leaving them untouched"));
+        write(store, Json{{"paths", Json::array()}});
+        QCoro::waitFor(store.clear());
+        EXPECT_TRUE(log.contains("recents.json: not read yet - refusing to overwrite what is on disk"));
+        EXPECT_TRUE(log.contains("recents.json: not read yet - refusing to delete what is on disk"));
+        EXPECT_EQ(readText(file()), "   \n");
+        if (withBackup) {
+            EXPECT_EQ(readText(backup()), "{oops");
+        }
+    }
+}
+
+TEST_F(JsonFileStoreTest, WriteBeforeReadIsRefused) {
+    JsonFileStore store("vireldeck", "recents.json");
+    LogCapture log;
+    EXPECT_NO_THROW(write(store, Json{{"paths", Json::array()}}));
+    EXPECT_TRUE(log.contains("recents.json: not read yet - refusing to overwrite what is on disk"));
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(JsonFileStoreTest, LegacyPreferenceIsTakenOverOnceAndRemovedByClear) {
+    MemoryPreferenceStore prefs;
+    prefs.setString("tessaryn_brand_kit", R"({"name":"Acme"})");
+    JsonFileStore store("brand", "library.json", &prefs, "tessaryn_brand_kit");
+    const JsonStoreRead answer = read(store);
+    EXPECT_EQ(answer.json, (Json{{"name", "Acme"}}));
+    EXPECT_TRUE(answer.fromLegacy);
+    EXPECT_TRUE(answer.resolved);
+    write(store, Json{{"name", "Acme 2"}});
+    EXPECT_FALSE(fs::exists(normal / "brand" / "library.json.bak"));
+    // The file wins from now on; the preference stays until clear.
+    JsonFileStore again("brand", "library.json", &prefs, "tessaryn_brand_kit");
+    EXPECT_EQ(read(again).json, (Json{{"name", "Acme 2"}}));
+    EXPECT_FALSE(read(again).fromLegacy);
+    EXPECT_TRUE(prefs.contains("tessaryn_brand_kit"));
+    QCoro::waitFor(again.clear());
+    EXPECT_FALSE(fs::exists(normal / "brand" / "library.json"));
+    EXPECT_FALSE(prefs.contains("tessaryn_brand_kit"));
+}
+
+TEST_F(JsonFileStoreTest, LegacyJsonListWrapsAListAndRefusesAnythingElse) {
+    MemoryPreferenceStore prefs;
+    prefs.setString("tessaryn_user_luts", R"([{"id":"a"}])");
+    JsonFileStore luts =
+        JsonFileStore::legacyJsonList("user_luts", "library.json", &prefs, "tessaryn_user_luts", "luts");
+    EXPECT_EQ(read(luts).json, (Json{{"luts", {{{"id", "a"}}}}}));
+
+    prefs.setString("tessaryn_user_luts", R"({"id":"a"})");
+    JsonFileStore broken =
+        JsonFileStore::legacyJsonList("user_luts", "library.json", &prefs, "tessaryn_user_luts", "luts");
+    LogCapture log;
+    const JsonStoreRead answer = read(broken);
+    EXPECT_TRUE(answer.fromLegacy);
+    EXPECT_FALSE(answer.resolved);
+    EXPECT_TRUE(log.contains(
+        "library.json: the legacy copy could not be read (tessaryn_user_luts is not a list) - left alone"));
+    write(broken, Json{{"luts", Json::array()}});
+    EXPECT_FALSE(fs::exists(normal / "user_luts" / "library.json"));
+}
+
+TEST_F(JsonFileStoreTest, NamesMustBePlain) {
+    for (const char* name : {"../x.json", "a/b.json", "..", ""})
+        EXPECT_THROW(JsonFileStore("polyhaven", name), std::invalid_argument) << name;
+    EXPECT_THROW(JsonFileStore("..", "x.json"), std::invalid_argument);
+}
+
+TEST_F(JsonFileStoreTest, AssetDirectoryIsCreatedAndSettleEndsAtOnce) {
+    JsonFileStore store("hdris", "library.json");
+    EXPECT_EQ(QCoro::waitFor(store.assetDirectory()), normal / "hdris");
+    EXPECT_TRUE(fs::is_directory(normal / "hdris"));
+    QCoro::waitFor(JsonFileStore::settle());
+}
+
+}  // namespace
+}  // namespace vd
