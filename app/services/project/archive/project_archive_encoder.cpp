@@ -1,5 +1,7 @@
 #include "services/project/archive/project_archive_encoder.h"
 
+#include "services/project/archive/tessaryn_archive_policy.h"
+
 #include <QPromise>
 
 #include <pthread.h>
@@ -53,6 +55,9 @@ std::string encodeProjectArchiveSync(const std::vector<ArchiveEntry>& entries, s
 
     try {
         for (const ArchiveEntry& entry : entries) {
+            // Never write what the reader would refuse.
+            if (!TessarynArchivePolicy::isSafeEntryName(entry.name))
+                failEncoding("\"" + entry.name + "\"", "unsafe entry name");
             // The entries outlive zip_close, so the library reads them in place.
             zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
             if (!data) failEncoding(entry.name, zip_strerror(archive));

@@ -34,6 +34,10 @@ std::string quoted(std::string_view name) {
 
 }  // namespace
 
+bool TessarynArchivePolicy::isSafeEntryName(std::string_view name) {
+    return !isUnsafeName(name);
+}
+
 const TessarynArchivePolicy& TessarynArchivePolicy::standard() {
     static const TessarynArchivePolicy policy;
     return policy;

@@ -26,6 +26,8 @@ struct TessarynArchivePolicy {
 
     static const TessarynArchivePolicy& standard();
 
+    // Not empty, relative, no drive, backslash or NUL, no "." or ".." segment.
+    static bool isSafeEntryName(std::string_view name);
     std::int64_t maxBytesFor(std::string_view name) const;
     void validateEntryCount(std::int64_t count) const;
     void validateEntry(bool isSymbolicLink, std::string_view name, std::int64_t size) const;
