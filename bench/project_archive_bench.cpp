@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
         secondsOf([&] { run("cd '" + folder + "/pictures' && rm -f ../peer.zip && zip -0 -q ../peer.zip *.png"); });
     std::printf("save of %.0f MB in 50 layers vs zip -0: ours %.0f MB/s, zip %.0f MB/s, ratio %.2f\n", kMegabytes,
                 kMegabytes / ours, kMegabytes / zipPeer, zipPeer / ours);
+    // zip never syncs; a save must, so the fair peer syncs its output too.
+    const double zipSyncedPeer = secondsOf([&] {
+        run("cd '" + folder + "/pictures' && rm -f ../peer.zip && zip -0 -q ../peer.zip *.png && python3 -c " +
+            "\"import os; fd = os.open('../peer.zip', os.O_RDONLY); os.fsync(fd)\"");
+    });
+    std::printf("save of %.0f MB in 50 layers vs zip -0 then fsync: ours %.0f MB/s, zip %.0f MB/s, ratio %.2f\n",
+                kMegabytes, kMegabytes / ours, kMegabytes / zipSyncedPeer, zipSyncedPeer / ours);
 
     const double reopenOurs = secondsOf(reopen);
     const double unzipPeer = secondsOf([&] { run("unzip -p '" + folder + "/peer.zip' > /dev/null"); });
