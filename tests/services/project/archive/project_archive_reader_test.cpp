@@ -55,6 +55,17 @@ open(os.path.join(src, "manifest.json"), "w").write('{"version": 4}')
 os.symlink("/etc/passwd", os.path.join(src, "link"))
 subprocess.run(["zip", "-q", "-y", os.path.join(out, "symlink.zip"), "manifest.json", "link"], cwd=src, check=True)
 open(os.path.join(out, "text.zip"), "w").write("just some text, not a zip\n")
+import warnings
+warnings.simplefilter("ignore")
+make("duplicate.zip", [("assets/a.png", b"1"), ("assets/a.png", b"2")])
+def patched(source, name, offset, value):
+    data = bytearray(open(os.path.join(out, source), "rb").read())
+    end = data.rfind(b"PK\x05\x06")
+    data[end + offset:end + offset + 2] = value.to_bytes(2, "little")
+    open(os.path.join(out, name), "wb").write(data)
+make("two.zip", [("assets/a.png", b"1")])
+patched("two.zip", "incomplete.zip", 10, 3)
+patched("two.zip", "multidisk.zip", 4, 1)
 print("done")
 )PY";
 
@@ -97,6 +108,9 @@ TEST_F(ProjectArchiveReaderTest, HostileArchivesAreRefusedWithTheirReason) {
          "Invalid .tessaryn file: archive entry is too large \"user_luts/user_x.png\" (4194305 bytes, max "
          "4194304)"},
         {"crc.zip", "Invalid .tessaryn file: archive entry CRC mismatch \"assets/a.bin\""},
+        {"duplicate.zip", "Invalid .tessaryn file: duplicate archive entry \"assets/a.png\""},
+        {"incomplete.zip", "Invalid .tessaryn file: incomplete ZIP central directory"},
+        {"multidisk.zip", "Invalid .tessaryn file: multi-disk ZIP archives are unsupported"},
     };
     for (const auto& [name, message] : cases) EXPECT_EQ(refusalOf(name), message) << name;
     EXPECT_THROW(openProjectArchive(bytesOf("nomanifest.zip")), DamagedTessarynFileException);
