@@ -61,7 +61,14 @@ void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const 
         atomic.beforeReplace = options.beforeReplace;
         writeFileAtomically(path, bytes, atomic);
     } catch (const std::system_error& error) {
-        if (error.code().category() != std::generic_category() || !renameCannotWork(error.code().value())) throw;
+        // Only a temporary file that could not be made or moved in; a failure after the replace
+        // (syncing the folder) leaves the new file in place and must not rewrite it in place.
+        const std::string_view what = error.what();
+        const bool beforeReplace =
+            what.starts_with("Could not create a temporary file beside") || what.starts_with("Could not replace");
+        if (!beforeReplace || error.code().category() != std::generic_category() ||
+            !renameCannotWork(error.code().value()))
+            throw;
         qWarning().noquote() << "vireldeck save: writing" << QString::fromStdString(path.string())
                              << "in place, a safe replace is not possible here:" << error.what();
         writeDirectly(path, bytes);
