@@ -66,6 +66,13 @@ def patched(source, name, offset, value):
 make("two.zip", [("assets/a.png", b"1")])
 patched("two.zip", "incomplete.zip", 10, 3)
 patched("two.zip", "multidisk.zip", 4, 1)
+# Eleven bytes deflated under headers that declare ten.
+import struct
+make("long.zip", [("assets/a", b"01234567890")])
+data = bytearray(open(os.path.join(out, "long.zip"), "rb").read())
+struct.pack_into("<I", data, data.find(b"PK\x03\x04", 10) + 22, 10)
+struct.pack_into("<I", data, data.rfind(b"PK\x01\x02") + 24, 10)
+open(os.path.join(out, "long.zip"), "wb").write(data)
 print("done")
 )PY";
 
@@ -111,6 +118,7 @@ TEST_F(ProjectArchiveReaderTest, HostileArchivesAreRefusedWithTheirReason) {
         {"duplicate.zip", "Invalid .tessaryn file: duplicate archive entry \"assets/a.png\""},
         {"incomplete.zip", "Invalid .tessaryn file: incomplete ZIP central directory"},
         {"multidisk.zip", "Invalid .tessaryn file: multi-disk ZIP archives are unsupported"},
+        {"long.zip", "Invalid .tessaryn file: archive entry size mismatch \"assets/a\" (declared 10, actual 11)"},
     };
     for (const auto& [name, message] : cases) EXPECT_EQ(refusalOf(name), message) << name;
     EXPECT_THROW(openProjectArchive(bytesOf("nomanifest.zip")), DamagedTessarynFileException);
