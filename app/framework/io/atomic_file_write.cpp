@@ -14,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,9 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kSuffixDigits = 16;
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
-    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+    // A system_error keeps the cause, so callers can tell a folder that refuses a new file from
+    // a disk that ran full.
+    throw std::system_error(error, std::generic_category(), what + " " + path.string());
 }
 
 fs::path folderOf(const fs::path& target) {
@@ -95,7 +98,7 @@ class TemporaryFile {
             char suffix[kSuffixDigits + 1];
             std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
             _path = folder / (prefix + suffix);
-            _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+            _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
             if (_fd < 0) {
                 if (errno != EEXIST) fail("Could not create a temporary file beside", target, errno);
                 continue;

@@ -22,9 +22,10 @@ struct AtomicWriteOptions {
     std::function<void(const std::filesystem::path& temporary)> beforeReplace;
 };
 
-// Throws std::runtime_error naming the path and the cause; the temporary file is removed
-// on failure. Temporary files of the same target that no live writer holds (left by a writer
-// that died) are removed first. Counted by AtomicWriteTracker::shared() while it runs.
+// Throws std::system_error (a std::runtime_error) naming the path and the cause, with its errno;
+// the temporary file is removed on failure. Temporary files of the same target that no live
+// writer holds (left by a writer that died) are removed first. Counted by
+// AtomicWriteTracker::shared() while it runs.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});

@@ -1,0 +1,143 @@
+#include "services/project/archive/project_archive_reader.h"
+
+#include "services/project/archive/archive_format_error.h"
+
+#include <zip.h>
+#include <nlohmann/json.hpp>
+
+namespace vd {
+
+namespace {
+
+std::string zipErrorText(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
+
+}  // namespace
+
+struct ProjectArchiveReader::Zip {
+    zip_t* archive = nullptr;
+    ~Zip() {
+        if (archive) zip_discard(archive);
+    }
+};
+
+ProjectArchiveReader::ProjectArchiveReader(std::string bytes, const TessarynArchivePolicy& policy)
+    : _bytes(std::move(bytes)), _policy(policy), _zip(std::make_unique<Zip>()), _budget(policy.maxTotalBytes) {
+    const ZipCentralDirectory directory = ZipCentralDirectory::read(_bytes);
+    _policy.validateDirectory(directory);
+    if (!directory.hasEndRecord) return;
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(_bytes.data(), _bytes.size(), 0, &error);
+    if (!source) {
+        const std::string text = zipErrorText(&error);
+        zip_error_fini(&error);
+        refuseArchive(text);
+    }
+    _zip->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!_zip->archive) {
+        const int code = zip_error_code_zip(&error);
+        const std::string text = zipErrorText(&error);
+        zip_error_fini(&error);
+        zip_source_free(source);
+        if (code == ZIP_ER_NOZIP) return;
+        refuseArchive(text);
+    }
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(_zip->archive, 0);
+    _policy.validateEntryCount(count);
+    _entries.reserve(static_cast<std::size_t>(count));
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(_zip->archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE))
+            refuseArchive(zip_strerror(_zip->archive));
+        ArchiveEntryInfo info;
+        info.name = stat.name;
+        if (!_indexByName.emplace(info.name, _entries.size()).second)
+            refuseArchive("duplicate archive entry \"" + info.name + "\"");
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(_zip->archive, static_cast<zip_uint64_t>(index), 0, &system, &attributes);
+        const bool link = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0xF000) == 0xA000;
+        info.declaredSize =
+            stat.size > static_cast<zip_uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(stat.size);
+        info.isDirectory = !info.name.empty() && info.name.back() == '/';
+        _policy.validateEntry(link, info.name, info.declaredSize);
+        _entries.push_back(std::move(info));
+    }
+}
+
+ProjectArchiveReader::~ProjectArchiveReader() = default;
+
+bool ProjectArchiveReader::contains(std::string_view name) const {
+    return _indexByName.find(name) != _indexByName.end();
+}
+
+std::optional<std::string> ProjectArchiveReader::materialize(std::string_view name) {
+    const auto found = _indexByName.find(name);
+    if (found == _indexByName.end()) return std::nullopt;
+    const ArchiveEntryInfo& info = _entries[found->second];
+    _budget.admit(info.declaredSize);
+
+    const auto index = static_cast<zip_uint64_t>(found->second);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_stat_index(_zip->archive, index, 0, &stat);
+    const std::optional<std::uint32_t> crc =
+        (stat.valid & ZIP_STAT_CRC) ? std::optional<std::uint32_t>(stat.crc) : std::nullopt;
+    zip_file_t* file = zip_fopen_index(_zip->archive, index, 0);
+    if (!file) refuseArchive(zip_strerror(_zip->archive));
+    struct Closer {
+        zip_file_t* file;
+        ~Closer() { zip_fclose(file); }
+    } closer{file};
+    const std::string bytes = _policy.readBytes(info.name, info.declaredSize, crc, [&](char* into, std::size_t room) {
+        const zip_int64_t got = zip_fread(file, into, room);
+        if (got < 0) {
+            // The library checks the CRC-32 itself at the end of the data.
+            if (zip_error_code_zip(zip_file_get_error(file)) == ZIP_ER_CRC)
+                refuseArchive("archive entry CRC mismatch \"" + info.name + "\"");
+            refuseArchive(std::string(zip_file_strerror(file)) + " \"" + info.name + "\"");
+        }
+        return static_cast<std::size_t>(got);
+    });
+    _budget.spent(static_cast<std::int64_t>(bytes.size()));
+    return bytes;
+}
+
+std::optional<std::string> ProjectArchiveReader::loadAsset(std::string_view name) {
+    if (const auto cached = _assetCache.find(name); cached != _assetCache.end()) return cached->second;
+    if (!name.starts_with("assets/") && !name.starts_with("masks/") && !name.starts_with("liquify/") &&
+        !name.starts_with("channels/"))
+        refuseArchive("unsafe asset reference \"" + std::string(name) + "\"");
+    std::optional<std::string> bytes = materialize(name);
+    if (bytes) _assetCache.emplace(std::string(name), *bytes);
+    return bytes;
+}
+
+OpenedProjectArchive openProjectArchive(std::string bytes, const TessarynArchivePolicy& policy) {
+    OpenedProjectArchive opened;
+    opened.reader = std::make_unique<ProjectArchiveReader>(std::move(bytes), policy);
+    std::optional<std::string> manifest = opened.reader->materialize("manifest.json");
+    if (!manifest) throw DamagedTessarynFileException("Invalid .tessaryn file: missing manifest.json");
+    try {
+        opened.manifest = Json::parse(*manifest);
+    } catch (const nlohmann::json::exception& error) {
+        refuseArchive(std::string("manifest.json is not JSON (") + error.what() + ")");
+    }
+    if (!opened.manifest.is_object()) refuseArchive("manifest.json is not an object");
+    if (const auto version = opened.manifest.find("version"); version != opened.manifest.end()) {
+        if (!version->is_number_integer()) refuseArchive("\"version\" is not an integer");
+        const bool huge = version->is_number_unsigned() && version->get<std::uint64_t>() > INT64_MAX;
+        opened.version = huge ? INT64_MAX : version->get<std::int64_t>();
+    }
+    if (opened.version > 6) throw NewerTessarynFormatException(opened.version);
+    return opened;
+}
+
+}  // namespace vd

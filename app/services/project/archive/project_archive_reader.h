@@ -1,0 +1,69 @@
+// Reading an editor project archive: the directory is judged by the archive policy before anything
+// is inflated, and every entry read afterwards passes its cap, the size and CRC checks and the
+// read budget of the load.
+#pragma once
+
+#include "framework/values/json.h"
+#include "services/project/archive/tessaryn_archive_policy.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+struct ArchiveEntryInfo {
+    std::string name;
+    std::int64_t declaredSize = 0;
+    bool isDirectory = false;
+};
+
+class ProjectArchiveReader {
+  public:
+    // Throws TessarynFormatException. Bytes that are no zip give an archive without entries.
+    explicit ProjectArchiveReader(std::string bytes,
+                                  const TessarynArchivePolicy& policy = TessarynArchivePolicy::standard());
+    ~ProjectArchiveReader();
+    ProjectArchiveReader(const ProjectArchiveReader&) = delete;
+    ProjectArchiveReader& operator=(const ProjectArchiveReader&) = delete;
+
+    const std::vector<ArchiveEntryInfo>& entries() const { return _entries; }
+    bool contains(std::string_view name) const;
+    // The entry's bytes, counted against the load's read budget; nothing when it is absent.
+    std::optional<std::string> materialize(std::string_view name);
+    // A layer payload, alpha channel or watermark logo: read once and cached; a name outside the
+    // payload folders is refused.
+    std::optional<std::string> loadAsset(std::string_view name);
+    std::int64_t bytesRead() const { return _budget.read(); }
+
+  private:
+    struct Zip;
+    std::string _bytes;
+    const TessarynArchivePolicy& _policy;
+    std::unique_ptr<Zip> _zip;
+    std::vector<ArchiveEntryInfo> _entries;
+    std::map<std::string, std::size_t, std::less<>> _indexByName;
+    std::map<std::string, std::string, std::less<>> _assetCache;
+    ArchiveReadBudget _budget;
+};
+
+// An archive opened as far as its container goes: the policy passed, the manifest read and its
+// version within what this build reads. The document is built from it by the layer codec.
+struct OpenedProjectArchive {
+    std::unique_ptr<ProjectArchiveReader> reader;
+    Json manifest;
+    std::int64_t version = 1;
+};
+
+// Throws DamagedTessarynFileException without a manifest, NewerTessarynFormatException past
+// version 6, TessarynFormatException for every other refusal.
+OpenedProjectArchive openProjectArchive(std::string bytes,
+                                        const TessarynArchivePolicy& policy = TessarynArchivePolicy::standard());
+
+}  // namespace vd

@@ -1,0 +1,129 @@
+#include "services/project/archive/tessaryn_archive_policy.h"
+
+#include "services/project/archive/archive_format_error.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <unordered_set>
+
+namespace vd {
+
+namespace {
+
+bool isUnsafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return true;
+    if (name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '/')
+        return true;
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return true;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, slash - start);
+        if (segment == "." || segment == "..") return true;
+        start = slash + 1;
+    }
+    return false;
+}
+
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+bool TessarynArchivePolicy::isSafeEntryName(std::string_view name) {
+    return !isUnsafeName(name);
+}
+
+const TessarynArchivePolicy& TessarynArchivePolicy::standard() {
+    static const TessarynArchivePolicy policy;
+    return policy;
+}
+
+std::int64_t TessarynArchivePolicy::maxBytesFor(std::string_view name) const {
+    if (name == "manifest.json") return maxManifestBytes;
+    if (name == "preview.png" || name.starts_with("page_previews/")) return maxPreviewBytes;
+    if (name.starts_with("user_luts/")) return maxLutBytes;
+    if (name.starts_with("color_profiles/")) return maxProfileBytes;
+    if (name.starts_with("fonts/")) return maxFontBytes;
+    if (name.starts_with("metadata/")) return maxMetadataBytes;
+    return maxEntryBytes;
+}
+
+void TessarynArchivePolicy::validateEntryCount(std::int64_t count) const {
+    if (count > maxEntries)
+        refuseArchive("too many archive entries (" + std::to_string(count) + ", max " + std::to_string(maxEntries) +
+                      ")");
+}
+
+void TessarynArchivePolicy::validateEntry(bool isSymbolicLink, std::string_view name, std::int64_t size) const {
+    if (isSymbolicLink) refuseArchive("symbolic link entry " + quoted(name));
+    if (isUnsafeName(name)) refuseArchive("unsafe archive entry " + quoted(name));
+    const std::int64_t cap = maxBytesFor(name);
+    if (size < 0 || size > cap)
+        refuseArchive("archive entry is too large " + quoted(name) + " (" + std::to_string(size) + " bytes, max " +
+                      std::to_string(cap) + ")");
+}
+
+void TessarynArchivePolicy::validateDirectory(const ZipCentralDirectory& directory) const {
+    if (!directory.hasEndRecord) return;
+    if (directory.disk != 0 || directory.directoryDisk != 0) refuseArchive("multi-disk ZIP archives are unsupported");
+    if (directory.declaredEntries != directory.headers.size()) refuseArchive("incomplete ZIP central directory");
+    validateEntryCount(static_cast<std::int64_t>(directory.headers.size()));
+    std::unordered_set<std::string_view> seen;
+    for (const ZipDirectoryHeader& header : directory.headers) {
+        if (!seen.insert(header.name).second) refuseArchive("duplicate archive entry " + quoted(header.name));
+        // A zip64 size past the signed range is far over any cap; keep it negative-free.
+        const std::int64_t size =
+            header.uncompressedSize > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                ? std::numeric_limits<std::int64_t>::max()
+                : static_cast<std::int64_t>(header.uncompressedSize);
+        validateEntry(header.isSymbolicLink(), header.name, size);
+    }
+}
+
+std::string TessarynArchivePolicy::readBytes(std::string_view name, std::int64_t declaredSize,
+                                             std::optional<std::uint32_t> crc, const ReadChunk& read) const {
+    const std::int64_t cap = maxBytesFor(name);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(cap, 32768)));
+    constexpr std::size_t kChunk = 65536;
+    for (;;) {
+        // Never ask for more than the cap allows plus one byte, which shows an overrun.
+        const std::int64_t room = cap - static_cast<std::int64_t>(bytes.size()) + 1;
+        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(room, kChunk));
+        const std::size_t old = bytes.size();
+        bytes.resize(old + want);
+        const std::size_t got = read(bytes.data() + old, want);
+        bytes.resize(old + got);
+        if (got == 0) break;
+        if (static_cast<std::int64_t>(bytes.size()) > cap)
+            refuseArchive("archive entry expanded beyond its limit " + quoted(name) + " (max " + std::to_string(cap) +
+                          " bytes)");
+    }
+    const auto actual = static_cast<std::int64_t>(bytes.size());
+    if (actual != declaredSize)
+        refuseArchive("archive entry size mismatch " + quoted(name) + " (declared " + std::to_string(declaredSize) +
+                      ", actual " + std::to_string(actual) + ")");
+    if (crc) {
+        uLong computed = crc32(0L, Z_NULL, 0);
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const auto piece = static_cast<uInt>(std::min<std::size_t>(bytes.size() - at, 1u << 30));
+            computed = crc32(computed, reinterpret_cast<const Bytef*>(bytes.data() + at), piece);
+            at += piece;
+        }
+        if (static_cast<std::uint32_t>(computed) != *crc) refuseArchive("archive entry CRC mismatch " + quoted(name));
+    }
+    return bytes;
+}
+
+void ArchiveReadBudget::admit(std::int64_t declaredSize) const {
+    if (declaredSize < 0 || declaredSize > _max - _read)
+        refuseArchive("materialized data exceeds the RAM budget (" + std::to_string(_max) + " bytes)");
+}
+
+}  // namespace vd

@@ -1,0 +1,105 @@
+#include "services/project/archive/archive_side_entries.h"
+
+#include "services/project/archive/project_archive_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace vd {
+namespace {
+
+struct MapLuts : UserLutSource {
+    std::map<std::string, std::string, std::less<>> bytes, names, restored;
+    std::optional<std::string> bytesFor(std::string_view id) const override {
+        const auto it = bytes.find(id);
+        return it == bytes.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<std::string> nameFor(std::string_view id) const override {
+        const auto it = names.find(id);
+        return it == names.end() ? std::nullopt : std::optional(it->second);
+    }
+    void restoreFromBytes(const std::string& id, const std::string& name, const std::string& data) override {
+        restored[id] = name + "=" + data;
+    }
+};
+
+struct MapPatterns : UserPatternStore {
+    std::map<std::string, std::string, std::less<>> held;
+    std::optional<std::string> bytesFor(std::string_view sha) const override {
+        const auto it = held.find(sha);
+        return it == held.end() ? std::nullopt : std::optional(it->second);
+    }
+    void put(const std::string& sha, const std::string& data) override { held[sha] = data; }
+};
+
+struct MapProfiles : CmykProfileStore {
+    std::optional<std::string> bytes;
+    bool accepts = true;
+    std::vector<std::string> registered, missing;
+    std::optional<std::string> bytesFor(std::string_view) const override { return bytes; }
+    bool registerEmbedded(const std::string& id, const std::string&) override {
+        registered.push_back(id);
+        return accepts;
+    }
+    void markMissing(const std::string& id) override { missing.push_back(id); }
+};
+
+// SHA-256 of "abc".
+const std::string kAbcSha = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+TEST(ArchiveSideEntries, StoreContentsTravelUnderTheirCapsAndComeBackChecked) {
+    MapLuts luts;
+    luts.bytes = {{"user_a", "lutA"}, {"user_b", "lutB"}};
+    luts.names = {{"user_a", "Warm"}};
+    MapPatterns patterns;
+    patterns.held = {{kAbcSha, "abc"}, {std::string(64, 'f'), "not its hash"}};
+    MapProfiles profiles;
+    profiles.bytes = std::string(16777216, 'i');
+
+    ProjectArchive archive;
+    const Json userLuts = embedUserLuts(archive, {"user_a", "user_a", "builtin", "user_b", "user_missing"}, luts);
+    EXPECT_EQ(userLuts, Json::parse(R"({"user_a": "Warm", "user_b": "user_b"})"));
+    embedUserPatterns(archive, {"user:" + kAbcSha, "user:" + std::string(64, 'f'), "user:XYZ"}, patterns);
+    embedCmykProfile(archive, "user:p1", profiles);
+    embedExif(archive, std::string(1048577, 'e'));  // over the cap: left out
+    embedExif(archive, "");
+    Json manifest = {{"version", 4}, {"userLuts", userLuts}};
+    manifest["userLuts"]["user_gone"] = nullptr;
+    archive.add("manifest.json", manifest.dump());
+    std::vector<std::string> names;
+    for (const ArchiveEntry& entry : archive.entries()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "user_luts/user_a.png", "user_luts/user_b.png", "patterns/" + kAbcSha + ".png",
+                         "patterns/" + std::string(64, 'f') + ".png", "color_profiles/p1.icc", "manifest.json"}));
+
+    OpenedProjectArchive opened = openProjectArchive(encodeProjectArchiveSync(archive.entries()));
+    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].name, "Warm");
+    EXPECT_EQ(read[1].bytes, "lutB");
+
+    MapPatterns restored;
+    restoreUserPatterns(readUserPatterns(*opened.reader), restored);
+    EXPECT_EQ(restored.held, (std::map<std::string, std::string, std::less<>>{{kAbcSha, "abc"}}));
+
+    MapProfiles target;
+    target.accepts = false;
+    restoreCmykProfile(*opened.reader, "user:p1", target);
+    EXPECT_EQ(target.registered, std::vector<std::string>{"user:p1"});
+    EXPECT_EQ(target.missing, std::vector<std::string>{"user:p1"});
+}
+
+TEST(ArchiveSideEntries, AProfileOverItsEmbedCapStaysOut) {
+    MapProfiles profiles;
+    profiles.bytes = std::string(16777217, 'i');
+    ProjectArchive archive;
+    embedCmykProfile(archive, "user:p1", profiles);
+    embedCmykProfile(archive, "builtin", profiles);
+    EXPECT_TRUE(archive.entries().empty());
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,149 @@
+#include "services/project/archive/project_file_writer.h"
+
+#include "services/project/archive/project_archive_encoder.h"
+#include "services/project/archive/project_archive_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string archiveOf(char fill, std::size_t size) {
+    ProjectArchive archive;
+    archive.add("manifest.json", std::string("{\"version\": 4, \"fill\": \"") + fill + "\"}");
+    std::mt19937 random(static_cast<unsigned>(fill));
+    std::string payload(size, fill);
+    for (char& c : payload) c = static_cast<char>(random());  // hard to deflate, so writing takes a while
+    archive.add("assets/a.bin", payload);
+    return encodeProjectArchiveSync(archive.entries(), 1700000000);  // one time, so equal saves give equal bytes
+}
+
+// Runs `body` in a child process as the unprivileged user, answers its exit status.
+int runAsNobody(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProjectFileWriter, ReplacesTheTargetAndLeavesNothingBeside) {
+    QTemporaryDir folder;
+    const fs::path target = fs::path(folder.path().toStdString()) / "p.tessaryn";
+    writeProjectFileSafely(target, "first");
+    writeProjectFileSafely(target, "second");
+    EXPECT_EQ(readFile(target), "second");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(ProjectFileWriter, ALinkIsWrittenThroughAndStaysALink) {
+    QTemporaryDir folder;
+    const fs::path root(folder.path().toStdString());
+    std::ofstream(root / "real.tessaryn") << "old";
+    fs::create_symlink(root / "real.tessaryn", root / "link.tessaryn");
+    writeProjectFileSafely(root / "link.tessaryn", "new");
+    EXPECT_TRUE(fs::is_symlink(root / "link.tessaryn"));
+    EXPECT_EQ(readFile(root / "real.tessaryn"), "new");
+}
+
+TEST(ProjectFileWriter, AFolderThatRefusesNewFilesGetsTheBytesDirectly) {
+    QTemporaryDir folder;
+    const fs::path root(folder.path().toStdString());
+    const fs::path target = root / "p.tessaryn";
+    std::ofstream(target) << "old";
+    ::chmod(target.c_str(), 0666);
+    ::chmod(root.c_str(), 0555);
+    const int status = runAsNobody([&] {
+        try {
+            writeProjectFileSafely(target, "new");
+            return 0;
+        } catch (const std::exception&) {
+            return 1;
+        }
+    });
+    ::chmod(root.c_str(), 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(target), "new");
+}
+
+TEST(ProjectFileWriter, AWriteThatFailsPartWayNeverFallsBackOntoTheTarget) {
+    QTemporaryDir folder;
+    const fs::path target = fs::path(folder.path().toStdString()) / "p.tessaryn";
+    std::ofstream(target) << "the previous project";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The disk "fills" after 1 KiB: the temporary write fails with EFBIG.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            writeProjectFileSafely(target, std::string(4096, 'x'));
+        } catch (const std::system_error& error) {
+            ::_exit(error.code().value() == EFBIG ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(target), "the previous project");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(ProjectFileWriter, KillingASaveAnywhereLeavesTheOldOrTheNewProject) {
+    QTemporaryDir folder;
+    const fs::path target = fs::path(folder.path().toStdString()) / "p.tessaryn";
+    const std::string old = archiveOf('o', 1 << 20);
+    const std::string next = archiveOf('n', 1 << 20);
+    writeProjectFileSafely(target, old);
+    std::mt19937 random(7);
+    int sawNew = 0;
+    for (int round = 0; round < 50; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Encodes and writes, as a save does, then writes the old one back, over and over.
+            for (int i = 0;; ++i) writeProjectFileSafely(target, i % 2 == 0 ? archiveOf('n', 1 << 20) : old);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string bytes = readFile(target);
+        ASSERT_TRUE(bytes == old || bytes == next) << "round " << round << ": " << bytes.size() << " bytes";
+        OpenedProjectArchive opened = openProjectArchive(bytes);
+        EXPECT_TRUE(opened.reader->loadAsset("assets/a.bin").has_value());
+        sawNew += bytes == next;
+    }
+    EXPECT_GT(sawNew, 0);
+    // A temporary file a killed writer left is swept by the next save.
+    writeProjectFileSafely(target, old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace vd
