@@ -1,0 +1,19 @@
+#include "services/project/layer_kind_codec.h"
+
+#include "services/project/vector_icon_layer_json.h"
+
+#include <array>
+
+namespace vd {
+
+std::span<const LayerKindCodec> layerKindCodecs() {
+    // Kinds join here in the order of the stored type table: image, text, shape, drawing,
+    // group, device3d, collage, line, path, contentAlongPath, gradientFill, spotlight,
+    // adjustment, magnifier, generator, vector_icon, smartObject.
+    static constexpr std::array kCodecs{
+        LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
+    };
+    return kCodecs;
+}
+
+}  // namespace vd
