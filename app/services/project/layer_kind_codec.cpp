@@ -1,5 +1,6 @@
 #include "services/project/layer_kind_codec.h"
 
+#include "services/project/shape_layer_json.h"
 #include "services/project/vector_icon_layer_json.h"
 
 #include <array>
@@ -11,6 +12,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
     // group, device3d, collage, line, path, contentAlongPath, gradientFill, spotlight,
     // adjustment, magnifier, generator, vector_icon, smartObject.
     static constexpr std::array kCodecs{
+        LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
         LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
     };
     return kCodecs;
