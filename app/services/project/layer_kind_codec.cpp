@@ -1,5 +1,6 @@
 #include "services/project/layer_kind_codec.h"
 
+#include "services/project/drawing_layer_json.h"
 #include "services/project/shape_layer_json.h"
 #include "services/project/vector_icon_layer_json.h"
 
@@ -13,6 +14,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
     // adjustment, magnifier, generator, vector_icon, smartObject.
     static constexpr std::array kCodecs{
         LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
+        LayerKindCodec{"drawing", "", drawingLayerFromJson, drawingLayerToJson},
         LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
     };
     return kCodecs;

@@ -28,8 +28,8 @@ void writeCornerStyle(Json& json, std::string_view key, CornerStyle style) {
 // Integers outside int's range clamp like any other point count.
 int readPoints(const Json& json) {
     const int64_t points = readInt(json, "starPoints", 5);
-    return static_cast<int>(std::clamp<int64_t>(points, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(points, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ LayerPtr shapeLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
         std::optional<FillStyle> stroke = layer_codec::readOptionalFill(json, "strokeStyle");
         if (!stroke) stroke = layer_codec::readOptionalFill(json, "fillStyle");
         f.strokeStyle = stroke ? *stroke : FillStyle(SolidFill{0xFFCDD6F4u});
-        logDebug("[migration]", "shape layer \"" + common.name + "\" (id=" + common.id +
-                                    ") line \u2192 rectangle stroke-only");
+        logDebug("[migration]",
+                 "shape layer \"" + common.name + "\" (id=" + common.id + ") line \u2192 rectangle stroke-only");
     } else {
         f.shapeType = shapeTypeFromName(*typeName).value_or(ShapeType::rectangle);
         f.fillStyle = layer_codec::readOptionalFill(json, "fillStyle");

@@ -46,8 +46,8 @@ TEST(ShapeLayerJson, WrittenFormReadsBackIdentical) {
 
 TEST(ShapeLayerJson, OlderFormsAndUnknownNames) {
     LogCapture log;
-    const LayerPtr line = layerFromJson(shape({{"shapeType", "line"}, {"fillStyle", {{"type", "solid"}, {"color", 7}}}}),
-                                        kNoAssets);
+    const LayerPtr line =
+        layerFromJson(shape({{"shapeType", "line"}, {"fillStyle", {{"type", "solid"}, {"color", 7}}}}), kNoAssets);
     EXPECT_EQ(fieldsOf(line).shapeType, ShapeType::rectangle);
     EXPECT_FALSE(fieldsOf(line).fillStyle);
     EXPECT_EQ(fieldsOf(line).strokeStyle, FillStyle(SolidFill{7u}));
