@@ -1,6 +1,7 @@
 #include "services/project/layer_kind_codec.h"
 
 #include "services/project/drawing_layer_json.h"
+#include "services/project/line_layer_json.h"
 #include "services/project/shape_layer_json.h"
 #include "services/project/vector_icon_layer_json.h"
 
@@ -15,6 +16,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
     static constexpr std::array kCodecs{
         LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
         LayerKindCodec{"drawing", "", drawingLayerFromJson, drawingLayerToJson},
+        LayerKindCodec{"line", "", lineLayerFromJson, lineLayerToJson},
         LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
     };
     return kCodecs;
