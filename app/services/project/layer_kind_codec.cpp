@@ -2,6 +2,7 @@
 
 #include "services/project/drawing_layer_json.h"
 #include "services/project/line_layer_json.h"
+#include "services/project/path_layer_json.h"
 #include "services/project/shape_layer_json.h"
 #include "services/project/vector_icon_layer_json.h"
 
@@ -17,6 +18,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
         LayerKindCodec{"drawing", "", drawingLayerFromJson, drawingLayerToJson},
         LayerKindCodec{"line", "", lineLayerFromJson, lineLayerToJson},
+        LayerKindCodec{"path", "", pathLayerFromJson, pathLayerToJson},
         LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
     };
     return kCodecs;
