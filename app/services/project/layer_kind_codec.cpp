@@ -4,6 +4,7 @@
 #include "services/project/line_layer_json.h"
 #include "services/project/path_layer_json.h"
 #include "services/project/shape_layer_json.h"
+#include "services/project/text_layer_json.h"
 #include "services/project/vector_icon_layer_json.h"
 
 #include <array>
@@ -15,6 +16,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
     // group, device3d, collage, line, path, contentAlongPath, gradientFill, spotlight,
     // adjustment, magnifier, generator, vector_icon, smartObject.
     static constexpr std::array kCodecs{
+        LayerKindCodec{"text", "", textLayerFromJson, textLayerToJson},
         LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
         LayerKindCodec{"drawing", "", drawingLayerFromJson, drawingLayerToJson},
         LayerKindCodec{"line", "", lineLayerFromJson, lineLayerToJson},
