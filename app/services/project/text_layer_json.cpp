@@ -101,12 +101,12 @@ void textLayerToJson(const EditorLayer& layer, Json& json, LayerAssets&) {
     json["shadowOffsetY"] = jsonDouble(f.shadowOffset.y());
     json["shadowBlurRadius"] = jsonDouble(f.shadowBlurRadius);
     json["shadowColor"] = f.shadowColor;
-    if (f.textPath) {
-        json["textPath"] = f.textPath->toJson();
-        json["pathBaseline"] = static_cast<int>(f.pathBaseline);
-        json["pathStartOffset"] = jsonDouble(f.pathStartOffset);
-        json["flipPath"] = f.flipPath;
-    }
+    if (f.textPath) json["textPath"] = f.textPath->toJson();
+    // These are read with or without a path; written without one only when they differ from
+    // their defaults, so a setting kept for a later path survives a save.
+    if (f.textPath || f.pathBaseline != PathBaseline::on) json["pathBaseline"] = static_cast<int>(f.pathBaseline);
+    if (f.textPath || f.pathStartOffset != 0) json["pathStartOffset"] = jsonDouble(f.pathStartOffset);
+    if (f.textPath || f.flipPath) json["flipPath"] = f.flipPath;
     if (f.underline) json["underline"] = true;
     if (f.lineThrough) json["lineThrough"] = true;
     if (f.slantDeg != 0) json["slantDeg"] = jsonDouble(f.slantDeg);

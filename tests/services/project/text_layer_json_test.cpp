@@ -53,6 +53,15 @@ TEST(TextLayerJson, IndexAndLenientRules) {
     EXPECT_FALSE(fieldsOf(layerFromJson(textWith({{"lineHeight", 1}}), kNoAssets)).lineHeight);
     EXPECT_EQ(fieldsOf(layerFromJson(textWith({{"pathBaseline", 7}}), kNoAssets)).pathBaseline, PathBaseline::below);
     EXPECT_EQ(fieldsOf(layerFromJson(textWith({{"slantDeg", 50}}), kNoAssets)).slantDeg, 30.0);
+    // Path settings read without a path are written back rather than lost.
+    Json noPath = textWith({{"pathBaseline", 1}, {"flipPath", true}});
+    noPath.erase("textPath");
+    noPath.erase("pathStartOffset");
+    const LayerPtr pathless = layerFromJson(noPath, kNoAssets);
+    const Json rewritten = layerToJson(*pathless).json;
+    EXPECT_EQ(rewritten["pathBaseline"], 1);
+    EXPECT_FALSE(rewritten.contains("pathStartOffset"));
+    EXPECT_TRUE(layerFromJson(rewritten, kNoAssets)->equals(*pathless));
     // Runs beyond the text are cut to it.
     const TextLayerFields cut =
         fieldsOf(layerFromJson(textWith({{"runs", Json::parse(R"([{"s":8,"e":400,"underline":true}])")}}), kNoAssets));
