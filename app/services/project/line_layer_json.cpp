@@ -75,7 +75,8 @@ void lineLayerToJson(const EditorLayer& layer, Json& json, LayerAssets&) {
     json["startCapWidth"] = jsonDouble(f.startCapWidth);
     json["endCapLength"] = jsonDouble(f.endCapLength);
     json["endCapWidth"] = jsonDouble(f.endCapWidth);
-    if (f.taper > 0) json["taper"] = jsonDouble(f.taper);
+    // Only a taper above 0 draws, but any other stored value is kept for the next save.
+    if (f.taper != 0) json["taper"] = jsonDouble(f.taper);
     writeDash(json, f.dash);
 }
 

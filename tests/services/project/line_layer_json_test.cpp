@@ -56,6 +56,9 @@ TEST(LineLayerJson, OlderAndPartialKeys) {
     EXPECT_FALSE(fieldsOf(layerFromJson(line({{"dashLength", 5}}), kNoAssets)).dash);
     EXPECT_EQ(fieldsOf(layerFromJson(line({{"startCap", "arrowhead"}}), kNoAssets)).startCap, ArrowCap::none);
     EXPECT_EQ(fieldsOf(layerFromJson(line({}), kNoAssets)).strokeStyle, FillStyle(SolidFill{0xFFEB5757u}));
+    // A taper that does not draw is still kept through a save.
+    const LayerPtr negative = layerFromJson(line({{"taper", -0.5}}), kNoAssets);
+    EXPECT_TRUE(layerFromJson(layerToJson(*negative).json, kNoAssets)->equals(*negative));
     Json noEnd = line({});
     noEnd.erase("endY");
     EXPECT_THROW(layerFromJson(noEnd, kNoAssets), std::invalid_argument);
