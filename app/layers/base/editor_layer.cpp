@@ -59,8 +59,8 @@ QRectF EditorLayer::renderBounds() const {
 }
 
 bool EditorLayer::hasActiveEffects() const {
-    for (const LayerEffectPtr& effect : _common.effects)
-        if (effect && effect->isEnabled()) return true;
+    for (const LayerEffect& effect : _common.effects)
+        if (effect.isEnabled()) return true;
     return false;
 }
 

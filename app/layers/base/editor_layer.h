@@ -39,7 +39,7 @@ class EditorLayer {
     const std::string& id() const { return _common.id; }
     const std::string& name() const { return _common.name; }
     bool isVisible() const { return _common.isVisible; }
-    const std::vector<LayerEffectPtr>& effects() const { return _common.effects; }
+    const std::vector<LayerEffect>& effects() const { return _common.effects; }
 
     // The stored bounds; a group computes its own.
     virtual QRectF bounds() const { return _common.bounds; }

@@ -2,7 +2,6 @@
 
 #include "framework/values/hash_combine.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -38,9 +37,9 @@ LayerCommon LayerCommon::copyWith(std::optional<std::string> newId, std::optiona
                                   std::optional<BlendMode> newBlendMode,
                                   std::optional<ExtendedBlendMode> newExtendedBlend,
                                   std::optional<glm::dmat4> newTransform, std::optional<QRectF> newBounds,
-                                  std::optional<std::vector<LayerEffectPtr>> newEffects,
+                                  std::optional<std::vector<LayerEffect>> newEffects,
                                   std::optional<bool> newClipToBelow, std::optional<LayerAnimation> newAnimation,
-                                  std::optional<std::string> newLinkId, std::optional<LayerMaterialPtr> newMaterial,
+                                  std::optional<std::string> newLinkId, std::optional<LayerMaterial> newMaterial,
                                   std::optional<LayerBlending> newBlending, bool clearExtendedBlend, bool clearLinkId,
                                   bool clearMaterial) const {
     LayerCommon copy = *this;
@@ -60,7 +59,7 @@ LayerCommon LayerCommon::copyWith(std::optional<std::string> newId, std::optiona
     if (newAnimation) copy.animation = std::move(*newAnimation);
     if (newLinkId) copy.linkId = std::move(newLinkId);
     if (clearLinkId) copy.linkId.reset();
-    if (newMaterial) copy.material = std::move(*newMaterial);
+    if (newMaterial) copy.material = std::move(newMaterial);
     if (clearMaterial) copy.material.reset();
     if (newBlending) copy.blending = *newBlending;
     return copy;
@@ -71,10 +70,9 @@ bool LayerCommon::operator==(const LayerCommon& other) const {
            opacity == other.opacity && fillOpacity == other.fillOpacity && blendMode == other.blendMode &&
            extendedBlend == other.extendedBlend && transform == other.transform && sameRect(bounds, other.bounds) &&
            pivotNormalized.x() == other.pivotNormalized.x() && pivotNormalized.y() == other.pivotNormalized.y() &&
-           std::equal(effects.begin(), effects.end(), other.effects.begin(), other.effects.end(),
-                      sameShared<LayerEffect>) &&
-           clipToBelow == other.clipToBelow && isPreview == other.isPreview && linkId == other.linkId &&
-           sameShared(material, other.material) && blending == other.blending && animation == other.animation;
+           effects == other.effects && clipToBelow == other.clipToBelow && isPreview == other.isPreview &&
+           linkId == other.linkId && material == other.material && blending == other.blending &&
+           animation == other.animation;
 }
 
 size_t LayerCommon::hash() const {
@@ -89,7 +87,7 @@ size_t LayerCommon::hash() const {
         for (int r = 0; r < 4; ++r) h = hashCombine(h, hashDouble(transform[c][r]));
     for (double v : {bounds.x(), bounds.y(), bounds.width(), bounds.height(), pivotNormalized.x(), pivotNormalized.y()})
         h = hashCombine(h, hashDouble(v));
-    for (const LayerEffectPtr& effect : effects) h = hashCombine(h, effect ? effect->hash() : 0);
+    for (const LayerEffect& effect : effects) h = hashCombine(h, effect.hash());
     h = hashCombine(h, linkId ? std::hash<std::string>{}(*linkId) : 5);
     h = hashCombine(h, material ? material->hash() : 6);
     h = hashCombine(h, blending.hash());

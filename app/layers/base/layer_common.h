@@ -2,10 +2,12 @@
 #pragma once
 
 #include "framework/canvas/blend_mode.h"
-#include "layers/base/extended_blend_mode.h"
 #include "layers/base/layer_animation.h"
 #include "layers/base/layer_blending.h"
 #include "layers/base/layer_seams.h"
+#include "layers/effects/layer_effect.h"
+#include "layers/extended_blend/extended_blend_mode.h"
+#include "layers/materials/layer_material.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -30,32 +32,29 @@ struct LayerCommon {
     glm::dmat4 transform{1.0};  // local to parent coordinates
     QRectF bounds{};            // content box in local coordinates
     QPointF pivotNormalized{0.5, 0.5};
-    std::vector<LayerEffectPtr> effects{};  // in paint order
+    std::vector<LayerEffect> effects{};  // in paint order
     bool clipToBelow = false;
     bool isPreview = false;  // never written
     std::optional<std::string> linkId{};
-    LayerMaterialPtr material{};
+    std::optional<LayerMaterial> material{};
     LayerBlending blending{};
     LayerAnimation animation{};
 
     // pivotNormalized and isPreview are carried over. A clear flag wins over a value given for
     // the same field. Throws std::invalid_argument for a non-finite number.
-    LayerCommon copyWith(std::optional<std::string> id = std::nullopt, std::optional<std::string> name = std::nullopt,
-                         std::optional<bool> isVisible = std::nullopt, std::optional<bool> isLocked = std::nullopt,
-                         std::optional<double> opacity = std::nullopt, std::optional<double> fillOpacity = std::nullopt,
-                         std::optional<BlendMode> blendMode = std::nullopt,
-                         std::optional<ExtendedBlendMode> extendedBlend = std::nullopt,
-                         std::optional<glm::dmat4> transform = std::nullopt,
-                         std::optional<QRectF> bounds = std::nullopt,
-                         std::optional<std::vector<LayerEffectPtr>> effects = std::nullopt,
-                         std::optional<bool> clipToBelow = std::nullopt,
-                         std::optional<LayerAnimation> animation = std::nullopt,
-                         std::optional<std::string> linkId = std::nullopt,
-                         std::optional<LayerMaterialPtr> material = std::nullopt,
-                         std::optional<LayerBlending> blending = std::nullopt, bool clearExtendedBlend = false,
-                         bool clearLinkId = false, bool clearMaterial = false) const;
+    LayerCommon copyWith(
+        std::optional<std::string> id = std::nullopt, std::optional<std::string> name = std::nullopt,
+        std::optional<bool> isVisible = std::nullopt, std::optional<bool> isLocked = std::nullopt,
+        std::optional<double> opacity = std::nullopt, std::optional<double> fillOpacity = std::nullopt,
+        std::optional<BlendMode> blendMode = std::nullopt,
+        std::optional<ExtendedBlendMode> extendedBlend = std::nullopt,
+        std::optional<glm::dmat4> transform = std::nullopt, std::optional<QRectF> bounds = std::nullopt,
+        std::optional<std::vector<LayerEffect>> effects = std::nullopt, std::optional<bool> clipToBelow = std::nullopt,
+        std::optional<LayerAnimation> animation = std::nullopt, std::optional<std::string> linkId = std::nullopt,
+        std::optional<LayerMaterial> material = std::nullopt, std::optional<LayerBlending> blending = std::nullopt,
+        bool clearExtendedBlend = false, bool clearLinkId = false, bool clearMaterial = false) const;
 
-    // Numbers by value, effects and material by value through their own equality.
+    // Everything by value.
     bool operator==(const LayerCommon& other) const;
     size_t hash() const;
 };

@@ -1,6 +1,9 @@
-// The parts of a layer that later subsystems define: its effects, its material, a smart
-// object's surface mesh and a layer's text wrap. The base needs only what is declared here.
+// The parts of a layer that later subsystems define: how far its effects paint beyond the
+// body, a smart object's surface mesh and a layer's text wrap. The base needs only what is
+// declared here.
 #pragma once
+
+#include "layers/effects/layer_effect.h"
 
 #include <QRectF>
 
@@ -9,24 +12,6 @@
 #include <vector>
 
 namespace vd {
-
-// One layer effect (a shadow, a glow, a stroke ...).
-class LayerEffect {
-  public:
-    virtual ~LayerEffect() = default;
-    virtual bool isEnabled() const = 0;
-    // How far the effect paints outside the body, for a body of this height and width.
-    virtual double outwardReach(double height, double width) const = 0;
-    virtual bool equals(const LayerEffect& other) const = 0;
-    virtual size_t hash() const = 0;
-};
-
-class LayerMaterial {
-  public:
-    virtual ~LayerMaterial() = default;
-    virtual bool equals(const LayerMaterial& other) const = 0;
-    virtual size_t hash() const = 0;
-};
 
 class SurfaceMesh {
   public:
@@ -44,13 +29,17 @@ class TextWrap {
     virtual size_t hash() const = 0;
 };
 
-using LayerEffectPtr = std::shared_ptr<const LayerEffect>;
-using LayerMaterialPtr = std::shared_ptr<const LayerMaterial>;
 using SurfaceMeshPtr = std::shared_ptr<const SurfaceMesh>;
 using TextWrapPtr = std::shared_ptr<const TextWrap>;
 
-// The largest outward reach of the enabled effects; 0 when none is enabled.
-double effectOutwardReach(const std::vector<LayerEffectPtr>& effects, double height, double width);
+// How far the enabled effects of one list paint beyond a body of this height and width. The
+// reach of some effects depends on the others of the list (an extrude grows with the strokes),
+// so it is asked of the whole list. Installed by the effects renderer; until then 0.
+using EffectReachProvider = double (*)(const std::vector<LayerEffect>& effects, double height, double width);
+void setEffectReachProvider(EffectReachProvider provider);
+
+// The provider's answer, or 0 when none is installed or it answers a negative or non-finite value.
+double effectOutwardReach(const std::vector<LayerEffect>& effects, double height, double width);
 
 // Equality of shared values: the same object, or both present and equal by value.
 template <typename T>

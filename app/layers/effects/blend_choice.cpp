@@ -4,31 +4,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <functional>
 
 namespace vd {
-
-bool isExtendedBlendModeName(std::string_view name) {
-    static constexpr std::array<std::string_view, 11> kNames = {
-        "linearBurn", "linearDodge", "linearLight", "vividLight",   "pinLight", "hardMix",
-        "subtract",   "divide",      "darkerColor", "lighterColor", "dissolve"};
-    for (std::string_view known : kNames)
-        if (known == name) return true;
-    return false;
-}
 
 size_t hashBlendChoice(const BlendChoice& choice) {
     if (const auto* native = std::get_if<NativeBlend>(&choice))
         return hashCombine(std::hash<std::string_view>{}("native"), static_cast<size_t>(native->mode));
     return hashCombine(std::hash<std::string_view>{}("extended"),
-                       std::hash<std::string>{}(std::get<ExtendedBlend>(choice).mode));
+                       static_cast<size_t>(std::get<ExtendedBlend>(choice).mode));
 }
 
 std::string encodeBlendChoice(const BlendChoice& choice) {
     if (const auto* native = std::get_if<NativeBlend>(&choice))
         return "native:" + std::string(blendModeName(native->mode));
-    return "extended:" + std::get<ExtendedBlend>(choice).mode;
+    return "extended:" + std::string(extendedBlendModeName(std::get<ExtendedBlend>(choice).mode));
 }
 
 std::optional<BlendChoice> decodeBlendChoice(const Json& value) {
@@ -45,7 +35,8 @@ std::optional<BlendChoice> decodeBlendChoice(const Json& value) {
         }
         return std::nullopt;
     }
-    if (kind == "extended" && isExtendedBlendModeName(name)) return ExtendedBlend{name};
+    if (kind != "extended") return std::nullopt;
+    if (const std::optional<ExtendedBlendMode> mode = extendedBlendModeFromName(name)) return ExtendedBlend{*mode};
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/canvas/blend_mode.h"
 #include "framework/values/json.h"
+#include "layers/extended_blend/extended_blend_mode.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,9 +18,8 @@ struct NativeBlend {
     bool operator==(const NativeBlend& other) const = default;
 };
 
-// Holds the extended mode by its stored name; only the eleven known names are ever read.
 struct ExtendedBlend {
-    std::string mode{};
+    ExtendedBlendMode mode = ExtendedBlendMode::linearBurn;
     bool operator==(const ExtendedBlend& other) const = default;
 };
 
@@ -29,8 +29,5 @@ size_t hashBlendChoice(const BlendChoice& choice);
 std::string encodeBlendChoice(const BlendChoice& choice);
 // None for anything but a known "native:" or "extended:" name (the name is all after the first ':').
 std::optional<BlendChoice> decodeBlendChoice(const Json& value);
-
-// Whether the name is one of the eleven extended blend modes.
-bool isExtendedBlendModeName(std::string_view name);
 
 }  // namespace vd

@@ -58,18 +58,19 @@ class OtherLayer : public EditorLayerKind<OtherLayer> {
     size_t hashOwn() const override { return 0; }
 };
 
-struct Glow : LayerEffect {
-    Glow(bool enabled, double reach) : enabled(enabled), reach(reach) {}
-    bool isEnabled() const override { return enabled; }
-    double outwardReach(double, double) const override { return reach; }
-    bool equals(const LayerEffect& other) const override {
-        const auto* glow = dynamic_cast<const Glow*>(&other);
-        return glow != nullptr && glow->enabled == enabled && glow->reach == reach;
-    }
-    size_t hash() const override { return static_cast<size_t>(reach); }
-    bool enabled;
-    double reach;
-};
+// Stands in for the effects renderer: each enabled glow reaches as far as its blur, and the
+// provider sees the whole list at once.
+double glowReach(const std::vector<LayerEffect>& effects, double, double) {
+    double reach = 0;
+    for (const LayerEffect& effect : effects)
+        if (const auto* glow = effect.get<OuterGlowEffect>(); glow != nullptr && glow->isEnabled)
+            reach = std::max(reach, glow->blur);
+    return reach;
+}
+
+LayerEffect glow(bool enabled, double blur) {
+    return OuterGlowEffect{.id = "g", .isEnabled = enabled, .blur = blur};
+}
 
 struct BoxMesh : SurfaceMesh {
     explicit BoxMesh(QRectF box) : box(box) {}
@@ -130,12 +131,17 @@ TEST(EditorLayerBounds, WithoutDeformationsOrEffectsEveryBoundIsTheBox) {
     EXPECT_FALSE(plain.hasActiveEffects());
 
     LayerCommon withEffects = common();
-    withEffects.effects = {std::make_shared<Glow>(false, 30)};
+    withEffects.effects = {glow(false, 30)};
     EXPECT_FALSE(OtherLayer(withEffects).hasActiveEffects());
     EXPECT_EQ(OtherLayer(withEffects).renderBounds(), kBox);
-    withEffects.effects.push_back(std::make_shared<Glow>(true, 4));
+    withEffects.effects.push_back(glow(true, 4));
     EXPECT_TRUE(OtherLayer(withEffects).hasActiveEffects());
+    EXPECT_EQ(OtherLayer(withEffects).renderBounds(), kBox);  // no renderer installed: no reach
+    setEffectReachProvider(glowReach);
     EXPECT_EQ(OtherLayer(withEffects).renderBounds(), QRectF(-4, -4, 108, 58));
+    setEffectReachProvider([](const std::vector<LayerEffect>&, double, double) { return std::nan(""); });
+    EXPECT_EQ(OtherLayer(withEffects).renderBounds(), kBox);
+    setEffectReachProvider(nullptr);
 }
 
 TEST(EditorLayerBounds, EachDeformationGrowsThePaintedArea) {

@@ -185,7 +185,7 @@ TEST_F(LayerEffectJson, BevelBlendChoices) {
                    (std::string(R"({"type":"bevel_emboss","id":"b","highlightBlend":)") + value + "}").c_str())
             .highlightBlend;
     };
-    EXPECT_EQ(highlight(R"("extended:linearBurn")"), BlendChoice(ExtendedBlend{"linearBurn"}));
+    EXPECT_EQ(highlight(R"("extended:linearBurn")"), BlendChoice(ExtendedBlend{ExtendedBlendMode::linearBurn}));
     EXPECT_EQ(highlight(R"("native:overlay")"), BlendChoice(NativeBlend{BlendMode::overlay}));
     for (const char* fallback : {R"("native:Overlay")", R"("native:")", R"("other:screen")", R"("native:screen:x")",
                                  R"("extended:nope")", R"("screen")", "5"})

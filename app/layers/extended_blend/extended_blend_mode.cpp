@@ -1,4 +1,4 @@
-#include "layers/base/extended_blend_mode.h"
+#include "layers/extended_blend/extended_blend_mode.h"
 
 #include <array>
 

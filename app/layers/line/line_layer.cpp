@@ -1,0 +1,135 @@
+#include "layers/line/line_layer.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+double finite(double value, const char* what) {
+    if (!std::isfinite(value)) throw std::invalid_argument(std::string("LineLayer: ") + what + " must be finite");
+    return value == 0.0 ? 0.0 : value;
+}
+
+QPointF finite(QPointF p, const char* what) {
+    return QPointF(finite(p.x(), what), finite(p.y(), what));
+}
+
+bool samePoint(QPointF a, QPointF b) {
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+}  // namespace
+
+LineLayerFields LineLayerFields::checked() const {
+    LineLayerFields c = *this;
+    c.start = finite(start, "start");
+    c.end = finite(end, "end");
+    if (controlPoint) c.controlPoint = finite(*controlPoint, "controlPoint");
+    c.strokeWidth = finite(strokeWidth, "strokeWidth");
+    c.startCapLength = finite(startCapLength, "startCapLength");
+    c.startCapWidth = finite(startCapWidth, "startCapWidth");
+    c.endCapLength = finite(endCapLength, "endCapLength");
+    c.endCapWidth = finite(endCapWidth, "endCapWidth");
+    if (dash) c.dash = DashPattern{finite(dash->dashLength, "dashLength"), finite(dash->dashGap, "dashGap")};
+    c.taper = finite(taper, "taper");
+    return c;
+}
+
+bool LineLayerFields::operator==(const LineLayerFields& o) const {
+    const bool sameControl = controlPoint.has_value() == o.controlPoint.has_value() &&
+                             (!controlPoint || samePoint(*controlPoint, *o.controlPoint));
+    return samePoint(start, o.start) && samePoint(end, o.end) && sameControl && strokeStyle == o.strokeStyle &&
+           strokeWidth == o.strokeWidth && startCap == o.startCap && endCap == o.endCap &&
+           startCapLength == o.startCapLength && startCapWidth == o.startCapWidth && endCapLength == o.endCapLength &&
+           endCapWidth == o.endCapWidth && dash == o.dash && taper == o.taper;
+}
+
+size_t LineLayerFields::hash() const {
+    size_t h = strokeStyle.hash();
+    for (double v : {start.x(), start.y(), end.x(), end.y(), strokeWidth, startCapLength, startCapWidth, endCapLength,
+                     endCapWidth, taper})
+        h = hashCombine(h, hashDouble(v));
+    h = hashCombine(h, controlPoint ? hashCombine(hashDouble(controlPoint->x()), hashDouble(controlPoint->y())) : 7);
+    h = hashCombine(h, dash ? hashCombine(hashDouble(dash->dashLength), hashDouble(dash->dashGap)) : 8);
+    return hashCombine(h, static_cast<size_t>(startCap) * 16 + static_cast<size_t>(endCap));
+}
+
+double arrowCapReach(ArrowCap cap, double length, double width) {
+    switch (cap) {
+        case ArrowCap::none:
+            return 0;
+        case ArrowCap::triangle:
+        case ArrowCap::openV:
+            return std::sqrt(length * length + (width / 2) * (width / 2));
+        case ArrowCap::dot:
+        case ArrowCap::triangleNode:
+            return length / 2;
+        case ArrowCap::square:
+            return length / 2 * std::sqrt(2.0);
+    }
+    return 0;
+}
+
+QRectF LineLayer::computeBounds(const LineLayerFields& f) {
+    double left = std::min(f.start.x(), f.end.x()), right = std::max(f.start.x(), f.end.x());
+    double top = std::min(f.start.y(), f.end.y()), bottom = std::max(f.start.y(), f.end.y());
+    if (f.controlPoint) {
+        left = std::min(left, f.controlPoint->x());
+        right = std::max(right, f.controlPoint->x());
+        top = std::min(top, f.controlPoint->y());
+        bottom = std::max(bottom, f.controlPoint->y());
+    }
+    const double reach = std::max(arrowCapReach(f.startCap, f.startCapLength, f.startCapWidth),
+                                  arrowCapReach(f.endCap, f.endCapLength, f.endCapWidth));
+    const double margin = f.strokeWidth / 2 + reach + 2;
+    return QRectF(QPointF(left - margin, top - margin), QPointF(right + margin, bottom + margin));
+}
+
+LineLayer::LineLayer(LayerCommon common, LineLayerFields fields, LayerDeformations deformations, bool keepBounds)
+    : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {
+    if (!keepBounds) {
+        LayerCommon withBounds = this->common();
+        withBounds.bounds = computeBounds(_fields);
+        setCommon(std::move(withBounds));
+    }
+}
+
+void LineLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+}
+
+std::shared_ptr<const LineLayer> LineLayer::copyWith(std::optional<LineLayerFields> fields,
+                                                     std::optional<WarpSpec> warp,
+                                                     std::optional<DistortQuad> distortQuad, bool clearWarp,
+                                                     bool clearDistortQuad) const {
+    auto copy = std::make_shared<LineLayer>(*this);
+    if (fields) {
+        copy->_fields = fields->checked();
+        LayerCommon withBounds = copy->common();
+        withBounds.bounds = computeBounds(copy->_fields);
+        copy->setCommon(std::move(withBounds));
+    }
+    if (warp) copy->_deformations.warp = std::move(warp);
+    if (clearWarp) copy->_deformations.warp.reset();
+    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
+    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    return copy;
+}
+
+bool LineLayer::equalsOwn(const EditorLayer& other) const {
+    const auto& line = static_cast<const LineLayer&>(other);
+    return _fields == line._fields && _deformations == line._deformations;
+}
+
+size_t LineLayer::hashOwn() const {
+    size_t h = _fields.hash();
+    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
+    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
+    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+}
+
+}  // namespace vd

@@ -1,0 +1,78 @@
+// A straight line, or a quadratic curve through a control point, with end caps, an optional
+// dash and an optional taper. Its bounds follow from its geometry. Painting is added by the
+// layer painter's work; this is the value.
+#pragma once
+
+#include "layers/base/editor_layer.h"
+#include "layers/base/layer_deformations.h"
+#include "layers/fill/fill_style.h"
+#include "layers/stroke/arrow_cap.h"
+#include "layers/stroke/dash_pattern.h"
+
+#include <QPointF>
+
+#include <optional>
+
+namespace vd {
+
+struct LineLayerFields {
+    QPointF start{};
+    QPointF end{};
+    std::optional<QPointF> controlPoint{};  // none: a straight line
+    FillStyle strokeStyle{SolidFill{0xFFEB5757u}};
+    double strokeWidth = 4.0;
+    ArrowCap startCap = ArrowCap::none;
+    ArrowCap endCap = ArrowCap::none;
+    double startCapLength = 16;
+    double startCapWidth = 16;
+    double endCapLength = 16;
+    double endCapWidth = 16;
+    std::optional<DashPattern> dash{};
+    double taper = 0;  // above 0 asks for the tapered arrow
+
+    // Throws std::invalid_argument for a non-finite number.
+    LineLayerFields checked() const;
+    // Exact comparison of the points (QPointF's own == is fuzzy).
+    bool operator==(const LineLayerFields& other) const;
+    size_t hash() const;
+};
+
+// How far a cap reaches beyond its end point.
+double arrowCapReach(ArrowCap cap, double length, double width);
+
+class LineLayer : public EditorLayerKind<LineLayer> {
+  public:
+    static constexpr std::string_view kind = "line";
+
+    // The bounds of `common` are replaced by those of the geometry unless `keepBounds`.
+    LineLayer(LayerCommon common, LineLayerFields fields, LayerDeformations deformations = {}, bool keepBounds = false);
+
+    // The box of the end points (and control point) grown by half the width, the larger cap
+    // reach and 2.
+    static QRectF computeBounds(const LineLayerFields& fields);
+
+    std::string_view kindName() const override { return kind; }
+    void render(Canvas& canvas, const LayerRenderContext& context) const override;
+
+    const LineLayerFields& fields() const { return _fields; }
+    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
+    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
+    const DistortQuad* distortQuad() const override {
+        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
+    }
+
+    // New geometry recomputes the bounds; the puppet is carried over; a clear flag wins.
+    std::shared_ptr<const LineLayer> copyWith(std::optional<LineLayerFields> fields = std::nullopt,
+                                              std::optional<WarpSpec> warp = std::nullopt,
+                                              std::optional<DistortQuad> distortQuad = std::nullopt,
+                                              bool clearWarp = false, bool clearDistortQuad = false) const;
+
+  private:
+    bool equalsOwn(const EditorLayer& other) const override;
+    size_t hashOwn() const override;
+
+    LineLayerFields _fields;
+    LayerDeformations _deformations;
+};
+
+}  // namespace vd

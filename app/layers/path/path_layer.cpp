@@ -1,0 +1,99 @@
+#include "layers/path/path_layer.h"
+
+#include "framework/values/hash_combine.h"
+#include "layers/line/line_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+double finite(double value, const char* what) {
+    if (!std::isfinite(value)) throw std::invalid_argument(std::string("PathLayer: ") + what + " must be finite");
+    return value == 0.0 ? 0.0 : value;
+}
+
+}  // namespace
+
+PathLayerFields PathLayerFields::checked() const {
+    PathLayerFields c = *this;
+    c.strokeWidth = finite(strokeWidth, "strokeWidth");
+    c.startCapLength = finite(startCapLength, "startCapLength");
+    c.startCapWidth = finite(startCapWidth, "startCapWidth");
+    c.endCapLength = finite(endCapLength, "endCapLength");
+    c.endCapWidth = finite(endCapWidth, "endCapWidth");
+    if (dash) c.dash = DashPattern{finite(dash->dashLength, "dashLength"), finite(dash->dashGap, "dashGap")};
+    return c;
+}
+
+size_t PathLayerFields::hash() const {
+    size_t h = path.hash();
+    for (const VectorPath& hole : holes) h = hashCombine(h, hole.hash());
+    h = hashCombine(h, fillStyle ? fillStyle->hash() : 1);
+    h = hashCombine(h, strokeStyle ? strokeStyle->hash() : 2);
+    for (double v : {strokeWidth, startCapLength, startCapWidth, endCapLength, endCapWidth})
+        h = hashCombine(h, hashDouble(v));
+    h = hashCombine(h, dash ? hashCombine(hashDouble(dash->dashLength), hashDouble(dash->dashGap)) : 8);
+    return hashCombine(h, static_cast<size_t>(startCap) * 32 + static_cast<size_t>(endCap) * 2 + (nonZeroFill ? 1 : 0));
+}
+
+QRectF PathLayer::computeBounds(const PathLayerFields& f) {
+    if (f.path.anchors.empty()) return QRectF();
+    QRectF base = f.path.tightBounds();
+    if (base.width() == 0 && base.height() == 0) {
+        const PathAnchor& first = f.path.anchors.front();
+        base = QRectF(first.point.x() - 0.5, first.point.y() - 0.5, 1, 1);
+    }
+    const double reach = f.path.closed ? 0.0
+                                       : std::max(arrowCapReach(f.startCap, f.startCapLength, f.startCapWidth),
+                                                  arrowCapReach(f.endCap, f.endCapLength, f.endCapWidth));
+    const double margin = f.strokeWidth / 2 + reach + 2;
+    return base.adjusted(-margin, -margin, margin, margin);
+}
+
+PathLayer::PathLayer(LayerCommon common, PathLayerFields fields, LayerDeformations deformations, bool keepBounds)
+    : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {
+    if (!keepBounds) {
+        LayerCommon withBounds = this->common();
+        withBounds.bounds = computeBounds(_fields);
+        setCommon(std::move(withBounds));
+    }
+}
+
+void PathLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+}
+
+std::shared_ptr<const PathLayer> PathLayer::copyWith(std::optional<PathLayerFields> fields,
+                                                     std::optional<WarpSpec> warp,
+                                                     std::optional<DistortQuad> distortQuad, bool clearWarp,
+                                                     bool clearDistortQuad) const {
+    auto copy = std::make_shared<PathLayer>(*this);
+    if (fields) {
+        copy->_fields = fields->checked();
+        LayerCommon withBounds = copy->common();
+        withBounds.bounds = computeBounds(copy->_fields);
+        copy->setCommon(std::move(withBounds));
+    }
+    if (warp) copy->_deformations.warp = std::move(warp);
+    if (clearWarp) copy->_deformations.warp.reset();
+    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
+    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    return copy;
+}
+
+bool PathLayer::equalsOwn(const EditorLayer& other) const {
+    const auto& path = static_cast<const PathLayer&>(other);
+    return _fields == path._fields && _deformations == path._deformations;
+}
+
+size_t PathLayer::hashOwn() const {
+    size_t h = _fields.hash();
+    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
+    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
+    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+}
+
+}  // namespace vd

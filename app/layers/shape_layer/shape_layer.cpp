@@ -1,0 +1,83 @@
+#include "layers/shape_layer/shape_layer.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+double finite(double value, const char* what) {
+    if (!std::isfinite(value)) throw std::invalid_argument(std::string("ShapeLayer: ") + what + " must be finite");
+    return value == 0.0 ? 0.0 : value;
+}
+
+size_t hashDeformations(const LayerDeformations& d) {
+    size_t h = d.warp ? d.warp->hash() : 4;
+    h = hashCombine(h, d.puppet ? d.puppet->hash() : 5);
+    return hashCombine(h, d.distortQuad ? d.distortQuad->hash() : 6);
+}
+
+}  // namespace
+
+ShapeLayerFields ShapeLayerFields::clamped() const {
+    ShapeLayerFields c = *this;
+    c.strokeWidth = finite(strokeWidth, "strokeWidth");
+    c.cornerTopLeft = finite(cornerTopLeft, "cornerTopLeft");
+    c.cornerTopRight = finite(cornerTopRight, "cornerTopRight");
+    c.cornerBottomLeft = finite(cornerBottomLeft, "cornerBottomLeft");
+    c.cornerBottomRight = finite(cornerBottomRight, "cornerBottomRight");
+    c.skewX = std::clamp(finite(skewX, "skewX"), -45.0, 45.0);
+    c.skewY = std::clamp(finite(skewY, "skewY"), -45.0, 45.0);
+    c.starPoints = std::clamp(starPoints, 3, 20);
+    c.starInnerRatio = std::clamp(finite(starInnerRatio, "starInnerRatio"), 0.0, 1.0);
+    c.starOuterRounding = std::clamp(finite(starOuterRounding, "starOuterRounding"), 0.0, 1.0);
+    c.starInnerRounding = std::clamp(finite(starInnerRounding, "starInnerRounding"), 0.0, 1.0);
+    return c;
+}
+
+size_t ShapeLayerFields::hash() const {
+    size_t h = static_cast<size_t>(shapeType);
+    h = hashCombine(h, fillStyle ? fillStyle->hash() : 1);
+    h = hashCombine(h, strokeStyle ? strokeStyle->hash() : 2);
+    for (double v : {strokeWidth, cornerTopLeft, cornerTopRight, cornerBottomLeft, cornerBottomRight, skewX, skewY,
+                     starInnerRatio, starOuterRounding, starInnerRounding})
+        h = hashCombine(h, hashDouble(v));
+    for (CornerStyle s : {cornerStyleTopLeft, cornerStyleTopRight, cornerStyleBottomLeft, cornerStyleBottomRight})
+        h = hashCombine(h, static_cast<size_t>(s));
+    h = hashCombine(h, static_cast<size_t>(starPoints));
+    return hashCombine(h, (isCornerRadiusLinked ? 1 : 0) | (isStarRoundingLinked ? 2 : 0));
+}
+
+ShapeLayer::ShapeLayer(LayerCommon common, ShapeLayerFields fields, LayerDeformations deformations)
+    : EditorLayerKind(std::move(common)), _fields(fields.clamped()), _deformations(std::move(deformations)) {}
+
+void ShapeLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+}
+
+std::shared_ptr<const ShapeLayer> ShapeLayer::copyWith(std::optional<ShapeLayerFields> fields,
+                                                       std::optional<WarpSpec> warp,
+                                                       std::optional<DistortQuad> distortQuad, bool clearWarp,
+                                                       bool clearDistortQuad) const {
+    auto copy = std::make_shared<ShapeLayer>(*this);
+    if (fields) copy->_fields = fields->clamped();
+    if (warp) copy->_deformations.warp = std::move(warp);
+    if (clearWarp) copy->_deformations.warp.reset();
+    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
+    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    return copy;
+}
+
+bool ShapeLayer::equalsOwn(const EditorLayer& other) const {
+    const auto& shape = static_cast<const ShapeLayer&>(other);
+    return _fields == shape._fields && _deformations == shape._deformations;
+}
+
+size_t ShapeLayer::hashOwn() const {
+    return hashCombine(_fields.hash(), hashDeformations(_deformations));
+}
+
+}  // namespace vd

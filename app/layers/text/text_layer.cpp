@@ -1,0 +1,97 @@
+#include "layers/text/text_layer.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+double finite(double value, const char* what) {
+    if (!std::isfinite(value)) throw std::invalid_argument(std::string("TextLayer: ") + what + " must be finite");
+    return value == 0.0 ? 0.0 : value;
+}
+
+}  // namespace
+
+TextLayerFields TextLayerFields::checked() const {
+    TextLayerFields c = *this;
+    c.fontSize = finite(fontSize, "fontSize");
+    if (strokeWidth) c.strokeWidth = finite(*strokeWidth, "strokeWidth");
+    c.shadowOffset = QPointF(finite(shadowOffset.x(), "shadowOffset"), finite(shadowOffset.y(), "shadowOffset"));
+    c.shadowBlurRadius = finite(shadowBlurRadius, "shadowBlurRadius");
+    c.letterSpacing = finite(letterSpacing, "letterSpacing");
+    if (lineHeight) c.lineHeight = finite(*lineHeight, "lineHeight");
+    c.pathStartOffset = finite(pathStartOffset, "pathStartOffset");
+    c.slantDeg = std::clamp(finite(slantDeg, "slantDeg"), -30.0, 30.0);
+    c.runs = normalizeRuns(runs, content.size());
+    return c;
+}
+
+bool TextLayerFields::operator==(const TextLayerFields& o) const {
+    return content == o.content && fontSize == o.fontSize && fontWeight == o.fontWeight && fillStyle == o.fillStyle &&
+           fontFamily == o.fontFamily && fontStyle == o.fontStyle && textAlign == o.textAlign &&
+           hasFixedWidth == o.hasFixedWidth && hasFixedHeight == o.hasFixedHeight && strokeWidth == o.strokeWidth &&
+           strokeStyle == o.strokeStyle && shadowOffset.x() == o.shadowOffset.x() &&
+           shadowOffset.y() == o.shadowOffset.y() && shadowBlurRadius == o.shadowBlurRadius &&
+           shadowColor == o.shadowColor && letterSpacing == o.letterSpacing && lineHeight == o.lineHeight &&
+           textPath == o.textPath && pathBaseline == o.pathBaseline && pathStartOffset == o.pathStartOffset &&
+           flipPath == o.flipPath && underline == o.underline && lineThrough == o.lineThrough && runs == o.runs &&
+           slantDeg == o.slantDeg && ignoreWrap == o.ignoreWrap && fitLinesToWidth == o.fitLinesToWidth;
+}
+
+size_t TextLayerFields::hash() const {
+    size_t h = qHash(content);
+    h = hashCombine(h, std::hash<std::string>{}(fontFamily));
+    h = hashCombine(h, fillStyle.hash());
+    h = hashCombine(h, strokeStyle ? strokeStyle->hash() : 1);
+    for (double v : {fontSize, shadowOffset.x(), shadowOffset.y(), shadowBlurRadius, letterSpacing, pathStartOffset,
+                     slantDeg, strokeWidth.value_or(-1.5), lineHeight.value_or(-2.5)})
+        h = hashCombine(h, hashDouble(v));
+    h = hashCombine(h, (strokeWidth ? 1 : 0) | (lineHeight ? 2 : 0) | (textPath ? 4 : 0));
+    if (textPath) h = hashCombine(h, textPath->hash());
+    for (const TextStyleRun& run : runs) h = hashCombine(h, run.hash());
+    h = hashCombine(
+        h, static_cast<size_t>(fontWeight) * 64 + static_cast<size_t>(fontStyle) * 8 + static_cast<size_t>(textAlign));
+    h = hashCombine(h, static_cast<size_t>(shadowColor) * 4 + static_cast<size_t>(pathBaseline));
+    return hashCombine(h, (hasFixedWidth ? 1 : 0) | (hasFixedHeight ? 2 : 0) | (flipPath ? 4 : 0) |
+                              (underline ? 8 : 0) | (lineThrough ? 16 : 0) | (ignoreWrap ? 32 : 0) |
+                              (fitLinesToWidth ? 64 : 0));
+}
+
+TextLayer::TextLayer(LayerCommon common, TextLayerFields fields, LayerDeformations deformations)
+    : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {}
+
+void TextLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Laid out and drawn by the text subsystem once it is installed; the value paints nothing.
+}
+
+std::shared_ptr<const TextLayer> TextLayer::copyWith(std::optional<TextLayerFields> fields,
+                                                     std::optional<WarpSpec> warp,
+                                                     std::optional<DistortQuad> distortQuad, bool clearWarp,
+                                                     bool clearDistortQuad) const {
+    auto copy = std::make_shared<TextLayer>(*this);
+    if (fields) copy->_fields = fields->checked();
+    if (warp) copy->_deformations.warp = std::move(warp);
+    if (clearWarp) copy->_deformations.warp.reset();
+    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
+    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    return copy;
+}
+
+bool TextLayer::equalsOwn(const EditorLayer& other) const {
+    const auto& text = static_cast<const TextLayer&>(other);
+    return _fields == text._fields && _deformations == text._deformations;
+}
+
+size_t TextLayer::hashOwn() const {
+    size_t h = _fields.hash();
+    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
+    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
+    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+}
+
+}  // namespace vd

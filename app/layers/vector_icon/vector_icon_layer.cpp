@@ -1,0 +1,81 @@
+#include "layers/vector_icon/vector_icon_layer.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+double finite(double value, const char* what) {
+    if (!std::isfinite(value)) throw std::invalid_argument(std::string("VectorIconLayer: ") + what + " must be finite");
+    return value == 0.0 ? 0.0 : value;
+}
+
+QSizeF finite(QSizeF size) {
+    return QSizeF(finite(size.width(), "viewBox"), finite(size.height(), "viewBox"));
+}
+
+}  // namespace
+
+VectorIconLayer::VectorIconLayer(LayerCommon common, std::string svgPath, QSizeF viewBox,
+                                 std::optional<FillStyle> fillStyle, std::optional<FillStyle> strokeStyle,
+                                 double strokeWidth, std::optional<std::string> catalogId, Deformations deformations)
+    : EditorLayerKind(std::move(common)),
+      _svgPath(std::move(svgPath)),
+      _viewBox(finite(viewBox)),
+      _fillStyle(std::move(fillStyle)),
+      _strokeStyle(std::move(strokeStyle)),
+      _strokeWidth(finite(strokeWidth, "strokeWidth")),
+      _catalogId(std::move(catalogId)),
+      _deformations(std::move(deformations)) {}
+
+void VectorIconLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+}
+
+std::shared_ptr<const VectorIconLayer> VectorIconLayer::copyWith(
+    std::optional<std::string> svgPath, std::optional<QSizeF> viewBox, std::optional<std::string> catalogId,
+    std::optional<FillStyle> fillStyle, std::optional<FillStyle> strokeStyle, std::optional<double> strokeWidth,
+    std::optional<WarpSpec> warp, std::optional<DistortQuad> distortQuad, bool clearFill, bool clearStroke,
+    bool clearWarp, bool clearDistortQuad) const {
+    auto copy = std::make_shared<VectorIconLayer>(*this);
+    if (svgPath) copy->_svgPath = std::move(*svgPath);
+    if (viewBox) copy->_viewBox = finite(*viewBox);
+    if (catalogId) copy->_catalogId = std::move(catalogId);
+    if (fillStyle) copy->_fillStyle = std::move(fillStyle);
+    if (clearFill) copy->_fillStyle.reset();
+    if (strokeStyle) copy->_strokeStyle = std::move(strokeStyle);
+    if (clearStroke) copy->_strokeStyle.reset();
+    if (strokeWidth) copy->_strokeWidth = finite(*strokeWidth, "strokeWidth");
+    if (warp) copy->_deformations.warp = std::move(warp);
+    if (clearWarp) copy->_deformations.warp.reset();
+    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
+    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    return copy;
+}
+
+bool VectorIconLayer::equalsOwn(const EditorLayer& other) const {
+    const auto& icon = static_cast<const VectorIconLayer&>(other);
+    return _svgPath == icon._svgPath && _viewBox.width() == icon._viewBox.width() &&
+           _viewBox.height() == icon._viewBox.height() && _fillStyle == icon._fillStyle &&
+           _strokeStyle == icon._strokeStyle && _strokeWidth == icon._strokeWidth && _catalogId == icon._catalogId &&
+           _deformations == icon._deformations;
+}
+
+size_t VectorIconLayer::hashOwn() const {
+    size_t h = std::hash<std::string>{}(_svgPath);
+    h = hashCombine(h, hashDouble(_viewBox.width()));
+    h = hashCombine(h, hashDouble(_viewBox.height()));
+    h = hashCombine(h, _fillStyle ? _fillStyle->hash() : 1);
+    h = hashCombine(h, _strokeStyle ? _strokeStyle->hash() : 2);
+    h = hashCombine(h, hashDouble(_strokeWidth));
+    h = hashCombine(h, _catalogId ? std::hash<std::string>{}(*_catalogId) : 3);
+    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
+    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
+    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+}
+
+}  // namespace vd

@@ -1,0 +1,29 @@
+#include "services/project/layer_kind_codec.h"
+
+#include "services/project/drawing_layer_json.h"
+#include "services/project/line_layer_json.h"
+#include "services/project/path_layer_json.h"
+#include "services/project/shape_layer_json.h"
+#include "services/project/text_layer_json.h"
+#include "services/project/vector_icon_layer_json.h"
+
+#include <array>
+
+namespace vd {
+
+std::span<const LayerKindCodec> layerKindCodecs() {
+    // Kinds join here in the order of the stored type table: image, text, shape, drawing,
+    // group, device3d, collage, line, path, contentAlongPath, gradientFill, spotlight,
+    // adjustment, magnifier, generator, vector_icon, smartObject.
+    static constexpr std::array kCodecs{
+        LayerKindCodec{"text", "", textLayerFromJson, textLayerToJson},
+        LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
+        LayerKindCodec{"drawing", "", drawingLayerFromJson, drawingLayerToJson},
+        LayerKindCodec{"line", "", lineLayerFromJson, lineLayerToJson},
+        LayerKindCodec{"path", "", pathLayerFromJson, pathLayerToJson},
+        LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
+    };
+    return kCodecs;
+}
+
+}  // namespace vd
