@@ -23,10 +23,10 @@ T finish(Task<T>& task) {
     QEventLoop events;
     while (!task.isReady()) events.processEvents(QEventLoop::WaitForMoreEvents);
     if constexpr (std::is_void_v<T>) {
-        [](Task<T>& t) -> Task<void> { co_await t; }(task);
+        static_cast<void>([](Task<T>& t) -> Task<void> { co_await t; }(task));
     } else {
         T value{};
-        [](Task<T>& t, T& out) -> Task<void> { out = co_await t; }(task, value);
+        static_cast<void>([](Task<T>& t, T& out) -> Task<void> { out = co_await t; }(task, value));
         return value;
     }
 }

@@ -166,7 +166,9 @@ TEST(ShowcaseIblBake, BlackPictureGivesZeroTexelsAndTheDefaultKey) {
     for (size_t i = firstTexelOffset(bake.ktx); i < bake.ktx.size(); i += 4) {
         // imageSize words sit between the levels; everything else is a texel.
         const uint32_t w = wordAt(bake.ktx, i);
-        if (w != 0) ASSERT_TRUE(w == 65536 || w == 16384 || w == 4096 || w == 1024) << i;
+        if (w != 0) {
+            ASSERT_TRUE(w == 65536 || w == 16384 || w == 4096 || w == 1024) << i;
+        }
     }
     EXPECT_EQ(bake.keyDirection, (std::array<double, 3>{0, 1, 0}));
     EXPECT_EQ(bake.keyColor, (std::array<double, 3>{1, 1, 1}));

@@ -39,14 +39,15 @@ Task<void> HdriLibrary::load() {
         auto promise = std::make_shared<QPromise<void>>();
         _loading = promise->future();
         promise->start();
-        [](HdriLibrary* self, std::shared_ptr<QPromise<void>> promise) -> Task<void> {
+        // Runs detached: the promise carries its outcome to every waiter.
+        static_cast<void>([](HdriLibrary* self, std::shared_ptr<QPromise<void>> promise) -> Task<void> {
             try {
                 co_await self->loadOnce();
             } catch (...) {
                 promise->setException(std::current_exception());
             }
             promise->finish();
-        }(this, promise);
+        }(this, promise));
     }
     QFuture<void> loading = *_loading;
     try {
