@@ -14,11 +14,12 @@
 
 namespace {
 
-vd::WorkerPool& pool() { return vd::WorkerPool::shared(); }
+vd::WorkerPool& pool() {
+    return vd::WorkerPool::shared();
+}
 
 QByteArray invert(QByteArray bytes) {
-    for (char& byte : bytes)
-        byte = static_cast<char>(~byte);
+    for (char& byte : bytes) byte = static_cast<char>(~byte);
     return bytes;
 }
 
@@ -26,8 +27,7 @@ QByteArray invert(QByteArray bytes) {
 void BM_RunRoundTrip(benchmark::State& state) {
     const QByteArray input(64, 'x');
     auto awaitAll = [&]() -> QCoro::Task<> {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(co_await pool().run(invert, input));
+        for (auto _ : state) benchmark::DoNotOptimize(co_await pool().run(invert, input));
     };
     QCoro::waitFor(awaitAll());
 }
@@ -58,8 +58,7 @@ void BM_SerialFor(benchmark::State& state) {
     std::vector<int> out(count);
     const std::function<void(int)> body = [&](int i) { out[i] = i * 3; };
     for (auto _ : state) {
-        for (int i = 0; i < count; ++i)
-            body(i);
+        for (int i = 0; i < count; ++i) body(i);
         benchmark::ClobberMemory();
     }
 }
@@ -67,12 +66,11 @@ BENCHMARK(BM_SerialFor)->Arg(1)->Arg(8)->Arg(64)->Arg(1024)->UseRealTime();
 
 // Prints each benchmark against its peer once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                _times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) _times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -81,7 +79,7 @@ public:
             ratio(std::string("BM_ParallelFor/") + count, std::string("BM_SerialFor/") + count);
     }
 
-private:
+  private:
     void ratio(const std::string& measured, const std::string& peer) {
         auto a = _times.find(measured + "/real_time");
         auto b = _times.find(peer + "/real_time");

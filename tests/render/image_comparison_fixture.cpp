@@ -52,8 +52,8 @@ ImageDifference compareImages(const QImage& actual, const QImage& expected) {
 }
 
 bool withinTolerance(const ImageDifference& difference) {
-    return difference.meanAbsolute <= kMaxMeanAbsolute &&
-           difference.fractionOff <= kMaxFractionOff && difference.worstTileMean <= kMaxTileMean;
+    return difference.meanAbsolute <= kMaxMeanAbsolute && difference.fractionOff <= kMaxFractionOff &&
+           difference.worstTileMean <= kMaxTileMean;
 }
 
 QImage differenceImage(const QImage& actual, const QImage& expected) {

@@ -7,9 +7,9 @@
 namespace vd::test {
 
 struct ImageDifference {
-    double meanAbsolute = 0;  // per channel, in 8-bit levels
-    double fractionOff = 0;   // share of pixels with a channel off by more than kPixelTolerance
-    double worstTileMean = 0; // mean absolute difference of the worst 64x64 tile
+    double meanAbsolute = 0;   // per channel, in 8-bit levels
+    double fractionOff = 0;    // share of pixels with a channel off by more than kPixelTolerance
+    double worstTileMean = 0;  // mean absolute difference of the worst 64x64 tile
 };
 
 // A channel may differ by this many levels before the pixel counts as off.

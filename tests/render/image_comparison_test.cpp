@@ -23,8 +23,7 @@ struct Perturbation {
 void fillWithNoise(QImage& image, const QRect& area) {
     QRandomGenerator random(7);
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            image.setPixel(x, y, random.generate() | 0xff000000u);
+        for (int x = area.left(); x <= area.right(); ++x) image.setPixel(x, y, random.generate() | 0xff000000u);
 }
 
 void shiftLevels(QImage& image, int delta, bool alternate) {
@@ -32,8 +31,9 @@ void shiftLevels(QImage& image, int delta, bool alternate) {
         for (int x = 0; x < image.width(); ++x) {
             const int d = alternate && (x + y) % 2 ? -delta : delta;
             const QRgb p = image.pixel(x, y);
-            image.setPixel(x, y, qRgba(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255),
-                                       qBound(0, qBlue(p) + d, 255), qAlpha(p)));
+            image.setPixel(x, y,
+                           qRgba(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255),
+                                 qBound(0, qBlue(p) + d, 255), qAlpha(p)));
         }
     }
 }
@@ -44,9 +44,21 @@ TEST(ImageComparison, ToleratesNoiseAndCatchesGarbageTiles) {
     const Perturbation cases[] = {
         {"unchanged", [](QImage&) {}, true},
         {"one level of noise everywhere", [](QImage& i) { shiftLevels(i, 1, true); }, true},
-        {"a few stray pixels", [](QImage& i) { fillWithNoise(i, {100, 100, 10, 10}); }, true},
-        {"one 64x64 garbage tile", [](QImage& i) { fillWithNoise(i, {64, 128, 64, 64}); }, false},
-        {"a 24x24 garbage patch", [](QImage& i) { fillWithNoise(i, {200, 40, 24, 24}); }, false},
+        {"a few stray pixels",
+         [](QImage& i) {
+             fillWithNoise(i, {100, 100, 10, 10});
+         },
+         true},
+        {"one 64x64 garbage tile",
+         [](QImage& i) {
+             fillWithNoise(i, {64, 128, 64, 64});
+         },
+         false},
+        {"a 24x24 garbage patch",
+         [](QImage& i) {
+             fillWithNoise(i, {200, 40, 24, 24});
+         },
+         false},
         {"eight levels darker", [](QImage& i) { shiftLevels(i, -8, false); }, false},
     };
     for (const Perturbation& c : cases) {
@@ -54,8 +66,7 @@ TEST(ImageComparison, ToleratesNoiseAndCatchesGarbageTiles) {
         c.apply(actual);
         const ImageDifference d = compareImages(actual, reference);
         EXPECT_EQ(withinTolerance(d), c.matches)
-            << c.name << ": mean " << d.meanAbsolute << ", off " << d.fractionOff << ", tile "
-            << d.worstTileMean;
+            << c.name << ": mean " << d.meanAbsolute << ", off " << d.fractionOff << ", tile " << d.worstTileMean;
     }
 }
 

@@ -31,7 +31,7 @@ int differingPixels(const QImage& a, const QImage& b) {
 }
 
 class OffscreenRenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         renderer_ = OffscreenRenderer::create(kWidth, kHeight);
         if (!renderer_)
@@ -68,12 +68,11 @@ TEST_F(OffscreenRenderTest, LitBoxOnFloorMatchesReference) {
     ASSERT_EQ(frame.size(), reference.size());
     const ImageDifference difference = compareImages(frame, reference);
     if (!withinTolerance(difference))
-        keepForInspection(differenceImage(frame, reference),
-                          QStringLiteral("lit_box_on_floor_difference.png"));
+        keepForInspection(differenceImage(frame, reference), QStringLiteral("lit_box_on_floor_difference.png"));
     EXPECT_TRUE(withinTolerance(difference))
         << "mean " << difference.meanAbsolute << " (max " << kMaxMeanAbsolute << "), pixels off "
-        << difference.fractionOff << " (max " << kMaxFractionOff << "), worst tile "
-        << difference.worstTileMean << " (max " << kMaxTileMean << ")";
+        << difference.fractionOff << " (max " << kMaxFractionOff << "), worst tile " << difference.worstTileMean
+        << " (max " << kMaxTileMean << ")";
 }
 
 // Corrupt frames differ from each other in random tiles; good ones repeat bit for bit once the

@@ -91,8 +91,7 @@ QImage OffscreenRenderer::renderFrame() {
         new std::shared_ptr<ReadBack>(readBack));
     renderer_->readPixels(0, 0, width_, height_, std::move(pixels));
     renderer_->endFrame();
-    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack->delivered; ++flush)
-        engine_->flushAndWait();
+    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack->delivered; ++flush) engine_->flushAndWait();
     if (!readBack->delivered) throw std::runtime_error("render: the frame's pixels never arrived");
     return readBack->image;
 }

@@ -20,7 +20,7 @@ class View;
 namespace vd::test {
 
 class OffscreenRenderer {
-public:
+  public:
     // Null without an X display: Filament's OpenGL back-end would end the process instead.
     static std::unique_ptr<OffscreenRenderer> create(int width, int height);
     ~OffscreenRenderer();
@@ -36,7 +36,7 @@ public:
     // std::runtime_error when the engine never accepts the frame or never delivers the pixels.
     QImage renderFrame();
 
-private:
+  private:
     OffscreenRenderer(int width, int height);
     void beginFrame();
 

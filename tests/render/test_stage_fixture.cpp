@@ -113,10 +113,9 @@ void TestStage::loadModel() {
     const std::vector<uint8_t> glb = readFile(kFixtureDir + "/rounded_box.glb");
     model_ = assetLoader_->createAssetFromBinary(glb.data(), static_cast<uint32_t>(glb.size()));
     if (!model_) throw std::runtime_error("render: the model did not load");
-    resourceLoader_ = std::make_unique<gltfio::ResourceLoader>(
-        gltfio::ResourceConfiguration{&engine, nullptr, true, false});
-    if (!resourceLoader_->loadResources(model_))
-        throw std::runtime_error("render: the model's buffers did not load");
+    resourceLoader_ =
+        std::make_unique<gltfio::ResourceLoader>(gltfio::ResourceConfiguration{&engine, nullptr, true, false});
+    if (!resourceLoader_->loadResources(model_)) throw std::runtime_error("render: the model's buffers did not load");
     model_->releaseSourceData();
     auto& renderables = engine.getRenderableManager();
     for (size_t i = 0; i < model_->getEntityCount(); ++i) {
@@ -143,10 +142,8 @@ void TestStage::loadLighting() {
 
 void TestStage::addFloor() {
     filament::Engine& engine = renderer_.engine();
-    const std::vector<uint8_t> package =
-        readFile(assetsDir().toStdString() + "/materials/lit_pbr.filamat");
-    floorMaterial_ =
-        filament::Material::Builder().package(package.data(), package.size()).build(engine);
+    const std::vector<uint8_t> package = readFile(assetsDir().toStdString() + "/materials/lit_pbr.filamat");
+    floorMaterial_ = filament::Material::Builder().package(package.data(), package.size()).build(engine);
     if (!floorMaterial_) throw std::runtime_error("render: the floor material did not load");
     floorPaint_ = floorMaterial_->createInstance();
     floorPaint_->setParameter("baseColor", filament::RgbType::sRGB, {0.62f, 0.64f, 0.66f});
@@ -154,14 +151,11 @@ void TestStage::addFloor() {
     floorPaint_->setParameter("metallic", 0.0f);
 
     const float s = kFloorHalfSize;
-    std::vector<float3> positions{
-        {-s, kFloorY, -s}, {s, kFloorY, -s}, {s, kFloorY, s}, {-s, kFloorY, s}};
+    std::vector<float3> positions{{-s, kFloorY, -s}, {s, kFloorY, -s}, {s, kFloorY, s}, {-s, kFloorY, s}};
     const std::vector<float3> normals(4, float3{0, 1, 0});
     std::vector<quatf> tangents(4);
-    auto* orientation = filament::geometry::SurfaceOrientation::Builder()
-                            .vertexCount(4)
-                            .normals(normals.data())
-                            .build();
+    auto* orientation =
+        filament::geometry::SurfaceOrientation::Builder().vertexCount(4).normals(normals.data()).build();
     orientation->getQuats(tangents.data(), tangents.size());
     delete orientation;
 
@@ -185,8 +179,7 @@ void TestStage::addFloor() {
     filament::RenderableManager::Builder(1)
         .boundingBox({{0, kFloorY, 0}, {s, 0.01f, s}})
         .material(0, floorPaint_)
-        .geometry(0, filament::RenderableManager::PrimitiveType::TRIANGLES, floorVertices_,
-                  floorIndices_, 0, 6)
+        .geometry(0, filament::RenderableManager::PrimitiveType::TRIANGLES, floorVertices_, floorIndices_, 0, 6)
         .receiveShadows(true)
         .castShadows(false)
         .build(engine, floor_);
@@ -208,8 +201,7 @@ void TestStage::addSun() {
 void TestStage::aimCamera() {
     filament::Camera& camera = renderer_.camera();
     const filament::Viewport& viewport = renderer_.view().getViewport();
-    camera.setProjection(40.0, double(viewport.width) / viewport.height, 0.1, 50.0,
-                         filament::Camera::Fov::VERTICAL);
+    camera.setProjection(40.0, double(viewport.width) / viewport.height, 0.1, 50.0, filament::Camera::Fov::VERTICAL);
     camera.lookAt({2.4f, 0.9f, 3.2f}, {0.0f, -0.05f, 0.0f}, {0.0f, 1.0f, 0.0f});
     camera.setExposure(16.0f, 1.0f / 125.0f, 100.0f);
 }

@@ -29,14 +29,14 @@ namespace vd::test {
 class OffscreenRenderer;
 
 class TestStage {
-public:
+  public:
     // Throws std::runtime_error when a generated file is missing or does not load.
     explicit TestStage(OffscreenRenderer& renderer);
     ~TestStage();
     TestStage(const TestStage&) = delete;
     TestStage& operator=(const TestStage&) = delete;
 
-private:
+  private:
     void loadModel();
     void loadLighting();
     void addFloor();

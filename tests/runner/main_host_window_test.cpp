@@ -14,7 +14,7 @@ namespace vd {
 namespace {
 
 class WindowChromeTest : public ::testing::Test {
-protected:
+  protected:
     WindowChromeTest() {
         BinaryMessenger::link(host, logic);
         window->load({}, QRectF(0, 0, 1440, 875), nullptr);

@@ -1,6 +1,6 @@
 // Menus titled with the codebase's name take the application's name.
-#include "runner/app_delegate.h"
 #include "runner/menu_renaming.h"
+#include "runner/app_delegate.h"
 
 #include "framework/channels/binary_messenger.h"
 

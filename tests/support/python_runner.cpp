@@ -1,7 +1,7 @@
 #include "support/python_runner.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
+#include <QProcess>
 
 namespace vd::test {
 namespace {

@@ -10,6 +10,8 @@ QString outputDir(const QString& suite) {
     return QDir::cleanPath(dir);
 }
 
-QString assetsDir() { return QStringLiteral(VD_ASSETS_BUILD_DIR); }
+QString assetsDir() {
+    return QStringLiteral(VD_ASSETS_BUILD_DIR);
+}
 
 }  // namespace vd::test

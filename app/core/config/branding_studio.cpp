@@ -15,6 +15,8 @@ void BrandingStudio::load(const PreferenceStore& preferences) {
     gEnabled = preferences.getBool(std::string(preferenceKey)).value_or(true);
 }
 
-bool BrandingStudio::enabled() { return gEnabled; }
+bool BrandingStudio::enabled() {
+    return gEnabled;
+}
 
 }  // namespace vd

@@ -8,7 +8,7 @@ namespace vd {
 class PreferenceStore;
 
 class BrandingStudio {
-public:
+  public:
     static constexpr std::string_view preferenceKey = "tessaryn_branding_studio";
 
     static void load(const PreferenceStore& preferences);

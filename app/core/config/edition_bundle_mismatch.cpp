@@ -9,8 +9,7 @@ constexpr std::string_view kEditionBuildOption = "-DTESSARYN_EDITION=vireldeck";
 }  // namespace
 
 std::optional<std::string> editionBundleMismatch(std::string_view applicationName) {
-    if (applicationName == kEditionName)
-        return std::nullopt;
+    if (applicationName == kEditionName) return std::nullopt;
     std::string message = "This ";
     message += applicationName;
     message += " bundle was built for the ";

@@ -9,7 +9,7 @@
 namespace vd {
 
 class PerPageCanvasSize {
-public:
+  public:
     // False for fewer than two; sizes compare side by side, so a NaN side always differs.
     static bool sizesDiffer(std::span<const QSizeF> canvasSizes);
 
@@ -17,8 +17,7 @@ public:
     template <typename Pages>
     static bool pagesDiffer(const Pages& pages) {
         std::vector<QSizeF> sizes;
-        for (const auto& page : pages)
-            sizes.push_back(page.document.canvasSize);
+        for (const auto& page : pages) sizes.push_back(page.document.canvasSize);
         return sizesDiffer(sizes);
     }
 };

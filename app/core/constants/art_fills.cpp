@@ -12,7 +12,9 @@ FillStyle radialFill(uint32_t inner, uint32_t outer, QPointF centre) {
     return GradientFill{GradientType::radial, {{inner, 0}, {outer, 1}}, std::numbers::pi / 2, centre};
 }
 
-ShapeElement shape(ArtPathBuilder path, FillStyle fill) { return ShapeElement{path, std::move(fill)}; }
+ShapeElement shape(ArtPathBuilder path, FillStyle fill) {
+    return ShapeElement{path, std::move(fill)};
+}
 
 ShapeElement markShape(ArtPathBuilder path, FillStyle fill) {
     return ShapeElement{path, std::move(fill), std::nullopt, GradientAnchor::mark};

@@ -43,7 +43,9 @@ QPainterPath disc(QPointF centre, double radius) {
     return path;
 }
 
-QPainterPath circle(double diameter, QPointF centre) { return disc(centre, diameter / 2); }
+QPainterPath circle(double diameter, QPointF centre) {
+    return disc(centre, diameter / 2);
+}
 
 QPainterPath annulus(QPointF centre, double outer, double inner) {
     QPainterPath path;

@@ -16,8 +16,12 @@ void addRect(QPainterPath& path, double left, double top, double right, double b
 
 }  // namespace
 
-QPainterPath dot(const ArtCtx&) { return art::circle(24, {50, 50}); }
-QPainterPath pill(const ArtCtx&) { return art::rrect(22, 38, 78, 62, 12); }
+QPainterPath dot(const ArtCtx&) {
+    return art::circle(24, {50, 50});
+}
+QPainterPath pill(const ArtCtx&) {
+    return art::rrect(22, 38, 78, 62, 12);
+}
 
 QPainterPath twoDiscs(const ArtCtx&) {
     QPainterPath path = art::windingPath();
@@ -42,7 +46,9 @@ QPainterPath arcs(const ArtCtx&) {
     return path;
 }
 
-QPainterPath square(const ArtCtx&) { return art::rrect(28, 28, 72, 72, 10); }
+QPainterPath square(const ArtCtx&) {
+    return art::rrect(28, 28, 72, 72, 10);
+}
 
 QPainterPath plus(const ArtCtx&) {
     QPainterPath path = art::windingPath();
@@ -55,7 +61,9 @@ QPainterPath corner(const ArtCtx&) {
     return art::polygon({{26, 26}, {74, 26}, {74, 40}, {40, 40}, {40, 74}, {26, 74}});
 }
 
-QPainterPath ring(const ArtCtx&) { return art::annulus({50, 50}, 27, 16); }
+QPainterPath ring(const ArtCtx&) {
+    return art::annulus({50, 50}, 27, 16);
+}
 
 QPainterPath bars(const ArtCtx&) {
     QPainterPath path = art::windingPath();
@@ -64,7 +72,9 @@ QPainterPath bars(const ArtCtx&) {
     return path;
 }
 
-QPainterPath diamond(const ArtCtx&) { return art::polygon({{50, 22}, {78, 50}, {50, 78}, {22, 50}}); }
+QPainterPath diamond(const ArtCtx&) {
+    return art::polygon({{50, 22}, {78, 50}, {50, 78}, {22, 50}});
+}
 
 QPainterPath halfDisc(const ArtCtx&) {
     QPainterPath path = art::windingPath();
@@ -86,7 +96,11 @@ QPainterPath wave(const ArtCtx&) {
     return path;
 }
 
-QPainterPath triangle(const ArtCtx&) { return art::polygon({{50, 24}, {77, 72}, {23, 72}}); }
-QPainterPath disc(const ArtCtx&) { return art::circle(48, {50, 50}); }
+QPainterPath triangle(const ArtCtx&) {
+    return art::polygon({{50, 24}, {77, 72}, {23, 72}});
+}
+QPainterPath disc(const ArtCtx&) {
+    return art::circle(48, {50, 50});
+}
 
 }  // namespace vd::decoy_marks

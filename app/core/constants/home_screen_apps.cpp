@@ -24,10 +24,10 @@ LayeredArt messagesArt(uint32_t bubbleTop, uint32_t bubbleBottom, uint32_t sheen
 }
 
 LayeredArt calendarArt(uint32_t headerTop, uint32_t headerBottom) {
-    return boxArt({shape(calHeader, topToBottom(headerTop, headerBottom)), shape(calSeam, SolidFill{0x14000000u}),
-                   TextElement{weekdayOf, 0.145, 700, kWhite, {50, 13}},
-                   TextElement{dayOf, 0.42, 400, 0xFF26262Bu, {50, 62}}},
-                  MarkLiveness::daily);
+    return boxArt(
+        {shape(calHeader, topToBottom(headerTop, headerBottom)), shape(calSeam, SolidFill{0x14000000u}),
+         TextElement{weekdayOf, 0.145, 700, kWhite, {50, 13}}, TextElement{dayOf, 0.42, 400, 0xFF26262Bu, {50, 62}}},
+        MarkLiveness::daily);
 }
 
 ShapeElement petalShape(ArtPathBuilder builder, uint32_t color) {
@@ -62,7 +62,9 @@ LayeredArt clockArt() {
                   MarkLiveness::live);
 }
 
-LayeredArt notesArt(uint32_t lines) { return boxArt({shape(noteLines, SolidFill{lines})}); }
+LayeredArt notesArt(uint32_t lines) {
+    return boxArt({shape(noteLines, SolidFill{lines})});
+}
 
 LayeredArt settingsArt() {
     return boxArt({shape(gear, topToBottom(kWhite, 0xFFD2D6DDu)), shape(gearRing, SolidFill{0x4DFFFFFFu})});
@@ -83,15 +85,18 @@ LayeredArt mailArt(uint32_t bodyTop, uint32_t bodyBottom, uint32_t flap, uint32_
                    ShapeElement{mailFlapEdge, SolidFill{edge}, StrokeSpec{0.016}}});
 }
 
-LayeredArt musicArt(uint32_t notesBottom) { return boxArt({shape(musicNotes, topToBottom(kWhite, notesBottom))}); }
+LayeredArt musicArt(uint32_t notesBottom) {
+    return boxArt({shape(musicNotes, topToBottom(kWhite, notesBottom))});
+}
 
 LayeredArt mapsArt() {
-    return boxArt({shape(mapLand, SolidFill{0xFFF0E8D8u}), shape(mapPark, topToBottom(0xFFCFEAB8u, 0xFFA6D18Du)),
-                   shape(mapWater, topToBottom(0xFFBADCF5u, 0xFF83B6E1u)), shape(mapRoadA, SolidFill{0xFFE0D5BDu}),
-                   shape(mapRoadACore, SolidFill{kWhite}), shape(mapRoadB, SolidFill{0xFFE0D5BDu}),
-                   shape(mapRoadBCore, SolidFill{kWhite}),
-                   ShapeElement{mapPin, topToBottom(0xFFFA7A6Au, 0xFFD0332Au), std::nullopt, GradientAnchor::shape, true},
-                   shape(mapPinDot, SolidFill{kWhite})});
+    return boxArt(
+        {shape(mapLand, SolidFill{0xFFF0E8D8u}), shape(mapPark, topToBottom(0xFFCFEAB8u, 0xFFA6D18Du)),
+         shape(mapWater, topToBottom(0xFFBADCF5u, 0xFF83B6E1u)), shape(mapRoadA, SolidFill{0xFFE0D5BDu}),
+         shape(mapRoadACore, SolidFill{kWhite}), shape(mapRoadB, SolidFill{0xFFE0D5BDu}),
+         shape(mapRoadBCore, SolidFill{kWhite}),
+         ShapeElement{mapPin, topToBottom(0xFFFA7A6Au, 0xFFD0332Au), std::nullopt, GradientAnchor::shape, true},
+         shape(mapPinDot, SolidFill{kWhite})});
 }
 
 LayeredArt filesArt(uint32_t back, uint32_t frontTop, uint32_t frontBottom, uint32_t fold) {
@@ -114,7 +119,8 @@ HomeScreenAppSet buildIphoneSet() {
         {
             app("Phone", GradientPlate{0xFF56E36Cu, 0xFF17B23Au}, phoneArt()),
             app("Search", SolidPlate{0xFFFDFDFDu}, searchArt(0x292A7BEFu, 0xFF5A98F2u, 0xFF2A7BEFu, 0xFF2A7BEFu)),
-            app("Mail", GradientPlate{0xFF4EA5FAu, 0xFF1160DEu}, mailArt(kWhite, 0xFFE7EFF9u, 0xFFD5E4F6u, 0xFFAFCBEAu)),
+            app("Mail", GradientPlate{0xFF4EA5FAu, 0xFF1160DEu},
+                mailArt(kWhite, 0xFFE7EFF9u, 0xFFD5E4F6u, 0xFFAFCBEAu)),
             app("Music", GradientPlate{0xFFFC6E86u, 0xFFDE2043u, true}, musicArt(0xFFFFDCE4u)),
             app("Maps", SolidPlate{0xFFEFEAE0u}, mapsArt()),
             app("Files", SolidPlate{0xFFFDFDFDu}, filesArt(0xFF1D54A3u, 0xFF5093F2u, 0xFF2A7BEFu, 0x44FFFFFFu)),

@@ -23,7 +23,9 @@ using art::windingPath;
 constexpr double kPi = std::numbers::pi;
 constexpr QPointF kCentre(50, 50);
 
-QPointF boundsCentre(const QPainterPath& path) { return path.boundingRect().center(); }
+QPointF boundsCentre(const QPainterPath& path) {
+    return path.boundingRect().center();
+}
 
 // A clock hand from `turn` of a full turn, overshooting the centre by 5.5.
 QPainterPath hand(double turn, double length, double width) {
@@ -58,7 +60,9 @@ QPainterPath handsetBandAt(QPointF offset) {
     return path;
 }
 
-QPainterPath handsetCap(double t, QPointF offset) { return disc(handsetRawAt(t, 21) + offset, handsetHalfWidth(t)); }
+QPainterPath handsetCap(double t, QPointF offset) {
+    return disc(handsetRawAt(t, 21) + offset, handsetHalfWidth(t));
+}
 
 // Band and both caps together, centred in the box.
 QPointF handsetShift() {
@@ -88,10 +92,16 @@ QPointF musicShift() {
 
 }  // namespace
 
-double handsetHalfWidth(double t) { return 5.6 + 5.8 * std::pow(std::abs(2 * t - 1), 1.7); }
+double handsetHalfWidth(double t) {
+    return 5.6 + 5.8 * std::pow(std::abs(2 * t - 1), 1.7);
+}
 
-std::string weekdayOf(const HomeScreenNow& now) { return now.weekday; }
-std::string dayOf(const HomeScreenNow& now) { return now.day; }
+std::string weekdayOf(const HomeScreenNow& now) {
+    return now.weekday;
+}
+std::string dayOf(const HomeScreenNow& now) {
+    return now.day;
+}
 
 QPainterPath folderBack(const ArtCtx&) {
     QPainterPath path = rrect(15, 30, 85, 76, 7);
@@ -99,11 +109,19 @@ QPainterPath folderBack(const ArtCtx&) {
     return path;
 }
 
-QPainterPath folderFront(const ArtCtx&) { return rrect(15, 41, 85, 76, 7); }
-QPainterPath folderFold(const ArtCtx&) { return capsule({20, 44.5}, {80, 44.5}, 2.4); }
+QPainterPath folderFront(const ArtCtx&) {
+    return rrect(15, 41, 85, 76, 7);
+}
+QPainterPath folderFold(const ArtCtx&) {
+    return capsule({20, 44.5}, {80, 44.5}, 2.4);
+}
 
-QPainterPath mapLand(const ArtCtx&) { return polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}); }
-QPainterPath mapPark(const ArtCtx&) { return polygon({{0, 0}, {45, 0}, {40, 29}, {0, 39}}); }
+QPainterPath mapLand(const ArtCtx&) {
+    return polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+}
+QPainterPath mapPark(const ArtCtx&) {
+    return polygon({{0, 0}, {45, 0}, {40, 29}, {0, 39}});
+}
 
 QPainterPath mapWater(const ArtCtx&) {
     QPainterPath path = windingPath();
@@ -115,10 +133,18 @@ QPainterPath mapWater(const ArtCtx&) {
     return path;
 }
 
-QPainterPath mapRoadA(const ArtCtx&) { return capsule({-4, 63}, {104, 42}, 9.5); }
-QPainterPath mapRoadACore(const ArtCtx&) { return capsule({-4, 63}, {104, 42}, 5.6); }
-QPainterPath mapRoadB(const ArtCtx&) { return capsule({59, -4}, {44, 104}, 8.5); }
-QPainterPath mapRoadBCore(const ArtCtx&) { return capsule({59, -4}, {44, 104}, 4.8); }
+QPainterPath mapRoadA(const ArtCtx&) {
+    return capsule({-4, 63}, {104, 42}, 9.5);
+}
+QPainterPath mapRoadACore(const ArtCtx&) {
+    return capsule({-4, 63}, {104, 42}, 5.6);
+}
+QPainterPath mapRoadB(const ArtCtx&) {
+    return capsule({59, -4}, {44, 104}, 8.5);
+}
+QPainterPath mapRoadBCore(const ArtCtx&) {
+    return capsule({59, -4}, {44, 104}, 4.8);
+}
 
 QPainterPath mapPin(const ArtCtx&) {
     QPainterPath path = circle(24, {63, 43});
@@ -126,21 +152,43 @@ QPainterPath mapPin(const ArtCtx&) {
     return path;
 }
 
-QPainterPath mapPinDot(const ArtCtx&) { return disc({63, 43}, 4.6); }
+QPainterPath mapPinDot(const ArtCtx&) {
+    return disc({63, 43}, 4.6);
+}
 
-QPainterPath musicNotes(const ArtCtx&) { return musicNotesRaw().translated(musicShift()); }
+QPainterPath musicNotes(const ArtCtx&) {
+    return musicNotesRaw().translated(musicShift());
+}
 
-QPainterPath mailBody(const ArtCtx&) { return rrect(14, 27, 86, 73, 8); }
-QPainterPath mailFlap(const ArtCtx&) { return polygon({{14, 29}, {50, 55}, {86, 29}}); }
-QPainterPath mailFlapEdge(const ArtCtx&) { return polygon({{14, 29}, {50, 55}, {86, 29}}, false); }
+QPainterPath mailBody(const ArtCtx&) {
+    return rrect(14, 27, 86, 73, 8);
+}
+QPainterPath mailFlap(const ArtCtx&) {
+    return polygon({{14, 29}, {50, 55}, {86, 29}});
+}
+QPainterPath mailFlapEdge(const ArtCtx&) {
+    return polygon({{14, 29}, {50, 55}, {86, 29}}, false);
+}
 
-QPainterPath searchGlass(const ArtCtx&) { return disc({44, 44}, 22); }
-QPainterPath searchRing(const ArtCtx&) { return annulus({44, 44}, 25, 19); }
-QPainterPath searchHandle(const ArtCtx&) { return capsule({62, 62}, {79, 79}, 9); }
+QPainterPath searchGlass(const ArtCtx&) {
+    return disc({44, 44}, 22);
+}
+QPainterPath searchRing(const ArtCtx&) {
+    return annulus({44, 44}, 25, 19);
+}
+QPainterPath searchHandle(const ArtCtx&) {
+    return capsule({62, 62}, {79, 79}, 9);
+}
 
-QPainterPath handsetBand(const ArtCtx&) { return handsetBandAt(handsetShift()); }
-QPainterPath handsetCapA(const ArtCtx&) { return handsetCap(0, handsetShift()); }
-QPainterPath handsetCapB(const ArtCtx&) { return handsetCap(1, handsetShift()); }
+QPainterPath handsetBand(const ArtCtx&) {
+    return handsetBandAt(handsetShift());
+}
+QPainterPath handsetCapA(const ArtCtx&) {
+    return handsetCap(0, handsetShift());
+}
+QPainterPath handsetCapB(const ArtCtx&) {
+    return handsetCap(1, handsetShift());
+}
 
 QPainterPath gear(const ArtCtx&) {
     QPainterPath wheel = circle(54, kCentre);
@@ -149,7 +197,9 @@ QPainterPath gear(const ArtCtx&) {
     return subtractedPath(wheel, circle(23, kCentre));
 }
 
-QPainterPath gearRing(const ArtCtx&) { return annulus(kCentre, 17, 11.5); }
+QPainterPath gearRing(const ArtCtx&) {
+    return annulus(kCentre, 17, 11.5);
+}
 
 QPainterPath noteLines(const ArtCtx&) {
     QPainterPath path = windingPath();
@@ -158,7 +208,9 @@ QPainterPath noteLines(const ArtCtx&) {
     return path;
 }
 
-QPainterPath clockFace(const ArtCtx&) { return disc(kCentre, 36); }
+QPainterPath clockFace(const ArtCtx&) {
+    return disc(kCentre, 36);
+}
 
 QPainterPath clockTicks(const ArtCtx&) {
     QPainterPath path = windingPath();
@@ -171,9 +223,15 @@ QPainterPath clockTicks(const ArtCtx&) {
     return path;
 }
 
-QPainterPath clockHour(const ArtCtx& ctx) { return hand(ctx.now.hourTurn, 17, 4.6); }
-QPainterPath clockMinute(const ArtCtx& ctx) { return hand(ctx.now.minuteTurn, 26, 3.2); }
-QPainterPath clockHub(const ArtCtx&) { return disc(kCentre, 3); }
+QPainterPath clockHour(const ArtCtx& ctx) {
+    return hand(ctx.now.hourTurn, 17, 4.6);
+}
+QPainterPath clockMinute(const ArtCtx& ctx) {
+    return hand(ctx.now.minuteTurn, 26, 3.2);
+}
+QPainterPath clockHub(const ArtCtx&) {
+    return disc(kCentre, 3);
+}
 
 QPainterPath weatherCloud(const ArtCtx&) {
     QPainterPath path = windingPath();
@@ -184,8 +242,12 @@ QPainterPath weatherCloud(const ArtCtx&) {
     return path;
 }
 
-QPainterPath weatherCloudShade(const ArtCtx&) { return rrect(36, 75, 87, 82, 4); }
-QPainterPath weatherSun(const ArtCtx&) { return disc({40, 39}, 16.5); }
+QPainterPath weatherCloudShade(const ArtCtx&) {
+    return rrect(36, 75, 87, 82, 4);
+}
+QPainterPath weatherSun(const ArtCtx&) {
+    return disc({40, 39}, 16.5);
+}
 
 QPainterPath weatherRays(const ArtCtx&) {
     QPainterPath path = windingPath();
@@ -200,10 +262,18 @@ QPainterPath weatherRays(const ArtCtx&) {
     return path;
 }
 
-QPainterPath cameraBump(const ArtCtx&) { return rrect(31, 21, 55, 34, 5); }
-QPainterPath cameraBody(const ArtCtx&) { return rrect(11, 30, 89, 79, 13); }
-QPainterPath cameraLensRing(const ArtCtx&) { return disc({50, 55}, 21); }
-QPainterPath cameraGlass(const ArtCtx&) { return disc({50, 55}, 14.5); }
+QPainterPath cameraBump(const ArtCtx&) {
+    return rrect(31, 21, 55, 34, 5);
+}
+QPainterPath cameraBody(const ArtCtx&) {
+    return rrect(11, 30, 89, 79, 13);
+}
+QPainterPath cameraLensRing(const ArtCtx&) {
+    return disc({50, 55}, 21);
+}
+QPainterPath cameraGlass(const ArtCtx&) {
+    return disc({50, 55}, 14.5);
+}
 
 QPainterPath cameraSpecular(const ArtCtx&) {
     QPainterPath path;
@@ -213,7 +283,9 @@ QPainterPath cameraSpecular(const ArtCtx&) {
     return path;
 }
 
-QPainterPath cameraFlash(const ArtCtx&) { return rrect(69, 37, 80, 44, 3); }
+QPainterPath cameraFlash(const ArtCtx&) {
+    return rrect(69, 37, 80, 44, 3);
+}
 
 QPainterPath petalAt(int k) {
     const QPainterPath round = circle(30, {50, 21});
@@ -221,13 +293,19 @@ QPainterPath petalAt(int k) {
     return art::rotateAbout(k * kPi / 4).map(unitedPath(round, point));
 }
 
-QPainterPath calHeader(const ArtCtx&) { return polygon({{0, 0}, {100, 0}, {100, 27}, {0, 27}}); }
-QPainterPath calSeam(const ArtCtx&) { return polygon({{0, 27}, {100, 27}, {100, 29}, {0, 29}}); }
+QPainterPath calHeader(const ArtCtx&) {
+    return polygon({{0, 0}, {100, 0}, {100, 27}, {0, 27}});
+}
+QPainterPath calSeam(const ArtCtx&) {
+    return polygon({{0, 27}, {100, 27}, {100, 29}, {0, 29}});
+}
 
 QPainterPath bubble(const ArtCtx&) {
     return unitedPath(rrect(15, 21, 85, 67, 22), polygon({{30, 58}, {21, 82}, {47, 65}}));
 }
 
-QPainterPath bubbleSheen(const ArtCtx&) { return rrect(23, 27, 77, 43, 11); }
+QPainterPath bubbleSheen(const ArtCtx&) {
+    return rrect(23, 27, 77, 43, 11);
+}
 
 }  // namespace vd::home_screen_art

@@ -14,14 +14,22 @@ constexpr double kSquircleRadius = 0.2237;
 constexpr double kSquircleSmoothness = 0.6;
 constexpr double kRoundedRectRadius = 0.225;
 
-bool isEmptyRect(const QRectF& rect) { return rect.left() >= rect.right() || rect.top() >= rect.bottom(); }
+bool isEmptyRect(const QRectF& rect) {
+    return rect.left() >= rect.right() || rect.top() >= rect.bottom();
+}
 
-double shortestSide(const QRectF& rect) { return std::min(rect.width(), rect.height()); }
+double shortestSide(const QRectF& rect) {
+    return std::min(rect.width(), rect.height());
+}
 
 // The lower bound wins when the range is empty (an inset past the middle).
-double clampLow(double value, double low, double high) { return std::max(low, std::min(value, high)); }
+double clampLow(double value, double low, double high) {
+    return std::max(low, std::min(value, high));
+}
 
-std::string n(double value) { return formatSvgNumber(value); }
+std::string n(double value) {
+    return formatSvgNumber(value);
+}
 
 // "A r r 0 0 1 x y": a quarter corner turning clockwise.
 std::string cornerArc(double radius, double x, double y) {
@@ -45,9 +53,9 @@ std::string circleSvg(double side, double inset) {
 std::string roundedRectSvg(double side, double inset) {
     const double z = side, c = inset;
     const double r = clampLow(kRoundedRectRadius * z - c, 0.0, z / 2);
-    return "M" + n(c + r) + " " + n(c) + " H" + n(z - c - r) + " " + cornerArc(r, z - c, c + r) + " V" +
-           n(z - c - r) + " " + cornerArc(r, z - c - r, z - c) + " H" + n(c + r) + " " + cornerArc(r, c, z - c - r) +
-           " V" + n(c + r) + " " + cornerArc(r, c + r, c) + " Z";
+    return "M" + n(c + r) + " " + n(c) + " H" + n(z - c - r) + " " + cornerArc(r, z - c, c + r) + " V" + n(z - c - r) +
+           " " + cornerArc(r, z - c - r, z - c) + " H" + n(c + r) + " " + cornerArc(r, c, z - c - r) + " V" + n(c + r) +
+           " " + cornerArc(r, c + r, c) + " Z";
 }
 
 std::string teardropSvg(double side, double inset) {
@@ -76,10 +84,18 @@ QPainterPath appIconMaskPath(const QRectF& rect, AppIconMaskKind kind) {
     switch (kind) {
         case AppIconMaskKind::squircle:
             return pathFromOutline(squircleOutline(rect, kSquircleRadius * s, kSquircleSmoothness));
-        case AppIconMaskKind::circle: addOval(path, rect); break;
-        case AppIconMaskKind::roundedRect: addRoundedRect(path, rect, kRoundedRectRadius * s); break;
-        case AppIconMaskKind::teardrop: addRoundedRect(path, rect, CornerRadii{s / 2, s / 2, 0, s / 2}); break;
-        case AppIconMaskKind::fullBleed: path.addRect(rect); break;
+        case AppIconMaskKind::circle:
+            addOval(path, rect);
+            break;
+        case AppIconMaskKind::roundedRect:
+            addRoundedRect(path, rect, kRoundedRectRadius * s);
+            break;
+        case AppIconMaskKind::teardrop:
+            addRoundedRect(path, rect, CornerRadii{s / 2, s / 2, 0, s / 2});
+            break;
+        case AppIconMaskKind::fullBleed:
+            path.addRect(rect);
+            break;
     }
     return path;
 }
@@ -91,11 +107,16 @@ QPainterPath appIconSquirclePath(const QRectF& rect, double smoothness, double r
 
 std::string appIconMaskSvgPathD(AppIconMaskKind kind, double side, double inset) {
     switch (kind) {
-        case AppIconMaskKind::squircle: return squircleSvg(side, inset);
-        case AppIconMaskKind::circle: return circleSvg(side, inset);
-        case AppIconMaskKind::roundedRect: return roundedRectSvg(side, inset);
-        case AppIconMaskKind::teardrop: return teardropSvg(side, inset);
-        case AppIconMaskKind::fullBleed: return fullBleedSvg(side, inset);
+        case AppIconMaskKind::squircle:
+            return squircleSvg(side, inset);
+        case AppIconMaskKind::circle:
+            return circleSvg(side, inset);
+        case AppIconMaskKind::roundedRect:
+            return roundedRectSvg(side, inset);
+        case AppIconMaskKind::teardrop:
+            return teardropSvg(side, inset);
+        case AppIconMaskKind::fullBleed:
+            return fullBleedSvg(side, inset);
     }
     return {};
 }

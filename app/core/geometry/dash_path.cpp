@@ -14,7 +14,9 @@ constexpr double kDotPiece = 0.01;
 // cast out of range): a contour gets at most this many, the pattern stopping there.
 constexpr double kMaxPiecesPerContour = 100000;
 
-int pieceCount(double count) { return count > 0 ? static_cast<int>(std::min(count, kMaxPiecesPerContour)) : 0; }
+int pieceCount(double count) {
+    return count > 0 ? static_cast<int>(std::min(count, kMaxPiecesPerContour)) : 0;
+}
 
 void dashContour(QPainterPath& out, const PathMetric& contour, double dash, double period) {
     const double length = contour.length();

@@ -15,8 +15,8 @@ namespace vd {
 QPainterPath dashPath(const QPainterPath& path, double dash, double gap);
 
 // Closed contours get round(length / period) evenly spaced dashes (the pattern stretched
-// to fit, and stretched further past 100,000 dashes); open contours are dashed as by dashPath. With `dots` each dash is a 0.01 piece
-// and the period is `gap`.
+// to fit, and stretched further past 100,000 dashes); open contours are dashed as by dashPath. With `dots` each dash is
+// a 0.01 piece and the period is `gap`.
 QPainterPath evenDashPath(const QPainterPath& path, double dash, double gap, bool dots = false);
 
 // Centres of dots spaced about `spacing` apart (evenly around closed contours, from the

@@ -14,7 +14,9 @@ constexpr double kTolerance = 0.002;
 constexpr int kMinDepth = 2;
 constexpr int kMaxDepth = 16;
 
-double distanceBetween(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
+double distanceBetween(QPointF a, QPointF b) {
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
 
 QPointF pointAt(const Segment& s, double t) {
     if (!s.cubic) return s.p0 + t * (s.p3 - s.p0);
@@ -50,7 +52,7 @@ Segment subSegment(const Segment& s, double a, double b) {
 }
 
 class ContourBuilder {
-public:
+  public:
     explicit ContourBuilder(QPointF start) : _start(start), _current(start) {}
 
     void lineTo(QPointF p) {
@@ -78,7 +80,7 @@ public:
     std::vector<Segment> takeSegments() { return std::move(_segments); }
     std::vector<Sample> takeSamples() { return std::move(_samples); }
 
-private:
+  private:
     void measure(const Segment& s, size_t index, double t0, double t1, QPointF a, QPointF b, int depth) {
         const double tm = (t0 + t1) / 2;
         const QPointF m = pointAt(s, tm);

@@ -16,7 +16,7 @@ struct PathTangent {
 };
 
 class PathMetric {
-public:
+  public:
     double length() const { return _length; }
     // A contour counts as closed when it ends where it began (Qt's paths keep no separate
     // close mark).
@@ -40,7 +40,7 @@ public:
         double t;
     };
 
-private:
+  private:
     friend std::vector<PathMetric> computePathMetrics(const QPainterPath& path);
 
     struct Location {

@@ -46,9 +46,13 @@ QPointF pointOnCircle(QPointF centre, double radius, double angle) {
     return {centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle)};
 }
 
-void addCircle(QPainterPath& path, QPointF centre, double radius) { path.addEllipse(centre, radius, radius); }
+void addCircle(QPainterPath& path, QPointF centre, double radius) {
+    path.addEllipse(centre, radius, radius);
+}
 
-void addOval(QPainterPath& path, const QRectF& rect) { path.addEllipse(rect); }
+void addOval(QPainterPath& path, const QRectF& rect) {
+    path.addEllipse(rect);
+}
 
 void addRoundedRect(QPainterPath& path, const QRectF& rect, const CornerRadii& requested) {
     const CornerRadii r = fitRadii(rect, requested);

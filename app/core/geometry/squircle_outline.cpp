@@ -3,8 +3,8 @@
 #include "core/geometry/path_shapes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <numbers>
 
 namespace vd {
@@ -31,8 +31,12 @@ CornerMetrics cornerMetrics(double radius, double smoothness, double shortest) {
     return {r, ext, 2 * t2, t2, t3, t4, beta, arc};
 }
 
-OutlineSegment line(QPointF end) { return {false, {}, {}, end}; }
-OutlineSegment curve(QPointF c1, QPointF c2, QPointF end) { return {true, c1, c2, end}; }
+OutlineSegment line(QPointF end) {
+    return {false, {}, {}, end};
+}
+OutlineSegment curve(QPointF c1, QPointF c2, QPointF end) {
+    return {true, c1, c2, end};
+}
 
 // One cubic for the circular arc (angles in radians, y downwards).
 OutlineSegment arcSegment(QPointF centre, double radius, double start, double sweep) {

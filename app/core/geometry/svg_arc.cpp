@@ -58,9 +58,12 @@ void appendSvgArc(QPainterPath& path, QPointF from, QPointF to, const SvgArc& ar
     if (arc.largeArc == arc.sweep) c = -c;
     const double cx1 = c * rx * y1 / ry;
     const double cy1 = -c * ry * x1 / rx;
-    const Ellipse ellipse{{cosPhi * cx1 - sinPhi * cy1 + (from.x() + to.x()) / 2,
-                           sinPhi * cx1 + cosPhi * cy1 + (from.y() + to.y()) / 2},
-                          rx, ry, cosPhi, sinPhi};
+    const Ellipse ellipse{
+        {cosPhi * cx1 - sinPhi * cy1 + (from.x() + to.x()) / 2, sinPhi * cx1 + cosPhi * cy1 + (from.y() + to.y()) / 2},
+        rx,
+        ry,
+        cosPhi,
+        sinPhi};
 
     const QPointF u((x1 - cx1) / rx, (y1 - cy1) / ry);
     const QPointF v((-x1 - cx1) / rx, (-y1 - cy1) / ry);

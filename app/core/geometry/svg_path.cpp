@@ -13,7 +13,7 @@ namespace {
 using svg_detail::SvgToken;
 
 class SvgPathParser {
-public:
+  public:
     explicit SvgPathParser(std::vector<SvgToken> tokens) : _tokens(std::move(tokens)) {
         _path.setFillRule(Qt::OddEvenFill);
     }
@@ -27,18 +27,23 @@ public:
         return _path;
     }
 
-private:
+  private:
     // The letter at the index, or the command a bare number repeats; none when a number
     // follows a close.
     std::optional<char> nextCommand() {
         if (_tokens[_index].isLetter()) return _tokens[_index++].letter;
         switch (_previous) {
-            case 0: return 'L';
-            case 'M': return 'L';
-            case 'm': return 'l';
+            case 0:
+                return 'L';
+            case 'M':
+                return 'L';
+            case 'm':
+                return 'l';
             case 'Z':
-            case 'z': return std::nullopt;
-            default: return _previous;
+            case 'z':
+                return std::nullopt;
+            default:
+                return _previous;
         }
     }
 
@@ -61,17 +66,28 @@ private:
         const bool relative = std::islower(static_cast<unsigned char>(command));
         const QPointF base = relative ? _current : QPointF();
         switch (std::toupper(static_cast<unsigned char>(command))) {
-            case 'M': return moveTo(base);
-            case 'L': return lineTo(base);
-            case 'H': return horizontal(relative);
-            case 'V': return vertical(relative);
-            case 'C': return cubic(base);
-            case 'S': return smoothCubic(base);
-            case 'Q': return quad(base);
-            case 'T': return smoothQuad(base);
-            case 'A': return arc(base);
-            case 'Z': return close();
-            default: return false;
+            case 'M':
+                return moveTo(base);
+            case 'L':
+                return lineTo(base);
+            case 'H':
+                return horizontal(relative);
+            case 'V':
+                return vertical(relative);
+            case 'C':
+                return cubic(base);
+            case 'S':
+                return smoothCubic(base);
+            case 'Q':
+                return quad(base);
+            case 'T':
+                return smoothQuad(base);
+            case 'A':
+                return arc(base);
+            case 'Z':
+                return close();
+            default:
+                return false;
         }
     }
 

@@ -9,7 +9,7 @@
 namespace vd {
 
 class SvgPathCache {
-public:
+  public:
     // At most this many texts are kept; the next new text empties the cache first.
     static constexpr size_t kMaxEntries = 512;
     // Texts longer than this (bytes) are parsed on every call and never kept, so that

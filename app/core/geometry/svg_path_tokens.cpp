@@ -8,12 +8,18 @@
 namespace vd::svg_detail {
 namespace {
 
-bool isSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class NumberScanner {
-public:
+  public:
     NumberScanner(std::string_view text, size_t start) : _text(text), _pos(start) {}
 
     // The number starting at the scanner's position and the position after it, or none.
@@ -33,7 +39,7 @@ public:
         return toDouble(_text.substr(start, _pos - start), negativeExponent);
     }
 
-private:
+  private:
     bool peekIs(char c) const { return _pos < _text.size() && _text[_pos] == c; }
 
     size_t skipDigits() {

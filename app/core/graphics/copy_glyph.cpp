@@ -40,8 +40,7 @@ QPainterPath glyphOnGrid() {
 }  // namespace
 
 QPainterPath copyGlyphPath(const QRectF& box) {
-    if (box.width() <= 0.0 || box.height() <= 0.0)
-        return {};
+    if (box.width() <= 0.0 || box.height() <= 0.0) return {};
     static const QPainterPath grid = glyphOnGrid();
     const std::optional<QTransform> fit = svgFitTransform(QSizeF(kGrid, kGrid), box);
     return fit ? fit->map(grid) : QPainterPath();

@@ -16,8 +16,7 @@ struct HslColor {
     static HslColor fromArgb(uint32_t color);
     uint32_t toArgb() const;
 
-    HslColor copyWith(std::optional<double> alpha = std::nullopt,
-                      std::optional<double> hue = std::nullopt,
+    HslColor copyWith(std::optional<double> alpha = std::nullopt, std::optional<double> hue = std::nullopt,
                       std::optional<double> saturation = std::nullopt,
                       std::optional<double> lightness = std::nullopt) const;
 

@@ -16,8 +16,7 @@ struct HsvColor {
     static HsvColor fromArgb(uint32_t color);
     uint32_t toArgb() const;
 
-    HsvColor copyWith(std::optional<double> alpha = std::nullopt,
-                      std::optional<double> hue = std::nullopt,
+    HsvColor copyWith(std::optional<double> alpha = std::nullopt, std::optional<double> hue = std::nullopt,
                       std::optional<double> saturation = std::nullopt,
                       std::optional<double> value = std::nullopt) const;
 

@@ -17,20 +17,18 @@ namespace {
 
 // Hears the application's locale-change event and tells its owner.
 class LocaleWatcher : public QObject {
-public:
+  public:
     explicit LocaleWatcher(std::function<void()> onChange) : _onChange(std::move(onChange)) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->installEventFilter(this);
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
-            _onChange();
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) _onChange();
         return false;
     }
 
-private:
+  private:
     std::function<void()> _onChange;
 };
 
@@ -38,18 +36,18 @@ private:
 
 AppLanguageNotifier::AppLanguageNotifier() = default;
 
-AppLanguageNotifier::~AppLanguageNotifier() { *_alive = false; }
+AppLanguageNotifier::~AppLanguageNotifier() {
+    *_alive = false;
+}
 
 AppLanguage AppLanguageNotifier::build(Ref&) {
-    if (!_localeWatcher)
-        _localeWatcher = std::make_unique<LocaleWatcher>([this] { onSystemLocaleChanged(); });
+    if (!_localeWatcher) _localeWatcher = std::make_unique<LocaleWatcher>([this] { onSystemLocaleChanged(); });
     return startupAppLanguage();
 }
 
 void AppLanguageNotifier::onSystemLocaleChanged() {
     ref().invalidate(systemLocaleProvider);
-    if (state() == AppLanguage::system)
-        (void)setLanguage(AppLanguage::system);  // runs on by itself
+    if (state() == AppLanguage::system) (void)setLanguage(AppLanguage::system);  // runs on by itself
 }
 
 Task<void> AppLanguageNotifier::setLanguage(AppLanguage language) {
@@ -60,8 +58,7 @@ Task<void> AppLanguageNotifier::setLanguage(AppLanguage language) {
     const std::shared_ptr<PreferenceStore> preferences = ref().read(preferenceStoreProvider);
     LanguageTable table =
         co_await LocalizationService::readAsset(appLanguageAsset(option), bundle, std::string(option.code));
-    if (!*alive || call != _calls)
-        co_return;
+    if (!*alive || call != _calls) co_return;
     LocalizationService::setDictionary(std::move(table.dictionary));
     LocalizationService::setLanguageCode(std::move(table.languageCode));
     setState(language);

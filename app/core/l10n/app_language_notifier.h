@@ -16,7 +16,7 @@
 namespace vd {
 
 class AppLanguageNotifier : public Notifier<AppLanguage> {
-public:
+  public:
     static constexpr std::string_view preferenceKey = "tessaryn_app_language";
 
     AppLanguageNotifier();
@@ -30,7 +30,7 @@ public:
     // that cannot be read arrives as English and is applied like any other.
     Task<void> setLanguage(AppLanguage language);
 
-private:
+  private:
     void onSystemLocaleChanged();
 
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

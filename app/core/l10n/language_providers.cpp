@@ -7,17 +7,16 @@
 
 namespace vd {
 
-const Provider<std::string> systemLocaleProvider(
-    [](Ref&) { return QLocale::system().name().toStdString(); });
+const Provider<std::string> systemLocaleProvider([](Ref&) { return QLocale::system().name().toStdString(); });
 
-const Provider<QString> appLanguageBundleProvider(
-    [](Ref&) { return LocalizationService::rootBundleDir(); });
+const Provider<QString> appLanguageBundleProvider([](Ref&) { return LocalizationService::rootBundleDir(); });
 
 const Provider<AppLanguageOption> resolvedLanguageProvider([](Ref& ref) {
     return resolveAppLanguage(ref.watch(appLanguageProvider), ref.watch(systemLocaleProvider));
 });
 
-const Provider<std::string> backendLocaleProvider(
-    [](Ref& ref) { return std::string(ref.watch(resolvedLanguageProvider).code); });
+const Provider<std::string> backendLocaleProvider([](Ref& ref) {
+    return std::string(ref.watch(resolvedLanguageProvider).code);
+});
 
 }  // namespace vd

@@ -10,8 +10,7 @@ QString localized(const QString& text, const QStringList& args, const QString& c
     const std::string contextKey = context.toStdString();
     std::vector<std::string> utf8Args;
     utf8Args.reserve(static_cast<std::size_t>(args.size()));
-    for (const QString& arg : args)
-        utf8Args.push_back(arg.toStdString());
+    for (const QString& arg : args) utf8Args.push_back(arg.toStdString());
     const std::string found = LocalizationService::stringFor(
         key, context.isNull() ? std::nullopt : std::optional<std::string_view>(contextKey));
     return QString::fromStdString(fillPlaceholders(found, utf8Args));

@@ -8,7 +8,6 @@
 namespace vd {
 
 // A null context means none.
-QString localized(const QString& text, const QStringList& args = {},
-                  const QString& context = QString());
+QString localized(const QString& text, const QStringList& args = {}, const QString& context = QString());
 
 }  // namespace vd

@@ -7,8 +7,7 @@ namespace vd {
 
 void rebuildAllElements() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
+    if (!app) return;
     QEvent event(QEvent::LanguageChange);
     QCoreApplication::sendEvent(app, &event);
 }

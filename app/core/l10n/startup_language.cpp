@@ -14,8 +14,7 @@ AppLanguage gStartupLanguage = AppLanguage::system;
 }  // namespace
 
 AppLanguage readStoredAppLanguage(const PreferenceStore& preferences) {
-    const std::optional<std::string> stored =
-        preferences.getString(std::string(AppLanguageNotifier::preferenceKey));
+    const std::optional<std::string> stored = preferences.getString(std::string(AppLanguageNotifier::preferenceKey));
     return stored ? appLanguageFromName(*stored).value_or(AppLanguage::system) : AppLanguage::system;
 }
 
@@ -26,6 +25,8 @@ Task<void> loadStartupLanguage(const PreferenceStore& preferences) {
     gStartupLanguage = language;
 }
 
-AppLanguage startupAppLanguage() { return gStartupLanguage; }
+AppLanguage startupAppLanguage() {
+    return gStartupLanguage;
+}
 
 }  // namespace vd

@@ -4,6 +4,8 @@
 
 namespace vd {
 
-int HostPlatform::numberOfProcessors() { return QThread::idealThreadCount(); }
+int HostPlatform::numberOfProcessors() {
+    return QThread::idealThreadCount();
+}
 
 }  // namespace vd

@@ -4,7 +4,7 @@
 namespace vd {
 
 class HostPlatform {
-public:
+  public:
     // Logical processors as the operating system reports them; at least 1.
     static int numberOfProcessors();
 };

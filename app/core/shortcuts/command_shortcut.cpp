@@ -98,8 +98,7 @@ constexpr std::array<Entry, kTessarynCommandCount> kEntries = {{
 
 constexpr bool entriesInCommandOrder() {
     for (std::size_t i = 0; i < kEntries.size(); ++i)
-        if (static_cast<std::size_t>(kEntries[i].command) != i)
-            return false;
+        if (static_cast<std::size_t>(kEntries[i].command) != i) return false;
     return true;
 }
 static_assert(entriesInCommandOrder());
@@ -114,6 +113,8 @@ const ShortcutActivator& commandShortcut(TessarynCommand command) {
     return entryOf(command).activator;
 }
 
-bool commandShortcutInMenu(TessarynCommand command) { return entryOf(command).inMenu; }
+bool commandShortcutInMenu(TessarynCommand command) {
+    return entryOf(command).inMenu;
+}
 
 }  // namespace vd

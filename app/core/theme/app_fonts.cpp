@@ -20,8 +20,7 @@ int loadAppFonts(const QString& fontsDir) {
         ++added;
     }
     for (const FontFamilyAlias& alias : kAppFontAliases)
-        QFont::insertSubstitution(QString::fromUtf8(alias.usedName),
-                                  QString::fromUtf8(alias.shippedName));
+        QFont::insertSubstitution(QString::fromUtf8(alias.usedName), QString::fromUtf8(alias.shippedName));
     return added;
 }
 

@@ -4,23 +4,31 @@ namespace vd {
 
 std::string_view appThemeIdName(AppThemeId id) {
     switch (id) {
-    case AppThemeId::dark: return "dark";
-    case AppThemeId::midnight: return "midnight";
-    case AppThemeId::espresso: return "espresso";
-    case AppThemeId::classicDark: return "classicDark";
-    case AppThemeId::sepia: return "sepia";
-    case AppThemeId::light: return "light";
-    case AppThemeId::indigo: return "indigo";
-    case AppThemeId::carbon: return "carbon";
-    case AppThemeId::paleSlate: return "paleSlate";
+        case AppThemeId::dark:
+            return "dark";
+        case AppThemeId::midnight:
+            return "midnight";
+        case AppThemeId::espresso:
+            return "espresso";
+        case AppThemeId::classicDark:
+            return "classicDark";
+        case AppThemeId::sepia:
+            return "sepia";
+        case AppThemeId::light:
+            return "light";
+        case AppThemeId::indigo:
+            return "indigo";
+        case AppThemeId::carbon:
+            return "carbon";
+        case AppThemeId::paleSlate:
+            return "paleSlate";
     }
     return "dark";
 }
 
 std::optional<AppThemeId> appThemeIdFromName(std::string_view name) {
     for (AppThemeId id : kAllAppThemeIds)
-        if (appThemeIdName(id) == name)
-            return id;
+        if (appThemeIdName(id) == name) return id;
     return std::nullopt;
 }
 

@@ -11,9 +11,8 @@ enum class AppThemeId { dark, midnight, espresso, classicDark, sepia, light, ind
 
 // Declaration order.
 inline constexpr std::array<AppThemeId, 9> kAllAppThemeIds = {
-    AppThemeId::dark,  AppThemeId::midnight, AppThemeId::espresso,
-    AppThemeId::classicDark, AppThemeId::sepia, AppThemeId::light,
-    AppThemeId::indigo, AppThemeId::carbon, AppThemeId::paleSlate};
+    AppThemeId::dark,  AppThemeId::midnight, AppThemeId::espresso, AppThemeId::classicDark, AppThemeId::sepia,
+    AppThemeId::light, AppThemeId::indigo,   AppThemeId::carbon,   AppThemeId::paleSlate};
 
 std::string_view appThemeIdName(AppThemeId id);
 

@@ -16,11 +16,9 @@ AppThemeId AppThemeNotifier::build(Ref& ref) {
 }
 
 void AppThemeNotifier::setTheme(AppThemeId id) {
-    if (id == state())
-        return;
+    if (id == state()) return;
     setState(id);
-    ref().read(preferenceStoreProvider)->setString(std::string(preferenceKey),
-                                                    std::string(appThemeIdName(id)));
+    ref().read(preferenceStoreProvider)->setString(std::string(preferenceKey), std::string(appThemeIdName(id)));
 }
 
 AppThemeId AppThemeNotifier::parse(std::string_view name) {
@@ -29,7 +27,8 @@ AppThemeId AppThemeNotifier::parse(std::string_view name) {
 
 const NotifierProvider<AppThemeNotifier> appThemeProvider;
 
-const Provider<TessarynPalette> tessarynPaletteProvider(
-    [](Ref& ref) { return appThemeOption(ref.watch(appThemeProvider)).palette; });
+const Provider<TessarynPalette> tessarynPaletteProvider([](Ref& ref) {
+    return appThemeOption(ref.watch(appThemeProvider)).palette;
+});
 
 }  // namespace vd

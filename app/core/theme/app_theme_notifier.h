@@ -12,7 +12,7 @@
 namespace vd {
 
 class AppThemeNotifier : public Notifier<AppThemeId> {
-public:
+  public:
     static constexpr std::string_view preferenceKey = "tessaryn_app_theme";
 
     // The stored theme, or Classic Dark when none is stored or its name is unknown.

@@ -280,12 +280,13 @@ const std::array<AppThemeOption, 9> kOptions = {{
 
 }  // namespace
 
-std::span<const AppThemeOption> appThemeOptions() { return kOptions; }
+std::span<const AppThemeOption> appThemeOptions() {
+    return kOptions;
+}
 
 const AppThemeOption& appThemeOption(AppThemeId id) {
     for (const AppThemeOption& option : kOptions)
-        if (option.id == id)
-            return option;
+        if (option.id == id) return option;
     return kOptions.front();
 }
 

@@ -11,15 +11,12 @@ std::vector<StyledSpan> brandSpans(std::string_view text, const TextStyle& style
     std::vector<StyledSpan> spans;
     const TextStyle brand = brandStyleFrom(style);
     std::size_t from = 0;
-    for (std::size_t hit = text.find(kBrandWord); hit != std::string_view::npos;
-         hit = text.find(kBrandWord, from)) {
-        if (hit > from)
-            spans.push_back({std::string(text.substr(from, hit - from)), style});
+    for (std::size_t hit = text.find(kBrandWord); hit != std::string_view::npos; hit = text.find(kBrandWord, from)) {
+        if (hit > from) spans.push_back({std::string(text.substr(from, hit - from)), style});
         spans.push_back({std::string(kBrandWord), brand});
         from = hit + kBrandWord.size();
     }
-    if (from < text.size() || spans.empty())
-        spans.push_back({std::string(text.substr(from)), style});
+    if (from < text.size() || spans.empty()) spans.push_back({std::string(text.substr(from)), style});
     return spans;
 }
 

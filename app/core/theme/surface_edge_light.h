@@ -25,7 +25,7 @@ void paintSurfaceEdgeLight(QPainter& painter, const QRectF& rect, const Tessaryn
 
 // Paints the stored edges over the whole size; repaints when the palette or the edges change.
 class SurfaceEdgeLightPainter {
-public:
+  public:
     SurfaceEdgeLightPainter(TessarynPalette palette, std::set<SurfaceLightEdge> edges);
 
     void paint(QPainter& painter, const QSizeF& size) const;
@@ -34,7 +34,7 @@ public:
     const TessarynPalette& palette() const { return m_palette; }
     const std::set<SurfaceLightEdge>& edges() const { return m_edges; }
 
-private:
+  private:
     TessarynPalette m_palette;
     std::set<SurfaceLightEdge> m_edges;
 };

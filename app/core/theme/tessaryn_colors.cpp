@@ -4,14 +4,17 @@ namespace vd {
 namespace {
 
 uint32_t gAccent = 0xFF8B5CF6;
-LinearGradientStyle gAccentGradient =
-    LinearGradientStyle::horizontal({0xFF8B5CF6, 0xFFEC4899, 0xFFF59E0B});
+LinearGradientStyle gAccentGradient = LinearGradientStyle::horizontal({0xFF8B5CF6, 0xFFEC4899, 0xFFF59E0B});
 
 }  // namespace
 
-uint32_t TessarynColors::accent() { return gAccent; }
+uint32_t TessarynColors::accent() {
+    return gAccent;
+}
 
-const LinearGradientStyle& TessarynColors::accentGradient() { return gAccentGradient; }
+const LinearGradientStyle& TessarynColors::accentGradient() {
+    return gAccentGradient;
+}
 
 void TessarynColors::applyTheme(const TessarynPalette& palette) {
     gAccent = palette.accent;

@@ -10,7 +10,7 @@
 namespace vd {
 
 class TessarynColors {
-public:
+  public:
     static uint32_t accent();
     // Left centre to right centre through the accent gradient colours at even spacing.
     static const LinearGradientStyle& accentGradient();

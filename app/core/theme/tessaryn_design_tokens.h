@@ -11,7 +11,7 @@
 namespace vd {
 
 class TessarynDesignTokens {
-public:
+  public:
     static uint32_t panelBackgroundOf(const TessarynPalette& palette);
     static uint32_t cardBackgroundOf(const TessarynPalette& palette);
     static BoxDecoration cardDecorationOf(const TessarynPalette& palette);

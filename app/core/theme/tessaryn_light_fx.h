@@ -13,7 +13,7 @@
 namespace vd {
 
 class TessarynLightFx {
-public:
+  public:
     // tint (default: accent) at an alpha chosen by level and brightness.
     static uint32_t rimColorOf(const TessarynPalette& palette, GlowLevel level,
                                std::optional<uint32_t> tint = std::nullopt);
@@ -22,15 +22,13 @@ public:
     static uint32_t litSurfaceOf(const TessarynPalette& palette, std::optional<GlowLevel> level);
     static std::vector<BoxShadow> bloomOf(const TessarynPalette& palette, GlowLevel level,
                                           std::optional<uint32_t> color = std::nullopt);
-    static BoxDecoration emissiveOf(const TessarynPalette& palette,
-                                    std::optional<GlowLevel> level, double radius,
+    static BoxDecoration emissiveOf(const TessarynPalette& palette, std::optional<GlowLevel> level, double radius,
                                     std::optional<uint32_t> fill = std::nullopt);
     static uint32_t accentFillOf(const TessarynPalette& palette, bool hovered, bool pressed);
     // Painted over the content as a foreground decoration.
-    static BoxDecoration topSheenOf(const TessarynPalette& palette, double radius,
-                                    bool hovered = false, bool pressed = false);
-    static BoxDecoration ctaOf(const TessarynPalette& palette, bool hovered, bool pressed,
-                               double radius);
+    static BoxDecoration topSheenOf(const TessarynPalette& palette, double radius, bool hovered = false,
+                                    bool pressed = false);
+    static BoxDecoration ctaOf(const TessarynPalette& palette, bool hovered, bool pressed, double radius);
 };
 
 }  // namespace vd

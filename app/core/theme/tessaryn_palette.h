@@ -50,7 +50,5 @@ std::size_t hashValue(const TessarynPalette& palette);
 
 template <>
 struct std::hash<vd::TessarynPalette> {
-    std::size_t operator()(const vd::TessarynPalette& palette) const {
-        return vd::hashValue(palette);
-    }
+    std::size_t operator()(const vd::TessarynPalette& palette) const { return vd::hashValue(palette); }
 };

@@ -84,7 +84,7 @@ struct TessarynThemeData {
 };
 
 class TessarynTheme {
-public:
+  public:
     // Reads the primary colour from TessarynColors, so applyTheme must run first.
     static TessarynThemeData build(const TessarynPalette& palette);
 };

@@ -15,36 +15,30 @@ std::vector<double> naturalSecondDerivatives(const std::vector<QPointF>& p) {
     const std::size_t n = p.size();
     std::vector<double> d(n, 0.0);
     std::vector<double> u(n, 0.0);
-    if (n < 3)
-        return u;
+    if (n < 3) return u;
     const auto slope = [&](std::size_t a, std::size_t b) {
         const double dx = p[b].x() - p[a].x();
         return std::abs(dx) < kTiny ? 0.0 : (p[b].y() - p[a].y()) / dx;
     };
     for (std::size_t j = 1; j + 1 < n; ++j) {
         const double w = p[j + 1].x() - p[j - 1].x();
-        if (std::abs(w) < kTiny)
-            continue;
+        if (std::abs(w) < kTiny) continue;
         const double sigma = (p[j].x() - p[j - 1].x()) / w;
         const double pivot = sigma * d[j - 1] + 2.0;
         d[j] = (sigma - 1.0) / pivot;
         u[j] = (6.0 * (slope(j, j + 1) - slope(j - 1, j)) / w - sigma * u[j - 1]) / pivot;
     }
     u[n - 1] = 0.0;
-    for (std::size_t j = n - 1; j-- > 0;)
-        u[j] = d[j] * u[j + 1] + u[j];
+    for (std::size_t j = n - 1; j-- > 0;) u[j] = d[j] * u[j + 1] + u[j];
     return u;
 }
 
-double splineAt(const std::vector<QPointF>& p, const std::vector<double>& m, std::size_t k,
-                double x) {
+double splineAt(const std::vector<QPointF>& p, const std::vector<double>& m, std::size_t k, double x) {
     const double h = p[k + 1].x() - p[k].x();
-    if (std::abs(h) < kTiny)
-        return p[k].y();
+    if (std::abs(h) < kTiny) return p[k].y();
     const double a = (p[k + 1].x() - x) / h;
     const double b = (x - p[k].x()) / h;
-    return a * p[k].y() + b * p[k + 1].y() +
-           ((a * a * a - a) * m[k] + (b * b * b - b) * m[k + 1]) * h * h / 6.0;
+    return a * p[k].y() + b * p[k + 1].y() + ((a * a * a - a) * m[k] + (b * b * b - b) * m[k + 1]) * h * h / 6.0;
 }
 
 uint8_t toLevel(double y) {
@@ -57,8 +51,7 @@ uint8_t toLevel(double y) {
 ChannelLut buildChannelLut(const std::vector<QPointF>& curvePoints) {
     ChannelLut lut{};
     if (isIdentityCurve(curvePoints)) {
-        for (int i = 0; i < 256; ++i)
-            lut[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 256; ++i) lut[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
         return lut;
     }
     const std::vector<QPointF> p = normalizedCurvePoints(curvePoints);
@@ -73,10 +66,8 @@ ChannelLut buildChannelLut(const std::vector<QPointF>& curvePoints) {
         } else if (x >= p.back().x()) {
             y = p.back().y();
         } else {
-            while (k < n - 2 && x > p[k + 1].x())
-                ++k;
-            while (k > 0 && x < p[k].x())
-                --k;
+            while (k < n - 2 && x > p[k + 1].x()) ++k;
+            while (k > 0 && x < p[k].x()) --k;
             y = splineAt(p, m, k, x);
         }
         lut[static_cast<std::size_t>(i)] = toLevel(y);
@@ -84,10 +75,8 @@ ChannelLut buildChannelLut(const std::vector<QPointF>& curvePoints) {
     return lut;
 }
 
-CombinedToneLut buildCombinedToneLut(const std::vector<QPointF>& master,
-                                     const std::vector<QPointF>& red,
-                                     const std::vector<QPointF>& green,
-                                     const std::vector<QPointF>& blue) {
+CombinedToneLut buildCombinedToneLut(const std::vector<QPointF>& master, const std::vector<QPointF>& red,
+                                     const std::vector<QPointF>& green, const std::vector<QPointF>& blue) {
     const ChannelLut tm = buildChannelLut(master);
     const ChannelLut tr = buildChannelLut(red);
     const ChannelLut tg = buildChannelLut(green);

@@ -18,9 +18,7 @@ using CombinedToneLut = std::array<uint8_t, 1024>;
 ChannelLut buildChannelLut(const std::vector<QPointF>& curvePoints);
 
 // Pixel i is (R[M[i]], G[M[i]], B[M[i]], 255) with M the master curve's table.
-CombinedToneLut buildCombinedToneLut(const std::vector<QPointF>& master,
-                                     const std::vector<QPointF>& red,
-                                     const std::vector<QPointF>& green,
-                                     const std::vector<QPointF>& blue);
+CombinedToneLut buildCombinedToneLut(const std::vector<QPointF>& master, const std::vector<QPointF>& red,
+                                     const std::vector<QPointF>& green, const std::vector<QPointF>& blue);
 
 }  // namespace vd

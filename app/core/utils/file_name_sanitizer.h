@@ -25,7 +25,6 @@ std::string sanitizeFolderName(std::string_view name, std::string_view fallback)
 
 // base / name when name is one path component that keeps the result inside base (no
 // separator, not "." or ".."); none otherwise.
-std::optional<std::filesystem::path> pathInsideFolder(const std::filesystem::path& base,
-                                                      std::string_view name);
+std::optional<std::filesystem::path> pathInsideFolder(const std::filesystem::path& base, std::string_view name);
 
 }  // namespace vd

@@ -7,7 +7,7 @@
 namespace vd {
 
 class IdGenerator {
-public:
+  public:
     // "<microseconds since the epoch>_<counter>", the counter growing by one per call from 1.
     static std::string generate();
 };

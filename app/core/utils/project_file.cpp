@@ -6,12 +6,10 @@
 namespace vd {
 
 bool ProjectFile::matches(std::string_view path) {
-    if (path.size() < extension.size())
-        return false;
+    if (path.size() < extension.size()) return false;
     const std::string_view tail = path.substr(path.size() - extension.size());
-    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(tail.begin(), tail.end(), extension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 std::string ProjectFile::stripExtension(std::string_view name) {

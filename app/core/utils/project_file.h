@@ -7,7 +7,7 @@
 namespace vd {
 
 class ProjectFile {
-public:
+  public:
     static constexpr std::string_view extension = ".tessaryn";
 
     // Whether the path ends with the extension, in any letter case.

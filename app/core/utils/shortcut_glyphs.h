@@ -9,7 +9,7 @@
 namespace vd {
 
 class ShortcutGlyphs {
-public:
+  public:
     static std::optional<QString> normalize(std::optional<QString> label) { return label; }
 };
 

@@ -20,13 +20,11 @@ struct NativeCursor {
 };
 
 class TessarynCursors {
-public:
+  public:
     // For the top-left and bottom-right corners.
-    static constexpr NativeCursor resizeUpLeftDownRight{"setResizeUpLeftDownRight",
-                                                        Qt::SizeFDiagCursor};
+    static constexpr NativeCursor resizeUpLeftDownRight{"setResizeUpLeftDownRight", Qt::SizeFDiagCursor};
     // For the top-right and bottom-left corners.
-    static constexpr NativeCursor resizeUpRightDownLeft{"setResizeUpRightDownLeft",
-                                                        Qt::SizeBDiagCursor};
+    static constexpr NativeCursor resizeUpRightDownLeft{"setResizeUpRightDownLeft", Qt::SizeBDiagCursor};
 };
 
 }  // namespace vd

@@ -17,11 +17,9 @@ bool takesTextInput(QObject* object) {
 }  // namespace
 
 bool isTextInputFocused() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     for (QObject* object = QGuiApplication::focusObject(); object; object = object->parent())
-        if (takesTextInput(object))
-            return true;
+        if (takesTextInput(object)) return true;
     return false;
 }
 

@@ -7,11 +7,12 @@ namespace vd {
 
 QString assetsDir() {
     const QString overridden = qEnvironmentVariable("VIRELDECK_ASSETS_DIR");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(overridden);
+    if (!overridden.isEmpty()) return QDir::cleanPath(overridden);
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../assets"));
 }
 
-QString assetPath(const QString& relative) { return QDir(assetsDir()).filePath(relative); }
+QString assetPath(const QString& relative) {
+    return QDir(assetsDir()).filePath(relative);
+}
 
 }  // namespace vd

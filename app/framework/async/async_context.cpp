@@ -10,15 +10,18 @@ thread_local AsyncContext t_current;
 
 }  // namespace
 
-AsyncContext AsyncContext::current() { return t_current; }
+AsyncContext AsyncContext::current() {
+    return t_current;
+}
 
-void AsyncContext::setCurrent(AsyncContext context) { t_current = std::move(context); }
+void AsyncContext::setCurrent(AsyncContext context) {
+    t_current = std::move(context);
+}
 
 const std::any* AsyncContext::find(const void* key) const {
-    if (!_entries)
-        return nullptr;
-    auto found = std::find_if(_entries->begin(), _entries->end(),
-                              [key](const auto& entry) { return entry.first == key; });
+    if (!_entries) return nullptr;
+    auto found =
+        std::find_if(_entries->begin(), _entries->end(), [key](const auto& entry) { return entry.first == key; });
     return found == _entries->end() ? nullptr : &found->second;
 }
 

@@ -12,7 +12,7 @@ namespace vd {
 
 // An immutable snapshot of the slot values set on a thread; cheap to copy.
 class AsyncContext {
-public:
+  public:
     static AsyncContext current();
     static void setCurrent(AsyncContext context);
 
@@ -22,7 +22,7 @@ public:
 
     bool operator==(const AsyncContext& other) const { return _entries == other._entries; }
 
-private:
+  private:
     using Entries = std::vector<std::pair<const void*, std::any>>;
     std::shared_ptr<const Entries> _entries;
 };
@@ -30,7 +30,7 @@ private:
 // A typed slot, identified by its address: declare one as a long-lived object.
 template <typename T>
 class AsyncSlot {
-public:
+  public:
     explicit AsyncSlot(T defaultValue) : _default(std::move(defaultValue)) {}
     AsyncSlot(const AsyncSlot&) = delete;
     AsyncSlot& operator=(const AsyncSlot&) = delete;
@@ -41,14 +41,14 @@ public:
         return stored ? std::any_cast<T>(*stored) : _default;
     }
 
-private:
+  private:
     T _default;
 };
 
 // Sets one slot on this thread for the scope's lifetime; tasks started inside keep it.
 template <typename T>
 class AsyncScope {
-public:
+  public:
     AsyncScope(const AsyncSlot<T>& slot, T value) : _previous(AsyncContext::current()) {
         AsyncContext::setCurrent(_previous.with(&slot, std::any(std::move(value))));
     }
@@ -56,7 +56,7 @@ public:
     AsyncScope(const AsyncScope&) = delete;
     AsyncScope& operator=(const AsyncScope&) = delete;
 
-private:
+  private:
     AsyncContext _previous;
 };
 

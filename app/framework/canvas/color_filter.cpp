@@ -15,8 +15,12 @@ ColorFilter ColorFilter::mode(std::uint32_t argb, BlendMode mode) {
     return filter;
 }
 
-ColorFilter ColorFilter::linearToSrgbGamma() { return ColorFilter(Kind::linearToSrgbGamma); }
+ColorFilter ColorFilter::linearToSrgbGamma() {
+    return ColorFilter(Kind::linearToSrgbGamma);
+}
 
-ColorFilter ColorFilter::srgbToLinearGamma() { return ColorFilter(Kind::srgbToLinearGamma); }
+ColorFilter ColorFilter::srgbToLinearGamma() {
+    return ColorFilter(Kind::srgbToLinearGamma);
+}
 
 }  // namespace vd

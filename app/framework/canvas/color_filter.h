@@ -9,7 +9,7 @@
 namespace vd {
 
 class ColorFilter {
-public:
+  public:
     enum class Kind : std::uint8_t { matrix, mode, linearToSrgbGamma, srgbToLinearGamma };
 
     // A 4x5 matrix, row-major: rows red, green, blue, alpha; columns the red, green, blue and
@@ -27,7 +27,7 @@ public:
 
     bool operator==(const ColorFilter&) const = default;
 
-private:
+  private:
     ColorFilter(Kind kind) : _kind(kind) {}
 
     Kind _kind;

@@ -39,12 +39,10 @@ ImageFilter ImageFilter::compose(const ImageFilter& outer, const ImageFilter& in
 }
 
 bool ImageFilter::operator==(const ImageFilter& other) const {
-    if (_kind != other._kind)
-        return false;
-    if (_kind == Kind::compose)
-        return *_outer == *other._outer && *_inner == *other._inner;
-    return _x == other._x && _y == other._y && _tileMode == other._tileMode &&
-           _transform == other._transform && _quality == other._quality;
+    if (_kind != other._kind) return false;
+    if (_kind == Kind::compose) return *_outer == *other._outer && *_inner == *other._inner;
+    return _x == other._x && _y == other._y && _tileMode == other._tileMode && _transform == other._transform &&
+           _quality == other._quality;
 }
 
 }  // namespace vd

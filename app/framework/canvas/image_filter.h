@@ -12,7 +12,7 @@
 namespace vd {
 
 class ImageFilter {
-public:
+  public:
     enum class Kind : std::uint8_t { blur, erode, dilate, matrix, compose };
 
     // Gaussian blur with standard deviations in local units (scaled by the canvas transform).
@@ -38,7 +38,7 @@ public:
 
     bool operator==(const ImageFilter& other) const;
 
-private:
+  private:
     explicit ImageFilter(Kind kind) : _kind(kind) {}
 
     Kind _kind;

@@ -4,6 +4,8 @@
 
 namespace vd {
 
-Paint Paint::withOpacity(double opacity) { return Paint::fill(argbWithOpacity(0, opacity)); }
+Paint Paint::withOpacity(double opacity) {
+    return Paint::fill(argbWithOpacity(0, opacity));
+}
 
 }  // namespace vd

@@ -15,8 +15,8 @@ struct RRect {
     QSizeF bottomLeft;
 
     static RRect fromRectXY(const QRectF& rect, double radiusX, double radiusY);
-    static RRect fromRectAndCorners(const QRectF& rect, QSizeF topLeft, QSizeF topRight,
-                                    QSizeF bottomRight, QSizeF bottomLeft);
+    static RRect fromRectAndCorners(const QRectF& rect, QSizeF topLeft, QSizeF topRight, QSizeF bottomRight,
+                                    QSizeF bottomLeft);
 
     // The outline, with radii scaled down together where neighbouring corners would overlap
     // and negative radii taken as zero.

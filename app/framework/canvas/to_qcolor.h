@@ -7,6 +7,8 @@
 
 namespace vd {
 
-inline QColor toQColor(std::uint32_t argb) { return QColor::fromRgba(argb); }
+inline QColor toQColor(std::uint32_t argb) {
+    return QColor::fromRgba(argb);
+}
 
 }  // namespace vd

@@ -17,12 +17,24 @@ uint64_t ByteReader::readLittleEndian(int byteCount) {
     return value;
 }
 
-uint8_t ByteReader::readByte() { return static_cast<uint8_t>(readLittleEndian(1)); }
-uint16_t ByteReader::readUint16() { return static_cast<uint16_t>(readLittleEndian(2)); }
-uint32_t ByteReader::readUint32() { return static_cast<uint32_t>(readLittleEndian(4)); }
-int32_t ByteReader::readInt32() { return static_cast<int32_t>(static_cast<uint32_t>(readLittleEndian(4))); }
-int64_t ByteReader::readInt64() { return static_cast<int64_t>(readLittleEndian(8)); }
-double ByteReader::readDouble() { return std::bit_cast<double>(readLittleEndian(8)); }
+uint8_t ByteReader::readByte() {
+    return static_cast<uint8_t>(readLittleEndian(1));
+}
+uint16_t ByteReader::readUint16() {
+    return static_cast<uint16_t>(readLittleEndian(2));
+}
+uint32_t ByteReader::readUint32() {
+    return static_cast<uint32_t>(readLittleEndian(4));
+}
+int32_t ByteReader::readInt32() {
+    return static_cast<int32_t>(static_cast<uint32_t>(readLittleEndian(4)));
+}
+int64_t ByteReader::readInt64() {
+    return static_cast<int64_t>(readLittleEndian(8));
+}
+double ByteReader::readDouble() {
+    return std::bit_cast<double>(readLittleEndian(8));
+}
 
 std::span<const uint8_t> ByteReader::readBytes(uint64_t count) {
     require(count);

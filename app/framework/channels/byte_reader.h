@@ -7,7 +7,7 @@
 namespace vd {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> bytes) : _bytes(bytes) {}
 
     uint8_t readByte();
@@ -25,7 +25,7 @@ public:
     size_t remaining() const { return _bytes.size() - _position; }
     bool atEnd() const { return _position == _bytes.size(); }
 
-private:
+  private:
     uint64_t readLittleEndian(int byteCount);
     void require(uint64_t count) const;
 

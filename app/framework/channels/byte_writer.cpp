@@ -11,11 +11,21 @@ void ByteWriter::writeLittleEndian(uint64_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i) _buffer.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void ByteWriter::writeUint16(uint16_t value) { writeLittleEndian(value, 2); }
-void ByteWriter::writeUint32(uint32_t value) { writeLittleEndian(value, 4); }
-void ByteWriter::writeInt32(int32_t value) { writeLittleEndian(static_cast<uint32_t>(value), 4); }
-void ByteWriter::writeInt64(int64_t value) { writeLittleEndian(static_cast<uint64_t>(value), 8); }
-void ByteWriter::writeDouble(double value) { writeLittleEndian(std::bit_cast<uint64_t>(value), 8); }
+void ByteWriter::writeUint16(uint16_t value) {
+    writeLittleEndian(value, 2);
+}
+void ByteWriter::writeUint32(uint32_t value) {
+    writeLittleEndian(value, 4);
+}
+void ByteWriter::writeInt32(int32_t value) {
+    writeLittleEndian(static_cast<uint32_t>(value), 4);
+}
+void ByteWriter::writeInt64(int64_t value) {
+    writeLittleEndian(static_cast<uint64_t>(value), 8);
+}
+void ByteWriter::writeDouble(double value) {
+    writeLittleEndian(std::bit_cast<uint64_t>(value), 8);
+}
 
 void ByteWriter::writeBytes(std::span<const uint8_t> bytes) {
     _buffer.insert(_buffer.end(), bytes.begin(), bytes.end());

@@ -8,7 +8,7 @@
 namespace vd {
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::vector<uint8_t>& buffer) : _buffer(buffer) {}
 
     void writeByte(uint8_t value) { _buffer.push_back(value); }
@@ -23,7 +23,7 @@ public:
     // Sizes below 254 take one byte; larger ones a marker byte and 2 or 4 bytes.
     void writeSize(size_t size);
 
-private:
+  private:
     void writeLittleEndian(uint64_t value, int byteCount);
 
     std::vector<uint8_t>& _buffer;

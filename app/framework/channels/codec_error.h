@@ -6,7 +6,7 @@
 namespace vd {
 
 class CodecError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

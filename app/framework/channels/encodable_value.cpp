@@ -42,7 +42,7 @@ struct ValueHasher {
 // A set of positions in an entry list, hashed and compared by the key at each position;
 // it finds a key given by value too.
 class KeyIndex {
-public:
+  public:
     explicit KeyIndex(const std::vector<Entry>& entries)
         : _positions(entries.size(), Hash{&entries}, Equal{&entries}) {}
 
@@ -53,7 +53,7 @@ public:
         return it == _positions.end() ? nullptr : &entries[*it];
     }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         const std::vector<Entry>* entries;
@@ -95,8 +95,8 @@ EncodableMap::EncodableMap(std::vector<Entry> entries) {
 }
 
 const EncodableValue* EncodableMap::find(const EncodableValue& key) const {
-    const auto it = std::find_if(_entries.begin(), _entries.end(),
-                                 [&key](const Entry& entry) { return entry.first == key; });
+    const auto it =
+        std::find_if(_entries.begin(), _entries.end(), [&key](const Entry& entry) { return entry.first == key; });
     return it == _entries.end() ? nullptr : &it->second;
 }
 

@@ -18,7 +18,7 @@ using EncodableBytes = std::vector<uint8_t>;
 // A map that keeps its entries in insertion order, so a decoded message encodes back to
 // the same bytes. Keys are any value; lookup by key is linear, as maps built in code are small.
 class EncodableMap {
-public:
+  public:
     using Entry = std::pair<EncodableValue, EncodableValue>;
 
     EncodableMap() = default;
@@ -39,15 +39,15 @@ public:
     // Equal when both hold the same keys with equal values, in any order.
     bool operator==(const EncodableMap& other) const;
 
-private:
+  private:
     std::vector<Entry> _entries;
 };
 
-using EncodableVariant = std::variant<std::monostate, bool, int64_t, double, std::string, EncodableBytes,
-                                      EncodableList, EncodableMap>;
+using EncodableVariant =
+    std::variant<std::monostate, bool, int64_t, double, std::string, EncodableBytes, EncodableList, EncodableMap>;
 
 class EncodableValue : public EncodableVariant {
-public:
+  public:
     using EncodableVariant::EncodableVariant;
     EncodableValue() = default;
     // Spelled out so a literal neither becomes a bool nor is ambiguous.
@@ -66,8 +66,14 @@ public:
 size_t hashValue(const EncodableValue& value);
 
 // Defined once EncodableValue is complete: clang instantiates the entry type eagerly.
-inline const std::vector<EncodableMap::Entry>& EncodableMap::entries() const { return _entries; }
-inline size_t EncodableMap::size() const { return _entries.size(); }
-inline bool EncodableMap::empty() const { return _entries.empty(); }
+inline const std::vector<EncodableMap::Entry>& EncodableMap::entries() const {
+    return _entries;
+}
+inline size_t EncodableMap::size() const {
+    return _entries.size();
+}
+inline bool EncodableMap::empty() const {
+    return _entries.empty();
+}
 
 }  // namespace vd

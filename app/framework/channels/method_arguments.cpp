@@ -23,10 +23,18 @@ std::optional<bool> asBool(const EncodableValue& value) {
     return std::nullopt;
 }
 
-const std::string* asString(const EncodableValue& value) { return value.getIf<std::string>(); }
-const EncodableBytes* asBytes(const EncodableValue& value) { return value.getIf<EncodableBytes>(); }
-const EncodableList* asList(const EncodableValue& value) { return value.getIf<EncodableList>(); }
-const EncodableMap* asMap(const EncodableValue& value) { return value.getIf<EncodableMap>(); }
+const std::string* asString(const EncodableValue& value) {
+    return value.getIf<std::string>();
+}
+const EncodableBytes* asBytes(const EncodableValue& value) {
+    return value.getIf<EncodableBytes>();
+}
+const EncodableList* asList(const EncodableValue& value) {
+    return value.getIf<EncodableList>();
+}
+const EncodableMap* asMap(const EncodableValue& value) {
+    return value.getIf<EncodableMap>();
+}
 
 const EncodableValue* MethodArguments::find(std::string_view key) const {
     return _map ? _map->find(EncodableValue(std::string(key))) : nullptr;

@@ -24,7 +24,7 @@ const EncodableMap* asMap(const EncodableValue& value);
 // The map-shaped arguments of a call, looked up by text key. Arguments that are not a map
 // (null included) read as a map where every key is absent. Refers to the arguments value.
 class MethodArguments {
-public:
+  public:
     explicit MethodArguments(const EncodableValue& arguments) : _map(asMap(arguments)) {}
 
     // nullptr when the key is absent.
@@ -37,7 +37,7 @@ public:
     const EncodableBytes* getBytes(std::string_view key) const;
     const EncodableList* getList(std::string_view key) const;
 
-private:
+  private:
     const EncodableMap* _map;
 };
 

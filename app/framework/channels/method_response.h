@@ -21,8 +21,7 @@ struct MethodResponse {
     static MethodResponse success(EncodableValue result) {
         return {Kind::Success, std::move(result), {}, std::nullopt, {}};
     }
-    static MethodResponse error(std::string code, std::optional<std::string> message,
-                                EncodableValue details = {}) {
+    static MethodResponse error(std::string code, std::optional<std::string> message, EncodableValue details = {}) {
         return {Kind::Error, {}, std::move(code), std::move(message), std::move(details)};
     }
     static MethodResponse notImplemented() { return {}; }

@@ -20,7 +20,8 @@ struct MethodResult::State {
         try {
             reply({});
         } catch (...) {
-            logFailure("[channels]", channel + " " + method + ": cannot send the empty reply", std::current_exception());
+            logFailure("[channels]", channel + " " + method + ": cannot send the empty reply",
+                       std::current_exception());
         }
     }
 };
@@ -50,6 +51,8 @@ void MethodResult::notImplemented() const {
     if (claim("not implemented")) _state->reply({});
 }
 
-bool MethodResult::answered() const { return _state->answered.load(); }
+bool MethodResult::answered() const {
+    return _state->answered.load();
+}
 
 }  // namespace vd

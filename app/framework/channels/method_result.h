@@ -13,7 +13,7 @@
 namespace vd {
 
 class MethodResult {
-public:
+  public:
     MethodResult(std::string channel, std::string method, BinaryReply reply);
 
     void success(const EncodableValue& result = {}) const;
@@ -22,7 +22,7 @@ public:
 
     bool answered() const;
 
-private:
+  private:
     struct State;
 
     // False, after logging, when the call has been answered before.

@@ -2,7 +2,9 @@
 
 namespace vd {
 
-EncodableValue probeAvailable() { return EncodableMap{{"available", true}}; }
+EncodableValue probeAvailable() {
+    return EncodableMap{{"available", true}};
+}
 
 EncodableValue probeUnavailable(ProbeUnavailableReason reason) {
     const char* text = reason == ProbeUnavailableReason::OsVersion ? "osVersion" : "hardware";

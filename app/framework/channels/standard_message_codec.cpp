@@ -28,7 +28,9 @@ enum class TypeByte : uint8_t {
 // Nesting deeper than any real message; stops a hostile message from exhausting the stack.
 constexpr int kMaxDepth = 256;
 
-void writeType(ByteWriter& writer, TypeByte type) { writer.writeByte(static_cast<uint8_t>(type)); }
+void writeType(ByteWriter& writer, TypeByte type) {
+    writer.writeByte(static_cast<uint8_t>(type));
+}
 
 std::span<const uint8_t> asBytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -85,7 +87,9 @@ EncodableValue readValueAtDepth(ByteReader& reader, int depth);
 // arrive.
 constexpr uint32_t kMaxReservedElements = 1024;
 
-uint32_t elementsToReserve(uint32_t count) { return std::min(count, kMaxReservedElements); }
+uint32_t elementsToReserve(uint32_t count) {
+    return std::min(count, kMaxReservedElements);
+}
 
 EncodableList readList(ByteReader& reader, int depth) {
     const uint32_t count = reader.readSize();
@@ -113,24 +117,31 @@ EncodableValue readValueAtDepth(ByteReader& reader, int depth) {
     if (depth > kMaxDepth) throw CodecError("message corrupted: nested too deeply");
     const uint8_t type = reader.readByte();
     switch (static_cast<TypeByte>(type)) {
-    case TypeByte::Null: return EncodableValue();
-    case TypeByte::True: return EncodableValue(true);
-    case TypeByte::False: return EncodableValue(false);
-    case TypeByte::Int32: return EncodableValue(int64_t{reader.readInt32()});
-    case TypeByte::Int64: return EncodableValue(reader.readInt64());
-    case TypeByte::Float64:
-        reader.readAlignment(8);
-        return EncodableValue(reader.readDouble());
-    case TypeByte::String: {
-        const auto bytes = reader.readBytes(reader.readSize());
-        return EncodableValue(std::string(bytes.begin(), bytes.end()));
-    }
-    case TypeByte::Uint8List: {
-        const auto bytes = reader.readBytes(reader.readSize());
-        return EncodableValue(EncodableBytes(bytes.begin(), bytes.end()));
-    }
-    case TypeByte::List: return EncodableValue(readList(reader, depth));
-    case TypeByte::Map: return EncodableValue(readMap(reader, depth));
+        case TypeByte::Null:
+            return EncodableValue();
+        case TypeByte::True:
+            return EncodableValue(true);
+        case TypeByte::False:
+            return EncodableValue(false);
+        case TypeByte::Int32:
+            return EncodableValue(int64_t{reader.readInt32()});
+        case TypeByte::Int64:
+            return EncodableValue(reader.readInt64());
+        case TypeByte::Float64:
+            reader.readAlignment(8);
+            return EncodableValue(reader.readDouble());
+        case TypeByte::String: {
+            const auto bytes = reader.readBytes(reader.readSize());
+            return EncodableValue(std::string(bytes.begin(), bytes.end()));
+        }
+        case TypeByte::Uint8List: {
+            const auto bytes = reader.readBytes(reader.readSize());
+            return EncodableValue(EncodableBytes(bytes.begin(), bytes.end()));
+        }
+        case TypeByte::List:
+            return EncodableValue(readList(reader, depth));
+        case TypeByte::Map:
+            return EncodableValue(readMap(reader, depth));
     }
     throw CodecError("message corrupted: unknown type byte " + std::to_string(type));
 }
@@ -141,7 +152,9 @@ void StandardMessageCodec::writeValue(ByteWriter& writer, const EncodableValue& 
     std::visit(ValueWriter{writer}, static_cast<const EncodableVariant&>(value));
 }
 
-EncodableValue StandardMessageCodec::readValue(ByteReader& reader) { return readValueAtDepth(reader, 0); }
+EncodableValue StandardMessageCodec::readValue(ByteReader& reader) {
+    return readValueAtDepth(reader, 0);
+}
 
 std::vector<uint8_t> StandardMessageCodec::encodeMessage(const EncodableValue& value) {
     std::vector<uint8_t> buffer;

@@ -14,7 +14,7 @@ class ByteReader;
 class ByteWriter;
 
 class StandardMessageCodec {
-public:
+  public:
     static std::vector<uint8_t> encodeMessage(const EncodableValue& value);
     // Throws CodecError when the bytes are not exactly one well-formed value.
     static EncodableValue decodeMessage(std::span<const uint8_t> bytes);

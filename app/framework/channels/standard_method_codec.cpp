@@ -78,7 +78,8 @@ MethodResponse StandardMethodCodec::decodeEnvelope(std::span<const uint8_t> byte
     const auto* codeText = code.getIf<std::string>();
     if (!codeText) throw CodecError("invalid error envelope: code is not text");
     std::optional<std::string> message = readOptionalText(reader);
-    MethodResponse response = MethodResponse::error(*codeText, std::move(message), StandardMessageCodec::readValue(reader));
+    MethodResponse response =
+        MethodResponse::error(*codeText, std::move(message), StandardMessageCodec::readValue(reader));
     requireEnd(reader, "error envelope");
     return response;
 }

@@ -12,14 +12,13 @@
 namespace vd {
 
 class StandardMethodCodec {
-public:
+  public:
     static std::vector<uint8_t> encodeMethodCall(const MethodCall& call);
     // Throws CodecError unless the bytes are a text name followed by one value.
     static MethodCall decodeMethodCall(std::span<const uint8_t> bytes);
 
     static std::vector<uint8_t> encodeSuccessEnvelope(const EncodableValue& result);
-    static std::vector<uint8_t> encodeErrorEnvelope(const std::string& code,
-                                                    const std::optional<std::string>& message,
+    static std::vector<uint8_t> encodeErrorEnvelope(const std::string& code, const std::optional<std::string>& message,
                                                     const EncodableValue& details);
     // An empty reply decodes as not implemented; malformed bytes throw CodecError.
     static MethodResponse decodeEnvelope(std::span<const uint8_t> bytes);

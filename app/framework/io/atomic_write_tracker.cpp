@@ -4,7 +4,9 @@
 
 namespace vd {
 
-AtomicWriteTracker::Token::Token(AtomicWriteTracker& tracker) : _tracker(&tracker) { _tracker->add(1); }
+AtomicWriteTracker::Token::Token(AtomicWriteTracker& tracker) : _tracker(&tracker) {
+    _tracker->add(1);
+}
 
 AtomicWriteTracker::Token::Token(Token&& other) noexcept : _tracker(std::exchange(other._tracker, nullptr)) {}
 
@@ -16,11 +18,12 @@ AtomicWriteTracker::Token& AtomicWriteTracker::Token::operator=(Token&& other) n
     return *this;
 }
 
-AtomicWriteTracker::Token::~Token() { release(); }
+AtomicWriteTracker::Token::~Token() {
+    release();
+}
 
 void AtomicWriteTracker::Token::release() {
-    if (auto* tracker = std::exchange(_tracker, nullptr))
-        tracker->add(-1);
+    if (auto* tracker = std::exchange(_tracker, nullptr)) tracker->add(-1);
 }
 
 AtomicWriteTracker& AtomicWriteTracker::shared() {
@@ -41,8 +44,7 @@ bool AtomicWriteTracker::waitUntilIdle(std::chrono::milliseconds timeout) const 
 void AtomicWriteTracker::add(int delta) {
     std::lock_guard lock(_mutex);
     _inFlight += delta;
-    if (_inFlight == 0)
-        _idle.notify_all();
+    if (_inFlight == 0) _idle.notify_all();
 }
 
 }  // namespace vd

@@ -9,10 +9,10 @@
 namespace vd {
 
 class AtomicWriteTracker {
-public:
+  public:
     // Holds one write in flight until destroyed.
     class Token {
-    public:
+      public:
         Token() = default;
         explicit Token(AtomicWriteTracker& tracker);
         Token(Token&& other) noexcept;
@@ -21,7 +21,7 @@ public:
         Token& operator=(const Token&) = delete;
         ~Token();
 
-    private:
+      private:
         void release();
         AtomicWriteTracker* _tracker = nullptr;
     };
@@ -36,7 +36,7 @@ public:
     // True when no write is in flight, or none is left once timeout has passed.
     bool waitUntilIdle(std::chrono::milliseconds timeout) const;
 
-private:
+  private:
     void add(int delta);
 
     mutable std::mutex _mutex;

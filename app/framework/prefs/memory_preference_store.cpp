@@ -5,8 +5,7 @@ namespace vd {
 std::vector<std::string> MemoryPreferenceStore::keys() const {
     std::vector<std::string> result;
     result.reserve(_values.size());
-    for (const auto& [key, value] : _values)
-        result.push_back(key);
+    for (const auto& [key, value] : _values) result.push_back(key);
     return result;
 }
 

@@ -8,16 +8,16 @@
 namespace vd {
 
 class MemoryPreferenceStore : public PreferenceStore {
-public:
+  public:
     void remove(const std::string& key) override { _values.erase(key); }
     bool contains(const std::string& key) const override { return _values.contains(key); }
     std::vector<std::string> keys() const override;
 
-protected:
+  protected:
     std::optional<PreferenceValue> load(const std::string& key) const override;
     void store(const std::string& key, const PreferenceValue& value) override { _values[key] = value; }
 
-private:
+  private:
     std::map<std::string, PreferenceValue> _values;
 };
 

@@ -31,10 +31,18 @@ std::optional<std::vector<std::string>> PreferenceStore::getStringList(const std
     return readAs<std::vector<std::string>>(load(key), preferenceAsStringList);
 }
 
-void PreferenceStore::setBool(const std::string& key, bool value) { store(key, value); }
-void PreferenceStore::setInt(const std::string& key, std::int64_t value) { store(key, value); }
-void PreferenceStore::setDouble(const std::string& key, double value) { store(key, value); }
-void PreferenceStore::setString(const std::string& key, const std::string& value) { store(key, value); }
+void PreferenceStore::setBool(const std::string& key, bool value) {
+    store(key, value);
+}
+void PreferenceStore::setInt(const std::string& key, std::int64_t value) {
+    store(key, value);
+}
+void PreferenceStore::setDouble(const std::string& key, double value) {
+    store(key, value);
+}
+void PreferenceStore::setString(const std::string& key, const std::string& value) {
+    store(key, value);
+}
 void PreferenceStore::setStringList(const std::string& key, const std::vector<std::string>& value) {
     store(key, value);
 }

@@ -12,7 +12,7 @@
 namespace vd {
 
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
 
     std::optional<bool> getBool(const std::string& key) const;
@@ -31,7 +31,7 @@ public:
     virtual bool contains(const std::string& key) const = 0;
     virtual std::vector<std::string> keys() const = 0;
 
-protected:
+  protected:
     virtual std::optional<PreferenceValue> load(const std::string& key) const = 0;
     virtual void store(const std::string& key, const PreferenceValue& value) = 0;
 };

@@ -20,8 +20,7 @@ struct PreferenceText {
     bool operator==(const PreferenceText&) const = default;
 };
 
-using PreferenceValue =
-    std::variant<bool, std::int64_t, double, std::string, std::vector<std::string>, PreferenceText>;
+using PreferenceValue = std::variant<bool, std::int64_t, double, std::string, std::vector<std::string>, PreferenceText>;
 
 std::optional<bool> preferenceAsBool(const PreferenceValue& value);
 std::optional<std::int64_t> preferenceAsInt(const PreferenceValue& value);

@@ -9,7 +9,9 @@ namespace vd {
 
 namespace {
 
-QString toQString(const std::string& text) { return QString::fromStdString(text); }
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QVariant toStoredForm(const PreferenceValue& value) {
     return std::visit(
@@ -27,8 +29,7 @@ QVariant toStoredForm(const PreferenceValue& value) {
                 return toQString(v.text);
             else {
                 QStringList list;
-                for (const std::string& item : v)
-                    list.append(toQString(item));
+                for (const std::string& item : v) list.append(toQString(item));
                 return list;
             }
         },
@@ -45,19 +46,22 @@ SettingsPreferenceStore::SettingsPreferenceStore(const QString& iniPath)
 
 SettingsPreferenceStore::~SettingsPreferenceStore() = default;
 
-QString SettingsPreferenceStore::fileName() const { return _settings->fileName(); }
+QString SettingsPreferenceStore::fileName() const {
+    return _settings->fileName();
+}
 
 void SettingsPreferenceStore::remove(const std::string& key) {
     _settings->remove(toQString(key));
     save();
 }
 
-bool SettingsPreferenceStore::contains(const std::string& key) const { return _settings->contains(toQString(key)); }
+bool SettingsPreferenceStore::contains(const std::string& key) const {
+    return _settings->contains(toQString(key));
+}
 
 std::vector<std::string> SettingsPreferenceStore::keys() const {
     std::vector<std::string> result;
-    for (const QString& key : _settings->allKeys())
-        result.push_back(key.toStdString());
+    for (const QString& key : _settings->allKeys()) result.push_back(key.toStdString());
     return result;
 }
 
@@ -65,15 +69,13 @@ std::optional<PreferenceValue> SettingsPreferenceStore::load(const std::string& 
     const QVariant stored = _settings->value(toQString(key));
     if (stored.typeId() == QMetaType::QStringList) {
         std::vector<std::string> list;
-        for (const QString& item : stored.toStringList())
-            list.push_back(item.toStdString());
+        for (const QString& item : stored.toStringList()) list.push_back(item.toStdString());
         return list;
     }
     // QSettings writes an empty list as "@Invalid()", which reads back as no value.
     if (!stored.isValid())
         return contains(key) ? std::optional<PreferenceValue>(std::vector<std::string>{}) : std::nullopt;
-    if (!stored.canConvert<QString>())
-        return std::nullopt;
+    if (!stored.canConvert<QString>()) return std::nullopt;
     return PreferenceText{stored.toString().toStdString()};
 }
 

@@ -14,7 +14,7 @@ class QSettings;
 namespace vd {
 
 class SettingsPreferenceStore : public PreferenceStore {
-public:
+  public:
     // The user's file: $XDG_CONFIG_HOME/Vireldeck/Vireldeck.ini.
     SettingsPreferenceStore();
     explicit SettingsPreferenceStore(const QString& iniPath);
@@ -26,11 +26,11 @@ public:
     bool contains(const std::string& key) const override;
     std::vector<std::string> keys() const override;
 
-protected:
+  protected:
     std::optional<PreferenceValue> load(const std::string& key) const override;
     void store(const std::string& key, const PreferenceValue& value) override;
 
-private:
+  private:
     void save();
 
     std::unique_ptr<QSettings> _settings;

@@ -9,10 +9,10 @@ namespace vd {
 
 template <typename N>
 class AsyncNotifierElement : public NotifierElementBase<N, AsyncElement<typename N::ValueType>> {
-public:
+  public:
     using NotifierElementBase<N, AsyncElement<typename N::ValueType>>::NotifierElementBase;
 
-protected:
+  protected:
     void performBuild() override {
         N& notifier = this->boundNotifier();
         this->startBuild([this, &notifier] { return notifier.build(this->ref()); });
@@ -21,7 +21,7 @@ protected:
 
 template <typename N>
 class AsyncNotifierProvider : public NotifierProviderBase<N, AsyncNotifierElement<N>> {
-public:
+  public:
     using ValueType = typename N::ValueType;
     using NotifierProviderBase<N, AsyncNotifierElement<N>>::NotifierProviderBase;
 };

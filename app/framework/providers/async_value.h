@@ -12,7 +12,7 @@ namespace vd {
 
 template <typename T>
 class AsyncValue {
-public:
+  public:
     AsyncValue() = default;
 
     static AsyncValue loading() { return AsyncValue(); }
@@ -34,10 +34,8 @@ public:
 
     // The value; the error's exception rethrown; std::logic_error while loading.
     const T& value() const {
-        if (hasError())
-            std::rethrow_exception(std::get<2>(_state).exception);
-        if (isLoading())
-            throw std::logic_error("AsyncValue is still loading");
+        if (hasError()) std::rethrow_exception(std::get<2>(_state).exception);
+        if (isLoading()) throw std::logic_error("AsyncValue is still loading");
         return std::get<1>(_state);
     }
     const T* valueOrNull() const { return hasValue() ? &std::get<1>(_state) : nullptr; }
@@ -46,17 +44,13 @@ public:
     std::string errorText() const { return hasError() ? std::get<2>(_state).text : std::string(); }
 
     // Errors compare by their text.
-    bool operator==(const AsyncValue& other) const
-        requires std::equality_comparable<T>
-    {
-        if (_state.index() != other._state.index())
-            return false;
-        if (hasValue())
-            return std::get<1>(_state) == std::get<1>(other._state);
+    bool operator==(const AsyncValue& other) const requires std::equality_comparable<T> {
+        if (_state.index() != other._state.index()) return false;
+        if (hasValue()) return std::get<1>(_state) == std::get<1>(other._state);
         return !hasError() || std::get<2>(_state).text == std::get<2>(other._state).text;
     }
 
-private:
+  private:
     struct Failure {
         std::exception_ptr exception;
         std::string text;
@@ -64,8 +58,7 @@ private:
 
     static std::string textOf(std::exception_ptr exception) {
         try {
-            if (exception)
-                std::rethrow_exception(exception);
+            if (exception) std::rethrow_exception(exception);
         } catch (const std::exception& error) {
             return error.what();
         } catch (...) {

@@ -14,7 +14,7 @@ class NotifierElement;
 
 template <typename T>
 class Notifier {
-public:
+  public:
     using State = T;
 
     Notifier() = default;
@@ -27,24 +27,22 @@ public:
     // The current state; throws before the first build has finished.
     const T& state() const {
         const T* current = _element ? _element->current() : nullptr;
-        if (!current)
-            throw std::logic_error("Notifier state read before build");
+        if (!current) throw std::logic_error("Notifier state read before build");
         return *current;
     }
 
     // Listeners and dependents hear of it unless the state is equal to the current one.
     void setState(T next) { element().replaceValue(std::move(next)); }
 
-protected:
+  protected:
     Ref& ref() const { return element().ref(); }
 
-private:
+  private:
     template <typename N, typename Base>
     friend class NotifierElementBase;
 
     StateElement<T>& element() const {
-        if (!_element)
-            throw std::logic_error("Notifier is not attached to a provider");
+        if (!_element) throw std::logic_error("Notifier is not attached to a provider");
         return *_element;
     }
 

@@ -12,19 +12,18 @@ namespace vd {
 
 template <typename N, typename Base>
 class NotifierElementBase : public Base {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<N>()>;
 
     NotifierElementBase(ProviderContainer& container, Factory factory)
         : Base(container), _factory(std::move(factory)) {}
 
     N& notifier() {
-        if (!_notifier)
-            throw std::logic_error("Notifier is not built yet");
+        if (!_notifier) throw std::logic_error("Notifier is not built yet");
         return *_notifier;
     }
 
-protected:
+  protected:
     N& boundNotifier() {
         if (!_notifier) {
             _notifier = _factory();
@@ -33,7 +32,7 @@ protected:
         return *_notifier;
     }
 
-private:
+  private:
     Factory _factory;
     std::unique_ptr<N> _notifier;
 };

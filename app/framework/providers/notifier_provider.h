@@ -10,18 +10,16 @@ namespace vd {
 
 template <typename N>
 class NotifierElement : public NotifierElementBase<N, StateElement<typename N::State>> {
-public:
+  public:
     using NotifierElementBase<N, StateElement<typename N::State>>::NotifierElementBase;
 
-protected:
-    void performBuild() override {
-        this->storeFromBuild(this->boundNotifier().build(this->ref()));
-    }
+  protected:
+    void performBuild() override { this->storeFromBuild(this->boundNotifier().build(this->ref())); }
 };
 
 template <typename N>
 class NotifierProvider : public NotifierProviderBase<N, NotifierElement<N>> {
-public:
+  public:
     using NotifierProviderBase<N, NotifierElement<N>>::NotifierProviderBase;
 };
 

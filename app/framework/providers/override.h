@@ -12,7 +12,7 @@ class ProviderContainer;
 class ProviderElement;
 
 class Override {
-public:
+  public:
     using MakeElement = std::function<std::unique_ptr<ProviderElement>(ProviderContainer&, const ProviderKey&)>;
 
     Override(ProviderKey key, bool wholeFamily, MakeElement make)
@@ -26,7 +26,7 @@ public:
         return _make(container, key);
     }
 
-private:
+  private:
     ProviderKey _key;
     bool _wholeFamily;
     MakeElement _make;

@@ -10,20 +10,20 @@ namespace vd {
 
 template <typename T>
 class ComputedElement : public StateElement<T> {
-public:
+  public:
     ComputedElement(ProviderContainer& container, std::function<T(Ref&)> create)
         : StateElement<T>(container), _create(std::move(create)) {}
 
-protected:
+  protected:
     void performBuild() override { this->storeFromBuild(_create(this->ref())); }
 
-private:
+  private:
     std::function<T(Ref&)> _create;
 };
 
 template <typename T>
 class Provider : public ElementProvider<ComputedElement<T>, std::function<T(Ref&)>> {
-public:
+  public:
     using State = T;
     using Create = std::function<T(Ref&)>;
     using ElementProvider<ComputedElement<T>, Create>::ElementProvider;

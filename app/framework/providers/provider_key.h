@@ -9,7 +9,7 @@
 namespace vd {
 
 class ProviderKey {
-public:
+  public:
     explicit ProviderKey(const void* origin) : _origin(origin) {}
 
     template <typename Arg, typename Hash = std::hash<Arg>>
@@ -32,12 +32,11 @@ public:
     std::size_t hash() const { return std::hash<const void*>{}(_origin) ^ (_hash * 0x9e3779b97f4a7c15ULL); }
 
     bool operator==(const ProviderKey& other) const {
-        if (_origin != other._origin || (_argument == nullptr) != (other._argument == nullptr))
-            return false;
+        if (_origin != other._origin || (_argument == nullptr) != (other._argument == nullptr)) return false;
         return !_argument || (_hash == other._hash && _argument->equals(*other._argument));
     }
 
-private:
+  private:
     struct ArgumentBase {
         virtual ~ArgumentBase() = default;
         virtual bool equals(const ArgumentBase& other) const = 0;

@@ -4,8 +4,12 @@
 
 namespace vd {
 
-void Ref::onDispose(std::function<void()> callback) { _element.addDisposer(std::move(callback)); }
+void Ref::onDispose(std::function<void()> callback) {
+    _element.addDisposer(std::move(callback));
+}
 
-ProviderContainer& Ref::container() { return _element.container(); }
+ProviderContainer& Ref::container() {
+    return _element.container();
+}
 
 }  // namespace vd

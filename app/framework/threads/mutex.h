@@ -10,7 +10,7 @@
 namespace vd {
 
 class CAPABILITY("mutex") Mutex {
-public:
+  public:
     void lock() ACQUIRE() { _mutex.lock(); }
     void unlock() RELEASE() { _mutex.unlock(); }
     bool try_lock() TRY_ACQUIRE(true) { return _mutex.try_lock(); }
@@ -18,12 +18,12 @@ public:
     // For waiting on a condition variable while the lock is held.
     std::mutex& native() { return _mutex; }
 
-private:
+  private:
     std::mutex _mutex;
 };
 
 class SCOPED_CAPABILITY MutexLock {
-public:
+  public:
     explicit MutexLock(Mutex& mutex) ACQUIRE(mutex) : _mutex(mutex) { _mutex.lock(); }
     ~MutexLock() RELEASE() { _mutex.unlock(); }
     MutexLock(const MutexLock&) = delete;
@@ -37,7 +37,7 @@ public:
         lock.release();
     }
 
-private:
+  private:
     Mutex& _mutex;
 };
 

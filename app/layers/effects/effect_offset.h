@@ -14,9 +14,7 @@ struct EffectOffset {
 
     bool operator==(const EffectOffset& other) const = default;
     EffectOffset operator*(double factor) const { return {dx * factor, dy * factor}; }
-    size_t hash() const {
-        return hashCombine(hashDouble(dx), hashDouble(dy));
-    }
+    size_t hash() const { return hashCombine(hashDouble(dx), hashDouble(dy)); }
 };
 
 }  // namespace vd

@@ -28,8 +28,8 @@ struct ShapeLayerFields {
     CornerStyle cornerStyleTopRight = CornerStyle::round;
     CornerStyle cornerStyleBottomLeft = CornerStyle::round;
     CornerStyle cornerStyleBottomRight = CornerStyle::round;
-    double skewX = 0;  // degrees, -45..45
-    double skewY = 0;  // degrees, -45..45
+    double skewX = 0;                  // degrees, -45..45
+    double skewY = 0;                  // degrees, -45..45
     int starPoints = 5;                // 3..20
     double starInnerRatio = 0.5;       // 0..1
     double starOuterRounding = 0;      // 0..1

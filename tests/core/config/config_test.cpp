@@ -39,8 +39,7 @@ TEST(PerPageCanvasSize, PagesDifferWhenAnySideDiffers) {
         {{{{QSizeF(nan, 10)}}, {{QSizeF(nan, 10)}}}, true},
         {{{{QSizeF(nan, 10)}}}, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PerPageCanvasSize::pagesDiffer(c.pages), c.differ);
+    for (const Case& c : cases) EXPECT_EQ(PerPageCanvasSize::pagesDiffer(c.pages), c.differ);
 }
 
 }  // namespace

@@ -47,9 +47,8 @@ TEST(DeviceScenesTest, IconOutlineAndCopy) {
     }
     // A scene's own corner fraction shapes its tiles: (93, 14) lies inside a corner of
     // radius 29 but outside one of radius 40.
-    const AppIconDeviceScene wideCorners{.kind = AppIconDeviceKind::android,
-                                         .cornerRadiusFraction = 0.4,
-                                         .cornerSmoothing = 0.0};
+    const AppIconDeviceScene wideCorners{
+        .kind = AppIconDeviceKind::android, .cornerRadiusFraction = 0.4, .cornerSmoothing = 0.0};
     EXPECT_FALSE(wideCorners.iconPath(square).contains(QPointF(93, 14)));
     EXPECT_TRUE(wideCorners.iconPath(square).contains(QPointF(50, 1)));
     EXPECT_TRUE(appIconSquirclePath(square, 0.0).contains(QPointF(93, 14)));

@@ -1,6 +1,6 @@
 // Device targets and checkerboard presets: table rows, landscape twins and lookups.
-#include "core/constants/checker_presets.h"
 #include "core/constants/device_targets.h"
+#include "core/constants/checker_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ TEST(DeviceTargetsTest, TableRows) {
         const char* slug;
     };
     const Row rows[] = {
-        {1, "iphone_6_9_landscape", "iPhone 6.9\" Landscape", DevicePlatform::iosPhone, 2868, 1320, "iPhone-6.9-Landscape"},
+        {1, "iphone_6_9_landscape", "iPhone 6.9\" Landscape", DevicePlatform::iosPhone, 2868, 1320,
+         "iPhone-6.9-Landscape"},
         {9, "iphone_duo_outer_landscape", "iPhone Duo Outer Landscape", DevicePlatform::iosPhone, 2034, 1398,
          "iPhone-Duo-Outer-Landscape"},
         {16, "ipad_12_9", "iPad Pro 12.9\" Portrait", DevicePlatform::iosTablet, 2048, 2732, "iPad-12.9"},

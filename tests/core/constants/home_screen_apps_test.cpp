@@ -19,7 +19,9 @@ std::vector<std::string> names(const std::vector<HomeScreenApp>& apps) {
     return out;
 }
 
-const ShapeElement& shapeAt(const HomeScreenApp& app, size_t i) { return std::get<ShapeElement>(app.art.elements.at(i)); }
+const ShapeElement& shapeAt(const HomeScreenApp& app, size_t i) {
+    return std::get<ShapeElement>(app.art.elements.at(i));
+}
 
 TEST(HomeScreenApps, SlotsInOrder) {
     const std::vector<std::string> grid = {"Messages", "Calendar", "Photos", "Camera",

@@ -1,7 +1,7 @@
 // Glyph geometry of the system-style tiles: the shape vocabulary, centring, clock hands,
 // boolean shapes, and that pieces gathered in one path fill solidly.
-#include "core/constants/art_shapes.h"
 #include "core/constants/home_screen_art.h"
+#include "core/constants/art_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(HomeScreenArtShapes, CapsulesAreSolidBarsWithRoundEnds) {
 
 TEST(HomeScreenArtShapes, PiecesInOnePathFillTheirUnion) {
     const QPainterPath cloud = weatherCloud(kCtx);
-    for (QPointF p : {QPointF(46, 70), QPointF(63, 70), QPointF(77, 72), QPointF(63, 45)}) EXPECT_TRUE(cloud.contains(p));
+    for (QPointF p : {QPointF(46, 70), QPointF(63, 70), QPointF(77, 72), QPointF(63, 45)})
+        EXPECT_TRUE(cloud.contains(p));
     const QPainterPath pin = mapPin(kCtx);
     EXPECT_TRUE(pin.contains(QPointF(63, 53)));  // where the circle meets the point
     EXPECT_TRUE(pin.contains(QPointF(63, 66)));
@@ -47,7 +48,7 @@ TEST(HomeScreenArtShapes, PiecesInOnePathFillTheirUnion) {
     EXPECT_NEAR(noteBounds.height(), 66.5, 1e-9);
     EXPECT_TRUE(notes.contains(noteBounds.topLeft() + QPointF(36, 10)));  // the beam
     EXPECT_TRUE(notes.contains(noteBounds.topLeft() + QPointF(18, 53)));  // stem over its oval
-    EXPECT_TRUE(folderBack(kCtx).contains(QPointF(20, 32)));  // tab over the body
+    EXPECT_TRUE(folderBack(kCtx).contains(QPointF(20, 32)));              // tab over the body
 }
 
 TEST(HomeScreenArtShapes, HandsetWidthAndCentring) {
@@ -74,9 +75,7 @@ TEST(HomeScreenArtShapes, ClockTicksAndHands) {
     EXPECT_NEAR(ticks.boundingRect().top(), 50 - 32.5, 1e-9);
 
     // The hands point at 9:41: the hour hand just past the 9, the minute hand at the 41.
-    auto tipDirection = [](double turn) {
-        return QPointF(std::sin(turn * 2 * M_PI), -std::cos(turn * 2 * M_PI));
-    };
+    auto tipDirection = [](double turn) { return QPointF(std::sin(turn * 2 * M_PI), -std::cos(turn * 2 * M_PI)); };
     const QPointF hourDir = tipDirection(homeScreenNow().hourTurn);
     EXPECT_TRUE(clockHour(kCtx).contains(QPointF(50, 50) + 16 * hourDir));
     EXPECT_FALSE(clockHour(kCtx).contains(QPointF(50, 50) - 8 * hourDir));
@@ -87,9 +86,9 @@ TEST(HomeScreenArtShapes, ClockTicksAndHands) {
 TEST(HomeScreenArtShapes, BooleanShapes) {
     const QPainterPath wheel = gear(kCtx);
     EXPECT_FALSE(wheel.contains(QPointF(50, 50)));
-    EXPECT_FALSE(wheel.contains(QPointF(50, 61)));  // inside the hole of diameter 23
-    EXPECT_TRUE(wheel.contains(QPointF(50, 14)));   // a tooth
-    EXPECT_TRUE(wheel.contains(QPointF(50, 70)));   // the wheel body
+    EXPECT_FALSE(wheel.contains(QPointF(50, 61)));                   // inside the hole of diameter 23
+    EXPECT_TRUE(wheel.contains(QPointF(50, 14)));                    // a tooth
+    EXPECT_TRUE(wheel.contains(QPointF(50, 70)));                    // the wheel body
     EXPECT_FALSE(wheel.contains(QPointF(70, 30) + QPointF(8, -8)));  // between teeth, past the wheel
 
     const QPainterPath petal0 = petal<0>(kCtx);

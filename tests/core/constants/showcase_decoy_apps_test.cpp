@@ -1,6 +1,6 @@
 // The decoy marks' geometry and the colourful decoy set.
-#include "core/constants/decoy_marks.h"
 #include "core/constants/showcase_decoy_apps.h"
+#include "core/constants/decoy_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ std::vector<std::string> names(const std::vector<HomeScreenApp>& apps) {
     return out;
 }
 
-const ShapeElement& shapeAt(const HomeScreenApp& app, size_t i) { return std::get<ShapeElement>(app.art.elements.at(i)); }
+const ShapeElement& shapeAt(const HomeScreenApp& app, size_t i) {
+    return std::get<ShapeElement>(app.art.elements.at(i));
+}
 
 TEST(DecoyMarks, FilledShapes) {
     EXPECT_FALSE(ring(kCtx).contains(QPointF(50, 50)));

@@ -50,8 +50,8 @@ TEST(StudioPresetsTest, BorderPresets) {
     EXPECT_EQ(silver.stops[2].position, 0.6666666666666666);
     EXPECT_EQ(silver.stops[3], (GradientStop{0xFF7C8590u, 1}));
     EXPECT_EQ(borders[5].fill.gradient()->stops[0].color, 0xFFF7E6A8u);
-    EXPECT_EQ(borders[6].fill, FillStyle(GradientFill{GradientType::linear, {{0xFFFF8A3Cu, 0}, {0xFFFF3D7Fu, 1}},
-                                                      std::numbers::pi / 4}));
+    EXPECT_EQ(borders[6].fill, FillStyle(GradientFill{
+                                   GradientType::linear, {{0xFFFF8A3Cu, 0}, {0xFFFF3D7Fu, 1}}, std::numbers::pi / 4}));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "path_text_fixture.h"
 #include "support/python_runner.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -19,11 +19,12 @@
 namespace vd {
 namespace {
 
-constexpr AppIconMaskKind kKinds[] = {AppIconMaskKind::squircle, AppIconMaskKind::circle,
-                                      AppIconMaskKind::roundedRect, AppIconMaskKind::teardrop,
-                                      AppIconMaskKind::fullBleed};
+constexpr AppIconMaskKind kKinds[] = {AppIconMaskKind::squircle, AppIconMaskKind::circle, AppIconMaskKind::roundedRect,
+                                      AppIconMaskKind::teardrop, AppIconMaskKind::fullBleed};
 
-QPointF element(const QPainterPath& path, int i) { return path.elementAt(i); }
+QPointF element(const QPainterPath& path, int i) {
+    return path.elementAt(i);
+}
 
 // Move and line targets and curve ends: the points the outline passes through.
 std::vector<QPointF> onCurvePoints(const QPainterPath& path) {
@@ -124,7 +125,8 @@ for d in json.load(sys.stdin):
         ASSERT_TRUE(std::getline(lines, line));
         const auto box = nlohmann::json::parse(line);
         const double lo = c.inset, hi = 1024 - c.inset;
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(box[i].get<double>(), i < 2 ? lo : hi, 0.01) << appIconMaskKindText(c.kind);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i].get<double>(), i < 2 ? lo : hi, 0.01) << appIconMaskKindText(c.kind);
     }
 }
 

@@ -14,7 +14,9 @@ std::string number(double value) {
     return out.str();
 }
 
-std::string point(const QPainterPath::Element& e) { return number(e.x) + "," + number(e.y); }
+std::string point(const QPainterPath::Element& e) {
+    return number(e.x) + "," + number(e.y);
+}
 
 }  // namespace
 

@@ -38,24 +38,23 @@ TEST_P(SvgPathParseTest, ReadsTheExpectedElements) {
 // Quadratics show as the cubics Qt stores: controls at 2/3 of the way to the control point.
 INSTANTIATE_TEST_SUITE_P(
     Commands, SvgPathParseTest,
-    ::testing::Values(
-        ParseCase{"", ""}, ParseCase{" ,\t\n\r\f", ""}, ParseCase{"M10 20", "M10,20"},
-        ParseCase{"M0 0 L10", "M0,0"}, ParseCase{"M 0 0 10 10 20 0", "M0,0 L10,10 L20,0"},
-        ParseCase{"m5 5 10 0", "M5,5 L15,5"}, ParseCase{"10 10", "M0,0 L10,10"},
-        ParseCase{"M0,0l10,0 0,10z l5 5", "M0,0 L10,0 L10,10 L0,0 M0,0 L5,5"},
-        ParseCase{"M0 0 H10 V10 h-5 v-5", "M0,0 L10,0 L10,10 L5,10 L5,5"},
-        ParseCase{"M0 0C1 1 2 2 3 3S5 5 6 6", "M0,0 C1,1 2,2 3,3 C4,4 5,5 6,6"},
-        ParseCase{"M1 1c1 1 2 2 3 3s2 2 3 3", "M1,1 C2,2 3,3 4,4 C5,5 6,6 7,7"},
-        ParseCase{"M0 0 10 10 S20 20 30 30", "M0,0 L10,10 C10,10 20,20 30,30"},
-        ParseCase{"M0 0Q1 1 2 0T4 0", "M0,0 C0.667,0.667 1.333,0.667 2,0 C2.667,-0.667 3.333,-0.667 4,0"},
-        ParseCase{"M0 0L2 0T4 0", "M0,0 L2,0 C2,0 2.667,0 4,0"},
-        ParseCase{"M0 0A0 5 0 0 1 10 0", "M0,0 L10,0"}, ParseCase{"M0 0A5 5 0 2 1 10 0", "M0,0"},
-        ParseCase{"X 10 10", ""}, ParseCase{"M1 1e", "M1,1"}, ParseCase{"M1.5.5", "M1.5,0.5"},
-        ParseCase{"M10-5", "M10,-5"}, ParseCase{"M1e3 .5", "M1000,0.5"}, ParseCase{"M5. -.5e1", "M5,-5"},
-        ParseCase{"M0 0 L1e999 0", "M0,0"}, ParseCase{"M1e-999 2", "M0,2"},
-        ParseCase{"M0 0 L10 0 Z 5 5", "M0,0 L10,0 L0,0"}, ParseCase{"M0 0 L10 0 K 5 5", "M0,0 L10,0"},
-        ParseCase{"M0 0 L5 5 C1 1 2 2", "M0,0 L5,5"}, ParseCase{"M0 0 L5 5 L", "M0,0 L5,5"},
-        ParseCase{"M0 0 L5\v5", "M0,0"}, ParseCase{"M0 0 L5 5 #", "M0,0 L5,5"}));
+    ::testing::Values(ParseCase{"", ""}, ParseCase{" ,\t\n\r\f", ""}, ParseCase{"M10 20", "M10,20"},
+                      ParseCase{"M0 0 L10", "M0,0"}, ParseCase{"M 0 0 10 10 20 0", "M0,0 L10,10 L20,0"},
+                      ParseCase{"m5 5 10 0", "M5,5 L15,5"}, ParseCase{"10 10", "M0,0 L10,10"},
+                      ParseCase{"M0,0l10,0 0,10z l5 5", "M0,0 L10,0 L10,10 L0,0 M0,0 L5,5"},
+                      ParseCase{"M0 0 H10 V10 h-5 v-5", "M0,0 L10,0 L10,10 L5,10 L5,5"},
+                      ParseCase{"M0 0C1 1 2 2 3 3S5 5 6 6", "M0,0 C1,1 2,2 3,3 C4,4 5,5 6,6"},
+                      ParseCase{"M1 1c1 1 2 2 3 3s2 2 3 3", "M1,1 C2,2 3,3 4,4 C5,5 6,6 7,7"},
+                      ParseCase{"M0 0 10 10 S20 20 30 30", "M0,0 L10,10 C10,10 20,20 30,30"},
+                      ParseCase{"M0 0Q1 1 2 0T4 0", "M0,0 C0.667,0.667 1.333,0.667 2,0 C2.667,-0.667 3.333,-0.667 4,0"},
+                      ParseCase{"M0 0L2 0T4 0", "M0,0 L2,0 C2,0 2.667,0 4,0"},
+                      ParseCase{"M0 0A0 5 0 0 1 10 0", "M0,0 L10,0"}, ParseCase{"M0 0A5 5 0 2 1 10 0", "M0,0"},
+                      ParseCase{"X 10 10", ""}, ParseCase{"M1 1e", "M1,1"}, ParseCase{"M1.5.5", "M1.5,0.5"},
+                      ParseCase{"M10-5", "M10,-5"}, ParseCase{"M1e3 .5", "M1000,0.5"}, ParseCase{"M5. -.5e1", "M5,-5"},
+                      ParseCase{"M0 0 L1e999 0", "M0,0"}, ParseCase{"M1e-999 2", "M0,2"},
+                      ParseCase{"M0 0 L10 0 Z 5 5", "M0,0 L10,0 L0,0"}, ParseCase{"M0 0 L10 0 K 5 5", "M0,0 L10,0"},
+                      ParseCase{"M0 0 L5 5 C1 1 2 2", "M0,0 L5,5"}, ParseCase{"M0 0 L5 5 L", "M0,0 L5,5"},
+                      ParseCase{"M0 0 L5\v5", "M0,0"}, ParseCase{"M0 0 L5 5 #", "M0,0 L5,5"}));
 
 // The arc end points must lie on the circle the radii were scaled to.
 // Qt keeps a quadratic as a cubic whose first control lies 2/3 of the way to the

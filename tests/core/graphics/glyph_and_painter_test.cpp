@@ -20,7 +20,9 @@ QImage paintGlyph(const QRectF& box, QSize canvas) {
     return image;
 }
 
-bool isInk(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
+bool isInk(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 100;
+}
 
 TEST(CopyGlyph, TwoOverlappingSheetsFittedAndCentredInTheBox) {
     // A wide box: the glyph takes the shorter side and sits in the middle.

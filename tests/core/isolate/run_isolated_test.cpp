@@ -40,8 +40,8 @@ TEST(RunIsolated, ErrorsComeBackToTheCaller) {
     // Caught inside a coroutine: QCoro::waitFor does not carry exceptions out.
     auto flow = []() -> Task<std::string> {
         try {
-            co_await runIsolated([](QByteArray) -> QByteArray { throw std::runtime_error("bake failed"); },
-                                 {}, "failing-bake");
+            co_await runIsolated([](QByteArray) -> QByteArray { throw std::runtime_error("bake failed"); }, {},
+                                 "failing-bake");
         } catch (const std::runtime_error& error) {
             co_return error.what();
         }

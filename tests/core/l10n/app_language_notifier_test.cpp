@@ -1,5 +1,5 @@
-#include "core/config/preference_store_provider.h"
 #include "core/l10n/app_language_notifier.h"
+#include "core/config/preference_store_provider.h"
 #include "core/l10n/language_providers.h"
 #include "core/l10n/localization_service.h"
 #include "core/l10n/localized.h"
@@ -17,17 +17,17 @@ namespace vd {
 namespace {
 
 class AppLanguageNotifierTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override {
         LocalizationService::setDictionary(nlohmann::json::object());
         LocalizationService::setLanguageCode("en");
     }
     std::unique_ptr<ProviderContainer> container(std::string systemLocale,
                                                  QString bundle = LocalizationService::rootBundleDir()) {
-        return std::make_unique<ProviderContainer>(std::vector<Override>{
-            preferenceStoreProvider.overrideWithValue(store),
-            systemLocaleProvider.overrideWithValue(std::move(systemLocale)),
-            appLanguageBundleProvider.overrideWithValue(std::move(bundle))});
+        return std::make_unique<ProviderContainer>(
+            std::vector<Override>{preferenceStoreProvider.overrideWithValue(store),
+                                  systemLocaleProvider.overrideWithValue(std::move(systemLocale)),
+                                  appLanguageBundleProvider.overrideWithValue(std::move(bundle))});
     }
 
     std::shared_ptr<MemoryPreferenceStore> store = std::make_shared<MemoryPreferenceStore>();

@@ -27,8 +27,7 @@ TEST(FillPlaceholders, NumberedAndPlainPlaceholders) {
         // An argument is inserted as written, never read as a placeholder itself.
         {"%@ and %@", {"%@", "B"}, "%@ and B"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fillPlaceholders(c.text, c.args), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(fillPlaceholders(c.text, c.args), c.expected) << c.text;
 }
 
 TEST(FillPlaceholders, WithoutArgumentsEveryPlaceholderStays) {
@@ -50,8 +49,7 @@ TEST(LanguageScopedFileName, InsertsTheCodeBeforeTheLastDot) {
         {"tree-ab12.json", "en", "tree-ab12.json"},
         {"", "vi", ".vi"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(languageScopedFileName(c.name, c.code), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(languageScopedFileName(c.name, c.code), c.expected) << c.name;
 }
 
 }  // namespace

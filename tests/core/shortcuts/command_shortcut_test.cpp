@@ -9,7 +9,9 @@
 namespace vd {
 namespace {
 
-TessarynCommand commandAt(int i) { return static_cast<TessarynCommand>(i); }
+TessarynCommand commandAt(int i) {
+    return static_cast<TessarynCommand>(i);
+}
 
 TEST(CommandShortcut, EveryCommandHasOneAndOnlyTheFitCommandsShare) {
     std::map<QString, std::vector<int>> byKeys;
@@ -62,8 +64,7 @@ TEST(CommandShortcut, MacModifiersMapToLinuxKeys) {
     saveWithShift.shift = true;
     EXPECT_EQ(saveWithShift, commandShortcut(TessarynCommand::saveAs));
     int inMenu = 0;
-    for (int i = 0; i < kTessarynCommandCount; ++i)
-        inMenu += commandShortcutInMenu(commandAt(i));
+    for (int i = 0; i < kTessarynCommandCount; ++i) inMenu += commandShortcutInMenu(commandAt(i));
     EXPECT_EQ(inMenu, 9);
 }
 

@@ -15,10 +15,12 @@
 namespace vd {
 namespace {
 
-QString fontsDir() { return QDir(test::assetsDir()).filePath("fonts"); }
+QString fontsDir() {
+    return QDir(test::assetsDir()).filePath("fonts");
+}
 
 class AppFontsTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { loaded = loadAppFonts(fontsDir()); }
     static inline int loaded = 0;
 };
@@ -47,12 +49,11 @@ TEST_F(AppFontsTest, IconFontCarriesTheCodePointsTheControlsUse) {
         ranges.emplace_back(ends.front().toUInt(nullptr, 16), ends.back().toUInt(nullptr, 16));
     }
     const auto covered = [&](uint c) {
-        return std::any_of(ranges.begin(), ranges.end(),
-                           [c](auto r) { return r.first <= c && c <= r.second; });
+        return std::any_of(ranges.begin(), ranges.end(), [c](auto r) { return r.first <= c && c <= r.second; });
     };
     // Theme icons, the tick, close, caret, eyedropper and download glyphs.
-    for (uint c : {0xE330u, 0xE46Au, 0xE18Eu, 0xE6C8u, 0xE1D6u, 0xEB42u, 0xE1AAu, 0xE472u, 0xE182u,
-                   0xE4F6u, 0xE136u, 0xE568u, 0xE20Cu})
+    for (uint c : {0xE330u, 0xE46Au, 0xE18Eu, 0xE6C8u, 0xE1D6u, 0xEB42u, 0xE1AAu, 0xE472u, 0xE182u, 0xE4F6u, 0xE136u,
+                   0xE568u, 0xE20Cu})
         EXPECT_TRUE(covered(c)) << std::hex << c;
 }
 

@@ -1,5 +1,5 @@
-#include "core/config/preference_store_provider.h"
 #include "core/theme/app_theme_notifier.h"
+#include "core/config/preference_store_provider.h"
 #include "core/theme/app_theme_option.h"
 
 #include "framework/prefs/settings_preference_store.h"
@@ -16,11 +16,9 @@ namespace vd {
 namespace {
 
 class AppThemeNotifierTest : public testing::Test {
-protected:
+  protected:
     QString iniPath() const { return _dir.filePath("Vireldeck.ini"); }
-    std::shared_ptr<PreferenceStore> store() {
-        return std::make_shared<SettingsPreferenceStore>(iniPath());
-    }
+    std::shared_ptr<PreferenceStore> store() { return std::make_shared<SettingsPreferenceStore>(iniPath()); }
     std::unique_ptr<ProviderContainer> container() {
         return std::make_unique<ProviderContainer>(
             std::vector<Override>{preferenceStoreProvider.overrideWithValue(store())});
@@ -50,9 +48,8 @@ TEST_F(AppThemeNotifierTest, ChoicePersistsAsItsNameAndComesBack) {
     {
         auto c = container();
         std::vector<AppThemeId> published;
-        auto subscription = c->listen(appThemeProvider, [&](const AppThemeId&, const AppThemeId& next) {
-            published.push_back(next);
-        });
+        auto subscription =
+            c->listen(appThemeProvider, [&](const AppThemeId&, const AppThemeId& next) { published.push_back(next); });
         c->notifier(appThemeProvider).setTheme(AppThemeId::midnight);
         EXPECT_EQ(published, std::vector<AppThemeId>{AppThemeId::midnight});
         EXPECT_EQ(c->read(tessarynPaletteProvider).accent, 0xFF6C8CFFu);

@@ -11,8 +11,12 @@
 namespace vd {
 namespace {
 
-const TessarynPalette& dark() { return appThemeOption(AppThemeId::dark).palette; }
-const TessarynPalette& light() { return appThemeOption(AppThemeId::light).palette; }
+const TessarynPalette& dark() {
+    return appThemeOption(AppThemeId::dark).palette;
+}
+const TessarynPalette& light() {
+    return appThemeOption(AppThemeId::light).palette;
+}
 
 TEST(DesignTokens, CardsAndInputsTakeTheirColoursByBrightness) {
     const BoxDecoration darkCard = TessarynDesignTokens::cardDecorationOf(dark());
@@ -50,14 +54,13 @@ TEST(LightFx, RimAndFillAlphasByLevelAndBrightness) {
         GlowLevel level;
         uint32_t darkAlpha, lightAlpha;
     };
-    for (const Case& c : {Case{GlowLevel::hover, 77, 102}, Case{GlowLevel::selected, 140, 179},
-                          Case{GlowLevel::engaged, 217, 255}}) {
+    for (const Case& c :
+         {Case{GlowLevel::hover, 77, 102}, Case{GlowLevel::selected, 140, 179}, Case{GlowLevel::engaged, 217, 255}}) {
         EXPECT_EQ(TessarynLightFx::rimColorOf(dark(), c.level) >> 24, c.darkAlpha);
         EXPECT_EQ(TessarynLightFx::rimColorOf(light(), c.level) >> 24, c.lightAlpha);
     }
     EXPECT_EQ(TessarynLightFx::rimColorOf(dark(), GlowLevel::engaged, 0xFF00FF00), 0xD900FF00u);
-    EXPECT_EQ(TessarynLightFx::fillColorOf(dark(), GlowLevel::hover),
-              (dark().textFaint & 0x00FFFFFFu) | (46u << 24));
+    EXPECT_EQ(TessarynLightFx::fillColorOf(dark(), GlowLevel::hover), (dark().textFaint & 0x00FFFFFFu) | (46u << 24));
 }
 
 TEST(LightFx, LitSurfaceIsTransparentWithoutALevelAndOpaqueWithOne) {
@@ -96,8 +99,7 @@ TEST(LightFx, AccentFillShiftsLightnessWithPressWinningAndClamping) {
     const TessarynPalette& p = dark();
     const double base = HslColor::fromArgb(p.accent).lightness;
     EXPECT_EQ(TessarynLightFx::accentFillOf(p, false, false), p.accent);
-    EXPECT_NEAR(HslColor::fromArgb(TessarynLightFx::accentFillOf(p, true, false)).lightness,
-                base + 0.06, 0.004);
+    EXPECT_NEAR(HslColor::fromArgb(TessarynLightFx::accentFillOf(p, true, false)).lightness, base + 0.06, 0.004);
     const uint32_t pressed = TessarynLightFx::accentFillOf(p, true, true);
     EXPECT_NEAR(HslColor::fromArgb(pressed).lightness, base - 0.05, 0.004);
     EXPECT_EQ(pressed, TessarynLightFx::accentFillOf(p, false, true));
@@ -148,8 +150,7 @@ TEST(BrandSpans, CodebaseWordGetsItsOwnTypeface) {
         {"tessaryn TESSARYN", {{"tessaryn TESSARYN", plain}}},
         {"a Tessaryn b", {{"a ", plain}, {"Tessaryn", brand}, {" b", plain}}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(brandSpans(c.text, plain), c.spans) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(brandSpans(c.text, plain), c.spans) << c.text;
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ TEST(AppThemeOptions, PalettesAreDistinctAndHoldTheirAccentRules) {
 }
 
 TEST(AppThemeId, NamesRoundTripAndMatchExactly) {
-    for (AppThemeId id : kAllAppThemeIds)
-        EXPECT_EQ(appThemeIdFromName(appThemeIdName(id)), id);
+    for (AppThemeId id : kAllAppThemeIds) EXPECT_EQ(appThemeIdFromName(appThemeIdName(id)), id);
     EXPECT_EQ(appThemeIdName(AppThemeId::classicDark), "classicDark");
     EXPECT_FALSE(appThemeIdFromName("Midnight"));
     EXPECT_FALSE(appThemeIdFromName(""));
@@ -84,8 +83,7 @@ TEST(TessarynColors, ApplyThemePublishesTheAccentAndItsGradient) {
     EXPECT_EQ(q.start(), QPointF(10, 40));
     EXPECT_EQ(q.finalStop(), QPointF(110, 40));
     TessarynColors::applyTheme(appThemeOption(AppThemeId::dark).palette);
-    EXPECT_EQ(TessarynColors::accentGradient().effectiveStops(),
-              (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(TessarynColors::accentGradient().effectiveStops(), (std::vector<double>{0.0, 0.5, 1.0}));
 }
 
 TEST(TessarynTheme, OnAccentColoursFollowBrightness) {

@@ -1,5 +1,5 @@
-#include "core/theme/app_theme_option.h"
 #include "core/theme/surface_edge_light.h"
+#include "core/theme/app_theme_option.h"
 
 #include "support/test_paths.h"
 
@@ -19,8 +19,8 @@ TEST(EdgeLightDepth, BandsByHeight) {
         double h, bottom, top;
     };
     const Case cases[] = {
-        {1000, 240, 150}, {400, 180, 30}, {300, 135, 0}, {0, 0, 0}, {-5, 0, 0},
-        {2, 0.9, 0},  // bottom never exceeds the height
+        {1000, 240, 150}, {400, 180, 30}, {300, 135, 0},
+        {0, 0, 0},        {-5, 0, 0},     {2, 0.9, 0},  // bottom never exceeds the height
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h);
@@ -86,8 +86,7 @@ TEST(SurfaceEdgeLight, LightPaletteAndEmptySurfaces) {
     paintSurfaceEdgeLight(painter, QRectF(0, 0, 0, 10), palette);
     painter.end();
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            ASSERT_EQ(target.pixel(x, y), QColor(Qt::white).rgb());
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(target.pixel(x, y), QColor(Qt::white).rgb());
 }
 
 TEST(SurfaceEdgeLight, PainterLightsOnlyItsEdges) {

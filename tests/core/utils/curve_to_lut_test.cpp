@@ -13,20 +13,17 @@ const Points kIdentity = {{0, 0}, {1, 1}};
 
 TEST(ChannelLut, IdentityAndStraightLines) {
     const ChannelLut identity = buildChannelLut(kIdentity);
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(identity[i], i);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(identity[i], i);
     // Half height: round(i x 0.5) with halves away from zero, so entry 255 is 128.
     const ChannelLut half = buildChannelLut({{0, 0}, {1, 0.5}});
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(half[i], static_cast<int>(std::floor(i * 0.5 + 0.5))) << i;
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(half[i], static_cast<int>(std::floor(i * 0.5 + 0.5))) << i;
     EXPECT_EQ(half[255], 128);
     EXPECT_EQ(half[1], 1);
 }
 
 TEST(ChannelLut, FlatBeforeTheFirstPointThenAStraightRise) {
     const ChannelLut lut = buildChannelLut({{0.25, 0.1}, {1, 1}});
-    for (int i = 0; i <= 63; ++i)
-        ASSERT_EQ(lut[i], 26) << i;
+    for (int i = 0; i <= 63; ++i) ASSERT_EQ(lut[i], 26) << i;
     for (int i = 64; i < 256; ++i) {
         const double y = 0.1 + (i / 255.0 - 0.25) / 0.75 * 0.9;
         ASSERT_EQ(lut[i], static_cast<int>(std::floor(y * 255.0 + 0.5))) << i;
@@ -48,8 +45,7 @@ TEST(ChannelLut, NaturalSplineThroughThreePoints) {
 TEST(ChannelLut, OvershootIsClamped) {
     const ChannelLut lut = buildChannelLut({{0, 0}, {0.5, 1}, {1, 1}});
     int clamped = 0;
-    for (int i = 128; i < 255; ++i)
-        clamped += lut[i] == 255;
+    for (int i = 128; i < 255; ++i) clamped += lut[i] == 255;
     EXPECT_GT(clamped, 100);  // the curve rises above 1 between 0.5 and 1
     EXPECT_EQ(lut[0], 0);
 }
@@ -61,8 +57,7 @@ TEST(ChannelLut, PointsAreNormalisedFirst) {
     EXPECT_EQ(messy, clean);
     EXPECT_EQ(buildChannelLut({}), buildChannelLut(kIdentity));
     const ChannelLut flat = buildChannelLut({{0.3, 0.4}});
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(flat[i], 102);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(flat[i], 102);
 }
 
 TEST(ToneCurvePoints, NormalisationAndIdentity) {

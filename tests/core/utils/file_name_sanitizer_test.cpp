@@ -19,23 +19,21 @@ TEST(SanitizeFileName, ReplacementsTrimsAndDots) {
         {"   ", ""},
         {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
         {"tab\there\nline", "tab_here_line"},
-        {"._ x", "_ x"},             // white space after leading dots stays
+        {"._ x", "_ x"},  // white space after leading dots stays
         {". x", " x"},
         {"report...", "report"},
         {"_a_", "_a_"},
         {"\u00A0name\u3000", "name"},  // Unicode white space trimmed too
         {"Ảnh đẹp.png", "Ảnh đẹp.png"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(sanitizeFileNameOrEmpty(c.name), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(sanitizeFileNameOrEmpty(c.name), c.expected) << c.name;
 }
 
 TEST(SanitizeFileName, CapsAt255BytesOnACharacterBoundary) {
     EXPECT_EQ(sanitizeFileNameOrEmpty(std::string(300, 'a')), std::string(255, 'a'));
     // 'ế' is three bytes in UTF-8: 85 of them fill 255 bytes exactly, 86 must not be cut inside.
     std::string accented;
-    for (int i = 0; i < 86; ++i)
-        accented += "ế";
+    for (int i = 0; i < 86; ++i) accented += "ế";
     EXPECT_EQ(sanitizeFileNameOrEmpty(accented).size(), 255u);
     const std::string shifted = sanitizeFileNameOrEmpty("x" + accented);
     EXPECT_EQ(shifted.size(), 253u);  // "x" + 84 whole characters

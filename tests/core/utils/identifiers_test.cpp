@@ -12,12 +12,11 @@ namespace vd {
 namespace {
 
 TEST(IdGenerator, TimeAndAGrowingCounter) {
-    const auto before = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto before =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::vector<std::string> ids;
-    for (int i = 0; i < 1000; ++i)
-        ids.push_back(IdGenerator::generate());
+    for (int i = 0; i < 1000; ++i) ids.push_back(IdGenerator::generate());
     const std::regex shape(R"((\d+)_(\d+))");
     long long previousCounter = -1;
     for (const std::string& id : ids) {

@@ -19,11 +19,12 @@ TEST(TessarynCursors, ActivatingCallsTheHostMethodWithoutArguments) {
     BinaryMessenger::link(app, host);
     std::vector<std::string> calls;
     bool argumentsWereNull = true;
-    MethodChannel(host, channels::kCursor).setMethodCallHandler([&](const MethodCall& call, const MethodResult& result) {
-        calls.push_back(call.method);
-        argumentsWereNull = argumentsWereNull && call.arguments.isNull();
-        result.success(EncodableValue());
-    });
+    MethodChannel(host, channels::kCursor)
+        .setMethodCallHandler([&](const MethodCall& call, const MethodResult& result) {
+            calls.push_back(call.method);
+            argumentsWereNull = argumentsWereNull && call.arguments.isNull();
+            result.success(EncodableValue());
+        });
 
     TessarynCursors::resizeUpLeftDownRight.activate(app);
     TessarynCursors::resizeUpRightDownLeft.activate(app);

@@ -21,8 +21,7 @@ TEST(TextInputFocus, OnlyAnEditableTextFieldCounts) {
     auto* search = new QLineEdit(&window);
     auto* spin = new QSpinBox(&window);
     auto* button = new QPushButton("Go", &window);
-    for (QWidget* w : {static_cast<QWidget*>(search),
-                       static_cast<QWidget*>(spin), static_cast<QWidget*>(button)})
+    for (QWidget* w : {static_cast<QWidget*>(search), static_cast<QWidget*>(spin), static_cast<QWidget*>(button)})
         layout->addWidget(w);
     window.show();
     window.activateWindow();

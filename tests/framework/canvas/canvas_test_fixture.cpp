@@ -22,8 +22,7 @@ Rgba pixelAt(const QImage& image, int x, int y) {
 
 void setPixel(QImage& image, int x, int y, const Rgba& rgba) {
     uchar* p = image.scanLine(y) + x * 4;
-    for (int c = 0; c < 4; ++c)
-        p[c] = uchar(rgba[c]);
+    for (int c = 0; c < 4; ++c) p[c] = uchar(rgba[c]);
 }
 
 int maxChannelDifference(const QImage& a, const QImage& b) {
@@ -31,8 +30,7 @@ int maxChannelDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y) {
         const uchar* pa = a.constScanLine(y);
         const uchar* pb = b.constScanLine(y);
-        for (int i = 0; i < a.width() * 4; ++i)
-            worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
+        for (int i = 0; i < a.width() * 4; ++i) worst = std::max(worst, std::abs(int(pa[i]) - int(pb[i])));
     }
     return worst;
 }

@@ -14,8 +14,7 @@ using test::pixelAt;
 using test::Rgba;
 
 void expectNear(const Rgba& actual, const Rgba& expected, int tolerance = 1) {
-    for (int c = 0; c < 4; ++c)
-        EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
 }
 
 QImage withBackdrop(std::uint32_t argb) {
@@ -157,10 +156,10 @@ TEST(ClipTest, clipsIntersectAndDifferenceAndRestore) {
     canvas.drawColor(0xFFFF0000);
     canvas.restore();
     canvas.drawRect(QRectF(0, 0, 4, 4), Paint::fill(0xFF0000FF));  // clip gone again
-    EXPECT_EQ(pixelAt(image, 20, 5)[3], 255);   // inside the rounded rectangle
-    EXPECT_EQ(pixelAt(image, 20, 20)[3], 0);    // the hole
-    EXPECT_EQ(pixelAt(image, 39, 39)[3], 0);    // cut corner
-    EXPECT_LT(pixelAt(image, 3, 3)[0], pixelAt(image, 3, 3)[2]);  // blue over the corner
+    EXPECT_EQ(pixelAt(image, 20, 5)[3], 255);                      // inside the rounded rectangle
+    EXPECT_EQ(pixelAt(image, 20, 20)[3], 0);                       // the hole
+    EXPECT_EQ(pixelAt(image, 39, 39)[3], 0);                       // cut corner
+    EXPECT_LT(pixelAt(image, 3, 3)[0], pixelAt(image, 3, 3)[2]);   // blue over the corner
 }
 
 TEST(ClipTest, aLayerUnderAnAntiAliasedClipMatchesDrawingDirectly) {

@@ -56,8 +56,7 @@ TEST(ParagraphTest, drawsInItsColourInsideItsBoxAndThroughAClipPath) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const auto p = test::pixelAt(image, x, y);
-                if (p[3] == 0)
-                    continue;
+                if (p[3] == 0) continue;
                 EXPECT_EQ(p[1], 0);
                 ++(x < 5 + paragraph.longestLine() + 1 && y < 5 + paragraph.height() + 1 ? inked : beyond);
                 if (clipped) {

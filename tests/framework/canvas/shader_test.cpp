@@ -18,7 +18,9 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // The gradient parameter read back from a black-to-white gradient.
-double tAt(const QImage& image, int x, int y) { return pixelAt(image, x, y)[0] / 255.0; }
+double tAt(const QImage& image, int x, int y) {
+    return pixelAt(image, x, y)[0] / 255.0;
+}
 
 QImage filled(const Shader& shader, int width = 101, int height = 101) {
     QImage image = test::blankCanvasImage(width, height);
@@ -55,12 +57,13 @@ TEST(LinearGradientTest, tileModesBeyondTheEnds) {
     };
     // The gradient runs from x = 20 to x = 40 (pixel centres at x + 0.5).
     const Case cases[] = {
-        {TileMode::clamp, 4, 0.0},   {TileMode::clamp, 70, 1.0},  {TileMode::repeat, 44, 0.225},
+        {TileMode::clamp, 4, 0.0},     {TileMode::clamp, 70, 1.0},    {TileMode::repeat, 44, 0.225},
         {TileMode::repeat, 14, 0.725}, {TileMode::mirror, 44, 0.775}, {TileMode::mirror, 14, 0.275},
-        {TileMode::decal, 14, -1},   {TileMode::decal, 30, 0.525},
+        {TileMode::decal, 14, -1},     {TileMode::decal, 30, 0.525},
     };
     for (const Case& c : cases) {
-        const QImage image = filled(Shader::linearGradient(QPointF(20, 0), QPointF(40, 0), {kBlack, kWhite}, {}, c.mode));
+        const QImage image =
+            filled(Shader::linearGradient(QPointF(20, 0), QPointF(40, 0), {kBlack, kWhite}, {}, c.mode));
         if (c.t < 0)
             EXPECT_EQ(pixelAt(image, c.x, 5)[3], 0) << int(c.mode);
         else
@@ -78,7 +81,8 @@ TEST(LinearGradientTest, stopsAndLocalMatrix) {
 }
 
 TEST(LinearGradientTest, interpolatesUnpremultipliedColours) {
-    const QImage image = filled(Shader::linearGradient(QPointF(0, 0), QPointF(100, 0), {0x00FF0000u, 0xFF0000FFu}), 100, 4);
+    const QImage image =
+        filled(Shader::linearGradient(QPointF(0, 0), QPointF(100, 0), {0x00FF0000u, 0xFF0000FFu}), 100, 4);
     // Halfway: colour (0.5, 0, 0.5) at alpha 0.5, premultiplied to about 64.
     const Rgba mid = pixelAt(image, 49, 1);
     EXPECT_NEAR(mid[0], 63, 2);
@@ -108,10 +112,10 @@ TEST(ImageShaderTest, tileModesPerAxis) {
     for (const Case& c : {Case{TileMode::clamp, blue, red}, Case{TileMode::repeat, red, blue},
                           Case{TileMode::mirror, blue, red}, Case{TileMode::decal, clear, clear}}) {
         // Shifted by 10 so that x = -5 lies on the canvas at 5.
-        const QImage image = filled(Shader::image(pair, c.mode, TileMode::clamp,
-                                                  QTransform::fromScale(10, 10) * QTransform::fromTranslate(10, 0),
-                                                  FilterQuality::none),
-                                    60, 4);
+        const QImage image =
+            filled(Shader::image(pair, c.mode, TileMode::clamp,
+                                 QTransform::fromScale(10, 10) * QTransform::fromTranslate(10, 0), FilterQuality::none),
+                   60, 4);
         EXPECT_EQ(pixelAt(image, 35, 1), c.at25) << int(c.mode);
         EXPECT_EQ(pixelAt(image, 5, 1), c.atMinus5) << int(c.mode);
     }
@@ -140,7 +144,8 @@ TEST(ImageShaderTest, pixelsAtOrNearThePerspectiveHorizonGiveDefinedColours) {
     test::setPixel(pair, 1, 0, {0, 0, 255, 255});
     const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, clear{0, 0, 0, 0};
     for (FilterQuality quality : {FilterQuality::none, FilterQuality::low}) {
-        const Shader shader = Shader::image(pair, TileMode::clamp, TileMode::clamp, QTransform::fromScale(10, 10), quality);
+        const Shader shader =
+            Shader::image(pair, TileMode::clamp, TileMode::clamp, QTransform::fromScale(10, 10), quality);
         const QImage near = filledThrough(kNearHorizon, shader);
         EXPECT_EQ(pixelAt(near, 0, 1), red) << int(quality);
         EXPECT_EQ(pixelAt(near, 39, 1), blue) << int(quality);
@@ -162,7 +167,8 @@ TEST(ColorFilterTest, filtersRecolourWhatIsDrawn) {
         {ColorFilter::linearToSrgbGamma(), 0xFF808080, {188, 188, 188, 255}},
         {ColorFilter::srgbToLinearGamma(), 0xFFBCBCBC, {128, 128, 128, 255}},
         // Offsets are in 0..255 units.
-        {ColorFilter::matrix({1, 0, 0, 0, 51, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5, 0}), 0xFF000000,
+        {ColorFilter::matrix({1, 0, 0, 0, 51, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5, 0}),
+         0xFF000000,
          {26, 0, 0, 128}},
     };
     for (const Case& c : cases) {

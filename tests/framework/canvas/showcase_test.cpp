@@ -74,9 +74,9 @@ TEST(ShowcaseTest, gradientSheet) {
             Shader::linearGradient(QPointF(40, 40), QPointF(80, 80), colors, stops, modes[i]),
             Shader::radialGradient(QPointF(60, 60), 25, colors, stops, modes[i]),
             Shader::sweepGradient(QPointF(60, 60), colors, stops, modes[i], std::numbers::pi / 4, std::numbers::pi),
-            Shader::radialGradient(QPointF(0, 0), 1, colors, stops, modes[i],
-                                   QTransform::fromScale(40, 15) * QTransform().rotate(30) *
-                                       QTransform::fromTranslate(60, 60)),
+            Shader::radialGradient(
+                QPointF(0, 0), 1, colors, stops, modes[i],
+                QTransform::fromScale(40, 15) * QTransform().rotate(30) * QTransform::fromTranslate(60, 60)),
         };
         for (int k = 0; k < 4; ++k) {
             canvas.save();
@@ -140,10 +140,8 @@ TEST(ShowcaseTest, blurSheet) {
         }
         star.closeSubpath();
         Paint paint = Paint::fill(0xFF80FF80);
-        if (i == 0)
-            paint.imageFilter = ImageFilter::dilate(4, 4);
-        if (i == 1)
-            paint.imageFilter = ImageFilter::erode(4, 4);
+        if (i == 0) paint.imageFilter = ImageFilter::dilate(4, 4);
+        if (i == 1) paint.imageFilter = ImageFilter::erode(4, 4);
         if (i == 2) {
             Paint shadow = Paint::fill(0xFF000000);
             shadow.colorFilter = ColorFilter::mode(0xB0000000, BlendMode::srcIn);
@@ -161,7 +159,7 @@ TEST(ShowcaseTest, blurSheet) {
         canvas.restore();
     }
     test::savePicture(image, QStringLiteral("blurs.png"));
-    EXPECT_EQ(test::pixelAt(image, kTile + 60, kTile + 55), (test::Rgba{255, 255, 255, 255}));  // solid: centre
+    EXPECT_EQ(test::pixelAt(image, kTile + 60, kTile + 55), (test::Rgba{255, 255, 255, 255}));         // solid: centre
     EXPECT_EQ(test::pixelAt(image, 2 * kTile + 60, kTile + 55), (test::Rgba{0x26, 0x30, 0x3A, 255}));  // outer: empty
 }
 

@@ -53,9 +53,9 @@ TEST(MethodArguments, ConvertsNumbersOnlyWhenExact) {
 }
 
 TEST(MethodArguments, ReadsMapKeysAndTreatsOtherShapesAsAllAbsent) {
-    const EncodableValue arguments = EncodableMap{
-        {"width", int64_t{1920}}, {"fps", 29.97}, {"path", "/tmp/a.mp4"}, {"rgba", EncodableBytes{1, 2}},
-        {"scale", 2.5},           {int64_t{1}, "not a text key"}};
+    const EncodableValue arguments =
+        EncodableMap{{"width", int64_t{1920}},       {"fps", 29.97}, {"path", "/tmp/a.mp4"},
+                     {"rgba", EncodableBytes{1, 2}}, {"scale", 2.5}, {int64_t{1}, "not a text key"}};
     const MethodArguments args(arguments);
     EXPECT_EQ(args.getDouble("width"), 1920.0);
     EXPECT_EQ(args.getInt("fps"), std::nullopt);

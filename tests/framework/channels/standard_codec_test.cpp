@@ -40,7 +40,8 @@ TEST(StandardMessageCodec, EncodesAndDecodesKnownByteSequences) {
         {"int64 just above int32", int64_t{2147483648LL}, {4, 0, 0, 0, 0x80, 0, 0, 0, 0}},
         {"int64 just below int32", int64_t{-2147483649LL}, {4, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0xff}},
         {"int64", int64_t{0x1234567890abcdefLL}, {4, 0xef, 0xcd, 0xab, 0x90, 0x78, 0x56, 0x34, 0x12}},
-        {"float64 aligned to 8", 3.14159265358979311599796346854,
+        {"float64 aligned to 8",
+         3.14159265358979311599796346854,
          {6, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x2d, 0x44, 0x54, 0xfb, 0x21, 0x09, 0x40}},
         {"string", "hello world", withText({7, 11}, "hello world")},
         {"empty string", "", {7, 0}},
@@ -51,8 +52,7 @@ TEST(StandardMessageCodec, EncodesAndDecodesKnownByteSequences) {
         {"uint8 list", EncodableBytes{1, 2, 255}, {8, 3, 1, 2, 255}},
         {"list", EncodableList{int64_t{1}, "a"}, {12, 2, 3, 1, 0, 0, 0, 7, 1, 'a'}},
         // The double inside the map is aligned from the start of the message, not of itself.
-        {"map with double", EncodableMap{{"a", 1.5}},
-         {13, 1, 7, 1, 'a', 6, 0, 0, 0, 0, 0, 0, 0, 0, 0xf8, 0x3f}},
+        {"map with double", EncodableMap{{"a", 1.5}}, {13, 1, 7, 1, 'a', 6, 0, 0, 0, 0, 0, 0, 0, 0, 0xf8, 0x3f}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -150,8 +150,7 @@ TEST(StandardMethodCodec, DecodesWhatItEncodes) {
     const auto failed = StandardMethodCodec::decodeEnvelope(
         StandardMethodCodec::encodeErrorEnvelope("NO_SESSION", std::string("none"), int64_t{3}));
     EXPECT_EQ(failed, MethodResponse::error("NO_SESSION", std::string("none"), int64_t{3}));
-    const auto noMessage =
-        StandardMethodCodec::decodeEnvelope(Bytes{1, 7, 1, 'E', 0, 0});
+    const auto noMessage = StandardMethodCodec::decodeEnvelope(Bytes{1, 7, 1, 'E', 0, 0});
     EXPECT_EQ(noMessage, MethodResponse::error("E", std::nullopt));
     EXPECT_TRUE(StandardMethodCodec::decodeEnvelope(Bytes{}).isNotImplemented());
 }

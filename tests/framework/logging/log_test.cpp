@@ -17,9 +17,9 @@ TEST(Log, TagsAreBracketedOrFollowedByAColon) {
         const char* tag;
         const char* expected;
     };
-    for (const Case& c : {Case{"[showcase]", "[showcase] frame 3 ready"}, Case{"[mcp]", "[mcp] frame 3 ready"},
-                          Case{"LocalizationService", "LocalizationService: frame 3 ready"},
-                          Case{"[half", "[half: frame 3 ready"}})
+    for (const Case& c :
+         {Case{"[showcase]", "[showcase] frame 3 ready"}, Case{"[mcp]", "[mcp] frame 3 ready"},
+          Case{"LocalizationService", "LocalizationService: frame 3 ready"}, Case{"[half", "[half: frame 3 ready"}})
         EXPECT_EQ(formatLogLine(c.tag, "frame 3 ready"), c.expected) << c.tag;
 }
 
@@ -53,11 +53,9 @@ TEST(Log, CaptureKeepsLinesFromEveryThreadWhileItLives) {
             std::vector<std::thread> threads;
             for (int i = 0; i < 4; ++i)
                 threads.emplace_back([i] {
-                    for (int j = 0; j < 50; ++j)
-                        logDebug("[mcp]", std::to_string(i));
+                    for (int j = 0; j < 50; ++j) logDebug("[mcp]", std::to_string(i));
                 });
-            for (auto& thread : threads)
-                thread.join();
+            for (auto& thread : threads) thread.join();
             EXPECT_EQ(inner.lines().size(), 200u);
         }
         logDebug("[mcp]", "only outer");

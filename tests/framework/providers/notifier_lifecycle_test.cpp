@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> events;
 
 class Named : public Notifier<std::string> {
-public:
+  public:
     explicit Named(std::string name = "?") : _name(std::move(name)) {}
     ~Named() override { events.push_back("destroy " + _name); }
 
@@ -22,7 +22,7 @@ public:
     }
     void rename(std::string name) { setState(std::move(name)); }
 
-private:
+  private:
     std::string _name;
 };
 
@@ -31,7 +31,7 @@ const NotifierProvider<Named> second([] { return std::make_unique<Named>("second
 
 // Watches first, so it rebuilds (on the same notifier) when first changes.
 class Greeting : public Notifier<std::string> {
-public:
+  public:
     ~Greeting() override { events.push_back("destroy greeting"); }
     std::string build(Ref& ref) override {
         ++builds;

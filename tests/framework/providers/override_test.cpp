@@ -11,13 +11,13 @@ const Provider<std::string> apiBase([](Ref&) { return std::string("https://api.e
 const Provider<std::string> endpoint([](Ref& ref) { return ref.watch(apiBase) + "/v1"; });
 
 class Theme : public Notifier<std::string> {
-public:
+  public:
     std::string build(Ref&) override { return "light"; }
     virtual void toggle() { setState(state() == "light" ? "dark" : "light"); }
 };
 
 class FixedTheme : public Theme {
-public:
+  public:
     std::string build(Ref&) override { return "midnight"; }
     void toggle() override {}
 };

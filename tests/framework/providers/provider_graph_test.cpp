@@ -11,7 +11,7 @@ namespace vd {
 namespace {
 
 class Counter : public Notifier<int> {
-public:
+  public:
     int build(Ref&) override { return 0; }
     void set(int value) { setState(value); }
 };
@@ -47,7 +47,7 @@ const Provider<std::string> parityReader([](Ref& ref) {
 });
 
 class ProviderGraph : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { leftBuilds = rightBuilds = joinBuilds = parityBuilds = parityReaderBuilds = 0; }
     ProviderContainer container;
 };
@@ -67,11 +67,9 @@ TEST_F(ProviderGraph, DiamondRecomputesEachProviderOncePerChangeAndOnlyWhenRead)
 
 TEST_F(ProviderGraph, ListenedDiamondRecomputesOnceAndNotifiesOncePerChange) {
     std::vector<std::string> heard;
-    auto subscription = container.listen(join, [&](const std::string& previous, const std::string& next) {
-        heard.push_back(previous + "->" + next);
-    });
-    for (int value : {1, 2, 3})
-        container.notifier(source).set(value);
+    auto subscription = container.listen(
+        join, [&](const std::string& previous, const std::string& next) { heard.push_back(previous + "->" + next); });
+    for (int value : {1, 2, 3}) container.notifier(source).set(value);
 
     EXPECT_EQ(heard, (std::vector<std::string>{"1/0->2/10", "2/10->3/20", "3/20->4/30"}));
     EXPECT_EQ((std::vector<int>{leftBuilds, rightBuilds, joinBuilds}), (std::vector<int>{4, 4, 4}));
@@ -106,7 +104,7 @@ struct Unequal {
 };
 
 class UnequalNotifier : public Notifier<Unequal> {
-public:
+  public:
     Unequal build(Ref&) override { return {0}; }
     void set(int value) { setState({value}); }
 };
@@ -160,8 +158,7 @@ TEST_F(ProviderGraph, AFailingBuildThrowsToTheReaderAndIsRetried) {
     static bool fail = true;
     static const Provider<int> flaky([](Ref& ref) {
         const int base = ref.watch(source);
-        if (fail)
-            throw std::runtime_error("not ready");
+        if (fail) throw std::runtime_error("not ready");
         return base + 100;
     });
     EXPECT_THROW(container.read(flaky), std::runtime_error);
@@ -193,8 +190,7 @@ TEST_F(ProviderGraph, ChangesStillArriveAfterAnUnknownExceptionLeftAFlush) {
     static bool fail = false;
     static const Provider<int> brittle([](Ref& ref) {
         const int value = ref.watch(source);
-        if (fail)
-            throw 7;
+        if (fail) throw 7;
         return value;
     });
     std::vector<int> heard;

@@ -1,8 +1,8 @@
 // Blending options and the global light: defaults left out of JSON, lenient and strict
 // reading as the form gives, and the light's normalisation.
 #include "layers/base/layer_blending.h"
-#include "layers/extended_blend/extended_blend_mode.h"
 #include "layers/base/global_light.h"
+#include "layers/extended_blend/extended_blend_mode.h"
 #include "layers/json/layer_read_error.h"
 
 #include <gtest/gtest.h>

@@ -42,19 +42,20 @@ json describe(const RoundedBoxMesh& mesh, const GlbMaterial& material, size_t bi
     const size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
     const auto count = mesh.positions.size();
     json accessors = json::array({
-        {{"bufferView", 0}, {"componentType", kFloat}, {"count", count}, {"type", "VEC3"},
+        {{"bufferView", 0},
+         {"componentType", kFloat},
+         {"count", count},
+         {"type", "VEC3"},
          {"min", positionBounds(mesh.positions, false)},
          {"max", positionBounds(mesh.positions, true)}},
         {{"bufferView", 1}, {"componentType", kFloat}, {"count", count}, {"type", "VEC3"}},
-        {{"bufferView", 2}, {"componentType", kUnsignedInt}, {"count", mesh.indices.size()},
-         {"type", "SCALAR"}},
+        {{"bufferView", 2}, {"componentType", kUnsignedInt}, {"count", mesh.indices.size()}, {"type", "SCALAR"}},
     });
-    json pbr = {{"baseColorFactor", {material.baseColor.r, material.baseColor.g,
-                                     material.baseColor.b, material.baseColor.a}},
-                {"metallicFactor", material.metallic},
-                {"roughnessFactor", material.roughness}};
-    json primitive = {{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}}, {"indices", 2},
-                      {"material", 0}};
+    json pbr = {
+        {"baseColorFactor", {material.baseColor.r, material.baseColor.g, material.baseColor.b, material.baseColor.a}},
+        {"metallicFactor", material.metallic},
+        {"roughnessFactor", material.roughness}};
+    json primitive = {{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}}, {"indices", 2}, {"material", 0}};
     return {
         {"asset", {{"version", "2.0"}}},
         {"scene", 0},
@@ -63,10 +64,9 @@ json describe(const RoundedBoxMesh& mesh, const GlbMaterial& material, size_t bi
         {"meshes", json::array({{{"primitives", json::array({primitive})}}})},
         {"materials", json::array({{{"name", material.name}, {"pbrMetallicRoughness", pbr}}})},
         {"buffers", json::array({{{"byteLength", binLength}}})},
-        {"bufferViews", json::array({bufferView(0, vertexBytes, kArrayBuffer),
-                                     bufferView(vertexBytes, vertexBytes, kArrayBuffer),
-                                     bufferView(2 * vertexBytes, indexBytes,
-                                                kElementArrayBuffer)})},
+        {"bufferViews",
+         json::array({bufferView(0, vertexBytes, kArrayBuffer), bufferView(vertexBytes, vertexBytes, kArrayBuffer),
+                      bufferView(2 * vertexBytes, indexBytes, kElementArrayBuffer)})},
         {"accessors", accessors},
     };
 }
@@ -82,8 +82,7 @@ void writeWord(std::ofstream& out, uint32_t word) {
 void writeChunk(std::ofstream& out, uint32_t type, const std::vector<uint8_t>& payload) {
     writeWord(out, static_cast<uint32_t>(payload.size()));
     writeWord(out, type);
-    out.write(reinterpret_cast<const char*>(payload.data()),
-              static_cast<std::streamsize>(payload.size()));
+    out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace vd::test {
 
 // Rows top first. Scanlines use the run-length layout (literal runs only), which every reader
 // accepts. Throws std::runtime_error when the file cannot be written or the sizes disagree.
-void writeRadianceHdr(const std::string& path, int width, int height,
-                      const std::vector<glm::vec3>& pixels);
+void writeRadianceHdr(const std::string& path, int width, int height, const std::vector<glm::vec3>& pixels);
 
 }  // namespace vd::test

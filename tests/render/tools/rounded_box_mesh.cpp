@@ -25,8 +25,7 @@ std::vector<float> gridLines(float half, float radius, int arcSegments) {
     return lines;
 }
 
-void addFace(RoundedBoxMesh& mesh, const glm::vec3& half, float radius, int arcSegments,
-             int axis, float sign) {
+void addFace(RoundedBoxMesh& mesh, const glm::vec3& half, float radius, int arcSegments, int axis, float sign) {
     const int u = (axis + 1) % 3;
     const int v = (axis + 2) % 3;
     const std::vector<float> us = gridLines(half[u], radius, arcSegments);

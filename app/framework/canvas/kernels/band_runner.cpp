@@ -14,8 +14,7 @@ constexpr std::int64_t kParallelThreshold = 1 << 15;
 }  // namespace
 
 void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body) {
-    if (rows <= 0)
-        return;
+    if (rows <= 0) return;
     WorkerPool& pool = WorkerPool::shared();
     if (rows < 2 || std::int64_t(rows) * costPerRow < kParallelThreshold || pool.ownsCurrentThread()) {
         body(0, rows);
@@ -26,8 +25,7 @@ void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int
     pool.parallelFor(bands, [&](int band) {
         const int begin = int(std::int64_t(rows) * band / bands);
         const int end = int(std::int64_t(rows) * (band + 1) / bands);
-        if (begin < end)
-            body(begin, end);
+        if (begin < end) body(begin, end);
     });
 }
 

@@ -26,15 +26,13 @@ void applyMatrix(const std::array<float, 20>& m, u8* rgba, int count) {
         const float a = rgba[3] / 255.0f;
         float in[4] = {0, 0, 0, a};
         if (a > 0)
-            for (int c = 0; c < 3; ++c)
-                in[c] = std::min(1.0f, rgba[c] / 255.0f / a);
+            for (int c = 0; c < 3; ++c) in[c] = std::min(1.0f, rgba[c] / 255.0f / a);
         float out[4];
         for (int r = 0; r < 4; ++r) {
             const float* row = m.data() + r * 5;
             out[r] = std::clamp(row[0] * in[0] + row[1] * in[1] + row[2] * in[2] + row[3] * in[3] + row[4], 0.0f, 1.0f);
         }
-        for (int c = 0; c < 3; ++c)
-            rgba[c] = toByte(out[c] * out[3]);
+        for (int c = 0; c < 3; ++c) rgba[c] = toByte(out[c] * out[3]);
         rgba[3] = toByte(out[3]);
     }
 }
@@ -43,10 +41,8 @@ template <float (*Transfer)(float)>
 void applyTransfer(u8* rgba, int count) {
     for (int i = 0; i < count; ++i, rgba += 4) {
         const float a = rgba[3] / 255.0f;
-        if (a <= 0)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            rgba[c] = toByte(Transfer(std::min(1.0f, rgba[c] / 255.0f / a)) * a);
+        if (a <= 0) continue;
+        for (int c = 0; c < 3; ++c) rgba[c] = toByte(Transfer(std::min(1.0f, rgba[c] / 255.0f / a)) * a);
     }
 }
 
@@ -54,21 +50,20 @@ void applyTransfer(u8* rgba, int count) {
 
 ColorFilterRow::ColorFilterRow(const ColorFilter& filter) : _filter(filter) {
     const auto& m = filter.matrixValues();
-    for (int i = 0; i < 20; ++i)
-        _matrix[i] = float(i % 5 == 4 ? m[i] / 255.0 : m[i]);
+    for (int i = 0; i < 20; ++i) _matrix[i] = float(i % 5 == 4 ? m[i] / 255.0 : m[i]);
     _modeColor = premultipliedRgba(filter.color());
 }
 
 void ColorFilterRow::apply(u8* rgba, int count) const {
     switch (_filter.kind()) {
-    case ColorFilter::Kind::matrix:
-        return applyMatrix(_matrix, rgba, count);
-    case ColorFilter::Kind::mode:
-        return blendRow(_filter.blendMode(), reinterpret_cast<const u8*>(&_modeColor), 0, rgba, nullptr, count);
-    case ColorFilter::Kind::linearToSrgbGamma:
-        return applyTransfer<linearToSrgb>(rgba, count);
-    case ColorFilter::Kind::srgbToLinearGamma:
-        return applyTransfer<srgbToLinear>(rgba, count);
+        case ColorFilter::Kind::matrix:
+            return applyMatrix(_matrix, rgba, count);
+        case ColorFilter::Kind::mode:
+            return blendRow(_filter.blendMode(), reinterpret_cast<const u8*>(&_modeColor), 0, rgba, nullptr, count);
+        case ColorFilter::Kind::linearToSrgbGamma:
+            return applyTransfer<linearToSrgb>(rgba, count);
+        case ColorFilter::Kind::srgbToLinearGamma:
+            return applyTransfer<srgbToLinear>(rgba, count);
     }
 }
 

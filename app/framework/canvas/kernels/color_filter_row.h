@@ -9,14 +9,14 @@
 namespace vd::kernels {
 
 class ColorFilterRow {
-public:
+  public:
     explicit ColorFilterRow(const ColorFilter& filter);
 
     void apply(std::uint8_t* rgba, int count) const;
     // The filtered value of one premultiplied RGBA pixel (bytes R, G, B, A in memory order).
     std::uint32_t applyToPixel(std::uint32_t rgba) const;
 
-private:
+  private:
     ColorFilter _filter;
     std::array<float, 20> _matrix{};  // offsets already in 0..1 units
     std::uint32_t _modeColor = 0;     // premultiplied RGBA

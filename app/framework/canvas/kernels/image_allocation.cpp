@@ -14,27 +14,26 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-void releaseBuffer(void* buffer) { std::free(buffer); }
+void releaseBuffer(void* buffer) {
+    std::free(buffer);
+}
 
 }  // namespace
 
 QImage allocateImage(QSize size, QImage::Format format) {
-    if (size.isEmpty())
-        return {};
+    if (size.isEmpty()) return {};
     const int depth = QImage::toPixelFormat(format).bitsPerPixel() / 8;
     // Rows padded to four bytes, as QImage lays them out.
     const std::int64_t stride = (std::int64_t(size.width()) * depth + 3) & ~std::int64_t(3);
     const std::int64_t bytes = stride * size.height();
     if (bytes < std::int64_t(kHugePage) || bytes > (std::int64_t(1) << 34)) {
         QImage image(size, format);
-        if (image.isNull())
-            throw std::runtime_error("Canvas: out of memory for an image");
+        if (image.isNull()) throw std::runtime_error("Canvas: out of memory for an image");
         return image;
     }
     const std::size_t rounded = (std::size_t(bytes) + kHugePage - 1) / kHugePage * kHugePage;
     void* buffer = std::aligned_alloc(kHugePage, rounded);
-    if (!buffer)
-        throw std::runtime_error("Canvas: out of memory for an image");
+    if (!buffer) throw std::runtime_error("Canvas: out of memory for an image");
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     madvise(buffer, rounded, MADV_HUGEPAGE);
 #endif

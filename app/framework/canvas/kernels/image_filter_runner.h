@@ -10,7 +10,7 @@
 namespace vd::kernels {
 
 struct PlacedImage {
-    QImage image;  // Format_RGBA8888_Premultiplied
+    QImage image;   // Format_RGBA8888_Premultiplied
     QPoint origin;  // device position of the top-left pixel
 };
 

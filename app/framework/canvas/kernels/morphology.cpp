@@ -16,8 +16,7 @@ using u8 = std::uint8_t;
 
 template <bool Dilate>
 void combine(u8* out, const u8* in, int count) {
-    for (int i = 0; i < count; ++i)
-        out[i] = Dilate ? std::max(out[i], in[i]) : std::min(out[i], in[i]);
+    for (int i = 0; i < count; ++i) out[i] = Dilate ? std::max(out[i], in[i]) : std::min(out[i], in[i]);
 }
 
 // Horizontal pass: row by row, the input padded with the neutral value on both sides.
@@ -35,8 +34,7 @@ QImage horizontal(const QImage& in, int radius, int grow) {
             std::copy_n(in.constScanLine(y), std::size_t(in.width()) * 4, padded.data() + (grow + radius) * 4);
             u8* o = bits + y * stride;
             std::copy_n(padded.data(), std::size_t(width) * 4, o);
-            for (int k = 1; k <= 2 * radius; ++k)
-                combine<Dilate>(o, padded.data() + k * 4, width * 4);
+            for (int k = 1; k <= 2 * radius; ++k) combine<Dilate>(o, padded.data() + k * 4, width * 4);
         }
     });
     return out;
@@ -57,8 +55,7 @@ QImage vertical(const QImage& in, int radius, int grow) {
             const int centre = y - grow;
             const int first = std::max(0, centre - radius);
             const int last = std::min(in.height() - 1, centre + radius);
-            for (int s = first; s <= last; ++s)
-                combine<Dilate>(o, in.constScanLine(s), bytes);
+            for (int s = first; s <= last; ++s) combine<Dilate>(o, in.constScanLine(s), bytes);
         }
     });
     return out;
@@ -68,8 +65,7 @@ template <bool Dilate>
 MorphedImage run(const QImage& image, int rx, int ry) {
     const int gx = Dilate ? rx : 0, gy = Dilate ? ry : 0;
     QImage result = rx > 0 ? horizontal<Dilate>(image, rx, gx) : image;
-    if (ry > 0)
-        result = vertical<Dilate>(result, ry, gy);
+    if (ry > 0) result = vertical<Dilate>(result, ry, gy);
     return {result, QPoint(-gx, -gy)};
 }
 
@@ -80,8 +76,7 @@ MorphedImage morphology(const QImage& image, int radiusX, int radiusY, bool dila
         throw std::invalid_argument("morphology: unsupported image format");
     radiusX = std::max(0, radiusX);
     radiusY = std::max(0, radiusY);
-    if (image.isNull() || (radiusX == 0 && radiusY == 0))
-        return {image, {0, 0}};
+    if (image.isNull() || (radiusX == 0 && radiusY == 0)) return {image, {0, 0}};
     return dilate ? run<true>(image, radiusX, radiusY) : run<false>(image, radiusX, radiusY);
 }
 

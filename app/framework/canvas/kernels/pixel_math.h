@@ -44,24 +44,22 @@ inline int floorToIndex(float v) {
 // Index of the sample for coordinate x of a source of n samples, or -1 where the tile mode
 // leaves nothing (decal).
 inline int tileIndex(int x, int n, TileMode mode) {
-    if (x >= 0 && x < n)
-        return x;
+    if (x >= 0 && x < n) return x;
     switch (mode) {
-    case TileMode::clamp:
-        return std::clamp(x, 0, n - 1);
-    case TileMode::repeat: {
-        const int m = x % n;
-        return m < 0 ? m + n : m;
-    }
-    case TileMode::mirror: {
-        const int period = 2 * n;
-        int m = x % period;
-        if (m < 0)
-            m += period;
-        return m < n ? m : period - 1 - m;
-    }
-    case TileMode::decal:
-        return -1;
+        case TileMode::clamp:
+            return std::clamp(x, 0, n - 1);
+        case TileMode::repeat: {
+            const int m = x % n;
+            return m < 0 ? m + n : m;
+        }
+        case TileMode::mirror: {
+            const int period = 2 * n;
+            int m = x % period;
+            if (m < 0) m += period;
+            return m < n ? m : period - 1 - m;
+        }
+        case TileMode::decal:
+            return -1;
     }
     return -1;
 }

@@ -8,8 +8,8 @@
 #include "support/python_runner.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 namespace vd {
 namespace {
