@@ -7,7 +7,8 @@
 namespace vd {
 
 std::string ChannelMask::toString() const {
-    return std::string("ChannelMask(") + (r ? "R" : "-") + (g ? "G" : "-") + (b ? "B" : "-") + ")";
+    std::string text("ChannelMask(");
+    return text.append(r ? "R" : "-").append(g ? "G" : "-").append(b ? "B" : "-").append(")");
 }
 
 Json ChannelMask::toJson() const {

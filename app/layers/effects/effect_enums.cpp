@@ -68,7 +68,9 @@ std::optional<E> enumFromName(std::string_view name) {
 
 template <typename E>
 std::string enumToString(E value) {
-    return std::string(EnumNames<E>::type) + "." + std::string(nameOf(value));
+    // Appending in place: GCC 12 warns falsely on chains of string temporaries.
+    std::string text(EnumNames<E>::type);
+    return text.append(".").append(nameOf(value));
 }
 
 #define VD_ENUM_INSTANTIATE(Type)                                           \

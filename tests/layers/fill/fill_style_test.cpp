@@ -86,9 +86,6 @@ TEST(FillStyleValue, EqualityHashAndCopy) {
     EXPECT_EQ(gradientTypeText(GradientType::sweep), "GradientType.sweep");
 }
 
-// GCC 12 sees the gradient inside a moved-from variant as maybe uninitialised while sorting.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(FillStyleValue, PlainValuesAssignSortAndCompareNumbersByValue) {
     std::vector<FillStyle> fills{twoStop(GradientType::sweep), SolidFill{kBlue}, SolidFill{kRed}, FillStyle()};
     std::sort(fills.begin(), fills.end(), [](const FillStyle& a, const FillStyle& b) {
@@ -116,7 +113,6 @@ TEST(FillStyleValue, PlainValuesAssignSortAndCompareNumbersByValue) {
     EXPECT_THROW(FillStyle::fromJson(json::parse(R"({"gradientType":"linear","stops":[],"radius":1e999})")),
                  std::exception);
 }
-#pragma GCC diagnostic pop
 
 TEST(GradientSampling, FollowsTheStopsAndTheGeometry) {
     EXPECT_EQ(twoStop(GradientType::radial)

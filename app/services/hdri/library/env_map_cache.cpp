@@ -22,7 +22,8 @@ QFuture<EnvMapCache::MapPtr> EnvMapCache::loadInto(const std::string& id) {
     QFuture<MapPtr> future = promise->future();
     promise->start();
     _inFlight[id] = future;
-    load(id, promise);
+    // Runs detached: the promise carries its outcome to every waiter.
+    static_cast<void>(load(id, promise));
     return future;
 }
 

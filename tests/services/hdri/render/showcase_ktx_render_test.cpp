@@ -123,8 +123,11 @@ TEST_F(ShowcaseKtxRender, SkyShowsEachDirectionOfThePanorama) {
             EXPECT_GT(rgb[0], 2 * rgb[2]) << look.name;
             EXPECT_GT(rgb[1], 2 * rgb[2]) << look.name;
         } else {
-            for (int c = 0; c < 3; ++c)
-                if (c != look.channel) EXPECT_GT(rgb[look.channel], 1.4 * rgb[c]) << look.name << " " << c;
+            for (int c = 0; c < 3; ++c) {
+                if (c != look.channel) {
+                    EXPECT_GT(rgb[look.channel], 1.4 * rgb[c]) << look.name << " " << c;
+                }
+            }
         }
     }
     renderer->scene().setSkybox(nullptr);
