@@ -90,7 +90,7 @@ TEST(ShowcaseAssetCatalog, ShippedCatalogIsComplete) {
     ASSERT_FALSE(std::ranges::empty(catalog.ofKind(ShowcaseAssetKind::backdrop)));
     const ShowcaseCatalogEntry& backdrop = *catalog.ofKind(ShowcaseAssetKind::backdrop).begin();
     ASSERT_TRUE(backdrop.bounds);
-    EXPECT_NEAR(backdrop.bounds->min.y, 0.0, 1e-9);
+    EXPECT_LT(backdrop.bounds->min.y, -0.074);  // below a standing phone
 
     for (const ShowcaseCatalogEntry& device : catalog.ofKind(ShowcaseAssetKind::device)) {
         SCOPED_TRACE(device.id);
