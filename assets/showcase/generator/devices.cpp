@@ -231,7 +231,7 @@ ModelBuild foldable() {
         lenses({camC + glm::vec2(0, 0.014f), camC, camC + glm::vec2(0, -0.014f)}, 0.0044f, back - 0.0018f, 0.0008f),
         mats.lens);
     // The spine: a half-round cover behind the hinge.
-    const float spineR = d / 2 * 0.95f;
+    const float spineR = 0.0029f;
     Mesh spine = cylinder(spineR, -h / 2 + 0.004f, h / 2 - 0.004f, 0.0008f, 40);
     s.addMeshNode("Spine", spine.transformed(at({0, 0, 0})), spineMat);
 
@@ -254,7 +254,7 @@ ModelBuild foldable() {
     out.geometry["innerScreen"] = screenJson(innerW, innerH, {0, 0, front + kScreenLift}, {0, 0, 1}, {0, 1, 0});
     out.geometry["hinge"] =
         Json{{"point", vec({0, 0, front})}, {"axis", vec({0, -1, 0})}, {"back", vec({0, 0, -1})},
-             {"spineRadius", spineR},       {"spineInset", 0.0},       {"spineClosedBulge", spineR}};
+             {"spineRadius", 0.0029},       {"spineInset", 0.0},       {"spineClosedBulge", 0.0029}};
     return out;
 }
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 namespace vd::showcase_assets {
 
@@ -255,13 +257,16 @@ Mesh rock(glm::vec3 size, uint32_t seed, float roughness, bool facetedLook) {
         const glm::vec3 f = glm::cross(b - a, c - a);
         for (int k = 0; k < 3; ++k) acc[m.indices[i + static_cast<size_t>(k)]] += f;
     }
-    // The sphere's seam duplicates a column of vertices; weld their normals so no crease shows.
-    for (size_t i = 0; i < m.positions.size(); ++i)
-        for (size_t j = i + 1; j < m.positions.size() && j < i + 64; ++j)
-            if (glm::length(m.positions[i] - m.positions[j]) < 1e-7f) acc[i] = acc[j] = acc[i] + acc[j];
+    // The sphere's seam and poles repeat vertices; give every copy the sum over all copies so no
+    // crease shows.
+    std::map<std::tuple<int64_t, int64_t, int64_t>, glm::vec3> welded;
+    const auto keyOf = [](glm::vec3 p) {
+        return std::tuple{std::llround(p.x * 1e7), std::llround(p.y * 1e7), std::llround(p.z * 1e7)};
+    };
+    for (size_t i = 0; i < m.positions.size(); ++i) welded[keyOf(m.positions[i])] += acc[i];
+    for (size_t i = 0; i < m.positions.size(); ++i) acc[i] = welded[keyOf(m.positions[i])];
     for (size_t i = 0; i < acc.size(); ++i)
         m.normals[i] = glm::length(acc[i]) > 0 ? glm::normalize(acc[i]) : glm::normalize(m.positions[i]);
-    // Pole vertices of a UV sphere stay pole-shaped after the push: their normal is the pole's.
     return facetedLook ? faceted(m) : m;
 }
 
