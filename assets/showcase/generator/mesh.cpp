@@ -193,7 +193,7 @@ Mesh cylinder(float radius, float y0, float y1, float bevel, int segments) {
             ++rings;
         }
     }
-    stitchRings(m, first, segments, rings, true);
+    stitchRings(m, first, segments, rings, false);
     return m;
 }
 
