@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::string_view kTag = "[showcase]";
 
+// Plain pointers only: the state belongs to the catalog object, which outlives its refresh.
 struct RefreshAwaiter {
-    std::shared_ptr<void> keep;
     std::optional<bool>* result;
     std::vector<std::coroutine_handle<>>* waiters;
     bool await_ready() const noexcept { return result->has_value(); }
@@ -87,18 +87,21 @@ Task<bool> ShowcaseServedCatalog::fetchAndStore() {
     co_return false;
 }
 
-Task<void> ShowcaseServedCatalog::runRefresh(ShowcaseServedCatalog* self, std::shared_ptr<RefreshState> state) {
+Task<void> ShowcaseServedCatalog::runRefresh(ShowcaseServedCatalog* self) {
+    // The state is reached through the object, which outlives this coroutine (it owns its Task).
+    RefreshState* state = self->_refresh.get();
     state->result = co_await self->fetchAndStore();
     for (const std::coroutine_handle<> waiter : std::exchange(state->waiters, {})) waiter.resume();
 }
 
 Task<bool> ShowcaseServedCatalog::refreshOnce() {
     if (!_refresh) {
-        _refresh = std::make_shared<RefreshState>();
-        _runner.emplace(runRefresh(this, _refresh));
+        _refresh = std::make_unique<RefreshState>();
+        _runner.emplace(runRefresh(this));
     }
-    const std::shared_ptr<RefreshState> state = _refresh;
-    co_return co_await RefreshAwaiter{state, &state->result, &state->waiters};
+    RefreshState* state = _refresh.get();
+    const bool refreshed = co_await RefreshAwaiter{&state->result, &state->waiters};
+    co_return refreshed;
 }
 
 }  // namespace vd

@@ -40,12 +40,12 @@ class ShowcaseServedCatalog {
 
     std::optional<ShowcaseServedAnswer> readCache() const;
     Task<bool> fetchAndStore();
-    static Task<void> runRefresh(ShowcaseServedCatalog* self, std::shared_ptr<RefreshState> state);
+    static Task<void> runRefresh(ShowcaseServedCatalog* self);
 
     std::shared_ptr<ShowcaseCatalogDoor> _door;
     Loader _loader;
     Locator _locator;
-    std::shared_ptr<RefreshState> _refresh;
+    std::unique_ptr<RefreshState> _refresh;
     std::optional<Task<void>> _runner;
 };
 

@@ -6,6 +6,7 @@
 #include "services/showcase/scene/showcase_screen_geometry.h"
 #include "services/showcase/timeline/showcase_setting_kinds.h"
 
+#include "services/showcase/timeline/showcase_hash.h"
 #include "services/showcase/timeline/showcase_key_light.h"
 
 #include <glm/vec3.hpp>
@@ -43,6 +44,13 @@ struct ShowcaseHinge {
     std::optional<double> spineClosedBulge{};  // extent along `back` when closed
 
     bool operator==(const ShowcaseHinge&) const = default;
+    size_t hash() const {
+        size_t h = hashCombine(showcaseHashVector(point), showcaseHashVector(axis));
+        h = hashCombine(h, showcaseHashOptional(back, showcaseHashVector));
+        h = hashCombine(h, showcaseHashOptional(spineRadius, showcaseHashReal));
+        h = hashCombine(h, showcaseHashOptional(spineInset, showcaseHashReal));
+        return hashCombine(h, showcaseHashOptional(spineClosedBulge, showcaseHashReal));
+    }
 };
 
 // The material a finish gives one node of a model.

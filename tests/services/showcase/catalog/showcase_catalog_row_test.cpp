@@ -153,3 +153,21 @@ TEST(ShowcaseCatalogRow, ForScreenShowsOneScreenOfAFoldable) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseHinge, EqualHingesHashAlike) {
+    const ShowcaseHinge a{{0, 0, 0.003}, {0, -1, 0}, glm::dvec3(0, 0, -1), 0.0029, 0.0, 0.0029};
+    ShowcaseHinge b = a;
+    b.point.x = -0.0;
+    b.spineInset = -0.0;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    b.spineInset.reset();
+    EXPECT_NE(a, b);
+    EXPECT_NE(a.hash(), b.hash());
+}
+
+}  // namespace
+}  // namespace vd
