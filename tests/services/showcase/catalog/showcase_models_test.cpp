@@ -62,7 +62,7 @@ TEST(ShowcaseModels, CatalogRepeatsTheModelsGeometry) {
     const Json geometry = Json::parse(in);
     const ShowcaseAssetCatalog catalog = shipped();
     for (const auto& [id, data] : geometry.items()) {
-        SCOPED_TRACE(id);
+        SCOPED_TRACE(id + ": assets/showcase/update_catalog_geometry.py brings the catalog in line");
         const ShowcaseCatalogEntry* entry = catalog[id];
         ASSERT_NE(entry, nullptr);
         Json row = data;
