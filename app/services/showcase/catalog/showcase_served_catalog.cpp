@@ -15,6 +15,8 @@ namespace vd {
 namespace {
 
 constexpr std::string_view kTag = "[showcase]";
+// Far above any real catalog; a larger cache file is not read into memory.
+constexpr std::uintmax_t kMaxCacheBytes = 16u << 20;
 
 // Plain pointers only: the state belongs to the catalog object, which outlives its refresh.
 struct RefreshAwaiter {
@@ -41,6 +43,8 @@ std::optional<ShowcaseServedAnswer> ShowcaseServedCatalog::readCache() const {
     try {
         const std::filesystem::path file = _locator();
         if (!std::filesystem::exists(file)) return std::nullopt;
+        if (std::filesystem::file_size(file) > kMaxCacheBytes)
+            throw std::runtime_error(file.string() + " exceeds " + std::to_string(kMaxCacheBytes) + " bytes");
         std::ifstream in(file, std::ios::binary);
         if (!in) throw std::runtime_error("cannot open " + file.string());
         std::ostringstream text;

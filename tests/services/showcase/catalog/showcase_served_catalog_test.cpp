@@ -131,9 +131,11 @@ TEST_F(ShowcaseServedCatalogTest, AMalformedCacheCountsAsNone) {
     };
     for (const Case& c : {Case{R"({"version":3.0,"assets":{"x":{"kind":"device","format":"glb"}}})", false},
                           Case{R"({"version":"3","assets":{}})", false}, Case{R"({"version":3,"assets":[]})", false},
-                          Case{"{not json", true}}) {
-        SCOPED_TRACE(c.text);
-        writeText(file, c.text);
+                          Case{"{not json", true}, Case{nullptr, true}}) {
+        SCOPED_TRACE(c.text ? c.text : "oversized");
+        // An oversized file is refused before it is read.
+        writeText(file, c.text ? std::string(c.text)
+                               : R"({"version":1,"assets":{},"pad":")" + std::string(17u << 20, 'x') + "\"}");
         LogCapture log;
         door->answer.reset();
         EXPECT_EQ(ids(wait(served()->load())), (std::vector<std::string>{"phone_island", "macbook_pro"}));
