@@ -44,3 +44,5 @@ fi
 
 # The icon and brand fonts come pinned from the npm registry.
 bash "$(dirname "$0")/fetch_fonts.sh"
+# The glTF validator that checks the generated Showcase models, pinned from the npm registry.
+bash "$(dirname "$0")/../assets/showcase/validator/install.sh"

@@ -6,10 +6,16 @@
 #include "services/showcase/scene/showcase_screen_geometry.h"
 #include "services/showcase/timeline/showcase_setting_kinds.h"
 
+#include "services/showcase/timeline/showcase_hash.h"
+#include "services/showcase/timeline/showcase_key_light.h"
+
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vd {
@@ -38,7 +44,33 @@ struct ShowcaseHinge {
     std::optional<double> spineClosedBulge{};  // extent along `back` when closed
 
     bool operator==(const ShowcaseHinge&) const = default;
+    size_t hash() const {
+        size_t h = hashCombine(showcaseHashVector(point), showcaseHashVector(axis));
+        h = hashCombine(h, showcaseHashOptional(back, showcaseHashVector));
+        h = hashCombine(h, showcaseHashOptional(spineRadius, showcaseHashReal));
+        h = hashCombine(h, showcaseHashOptional(spineInset, showcaseHashReal));
+        return hashCombine(h, showcaseHashOptional(spineClosedBulge, showcaseHashReal));
+    }
 };
+
+// The material a finish gives one node of a model.
+struct ShowcaseSurface {
+    uint32_t color = 0xFFFFFFFFu;  // ARGB, sRGB channels
+    double roughness = 0.5;
+    double metallic = 0;
+
+    bool operator==(const ShowcaseSurface&) const = default;
+};
+
+// One colour choice of a model: surfaces by node name, in catalog order.
+struct ShowcaseFinish {
+    std::string id{};
+    std::vector<std::pair<std::string, ShowcaseSurface>> surfaces{};
+
+    bool operator==(const ShowcaseFinish&) const = default;
+};
+
+using ShowcaseLabels = std::map<std::string, std::string>;
 
 struct ShowcaseCatalogEntry {
     std::string id{};
@@ -52,6 +84,17 @@ struct ShowcaseCatalogEntry {
     std::optional<ShowcaseLaptopLid> lidRig{};
     std::optional<ShowcasePropFamily> family{};        // props only
     ShowcasePropRest restsOn = ShowcasePropRest::any;  // props only
+    std::string label{};
+    std::string format = "glb";  // "glb" or "ktx"
+    std::optional<std::string> elementId{};
+    std::vector<ShowcaseFinish> finishSurfaces{};  // the finishes above with their surfaces
+    double intensity = 30000;
+    double rotation = 0;  // radians about the vertical axis
+    double backdropGain = 1;
+    std::optional<ShowcaseKeyLight> keyLight{};
+    std::optional<std::string> source{};
+    ShowcaseLabels labels{};
+    std::map<std::string, ShowcaseLabels> finishLabels{};
 
     bool operator==(const ShowcaseCatalogEntry&) const = default;
 };
