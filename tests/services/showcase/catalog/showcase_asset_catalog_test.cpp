@@ -1,6 +1,8 @@
 // The catalog as a whole: the envelope, order, overlay, filters, and the shipped file.
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -75,7 +77,7 @@ TEST(ShowcaseAssetCatalog, OverlayReplacesAppendsAndKeepsShippedModels) {
 
 // The shipped file loads whole: every row passes, and the rows the code names by id are there.
 TEST(ShowcaseAssetCatalog, ShippedCatalogIsComplete) {
-    const QString path = QDir(QString::fromUtf8(VD_ASSETS_BUILD_DIR)).filePath("appicon_showcase/catalog.json");
+    const QString path = QDir(test::assetsDir()).filePath("appicon_showcase/catalog.json");
     const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

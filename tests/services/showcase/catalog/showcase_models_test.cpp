@@ -2,6 +2,8 @@
 // models' own, the nodes the renderer looks up exist, and screen pictures map upright.
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -54,7 +56,7 @@ std::string modelPath(const std::string& id) {
 
 ShowcaseAssetCatalog shipped() {
     return ShowcaseAssetCatalog::bundledFrom(
-        QDir(QString::fromUtf8(VD_ASSETS_BUILD_DIR)).filePath("appicon_showcase/catalog.json"));
+        QDir(test::assetsDir()).filePath("appicon_showcase/catalog.json"));
 }
 
 TEST(ShowcaseModels, CatalogRepeatsTheModelsGeometry) {

@@ -12,6 +12,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "support/test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +33,7 @@ QByteArray readAll(const QString& path) {
 }
 
 QByteArray model(const std::string& id) {
-    return readAll(QString::fromStdString(std::string(VD_SHOWCASE_MODELS_DIR) + "/" + id + ".glb"));
+    return readAll(QStringLiteral(VD_SHOWCASE_MODELS_DIR "/") + QString::fromStdString(id) + QStringLiteral(".glb"));
 }
 
 ShowcaseUiPlane planeOf(const ShowcaseScreenGeometry& s) {
@@ -109,8 +111,8 @@ QImage skyTile(const QString& path) {
 
 TEST(ShowcaseContactSheet, EveryModelRendersVisibly) {
     if (!showcaseDisplayAvailable()) GTEST_SKIP() << "needs an X display";
-    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(
-        QDir(QString::fromUtf8(VD_ASSETS_BUILD_DIR)).filePath("appicon_showcase/catalog.json"));
+    const ShowcaseAssetCatalog catalog =
+        ShowcaseAssetCatalog::bundledFrom(QDir(test::assetsDir()).filePath("appicon_showcase/catalog.json"));
 
     GpuShowcaseBackend backend;
     Task<ShowcaseRendererAvailability> probe = backend.probe();
@@ -163,8 +165,8 @@ TEST(ShowcaseContactSheet, EveryModelRendersVisibly) {
     }
     tiles.insert(tiles.begin(), deviceTiles.begin(), deviceTiles.end());
     for (const ShowcaseCatalogEntry& env : catalog.ofKind(ShowcaseAssetKind::environment))
-        tiles.emplace_back(
-            env.id, skyTile(QString::fromStdString(std::string(VD_SHOWCASE_ENV_DIR) + "/skies/" + env.id + ".hdr")));
+        tiles.emplace_back(env.id, skyTile(QStringLiteral(VD_SHOWCASE_ENV_DIR "/skies/") +
+                                           QString::fromStdString(env.id) + QStringLiteral(".hdr")));
 
     const int columns = 6, rows = int((tiles.size() + columns - 1) / columns);
     QImage sheet(columns * kTile.width(), rows * (kTile.height() + 18), QImage::Format_RGB32);
