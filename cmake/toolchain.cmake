@@ -40,3 +40,8 @@ endif()
 
 # Designated initialisers that leave members at their defaults are how change sets are written.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# clang checks the locking rules written with GUARDED_BY and friends (framework/threads).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-Wthread-safety -Werror=thread-safety)
+endif()

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace vd {
@@ -61,6 +63,20 @@ ShowcaseAssetCatalog ShowcaseAssetCatalog::overlaidWith(const ShowcaseAssetCatal
 const ShowcaseCatalogEntry* ShowcaseAssetCatalog::operator[](const std::string& id) const {
     const auto it = _index.find(id);
     return it == _index.end() ? nullptr : &_entries[it->second];
+}
+
+std::vector<ShowcaseCatalogEntry> ShowcaseAssetCatalog::ofKind(ShowcaseAssetKind kind) const {
+    std::vector<ShowcaseCatalogEntry> rows;
+    std::copy_if(_entries.begin(), _entries.end(), std::back_inserter(rows),
+                 [kind](const ShowcaseCatalogEntry& e) { return e.kind == kind; });
+    return rows;
+}
+
+std::vector<ShowcaseCatalogEntry> ShowcaseAssetCatalog::devicesForEdition() const {
+    std::vector<ShowcaseCatalogEntry> rows;
+    std::copy_if(_entries.begin(), _entries.end(), std::back_inserter(rows),
+                 [](const ShowcaseCatalogEntry& e) { return e.kind == ShowcaseAssetKind::device && e.id != "laptop"; });
+    return rows;
 }
 
 }  // namespace vd

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,15 +32,10 @@ class ShowcaseAssetCatalog {
     // `other` laid over this one; the rows whose models ship inside the application stay.
     ShowcaseAssetCatalog overlaidWith(const ShowcaseAssetCatalog& other) const;
 
-    auto ofKind(ShowcaseAssetKind kind) const {
-        return _entries | std::views::filter([kind](const ShowcaseCatalogEntry& e) { return e.kind == kind; });
-    }
+    // Plain vectors rather than views: clang 14 cannot compile libstdc++ 12's range adaptors.
+    std::vector<ShowcaseCatalogEntry> ofKind(ShowcaseAssetKind kind) const;
     // The devices a preset may name: every device but the "laptop" alias.
-    auto devicesForEdition() const {
-        return _entries | std::views::filter([](const ShowcaseCatalogEntry& e) {
-                   return e.kind == ShowcaseAssetKind::device && e.id != "laptop";
-               });
-    }
+    std::vector<ShowcaseCatalogEntry> devicesForEdition() const;
 
     const ShowcaseCatalogEntry* operator[](const std::string& id) const;
     const std::vector<ShowcaseCatalogEntry>& entries() const { return _entries; }

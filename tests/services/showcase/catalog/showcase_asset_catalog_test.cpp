@@ -25,7 +25,7 @@ TEST(ShowcaseAssetCatalog, AnEnvelopeThatIsNoObjectGivesAnEmptyCatalog) {
     for (const char* text : {R"([1])", R"({"assets":[]})", R"({"assets":null})", R"({"other":{}})"}) {
         const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::parse(text);
         EXPECT_TRUE(catalog.empty()) << text;
-        EXPECT_TRUE(std::ranges::empty(catalog.ofKind(ShowcaseAssetKind::device)));
+        EXPECT_TRUE(catalog.ofKind(ShowcaseAssetKind::device).empty());
     }
     EXPECT_THROW(ShowcaseAssetCatalog::parse("{\"assets\":"), nlohmann::json::parse_error);
 }
@@ -89,8 +89,8 @@ TEST(ShowcaseAssetCatalog, ShippedCatalogIsComplete) {
                            "prop_crystal_cluster", "prop_cloud_a", "prop_cloud_b", "prop_cloud_c"})
         EXPECT_NE(catalog[id], nullptr) << id;
 
-    ASSERT_FALSE(std::ranges::empty(catalog.ofKind(ShowcaseAssetKind::backdrop)));
-    const ShowcaseCatalogEntry& backdrop = *catalog.ofKind(ShowcaseAssetKind::backdrop).begin();
+    ASSERT_FALSE(catalog.ofKind(ShowcaseAssetKind::backdrop).empty());
+    const ShowcaseCatalogEntry backdrop = catalog.ofKind(ShowcaseAssetKind::backdrop).front();
     ASSERT_TRUE(backdrop.bounds);
     EXPECT_LT(backdrop.bounds->min.y, -0.074);  // below a standing phone
 

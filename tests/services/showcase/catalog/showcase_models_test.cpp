@@ -55,8 +55,7 @@ std::string modelPath(const std::string& id) {
 }
 
 ShowcaseAssetCatalog shipped() {
-    return ShowcaseAssetCatalog::bundledFrom(
-        QDir(test::assetsDir()).filePath("appicon_showcase/catalog.json"));
+    return ShowcaseAssetCatalog::bundledFrom(QDir(test::assetsDir()).filePath("appicon_showcase/catalog.json"));
 }
 
 TEST(ShowcaseModels, CatalogRepeatsTheModelsGeometry) {

@@ -118,7 +118,7 @@ TEST(ShowcaseContactSheet, EveryModelRendersVisibly) {
     Task<ShowcaseRendererAvailability> probe = backend.probe();
     ASSERT_EQ(settle(probe), ShowcaseRendererAvailability(ShowcaseAvailable{}));
     backend.setLivePaused(true);
-    const ShowcaseCatalogEntry& backdrop = *catalog.ofKind(ShowcaseAssetKind::backdrop).begin();
+    const ShowcaseCatalogEntry backdrop = catalog.ofKind(ShowcaseAssetKind::backdrop).front();
     Task<void> loadBackdrop = backend.loadBackdrop({.id = backdrop.id, .modelBytes = model(backdrop.id)});
     settle(loadBackdrop);
 
