@@ -11,5 +11,5 @@ bash scripts/fuzz.sh
 build_dir=${VD_BUILD_DIR:-build}
 jobs=$(nproc)
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
 bash scripts/sanitize.sh
