@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (only the modules they link) and runs them from their
 # seed corpora, all at once across the cores, for a fixed wall time that does not grow with the
-# number of targets: FUZZ_SECONDS (default 20) in all. With more targets than cores each gets its
+# number of targets: FUZZ_SECONDS (default 120) in all. With more targets than cores each gets its
 # share of the core-seconds. New inputs go to a scratch folder, never into the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_FUZZ_BUILD_DIR:-build-fuzz}
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-120}
 cores=$(nproc)
 cmake -S fuzz -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_DEBUG_INFO=lines \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
