@@ -40,7 +40,9 @@ TEST(TessarynArchivePolicy, EachFolderHasItsCapAndTheCapItselfIsAllowed) {
         {"user_luts/user_a.png", 4194304}, {"color_profiles/x.icc", 16777216}, {"fonts/abc.ttf", 33554432},
         {"metadata/exif.bin", 1048576},    {"assets/a.png", 536870912},        {"manifest.json.bak", 536870912},
     };
-    for (const auto& [name, cap] : caps) {
+    for (const auto& row : caps) {
+        const std::string& name = row.first;
+        const std::int64_t cap = row.second;
         EXPECT_EQ(policy.maxBytesFor(name), cap) << name;
         EXPECT_EQ(refusalOf([&] { policy.validateEntry(false, name, cap); }), "") << name;
         EXPECT_EQ(refusalOf([&] { policy.validateEntry(false, name, cap + 1); }),
