@@ -10,7 +10,7 @@
 namespace vd {
 namespace {
 
-// The signature rule written out in Python from its description, fed the spec's list form.
+// The signature rule written out again in Python, fed the puppet settings' list form.
 constexpr const char* kSignatureScript = R"(
 import json, math, sys
 spec = json.load(sys.stdin)
