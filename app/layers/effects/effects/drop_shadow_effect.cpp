@@ -1,9 +1,8 @@
 #include "layers/effects/effects/drop_shadow_effect.h"
 
-#include "framework/values/hash_combine.h"
-#include "framework/values/json_number.h"
 #include "layers/effects/effect_common.h"
 #include "layers/effects/effect_json_fields.h"
+#include "layers/effects/shadow_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,23 +29,11 @@ DropShadowEffect DropShadowEffect::scaledBy(double scale) const {
 }
 
 size_t DropShadowEffect::hash() const {
-    size_t seed = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
-    seed = hashCombine(seed, fillStyle.hash());
-    seed = hashCombine(seed, offset.hash());
-    seed = hashCombine(seed, useGlobalLight ? 1 : 0);
-    seed = hashCombine(seed, hashDouble(blur));
-    return hashCombine(seed, hashDouble(spread));
+    return shadow_fields::hash(*this, spread);
 }
 
 Json DropShadowEffect::toJson() const {
-    Json json = effect_common::header(type, id, isEnabled, opacity, blendMode);
-    json["fillStyle"] = effect_common::fillJson(fillStyle);
-    json["offsetDx"] = jsonDouble(offset.dx);
-    json["offsetDy"] = jsonDouble(offset.dy);
-    if (useGlobalLight) json["useGlobalLight"] = true;
-    json["blur"] = jsonDouble(blur);
-    json["spread"] = jsonDouble(spread);
-    return json;
+    return shadow_fields::toJson(*this, "spread", spread);
 }
 
 DropShadowEffect DropShadowEffect::fromJson(const Json& json) {

@@ -1,9 +1,8 @@
 #include "layers/effects/effects/inner_shadow_effect.h"
 
-#include "framework/values/hash_combine.h"
-#include "framework/values/json_number.h"
 #include "layers/effects/effect_common.h"
 #include "layers/effects/effect_json_fields.h"
+#include "layers/effects/shadow_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,23 +29,11 @@ InnerShadowEffect InnerShadowEffect::scaledBy(double scale) const {
 }
 
 size_t InnerShadowEffect::hash() const {
-    size_t seed = effect_common::hashHeader(type, id, isEnabled, opacity, blendMode);
-    seed = hashCombine(seed, fillStyle.hash());
-    seed = hashCombine(seed, offset.hash());
-    seed = hashCombine(seed, useGlobalLight ? 1 : 0);
-    seed = hashCombine(seed, hashDouble(blur));
-    return hashCombine(seed, hashDouble(choke));
+    return shadow_fields::hash(*this, choke);
 }
 
 Json InnerShadowEffect::toJson() const {
-    Json json = effect_common::header(type, id, isEnabled, opacity, blendMode);
-    json["fillStyle"] = effect_common::fillJson(fillStyle);
-    json["offsetDx"] = jsonDouble(offset.dx);
-    json["offsetDy"] = jsonDouble(offset.dy);
-    if (useGlobalLight) json["useGlobalLight"] = true;
-    json["blur"] = jsonDouble(blur);
-    json["choke"] = jsonDouble(choke);
-    return json;
+    return shadow_fields::toJson(*this, "choke", choke);
 }
 
 InnerShadowEffect InnerShadowEffect::fromJson(const Json& json) {
