@@ -5,6 +5,7 @@
 #include "layers/distort/distort_quad.h"
 #include "services/warp/warp_spec.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace vd {
@@ -14,7 +15,13 @@ struct LayerDeformations {
     std::optional<PuppetSpec> puppet{};
     std::optional<DistortQuad> distortQuad{};
 
+    // The warp and the distort quad are what a copy of a layer may change; the puppet stays.
+    LayerDeformations copyWith(std::optional<WarpSpec> warp = std::nullopt,
+                               std::optional<DistortQuad> distortQuad = std::nullopt, bool clearWarp = false,
+                               bool clearDistortQuad = false) const;
+
     bool operator==(const LayerDeformations& other) const = default;
+    size_t hash() const;
 };
 
 }  // namespace vd

@@ -17,10 +17,8 @@ std::shared_ptr<const DrawingLayer> DrawingLayer::copyWith(std::optional<std::ve
                                                            bool clearDistortQuad) const {
     auto copy = std::make_shared<DrawingLayer>(*this);
     if (strokes) copy->_strokes = std::move(*strokes);
-    if (warp) copy->_deformations.warp = std::move(warp);
-    if (clearWarp) copy->_deformations.warp.reset();
-    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
-    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    copy->_deformations =
+        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
@@ -32,9 +30,7 @@ bool DrawingLayer::equalsOwn(const EditorLayer& other) const {
 size_t DrawingLayer::hashOwn() const {
     size_t h = _strokes.size();
     for (const Stroke& stroke : _strokes) h = hashCombine(h, stroke.hash());
-    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
-    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
-    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+    return hashCombine(h, _deformations.hash());
 }
 
 }  // namespace vd

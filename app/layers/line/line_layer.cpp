@@ -113,10 +113,8 @@ std::shared_ptr<const LineLayer> LineLayer::copyWith(std::optional<LineLayerFiel
         withBounds.bounds = computeBounds(copy->_fields);
         copy->setCommon(std::move(withBounds));
     }
-    if (warp) copy->_deformations.warp = std::move(warp);
-    if (clearWarp) copy->_deformations.warp.reset();
-    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
-    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    copy->_deformations =
+        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
@@ -127,9 +125,7 @@ bool LineLayer::equalsOwn(const EditorLayer& other) const {
 
 size_t LineLayer::hashOwn() const {
     size_t h = _fields.hash();
-    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
-    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
-    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+    return hashCombine(h, _deformations.hash());
 }
 
 }  // namespace vd

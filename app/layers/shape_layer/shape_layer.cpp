@@ -14,12 +14,6 @@ double finite(double value, const char* what) {
     return value == 0.0 ? 0.0 : value;
 }
 
-size_t hashDeformations(const LayerDeformations& d) {
-    size_t h = d.warp ? d.warp->hash() : 4;
-    h = hashCombine(h, d.puppet ? d.puppet->hash() : 5);
-    return hashCombine(h, d.distortQuad ? d.distortQuad->hash() : 6);
-}
-
 }  // namespace
 
 ShapeLayerFields ShapeLayerFields::clamped() const {
@@ -64,10 +58,8 @@ std::shared_ptr<const ShapeLayer> ShapeLayer::copyWith(std::optional<ShapeLayerF
                                                        bool clearDistortQuad) const {
     auto copy = std::make_shared<ShapeLayer>(*this);
     if (fields) copy->_fields = fields->clamped();
-    if (warp) copy->_deformations.warp = std::move(warp);
-    if (clearWarp) copy->_deformations.warp.reset();
-    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
-    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    copy->_deformations =
+        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
@@ -77,7 +69,7 @@ bool ShapeLayer::equalsOwn(const EditorLayer& other) const {
 }
 
 size_t ShapeLayer::hashOwn() const {
-    return hashCombine(_fields.hash(), hashDeformations(_deformations));
+    return hashCombine(_fields.hash(), _deformations.hash());
 }
 
 }  // namespace vd

@@ -75,10 +75,8 @@ std::shared_ptr<const TextLayer> TextLayer::copyWith(std::optional<TextLayerFiel
                                                      bool clearDistortQuad) const {
     auto copy = std::make_shared<TextLayer>(*this);
     if (fields) copy->_fields = fields->checked();
-    if (warp) copy->_deformations.warp = std::move(warp);
-    if (clearWarp) copy->_deformations.warp.reset();
-    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
-    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    copy->_deformations =
+        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
@@ -89,9 +87,7 @@ bool TextLayer::equalsOwn(const EditorLayer& other) const {
 
 size_t TextLayer::hashOwn() const {
     size_t h = _fields.hash();
-    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
-    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
-    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+    return hashCombine(h, _deformations.hash());
 }
 
 }  // namespace vd

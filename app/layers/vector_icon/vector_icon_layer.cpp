@@ -50,10 +50,8 @@ std::shared_ptr<const VectorIconLayer> VectorIconLayer::copyWith(
     if (strokeStyle) copy->_strokeStyle = std::move(strokeStyle);
     if (clearStroke) copy->_strokeStyle.reset();
     if (strokeWidth) copy->_strokeWidth = finite(*strokeWidth, "strokeWidth");
-    if (warp) copy->_deformations.warp = std::move(warp);
-    if (clearWarp) copy->_deformations.warp.reset();
-    if (distortQuad) copy->_deformations.distortQuad = std::move(distortQuad);
-    if (clearDistortQuad) copy->_deformations.distortQuad.reset();
+    copy->_deformations =
+        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
@@ -73,9 +71,7 @@ size_t VectorIconLayer::hashOwn() const {
     h = hashCombine(h, _strokeStyle ? _strokeStyle->hash() : 2);
     h = hashCombine(h, hashDouble(_strokeWidth));
     h = hashCombine(h, _catalogId ? std::hash<std::string>{}(*_catalogId) : 3);
-    h = hashCombine(h, _deformations.warp ? _deformations.warp->hash() : 4);
-    h = hashCombine(h, _deformations.puppet ? _deformations.puppet->hash() : 5);
-    return hashCombine(h, _deformations.distortQuad ? _deformations.distortQuad->hash() : 6);
+    return hashCombine(h, _deformations.hash());
 }
 
 }  // namespace vd
