@@ -6,7 +6,6 @@
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/emissive_slider_shapes.h"
-#include "ui/widgets/overlay_host.h"
 #include "ui/widgets/range_clamp.h"
 #include "ui/widgets/slider_value_text.h"
 
@@ -39,6 +38,7 @@ SliderValueField::SliderValueField(ProviderContainer& container, QWidget* parent
     setFixedSize(kFieldWidth, kRowHeight);
     setCursor(Qt::IBeamCursor);
     _editor = new QLineEdit(this);
+    _edit = InlineNumberEditor(_editor);
     _editor->setGeometry(rect());
     _editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _editor->setFont(monoFont(11));
@@ -73,39 +73,26 @@ QString SliderValueField::displayText() const {
 
 void SliderValueField::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (!_editing) startEditing();
+    if (!_edit.isOpen()) startEditing();
 }
 
 void SliderValueField::startEditing() {
-    _editing = true;
-    _openedWith = formatSliderValue(_options.value, _options.decimals);
-    _editor->setText(_openedWith);
-    _editor->selectAll();
-    _editor->show();
-    _editor->setFocus(Qt::MouseFocusReason);
-    _outsidePresses = OverlayHost::watchOutsidePresses({_editor}, [this](QMouseEvent&) { commit(); });
+    _edit.open(formatSliderValue(_options.value, _options.decimals), [this] { commit(); });
     update();
 }
 
 void SliderValueField::cancel() {
-    if (!_editing) return;
-    _editing = false;
-    _outsidePresses.close();
-    _editor->hide();
+    if (!_edit.isOpen()) return;
+    _edit.cancel();
     update();
 }
 
 void SliderValueField::commit() {
-    if (!_editing) return;
-    _editing = false;
-    _outsidePresses.close();
-    const QString text = _editor->text().trimmed();
-    _editor->hide();
-    update();
+    if (!_edit.isOpen()) return;
     // Committing what was opened (a click and a click away) must not change a value that the
     // box showed rounded, nor report a change.
-    if (text == _openedWith) return;
-    const std::optional<double> typed = parseWholeNumber(text.toStdString());
+    const std::optional<double> typed = _edit.close();
+    update();
     if (!typed) return;
     double v = clampLowerWins(*typed, _options.min, _options.max);
     if (_options.transform) v = clampLowerWins(_options.transform(v), _options.min, _options.max);
@@ -123,13 +110,13 @@ bool SliderValueField::eventFilter(QObject* watched, QEvent* event) {
             cancel();
             return true;
         }
-        if (event->type() == QEvent::FocusOut && _editing) commit();
+        if (event->type() == QEvent::FocusOut && _edit.isOpen()) commit();
     }
     return false;
 }
 
 void SliderValueField::paintEvent(QPaintEvent*) {
-    if (_editing) return;
+    if (_edit.isOpen()) return;
     QPainter painter(this);
     BoxDecoration decoration;
     decoration.color = TessarynDesignTokens::inputBackgroundOf(_palette);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "framework/lifetime/subscription.h"
+#include "ui/widgets/inline_number_editor.h"
 #include "ui/widgets/slider_curve.h"
 
 #include <QWidget>
@@ -42,7 +42,7 @@ class SliderValueField : public QWidget {
     SliderValueField(ProviderContainer& container, QWidget* parent);
     void setOptions(const PropertySliderOptions& options);
     void startEditing();
-    bool isEditing() const { return _editing; }
+    bool isEditing() const { return _edit.isOpen(); }
     QLineEdit* editor() const { return _editor; }
     QString displayText() const;
 
@@ -58,9 +58,7 @@ class SliderValueField : public QWidget {
     PropertySliderOptions _options;
     TessarynPalette _palette;
     QLineEdit* _editor;
-    QString _openedWith;
-    bool _editing = false;
-    Subscription _outsidePresses;
+    InlineNumberEditor _edit{nullptr};
 };
 
 class PropertySlider : public QWidget {

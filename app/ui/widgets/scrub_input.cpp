@@ -6,7 +6,6 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
-#include "ui/widgets/overlay_host.h"
 #include "ui/widgets/slider_value_text.h"
 
 #include <QApplication>
@@ -46,6 +45,7 @@ ScrubInput::ScrubInput(ProviderContainer& container, ScrubInputOptions options, 
     setCursor(Qt::SizeHorCursor);
     setAttribute(Qt::WA_Hover);
     _editor = new QLineEdit(this);
+    _edit = InlineNumberEditor(_editor);
     _editor->setFont(monoFont());
     _editor->setTextMargins(10, 0, 10, 0);
     _editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\d.\\-]*")), _editor));
@@ -121,7 +121,7 @@ void ScrubInput::dragEnd() {
 }
 
 void ScrubInput::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || _editing) return;
+    if (event->button() != Qt::LeftButton || _edit.isOpen()) return;
     _mouseDown = true;
     _pressX = _lastX = event->position().x();
 }
@@ -148,7 +148,7 @@ void ScrubInput::mouseReleaseEvent(QMouseEvent* event) {
 void ScrubInput::wheelEvent(QWheelEvent* event) {
     // A trackpad's two-finger pan arrives as phased scrolls with pixel deltas.
     const bool touchpad = event->device() && event->device()->type() == QInputDevice::DeviceType::TouchPad;
-    if (!touchpad || event->phase() == Qt::NoScrollPhase || _editing) {
+    if (!touchpad || event->phase() == Qt::NoScrollPhase || _edit.isOpen()) {
         event->ignore();
         return;
     }
@@ -183,35 +183,22 @@ void ScrubInput::mouseDoubleClickEvent(QMouseEvent* event) {
 void ScrubInput::startEditing() {
     _mouseDown = false;
     if (_dragging) dragEnd();
-    _editing = true;
-    _openedWith = formatValue(_options.value, false);
-    _editor->setText(_openedWith);
-    _editor->selectAll();
     _editor->setGeometry(rect());
-    _editor->show();
-    _editor->setFocus(Qt::MouseFocusReason);
-    _outsidePresses = OverlayHost::watchOutsidePresses({_editor}, [this](QMouseEvent&) { commitEdit(); });
+    _edit.open(formatValue(_options.value, false), [this] { commitEdit(); });
     update();
 }
 
 void ScrubInput::cancelEdit() {
-    if (!_editing) return;
-    _editing = false;
-    _outsidePresses.close();
-    _editor->hide();
+    if (!_edit.isOpen()) return;
+    _edit.cancel();
     update();
 }
 
 void ScrubInput::commitEdit() {
-    if (!_editing) return;
-    _editing = false;
-    _outsidePresses.close();
-    const QString text = _editor->text().trimmed();
-    _editor->hide();
-    update();
+    if (!_edit.isOpen()) return;
     // The text it opened with, committed unchanged, is no edit: 2.7 shown as 2 stays 2.7.
-    if (text == _openedWith) return;
-    const std::optional<double> typed = parseWholeNumber(text.toStdString());
+    const std::optional<double> typed = _edit.close();
+    update();
     if (!typed) return;
     const double v = _options.range.clamp(*typed);
     _liveValue = v;
@@ -231,7 +218,7 @@ bool ScrubInput::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        if (event->type() == QEvent::FocusOut && _editing) commitEdit();
+        if (event->type() == QEvent::FocusOut && _edit.isOpen()) commitEdit();
     }
     return false;
 }
@@ -253,7 +240,7 @@ void ScrubInput::resizeEvent(QResizeEvent*) {
 }
 
 void ScrubInput::paintEvent(QPaintEvent*) {
-    if (_editing) return;
+    if (_edit.isOpen()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = width();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "framework/lifetime/subscription.h"
+#include "ui/widgets/inline_number_editor.h"
 #include "ui/widgets/scrub_drag.h"
 
 #include <QWidget>
@@ -49,7 +49,7 @@ class ScrubInput : public QWidget {
     void setValue(double value);
     double displayValue() const;
     QString formatValue(double value, bool withUnit = true) const;
-    bool isEditing() const { return _editing; }
+    bool isEditing() const { return _edit.isOpen(); }
     bool isDragging() const { return _dragging; }
     QLineEdit* editor() const { return _editor; }
     void startEditing();
@@ -79,11 +79,9 @@ class ScrubInput : public QWidget {
     ScrubInputOptions _options;
     TessarynPalette _palette;
     QLineEdit* _editor;
-    QString _openedWith;
-    Subscription _outsidePresses;
+    InlineNumberEditor _edit{nullptr};
     bool _hovered = false;
     bool _dragging = false;
-    bool _editing = false;
     bool _mouseDown = false;
     double _pressX = 0;
     double _lastX = 0;
