@@ -6,7 +6,6 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
-#include "ui/widgets/slider_value_text.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
