@@ -23,7 +23,7 @@ from pathlib import Path
 # Groups whose modules never include Qt Widgets: the logic draws and thinks without widgets.
 NO_WIDGET_GROUPS = {"layers", "services", "state"}
 # The usual order of the groups, lowest first; an edge that goes against it is reported, not failed.
-GROUP_ORDER = ["framework", "core", "layers", "services", "state", "ui", "vireldeck_app"]
+GROUP_ORDER = ["framework", "core", "layers", "services", "state", "commands", "editor", "ui", "vireldeck_app"]
 SOURCE_SUFFIXES = {".cpp", ".h", ".hpp", ".cc", ".cxx", ".inl"}
 
 INCLUDE_RE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
