@@ -3,10 +3,9 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "support/wait_for_future.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
-#include <QFuture>
 
 #include <exception>
 #include <optional>
@@ -31,12 +30,6 @@ Attempt<T> attempt(Task<T> task) {
         }
         co_return outcome;
     }(std::move(task));
-    return QCoro::waitFor(wrapper);
-}
-
-template <typename T>
-T waitForFuture(QFuture<T> future) {
-    auto wrapper = [](QFuture<T> f) -> Task<T> { co_return co_await f; }(std::move(future));
     return QCoro::waitFor(wrapper);
 }
 

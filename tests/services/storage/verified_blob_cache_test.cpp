@@ -2,12 +2,11 @@
 #include "framework/logging/log_capture.h"
 #include "services/storage/sha256_digest.h"
 #include "storage_test_support.h"
+#include "support/python_file_server.h"
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 #include <random>
 
@@ -15,44 +14,6 @@ namespace vd {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Python's own file server on 127.0.0.1 over a folder; counts the GET lines it logs.
-class PythonFileServer {
-  public:
-    explicit PythonFileServer(const fs::path& folder) {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        _port = probe.serverPort();
-        probe.close();
-        _process.setWorkingDirectory(QString::fromStdString(folder.string()));
-        _process.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", QString::number(_port)});
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket socket;
-            socket.connectToHost("127.0.0.1", _port);
-            if (socket.waitForConnected(100)) return;
-            QThread::msleep(50);
-        }
-        ADD_FAILURE() << "python3 -m http.server did not start";
-    }
-    ~PythonFileServer() {
-        _process.kill();
-        _process.waitForFinished();
-    }
-    QUrl url(const std::string& name) const {
-        return QUrl(QString("http://127.0.0.1:%1/%2").arg(_port).arg(QString::fromStdString(name)));
-    }
-    // GET lines logged for name, after giving the server a moment to log the last one.
-    int gets(const std::string& name) {
-        _process.waitForReadyRead(200);
-        _log += _process.readAllStandardError();
-        return static_cast<int>(_log.count(QByteArray("\"GET /") + QByteArray::fromStdString(name) + " HTTP"));
-    }
-
-  private:
-    QProcess _process;
-    quint16 _port = 0;
-    QByteArray _log;
-};
 
 std::string sha256sum(const fs::path& path) {
     QProcess process;
@@ -79,7 +40,7 @@ class VerifiedBlobCacheTest : public test::AppDataFolders {
         writeText(served / "phone.glb", bytes);
         size = static_cast<std::int64_t>(bytes.size());
         digest = sha256sum(served / "phone.glb");
-        server = std::make_unique<PythonFileServer>(served);
+        server = std::make_unique<test::PythonFileServer>(served);
     }
     void TearDown() override {
         server.reset();
@@ -95,7 +56,7 @@ class VerifiedBlobCacheTest : public test::AppDataFolders {
     fs::path served;
     std::int64_t size = 0;
     std::string digest;
-    std::unique_ptr<PythonFileServer> server;
+    std::unique_ptr<test::PythonFileServer> server;
 };
 
 TEST_F(VerifiedBlobCacheTest, VerifiedDownloadIsKeptAndAnsweredFromDiskAfterwards) {

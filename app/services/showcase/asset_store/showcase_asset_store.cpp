@@ -1,0 +1,249 @@
+#include "services/showcase/asset_store/showcase_asset_store.h"
+
+#include "framework/assets/asset_paths.h"
+#include "framework/io/atomic_file_write.h"
+#include "framework/logging/log.h"
+#include "services/storage/sha256_digest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLogTag = "[showcase]";
+
+// The models that ship inside the application, by the catalog entry that uses them.
+std::optional<std::string> bundledAssetOf(const ShowcaseCatalogEntry& entry) {
+    if (entry.id == "macbook_pro" && entry.lidRig) return "appicon_showcase/macbook_pro.glb";
+    if (entry.id == "prop_split_basalt" && entry.kind == ShowcaseAssetKind::prop)
+        return "appicon_showcase/prop_split_basalt.glb";
+    return std::nullopt;
+}
+
+std::string fileNameOf(const ShowcaseCatalogEntry& entry, const std::string& digest, const std::string& format) {
+    std::string name = entry.id;
+    name.append("-").append(digest.substr(0, 12)).append(".").append(format);
+    return name;
+}
+
+std::string readBundledModel(const std::string& assetPath) {
+    QFile file(vd::assetPath(QString::fromStdString(assetPath)));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the shipped asset " + assetPath);
+    const QByteArray bytes = file.readAll();
+    return bytes.toStdString();
+}
+
+bool hasSize(const fs::path& file, std::int64_t bytes) {
+    std::error_code error;
+    return fs::is_regular_file(file, error) && static_cast<std::int64_t>(fs::file_size(file, error)) == bytes && !error;
+}
+
+struct SweepCandidate {
+    fs::path file;
+    std::int64_t bytes = 0;
+    fs::file_time_type modified;
+};
+
+// Files of a download still running ("<name>.part") and of an index being replaced are not the
+// sweep's to judge.
+bool isSweepCandidate(const fs::directory_entry& item) {
+    if (!item.is_regular_file()) return false;
+    const std::string name = item.path().filename().string();
+    return !name.ends_with(".tmp") && !name.ends_with(".part") && name.find(".tmp.") == std::string::npos;
+}
+
+}  // namespace
+
+ShowcaseAssetStore::ShowcaseAssetStore(ShowcaseAssetCatalog catalog, ShowcaseRemoteRows& rows,
+                                       VerifiedBlobCache::ClientFactory clientFactory)
+    : _catalog(std::move(catalog)),
+      _rows(rows),
+      _cache(std::make_unique<VerifiedBlobCache>("showcase", std::move(clientFactory))) {}
+
+std::string ShowcaseAssetStore::leafOf(ShowcaseAssetKind kind) {
+    return kind == ShowcaseAssetKind::environment ? "ibl" : "models";
+}
+
+QFuture<ShowcaseAssetResult> ShowcaseAssetStore::ensure(const std::string& id) {
+    if (const auto it = _inFlight.find(id); it != _inFlight.end()) return it->second;
+    auto promise = std::make_shared<QPromise<ShowcaseAssetResult>>();
+    QFuture<ShowcaseAssetResult> future = promise->future();
+    promise->start();
+    _inFlight[id] = future;
+    static_cast<void>(run(id, promise));
+    return future;
+}
+
+Task<void> ShowcaseAssetStore::run(std::string id, std::shared_ptr<QPromise<ShowcaseAssetResult>> promise) {
+    ShowcaseAssetResult result = ShowcaseAssetResult::notFound();
+    if (const ShowcaseCatalogEntry* entry = _catalog[id]) {
+        ShowcaseCatalogEntry copy = *entry;
+        try {
+            result = co_await ensureEntry(std::move(copy));
+        } catch (const std::exception& error) {
+            logWarning(kLogTag, "asset " + id + " failed - " + error.what());
+            result = ShowcaseAssetResult::unreachable();
+        }
+    }
+    _inFlight.erase(id);
+    promise->addResult(std::move(result));
+    promise->finish();
+}
+
+Task<ShowcaseAssetResult> ShowcaseAssetStore::ensureEntry(ShowcaseCatalogEntry entry) {
+    if (auto bundled = bundledAssetOf(entry)) co_return co_await cacheBundledModel(std::move(entry), *bundled);
+    if (!entry.elementId) co_return ShowcaseAssetResult::notFound();
+
+    const std::string elementId = *entry.elementId;
+    std::vector<std::string> ids{elementId};
+    ShowcaseRemoteRowMap rows;
+    bool reached = true;
+    try {
+        rows = co_await _rows.fetch(std::move(ids));
+    } catch (const std::exception& error) {
+        logWarning(kLogTag, "catalog row for " + entry.id + " unreachable - " + error.what());
+        reached = false;
+    }
+    if (!reached) co_return co_await fromIndexOrUnreachable(std::move(entry));
+    const auto row = rows.find(elementId);
+    if (row == rows.end()) co_return ShowcaseAssetResult::notFound();
+    ShowcaseRemoteAsset asset = row->second;
+    co_return co_await download(std::move(entry), std::move(asset));
+}
+
+Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entry, ShowcaseRemoteAsset row) {
+    const std::string name = fileNameOf(entry, row.sha256, entry.format);
+    const std::string leaf = leafOf(entry.kind);
+    const QUrl url(QString::fromStdString(row.url));
+    const std::optional<fs::path> file =
+        co_await _cache->ensureFile(row.bytes, row.sha256, leaf, kDownloadCap, name, url);
+    if (!file) co_return co_await fromIndexOrUnreachable(std::move(entry));
+    const fs::path index = co_await indexFile();
+    remember(index, entry, name, row.bytes);
+    co_await sweep(entry, name);
+    co_return ShowcaseAssetResult::readyAt(*file, std::move(entry));
+}
+
+Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledModel(ShowcaseCatalogEntry entry, std::string assetPath) {
+    const std::string bytes = readBundledModel(assetPath);
+    Sha256Digest digest;
+    digest.update(bytes);
+    const std::string leaf = leafOf(entry.kind);
+    const fs::path folder = co_await _cache->directory(leaf);
+    const fs::path target = folder / fileNameOf(entry, digest.finishHex(), "glb");
+    if (hasSize(target, static_cast<std::int64_t>(bytes.size())))
+        co_return ShowcaseAssetResult::readyAt(target, std::move(entry));
+
+    // The copy is made aside and moved into place, so the target is whole or absent.
+    QTemporaryDir temporary(QString::fromStdString((folder / "bundle-XXXXXX").string()));
+    if (!temporary.isValid()) throw std::runtime_error("cannot create a folder in " + folder.string());
+    const fs::path copy = fs::path(temporary.path().toStdString()) / "model.glb";
+    {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + copy.string());
+    }
+    fs::rename(copy, target);
+    co_return ShowcaseAssetResult::readyAt(target, std::move(entry));
+}
+
+Task<ShowcaseAssetResult> ShowcaseAssetStore::fromIndexOrUnreachable(ShowcaseCatalogEntry entry) {
+    const std::optional<fs::path> remembered = co_await fromIndex(entry);
+    if (!remembered) co_return ShowcaseAssetResult::unreachable();
+    co_return ShowcaseAssetResult::readyAt(*remembered, std::move(entry));
+}
+
+Task<fs::path> ShowcaseAssetStore::indexFile() {
+    const std::string own = ".";
+    const fs::path folder = co_await _cache->directory(own);
+    co_return folder / "index.json";
+}
+
+Json ShowcaseAssetStore::readIndex(const fs::path& indexFile) const {
+    std::ifstream in(indexFile, std::ios::binary);
+    if (!in) return Json::object();
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json index = Json::parse(text.str(), nullptr, false);
+    return index.is_object() ? index : Json::object();
+}
+
+void ShowcaseAssetStore::remember(const fs::path& indexFile, const ShowcaseCatalogEntry& entry, const std::string& name,
+                                  std::int64_t bytes) const {
+    // Read, changed and written without an await between: index updates never interleave.
+    Json index = readIndex(indexFile);
+    index[entry.id] = Json{{"name", name}, {"bytes", bytes}};
+    writeFileAtomically(indexFile, index.dump());
+}
+
+Task<std::optional<fs::path>> ShowcaseAssetStore::fromIndex(ShowcaseCatalogEntry entry) {
+    const fs::path indexPath = co_await indexFile();
+    const Json index = readIndex(indexPath);
+    const auto member = index.find(entry.id);
+    if (member == index.end() || !member->is_object()) co_return std::nullopt;
+    const auto name = member->find("name");
+    const auto bytes = member->find("bytes");
+    if (name == member->end() || !name->is_string() || bytes == member->end() || !bytes->is_number_integer())
+        co_return std::nullopt;
+    // The index is a file on disk: a name that is not one plain file name is not trusted.
+    const fs::path fileName = fs::path(name->get<std::string>());
+    if (fileName.empty() || fileName.filename() != fileName || fileName == "." || fileName == "..")
+        co_return std::nullopt;
+    const std::string leaf = leafOf(entry.kind);
+    const fs::path folder = co_await _cache->directory(leaf);
+    const fs::path file = folder / fileName;
+    if (!hasSize(file, bytes->get<std::int64_t>())) co_return std::nullopt;
+    co_return file;
+}
+
+Task<void> ShowcaseAssetStore::sweep(ShowcaseCatalogEntry entry, std::string name) {
+    const std::string leaf = leafOf(entry.kind);
+    const fs::path ownFolder = co_await _cache->directory(leaf);
+    for (const auto& item : fs::directory_iterator(ownFolder)) {
+        const std::string other = item.path().filename().string();
+        if (item.is_regular_file() && other != name && other.starts_with(entry.id + "-") && isSweepCandidate(item))
+            fs::remove(item.path());
+    }
+
+    const fs::path index = co_await indexFile();
+    std::vector<std::string> protectedNames;
+    for (const Json& member : readIndex(index))
+        if (member.is_object() && member.contains("name") && member["name"].is_string())
+            protectedNames.push_back(member["name"].get<std::string>());
+
+    std::vector<SweepCandidate> candidates;
+    std::int64_t total = 0;
+    for (const std::string kindLeaf : {"models", "ibl"}) {
+        const fs::path folder = co_await _cache->directory(kindLeaf);
+        for (const auto& item : fs::directory_iterator(folder)) {
+            if (!isSweepCandidate(item)) continue;
+            const auto bytes = static_cast<std::int64_t>(item.file_size());
+            candidates.push_back({item.path(), bytes, item.last_write_time()});
+            total += bytes;
+        }
+    }
+    if (total <= kSweepBudget) co_return;
+    std::sort(candidates.begin(), candidates.end(),
+              [](const SweepCandidate& a, const SweepCandidate& b) { return a.modified < b.modified; });
+    for (const SweepCandidate& candidate : candidates) {
+        if (total <= kSweepBudget) break;
+        const std::string candidateName = candidate.file.filename().string();
+        if (std::find(protectedNames.begin(), protectedNames.end(), candidateName) != protectedNames.end()) continue;
+        fs::remove(candidate.file);
+        total -= candidate.bytes;
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,62 @@
+// Turns a catalog id into a local file: the model or environment is downloaded once per version
+// into the "showcase" folder of the application data directory, checked against its digest and
+// size, remembered in an index, and older versions and strays are swept. The two models that
+// ship inside the application are copied out of its assets instead. Offline, the last file the
+// index remembers for the id is answered.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/showcase/asset_store/showcase_asset_result.h"
+#include "services/showcase/asset_store/showcase_remote_rows.h"
+#include "services/showcase/catalog/showcase_asset_catalog.h"
+#include "services/storage/verified_blob_cache.h"
+
+#include <QFuture>
+#include <QPromise>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vd {
+
+// Lives as long as its provider: the rows must outlive every operation started.
+class ShowcaseAssetStore {
+  public:
+    static constexpr std::int64_t kSweepBudget = 67108864;
+    static constexpr std::int64_t kDownloadCap = 8388608;
+
+    ShowcaseAssetStore(ShowcaseAssetCatalog catalog, ShowcaseRemoteRows& rows,
+                       VerifiedBlobCache::ClientFactory clientFactory = {});
+
+    // Calls for an id while one runs share its result; a finished call is forgotten.
+    QFuture<ShowcaseAssetResult> ensure(const std::string& id);
+
+    const ShowcaseAssetCatalog& catalog() const { return _catalog; }
+
+    // The folder of an asset kind inside the store's folder.
+    static std::string leafOf(ShowcaseAssetKind kind);
+
+  private:
+    Task<void> run(std::string id, std::shared_ptr<QPromise<ShowcaseAssetResult>> promise);
+    Task<ShowcaseAssetResult> ensureEntry(ShowcaseCatalogEntry entry);
+    Task<ShowcaseAssetResult> download(ShowcaseCatalogEntry entry, ShowcaseRemoteAsset row);
+    Task<ShowcaseAssetResult> cacheBundledModel(ShowcaseCatalogEntry entry, std::string assetPath);
+    Task<ShowcaseAssetResult> fromIndexOrUnreachable(ShowcaseCatalogEntry entry);
+    Task<std::filesystem::path> indexFile();
+    Json readIndex(const std::filesystem::path& indexFile) const;
+    void remember(const std::filesystem::path& indexFile, const ShowcaseCatalogEntry& entry, const std::string& name,
+                  std::int64_t bytes) const;
+    Task<std::optional<std::filesystem::path>> fromIndex(ShowcaseCatalogEntry entry);
+    Task<void> sweep(ShowcaseCatalogEntry entry, std::string name);
+
+    ShowcaseAssetCatalog _catalog;
+    ShowcaseRemoteRows& _rows;
+    std::unique_ptr<VerifiedBlobCache> _cache;
+    std::map<std::string, QFuture<ShowcaseAssetResult>> _inFlight;
+};
+
+}  // namespace vd

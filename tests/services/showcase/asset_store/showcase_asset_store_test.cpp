@@ -1,0 +1,242 @@
+#include "services/showcase/asset_store/showcase_asset_store.h"
+
+#include "framework/logging/log_capture.h"
+#include "services/showcase/asset_store/parse_showcase_remote_rows.h"
+#include "services/storage/sha256_digest.h"
+#include "services/storage/storage_test_support.h"
+#include "support/python_file_server.h"
+#include "support/wait_for_future.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Kind = ShowcaseAssetResult::Kind;
+
+// Rows the test sets, answered after a moment so that calls can overlap; or a failing backend.
+class FakeRows : public ShowcaseRemoteRows {
+  public:
+    Task<ShowcaseRemoteRowMap> fetch(std::vector<std::string> ids) override {
+        ++calls;
+        co_await QCoro::sleepFor(5ms);
+        if (offline) throw std::runtime_error("no network");
+        ShowcaseRemoteRowMap answer;
+        for (const std::string& id : ids)
+            if (const auto row = rows.find(id); row != rows.end()) answer.insert(*row);
+        co_return answer;
+    }
+
+    ShowcaseRemoteRowMap rows;
+    bool offline = false;
+    int calls = 0;
+};
+
+ShowcaseCatalogEntry entryOf(std::string id, ShowcaseAssetKind kind, std::optional<std::string> elementId) {
+    ShowcaseCatalogEntry entry;
+    entry.id = std::move(id);
+    entry.kind = kind;
+    entry.elementId = std::move(elementId);
+    entry.format = kind == ShowcaseAssetKind::environment ? "ktx" : "glb";
+    return entry;
+}
+
+std::string digestOf(const std::string& bytes) {
+    Sha256Digest digest;
+    digest.update(bytes);
+    return digest.finishHex();
+}
+
+class ShowcaseAssetStoreTest : public test::AppDataFolders {
+  protected:
+    void SetUp() override {
+        AppDataFolders::SetUp();
+        served = root / "served";
+        fs::create_directories(served);
+        server = std::make_unique<test::PythonFileServer>(served);
+        ShowcaseCatalogEntry laptop = entryOf("macbook_pro", ShowcaseAssetKind::device, "el_mac");
+        laptop.lidRig = ShowcaseLaptopLid{};
+        catalog = ShowcaseAssetCatalog({entryOf("phone", ShowcaseAssetKind::device, "el_phone"),
+                                        entryOf("studio", ShowcaseAssetKind::environment, "el_studio"),
+                                        entryOf("no_element", ShowcaseAssetKind::backdrop, std::nullopt), laptop});
+    }
+    void TearDown() override {
+        server.reset();
+        AppDataFolders::TearDown();
+    }
+
+    // Serves bytes under name and gives the row for elementId.
+    void serve(const std::string& elementId, const std::string& name, const std::string& bytes) {
+        writeText(served / name, bytes);
+        rows.rows[elementId] = {server->url(name).toString().toStdString(), digestOf(bytes),
+                                static_cast<std::int64_t>(bytes.size())};
+    }
+    ShowcaseAssetResult ensure(ShowcaseAssetStore& store, const std::string& id) {
+        return test::waitForFuture(store.ensure(id));
+    }
+    nlohmann::json index() const { return nlohmann::json::parse(readText(normal / "showcase" / "index.json")); }
+    fs::path models() const { return normal / "showcase" / "models"; }
+
+    fs::path served;
+    std::unique_ptr<test::PythonFileServer> server;
+    ShowcaseAssetCatalog catalog;
+    FakeRows rows;
+};
+
+TEST_F(ShowcaseAssetStoreTest, DownloadsOnceRemembersAndSweepsTheOldVersion) {
+    serve("el_phone", "phone_v1.glb", std::string(3000, 'a'));
+    ShowcaseAssetStore store(catalog, rows);
+    const ShowcaseAssetResult first = ensure(store, "phone");
+    ASSERT_EQ(first.kind, Kind::ready);
+    const std::string v1 = "phone-" + digestOf(std::string(3000, 'a')).substr(0, 12) + ".glb";
+    EXPECT_EQ(first.file, models() / v1);
+    EXPECT_EQ(first.entry->id, "phone");
+    EXPECT_EQ(index(), nlohmann::json::parse(R"({"phone":{"name":")" + v1 + R"(","bytes":3000}})"));
+
+    // The same version again is answered from disk.
+    EXPECT_EQ(ensure(store, "phone").file, first.file);
+    EXPECT_EQ(server->gets("phone_v1.glb"), 1);
+
+    // A new version replaces the old file and the index names the new one.
+    serve("el_phone", "phone_v2.glb", std::string(2000, 'b'));
+    const ShowcaseAssetResult second = ensure(store, "phone");
+    ASSERT_EQ(second.kind, Kind::ready);
+    EXPECT_FALSE(fs::exists(first.file));
+    EXPECT_EQ(index()["phone"]["name"], second.file.filename().string());
+
+    // An environment goes to its own folder.
+    serve("el_studio", "studio.ktx", "KTX bytes");
+    EXPECT_EQ(ensure(store, "studio").file.parent_path(), normal / "showcase" / "ibl");
+}
+
+TEST_F(ShowcaseAssetStoreTest, OverlappingCallsShareOneFetchAndOneDownload) {
+    serve("el_phone", "phone.glb", std::string(5000, 'c'));
+    ShowcaseAssetStore store(catalog, rows);
+    QFuture<ShowcaseAssetResult> a = store.ensure("phone");
+    QFuture<ShowcaseAssetResult> b = store.ensure("phone");
+    EXPECT_EQ(test::waitForFuture(a).file, test::waitForFuture(b).file);
+    EXPECT_EQ(rows.calls, 1);
+    EXPECT_EQ(server->gets("phone.glb"), 1);
+    // Finished calls are forgotten: the next one asks again.
+    ASSERT_EQ(ensure(store, "phone").kind, Kind::ready);
+    EXPECT_EQ(rows.calls, 2);
+}
+
+TEST_F(ShowcaseAssetStoreTest, MissingAssetsAreNotFoundWithoutADownload) {
+    ShowcaseAssetStore store(catalog, rows);
+    EXPECT_EQ(ensure(store, "unknown").kind, Kind::notFound);
+    EXPECT_EQ(ensure(store, "no_element").kind, Kind::notFound);
+    EXPECT_EQ(rows.calls, 0);
+    EXPECT_EQ(ensure(store, "phone").kind, Kind::notFound);  // the backend has no row
+    EXPECT_EQ(rows.calls, 1);
+}
+
+TEST_F(ShowcaseAssetStoreTest, ShippedLaptopIsCopiedOutWithoutTheBackendOrTheIndex) {
+    ShowcaseAssetStore store(catalog, rows);
+    const ShowcaseAssetResult first = ensure(store, "macbook_pro");
+    ASSERT_EQ(first.kind, Kind::ready);
+    EXPECT_EQ(first.file.parent_path(), models());
+    EXPECT_TRUE(first.file.filename().string().starts_with("macbook_pro-"));
+    EXPECT_EQ(first.file.extension(), ".glb");
+    EXPECT_EQ(readText(first.file).substr(0, 4), "glTF");
+    const auto modified = fs::last_write_time(first.file);
+    EXPECT_EQ(ensure(store, "macbook_pro").file, first.file);
+    EXPECT_EQ(fs::last_write_time(first.file), modified);
+    EXPECT_EQ(rows.calls, 0);
+    EXPECT_FALSE(fs::exists(normal / "showcase" / "index.json"));
+    for (const auto& item : fs::directory_iterator(models())) EXPECT_TRUE(item.is_regular_file());
+
+    // Without a lid rig the laptop is an ordinary download.
+    ShowcaseAssetStore plain(ShowcaseAssetCatalog({entryOf("macbook_pro", ShowcaseAssetKind::device, "el_mac")}), rows);
+    EXPECT_EQ(ensure(plain, "macbook_pro").kind, Kind::notFound);
+    EXPECT_EQ(rows.calls, 1);
+}
+
+TEST_F(ShowcaseAssetStoreTest, RememberedFileAnswersWhenTheBackendOrTheDownloadFails) {
+    serve("el_phone", "phone.glb", std::string(4000, 'd'));
+    ShowcaseAssetStore store(catalog, rows);
+    const ShowcaseAssetResult online = ensure(store, "phone");
+    ASSERT_EQ(online.kind, Kind::ready);
+
+    LogCapture log;
+    rows.offline = true;
+    EXPECT_EQ(ensure(store, "phone"), online);
+    EXPECT_TRUE(log.contains("[showcase] catalog row for phone unreachable - no network"));
+
+    // A row over the download cap is refused before any request; the remembered file stands in.
+    rows.offline = false;
+    rows.rows["el_phone"] = {server->url("big.glb").toString().toStdString(), std::string(64, 'e'), 9000000};
+    EXPECT_EQ(ensure(store, "phone"), online);
+    EXPECT_EQ(server->gets("big.glb"), 0);
+
+    // Once the file is gone by hand, offline means unreachable.
+    fs::remove(online.file);
+    rows.offline = true;
+    EXPECT_EQ(ensure(store, "phone").kind, Kind::unreachable);
+}
+
+TEST_F(ShowcaseAssetStoreTest, BudgetSweepRemovesOnlyUnindexedFilesOldestFirst) {
+    serve("el_phone", "phone.glb", std::string(1000, 'f'));
+    ShowcaseAssetStore store(catalog, rows);
+    ASSERT_EQ(ensure(store, "phone").kind, Kind::ready);
+
+    // 70 MiB of files the index names: nothing goes. Sparse files keep the test cheap.
+    const auto sized = [](const fs::path& file, std::int64_t bytes, fs::file_time_type when) {
+        std::ofstream{file};
+        fs::resize_file(file, static_cast<std::uintmax_t>(bytes));
+        fs::last_write_time(file, when);
+    };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    const std::int64_t mib = 1 << 20;
+    sized(models() / "tablet-aaaaaaaaaaaa.glb", 40 * mib, old);
+    sized(normal / "showcase" / "ibl" / "sky-bbbbbbbbbbbb.ktx", 30 * mib, old);
+    nlohmann::json names = index();
+    names["tablet"] = {{"name", "tablet-aaaaaaaaaaaa.glb"}, {"bytes", 40 * mib}};
+    names["sky"] = {{"name", "sky-bbbbbbbbbbbb.ktx"}, {"bytes", 30 * mib}};
+    writeText(normal / "showcase" / "index.json", names.dump());
+    ASSERT_EQ(ensure(store, "phone").kind, Kind::ready);
+    EXPECT_TRUE(fs::exists(models() / "tablet-aaaaaaaaaaaa.glb"));
+    EXPECT_TRUE(fs::exists(normal / "showcase" / "ibl" / "sky-bbbbbbbbbbbb.ktx"));
+
+    // Over budget by a 10 MiB stray and a newer 1 MiB one: the oldest stray goes, and the sweep
+    // stops there; a download in progress is not a candidate.
+    fs::resize_file(normal / "showcase" / "ibl" / "sky-bbbbbbbbbbbb.ktx", 20 * mib);
+    names["sky"]["bytes"] = 20 * mib;
+    writeText(normal / "showcase" / "index.json", names.dump());
+    sized(models() / "stray-cccccccccccc.glb", 10 * mib, old - std::chrono::hours(1));
+    sized(models() / "newer-dddddddddddd.glb", mib, old + std::chrono::hours(1));
+    sized(models() / "partial.glb.part", 10 * mib, old - std::chrono::hours(2));
+    ASSERT_EQ(ensure(store, "phone").kind, Kind::ready);
+    EXPECT_FALSE(fs::exists(models() / "stray-cccccccccccc.glb"));
+    EXPECT_TRUE(fs::exists(models() / "newer-dddddddddddd.glb"));
+    EXPECT_TRUE(fs::exists(models() / "partial.glb.part"));
+    EXPECT_TRUE(fs::exists(models() / "tablet-aaaaaaaaaaaa.glb"));
+}
+
+TEST(ParseShowcaseRemoteRowsTest, KeepsOnlyWellFormedSceneRows) {
+    const std::string digest(64, 'a');
+    const nlohmann::ordered_json result = nlohmann::ordered_json::parse(R"({"items":[
+        {"kind":"scene3d","id":"good","asset":{"url":"https://x/a.glb","sha256":")" +
+                                                                        digest + R"(","bytes":12}},
+        {"kind":"scene3d","id":"upper","asset":{"url":"u","sha256":")" + std::string(63, 'a') +
+                                                                        R"(A","bytes":1}},
+        {"kind":"scene3d","id":"fraction","asset":{"url":"u","sha256":")" +
+                                                                        digest + R"(","bytes":1.5}},
+        {"kind":"image","id":"other","asset":{"url":"u","sha256":")" + digest +
+                                                                        R"(","bytes":1}},
+        {"kind":"scene3d","id":"noasset"}, "text", 7]})");
+    const ShowcaseRemoteRowMap rows = ParseShowcaseRemoteRows::rowsOf(result);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.at("good"), (ShowcaseRemoteAsset{"https://x/a.glb", digest, 12}));
+    EXPECT_TRUE(ParseShowcaseRemoteRows::rowsOf(nlohmann::ordered_json::parse(R"({"items":{}})")).empty());
+}
+
+}  // namespace
+}  // namespace vd
