@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -29,6 +30,12 @@ std::optional<std::string> bundledAssetOf(const ShowcaseCatalogEntry& entry) {
     if (entry.id == "prop_split_basalt" && entry.kind == ShowcaseAssetKind::prop)
         return "appicon_showcase/prop_split_basalt.glb";
     return std::nullopt;
+}
+
+// Ids come from a served catalog and become file names: only plain ones are used.
+bool isPlainId(const std::string& id) {
+    static const std::regex plain("^[a-z0-9_]+$");
+    return std::regex_match(id, plain);
 }
 
 std::string fileNameOf(const ShowcaseCatalogEntry& entry, const std::string& digest, const std::string& format) {
@@ -87,7 +94,8 @@ QFuture<ShowcaseAssetResult> ShowcaseAssetStore::ensure(const std::string& id) {
 
 Task<void> ShowcaseAssetStore::run(std::string id, std::shared_ptr<QPromise<ShowcaseAssetResult>> promise) {
     ShowcaseAssetResult result = ShowcaseAssetResult::notFound();
-    if (const ShowcaseCatalogEntry* entry = _catalog[id]) {
+    const ShowcaseCatalogEntry* entry = isPlainId(id) ? _catalog[id] : nullptr;
+    if (entry) {
         ShowcaseCatalogEntry copy = *entry;
         try {
             result = co_await ensureEntry(std::move(copy));

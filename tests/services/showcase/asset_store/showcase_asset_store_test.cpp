@@ -65,7 +65,8 @@ class ShowcaseAssetStoreTest : public test::AppDataFolders {
         laptop.lidRig = ShowcaseLaptopLid{};
         catalog = ShowcaseAssetCatalog({entryOf("phone", ShowcaseAssetKind::device, "el_phone"),
                                         entryOf("studio", ShowcaseAssetKind::environment, "el_studio"),
-                                        entryOf("no_element", ShowcaseAssetKind::backdrop, std::nullopt), laptop});
+                                        entryOf("no_element", ShowcaseAssetKind::backdrop, std::nullopt),
+                                        entryOf("../escape", ShowcaseAssetKind::device, "el_escape"), laptop});
     }
     void TearDown() override {
         server.reset();
@@ -133,6 +134,7 @@ TEST_F(ShowcaseAssetStoreTest, MissingAssetsAreNotFoundWithoutADownload) {
     ShowcaseAssetStore store(catalog, rows);
     EXPECT_EQ(ensure(store, "unknown").kind, Kind::notFound);
     EXPECT_EQ(ensure(store, "no_element").kind, Kind::notFound);
+    EXPECT_EQ(ensure(store, "../escape").kind, Kind::notFound);  // never a file name
     EXPECT_EQ(rows.calls, 0);
     EXPECT_EQ(ensure(store, "phone").kind, Kind::notFound);  // the backend has no row
     EXPECT_EQ(rows.calls, 1);
