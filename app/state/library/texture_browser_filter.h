@@ -1,6 +1,6 @@
 // The filter of the online HDRI browser and the category list and filtering it drives. The
 // asset and resolution types belong to the HDRI library; these are written over them: an
-// asset needs `categories` (texts) and `searchText` (lower-case text).
+// asset needs `categories` (texts) and `searchText` (lower-case text, a member or a method).
 #pragma once
 
 #include "framework/providers/providers.h"
@@ -80,6 +80,15 @@ std::vector<std::pair<std::string, int>> textureCategories(const std::vector<Ass
     return counts;
 }
 
+// An asset's search text, whether it keeps it as a member or computes it.
+template <typename Asset>
+std::string searchTextOf(const Asset& asset) {
+    if constexpr (requires { asset.searchText(); })
+        return asset.searchText();
+    else
+        return asset.searchText;
+}
+
 template <typename Asset, typename Resolution>
 const std::vector<Asset>& filterTextures(const std::vector<Asset>& assets,
                                          const TextureBrowserFilter<Resolution>& filter, std::vector<Asset>& storage) {
@@ -90,7 +99,7 @@ const std::vector<Asset>& filterTextures(const std::vector<Asset>& assets,
         if (filter.category &&
             std::find(asset.categories.begin(), asset.categories.end(), *filter.category) == asset.categories.end())
             continue;
-        if (!q.empty() && asset.searchText.find(q) == std::string::npos) continue;
+        if (!q.empty() && searchTextOf(asset).find(q) == std::string::npos) continue;
         storage.push_back(asset);
     }
     return storage;

@@ -18,6 +18,7 @@ inline constexpr char32_t info = 0xE2CE;
 inline constexpr char32_t checkCircle = 0xE184;
 inline constexpr char32_t warning = 0xE4E0;
 inline constexpr char32_t warningCircle = 0xE4E2;
+inline constexpr char32_t magnifier = 0xE30C;
 // In the codebase's own icon font, which ships no file: drawn as a path.
 inline constexpr char32_t copy = 0xF000C;
 }  // namespace glyphs
