@@ -1,0 +1,133 @@
+#include "services/vireldeck/vireldeck_package.h"
+
+#include "framework/logging/log.h"
+#include "services/project/archive/project_archive.h"
+#include "services/project/archive/project_archive_encoder.h"
+#include "services/project/archive/project_archive_reader.h"
+#include "services/vireldeck/vireldeck_file_exception.h"
+#include "services/vireldeck/vireldeck_media.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kManifest = "vireldeck.json";
+constexpr const char* kProject = "project.tessaryn";
+constexpr std::string_view kMediaFolder = "media/";
+
+VireldeckFileException broken(std::optional<std::string> detail = std::nullopt) {
+    return VireldeckFileException(VireldeckFileProblem::broken, std::move(detail));
+}
+
+void checkManifest(ProjectArchiveReader& reader) {
+    std::optional<std::string> text;
+    Json manifest;
+    try {
+        text = reader.materialize(kManifest);
+        manifest = Json::parse(text.value_or(""));
+    } catch (const std::exception& error) {
+        throw broken(std::string("manifest: ") + error.what());
+    }
+    if (!manifest.is_object() || manifest.value("format", Json()) != "vireldeck" || !manifest.contains("version") ||
+        !manifest["version"].is_number_integer())
+        throw broken("manifest");
+    if (manifest["version"].get<std::int64_t>() > 1) throw VireldeckFileException(VireldeckFileProblem::newerVersion);
+}
+
+void writeWhole(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
+
+std::string writeVireldeckPackage(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media) {
+    Json names = Json::object();
+    for (const VireldeckMediaEntry& entry : media) names[entry.token] = entry.fileName;
+    Json manifest = Json::object();
+    manifest["format"] = "vireldeck";
+    manifest["version"] = 1;
+    manifest["media"] = std::move(names);
+
+    std::vector<ArchiveEntry> entries;
+    entries.push_back({kManifest, manifest.dump(), ArchiveCompression::stored});
+    entries.push_back({kProject, projectBytes, ArchiveCompression::stored});
+    for (const VireldeckMediaEntry& entry : media)
+        entries.push_back({std::string(kMediaFolder) + entry.token, entry.bytes, ArchiveCompression::stored});
+    return encodeProjectArchiveSync(entries);
+}
+
+VireldeckPackageContents readVireldeckPackage(std::string bytes) {
+    if (!bytes.starts_with("PK")) throw broken("not a zip archive");
+    std::unique_ptr<ProjectArchiveReader> reader;
+    try {
+        // The outer zip obeys the same limits as an editor project.
+        reader = std::make_unique<ProjectArchiveReader>(std::move(bytes));
+    } catch (const std::exception& error) {
+        throw broken(error.what());
+    }
+    if (!reader->contains(kManifest)) {
+        if (reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
+        throw broken();
+    }
+    checkManifest(*reader);
+    if (!reader->contains(kProject)) throw broken("no project");
+
+    std::vector<std::string> mediaNames;
+    for (const ArchiveEntryInfo& entry : reader->entries()) {
+        if (entry.isDirectory || !entry.name.starts_with(kMediaFolder)) continue;
+        if (!isVireldeckMediaToken(std::string_view(entry.name).substr(kMediaFolder.size())))
+            throw broken("media name " + entry.name);
+        mediaNames.push_back(entry.name);
+    }
+
+    VireldeckPackageContents contents;
+    try {
+        contents.projectBytes = reader->materialize(kProject).value_or("");
+        for (const std::string& name : mediaNames)
+            contents.media[name.substr(kMediaFolder.size())] = reader->materialize(name).value_or("");
+    } catch (const std::exception& error) {
+        throw broken(error.what());
+    }
+    return contents;
+}
+
+std::map<std::string, fs::path> extractVireldeckMedia(const std::map<std::string, std::string>& media,
+                                                      const fs::path& mediaDirectory) {
+    fs::create_directories(mediaDirectory);
+    std::map<std::string, fs::path> files;
+    for (const auto& [token, bytes] : media) {
+        // A medium is planted only under the name its bytes earn.
+        if (sha1Hex(bytes) != token.substr(0, 40)) {
+            logWarning("vireldeck open", "media " + token + " does not match its content - left out");
+            continue;
+        }
+        const fs::path target = mediaDirectory / token;
+        std::error_code error;
+        const bool present = fs::is_regular_file(target, error) && fs::file_size(target, error) == bytes.size();
+        if (!present) {
+            const fs::path part = mediaDirectory / (token + ".part");
+            writeWhole(part, bytes);
+            fs::rename(part, target);
+        }
+        files[token] = target;
+    }
+    return files;
+}
+
+Json resolveVireldeckMedia(const Json& appIconSection, const std::map<std::string, fs::path>& files) {
+    return mapVireldeckMedia(appIconSection, [&files](const std::string& value) {
+        if (!value.starts_with(kVireldeckMediaPrefix)) return value;
+        const auto file = files.find(value.substr(kVireldeckMediaPrefix.size()));
+        return file == files.end() ? value : file->second.string();
+    });
+}
+
+}  // namespace vd

@@ -1,0 +1,183 @@
+#include "services/vireldeck/vireldeck_package.h"
+
+#include "services/project/archive/project_archive.h"
+#include "services/project/archive/project_archive_encoder.h"
+#include "services/vireldeck/vireldeck_file_exception.h"
+#include "services/vireldeck/vireldeck_media.h"
+#include "support/python_runner.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(VireldeckMediaTest, TokensTakeTheDigestAndAUsableExtension) {
+    const std::string digest = "a9993e364706816aba3e25717850c26c9cd0d89d";  // SHA-1 of "abc"
+    const std::vector<std::pair<std::string, std::string>> cases = {{"/photos/IMG_0042.HEIC", ".heic"},
+                                                                    {"C:\\clips\\demo.MOV", ".mov"},
+                                                                    {"/a/scan.jpeg2000xyz", ""},
+                                                                    {"/a/.hidden", ""},
+                                                                    {"/a/clip.", ""},
+                                                                    {"/a.b/noext", ""},
+                                                                    {"/a/x.tar.gz", ".gz"},
+                                                                    {"/a/bad.p-g", ""}};
+    for (const auto& [path, extension] : cases) {
+        EXPECT_EQ(vireldeckMediaExtension(path), extension) << path;
+        EXPECT_EQ(vireldeckMediaToken("abc", path), digest + extension) << path;
+    }
+    EXPECT_TRUE(isVireldeckMediaToken(digest + ".png"));
+    EXPECT_TRUE(isVireldeckMediaToken(digest));
+    for (const std::string& refused :
+         {std::string("../") + digest, digest.substr(1) + "A", digest + ".PNG", digest + "/x", digest + ".abcdefghijk"})
+        EXPECT_FALSE(isVireldeckMediaToken(refused)) << refused;
+}
+
+TEST(VireldeckMediaTest, WalkVisitsOnlyTheMediaSettingsAndLeavesTheInputAlone) {
+    const Json section = Json::parse(R"({"backdrop":{"image":"/keep.png"},"showcase":{"settings":{
+        "screen":{"path":"/s.png","fit":"cover"},"outerScreen":{"path":7},
+        "decoyIcons":["/i.png",null,3],"decoyNames":{"/i.png":"Mail"},
+        "backdropImage":"/b.jpg","iconImage":"/icon.png","wallpaperImage":"/w.heic","other":"/o.png"}}})");
+    std::vector<std::string> visited;
+    const Json mapped = mapVireldeckMedia(section, [&](const std::string& path) {
+        visited.push_back(path);
+        return "media:" + path;
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"/s.png", "/i.png", "/i.png", "/b.jpg", "/icon.png", "/w.heic"}));
+    const Json& settings = mapped["showcase"]["settings"];
+    EXPECT_EQ(settings["decoyIcons"], Json::parse(R"(["media:/i.png",null,3])"));
+    EXPECT_EQ(settings["decoyNames"], Json::parse(R"({"media:/i.png":"Mail"})"));
+    EXPECT_EQ(settings["outerScreen"]["path"], 7);
+    EXPECT_EQ(settings["other"], "/o.png");
+    EXPECT_EQ(mapped["backdrop"]["image"], "/keep.png");
+    EXPECT_EQ(section["showcase"]["settings"]["screen"]["path"], "/s.png");
+
+    for (const char* odd : {R"({"x":1})", R"({"showcase":{"settings":[]}})", R"({"showcase":3})"})
+        EXPECT_EQ(mapVireldeckMedia(Json::parse(odd), [](const std::string&) { return std::string("!"); }),
+                  Json::parse(odd));
+}
+
+class VireldeckPackageTest : public testing::Test {
+  protected:
+    std::string readFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path file = fs::path(temp.path().toStdString()) / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    static VireldeckFileException refusal(const std::string& bytes) {
+        try {
+            readVireldeckPackage(bytes);
+        } catch (const VireldeckFileException& error) {
+            return error;
+        }
+        ADD_FAILURE() << "read";
+        return VireldeckFileException(VireldeckFileProblem::broken, "none");
+    }
+    static std::string zip(std::vector<ArchiveEntry> entries) { return encodeProjectArchiveSync(entries); }
+
+    QTemporaryDir temp;
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+    const std::string token = vireldeckMediaToken(picture, "shot.png");
+};
+
+TEST_F(VireldeckPackageTest, WritesStoredEntriesInOrderThatPythonReads) {
+    const fs::path file = write("demo.vireldeck", writeVireldeckPackage("PROJECT", {{token, "shot.png", picture}}));
+    const std::string listing = test::runPython(R"(
+import json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(json.dumps([[i.filename, i.compress_type] for i in z.infolist()]))
+print(z.read("vireldeck.json").decode())
+)",
+                                                {}, {QString::fromStdString(file.string())});
+    std::istringstream lines(listing);
+    std::string entries, manifest;
+    std::getline(lines, entries);
+    std::getline(lines, manifest);
+    EXPECT_EQ(Json::parse(entries),
+              Json::parse(R"([["vireldeck.json",0],["project.tessaryn",0],["media/)" + token + R"(",0]])"));
+    EXPECT_EQ(manifest, R"({"format":"vireldeck","version":1,"media":{")" + token + R"(":"shot.png"}})");
+
+    const VireldeckPackageContents contents = readVireldeckPackage(readFile(file));
+    EXPECT_EQ(contents.projectBytes, "PROJECT");
+    EXPECT_EQ(contents.media.at(token), picture);
+}
+
+TEST_F(VireldeckPackageTest, RefusesWhatIsNotAProjectFileOfThisVersion) {
+    using P = VireldeckFileProblem;
+    const auto withManifest = [&](const std::string& manifest) {
+        return zip({{"vireldeck.json", manifest}, {"project.tessaryn", "P"}});
+    };
+    const std::vector<std::tuple<std::string, std::string, P, std::optional<std::string>>> cases = {
+        {"renamed editor project", zip({{"manifest.json", "{}"}}), P::tessarynFile, std::nullopt},
+        {"text file", "just some text", P::broken, "not a zip archive"},
+        {"no manifest at all", zip({{"project.tessaryn", "P"}}), P::broken, std::nullopt},
+        {"newer", withManifest(R"({"format":"vireldeck","version":2})"), P::newerVersion, std::nullopt},
+        {"version as text", withManifest(R"({"format":"vireldeck","version":"1"})"), P::broken, "manifest"},
+        {"version as real", withManifest(R"({"format":"vireldeck","version":1.0})"), P::broken, "manifest"},
+        {"other format", withManifest(R"({"format":"tessaryn","version":1})"), P::broken, "manifest"},
+        {"no project", zip({{"vireldeck.json", R"({"format":"vireldeck","version":1})"}}), P::broken, "no project"},
+        {"upper-case token",
+         zip({{"vireldeck.json", R"({"format":"vireldeck","version":1})"},
+              {"project.tessaryn", "P"},
+              {"media/" + std::string(40, 'A'), "x"}}),
+         P::broken, "media name media/" + std::string(40, 'A')},
+    };
+    for (const auto& [name, bytes, problem, detail] : cases) {
+        const VireldeckFileException error = refusal(bytes);
+        EXPECT_EQ(error.problem(), problem) << name;
+        EXPECT_EQ(error.detail(), detail) << name;
+    }
+    EXPECT_EQ(refusal(withManifest("{ damaged")).detail().value().rfind("manifest: ", 0), 0u);
+    EXPECT_EQ(refusal(withManifest(R"({"format":"vireldeck","version":2})")).refusalMessage(),
+              "This project was saved by a newer version. Update to open it.");
+    // A path step in a media name never reaches the disk; our own writer refuses to make one.
+    const fs::path evil = fs::path(temp.path().toStdString()) / "evil.vireldeck";
+    test::runPython(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr("vireldeck.json", '{"format":"vireldeck","version":1}')
+    z.writestr("project.tessaryn", "P")
+    z.writestr("media/../evil", "x")
+)",
+                    {}, {QString::fromStdString(evil.string())});
+    EXPECT_EQ(refusal(readFile(evil)).problem(), P::broken);
+}
+
+TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences) {
+    const fs::path media = fs::path(temp.path().toStdString()) / "vireldeck" / "media";
+    const std::string forged = std::string(40, 'b') + ".png";
+    auto files = extractVireldeckMedia({{token, picture}, {forged, "not what the name says"}}, media);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(readFile(media / token), picture);
+    EXPECT_FALSE(fs::exists(media / forged)) << "bytes that do not hash to their name are not planted";
+
+    const auto written = fs::last_write_time(media / token);
+    extractVireldeckMedia({{token, picture}}, media);
+    EXPECT_EQ(fs::last_write_time(media / token), written) << "present at the right length: not rewritten";
+    std::ofstream(media / token, std::ios::binary) << "short";
+    extractVireldeckMedia({{token, picture}}, media);
+    EXPECT_EQ(readFile(media / token), picture);
+
+    const Json section = Json::parse(R"({"showcase":{"settings":{"screen":{"path":"media:)" + token +
+                                     R"("},"iconImage":"media:)" + forged + R"(","backdropImage":"/abs.png"}}})");
+    const Json resolved = resolveVireldeckMedia(section, files)["showcase"]["settings"];
+    EXPECT_EQ(resolved["screen"]["path"], (media / token).string());
+    EXPECT_EQ(resolved["iconImage"], "media:" + forged);
+    EXPECT_EQ(resolved["backdropImage"], "/abs.png");
+}
+
+}  // namespace
+}  // namespace vd
