@@ -22,8 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vd::LayerReadContext context;
         const vd::Json list = json.is_array() ? json : vd::Json::array({json});
         for (const vd::LayerPtr& layer : vd::readLayerList(list, loadAsset, context)) {
-            const vd::Json first = vd::layerToJson(*layer).json;
-            const vd::LayerPtr again = vd::layerFromJson(first, loadAsset);
+            const vd::LayerJson written = vd::layerToJson(*layer);
+            const vd::Json& first = written.json;
+            // Read back from what was written, as a saved project would be.
+            const vd::AssetLoader writtenAsset = [&](const std::string& reference) -> std::optional<QByteArray> {
+                const auto found = written.assets.find(reference);
+                if (found == written.assets.end()) return std::nullopt;
+                return found->second;
+            };
+            const vd::LayerPtr again = vd::layerFromJson(first, writtenAsset);
             if (vd::layerToJson(*again).json.dump() != first.dump()) __builtin_trap();
             if (!again->equals(*layer)) __builtin_trap();
         }

@@ -6,6 +6,7 @@
 #include "layers/extended_blend/extended_blend_mode.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
+#include "layers/mask/mask_codec.h"
 #include "services/project/layer_kind_codec.h"
 #include "services/project/layer_transform_json.h"
 
@@ -209,6 +210,33 @@ std::optional<DistortQuad> readDistortQuad(const Json& json) {
     DistortQuad quad = DistortQuad::fromList(*list);
     if (quad.isIdentity()) return std::nullopt;
     return quad;
+}
+
+std::optional<PerspectiveWarpSpec> readPerspectiveWarp(const Json& json) {
+    const Json* value = member(json, "perspectiveWarp");
+    if (value == nullptr) return std::nullopt;
+    std::optional<PerspectiveWarpSpec> spec = PerspectiveWarpSpec::fromJson(*value);
+    if (spec && spec->planes.empty()) return std::nullopt;
+    return spec;
+}
+
+void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets) {
+    if (mask == nullptr) return;
+    const std::string reference = LayerMask::assetRefForLayer(layerId);
+    json["mask"] = mask->toJson(reference);
+    assets[reference] = MaskCodec::encodePng(*mask);
+}
+
+std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset) {
+    const Json* map = member(json, "mask");
+    if (map == nullptr) return std::nullopt;
+    if (!map->is_object()) typeError("layer", "mask", "a map");
+    const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
+    if (!reference) typeError("mask", "assetRef", "a string");
+    const std::optional<QByteArray> bytes = loadAsset(*reference);
+    if (!bytes) return std::nullopt;
+    MaskPlane plane = MaskCodec::decodePng(*bytes);
+    return LayerMask::fromJson(*map, std::move(plane.alpha));
 }
 
 std::optional<FillStyle> readOptionalFill(const Json& json, std::string_view key) {

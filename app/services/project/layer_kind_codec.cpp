@@ -1,6 +1,7 @@
 #include "services/project/layer_kind_codec.h"
 
 #include "services/project/drawing_layer_json.h"
+#include "services/project/image_layer_json.h"
 #include "services/project/line_layer_json.h"
 #include "services/project/path_layer_json.h"
 #include "services/project/shape_layer_json.h"
@@ -16,6 +17,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
     // group, device3d, collage, line, path, contentAlongPath, gradientFill, spotlight,
     // adjustment, magnifier, generator, vector_icon, smartObject.
     static constexpr std::array kCodecs{
+        LayerKindCodec{"image", "", imageLayerFromJson, imageLayerToJson},
         LayerKindCodec{"text", "", textLayerFromJson, textLayerToJson},
         LayerKindCodec{"shape", "", shapeLayerFromJson, shapeLayerToJson},
         LayerKindCodec{"drawing", "", drawingLayerFromJson, drawingLayerToJson},

@@ -3,9 +3,9 @@
 #include "services/project/layer_codec.h"
 
 #include "framework/logging/log_capture.h"
+#include "layers/base/element_ref.h"
 #include "layers/json/layer_read_error.h"
 #include "layers/vector_icon/vector_icon_layer.h"
-#include "services/project/element_ref.h"
 #include "services/project/layer_transform_json.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "services/project/element_ref.h"
+#include "layers/base/element_ref.h"
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
