@@ -112,12 +112,13 @@ std::optional<AppIconConceptSets> AppIconAiNotifier::reconcile(const AppIconConc
         for (const AppIconConceptSet& set : before)
             if (groupOf.contains(set.setId)) kept.push_back(set);
         std::vector<AppIconConceptSet> fresh;
-        for (const auto& [setId, group] : groups) {
+        for (const auto& entry : groups) {
+            const std::string& setId = entry.first;
             const bool known = std::any_of(kept.begin(), kept.end(),
                                            [&setId](const AppIconConceptSet& set) { return set.setId == setId; });
             if (known) continue;
             int64_t createdAt = 0;
-            fresh.push_back(buildAppIconConceptSet(setId, group, createdAt));
+            fresh.push_back(buildAppIconConceptSet(setId, entry.second, createdAt));
             _setCreatedAt[setId] = createdAt;
         }
         if (fresh.empty() && kept.size() == before.size()) continue;
