@@ -29,7 +29,10 @@ void AppIconStudioController::start(const AppIconBorder& border, AppIconMaskKind
 }
 
 void AppIconStudioController::startFromMeta(const Json& section, const std::string& sessionId) {
-    AppIconStudioMeta meta = appIconStudioMetaFromJson(section);
+    startWithMeta(appIconStudioMetaFromJson(section), sessionId);
+}
+
+void AppIconStudioController::startWithMeta(AppIconStudioMeta meta, const std::string& sessionId) {
     AppIconStudioStart options;
     options.platforms = std::move(meta.platforms);
     options.emitLegacySizes = meta.emitLegacySizes;

@@ -45,6 +45,9 @@ class AppIconStudioController : public Notifier<AppIconStudioState> {
                AppIconStudioStart options = {});
     // Reads the section first, so a section that fails to read leaves the value unchanged.
     void startFromMeta(const Json& section, const std::string& sessionId);
+    // Starts from a section read beforehand: opening a project reads it before it opens the
+    // document's session, so a damaged section changes nothing, and then starts here.
+    void startWithMeta(AppIconStudioMeta meta, const std::string& sessionId);
 
     AppIconStudioState setBrief(const AppIconBrief& brief);
     // None removes the Showcase.
