@@ -1,0 +1,7 @@
+#include "state/studio/design_chat_provider.h"
+
+namespace vd {
+
+const NotifierProvider<DesignChatNotifier> designChatProvider;
+
+}  // namespace vd
