@@ -299,8 +299,7 @@ Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     _iconPad = 0;
     dropFillTexture();
     clearSky();
-    _backdropColor = 0xFF000000u;
-    applyBackdropColor();
+    _solidBackground->setColor({0, 0, 0, 1});
     _lastState.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 
 #include "services/showcase/library/showcase_look.h"
+#include "services/showcase/renderer/showcase_ktx_check.h"
 #include "services/showcase/renderer/showcase_model.h"
 #include "services/showcase/renderer/showcase_render_math.h"
 #include "services/showcase/renderer/showcase_viewer.h"
@@ -23,7 +24,6 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 namespace vd {
@@ -35,13 +35,9 @@ filament::math::float3 f3(const glm::dvec3& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
-// A KTX 1.1 cube from memory; the bundle reader trusts its header, so the identifier and the
-// minimum size are checked first.
+// A KTX 1.1 cube from memory; the bundle reader trusts its sizes, so they are checked first.
 std::unique_ptr<image::KtxBundle> ktxBundle(const QByteArray& bytes, const char* what) {
-    static const unsigned char kIdentifier[12] = {0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31,
-                                                  0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
-    if (bytes.size() < 64 || std::memcmp(bytes.constData(), kIdentifier, sizeof kIdentifier) != 0)
-        throw std::runtime_error(std::string("the ") + what + " is not a KTX file");
+    checkShowcaseKtxCube(bytes, what);
     return std::make_unique<image::KtxBundle>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                               static_cast<uint32_t>(bytes.size()));
 }
