@@ -90,7 +90,12 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     ShowcaseLaptopDeck* deckForTesting() { return _deck.get(); }
     filament::Texture* screenTextureForTesting(ShowcaseScreenSlot slot) const { return slotOf(slot).screen; }
     double iconPadForTesting() const { return _iconPad; }
+    filament::Texture* iconTextureForTesting() const { return _iconTexture; }
     int accentLightCountForTesting() const { return static_cast<int>(_accentLights.size()); }
+    std::vector<bool> propsLoadedForTesting() const;
+    // The material the cyclorama draws with, and the fill's, or null.
+    filament::MaterialInstance* cycloramaMaterialForTesting() const;
+    filament::MaterialInstance* fillMaterialForTesting() const { return _fillInstance; }
     std::optional<glm::dmat4> foldTransformForTesting() const;
     bool backdropInSceneForTesting() const;
 

@@ -77,6 +77,18 @@ std::optional<glm::dmat4> GpuShowcaseBackend::foldTransformForTesting() const {
     return localTransform(*_foldEntity);
 }
 
+std::vector<bool> GpuShowcaseBackend::propsLoadedForTesting() const {
+    std::vector<bool> loaded;
+    for (const auto& prop : _props) loaded.push_back(prop != nullptr);
+    return loaded;
+}
+
+filament::MaterialInstance* GpuShowcaseBackend::cycloramaMaterialForTesting() const {
+    if (!_cyclorama || !_viewer) return nullptr;
+    filament::RenderableManager& renderables = _viewer->engine().getRenderableManager();
+    return renderables.getMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0);
+}
+
 bool GpuShowcaseBackend::backdropInSceneForTesting() const {
     return _backdrop && _backdrop->inScene();
 }

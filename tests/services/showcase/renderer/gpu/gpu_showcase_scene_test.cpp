@@ -317,5 +317,110 @@ TEST_F(GpuShowcaseSceneTest, EnvironmentSkyLightsAndGradeChangeThePicture) {
     EXPECT_TRUE(backend.backdropInSceneForTesting());
 }
 
+// Share of pixels in the rectangle that are clearly red.
+double redShare(const QImage& image, QRect area) {
+    int red = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            red += qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+        }
+    return double(red) / (area.width() * area.height());
+}
+
+TEST_F(GpuShowcaseSceneTest, HomeScreenIconShowsInItsSlotUntilAPictureReplacesTheScreen) {
+    const ShowcaseCatalogEntry phone = entry("phone_island");
+    Task<void> load = backend.loadDevice(deviceAsset(phone));
+    settle(load);
+    QImage home(300, 650, QImage::Format_RGBA8888);
+    home.fill(QColor(200, 200, 205));
+    // The dock slot: the lower left of the screen.
+    const ShowcaseIconSlots iconSlots{.dock = ShowcaseSlotRect{0.1, 0.8, 0.35, 0.92}};
+    Task<void> screen = backend.setScreenTexture(home, iconSlots, ShowcaseScreenSlot::main, std::nullopt);
+    settle(screen);
+    QImage icon(1024, 1024, QImage::Format_RGBA8888);
+    icon.fill(QColor(230, 20, 20));
+    Task<void> setIcon = backend.setIconTexture(icon);
+    settle(setIcon);
+    ASSERT_NE(backend.iconTextureForTesting(), nullptr);
+    EXPECT_EQ(backend.iconTextureForTesting()->getWidth(), 1040u);
+    EXPECT_EQ(backend.iconTextureForTesting()->getLevels(), 11u);
+    EXPECT_DOUBLE_EQ(backend.iconPadForTesting(), 8.0 / 1040.0);
+
+    ShowcaseRenderState state;
+    state.camera.target = phone.screen->center;
+    state.camera.position = phone.screen->center + phone.screen->normal * 0.40;
+    state.lens.dofScale = 0;
+    const QSize portrait(240, 400);
+    Task<int> attach = backend.attachTexture(QSizeF(portrait));
+    settle(attach);
+    const QImage withIcon = render(state, portrait);
+    save(withIcon, QStringLiteral("showcase_home_icon.png"));
+    // The screen spans roughly x 50..190, y 50..350 of this frame: the dock slot is low left.
+    const QRect dock(70, 300, 25, 20);
+    EXPECT_GT(redShare(withIcon, dock), 0.5);
+    EXPECT_LT(redShare(withIcon, QRect(150, 100, 20, 20)), 0.05);
+
+    // A picture carries no floating icon, also on the frames after it.
+    const QByteArray grey(64 * 128 * 4, char(180));
+    Task<void> pixels = backend.setScreenPixels(grey, 64, 128, ShowcaseScreenSlot::main);
+    settle(pixels);
+    EXPECT_LT(redShare(render(state, portrait), dock), 0.05);
+}
+
+TEST_F(GpuShowcaseSceneTest, PropsKeepTheirSlotsWhenOneFailsAndFillsSurviveABackdropReload) {
+    const QByteArray prop = model("prop_sphere");
+    Task<void> props = backend.setProps({ShowcasePropModel{.id = "a", .modelBytes = prop},
+                                         ShowcasePropModel{.id = "broken", .modelBytes = QByteArray("not a model")},
+                                         ShowcasePropModel{.id = "c", .modelBytes = prop}});
+    settle(props);
+    EXPECT_EQ(backend.propsLoadedForTesting(), (std::vector<bool>{true, false, true}));
+
+    Task<void> noProps = backend.setProps({});
+    settle(noProps);
+
+    loadBackdrop();
+    filament::MaterialInstance* own = backend.cycloramaMaterialForTesting();
+    ASSERT_NE(own, nullptr);
+    QImage fill(256, 144, QImage::Format_RGBA8888);
+    fill.fill(QColor(20, 160, 90));
+    Task<void> setFill = backend.setBackdropFill(fill);
+    settle(setFill);
+    EXPECT_EQ(backend.cycloramaMaterialForTesting(), backend.fillMaterialForTesting());
+    loadBackdrop();
+    EXPECT_EQ(backend.cycloramaMaterialForTesting(), backend.fillMaterialForTesting());
+    ShowcaseRenderState state;
+    state.camera.position = {0.3, 0.25, 1.2};
+    state.camera.target = {0, 0.1, 0};
+    state.lens.dofScale = 0;
+    const QImage filled = render(state);
+    save(filled, QStringLiteral("showcase_backdrop_fill.png"));
+    const QRgb wall = filled.pixel(160, 30);
+    EXPECT_GT(qGreen(wall), qRed(wall) + 30);
+    Task<void> clear = backend.setBackdropFill(std::nullopt);
+    settle(clear);
+    EXPECT_EQ(backend.cycloramaMaterialForTesting(), own);
+}
+
+TEST_F(GpuShowcaseSceneTest, LaptopFinishGoesToTheDeckForDeckNodes) {
+    lightWithEnvironment();
+    const ShowcaseCatalogEntry laptop = entry("macbook_pro");
+    Task<void> load = backend.loadDevice(deviceAsset(laptop));
+    settle(load);
+    ShowcaseRenderState state;
+    state.camera.target = laptop.bounds->center();
+    state.camera.position = laptop.bounds->center() + glm::dvec3(0.0, 0.35, 0.35);
+    state.lens.dofScale = 0;
+    const QImage silver = render(state);
+    Task<void> finish = backend.setFinish(
+        {.id = "red", .surfaces = {{"Base", {0xFFD02020u, 0.5, 0.0}}, {"BasePolish", {0xFFD02020u, 0.5, 0.0}},
+                                   {"NoSuchNode", {0xFF00FF00u, 0.5, 0.0}}}});
+    settle(finish);
+    const QImage red = render(state);
+    save(red, QStringLiteral("showcase_laptop_finish.png"));
+    const QRect whole(QPoint(0, 0), kFrame);
+    EXPECT_GT(redShare(red, whole), redShare(silver, whole) + 0.03);
+}
+
 }  // namespace
 }  // namespace vd
