@@ -75,9 +75,10 @@ class GoalReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (g_pickMs <= 0) return;
-        std::printf("pick on the laptop model vs the 100 ms re-render interval: %.2f ms vs 100 ms, ratio %.3f "
-                    "(goal <= 0.25)\n",
-                    g_pickMs, g_pickMs / 100.0);
+        std::printf(
+            "pick on the laptop model vs the 100 ms re-render interval: %.2f ms vs 100 ms, ratio %.3f "
+            "(goal <= 0.25)\n",
+            g_pickMs, g_pickMs / 100.0);
     }
 };
 

@@ -61,11 +61,16 @@ filament::math::mat3f yRotation(double radians) {
 int showcaseFilamentToneMapping(ShowcaseToneMapper toneMapper) {
     using T = filament::ColorGrading::ToneMapping;
     switch (toneMapper) {
-        case ShowcaseToneMapper::linear: return static_cast<int>(T::LINEAR);
-        case ShowcaseToneMapper::filmic: return static_cast<int>(T::FILMIC);
-        case ShowcaseToneMapper::aces: return static_cast<int>(T::ACES);
-        case ShowcaseToneMapper::agx: return static_cast<int>(T::FILMIC);
-        case ShowcaseToneMapper::pbrNeutral: return static_cast<int>(T::EVILS);
+        case ShowcaseToneMapper::linear:
+            return static_cast<int>(T::LINEAR);
+        case ShowcaseToneMapper::filmic:
+            return static_cast<int>(T::FILMIC);
+        case ShowcaseToneMapper::aces:
+            return static_cast<int>(T::ACES);
+        case ShowcaseToneMapper::agx:
+            return static_cast<int>(T::FILMIC);
+        case ShowcaseToneMapper::pbrNeutral:
+            return static_cast<int>(T::EVILS);
     }
     return static_cast<int>(T::LINEAR);
 }
@@ -203,7 +208,8 @@ Task<void> GpuShowcaseBackend::setColorGrade(ShowcaseGrade grade) {
 
 void GpuShowcaseBackend::applyGrade(filament::View& view, const ShowcaseGrade& grade) {
     filament::ColorGrading::Builder builder;
-    builder.toneMapping(static_cast<filament::ColorGrading::ToneMapping>(showcaseFilamentToneMapping(grade.toneMapper)));
+    builder.toneMapping(
+        static_cast<filament::ColorGrading::ToneMapping>(showcaseFilamentToneMapping(grade.toneMapper)));
     if (grade.contrast != 1) builder.contrast(static_cast<float>(grade.contrast));
     if (grade.saturation != 1) builder.saturation(static_cast<float>(grade.saturation));
     if (grade.temperature != 0 || grade.tint != 0)

@@ -137,8 +137,7 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     for (const auto& [node, material] : bindings) {
         const std::optional<utils::Entity> entity = model->first(node);
         if (!entity || !renderables.hasComponent(*entity)) {
-            logDebug("[showcase]",
-                     "device " + asset.id + " has no \"" + node + "\" node - screen stays as modelled");
+            logDebug("[showcase]", "device " + asset.id + " has no \"" + node + "\" node - screen stays as modelled");
             continue;
         }
         const auto instance = renderables.getInstance(*entity);
@@ -156,7 +155,8 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
             _foldRest = localTransform(*fold);
             _hinge = asset.hinge;
         } else {
-            logDebug("[showcase]", "device " + asset.id + " has no \"" + *asset.foldNode + "\" node - it will not fold");
+            logDebug("[showcase]",
+                     "device " + asset.id + " has no \"" + *asset.foldNode + "\" node - it will not fold");
         }
         if (asset.spineNode)
             if (const std::optional<utils::Entity> spine = model->first(*asset.spineNode)) {
@@ -258,8 +258,8 @@ Task<void> GpuShowcaseBackend::setBackdrop(uint32_t color) {
 void GpuShowcaseBackend::applyBackdropColor() {
     const glm::dvec3 linear = showcaseLinearRgb(_backdropColor);
     if (!_sky && _solidBackground)
-        _solidBackground->setColor({static_cast<float>(linear.r), static_cast<float>(linear.g),
-                                    static_cast<float>(linear.b), 1.0f});
+        _solidBackground->setColor(
+            {static_cast<float>(linear.r), static_cast<float>(linear.g), static_cast<float>(linear.b), 1.0f});
     if (_cycloramaTint) {
         const glm::dvec4 tint = showcaseBackdropTint(_backdropColor, _backdropGain);
         _cycloramaTint->setParameter("baseColorFactor",
@@ -332,10 +332,10 @@ void GpuShowcaseBackend::applyFinishTo(ShowcaseModel& model, const ShowcaseFinis
         uint32_t color = surface.color;
         if (node == "Body" && tint) color = (surface.color & 0xFF000000u) | (*tint & 0x00FFFFFFu);
         const glm::dvec3 linear = showcaseLinearRgb(color);
-        material->setParameter("baseColorFactor",
-                               filament::math::float4{static_cast<float>(linear.r), static_cast<float>(linear.g),
-                                                      static_cast<float>(linear.b),
-                                                      static_cast<float>(((color >> 24) & 0xFFu) / 255.0)});
+        material->setParameter(
+            "baseColorFactor",
+            filament::math::float4{static_cast<float>(linear.r), static_cast<float>(linear.g),
+                                   static_cast<float>(linear.b), static_cast<float>(((color >> 24) & 0xFFu) / 255.0)});
         material->setParameter("roughnessFactor", static_cast<float>(surface.roughness));
         material->setParameter("metallicFactor", static_cast<float>(surface.metallic));
     }

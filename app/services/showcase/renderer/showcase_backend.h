@@ -45,8 +45,8 @@ class ShowcaseBackend {
     virtual Task<void> setProps(std::vector<ShowcasePropModel> models) = 0;
 
     // Screen, icon and wallpaper pictures; the caller keeps its pictures.
-    virtual Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots, ShowcaseScreenSlot slot,
-                                        std::optional<QImage> wallpaper) = 0;
+    virtual Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots,
+                                        ShowcaseScreenSlot slot, std::optional<QImage> wallpaper) = 0;
     virtual Task<void> setIconTexture(QImage image) = 0;
     // Tightly packed RGBA rows, top first: picture files and video frames.
     virtual Task<void> setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) = 0;

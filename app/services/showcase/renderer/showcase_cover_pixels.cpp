@@ -40,7 +40,8 @@ ShowcaseCoverPixels showcaseCoverPixels(const QImage& picture, double aspect) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QRect(0, 0, width, height), picture, crop);
     painter.end();
-    ShowcaseCoverPixels pixels{width, height, QByteArray(static_cast<qsizetype>(width) * height * 4, Qt::Uninitialized)};
+    ShowcaseCoverPixels pixels{width, height,
+                               QByteArray(static_cast<qsizetype>(width) * height * 4, Qt::Uninitialized)};
     const qsizetype row = static_cast<qsizetype>(width) * 4;
     for (int y = 0; y < height; ++y) std::memcpy(pixels.rgba.data() + row * y, out.constScanLine(y), row);
     return pixels;

@@ -25,14 +25,10 @@ filament::math::float3 f3(const glm::dvec3& v) {
 
 const std::vector<ShowcaseDeckSurface>& showcaseDeckSurfaces() {
     static const std::vector<ShowcaseDeckSurface> surfaces{
-        {"Keys", {0xFF070708u, 0.82, 0.0}, 1, 0, 0},
-        {"TouchId", {0xFF070708u, 0.82, 0.0}, 0, 0, 0},
-        {"KeyWell", {0xFF050506u, 0.87, 0.0}, 0, 1, 0},
-        {"Base", {0xFFD7D8DAu, 0.3, 1.0}, 0, 0, 1},
-        {"BasePolish", {0xFFD7D8DAu, 0.08, 1.0}, 0, 0, 1},
-        {"Hinge", {0xFF2A2B2Eu, 0.4, 1.0}, 0, 0, 1},
-        {"SpeakerGrilles", {0xFF020202u, 0.9, 1.0}, 0, 0, 1},
-        {"PalmRest", {0xFFD7D8DAu, 0.3, 1.0}, 0, 0, 1},
+        {"Keys", {0xFF070708u, 0.82, 0.0}, 1, 0, 0},          {"TouchId", {0xFF070708u, 0.82, 0.0}, 0, 0, 0},
+        {"KeyWell", {0xFF050506u, 0.87, 0.0}, 0, 1, 0},       {"Base", {0xFFD7D8DAu, 0.3, 1.0}, 0, 0, 1},
+        {"BasePolish", {0xFFD7D8DAu, 0.08, 1.0}, 0, 0, 1},    {"Hinge", {0xFF2A2B2Eu, 0.4, 1.0}, 0, 0, 1},
+        {"SpeakerGrilles", {0xFF020202u, 0.9, 1.0}, 0, 0, 1}, {"PalmRest", {0xFFD7D8DAu, 0.3, 1.0}, 0, 0, 1},
         {"Trackpad", {0xFFDADBDDu, 0.38, 1.0}, 0, 0, 1},
     };
     return surfaces;
@@ -93,8 +89,9 @@ void ShowcaseLaptopDeck::apply(const ShowcaseUiPlane& plane, const ShowcaseRende
         instance->setParameter("screenU", f3(plane.u));
         instance->setParameter("screenV", f3(plane.v));
         instance->setParameter("screenBrightness", static_cast<float>(state.innerOn));
-        instance->setParameter("iconRect", filament::math::float4{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                                                                  static_cast<float>(rect.z), static_cast<float>(rect.w)});
+        instance->setParameter("iconRect",
+                               filament::math::float4{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                                      static_cast<float>(rect.z), static_cast<float>(rect.w)});
         instance->setParameter("iconOpacity", empty ? 0.0f : static_cast<float>(state.icon.opacity));
         instance->setParameter("iconGlow", static_cast<float>(state.icon.glow));
         if (node == "Keys" || node == "KeyWell")

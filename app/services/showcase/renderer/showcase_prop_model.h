@@ -13,7 +13,7 @@ namespace vd {
 
 struct ShowcasePropModel {
     std::string id{};
-    QByteArray modelBytes{};         // glTF binary
+    QByteArray modelBytes{};  // glTF binary
     std::optional<ShowcaseFinish> finish{};
     std::optional<uint32_t> tint{};  // sRGB ARGB
 

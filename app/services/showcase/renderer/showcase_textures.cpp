@@ -20,8 +20,7 @@ filament::Texture::PixelBufferDescriptor descriptorOf(const QByteArray& rgba) {
     auto* copy = new QByteArray(rgba);
     return filament::Texture::PixelBufferDescriptor(
         copy->constData(), static_cast<size_t>(copy->size()), filament::Texture::Format::RGBA,
-        filament::Texture::Type::UBYTE, [](void*, size_t, void* user) { delete static_cast<QByteArray*>(user); },
-        copy);
+        filament::Texture::Type::UBYTE, [](void*, size_t, void* user) { delete static_cast<QByteArray*>(user); }, copy);
 }
 
 void checkSize(const QByteArray& rgba, int width, int height) {

@@ -21,8 +21,10 @@ TEST(ShowcaseCoverPixels, LargePicturesScaleToTheTextureLimitKeepingTheirContent
     ASSERT_EQ(pixels.width, 2048);
     ASSERT_EQ(pixels.height, 4096);
     ASSERT_EQ(pixels.rgba.size(), 2048 * 4096 * 4);
-    auto at = [&](int x, int y) { return reinterpret_cast<const uchar*>(pixels.rgba.constData()) + (y * 2048 + x) * 4; };
-    EXPECT_EQ(at(1024, 100)[0], 255);  // red at the top centre
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const uchar*>(pixels.rgba.constData()) + (y * 2048 + x) * 4;
+    };
+    EXPECT_EQ(at(1024, 100)[0], 255);   // red at the top centre
     EXPECT_EQ(at(1024, 4000)[2], 255);  // blue at the bottom
     EXPECT_EQ(at(1024, 4000)[3], 255);
     // A small picture keeps its pixel size.

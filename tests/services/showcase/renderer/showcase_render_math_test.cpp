@@ -30,8 +30,8 @@ TEST(ShowcaseRenderMath, LiveBlurLimitScalesThirtyTwoByLiveOverExportHeight) {
         double liveHeight;
         int limit;
     };
-    for (const Case& c : {Case{1920, 540, 9}, Case{1080, 2160, 32}, Case{2160, 10, 1}, Case{1080, 1080, 32},
-                          Case{3840, 600, 5}})
+    for (const Case& c :
+         {Case{1920, 540, 9}, Case{1080, 2160, 32}, Case{2160, 10, 1}, Case{1080, 1080, 32}, Case{3840, 600, 5}})
         EXPECT_EQ(showcaseLiveMaxCoc(c.exportHeight, c.liveHeight), c.limit) << c.exportHeight << " " << c.liveHeight;
 }
 
@@ -82,7 +82,7 @@ TEST(ShowcaseRenderMath, BackdropTintDividesByTheGainAndCapsAtOne) {
 
 TEST(ShowcaseRenderMath, IconRectangleFollowsSlotScaleAndOffset) {
     const ShowcaseIconSlots iconSlots{.grid = ShowcaseSlotRect{0.1, 0.2, 0.3, 0.3},
-                                  .dock = ShowcaseSlotRect{0.4, 0.8, 0.6, 0.9}};
+                                      .dock = ShowcaseSlotRect{0.4, 0.8, 0.6, 0.9}};
     ShowcaseIconState icon;
     icon.slot = ShowcaseIconSlot::dock;
     glm::dvec4 r = showcaseIconRect(iconSlots, icon);

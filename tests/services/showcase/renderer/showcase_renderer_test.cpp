@@ -130,8 +130,8 @@ TEST_F(ShowcaseRendererTest, PictureLightAndPickOperationsRunAtOnceBesideTheScen
     std::shared_ptr<ShowcaseGate> gate = fake->hold("device");
     Task<void> device = renderer->loadDevice({.id = "phone"});
     std::vector<Task<void>> ops;
-    ops.push_back(renderer->setScreenTexture(QImage(30, 60, QImage::Format_RGBA8888), std::nullopt,
-                                             ShowcaseScreenSlot::outer));
+    ops.push_back(
+        renderer->setScreenTexture(QImage(30, 60, QImage::Format_RGBA8888), std::nullopt, ShowcaseScreenSlot::outer));
     ops.push_back(renderer->setIconTexture(QImage(64, 64, QImage::Format_RGBA8888)));
     ops.push_back(renderer->setScreenPixels(QByteArray(16, '\0'), 2, 2, ShowcaseScreenSlot::main));
     ops.push_back(renderer->setBackdrop(0xFF102030u));
@@ -146,9 +146,9 @@ TEST_F(ShowcaseRendererTest, PictureLightAndPickOperationsRunAtOnceBesideTheScen
     fake->pickAnswer = ShowcasePick{0.42};
     Task<std::optional<ShowcasePick>> pick = renderer->pick(QPointF(10.4, 20.6));
     EXPECT_EQ(settle(pick), ShowcasePick{0.42});
-    EXPECT_EQ(fake->calls, (Calls{"device phone", "screen 30x60 outer", "icon 64", "pixels 2x2", "backdropColor",
-                                  "fill none", "finish silver", "environment studio", "sky none", "key", "accents 2",
-                                  "grade", "pick"}));
+    EXPECT_EQ(fake->calls,
+              (Calls{"device phone", "screen 30x60 outer", "icon 64", "pixels 2x2", "backdropColor", "fill none",
+                     "finish silver", "environment studio", "sky none", "key", "accents 2", "grade", "pick"}));
     gate->open();
     settle(device);
 

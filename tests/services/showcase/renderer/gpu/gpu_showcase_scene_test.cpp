@@ -110,7 +110,8 @@ class GpuShowcaseSceneTest : public ::testing::Test {
     }
     void lightWithEnvironment() {
         const ShowcaseCatalogEntry env = catalog.ofKind(ShowcaseAssetKind::environment).front();
-        Task<void> lit = backend.setEnvironment({.id = env.id, .bytes = environmentKtx(env.id), .intensity = env.intensity});
+        Task<void> lit =
+            backend.setEnvironment({.id = env.id, .bytes = environmentKtx(env.id), .intensity = env.intensity});
         settle(lit);
     }
     QImage render(const ShowcaseRenderState& state, QSize size = kFrame) {
@@ -288,19 +289,26 @@ TEST_F(GpuShowcaseSceneTest, EnvironmentSkyLightsAndGradeChangeThePicture) {
     save(withLight, QStringLiteral("showcase_environment.png"));
     EXPECT_GT(meanDifference(withLight, plain), 2.0);
 
-    Task<void> accents = backend.setAccentLights({{.position = {0.3, 0.3, 0.3}, .direction = {-0.57, -0.57, -0.57},
-                                                   .intensity = 200000, .coneDeg = 30, .color = 0xFFFF3030u},
-                                                  {}, {}});
+    Task<void> accents = backend.setAccentLights({{.position = {0.3, 0.3, 0.3},
+                                                   .direction = {-0.57, -0.57, -0.57},
+                                                   .intensity = 200000,
+                                                   .coneDeg = 30,
+                                                   .color = 0xFFFF3030u},
+                                                  {},
+                                                  {}});
     settle(accents);
     EXPECT_EQ(backend.accentLightCountForTesting(), 3);
-    Task<void> one = backend.setAccentLights({{.position = {0.3, 0.3, 0.3}, .direction = {-0.57, -0.57, -0.57},
-                                              .intensity = 200000, .coneDeg = 30, .color = 0xFFFF3030u}});
+    Task<void> one = backend.setAccentLights({{.position = {0.3, 0.3, 0.3},
+                                               .direction = {-0.57, -0.57, -0.57},
+                                               .intensity = 200000,
+                                               .coneDeg = 30,
+                                               .color = 0xFFFF3030u}});
     settle(one);
     EXPECT_EQ(backend.accentLightCountForTesting(), 1);
 
-    Task<void> grade = backend.setColorGrade(ShowcaseGrade{}.copyWith(ShowcaseToneMapper::agx, 1.0, std::nullopt,
-                                                                      std::nullopt, std::nullopt, std::nullopt,
-                                                                      std::nullopt, std::nullopt, 0.8));
+    Task<void> grade =
+        backend.setColorGrade(ShowcaseGrade{}.copyWith(ShowcaseToneMapper::agx, 1.0, std::nullopt, std::nullopt,
+                                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.8));
     settle(grade);
     const QImage graded = render(state);
     save(graded, QStringLiteral("showcase_graded.png"));
@@ -412,9 +420,10 @@ TEST_F(GpuShowcaseSceneTest, LaptopFinishGoesToTheDeckForDeckNodes) {
     state.camera.position = laptop.bounds->center() + glm::dvec3(0.0, 0.35, 0.35);
     state.lens.dofScale = 0;
     const QImage silver = render(state);
-    Task<void> finish = backend.setFinish(
-        {.id = "red", .surfaces = {{"Base", {0xFFD02020u, 0.5, 0.0}}, {"BasePolish", {0xFFD02020u, 0.5, 0.0}},
-                                   {"NoSuchNode", {0xFF00FF00u, 0.5, 0.0}}}});
+    Task<void> finish = backend.setFinish({.id = "red",
+                                           .surfaces = {{"Base", {0xFFD02020u, 0.5, 0.0}},
+                                                        {"BasePolish", {0xFFD02020u, 0.5, 0.0}},
+                                                        {"NoSuchNode", {0xFF00FF00u, 0.5, 0.0}}}});
     settle(finish);
     const QImage red = render(state);
     save(red, QStringLiteral("showcase_laptop_finish.png"));
