@@ -91,6 +91,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     filament::Texture* screenTextureForTesting(ShowcaseScreenSlot slot) const { return slotOf(slot).screen; }
     double iconPadForTesting() const { return _iconPad; }
     filament::Texture* iconTextureForTesting() const { return _iconTexture; }
+    const filament::IndirectLight* indirectLightForTesting() const { return _indirectLight; }
+    double backdropGainForTesting() const { return _backdropGain; }
     int accentLightCountForTesting() const { return static_cast<int>(_accentLights.size()); }
     std::vector<bool> propsLoadedForTesting() const;
     // The material the cyclorama draws with, and the fill's, or null.

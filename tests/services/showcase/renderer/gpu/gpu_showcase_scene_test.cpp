@@ -2,6 +2,8 @@
 // its deck, a picture on the screen, picking, and the lighting operations. Frames are written
 // to the temporary folder so a person can look at them.
 #include "fake_showcase_backend_fixture.h"
+#include "framework/logging/log_capture.h"
+#include "phone_glb_fixture.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
@@ -9,6 +11,7 @@
 #include "services/showcase/renderer/showcase_viewer.h"
 
 #include <filament/Texture.h>
+#include <filament/View.h>
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +205,28 @@ TEST_F(GpuShowcaseSceneTest, LaptopLidOpensAndTheDeckFollowsTheScreen) {
         for (int r = 0; r < 4; ++r) EXPECT_NEAR((*backend.foldTransformForTesting())[c][r], rest[c][r], 1e-5);
 }
 
+TEST_F(GpuShowcaseSceneTest, MissingScreenAndFoldNodesLeaveTheModelAsModelled) {
+    LogCapture log;
+    Task<void> plain = backend.loadDevice({.id = "plain", .modelBytes = test::phoneGlb(), .screenNode = "Display"});
+    settle(plain);
+    EXPECT_TRUE(log.contains("[showcase] device plain has no \"Display\" node - screen stays as modelled"));
+    EXPECT_FALSE(backend.foldTransformForTesting());
+
+    ShowcaseDeviceAsset folding{.id = "flat", .modelBytes = test::phoneGlb()};
+    folding.foldNode = "LeafFront";
+    folding.hinge = ShowcaseHinge{};
+    Task<void> flat = backend.loadDevice(folding);
+    settle(flat);
+    EXPECT_TRUE(log.contains("[showcase] device flat has no \"LeafFront\" node - it will not fold"));
+    EXPECT_FALSE(backend.foldTransformForTesting());
+    ShowcaseRenderState state;
+    state.foldAngleDeg = 30;
+    render(state);  // nothing to fold, nothing fails
+
+    Task<void> junk = backend.loadDevice({.id = "junk", .modelBytes = QByteArray("glTF but not really")});
+    EXPECT_THROW(settle(junk), std::runtime_error);
+}
+
 // A picture whose top half is red and bottom half blue, with a white arrow pointing up.
 QImage arrowPicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGBA8888);
@@ -288,6 +313,22 @@ TEST_F(GpuShowcaseSceneTest, EnvironmentSkyLightsAndGradeChangeThePicture) {
     const QImage withLight = render(state);
     save(withLight, QStringLiteral("showcase_environment.png"));
     EXPECT_GT(meanDifference(withLight, plain), 2.0);
+    EXPECT_EQ(backend.backdropGainForTesting(), 2.0);
+
+    // A new rotation or intensity keeps the loaded lighting; a gain of 0 or below counts as 1.
+    const filament::IndirectLight* loaded = backend.indirectLightForTesting();
+    Task<void> turned = backend.setEnvironment(
+        {.id = env.id, .bytes = ktx, .intensity = env.intensity / 2, .rotation = 1.5, .backdropGain = 0});
+    settle(turned);
+    EXPECT_EQ(backend.indirectLightForTesting(), loaded);
+    EXPECT_EQ(backend.backdropGainForTesting(), 1.0);
+    EXPECT_LT(meanDifference(render(state), withLight), 40.0);
+    Task<void> other = backend.setEnvironment({.id = "other", .bytes = ktx, .intensity = env.intensity});
+    settle(other);
+    EXPECT_NE(backend.indirectLightForTesting(), nullptr);
+    // Broken bytes fail the change with the renderer's error.
+    Task<void> broken = backend.setEnvironment({.id = "broken", .bytes = ktx.left(100)});
+    EXPECT_THROW(settle(broken), std::runtime_error);
 
     Task<void> accents = backend.setAccentLights({{.position = {0.3, 0.3, 0.3},
                                                    .direction = {-0.57, -0.57, -0.57},
@@ -310,6 +351,12 @@ TEST_F(GpuShowcaseSceneTest, EnvironmentSkyLightsAndGradeChangeThePicture) {
         backend.setColorGrade(ShowcaseGrade{}.copyWith(ShowcaseToneMapper::agx, 1.0, std::nullopt, std::nullopt,
                                                        std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.8));
     settle(grade);
+    const filament::ColorGrading* grading = backend.viewerForTesting()->view().getColorGrading();
+    Task<void> same =
+        backend.setColorGrade(ShowcaseGrade{}.copyWith(ShowcaseToneMapper::agx, 1.0, std::nullopt, std::nullopt,
+                                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.8));
+    settle(same);
+    EXPECT_EQ(backend.viewerForTesting()->view().getColorGrading(), grading);
     const QImage graded = render(state);
     save(graded, QStringLiteral("showcase_graded.png"));
     EXPECT_GT(meanDifference(graded, withLight), 2.0);
