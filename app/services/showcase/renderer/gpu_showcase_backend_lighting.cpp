@@ -217,10 +217,10 @@ void GpuShowcaseBackend::applyGrade(filament::View& view, const ShowcaseGrade& g
     if (grade.shadows != 0 || grade.highlights != 0)
         builder.shadowsMidtonesHighlights({1, 1, 1, static_cast<float>(grade.shadows)}, {1, 1, 1, 0},
                                           {1, 1, 1, static_cast<float>(grade.highlights)}, {0, 0.333f, 0.55f, 1});
-    filament::ColorGrading* grading = builder.build(_viewer->engine());
-    view.setColorGrading(grading);
-    if (_liveGrading && _liveGrading != grading) _viewer->engine().destroy(_liveGrading);
-    _liveGrading = grading;
+    filament::Engine& engine = _viewer->engine();
+    _liveGrading = showcaseSwapOwned(
+        _liveGrading, builder.build(engine), [&view](filament::ColorGrading* next) { view.setColorGrading(next); },
+        [&engine](filament::ColorGrading* old) { engine.destroy(old); });
     filament::View::VignetteOptions vignette;
     vignette.enabled = grade.vignette > 0;
     vignette.midPoint = static_cast<float>(showcaseVignetteMidPoint(grade.vignette));

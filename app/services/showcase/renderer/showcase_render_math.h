@@ -53,4 +53,13 @@ double showcaseSunRadius(double softness);
 // A spot light's (inner, outer) cone in radians for a cone angle in degrees.
 std::pair<double, double> showcaseSpotCone(double coneDeg);
 
+// Puts next in place with set, then disposes old unless it is next itself; returns next. The new
+// object is in use before the old one goes, so the renderer never sees a destroyed one.
+template <typename T, typename Set, typename Dispose>
+T* showcaseSwapOwned(T* old, T* next, Set set, Dispose dispose) {
+    set(next);
+    if (old && old != next) dispose(old);
+    return next;
+}
+
 }  // namespace vd

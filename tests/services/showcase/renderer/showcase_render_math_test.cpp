@@ -116,5 +116,16 @@ TEST(ShowcaseRenderMath, KeyLightSoftnessAndSpotCones) {
     EXPECT_DOUBLE_EQ(inner, 0.6 * M_PI / 6);
 }
 
+TEST(ShowcaseRenderMath, SwapOwnedSetsTheNewBeforeDisposingTheOldButNeverItself) {
+    int a = 1, b = 2;
+    std::vector<std::string> steps;
+    auto set = [&steps](int* p) { steps.push_back("set " + std::to_string(*p)); };
+    auto dispose = [&steps](int* p) { steps.push_back("dispose " + std::to_string(*p)); };
+    EXPECT_EQ(showcaseSwapOwned<int>(nullptr, &a, set, dispose), &a);
+    EXPECT_EQ(showcaseSwapOwned(&a, &b, set, dispose), &b);
+    EXPECT_EQ(showcaseSwapOwned(&b, &b, set, dispose), &b);
+    EXPECT_EQ(steps, (std::vector<std::string>{"set 1", "set 2", "dispose 1", "set 2"}));
+}
+
 }  // namespace
 }  // namespace vd
