@@ -81,6 +81,20 @@ double meanDifference(const QImage& a, const QImage& b) {
     return total / (a.width() * a.height() * 3.0);
 }
 
+// A picture whose top half is red and bottom half blue, with a white arrow pointing up.
+QImage arrowPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGBA8888);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width, height / 2, QColor(220, 30, 30));
+    painter.fillRect(0, height / 2, width, height - height / 2, QColor(30, 60, 220));
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    const QPointF tip(width / 2.0, height * 0.3);
+    painter.drawPolygon(QPolygonF({tip, QPointF(width * 0.4, height * 0.45), QPointF(width * 0.6, height * 0.45)}));
+    painter.end();
+    return image;
+}
+
 class GpuShowcaseSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -139,10 +153,10 @@ TEST_F(GpuShowcaseSceneTest, FoldableFoldsFromShutToOpenFlat) {
     Task<void> load = backend.loadDevice(deviceAsset(duo));
     settle(load);
     ASSERT_TRUE(backend.foldTransformForTesting());
-    QImage picture(400, 300, QImage::Format_RGBA8888);
-    picture.fill(QColor(40, 120, 230));
-    Task<void> screen = backend.setScreenTexture(picture, std::nullopt, ShowcaseScreenSlot::main, std::nullopt);
+    Task<void> screen =
+        backend.setScreenTexture(arrowPicture(400, 300), std::nullopt, ShowcaseScreenSlot::main, std::nullopt);
     settle(screen);
+    QImage picture(200, 300, QImage::Format_RGBA8888);
     picture.fill(QColor(230, 120, 40));
     Task<void> cover = backend.setScreenTexture(picture, std::nullopt, ShowcaseScreenSlot::outer, std::nullopt);
     settle(cover);
@@ -175,9 +189,8 @@ TEST_F(GpuShowcaseSceneTest, LaptopLidOpensAndTheDeckFollowsTheScreen) {
     settle(load);
     ASSERT_NE(backend.deckForTesting(), nullptr);
     EXPECT_EQ(backend.deckForTesting()->instanceCount(), showcaseDeckSurfaces().size());
-    QImage picture(640, 400, QImage::Format_RGBA8888);
-    picture.fill(QColor(250, 250, 250));
-    Task<void> screen = backend.setScreenTexture(picture, std::nullopt, ShowcaseScreenSlot::main, std::nullopt);
+    Task<void> screen =
+        backend.setScreenTexture(arrowPicture(640, 400), std::nullopt, ShowcaseScreenSlot::main, std::nullopt);
     settle(screen);
 
     lightWithEnvironment();
@@ -225,20 +238,6 @@ TEST_F(GpuShowcaseSceneTest, MissingScreenAndFoldNodesLeaveTheModelAsModelled) {
 
     Task<void> junk = backend.loadDevice({.id = "junk", .modelBytes = QByteArray("glTF but not really")});
     EXPECT_THROW(settle(junk), std::runtime_error);
-}
-
-// A picture whose top half is red and bottom half blue, with a white arrow pointing up.
-QImage arrowPicture(int width, int height) {
-    QImage image(width, height, QImage::Format_RGBA8888);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, width, height / 2, QColor(220, 30, 30));
-    painter.fillRect(0, height / 2, width, height - height / 2, QColor(30, 60, 220));
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    const QPointF tip(width / 2.0, height * 0.3);
-    painter.drawPolygon(QPolygonF({tip, QPointF(width * 0.4, height * 0.45), QPointF(width * 0.6, height * 0.45)}));
-    painter.end();
-    return image;
 }
 
 TEST_F(GpuShowcaseSceneTest, PictureOnTheScreenIsUprightAtItsTextureSizeAndPicksTheScreen) {
