@@ -14,6 +14,8 @@ namespace vd {
 namespace {
 
 constexpr int kBorder = 8;
+// The OpenGL back-end's limit; Filament ends the process rather than refuse a larger texture.
+constexpr int kMaxTextureEdge = 16384;
 
 filament::Texture::PixelBufferDescriptor descriptorOf(const QByteArray& rgba) {
     // The engine uploads later: the descriptor keeps its own copy of the bytes alive.
@@ -24,7 +26,8 @@ filament::Texture::PixelBufferDescriptor descriptorOf(const QByteArray& rgba) {
 }
 
 void checkSize(const QByteArray& rgba, int width, int height) {
-    if (width < 1 || height < 1 || static_cast<uint64_t>(rgba.size()) != uint64_t(width) * uint64_t(height) * 4u)
+    if (width < 1 || height < 1 || width > kMaxTextureEdge || height > kMaxTextureEdge ||
+        static_cast<uint64_t>(rgba.size()) != uint64_t(width) * uint64_t(height) * 4u)
         throw std::invalid_argument("Showcase pixels do not match their size");
 }
 

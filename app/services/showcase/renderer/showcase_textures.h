@@ -19,7 +19,7 @@ QImage showcaseWithTransparentBorder(const QImage& image);
 
 // A new 2D texture of width × height, 8-bit sRGB with linear alpha, holding the RGBA bytes at
 // level 0 and, with mipmaps, a full generated mip chain. Throws std::invalid_argument when the
-// bytes do not fill the size.
+// bytes do not fill the size or an edge is outside 1..16384.
 filament::Texture* showcaseUploadTexture(filament::Engine& engine, const QByteArray& rgba, int width, int height,
                                          bool mipmaps = true);
 // Replaces level 0 of a texture of the same size and regenerates its mip chain.

@@ -258,6 +258,13 @@ TEST_F(GpuShowcaseSceneTest, PictureOnTheScreenIsUprightAtItsTextureSizeAndPicks
     Task<void> again = backend.setScreenPixels(pixels.rgba, pixels.width, pixels.height, ShowcaseScreenSlot::main);
     settle(again);
     EXPECT_EQ(backend.screenTextureForTesting(ShowcaseScreenSlot::main), texture);
+    // Bytes that do not fill the size, or a size past the GPU's limit, are refused.
+    for (const QSize size : {QSize(2048, 4095), QSize(20000, 1), QSize(0, 0)}) {
+        const QByteArray bytes(qsizetype(size.width()) * size.height() * 4, '\0');
+        Task<void> refused = backend.setScreenPixels(size == QSize(2048, 4095) ? pixels.rgba : bytes, size.width(),
+                                                     size.height(), ShowcaseScreenSlot::main);
+        EXPECT_THROW(settle(refused), std::invalid_argument);
+    }
 
     // Straight on, the screen fills the middle of a portrait frame.
     ShowcaseRenderState state;
