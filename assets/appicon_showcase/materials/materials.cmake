@@ -4,3 +4,13 @@ vd_compile_materials(vd_showcase_materials
   OUTPUT_DIR ${VD_ASSETS_BUILD_DIR}/appicon_showcase/materials
   SOURCES ${vd_showcase_material_sources})
 add_dependencies(vd_assets vd_showcase_materials)
+
+# The laptop deck's key legends picture (white glyphs in the alpha channel).
+add_custom_command(OUTPUT ${VD_ASSETS_BUILD_DIR}/appicon_showcase/macbook_pro_legends.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VD_ASSETS_BUILD_DIR}/appicon_showcase
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/../macbook_pro_legends.png
+          ${VD_ASSETS_BUILD_DIR}/appicon_showcase/macbook_pro_legends.png
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../macbook_pro_legends.png
+  VERBATIM)
+add_custom_target(vd_showcase_legends DEPENDS ${VD_ASSETS_BUILD_DIR}/appicon_showcase/macbook_pro_legends.png)
+add_dependencies(vd_showcase_materials vd_showcase_legends)

@@ -214,10 +214,13 @@ ModelBuild foldable() {
         for (glm::vec2& uv : m.uvs) uv.x = uFrom + uv.x * 0.5f;
         return m;
     };
-    s.addMeshNode("Glass",
-                  roundedPlate({0, 0, front + 0.0001f}, {1, 0, 0}, {0, 1, 0}, 2 * leafW + gap - 2 * bevel,
-                               h - 2 * bevel, 0.0012f, 4),
-                  mats.glass);
+    // The inner glass in two halves, one per leaf, so the front leaf takes its half along.
+    const float glassW = leafW - bevel, glassX = gap / 2 + glassW / 2;
+    const auto glassHalf = [&](float sign) {
+        return roundedPlate({sign * glassX, 0, front + 0.0001f}, {1, 0, 0}, {0, 1, 0}, glassW, h - 2 * bevel, 0.0012f,
+                            4);
+    };
+    s.addMeshNode("Glass", glassHalf(-1), mats.glass);
     s.addMeshNode("ScreenInnerL", halfScreen(-1, 0.0f), mats.screen);
     // Camera on the fixed leaf's back: it stays outside when folded.
     const float back = -d / 2;
@@ -238,6 +241,7 @@ ModelBuild foldable() {
     const int leaf = s.addNode("LeafFront");
     s.addMeshNode("LeafBody", roundedSlab(leafW, h, d, rightCorners, bevel, 12, 4).transformed(at({cx, 0, 0})),
                   leafBody, leaf);
+    s.addMeshNode("Glass", glassHalf(1), mats.glass, leaf);
     s.addMeshNode("ScreenInnerR", halfScreen(1, 0.5f), mats.screen, leaf);
     const float coverW = leafW - 0.0075f, coverH = h - 0.0120f;
     const glm::vec3 coverCentre{cx, 0, back - kScreenLift};

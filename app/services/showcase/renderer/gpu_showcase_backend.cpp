@@ -3,17 +3,23 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_frame_stats.h"
+#include "services/showcase/renderer/showcase_laptop_deck.h"
 #include "services/showcase/renderer/showcase_model.h"
+#include "services/showcase/renderer/showcase_render_math.h"
 #include "services/showcase/renderer/showcase_screen_material.h"
 #include "services/showcase/renderer/showcase_viewer.h"
 
 #include <filament/Camera.h>
 #include <filament/ColorGrading.h>
 #include <filament/Engine.h>
+#include <filament/IndirectLight.h>
 #include <filament/LightManager.h>
+#include <filament/Material.h>
 #include <filament/MaterialInstance.h>
 #include <filament/RenderableManager.h>
 #include <filament/Scene.h>
+#include <filament/Skybox.h>
+#include <filament/Texture.h>
 #include <filament/TransformManager.h>
 #include <filament/View.h>
 #include <utils/EntityManager.h>
@@ -33,24 +39,15 @@ constexpr int kFrameIntervalMs = 16;
 constexpr int kFirstFrameWaitMs = 3000;
 constexpr int kMaxTextureEdge = 16384;
 constexpr uint8_t kDepthOfFieldRings = 17;
-constexpr double kExposureEv100 = 14.0;
-constexpr double kNearM = 0.01;
-constexpr double kFarM = 50.0;
 
 GpuShowcaseBackend*& startedBackend() {
     static GpuShowcaseBackend* backend = nullptr;
     return backend;
 }
 
-double srgbToLinear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 filament::math::float3 linearColor(uint32_t argb) {
-    auto channel = [argb](int shift) {
-        return static_cast<float>(srgbToLinear(static_cast<double>((argb >> shift) & 0xFFu) / 255.0));
-    };
-    return {channel(16), channel(8), channel(0)};
+    const glm::dvec3 c = showcaseLinearRgb(argb);
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
 }
 
 filament::LightManager::ShadowOptions showcaseShadowOptions() {
@@ -157,10 +154,12 @@ void GpuShowcaseBackend::setupView() {
     dof.backgroundRingCount = kDepthOfFieldRings;
     dof.fastGatherRingCount = kDepthOfFieldRings;
     view.setDepthOfFieldOptions(dof);
-    view.setColorGrading(filament::ColorGrading::Builder()
-                             .toneMapping(filament::ColorGrading::ToneMapping::LINEAR)
-                             .build(_viewer->engine()));
-    _viewer->camera().setExposure(16.0f, static_cast<float>(256.0 / std::exp2(kExposureEv100)), 100.0f);
+    applyGrade(view, _grade);
+    _viewer->camera().setExposure(16.0f, static_cast<float>(showcaseShutterSeconds(16.0)),
+                                  static_cast<float>(kShowcaseIso));
+    // The backdrop colour shows where no model is; black until the first setBackdrop.
+    _solidBackground = filament::Skybox::Builder().color({0, 0, 0, 1}).build(_viewer->engine());
+    _viewer->scene().setSkybox(_solidBackground);
 }
 
 void GpuShowcaseBackend::addKeyLight() {
@@ -171,7 +170,7 @@ void GpuShowcaseBackend::addKeyLight() {
         .direction({static_cast<float>(direction.x), static_cast<float>(direction.y), static_cast<float>(direction.z)})
         .color(linearColor(key.color))
         .intensity(static_cast<float>(key.intensity))
-        .sunAngularRadius(static_cast<float>(key.softness))
+        .sunAngularRadius(static_cast<float>(showcaseSunRadius(key.softness)))
         .castShadows(true)
         .shadowOptions(showcaseShadowOptions())
         .build(_viewer->engine(), light);
@@ -193,7 +192,7 @@ Task<int> GpuShowcaseBackend::attachTexture(QSizeF size) {
     v.attach(width, height);
     _liveTextureId = _nextTextureId++;
     newFirstFrameWaiter();
-    if (_lastState) applyCamera(*_lastState);
+    if (_lastState) applyLens(v.camera(), *_lastState, liveAspect());
     co_return *_liveTextureId;
 }
 
@@ -233,12 +232,8 @@ void GpuShowcaseBackend::setLivePaused(bool paused) {
 }
 
 Task<void> GpuShowcaseBackend::setLiveMaxCoc(int limit) {
-    filament::View& view = viewer().view();
     _liveMaxCoc = std::clamp(limit, 0, 32);
-    filament::View::DepthOfFieldOptions dof = view.getDepthOfFieldOptions();
-    dof.maxForegroundCOC = static_cast<uint16_t>(_liveMaxCoc);
-    dof.maxBackgroundCOC = static_cast<uint16_t>(_liveMaxCoc);
-    view.setDepthOfFieldOptions(dof);
+    if (_lastState) syncDof(viewer().view(), *_lastState, true);
     co_return;
 }
 
@@ -263,106 +258,20 @@ void GpuShowcaseBackend::onFrame() {
     _frameClock.restart();
 }
 
-Task<void> GpuShowcaseBackend::apply(ShowcaseRenderState state) {
-    viewer();
-    _lastState = state;
-    applyCamera(state);
-    applyDevicePose(state);
-    co_return;
-}
-
-void GpuShowcaseBackend::applyCamera(const ShowcaseRenderState& state) {
-    filament::Camera& camera = _viewer->camera();
-    const glm::dvec3 eye = state.camera.position;
-    const glm::dvec3 target = state.camera.target;
-    glm::dvec3 forward = target - eye;
-    if (glm::length(forward) < 1e-9) forward = {0, 0, -1};
-    forward = glm::normalize(forward);
-    glm::dvec3 right = glm::cross(forward, glm::dvec3(0, 1, 0));
-    if (glm::length(right) < 1e-9) right = {1, 0, 0};
-    right = glm::normalize(right);
-    const glm::dvec3 level = glm::cross(right, forward);
-    const glm::dvec3 up = std::cos(state.camera.roll) * level + std::sin(state.camera.roll) * right;
-    camera.lookAt({eye.x, eye.y, eye.z}, {target.x, target.y, target.z}, {up.x, up.y, up.z});
-    const double aspect =
-        _viewer->attached() ? static_cast<double>(_viewer->width()) / static_cast<double>(_viewer->height()) : 1.0;
-    camera.setLensProjection(state.camera.focalLengthMm, aspect, kNearM, kFarM);
-    camera.setFocusDistance(static_cast<float>(state.lens.focusDistanceM));
-    // The exposure stays at EV 14 whatever the aperture, so the f-number only shapes the blur.
-    const double fStop = std::max(state.lens.fStop, 0.5);
-    camera.setExposure(static_cast<float>(fStop), static_cast<float>(fStop * fStop / std::exp2(kExposureEv100)),
-                       100.0f);
-    filament::View::DepthOfFieldOptions dof = _viewer->view().getDepthOfFieldOptions();
-    dof.enabled = state.lens.dofScale > 0;
-    dof.cocScale = static_cast<float>(std::max(state.lens.dofScale, 0.0));
-    _viewer->view().setDepthOfFieldOptions(dof);
-}
-
-void GpuShowcaseBackend::applyDevicePose(const ShowcaseRenderState& state) {
-    if (!_device) return;
-    filament::TransformManager& transforms = _viewer->engine().getTransformManager();
-    const glm::mat4 pose(state.devicePose);
-    filament::math::mat4f matrix;
-    std::copy_n(glm::value_ptr(pose), 16, &matrix[0][0]);
-    transforms.setTransform(transforms.getInstance(_device->root()), matrix);
-}
-
-Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
-    ShowcaseViewer& v = viewer();
-    auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
-    filament::RenderableManager& renderables = v.engine().getRenderableManager();
-    auto bind = [&](const std::string& node, filament::MaterialInstance& screen) {
-        for (utils::Entity entity : model->named(node)) {
-            if (!renderables.hasComponent(entity)) continue;
-            const auto instance = renderables.getInstance(entity);
-            for (size_t i = 0; i < renderables.getPrimitiveCount(instance); ++i)
-                renderables.setMaterialInstanceAt(instance, i, &screen);
-        }
-    };
-    const std::vector<std::string> mainNodes =
-        asset.screenNodes.empty() ? std::vector<std::string>{asset.screenNode} : asset.screenNodes;
-    for (const std::string& node : mainNodes) bind(node, _screens->main());
-    if (asset.outerScreenNode) bind(*asset.outerScreenNode, _screens->outer());
-    model->addTo(v.scene());
-    // The old model goes only once its successor is in the scene.
-    std::unique_ptr<ShowcaseModel> previous = std::exchange(_device, std::move(model));
-    previous.reset();
-    if (_lastState) applyDevicePose(*_lastState);
-    co_return;
-}
-
-Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
-    ShowcaseViewer& v = viewer();
-    auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
-    model->addTo(v.scene());
-    std::unique_ptr<ShowcaseModel> previous = std::exchange(_backdrop, std::move(model));
-    previous.reset();
-    co_return;
-}
-
-Task<void> GpuShowcaseBackend::setProps(std::vector<ShowcasePropModel> models) {
-    ShowcaseViewer& v = viewer();
-    std::vector<std::unique_ptr<ShowcaseModel>> props;
-    for (const ShowcasePropModel& prop : models)
-        props.push_back(std::make_unique<ShowcaseModel>(*_models, prop.modelBytes));
-    for (const auto& prop : props) prop->addTo(v.scene());
-    std::swap(_props, props);
-    props.clear();
-    co_return;
-}
-
 Task<QByteArray> GpuShowcaseBackend::renderFrame(ShowcaseRenderState state, QSize size) {
     ShowcaseViewer& v = viewer();
     if (size.width() < 1 || size.height() < 1 || size.width() > kMaxTextureEdge || size.height() > kMaxTextureEdge)
         throw std::invalid_argument("Showcase frame size out of range");
     _lastState = state;
-    applyDevicePose(state);
-    applyCamera(state);
-    filament::Camera& camera = v.camera();
-    camera.setLensProjection(state.camera.focalLengthMm,
-                             static_cast<double>(size.width()) / static_cast<double>(size.height()), kNearM, kFarM);
+    if (_device) setRootTransform(*_device, state.devicePose);
+    applyFold(state);
+    applyIcon(state);
+    applyProps(state);
+    applyCamera(v.camera(), state, static_cast<double>(size.width()) / static_cast<double>(size.height()));
+    syncDof(v.view(), state, false);
     QImage frame = v.renderOffscreen(size.width(), size.height());
-    applyCamera(state);
+    applyCamera(v.camera(), state, liveAspect());
+    syncDof(v.view(), state, true);
     QByteArray rgba(static_cast<qsizetype>(size.width()) * size.height() * 4, Qt::Uninitialized);
     const qsizetype rowBytes = static_cast<qsizetype>(size.width()) * 4;
     for (int y = 0; y < size.height(); ++y) {
@@ -375,10 +284,22 @@ Task<QByteArray> GpuShowcaseBackend::renderFrame(ShowcaseRenderState state, QSiz
 
 Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     if (!_viewer) co_return;
-    _device.reset();
+    forgetDevice();
+    _cyclorama.reset();
+    _cycloramaTint = nullptr;
     _backdrop.reset();
     _props.clear();
     _screens->resetScreens();
+    for (ScreenSlotState& slot : _slots) {
+        destroyTexture(slot.screen);
+        destroyTexture(slot.wallpaper);
+        slot = {};
+    }
+    destroyTexture(_iconTexture);
+    _iconPad = 0;
+    dropFillTexture();
+    clearSky();
+    _solidBackground->setColor({0, 0, 0, 1});
     _lastState.reset();
 }
 
@@ -393,9 +314,42 @@ void GpuShowcaseBackend::teardown() {
     _liveTextureId.reset();
     _liveImage = QImage();
     _lastState.reset();
-    _device.reset();
-    _backdrop.reset();
-    _props.clear();
+    if (_viewer) {
+        forgetDevice();
+        _cycloramaTint = nullptr;
+        _cyclorama.reset();
+        _backdrop.reset();
+        _props.clear();
+        for (ScreenSlotState& slot : _slots) {
+            destroyTexture(slot.screen);
+            destroyTexture(slot.wallpaper);
+            slot = {};
+        }
+        destroyTexture(_iconTexture);
+        dropFillTexture();
+        filament::Engine& engine = _viewer->engine();
+        if (_fillInstance) engine.destroy(_fillInstance);
+        if (_fillMaterial) engine.destroy(_fillMaterial);
+        _fillInstance = nullptr;
+        _fillMaterial = nullptr;
+        _viewer->scene().setSkybox(nullptr);
+        _viewer->scene().setIndirectLight(nullptr);
+        if (_sky) engine.destroy(_sky);
+        destroyTexture(_skyTexture);
+        if (_solidBackground) engine.destroy(_solidBackground);
+        if (_indirectLight) engine.destroy(_indirectLight);
+        destroyTexture(_iblTexture);
+        _sky = nullptr;
+        _solidBackground = nullptr;
+        _indirectLight = nullptr;
+        _environmentId.reset();
+        for (utils::Entity light : _accentLights) {
+            _viewer->scene().remove(light);
+            engine.destroy(light);
+            utils::EntityManager::get().destroy(light);
+        }
+        _accentLights.clear();
+    }
     _screens.reset();
     _models.reset();
     if (_viewer) {
@@ -404,14 +358,21 @@ void GpuShowcaseBackend::teardown() {
             _viewer->engine().destroy(light);
             utils::EntityManager::get().destroy(light);
         }
-        if (const filament::ColorGrading* grading = _viewer->view().getColorGrading()) {
-            _viewer->view().setColorGrading(nullptr);
-            _viewer->engine().destroy(grading);
-        }
+        _viewer->view().setColorGrading(nullptr);
+        if (_liveGrading) _viewer->engine().destroy(_liveGrading);
     }
+    _liveGrading = nullptr;
+    _grade = {};
+    _liveDof.reset();
+    _liveMaxCoc = 0;
     _keyLight = 0;
     _viewer.reset();
     if (startedBackend() == this) startedBackend() = nullptr;
+}
+
+void GpuShowcaseBackend::destroyTexture(filament::Texture*& texture) {
+    if (texture && _viewer) _viewer->engine().destroy(texture);
+    texture = nullptr;
 }
 
 std::unique_ptr<ShowcaseBackend> createShowcaseBackend() {

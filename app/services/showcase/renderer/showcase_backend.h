@@ -5,16 +5,20 @@
 #include "framework/async/task.h"
 #include "services/showcase/renderer/showcase_backdrop_asset.h"
 #include "services/showcase/renderer/showcase_device_asset.h"
+#include "services/showcase/renderer/showcase_icon_slots.h"
+#include "services/showcase/renderer/showcase_pick.h"
 #include "services/showcase/renderer/showcase_prop_model.h"
 #include "services/showcase/renderer/showcase_renderer_availability.h"
 #include "services/showcase/scene/showcase_shot.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QSizeF>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vd {
@@ -39,6 +43,28 @@ class ShowcaseBackend {
     virtual Task<void> loadDevice(ShowcaseDeviceAsset asset) = 0;
     virtual Task<void> loadBackdrop(ShowcaseBackdropAsset asset) = 0;
     virtual Task<void> setProps(std::vector<ShowcasePropModel> models) = 0;
+
+    // Screen, icon and wallpaper pictures; the caller keeps its pictures.
+    virtual Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots,
+                                        ShowcaseScreenSlot slot, std::optional<QImage> wallpaper) = 0;
+    virtual Task<void> setIconTexture(QImage image) = 0;
+    // Tightly packed RGBA rows, top first: picture files and video frames.
+    virtual Task<void> setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) = 0;
+
+    // sRGB ARGB colours.
+    virtual Task<void> setBackdrop(uint32_t color) = 0;
+    virtual Task<void> setBackdropFill(std::optional<QImage> image) = 0;
+    virtual Task<void> setFinish(ShowcaseFinish finish) = 0;
+
+    virtual Task<void> setEnvironment(ShowcaseEnvironment environment) = 0;
+    // Sky KTX bytes, or none to show the backdrop again.
+    virtual Task<void> setEnvironmentBackground(std::optional<QByteArray> sky) = 0;
+    virtual Task<void> setKeyLight(ShowcaseKeyLight keyLight) = 0;
+    virtual Task<void> setAccentLights(std::vector<ShowcaseAccentLight> lights) = 0;
+    virtual Task<void> setColorGrade(ShowcaseGrade grade) = 0;
+
+    // The surface under a live-texture pixel (physical pixels from the top-left), or none.
+    virtual Task<std::optional<ShowcasePick>> pick(QPointF offset) = 0;
 
     // An opaque frame of size pixels, RGBA rows top first, tightly packed.
     virtual Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) = 0;

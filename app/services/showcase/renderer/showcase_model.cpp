@@ -35,6 +35,12 @@ ShowcaseModel::ShowcaseModel(ShowcaseModelLoader& loader, const QByteArray& byte
         throw std::runtime_error("the model's resources could not be loaded");
     }
     _asset->releaseSourceData();
+    try {
+        _triangles = readShowcaseGlbTriangles(bytes);
+    } catch (const std::exception&) {
+        // gltfio read it, so it draws; it just cannot be picked.
+        _triangles.clear();
+    }
 }
 
 ShowcaseModel::~ShowcaseModel() {
@@ -45,6 +51,22 @@ ShowcaseModel::~ShowcaseModel() {
 void ShowcaseModel::addTo(filament::Scene& scene) {
     scene.addEntities(_asset->getEntities(), _asset->getEntityCount());
     _scene = &scene;
+}
+
+void ShowcaseModel::removeFromScene() {
+    if (!_scene) return;
+    _scene->removeEntities(_asset->getEntities(), _asset->getEntityCount());
+    _scene = nullptr;
+}
+
+std::optional<utils::Entity> ShowcaseModel::first(const std::string& name) const {
+    utils::Entity entity;
+    if (_asset->getEntitiesByName(name.c_str(), &entity, 1) == 0) return std::nullopt;
+    return entity;
+}
+
+std::vector<utils::Entity> ShowcaseModel::entities() const {
+    return {_asset->getEntities(), _asset->getEntities() + _asset->getEntityCount()};
 }
 
 utils::Entity ShowcaseModel::root() const {

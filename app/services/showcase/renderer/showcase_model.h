@@ -6,7 +6,10 @@
 
 #include <utils/Entity.h>
 
+#include "services/showcase/renderer/showcase_glb_triangles.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,14 +53,24 @@ class ShowcaseModel {
     ShowcaseModel& operator=(const ShowcaseModel&) = delete;
 
     void addTo(filament::Scene& scene);
+    // Out of the scene it was added to; addTo puts it back.
+    void removeFromScene();
+    bool inScene() const { return _scene != nullptr; }
     utils::Entity root() const;
+    // Every entity of the model.
+    std::vector<utils::Entity> entities() const;
     // Entities whose node has this name.
     std::vector<utils::Entity> named(const std::string& name) const;
+    // The first entity with this name, or none.
+    std::optional<utils::Entity> first(const std::string& name) const;
+    // The model's triangles by node, for picking; empty when its meshes could not be read.
+    const std::vector<ShowcaseNodeTriangles>& triangles() const { return _triangles; }
 
   private:
     ShowcaseModelLoader& _loader;
     gltfio::FilamentAsset* _asset = nullptr;
     filament::Scene* _scene = nullptr;
+    std::vector<ShowcaseNodeTriangles> _triangles{};
 };
 
 }  // namespace vd

@@ -1,6 +1,8 @@
 // A prop's model as the scene places it.
 #pragma once
 
+#include "services/showcase/scene/showcase_catalog_entry.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -11,7 +13,8 @@ namespace vd {
 
 struct ShowcasePropModel {
     std::string id{};
-    QByteArray modelBytes{};         // glTF binary
+    QByteArray modelBytes{};  // glTF binary
+    std::optional<ShowcaseFinish> finish{};
     std::optional<uint32_t> tint{};  // sRGB ARGB
 
     bool operator==(const ShowcasePropModel&) const = default;

@@ -200,6 +200,59 @@ Task<void> ShowcaseRenderer::setProps(std::vector<ShowcasePropModel> models) {
     return chained<void>(_sceneChain, [models](ShowcaseBackend& backend) { return backend.setProps(models); });
 }
 
+Task<void> ShowcaseRenderer::setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots,
+                                              ShowcaseScreenSlot slot, std::optional<QImage> wallpaper) {
+    return run<void>([image, iconSlots, slot, wallpaper](ShowcaseBackend& backend) {
+        return backend.setScreenTexture(image, iconSlots, slot, wallpaper);
+    });
+}
+
+Task<void> ShowcaseRenderer::setIconTexture(QImage image) {
+    return run<void>([image](ShowcaseBackend& backend) { return backend.setIconTexture(image); });
+}
+
+Task<void> ShowcaseRenderer::setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) {
+    return run<void>([rgba, width, height, slot](ShowcaseBackend& backend) {
+        return backend.setScreenPixels(rgba, width, height, slot);
+    });
+}
+
+Task<void> ShowcaseRenderer::setBackdrop(uint32_t color) {
+    return run<void>([color](ShowcaseBackend& backend) { return backend.setBackdrop(color); });
+}
+
+Task<void> ShowcaseRenderer::setBackdropFill(std::optional<QImage> image) {
+    return run<void>([image](ShowcaseBackend& backend) { return backend.setBackdropFill(image); });
+}
+
+Task<void> ShowcaseRenderer::setFinish(ShowcaseFinish finish) {
+    return run<void>([finish](ShowcaseBackend& backend) { return backend.setFinish(finish); });
+}
+
+Task<void> ShowcaseRenderer::setEnvironment(ShowcaseEnvironment environment) {
+    return run<void>([environment](ShowcaseBackend& backend) { return backend.setEnvironment(environment); });
+}
+
+Task<void> ShowcaseRenderer::setEnvironmentBackground(std::optional<QByteArray> sky) {
+    return run<void>([sky](ShowcaseBackend& backend) { return backend.setEnvironmentBackground(sky); });
+}
+
+Task<void> ShowcaseRenderer::setKeyLight(ShowcaseKeyLight keyLight) {
+    return run<void>([keyLight](ShowcaseBackend& backend) { return backend.setKeyLight(keyLight); });
+}
+
+Task<void> ShowcaseRenderer::setAccentLights(std::vector<ShowcaseAccentLight> lights) {
+    return run<void>([lights](ShowcaseBackend& backend) { return backend.setAccentLights(lights); });
+}
+
+Task<void> ShowcaseRenderer::setColorGrade(ShowcaseGrade grade) {
+    return run<void>([grade](ShowcaseBackend& backend) { return backend.setColorGrade(grade); });
+}
+
+Task<std::optional<ShowcasePick>> ShowcaseRenderer::pick(QPointF offset) {
+    return run<std::optional<ShowcasePick>>([offset](ShowcaseBackend& backend) { return backend.pick(offset); });
+}
+
 Task<QByteArray> ShowcaseRenderer::renderFrame(ShowcaseRenderState state, QSize size) {
     return chained<QByteArray>(
         _frameChain, [this, state, size](ShowcaseBackend& backend) { return captureNow(backend, state, size); });

@@ -45,6 +45,22 @@ class ShowcaseRenderer {
     Task<void> loadBackdrop(ShowcaseBackdropAsset asset);
     Task<void> setProps(std::vector<ShowcasePropModel> models);
 
+    Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots = std::nullopt,
+                                ShowcaseScreenSlot slot = ShowcaseScreenSlot::main,
+                                std::optional<QImage> wallpaper = std::nullopt);
+    Task<void> setIconTexture(QImage image);
+    Task<void> setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot);
+    Task<void> setBackdrop(uint32_t color);
+    Task<void> setBackdropFill(std::optional<QImage> image);
+    Task<void> setFinish(ShowcaseFinish finish);
+    Task<void> setEnvironment(ShowcaseEnvironment environment);
+    Task<void> setEnvironmentBackground(std::optional<QByteArray> sky);
+    Task<void> setKeyLight(ShowcaseKeyLight keyLight);
+    Task<void> setAccentLights(std::vector<ShowcaseAccentLight> lights);
+    Task<void> setColorGrade(ShowcaseGrade grade);
+    // offset: physical pixels of the live texture from its top-left corner.
+    Task<std::optional<ShowcasePick>> pick(QPointF offset);
+
     // Pauses live rendering for the capture and resumes it afterwards, also when it fails.
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size);
     void setExportFrameHeight(int height);

@@ -21,20 +21,29 @@ namespace {
 constexpr qint64 kMaxMaterialBytes = 16 * 1024 * 1024;
 
 filament::TextureSampler sharedSampler() {
-    return filament::TextureSampler(filament::TextureSampler::MinFilter::LINEAR_MIPMAP_LINEAR,
-                                    filament::TextureSampler::MagFilter::LINEAR);
+    return showcaseSharedSampler();
 }
 
 }  // namespace
 
-ShowcaseScreenMaterial::ShowcaseScreenMaterial(filament::Engine& engine, const QString& path) : _engine(engine) {
+filament::TextureSampler showcaseSharedSampler() {
+    return filament::TextureSampler(filament::TextureSampler::MinFilter::LINEAR_MIPMAP_LINEAR,
+                                    filament::TextureSampler::MagFilter::LINEAR);
+}
+
+filament::Material* showcaseLoadMaterial(filament::Engine& engine, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMaterialBytes)
-        throw std::runtime_error("the screen material could not be read: " + path.toStdString());
+        throw std::runtime_error("the material could not be read: " + path.toStdString());
     const QByteArray bytes = file.readAll();
-    _material =
+    filament::Material* material =
         filament::Material::Builder().package(bytes.constData(), static_cast<size_t>(bytes.size())).build(engine);
-    if (!_material) throw std::runtime_error("the screen material was refused");
+    if (!material) throw std::runtime_error("the material was refused: " + path.toStdString());
+    return material;
+}
+
+ShowcaseScreenMaterial::ShowcaseScreenMaterial(filament::Engine& engine, const QString& path) : _engine(engine) {
+    _material = showcaseLoadMaterial(engine, path);
     _placeholder = filament::Texture::Builder()
                        .width(1)
                        .height(1)

@@ -2,6 +2,10 @@
 // the shared sampler and the transparent 1x1 placeholder the texture parameters start with.
 #pragma once
 
+#include <QString>
+
+#include <filament/TextureSampler.h>
+
 namespace filament {
 class Engine;
 class Material;
@@ -9,9 +13,12 @@ class MaterialInstance;
 class Texture;
 }  // namespace filament
 
-#include <QString>
-
 namespace vd {
+
+// A compiled material read from a file; throws std::runtime_error when it is missing or refused.
+filament::Material* showcaseLoadMaterial(filament::Engine& engine, const QString& path);
+// Linear magnification, trilinear minification: every Showcase texture is sampled this way.
+filament::TextureSampler showcaseSharedSampler();
 
 class ShowcaseScreenMaterial {
   public:
@@ -23,6 +30,9 @@ class ShowcaseScreenMaterial {
 
     filament::MaterialInstance& main() { return *_main; }
     filament::MaterialInstance& outer() { return *_outer; }
+    filament::MaterialInstance& of(bool outerSlot) { return outerSlot ? *_outer : *_main; }
+    // The transparent 1x1 texture a parameter shows while it has no picture.
+    filament::Texture* placeholder() const { return _placeholder; }
 
     // The screens as a closed document leaves them: placeholder pictures, icon hidden,
     // wallpaper off.

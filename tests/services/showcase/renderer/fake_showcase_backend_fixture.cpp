@@ -68,6 +68,45 @@ Task<void> FakeShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
 Task<void> FakeShowcaseBackend::setProps(std::vector<ShowcasePropModel> models) {
     co_await step("props", "props " + std::to_string(models.size()));
 }
+Task<void> FakeShowcaseBackend::setScreenTexture(QImage image, std::optional<ShowcaseIconSlots>,
+                                                 ShowcaseScreenSlot slot, std::optional<QImage>) {
+    co_await step("screen", "screen " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
+                                (slot == ShowcaseScreenSlot::outer ? " outer" : " main"));
+}
+Task<void> FakeShowcaseBackend::setIconTexture(QImage image) {
+    co_await step("icon", "icon " + std::to_string(image.width()));
+}
+Task<void> FakeShowcaseBackend::setScreenPixels(QByteArray, int width, int height, ShowcaseScreenSlot) {
+    co_await step("pixels", "pixels " + std::to_string(width) + "x" + std::to_string(height));
+}
+Task<void> FakeShowcaseBackend::setBackdrop(uint32_t) {
+    co_await step("backdropColor", "backdropColor");
+}
+Task<void> FakeShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
+    co_await step("fill", image ? "fill" : "fill none");
+}
+Task<void> FakeShowcaseBackend::setFinish(ShowcaseFinish finish) {
+    co_await step("finish", "finish " + finish.id);
+}
+Task<void> FakeShowcaseBackend::setEnvironment(ShowcaseEnvironment environment) {
+    co_await step("environment", "environment " + environment.id);
+}
+Task<void> FakeShowcaseBackend::setEnvironmentBackground(std::optional<QByteArray> sky) {
+    co_await step("sky", sky ? "sky" : "sky none");
+}
+Task<void> FakeShowcaseBackend::setKeyLight(ShowcaseKeyLight) {
+    co_await step("key", "key");
+}
+Task<void> FakeShowcaseBackend::setAccentLights(std::vector<ShowcaseAccentLight> lights) {
+    co_await step("accents", "accents " + std::to_string(lights.size()));
+}
+Task<void> FakeShowcaseBackend::setColorGrade(ShowcaseGrade) {
+    co_await step("grade", "grade");
+}
+Task<std::optional<ShowcasePick>> FakeShowcaseBackend::pick(QPointF) {
+    co_await step("pick", "pick");
+    co_return pickAnswer;
+}
 Task<QByteArray> FakeShowcaseBackend::renderFrame(ShowcaseRenderState, QSize size) {
     co_await step("render", "render");
     if (failRender) throw std::runtime_error("capture failed");

@@ -28,6 +28,7 @@ class FakeShowcaseBackend : public ShowcaseBackend {
     bool failRelease = false;
     std::set<std::string> failing{};  // operation names that throw "boom <name>"
     int nextId = 7;
+    std::optional<ShowcasePick> pickAnswer{};
 
     // The next call of op waits for this gate.
     std::shared_ptr<ShowcaseGate> hold(const std::string& op) {
@@ -48,6 +49,19 @@ class FakeShowcaseBackend : public ShowcaseBackend {
     Task<void> loadDevice(ShowcaseDeviceAsset asset) override;
     Task<void> loadBackdrop(ShowcaseBackdropAsset asset) override;
     Task<void> setProps(std::vector<ShowcasePropModel> models) override;
+    Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots, ShowcaseScreenSlot slot,
+                                std::optional<QImage> wallpaper) override;
+    Task<void> setIconTexture(QImage image) override;
+    Task<void> setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) override;
+    Task<void> setBackdrop(uint32_t color) override;
+    Task<void> setBackdropFill(std::optional<QImage> image) override;
+    Task<void> setFinish(ShowcaseFinish finish) override;
+    Task<void> setEnvironment(ShowcaseEnvironment environment) override;
+    Task<void> setEnvironmentBackground(std::optional<QByteArray> sky) override;
+    Task<void> setKeyLight(ShowcaseKeyLight keyLight) override;
+    Task<void> setAccentLights(std::vector<ShowcaseAccentLight> lights) override;
+    Task<void> setColorGrade(ShowcaseGrade grade) override;
+    Task<std::optional<ShowcasePick>> pick(QPointF offset) override;
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) override;
     Task<void> releaseDocumentResources() override;
     Task<void> dispose() override;

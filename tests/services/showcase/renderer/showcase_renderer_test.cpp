@@ -126,6 +126,38 @@ TEST_F(ShowcaseRendererTest, FrameCapturesNeverOverlap) {
     EXPECT_EQ(fake->calls, (Calls{"pause", "render", "render done", "resume", "pause", "render", "resume"}));
 }
 
+TEST_F(ShowcaseRendererTest, PictureLightAndPickOperationsRunAtOnceBesideTheSceneChain) {
+    std::shared_ptr<ShowcaseGate> gate = fake->hold("device");
+    Task<void> device = renderer->loadDevice({.id = "phone"});
+    std::vector<Task<void>> ops;
+    ops.push_back(
+        renderer->setScreenTexture(QImage(30, 60, QImage::Format_RGBA8888), std::nullopt, ShowcaseScreenSlot::outer));
+    ops.push_back(renderer->setIconTexture(QImage(64, 64, QImage::Format_RGBA8888)));
+    ops.push_back(renderer->setScreenPixels(QByteArray(16, '\0'), 2, 2, ShowcaseScreenSlot::main));
+    ops.push_back(renderer->setBackdrop(0xFF102030u));
+    ops.push_back(renderer->setBackdropFill(std::nullopt));
+    ops.push_back(renderer->setFinish({.id = "silver"}));
+    ops.push_back(renderer->setEnvironment({.id = "studio"}));
+    ops.push_back(renderer->setEnvironmentBackground(std::nullopt));
+    ops.push_back(renderer->setKeyLight({}));
+    ops.push_back(renderer->setAccentLights({{}, {}}));
+    ops.push_back(renderer->setColorGrade({}));
+    for (Task<void>& op : ops) settle(op);
+    fake->pickAnswer = ShowcasePick{0.42};
+    Task<std::optional<ShowcasePick>> pick = renderer->pick(QPointF(10.4, 20.6));
+    EXPECT_EQ(settle(pick), ShowcasePick{0.42});
+    EXPECT_EQ(fake->calls,
+              (Calls{"device phone", "screen 30x60 outer", "icon 64", "pixels 2x2", "backdropColor", "fill none",
+                     "finish silver", "environment studio", "sky none", "key", "accents 2", "grade", "pick"}));
+    gate->open();
+    settle(device);
+
+    // A failure reaches the caller.
+    fake->failing = {"grade"};
+    Task<void> grade = renderer->setColorGrade({});
+    EXPECT_THROW(settle(grade), std::runtime_error);
+}
+
 TEST_F(ShowcaseRendererTest, LiveBlurLimitFollowsTheExportHeightAndTheLiveHeight) {
     EXPECT_EQ(showcaseLiveMaxCoc(1080, 540), 16);
     EXPECT_EQ(showcaseLiveMaxCoc(2160, 10), 1);

@@ -89,6 +89,8 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
     settle(device);
     Task<void> backdrop = backend.loadBackdrop({.id = "wall", .modelBytes = test::backdropGlb()});
     settle(backdrop);
+    Task<void> color = backend.setBackdrop(0xFF9AA0AAu);
+    settle(color);
     Task<void> apply = backend.apply(phoneShot());
     settle(apply);
     Task<void> live = backend.renderLive();
