@@ -61,6 +61,8 @@ ColorInputField::ColorInputField(ProviderContainer& container, const QString& la
     _edit = new QLineEdit(_box);
     _edit->setFont(monospaceFont());
     _edit->setFrame(false);
+    // A field takes the focus when clicked, not when the popover opens.
+    _edit->setFocusPolicy(Qt::ClickFocus);
     _edit->setTextMargins(0, 0, 0, 0);
     _edit->setInputMethodHints(numeric ? Qt::ImhDigitsOnly : Qt::ImhNone);
     _edit->installEventFilter(this);

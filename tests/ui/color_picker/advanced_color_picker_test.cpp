@@ -249,7 +249,8 @@ TEST_F(AdvancedColorPickerTest, GradientEditorShowsAnglesAndEditsStopsWithTheBar
 TEST_F(AdvancedColorPickerTest, ScreenshotsOfSolidAndGradientModes) {
     container->notifier(recentColorsProvider).add(0xFFF38BA8u);
     container->notifier(recentColorsProvider).add(0x8089B4FAu);
-    for (const bool gradientMode : {false, true}) {
+    for (const int mode : {0, 1, 2}) {
+        const bool gradientMode = mode > 0;
         auto* panel = new QWidget(window.get());
         panel->setAutoFillBackground(true);
         QPalette background;
@@ -261,15 +262,15 @@ TEST_F(AdvancedColorPickerTest, ScreenshotsOfSolidAndGradientModes) {
         auto* picker = new AdvancedColorPicker(
             *container, fill, [](const FillStyle&) {}, [](const FillStyle&) {}, [](std::optional<int>) {}, panel);
         picker->move(12, 12);
+        if (mode == 2) picker->gradientEditor()->onEditStopColor(2, 0xFF7400B8u);
         panel->show();
         picker->show();
         QTest::qWait(30);
         panel->resize(264, picker->height() + 24);
         QTest::qWait(30);
-        if (qEnvironmentVariableIsSet("VD_DEBUG_LAYOUT"))
-            for (QWidget* w : picker->findChildren<QWidget*>())
-                qInfo() << w->metaObject()->className() << w->geometry() << w->sizeHint() << w->minimumSizeHint();
-        const QImage image = snapshot(*panel, gradientMode ? "picker_gradient" : "picker_solid");
+        const QImage image = snapshot(*panel, mode == 2      ? "picker_stop_color"
+                                              : gradientMode ? "picker_gradient"
+                                                             : "picker_solid");
         EXPECT_GT(image.height(), 300);
         delete panel;
     }

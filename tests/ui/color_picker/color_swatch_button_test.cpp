@@ -53,6 +53,8 @@ TEST_F(ColorSwatchButtonTest, ARowOpensThePickerBesideItAndForwardsItsReports) {
     const QPoint pickerAt = button->picker()->mapTo(window.get(), QPoint(0, 0));
     EXPECT_EQ(pickerAt.x(), 352 + 12) << "the panel's left edge at 352, the picker inside its padding";
     EXPECT_TRUE(button->picker()->eyedropperButton()) << "outside a dialog the canvas can be picked";
+    QTest::qWait(30);
+    snapshot(*window, "swatch_popover");
 
     QTest::mouseClick(button->picker()->presetPalette()->swatches().at(3), Qt::LeftButton);
     EXPECT_EQ(changed, std::vector<FillStyle>{SolidFill{0xFF313244u}});
