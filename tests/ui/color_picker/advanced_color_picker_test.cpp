@@ -93,6 +93,35 @@ TEST_F(AdvancedColorPickerTest, TheGradientTabStartsFromTheDarkenedColourAndSoli
     EXPECT_EQ(container->read(recentColorsProvider).at(0), FillStyle(SolidFill{0xFF336699u}));
 }
 
+TEST_F(AdvancedColorPickerTest, ARecentGradientSwitchesModeAndThePaletteStaysCollapsedAcrossInputs) {
+    GradientFill recent;
+    recent.type = GradientType::sweep;
+    recent.stops = {{0x80FF0000u, 0.0}, {0xFF0000FFu, 1.0}};
+    container->notifier(recentColorsProvider).addFill(recent);
+    container->notifier(recentColorsProvider).add(0xFF00FF00u);
+    Reports reports;
+    auto* picker = open(SolidFill{0xFF00FF00u}, reports);
+
+    QTest::mouseClick(picker->presetPalette()->headerLabel(), Qt::LeftButton);
+    EXPECT_FALSE(picker->paletteExpanded());
+    EXPECT_TRUE(picker->presetPalette()->swatches().empty());
+    picker->setFill(SolidFill{0xFF101010u});
+    QTest::qWait(10);
+    EXPECT_FALSE(picker->paletteExpanded());
+    EXPECT_TRUE(picker->presetPalette()->swatches().empty());
+    EXPECT_TRUE(reports.order.empty()) << "a new input reports nothing";
+
+    const auto swatches = picker->recentColors()->swatches();
+    ASSERT_EQ(swatches.size(), 2u);
+    EXPECT_TRUE(swatches[1]->fill().isGradient());
+    QTest::mouseClick(swatches[1], Qt::LeftButton);
+    EXPECT_TRUE(picker->isGradientMode());
+    EXPECT_EQ(picker->currentColor(), 0x80FF0000u) << "the first stop's colour";
+    ASSERT_EQ(reports.order, (std::vector<std::string>{"changed", "end"}));
+    EXPECT_EQ(reports.ended[0], FillStyle(recent));
+    EXPECT_EQ(container->read(recentGradientsProvider).at(0), recent);
+}
+
 TEST_F(AdvancedColorPickerTest, HexAndRgbFieldsApplyValidEntriesOnly) {
     Reports reports;
     auto* picker = open(SolidFill{0x80102030u}, reports);
