@@ -68,10 +68,18 @@ GradientLibraryNotifier::~GradientLibraryNotifier() {
     *_alive = false;
 }
 
-std::vector<GradientLibraryEntry> GradientLibraryNotifier::build(Ref&) {
+const Provider<GradientLibraryStorage> gradientLibraryStorageProvider([](Ref&) { return GradientLibraryStorage{}; });
+const NotifierProvider<GradientLibraryNotifier> gradientLibraryProvider;
+
+std::vector<GradientLibraryEntry> GradientLibraryNotifier::build(Ref& ref) {
+    if (!_storage) _storage = ref.read(gradientLibraryStorageProvider);
     if (!_started) {
         _started = true;
+        _inBuild = true;
         static_cast<void>(load());
+        _inBuild = false;
+        // A store that answers at once has finished the load inside build.
+        return std::exchange(_loadedInBuild, {});
     }
     return {};
 }
@@ -83,7 +91,7 @@ Task<void> GradientLibraryNotifier::load() {
     std::exception_ptr failure;
     try {
         Json file;
-        if (_storage.read) file = co_await _storage.read();
+        if (_storage && _storage->read) file = co_await _storage->read();
         if (file.is_object()) {
             const auto list = file.find("gradients");
             if (list != file.end() && list->is_array())
@@ -93,7 +101,9 @@ Task<void> GradientLibraryNotifier::load() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (*alive && !failure) {
+    if (*alive && !failure && _inBuild) {
+        _loadedInBuild = std::move(entries);
+    } else if (*alive && !failure) {
         // Entries added before the load finished stay, after the loaded ones.
         for (const auto& added : state())
             if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.id == added.id; }))
@@ -125,7 +135,7 @@ std::string GradientLibraryNotifier::add(const GradientFill& gradient) {
     auto next = state();
     next.push_back(entry);
     setState(next);
-    static_cast<void>(save());
+    requestSave();
     return entry.id;
 }
 
@@ -133,24 +143,39 @@ void GradientLibraryNotifier::remove(const std::string& id) {
     auto next = state();
     std::erase_if(next, [&](const auto& entry) { return entry.id == id; });
     setState(next);
-    static_cast<void>(save());
+    requestSave();
 }
 
-Task<void> GradientLibraryNotifier::save() {
+void GradientLibraryNotifier::requestSave() {
+    _save->wanted = true;
+    if (!_save->running) static_cast<void>(saveLoop());
+}
+
+Task<void> GradientLibraryNotifier::saveLoop() {
     auto alive = _alive;
     auto loaded = _loaded;
+    auto save = _save;
+    save->running = true;
     LoadWait wait{loaded, &loaded->done, &loaded->waiters};
     co_await wait;
-    if (!*alive || !_storage.write) co_return;
-    Json file = Json::object();
-    file["version"] = 1;
-    file["gradients"] = Json::array();
-    for (const auto& entry : state()) file["gradients"].push_back(entry.toJson());
-    try {
-        co_await _storage.write(std::move(file));
-    } catch (const std::exception& error) {
-        logDebug("GradientLibrary", std::string("gradient library save failed: ") + error.what());
+    while (*alive && save->wanted) {
+        save->wanted = false;
+        if (!_storage || !_storage->write) break;
+        Json file = Json::object();
+        file["version"] = 1;
+        file["gradients"] = Json::array();
+        for (const auto& entry : state()) file["gradients"].push_back(entry.toJson());
+        auto write = _storage->write;
+        try {
+            co_await write(std::move(file));
+        } catch (const std::exception& error) {
+            logDebug("GradientLibrary", std::string("gradient library save failed: ") + error.what());
+        } catch (...) {
+            logDebug("GradientLibrary", "gradient library save failed: unknown error");
+        }
     }
+    save->wanted = false;
+    save->running = false;
 }
 
 }  // namespace vd

@@ -34,8 +34,13 @@ struct GradientLibraryStorage {
     std::function<Task<void>(Json)> write;
 };
 
+// The storage the library provider uses; none by default, the application supplies the file.
+extern const Provider<GradientLibraryStorage> gradientLibraryStorageProvider;
+
 class GradientLibraryNotifier : public Notifier<std::vector<GradientLibraryEntry>> {
   public:
+    // Takes its storage from gradientLibraryStorageProvider when built.
+    GradientLibraryNotifier() = default;
     explicit GradientLibraryNotifier(GradientLibraryStorage storage);
     ~GradientLibraryNotifier() override;
 
@@ -46,20 +51,34 @@ class GradientLibraryNotifier : public Notifier<std::vector<GradientLibraryEntry
 
     // The load started by build, for callers that wait on it.
     bool loading() const { return !_loaded->done; }
+    // True while a write of the file is in flight or wanted.
+    bool saving() const { return _save->running; }
 
   private:
     struct LoadState {
         bool done = false;
         std::vector<std::coroutine_handle<>> waiters;
     };
+    struct SaveState {
+        bool running = false;
+        bool wanted = false;
+    };
     Task<void> load();
-    Task<void> save();
+    // Writes run one after another, each with the list as it is when it starts, so the last
+    // state always lands last; changes made while a write runs are folded into one more.
+    void requestSave();
+    Task<void> saveLoop();
 
-    GradientLibraryStorage _storage;
+    std::optional<GradientLibraryStorage> _storage;
+    std::shared_ptr<SaveState> _save = std::make_shared<SaveState>();
     std::shared_ptr<LoadState> _loaded = std::make_shared<LoadState>();
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     int _counter = 0;
     bool _started = false;
+    bool _inBuild = false;
+    std::vector<GradientLibraryEntry> _loadedInBuild;
 };
+
+extern const NotifierProvider<GradientLibraryNotifier> gradientLibraryProvider;
 
 }  // namespace vd
