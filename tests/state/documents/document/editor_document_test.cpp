@@ -1,7 +1,7 @@
+#include "layers/migration/legacy_text_box.h"
 #include "state/documents/document/document_layer_services.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/documents/document/layer_tree.h"
-#include "layers/migration/legacy_text_box.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,9 @@ class Smart : public EditorLayerKind<Smart>, public SmartObjectContent {
     std::vector<LayerPtr> _content;
 };
 
-LayerPtr leaf(const std::string& id, bool preview = false) { return std::make_shared<Leaf>(id, preview); }
+LayerPtr leaf(const std::string& id, bool preview = false) {
+    return std::make_shared<Leaf>(id, preview);
+}
 LayerPtr group(const std::string& id, std::vector<LayerPtr> children) {
     return std::make_shared<Group>(id, std::move(children));
 }
@@ -158,11 +160,10 @@ TEST(EditorDocumentNotifier, WritesSetTheLightAndApplyVisibilityRebuildsGroups) 
     const GlobalLight light = GlobalLight{}.copyWith(45.0, 10.0);
     const auto hidden = leaf("hide");
     const auto inner = group("inner", {hidden, leaf("keep")});
-    document.setState(document.state().copyWith(std::nullopt, std::nullopt, std::nullopt,
-                                                std::vector<LayerPtr>{group("outer", {inner}), leaf("top")},
-                                                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                std::nullopt, light));
+    document.setState(document.state().copyWith(
+        std::nullopt, std::nullopt, std::nullopt, std::vector<LayerPtr>{group("outer", {inner}), leaf("top")},
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, light));
     EXPECT_EQ(GlobalLightScope::current(), light);
 
     const auto before = document.state().layers;
