@@ -195,3 +195,48 @@ TEST(AlphaChannelArchive, DropsUnreadableChannels) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+// Manifest members come from files on disk: every reader must shrug off any JSON value.
+TEST(DocumentRecordReaders, NeverThrowOnHostileValues) {
+    const char* values[] = {
+        "null",
+        "true",
+        "-1",
+        "1e308",
+        "\"x\"",
+        "[]",
+        "{}",
+        "[null, 1, \"a\", [], {}]",
+        R"({"id": 1, "axis": [], "position": "1", "frame": {}})",
+        R"({"id": "a", "name": 2, "x": 1e308, "y": -1e308, "w": 1e308, "h": 1e308})",
+        R"({"kind": "slide", "ms": -1e308, "dir": 4, "color": "#"})",
+        R"({"kind": "colorWipe", "ms": 1e20, "color": "zzzzzzzz"})",
+        R"({"subpaths": [{"anchors": "no"}, {"anchors": [{"x": "1"}]}, null]})",
+        R"({"title": 1, "keywords": {"a": 1}, "rating": -1e308, "stripLocation": 1})",
+        R"({"rating": 1e308})",
+        R"([{"id": "c", "name": "n", "asset": 5, "placement": [1]}, {"asset": "a", "placement": "x"}])",
+    };
+    const auto noAssets = [](const std::string&) { return std::optional<QByteArray>(QByteArray("not a png")); };
+    for (const char* text : values) {
+        const Json value = Json::parse(text);
+        EXPECT_NO_THROW({
+            guidesFromJson(value);
+            Guide::fromJson(value);
+            exportSlicesFromJson(value);
+            WorkPath::fromJson(value);
+            PageTransition::fromJson(value);
+            DocumentMetadata::fromManifestJson(value, std::nullopt);
+            CmykProfileRef::fromJson(value);
+            documentColorModeFromJson(value);
+            pageLockFromToken(value);
+            alphaChannelsFromJson(value, noAssets);
+        }) << text;
+    }
+    EXPECT_EQ(DocumentMetadata::fromManifestJson(Json::parse(R"({"rating": 1e308})"), std::nullopt).rating, 5);
+}
+
+}  // namespace
+}  // namespace vd
