@@ -60,7 +60,10 @@ TEST(McpServerLifecycle, PublishesAnOwnerOnlyEndpointFileWhileRunning) {
     Lifecycle life;
     // An older file with wide permissions is replaced by an owner-only one.
     ASSERT_TRUE(ensureMcpFolder(life.home.path().toStdString()));
-    { QFile old(QString::fromStdString(life.file())); ASSERT_TRUE(old.open(QIODevice::WriteOnly)); }
+    {
+        QFile old(QString::fromStdString(life.file()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
     ::chmod(life.file().c_str(), 0666);
 
     QCoro::waitFor(life.notifier().start());
@@ -95,7 +98,11 @@ TEST(McpServerLifecycle, StopLeavesAFileAnotherRunHasWritten) {
     Lifecycle life;
     QCoro::waitFor(life.notifier().start());
     const std::string foreign = McpEndpointFile::contents("someone-else", "http://127.0.0.1:1/mcp", ::getpid());
-    { QFile file(QString::fromStdString(life.file())); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); file.write(foreign.c_str()); }
+    {
+        QFile file(QString::fromStdString(life.file()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(foreign.c_str());
+    }
     QCoro::waitFor(life.notifier().stop());
     EXPECT_EQ(readAll(life.file()), foreign);
 }
@@ -128,7 +135,11 @@ TEST(McpEndpointFile, RefusesToWriteThroughALinkAtTheTemporaryName) {
     const std::string root = home.path().toStdString();
     ASSERT_TRUE(ensureMcpFolder(root));
     const std::string victim = root + "/victim";
-    { QFile file(QString::fromStdString(victim)); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); file.write("keep"); }
+    {
+        QFile file(QString::fromStdString(victim));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
     const std::string temporary = McpEndpointFile::pathIn(root) + "." + std::to_string(::getpid()) + ".tmp";
     ASSERT_EQ(::symlink(victim.c_str(), temporary.c_str()), 0);
     const auto lease = McpEndpointFile::write("tok", "http://127.0.0.1:4780/mcp", root);

@@ -66,7 +66,8 @@ TEST(McpBridgeAsset, WritesOnlyWhenTheFileDiffersAndFailsCleanly) {
     const std::string o = other.path().toStdString();
     fs::create_directories(mcpBridgePath(o) + "/x");
     EXPECT_FALSE(QCoro::waitFor(materializeMcpBridge(o, asset)));
-    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(mcpBridgePath(o)).parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(mcpBridgePath(o)).parent_path()), fs::directory_iterator()),
+              1);
     EXPECT_FALSE(QCoro::waitFor(materializeMcpBridge(o, [] { return std::optional<QByteArray>(); })));
 }
 
