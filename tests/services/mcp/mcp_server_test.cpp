@@ -143,6 +143,34 @@ TEST(McpServer, KeepsAConnectionAliveAcrossRequests) {
     EXPECT_LT(got.indexOf("\"id\":1"), got.indexOf("\"id\":2"));
 }
 
+TEST(McpServer, TellsAnAskingClientToGoOnAndRefusesAnOversizedBody) {
+    McpServerOptions options;
+    options.limits.maxBodyBytes = 1024;
+    auto server = makeServer(options);
+    server->start();
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", server->port());
+    ASSERT_TRUE(test::spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    const std::string body = R"({"id":5,"method":"ping"})";
+    const std::string head = "POST /mcp HTTP/1.1\r\n" + bearer(*server) +
+                             "Expect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    socket.write(head.c_str());
+    QByteArray got;
+    ASSERT_TRUE(test::spinUntil([&] {
+        got += socket.readAll();
+        return got.contains("\r\n\r\n");
+    }));
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 100 Continue\r\n\r\n"));
+    socket.write(body.c_str());
+    ASSERT_TRUE(test::spinUntil([&] {
+        got += socket.readAll();
+        return got.contains("\"id\":5");
+    }));
+    const auto tooLarge =
+        parseAnswer(rawExchange(server->port(), post("/mcp", std::string(1025, ' '), bearer(*server))));
+    EXPECT_EQ(tooLarge.status, 413);
+}
+
 TEST(McpServer, ATakenPortIsReportedAsInUse) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));

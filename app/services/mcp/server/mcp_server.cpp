@@ -29,6 +29,7 @@ struct Connection {
     QTimer* deadline = nullptr;
     bool awaitingAnswer = false;
     bool closing = false;
+    bool continueSent = false;
 };
 
 struct Pending {
@@ -133,12 +134,21 @@ void McpServer::State::readFrom(Connection& connection) {
     }
     switch (connection.reader.state()) {
         case HttpRequestReader::State::incomplete:
+            // A client that asks first (curl does for large bodies) is told to go on rather than left waiting.
+            if (connection.reader.headRead() && !connection.continueSent) {
+                const std::string* expect = connection.reader.head().header("expect");
+                if (expect && expect->size() == 12 && QByteArray::fromStdString(*expect).toLower() == "100-continue") {
+                    connection.continueSent = true;
+                    socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                }
+            }
             return;
         case HttpRequestReader::State::failed:
             finish(connection, HttpResponse::plain(connection.reader.failureStatus(), connection.reader.failureText()),
                    false);
             return;
         case HttpRequestReader::State::complete:
+            connection.continueSent = false;
             connection.awaitingAnswer = true;
             connection.deadline->stop();
             queue.push_back(Pending{socket, connection.reader.take()});
@@ -154,7 +164,8 @@ void McpServer::State::finish(Connection& connection, const HttpResponse& respon
     connection.awaitingAnswer = false;
     if (!keepAlive) {
         connection.closing = true;
-        connection.deadline->stop();
+        // A client that never reads its answer is cut off by the same deadline.
+        armDeadline(connection, options.requestTimeout);
         socket->disconnectFromHost();
         return;
     }

@@ -31,6 +31,11 @@ class HttpRequestReader {
     // Moves the complete request out; bytes after it stay for the next request.
     HttpRequest take();
 
+    // True once the head of the current request is read (its body may still be on the way).
+    bool headRead() const { return _headDone; }
+    // The head read so far: method, path, version and headers; the body comes with take().
+    const HttpRequest& head() const { return _request; }
+
     int failureStatus() const { return _failureStatus; }
     const std::string& failureText() const { return _failureText; }
     // Bytes held now (never more than the head cap plus the body cap).
