@@ -21,8 +21,8 @@ TEST(HttpRequestReader, ReadsARequestFedOneByteAtATimeAndKeepsThePipelinedNext) 
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/mcp");
     EXPECT_EQ(request.body, "body");
-    // Surrounding blanks go, inner ones stay: the token check sees "Bearer t".
-    EXPECT_EQ(*request.header("authorization"), "Bearer t");
+    // Leading blanks go, inner and trailing ones stay for the token check to refuse.
+    EXPECT_EQ(*request.header("authorization"), "Bearer t ");
     EXPECT_TRUE(request.keepAlive());
     ASSERT_EQ(reader.state(), State::complete);
     HttpRequest next = reader.take();

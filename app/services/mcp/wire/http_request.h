@@ -14,7 +14,7 @@ struct HttpRequest {
     std::string path;
     // "HTTP/1.1" or "HTTP/1.0".
     std::string version;
-    // Header names in lower case, values without surrounding blanks, in arrival order.
+    // Header names in lower case, values without leading blanks, in arrival order.
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 

@@ -116,7 +116,9 @@ bool HttpRequestReader::parseHead(std::string_view head) {
         const std::string_view name = line.substr(0, colon);
         // A blank before the colon or a folded line is refused: they smuggle headers past proxies.
         if (!isToken(name)) return false;
-        const std::string_view value = trimBlanks(line.substr(colon + 1));
+        // Leading blanks go; trailing ones stay, so that a token check sees exactly what was sent.
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
         if (!isFieldValue(value)) return false;
         if (_request.headers.size() >= _limits.maxHeaderCount) {
             fail(431, "request header fields too large");
@@ -128,7 +130,7 @@ bool HttpRequestReader::parseHead(std::string_view head) {
             return false;
         }
         if (lowerName == "content-length") {
-            const auto length = parseLength(value);
+            const auto length = parseLength(trimBlanks(value));
             if (!length || (contentLength && *contentLength != *length)) return false;
             contentLength = length;
         }
