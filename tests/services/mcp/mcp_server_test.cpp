@@ -1,10 +1,12 @@
 #include "mcp_test_support.h"
 
+#include "core/l10n/localization_service.h"
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/server/mcp_server.h"
 #include "support/python_runner.h"
 
+#include <QCoro/QCoroTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -28,7 +30,14 @@ std::unique_ptr<McpServer> makeServer(McpServerOptions options = {}) {
     ping.name = "ping";
     ping.inputSchema = Json{{"type", "object"}, {"properties", Json::object()}};
     ping.handler = [](Json) -> Task<Json> { co_return mcpToolResult("pong"); };
-    auto registry = std::make_shared<McpToolRegistry>(std::vector<McpTool>{ping}, nullptr);
+    // Answers whether texts looked up during the call come out in English.
+    McpTool english = ping;
+    english.name = "english";
+    english.handler = [](Json) -> Task<Json> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_return mcpToolResult(LocalizationService::inEnglishScope() ? "yes" : "no");
+    };
+    auto registry = std::make_shared<McpToolRegistry>(std::vector<McpTool>{ping, english}, nullptr);
     auto dispatcher = std::make_shared<McpDispatcher>(registry, std::make_shared<McpResourceRegistry>(),
                                                       McpServerInfo{"vireldeck", "development", mcpInstructions()});
     return std::make_unique<McpServer>(dispatcher, options);
@@ -70,6 +79,8 @@ TEST(McpServer, AnswersTheHttpChecksInOrder) {
         {post("/mcp", R"({"method":"ping","id":null})", auth), 202, ""},
         {post("/mcp", ping0, auth), 200, R"({"jsonrpc":"2.0","id":0,"result":{}})"},
         {post("/mcp", "{\"method\":\"p\xff\"}", auth), 500, ""},
+        {post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"english"}})", auth), 200,
+         R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"yes"}]}})"},
         {post("/mcp", std::string(200, '[') + std::string(200, ']'), auth), 400,
          R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"invalid JSON"}})"},
     };
