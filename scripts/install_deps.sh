@@ -46,3 +46,5 @@ fi
 bash "$(dirname "$0")/fetch_fonts.sh"
 # The glTF validator that checks the generated Showcase models, pinned from the npm registry.
 bash "$(dirname "$0")/../assets/showcase/validator/install.sh"
+# The MCP client SDK that the endpoint's end-to-end test drives the bridge script with, pinned from the npm registry.
+(cd "$(dirname "$0")/../tests/services/mcp/client" && npm ci --no-audit --no-fund --loglevel=error)

@@ -1,0 +1,124 @@
+#include "services/mcp/lifecycle/mcp_server_notifier.h"
+
+#include "framework/logging/log.h"
+#include "services/mcp/endpoint/host_home.h"
+#include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
+#include "services/mcp/node/mcp_bridge_asset.h"
+#include "services/mcp/protocol/mcp_dispatcher.h"
+#include "services/mcp/protocol/mcp_instructions.h"
+#include "services/mcp/protocol/mcp_resource_registry.h"
+
+#include <QCoreApplication>
+
+namespace vd {
+
+namespace {
+
+McpServerConfig liveConfig() {
+    McpServerConfig config;
+    config.options.port = 4780;
+    config.options.readVersion = []() -> std::optional<std::string> {
+        const QString version = QCoreApplication::applicationVersion();
+        if (version.isEmpty()) return std::nullopt;
+        return version.toStdString();
+    };
+    config.home = [] { return mcpHomeFolder(); };
+    config.placeBridge = [](const std::string& home) { (void)materializeMcpBridge(home); };
+    return config;
+}
+
+}  // namespace
+
+const Provider<McpServerConfig> mcpServerConfigProvider([](Ref&) { return liveConfig(); });
+
+const Provider<McpEditGate> mcpEditGateProvider([](Ref&) -> McpEditGate {
+    return [](bool requireDocument) -> std::optional<std::string> {
+        if (requireDocument) return std::string("no document is open");
+        return std::nullopt;
+    };
+});
+
+const Provider<McpToolDefinitions> mcpToolDefinitionsProvider([](Ref&) { return McpToolDefinitions{}; });
+
+const NotifierProvider<McpServerNotifier> mcpServerProvider;
+
+McpServerStatus McpServerNotifier::build(Ref& ref) {
+    std::shared_ptr<uint64_t> current = _currentGeneration;
+    ref.onDispose([this, current] {
+        Held held{std::move(_server), std::move(_lease)};
+        _server.reset();
+        _lease.reset();
+        const uint64_t generation = _generation;
+        const std::optional<McpEndpointLease> lease = held.lease;
+        shutDown(std::move(held));
+        if (generation == *current && lease) McpEndpointFile::clear(*lease);
+    });
+    return McpServerStatus::stopped();
+}
+
+void McpServerNotifier::shutDown(Held held) {
+    if (held.server) held.server->stop();
+}
+
+void McpServerNotifier::clearIfStill(uint64_t generation, const std::optional<McpEndpointLease>& lease) const {
+    if (generation == _generation && lease) McpEndpointFile::clear(*lease);
+}
+
+Task<void> McpServerNotifier::start() {
+    // Binding never suspends, so a stop cannot be half done here and a second start sees the first's server.
+    if (_server || _starting) co_return;
+    _starting = true;
+    const McpServerConfig config = ref().read(mcpServerConfigProvider);
+    auto registry =
+        buildVireldeckMcpTools(ref().read(mcpToolDefinitionsProvider).tools, ref().read(mcpEditGateProvider));
+    auto dispatcher = std::make_shared<McpDispatcher>(registry, std::make_shared<McpResourceRegistry>(),
+                                                      McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    auto server = std::make_unique<McpServer>(std::move(dispatcher), config.options);
+    try {
+        server->start();
+    } catch (const McpBindError& error) {
+        _starting = false;
+        const std::string port = std::to_string(config.options.port);
+        McpServerStatus failed;
+        // Only a taken port reads as one; anything else names its real reason.
+        failed.message = error.addressInUse() ? "port " + port + " is in use"
+                                              : "port " + port + " could not be opened: " + error.what();
+        setState(failed);
+        co_return;
+    } catch (const std::exception& error) {
+        _starting = false;
+        McpServerStatus failed;
+        failed.message = std::string("the MCP server could not start: ") + error.what();
+        setState(failed);
+        co_return;
+    }
+    _starting = false;
+    const std::string token = *server->token();
+    const std::string url = server->url();
+    _server = std::move(server);
+    ++_generation;
+    *_currentGeneration = _generation;
+    const std::optional<std::string> home = config.home ? config.home() : std::nullopt;
+    _lease = home ? McpEndpointFile::write(token, url, home) : std::nullopt;
+    if (home && !_lease) logDebug("[mcp]", "the endpoint file could not be written");
+    if (home && config.placeBridge) config.placeBridge(*home);
+    McpServerStatus running;
+    running.running = true;
+    running.url = url;
+    running.token = token;
+    setState(running);
+}
+
+Task<void> McpServerNotifier::stop() {
+    const uint64_t generation = _generation;
+    Held held{std::move(_server), std::move(_lease)};
+    _server.reset();
+    _lease.reset();
+    setState(McpServerStatus::stopped());
+    const std::optional<McpEndpointLease> lease = held.lease;
+    shutDown(std::move(held));
+    clearIfStill(generation, lease);
+    co_return;
+}
+
+}  // namespace vd

@@ -1,0 +1,20 @@
+// What the connection dialog and the menu show of the MCP server.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vd {
+
+struct McpServerStatus {
+    bool running = false;
+    std::optional<std::string> url;
+    std::optional<std::string> token;
+    // Why the last start failed.
+    std::optional<std::string> message;
+
+    static McpServerStatus stopped() { return {}; }
+    bool operator==(const McpServerStatus&) const = default;
+};
+
+}  // namespace vd

@@ -1,0 +1,331 @@
+#include "services/mcp/server/mcp_server.h"
+
+#include "core/l10n/localization_service.h"
+#include "framework/logging/log.h"
+#include "services/mcp/wire/http_response.h"
+#include "services/mcp/wire/mcp_http_decision.h"
+#include "services/mcp/wire/mcp_token.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <unordered_map>
+
+namespace vd {
+
+namespace {
+
+constexpr qint64 readChunk = 64 * 1024;
+
+struct Connection {
+    QPointer<QTcpSocket> socket;
+    HttpRequestReader reader;
+    QTimer* deadline = nullptr;
+    bool awaitingAnswer = false;
+    bool closing = false;
+    bool continueSent = false;
+};
+
+struct Pending {
+    QPointer<QTcpSocket> socket;
+    HttpRequest request;
+};
+
+}  // namespace
+
+struct McpServer::State : std::enable_shared_from_this<McpServer::State> {
+    std::shared_ptr<McpDispatcher> dispatcher;
+    McpServerOptions options;
+    std::unique_ptr<QTcpServer> server;
+    std::optional<std::string> token;
+    uint16_t boundPort = 0;
+    // Bumped at every stop so that an answer computed for an older run is dropped.
+    uint64_t run = 0;
+    std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> connections;
+    std::deque<Pending> queue;
+    bool serving = false;
+
+    void accept();
+    void onReadable(QTcpSocket* socket);
+    void readFrom(Connection& connection);
+    void finish(Connection& connection, const HttpResponse& response, bool keepAlive);
+    void drop(QTcpSocket* socket);
+    void armDeadline(Connection& connection, std::chrono::milliseconds after);
+    void scheduleNext();
+    void serveNext();
+    void closeAll();
+};
+
+namespace {
+
+Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending);
+
+}  // namespace
+
+void McpServer::State::armDeadline(Connection& connection, std::chrono::milliseconds after) {
+    connection.deadline->start(after);
+}
+
+void McpServer::State::accept() {
+    while (server && server->hasPendingConnections()) {
+        QTcpSocket* socket = server->nextPendingConnection();
+        if (!socket) break;
+        if (int(connections.size()) >= options.maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Bounds what Qt buffers for a client that sends while its previous request is answered.
+        socket->setReadBufferSize(readChunk);
+        auto connection = std::make_unique<Connection>();
+        connection->socket = socket;
+        connection->reader = HttpRequestReader(options.limits);
+        connection->deadline = new QTimer(socket);
+        connection->deadline->setSingleShot(true);
+        std::weak_ptr<State> weak = weak_from_this();
+        QObject::connect(connection->deadline, &QTimer::timeout, socket, [weak, socket] {
+            if (auto self = weak.lock()) {
+                auto found = self->connections.find(socket);
+                // A request being answered is never cut off by its deadline.
+                if (found != self->connections.end() && !found->second->awaitingAnswer) self->drop(socket);
+            }
+        });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [weak, socket] {
+            if (auto self = weak.lock()) self->onReadable(socket);
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [weak, socket] {
+            if (auto self = weak.lock()) self->drop(socket);
+        });
+        Connection& ref = *connection;
+        connections.emplace(socket, std::move(connection));
+        armDeadline(ref, options.requestTimeout);
+        if (socket->bytesAvailable() > 0) onReadable(socket);
+    }
+}
+
+void McpServer::State::drop(QTcpSocket* socket) {
+    auto found = connections.find(socket);
+    if (found == connections.end()) return;
+    connections.erase(found);
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+}
+
+void McpServer::State::onReadable(QTcpSocket* socket) {
+    auto found = connections.find(socket);
+    if (found == connections.end()) return;
+    readFrom(*found->second);
+}
+
+void McpServer::State::readFrom(Connection& connection) {
+    QTcpSocket* socket = connection.socket;
+    if (!socket || connection.awaitingAnswer || connection.closing) return;
+    while (socket->bytesAvailable() > 0 && connection.reader.state() == HttpRequestReader::State::incomplete) {
+        const QByteArray chunk = socket->read(readChunk);
+        if (chunk.isEmpty()) break;
+        connection.reader.feed(std::string_view(chunk.constData(), size_t(chunk.size())));
+    }
+    switch (connection.reader.state()) {
+        case HttpRequestReader::State::incomplete:
+            // A client that asks first (curl does for large bodies) is told to go on rather than left waiting.
+            if (connection.reader.headRead() && !connection.continueSent) {
+                const std::string* expect = connection.reader.head().header("expect");
+                if (expect && expect->size() == 12 && QByteArray::fromStdString(*expect).toLower() == "100-continue") {
+                    connection.continueSent = true;
+                    socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                }
+            }
+            return;
+        case HttpRequestReader::State::failed:
+            finish(connection, HttpResponse::plain(connection.reader.failureStatus(), connection.reader.failureText()),
+                   false);
+            return;
+        case HttpRequestReader::State::complete:
+            connection.continueSent = false;
+            connection.awaitingAnswer = true;
+            connection.deadline->stop();
+            queue.push_back(Pending{socket, connection.reader.take()});
+            scheduleNext();
+            return;
+    }
+}
+
+void McpServer::State::finish(Connection& connection, const HttpResponse& response, bool keepAlive) {
+    QTcpSocket* socket = connection.socket;
+    if (!socket) return;
+    socket->write(QByteArray::fromStdString(response.serialize(keepAlive)));
+    connection.awaitingAnswer = false;
+    if (!keepAlive) {
+        connection.closing = true;
+        // A client that never reads its answer is cut off by the same deadline.
+        armDeadline(connection, options.requestTimeout);
+        socket->disconnectFromHost();
+        return;
+    }
+    armDeadline(connection,
+                connection.reader.state() == HttpRequestReader::State::incomplete && connection.reader.buffered() == 0
+                    ? options.idleTimeout
+                    : options.requestTimeout);
+    // A request that arrived behind this one (pipelined or buffered by Qt) is read now.
+    if (connection.reader.state() == HttpRequestReader::State::complete ||
+        connection.reader.state() == HttpRequestReader::State::failed || socket->bytesAvailable() > 0) {
+        std::weak_ptr<State> weak = weak_from_this();
+        QMetaObject::invokeMethod(
+            socket,
+            [weak, socket] {
+                if (auto self = weak.lock()) self->onReadable(socket);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void McpServer::State::scheduleNext() {
+    if (serving || queue.empty()) return;
+    serving = true;
+    // Queued, so a long run of requests never nests one answer inside the previous one.
+    std::weak_ptr<State> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        server.get(),
+        [weak] {
+            if (auto self = weak.lock()) self->serveNext();
+        },
+        Qt::QueuedConnection);
+}
+
+void McpServer::State::serveNext() {
+    if (queue.empty()) {
+        serving = false;
+        return;
+    }
+    Pending pending = std::move(queue.front());
+    queue.pop_front();
+    (void)answerOne(shared_from_this(), std::move(pending));
+}
+
+void McpServer::State::closeAll() {
+    queue.clear();
+    auto open = std::move(connections);
+    connections.clear();
+    for (auto& [socket, connection] : open) {
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+    }
+    serving = false;
+}
+
+namespace {
+
+Task<Json> dispatchInEnglish(std::shared_ptr<McpDispatcher> dispatcher, McpRequest request) {
+    Task<Json> running = LocalizationService::runInEnglish([&] { return dispatcher->dispatch(std::move(request)); });
+    Json response = co_await running;
+    co_return response;
+}
+
+Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
+    const uint64_t run = state->run;
+    const bool keepAlive = pending.request.keepAlive();
+    HttpResponse response = HttpResponse::empty(500);
+    bool closeAfter = !keepAlive;
+    try {
+        McpHttpDecision decision = decideMcpHttp(pending.request, state->token);
+        if (auto* answer = std::get_if<HttpResponse>(&decision)) {
+            response = std::move(*answer);
+        } else {
+            Task<Json> running = dispatchInEnglish(state->dispatcher, std::move(std::get<McpRequest>(decision)));
+            Json body = co_await running;
+            response = HttpResponse::json(200, body.dump(-1, ' ', false, Json::error_handler_t::replace));
+        }
+    } catch (const std::exception& error) {
+        logDebug("[mcp]", std::string("request failed: ") + error.what());
+        response = HttpResponse::empty(500);
+        closeAfter = true;
+    }
+    if (response.status == 500) closeAfter = true;
+    if (state->run == run && pending.socket) {
+        auto found = state->connections.find(pending.socket.data());
+        if (found != state->connections.end()) state->finish(*found->second, response, !closeAfter);
+    }
+    if (state->run == run) {
+        state->serving = false;
+        state->scheduleNext();
+    }
+}
+
+}  // namespace
+
+McpServer::McpServer(std::shared_ptr<McpDispatcher> dispatcher, McpServerOptions options)
+    : _state(std::make_shared<State>()) {
+    _state->dispatcher = std::move(dispatcher);
+    _state->options = std::move(options);
+}
+
+McpServer::~McpServer() {
+    stop();
+}
+
+void McpServer::start() {
+    State& state = *_state;
+    if (state.server) return;
+    if (state.options.readVersion) {
+        try {
+            if (auto version = state.options.readVersion()) state.dispatcher->setVersion(*version);
+        } catch (...) {
+            // The version stays "development".
+        }
+    }
+    std::string token = mintMcpToken();
+    auto server = std::make_unique<QTcpServer>();
+    server->setMaxPendingConnections(state.options.maxConnections);
+    if (!server->listen(QHostAddress(QHostAddress::LocalHost), state.options.port)) {
+        const bool inUse = server->serverError() == QAbstractSocket::AddressInUseError;
+        throw McpBindError(inUse, server->errorString().toStdString());
+    }
+    state.boundPort = server->serverPort();
+    std::weak_ptr<State> weak = _state;
+    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [weak] {
+        if (auto self = weak.lock()) self->accept();
+    });
+    state.token = std::move(token);
+    state.server = std::move(server);
+}
+
+void McpServer::stop() {
+    State& state = *_state;
+    if (!state.server) return;
+    std::unique_ptr<QTcpServer> server = std::move(state.server);
+    state.token.reset();
+    ++state.run;
+    server->close();
+    state.closeAll();
+    server.release()->deleteLater();
+}
+
+bool McpServer::isBound() const {
+    return _state->server != nullptr;
+}
+
+std::optional<std::string> McpServer::token() const {
+    return _state->token;
+}
+
+uint16_t McpServer::port() const {
+    return _state->server ? _state->boundPort : _state->options.port;
+}
+
+std::string McpServer::url() const {
+    return "http://127.0.0.1:" + std::to_string(port()) + "/mcp";
+}
+
+const McpDispatcher& McpServer::dispatcher() const {
+    return *_state->dispatcher;
+}
+
+}  // namespace vd

@@ -1,0 +1,76 @@
+#include "mcp_test_support.h"
+
+#include "services/mcp/endpoint/mcp_endpoint_file.h"
+#include "services/mcp/protocol/mcp_instructions.h"
+#include "services/mcp/server/mcp_server.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vd {
+namespace {
+
+// The bridge script alone, fed JSON-RPC lines on stdin: it follows a restarted server to its new
+// token, keeps notifications silent and answers for a server that is not there.
+TEST(McpBridgeScript, FollowsARestartAndAnswersWhenTheServerIsGone) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    auto dispatcher = std::make_shared<McpDispatcher>(
+        std::make_shared<McpToolRegistry>(std::vector<McpTool>{}, nullptr), std::make_shared<McpResourceRegistry>(),
+        McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    McpServerOptions options;
+    options.port = 0;
+    McpServer server(dispatcher, options);
+    server.start();
+    QTemporaryDir home;
+    const std::string root = home.path().toStdString();
+    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root));
+
+    QProcess bridge;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    bridge.setProcessEnvironment(environment);
+    bridge.start(node, {QStringLiteral(VD_MCP_BRIDGE_SCRIPT)});
+    ASSERT_TRUE(bridge.waitForStarted(10000));
+    const auto exchange = [&](const std::string& line) {
+        bridge.write((line + "\n").c_str());
+        QByteArray got;
+        test::spinUntil(
+            [&] {
+                got += bridge.readAllStandardOutput();
+                return got.endsWith('\n');
+            },
+            15000);
+        return Json::parse(got.toStdString(), nullptr, false);
+    };
+
+    EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":1,"method":"ping"})").dump(),
+              R"({"jsonrpc":"2.0","id":1,"result":{}})");
+    // A notification gets no line; the next answer is the next request's.
+    bridge.write("{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n");
+    server.stop();
+    server.start();
+    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root));
+    EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":"b","method":"ping"})").dump(),
+              R"({"jsonrpc":"2.0","id":"b","result":{}})");
+    // Errors the endpoint answers with a null id reach the client under the request's own id.
+    EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":3,"method":"ping","params":{"x":)" + std::string(200, '[') +
+                       std::string(200, ']') + "}}")["id"],
+              3);
+    server.stop();
+    QFile::remove(QString::fromStdString(McpEndpointFile::pathIn(root)));
+    const auto gone = exchange(R"({"jsonrpc":"2.0","id":4,"method":"ping"})");
+    EXPECT_EQ(gone["id"], 4);
+    EXPECT_EQ(gone["error"]["code"], -32000);
+    bridge.closeWriteChannel();
+    EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+}
+
+}  // namespace
+}  // namespace vd
