@@ -27,7 +27,8 @@ class LoadGate {
             void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
             void await_resume() const noexcept {}
         };
-        co_await Awaiter{state};
+        Awaiter awaiter{std::move(state)};
+        co_await awaiter;
     }
 
   private:

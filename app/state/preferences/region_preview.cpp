@@ -22,12 +22,8 @@ std::string toString(RegionPreview preview) {
 const NotifierProvider<RegionPreviewNotifier> regionPreviewProvider;
 
 CommunityRoles LastCommunityRolesNotifier::build(Ref& ref) {
-    ref.listen(communityRolesProvider,
-               [this](const AsyncValue<CommunityRoles>&, const AsyncValue<CommunityRoles>& next) {
-                   if (const CommunityRoles* roles = next.valueOrNull()) setState(*roles);
-               });
-    const CommunityRoles* loaded = ref.read(communityRolesProvider).valueOrNull();
-    return loaded ? *loaded : CommunityRoles{};
+    if (const CommunityRoles* loaded = ref.watch(communityRolesProvider).valueOrNull()) _last = *loaded;
+    return _last;
 }
 
 const NotifierProvider<LastCommunityRolesNotifier> lastCommunityRolesProvider;
@@ -43,7 +39,9 @@ const Provider<RegionPreview> effectiveRegionPreviewProvider([](Ref& ref) {
 });
 
 const Provider<std::string> contentLocaleProvider([](Ref& ref) -> std::string {
-    switch (ref.watch(effectiveRegionPreviewProvider)) {
+    const RegionPreview preview = ref.watch(effectiveRegionPreviewProvider);
+    std::string backendLocale = ref.watch(backendLocaleProvider);
+    switch (preview) {
         case RegionPreview::vietnam:
             return "vi";
         case RegionPreview::international:
@@ -51,7 +49,7 @@ const Provider<std::string> contentLocaleProvider([](Ref& ref) -> std::string {
         case RegionPreview::off:
             break;
     }
-    return ref.watch(backendLocaleProvider);
+    return backendLocale;
 });
 
 }  // namespace vd

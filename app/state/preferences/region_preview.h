@@ -30,6 +30,9 @@ extern const NotifierProvider<RegionPreviewNotifier> regionPreviewProvider;
 class LastCommunityRolesNotifier : public Notifier<CommunityRoles> {
   public:
     CommunityRoles build(Ref& ref) override;
+
+  private:
+    CommunityRoles _last;
 };
 
 extern const NotifierProvider<LastCommunityRolesNotifier> lastCommunityRolesProvider;
