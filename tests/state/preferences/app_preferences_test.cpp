@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 
@@ -209,6 +210,17 @@ TEST_F(AppPreferencesTest, KitLogosThatCannotBeReadLeaveTheKits) {
     EXPECT_EQ(prefs.brandKits.kitIds, (std::vector<std::string>{"ok", "../outside", "folder"}));
     EXPECT_EQ(prefs.brandLogoBytes.size(), 1u);
     EXPECT_EQ(prefs.brandLogoBytes.at("ok"), bytesOf("OK"));
+}
+
+TEST_F(AppPreferencesTest, AHolderGoneBeforeItsStoresAreReadPublishesNothing) {
+    writeFile(dataDir / "projects" / "folder.json", R"({"path":"/p"})");
+    auto providers = container();
+    EXPECT_EQ(providers->read(appPreferencesProvider).projectsFolder, std::nullopt);
+    providers.reset();
+    // The load was waiting for the next turn of the event loop; it must find the holder gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(dataDir / "projects" / "folder.json"), R"({"path":"/p"})");
 }
 
 }  // namespace
