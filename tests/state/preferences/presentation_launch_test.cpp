@@ -122,6 +122,30 @@ TEST_F(PresentationLaunchTest, CompactLayoutAndMinimumSizeFollowTheSavedWindow) 
     EXPECT_EQ(windowMinimumSize(true), (WindowMinimumSize{560, 640}));
 }
 
+TEST_F(PresentationLaunchTest, SavedWidthFromTheSettingsFileDecidesAtTheThreshold) {
+    for (const auto& [width, compact] : std::vector<std::pair<double, bool>>{{1099.5, true}, {1100.0, false}}) {
+        SCOPED_TRACE(width);
+        store->setBool("tessaryn_window_maximized", false);
+        store->setDouble("tessaryn_window_width", width);
+        const std::string text = test::runPython(
+            "import configparser, sys\n"
+            "c = configparser.ConfigParser()\n"
+            "c.read(sys.argv[1])\n"
+            "print(float(c['General']['tessaryn_window_width']), end='')\n",
+            {}, {iniPath()});
+        EXPECT_EQ(std::stod(text), width);
+        // What the next run reads back from the file.
+        SettingsPreferenceStore reopened(iniPath());
+        const LaunchWindow window{reopened.getBool("tessaryn_window_maximized").value_or(true) ||
+                                      reopened.getBool("tessaryn_window_fullscreen").value_or(false),
+                                  reopened.getDouble("tessaryn_window_width")};
+        auto providers = container();
+        const PresentationAtLaunch launch = launchPresentation(*providers, reopened, window);
+        EXPECT_EQ(launch.compact.effectiveCompact(), compact);
+        EXPECT_EQ(launch.minimumSize, compact ? (WindowMinimumSize{560, 640}) : (WindowMinimumSize{960, 640}));
+    }
+}
+
 TEST_F(PresentationLaunchTest, SwitchingTheModeReportsOnlyRealChangesButAlwaysConfirms) {
     auto providers = container();
     launchPresentation(*providers, *store, {});
