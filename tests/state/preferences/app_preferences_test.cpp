@@ -112,6 +112,10 @@ TEST_F(AppPreferencesTest, StoredChoicesAreTheFirstState) {
 
     store->setString("tessaryn_checker_preset_id", "neon");
     EXPECT_EQ(container()->read(appPreferencesProvider).checkerPresetId, "dark");
+
+    // An older version kept the projects folder as plain text in the preference store.
+    store->setString("tessaryn_projects_folder", "/home/ann/Old Projects");
+    EXPECT_EQ(loaded(*container()).projectsFolder, "/home/ann/Old Projects");
 }
 
 TEST_F(AppPreferencesTest, SwitchesStoreOnlyRealChanges) {
