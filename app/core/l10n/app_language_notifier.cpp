@@ -62,6 +62,8 @@ Task<void> AppLanguageNotifier::setLanguage(AppLanguage language) {
     LocalizationService::setDictionary(std::move(table.dictionary));
     LocalizationService::setLanguageCode(std::move(table.languageCode));
     setState(language);
+    // Content asked for from here on is asked for in the new language.
+    static_cast<void>(ref().read(backendLocaleProvider));
     rebuildAllElements();
     preferences->setString(std::string(preferenceKey), std::string(appLanguageName(language)));
 }

@@ -176,6 +176,13 @@ Task<void> JsonFileStore::write(Json json) {
     co_return;
 }
 
+Task<void> JsonFileStore::replace(Json json) {
+    InFlight inFlight;
+    _loaded = true;
+    writeNow(json);
+    co_return;
+}
+
 void JsonFileStore::clearNow() {
     if (!_loaded) {
         logDebug(_fileName, "not read yet - refusing to delete what is on disk");

@@ -45,6 +45,9 @@ class JsonFileStore {
     // Refused (logged, nothing changed) until a read found the stored data; throws when the
     // write itself fails.
     Task<void> write(Json json);
+    // For a value the user has just chosen: written even when the stored copy could not be
+    // read, which is then kept as the backup copy.
+    Task<void> replace(Json json);
     Task<void> clear();
     // The store's folder, created when missing, for files that belong beside the JSON.
     Task<std::filesystem::path> assetDirectory();

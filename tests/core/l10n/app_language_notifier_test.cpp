@@ -107,5 +107,32 @@ TEST_F(AppLanguageNotifierTest, LocaleChangeReappliesTheSystemChoice) {
     EXPECT_EQ(store->getString("tessaryn_app_language"), "system");
 }
 
+TEST_F(AppLanguageNotifierTest, LocaleChangeSwitchesTheSystemChoiceWithoutARestart) {
+    struct Case {
+        AppLanguage choice;
+        const char* codeAfterChange;
+    };
+    for (const Case& c : {Case{AppLanguage::system, "vi"}, Case{AppLanguage::english, "en"}}) {
+        SCOPED_TRACE(std::string(appLanguageName(c.choice)));
+        auto locale = std::make_shared<std::string>("fr_FR");
+        ProviderContainer providers(
+            {preferenceStoreProvider.overrideWithValue(store),
+             systemLocaleProvider.overrideWith([locale](Ref&) { return *locale; }),
+             appLanguageBundleProvider.overrideWithValue(LocalizationService::rootBundleDir())});
+        QCoro::waitFor(providers.notifier(appLanguageProvider).setLanguage(c.choice));
+        EXPECT_EQ(providers.read(backendLocaleProvider), "en");
+
+        *locale = "vi_VN";
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        for (int i = 0; i < 50 && LocalizationService::languageCode() != c.codeAfterChange; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(LocalizationService::languageCode(), c.codeAfterChange);
+        EXPECT_EQ(providers.read(backendLocaleProvider), c.codeAfterChange);
+        EXPECT_EQ(providers.read(appLanguageProvider), c.choice);
+        TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace vd
