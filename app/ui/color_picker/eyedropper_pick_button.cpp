@@ -3,7 +3,7 @@
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_design_tokens.h"
 #include "framework/widgets_binding/widget_binding.h"
-#include "state/library/eyedropper_pick_notifier.h"
+#include "state/preferences/eyedropper_pick_notifier.h"
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/tessaryn_tooltip.h"
 

@@ -1,6 +1,7 @@
 #include "ui/color_picker/popover_canvas_pick.h"
 
-#include "state/library/eyedropper_pick_notifier.h"
+#include "state/library/canvas_color_sampler.h"
+#include "state/preferences/eyedropper_pick_notifier.h"
 #include "ui/color_picker/gradient_edits.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,12 @@ namespace vd {
 Task<std::optional<uint32_t>> pickColorFromCanvas(ProviderContainer& container, const void* owner,
                                                   std::function<void(uint32_t)> onPreview) {
     auto& holder = container.notifier(eyedropperPickActiveProvider);
-    auto pick = holder.arm(std::move(onPreview), owner);
+    auto preview = [onPreview = std::move(onPreview)](PickedColor color) {
+        if (color && onPreview) onPreview(*color);
+    };
+    auto pick = holder.arm(std::move(preview), owner);
     if (holder.isArmedBy(owner))
-        if (CanvasColorSampler* sampler = holder.sampler()) sampler->refreshComposite();
+        if (const auto& sampler = container.read(canvasColorSamplerProvider)) sampler->refreshComposite();
     return pick;
 }
 

@@ -11,13 +11,27 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
+
+#include <functional>
 
 namespace vd {
 namespace {
 
 class AppLanguageNotifierTest : public testing::Test {
   protected:
+    // The bundle loads on a worker thread, which a busy machine may start late: wait in real
+    // time (processEvents alone returns at once when nothing is pending yet).
+    static void waitUntil(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+    }
     void TearDown() override {
         LocalizationService::setDictionary(nlohmann::json::object());
         LocalizationService::setLanguageCode("en");
@@ -102,8 +116,7 @@ TEST_F(AppLanguageNotifierTest, LocaleChangeReappliesTheSystemChoice) {
     store->remove("tessaryn_app_language");
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    for (int i = 0; i < 50 && !store->getString("tessaryn_app_language"); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitUntil([&] { return store->getString("tessaryn_app_language").has_value(); });
     EXPECT_EQ(store->getString("tessaryn_app_language"), "system");
 }
 
@@ -125,8 +138,10 @@ TEST_F(AppLanguageNotifierTest, LocaleChangeSwitchesTheSystemChoiceWithoutAResta
         *locale = "vi_VN";
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-        for (int i = 0; i < 50 && LocalizationService::languageCode() != c.codeAfterChange; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        waitUntil([&] {
+            return LocalizationService::languageCode() == c.codeAfterChange &&
+                   providers.read(backendLocaleProvider) == c.codeAfterChange;
+        });
         EXPECT_EQ(LocalizationService::languageCode(), c.codeAfterChange);
         EXPECT_EQ(providers.read(backendLocaleProvider), c.codeAfterChange);
         EXPECT_EQ(providers.read(appLanguageProvider), c.choice);

@@ -2,7 +2,7 @@
 #include "ui/color_picker/eyedropper_pick_button.h"
 
 #include "picker_fixture.h"
-#include "state/library/eyedropper_pick_notifier.h"
+#include "state/preferences/eyedropper_pick_notifier.h"
 #include "ui/color_picker/popover_canvas_pick.h"
 #include "ui/color_picker/property_color.h"
 #include "ui/widgets/overlay_route.h"
