@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vd::kernels {
 
@@ -405,6 +406,13 @@ VD_INLINE void separableRowBody(const u8* src, u8* dst, const u8* coverage, int 
     }
 }
 
+// Whether every one of count premultiplied pixels has alpha 255.
+VD_INLINE bool opaqueRun(const u8* pixels, int count) {
+    u8 all = 0xFF;
+    for (int i = 0; i < count; ++i) all &= pixels[i * 4 + 3];
+    return all == 0xFF;
+}
+
 template <int Step>
 VD_INLINE void srcOverRowBody(const u8* src, u8* dst, const u8* coverage, int count) {
     constexpr int srcStep = Step;
@@ -413,6 +421,11 @@ VD_INLINE void srcOverRowBody(const u8* src, u8* dst, const u8* coverage, int co
         const int n = std::min(kChunk, count - done);
         const u8* sp = src + std::int64_t(done) * srcStep * 4;
         u8* dp = dst + std::int64_t(done) * 4;
+        if (srcStep == 1 && coverage == nullptr && opaqueRun(sp, n)) {
+            // An opaque source hides what lies below: over is a copy.
+            std::memcpy(dp, sp, std::size_t(n) * 4);
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
             const u32 keep = 255 - sp[i * srcStep * 4 + 3];
             for (int c = 0; c < 4; ++c) mixed[i * 4 + c] = u8(sp[i * srcStep * 4 + c] + div255(dp[i * 4 + c] * keep));
