@@ -7,7 +7,7 @@
 #include "commands/history/command_context.h"
 #include "commands/history/design_run_refusal.h"
 #include "commands/history/history_state.h"
-#include "state/documents/records/page_lock.h"
+#include "layers/document_records/page_lock.h"
 
 #include <QSizeF>
 

@@ -4,7 +4,7 @@
 
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/providers.h"
-#include "state/documents/document/editor_document_state.h"
+#include "layers/document/editor_document_state.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/providers/providers.h"
-#include "state/documents/document/editor_document_state.h"
+#include "layers/document/editor_document_state.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
 #include "layers/migration/legacy_text_box.h"
 #include "state/documents/document/document_layer_services.h"
 #include "state/documents/document/editor_document_notifier.h"
-#include "state/documents/document/layer_tree.h"
+#include "layers/document/layer_tree.h"
 
 #include <gtest/gtest.h>
 

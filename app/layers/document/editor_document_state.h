@@ -4,14 +4,14 @@
 
 #include "layers/base/editor_layer.h"
 #include "layers/base/global_light.h"
+#include "layers/document/document_seams.h"
+#include "layers/document_records/alpha_channel.h"
+#include "layers/document_records/cmyk_profile_ref.h"
+#include "layers/document_records/document_metadata.h"
+#include "layers/document_records/export_slice.h"
+#include "layers/document_records/guide.h"
+#include "layers/document_records/work_path.h"
 #include "layers/fill/fill_style.h"
-#include "state/documents/document/document_seams.h"
-#include "state/documents/records/alpha_channel.h"
-#include "state/documents/records/cmyk_profile_ref.h"
-#include "state/documents/records/document_metadata.h"
-#include "state/documents/records/export_slice.h"
-#include "state/documents/records/guide.h"
-#include "state/documents/records/work_path.h"
 
 #include <QSizeF>
 

@@ -1,4 +1,4 @@
-#include "state/documents/records/page_transition.h"
+#include "layers/document_records/page_transition.h"
 
 #include "framework/values/hash_combine.h"
 

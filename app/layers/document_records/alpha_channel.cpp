@@ -1,4 +1,4 @@
-#include "state/documents/records/alpha_channel.h"
+#include "layers/document_records/alpha_channel.h"
 
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"

@@ -1,4 +1,4 @@
-#include "state/documents/records/document_metadata.h"
+#include "layers/document_records/document_metadata.h"
 
 #include "framework/values/hash_combine.h"
 

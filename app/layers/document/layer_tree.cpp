@@ -1,7 +1,7 @@
-#include "state/documents/document/layer_tree.h"
+#include "layers/document/layer_tree.h"
 
+#include "layers/document/document_seams.h"
 #include "layers/migration/legacy_text_box.h"
-#include "state/documents/document/document_seams.h"
 
 #include <stdexcept>
 

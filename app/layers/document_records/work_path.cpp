@@ -1,4 +1,4 @@
-#include "state/documents/records/work_path.h"
+#include "layers/document_records/work_path.h"
 
 #include "framework/values/hash_combine.h"
 

@@ -1,4 +1,4 @@
-#include "state/documents/records/page_lock.h"
+#include "layers/document_records/page_lock.h"
 
 #include <nlohmann/json.hpp>
 

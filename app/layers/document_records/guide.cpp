@@ -1,4 +1,4 @@
-#include "state/documents/records/guide.h"
+#include "layers/document_records/guide.h"
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"

@@ -1,4 +1,4 @@
-#include "state/documents/records/export_slice.h"
+#include "layers/document_records/export_slice.h"
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"

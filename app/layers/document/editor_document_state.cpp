@@ -1,4 +1,4 @@
-#include "state/documents/document/editor_document_state.h"
+#include "layers/document/editor_document_state.h"
 
 #include "framework/values/hash_combine.h"
 #include "layers/base/layer_seams.h"

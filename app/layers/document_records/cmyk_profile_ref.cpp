@@ -1,4 +1,4 @@
-#include "state/documents/records/cmyk_profile_ref.h"
+#include "layers/document_records/cmyk_profile_ref.h"
 
 #include "framework/values/hash_combine.h"
 
