@@ -1,0 +1,452 @@
+#include "services/project/service/tessaryn_project_service.h"
+
+#include "core/utils/id_generator.h"
+#include "framework/logging/log.h"
+#include "framework/values/json_number.h"
+#include "layers/document/layer_tree.h"
+#include "layers/image/image_layer.h"
+#include "layers/migration/legacy_text_box_migration.h"
+#include "layers/remint/layer_id_remint.h"
+#include "services/project/archive/archive_asset_dedupe.h"
+#include "services/project/archive/archive_format_error.h"
+#include "services/project/archive/archive_side_entries.h"
+#include "services/project/archive/project_archive.h"
+#include "services/project/archive/project_archive_encoder.h"
+#include "services/project/archive/project_archive_reader.h"
+#include "services/project/archive/project_archive_saver.h"
+#include "services/project/archive/project_manifest.h"
+#include "services/project/layer_codec.h"
+#include "services/project/service/studio_meta_reconcile.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <regex>
+#include <set>
+
+namespace vd {
+namespace {
+
+EmptyUserLutSource g_noLuts;
+EmptyUserPatternStore g_noPatterns;
+EmptyCmykProfileStore g_noProfiles;
+
+[[noreturn]] void refuse(const std::string& what) {
+    throw TessarynFormatException("Invalid .tessaryn file: " + what);
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+void scanPatternReferences(const Json& value, std::vector<std::string>& found, std::set<std::string>& seen) {
+    static const std::regex reference("^user:[0-9a-f]{64}$");
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (std::regex_match(text, reference) && seen.insert(text).second) found.push_back(text);
+    } else if (value.is_structured()) {
+        for (const Json& item : value) scanPatternReferences(item, found, seen);
+    }
+}
+
+std::vector<std::string> userLutIds(const std::vector<std::vector<LayerPtr>>& trees) {
+    std::vector<std::string> ids;
+    for (const auto& tree : trees)
+        for (const LayerWalkRecord& record : walkLayers(tree))
+            if (const auto* image = dynamic_cast<const ImageLayer*>(record.layer.get()))
+                if (const auto& id = image->fields().adjustments.lutId) ids.push_back(*id);
+    return ids;
+}
+
+std::vector<std::string> userPatternReferences(const std::vector<std::vector<LayerPtr>>& trees) {
+    std::vector<std::string> found;
+    std::set<std::string> seen;
+    for (const auto& tree : trees)
+        for (const LayerWalkRecord& record : walkLayersDeep(tree)) {
+            for (const LayerEffect& effect : record.layer->effects())
+                scanPatternReferences(effect.toJson(), found, seen);
+            if (const auto& material = record.layer->common().material)
+                scanPatternReferences(material->toJson(), found, seen);
+        }
+    return found;
+}
+
+// The page's own keys, from background fill to layers, in the manifest's order.
+Json pageBody(const EditorDocumentState& document, const Json& layers, const std::vector<Json>& channels,
+              bool includeMetadata) {
+    Json body = Json::object();
+    body["backgroundFill"] = document.backgroundFill.toJson();
+    body["isBackgroundTransparent"] = document.isBackgroundTransparent;
+    body["safeZonePadding"] = jsonDouble(document.safeZonePadding);
+    if (!document.guides.empty()) {
+        Json guides = Json::array();
+        for (const Guide& guide : document.guides) guides.push_back(guide.toJson());
+        body["guides"] = std::move(guides);
+    }
+    if (!channels.empty()) body["alphaChannels"] = channels;
+    if (includeMetadata && document.workPath) body["workPath"] = document.workPath->toJson();
+    if (includeMetadata && !document.exportSlices.empty()) {
+        Json slices = Json::array();
+        for (const ExportSlice& slice : document.exportSlices) slices.push_back(slice.toJson());
+        body["slices"] = std::move(slices);
+    }
+    body["layers"] = layers;
+    return body;
+}
+
+Json documentKeys(const EditorDocumentState& document, bool includeMetadata) {
+    Json keys = Json::object();
+    if (includeMetadata)
+        if (Json metadata = document.metadata.toManifestJson(); !metadata.empty()) keys["metadata"] = metadata;
+    if (!document.globalLight.isStandard()) keys["globalLight"] = document.globalLight.toJson();
+    if (document.colorMode != DocumentColorMode::rgb) keys["colorMode"] = documentColorModeName(document.colorMode);
+    if (document.cmykProfile) keys["cmykProfile"] = document.cmykProfile->toJson();
+    return keys;
+}
+
+ArchiveCanvasSize canvasOf(const EditorDocumentState& document) {
+    return {document.canvasSize.width(), document.canvasSize.height()};
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+const Json* memberOf(const Json& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() || found->is_null() ? nullptr : &*found;
+}
+
+std::optional<std::string> optionalString(const Json& map, const char* key, const std::string& what) {
+    const Json* value = memberOf(map, key);
+    if (value == nullptr) return std::nullopt;
+    if (!value->is_string()) throw std::invalid_argument(what + ": \"" + key + "\" is not a string");
+    return value->get<std::string>();
+}
+
+std::optional<Json> optionalObject(const Json& map, const char* key) {
+    const Json* value = memberOf(map, key);
+    if (value == nullptr) return std::nullopt;
+    if (!value->is_object()) throw std::invalid_argument(std::string("manifest: \"") + key + "\" is not an object");
+    return *value;
+}
+
+double requiredNumber(const Json& map, const char* key) {
+    const Json* value = memberOf(map, key);
+    const std::optional<double> number = value != nullptr ? finiteNumber(*value) : std::nullopt;
+    if (!number) throw std::invalid_argument(std::string("manifest: \"") + key + "\" is not a number");
+    return *number;
+}
+
+std::optional<QSizeF> ownCanvasSize(const Json& page) {
+    const Json* width = memberOf(page, "canvasWidth");
+    const Json* height = memberOf(page, "canvasHeight");
+    const std::optional<double> w = width != nullptr ? finiteNumber(*width) : std::nullopt;
+    const std::optional<double> h = height != nullptr ? finiteNumber(*height) : std::nullopt;
+    if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+    return QSizeF(*w, *h);
+}
+
+int holdMsOf(const Json& page) {
+    const Json* value = memberOf(page, "holdMs");
+    const std::optional<double> ms = value != nullptr ? finiteNumber(*value) : std::nullopt;
+    if (!ms) return ArchivePage::kDefaultHoldMs;
+    return static_cast<int>(std::clamp(std::round(*ms), 500.0, 20000.0));
+}
+
+std::string generatedPageId() {
+    static std::atomic<int> counter{0};
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return std::to_string(micros) + "_" + std::to_string(counter++);
+}
+
+// The shared values every page's document takes from the manifest's top level.
+struct DocumentFrame {
+    std::string name;
+    QSizeF canvas;
+    double dpi = 96;
+    DocumentMetadata metadata;
+    GlobalLight globalLight;
+    DocumentColorMode colorMode = DocumentColorMode::rgb;
+    std::optional<CmykProfileRef> cmykProfile;
+};
+
+// Reads side entries by name; a failed read is logged under tag and skipped.
+void readSideEntries(ProjectArchiveReader& reader, const std::function<bool(const std::string&)>& wanted,
+                     const std::string& tag, std::map<std::string, std::string>& into) {
+    for (const ArchiveEntryInfo& entry : reader.entries()) {
+        if (entry.isDirectory || !wanted(entry.name)) continue;
+        try {
+            if (std::optional<std::string> bytes = reader.materialize(entry.name)) into[entry.name] = std::move(*bytes);
+        } catch (const std::exception& error) {
+            logWarning(tag, "skipped " + entry.name + ": " + error.what());
+        }
+    }
+}
+
+}  // namespace
+
+TessarynProjectService::TessarynProjectService()
+    : TessarynProjectService(Stores{g_noLuts, g_noPatterns, g_noProfiles}) {}
+
+TessarynProjectService::TessarynProjectService(Stores stores, const TextBoxMeasurer* textMeasurer)
+    : _stores(stores), _textMeasurer(textMeasurer) {}
+
+int TessarynProjectService::formatVersionFor(const std::vector<ArchivePage>& pages) {
+    if (pages.size() <= 1) return 4;
+    for (const ArchivePage& page : pages)
+        if (page.document.canvasSize != pages.front().document.canvasSize) return 6;
+    return 5;
+}
+
+namespace {
+
+// Every entry of one save, in the archive's order, ready to encode.
+ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSaveOptions& options,
+                            const TessarynProjectService::Stores& stores) {
+    const bool multiPage = TessarynProjectService::formatVersionFor(options.pages) != 4;
+    std::vector<const EditorDocumentState*> pageDocuments;
+    if (options.pages.empty())
+        pageDocuments.push_back(&document);
+    else
+        for (const ArchivePage& page : options.pages) pageDocuments.push_back(&page.document);
+
+    std::vector<std::vector<LayerPtr>> trees;
+    std::vector<Json> layerLists;
+    for (const EditorDocumentState* page : pageDocuments) {
+        trees.push_back(withoutPreviewLayers(page->layers));
+        Json list = Json::array();
+        for (const LayerPtr& layer : trees.back()) list.push_back(layerToJson(*layer).json);
+        layerLists.push_back(std::move(list));
+    }
+
+    ProjectArchive archive;
+    ArchiveAssetDedupe dedupe;
+    std::set<std::string> handled;
+    std::deque<std::string> kept;  // admitted payloads are compared by reference later
+    for (const auto& tree : trees)
+        for (const LayerWalkRecord& record : walkLayers(tree))
+            for (const auto& [name, bytes] : layerToJson(*record.layer).assets) {
+                if (!handled.insert(name).second) continue;
+                kept.push_back(bytes.toStdString());
+                if (dedupe.admit(name, kept.back())) archive.add(name, kept.back());
+            }
+    if (dedupe.hasAliases())
+        for (Json& list : layerLists) list = dedupe.rewrite(list);
+
+    const Json userLuts = embedUserLuts(archive, userLutIds(trees), stores.luts);
+    embedUserPatterns(archive, userPatternReferences(trees), stores.patterns);
+    if (document.cmykProfile) embedCmykProfile(archive, document.cmykProfile->id, stores.profiles);
+    if (options.includeMetadata && document.metadata.exifBlob)
+        embedExif(archive, document.metadata.exifBlob->toStdString());
+
+    std::vector<ManifestPage> pages;
+    for (size_t i = 0; i < pageDocuments.size(); ++i) {
+        const EditorDocumentState& pageDocument = *pageDocuments[i];
+        const ArchivePage* page = options.pages.empty() ? nullptr : &options.pages[i];
+        const std::string scope = multiPage ? page->id : "doc";
+        AlphaChannelArchive channels = alphaChannelsToArchive(scope, pageDocument.alphaChannels);
+        for (const auto& [name, bytes] : channels.assets) archive.add(name, bytes.toStdString());
+        ManifestPage manifestPage;
+        manifestPage.canvas = canvasOf(pageDocument);
+        manifestPage.body = pageBody(pageDocument, layerLists[i], channels.json, options.includeMetadata);
+        if (page != nullptr) {
+            manifestPage.id = page->id;
+            manifestPage.name = page->name;
+            manifestPage.lock = PageLockCodec::token(page->lock);
+            manifestPage.hidden = page->hidden;
+            manifestPage.transition = page->transition.toJson();
+            manifestPage.holdMs = page->holdMs;
+        }
+        pages.push_back(std::move(manifestPage));
+    }
+
+    ManifestDocument manifestDocument;
+    manifestDocument.name = document.name;
+    manifestDocument.canvas = canvasOf(document);
+    manifestDocument.dpi = document.dpi;
+    manifestDocument.documentKeys = documentKeys(document, options.includeMetadata);
+    manifestDocument.studio = reconcileStudioMeta(document.canvasSize, options.studioMeta);
+    manifestDocument.appIcon = options.appIconMeta;
+    if (!userLuts.empty()) manifestDocument.trailingKeys["userLuts"] = userLuts;
+    archive.add("manifest.json", encodeProjectManifest(buildProjectManifest(manifestDocument, pages, multiPage)));
+
+    if (options.previewPng && !options.previewPng->empty())
+        archive.add("preview.png", *options.previewPng, ArchiveCompression::stored);
+    if (options.designChat && !options.designChat->empty()) archive.add("ai_chat.json", *options.designChat);
+    for (const auto& [name, bytes] : options.brandArchive) archive.add(name, bytes);
+    for (const auto& [name, bytes] : options.aiResults)
+        archive.add(name, bytes,
+                    name.starts_with("ai_results/") ? ArchiveCompression::stored : ArchiveCompression::byContent);
+    return archive;
+}
+
+}  // namespace
+
+Task<std::string> TessarynProjectService::saveToBytes(EditorDocumentState document, ArchiveSaveOptions options) const {
+    ProjectArchive archive = buildArchive(document, options, _stores);
+    QFuture<std::string> encoding = encodeProjectArchive(archive.takeEntries());
+    co_return co_await encoding;
+}
+
+Task<std::filesystem::path> TessarynProjectService::save(EditorDocumentState document, std::filesystem::path path,
+                                                         ArchiveSaveOptions options) const {
+    options.includeMetadata = true;
+    ProjectArchive archive = buildArchive(document, options, _stores);
+    QFuture<std::filesystem::path> saving = saveProjectArchive(archive.takeEntries(), std::move(path));
+    co_return co_await saving;
+}
+
+Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes, ArchiveLoadOptions options) const {
+    OpenedProjectArchive opened = openProjectArchive(std::move(bytes));
+    ProjectArchiveReader& reader = *opened.reader;
+    Json& manifest = opened.manifest;
+
+    const std::vector<EmbeddedUserLut> luts = readUserLuts(reader, manifest);
+    const std::vector<EmbeddedPattern> patterns = readUserPatterns(reader);
+
+    DocumentFrame frame;
+    if (const Json* mode = memberOf(manifest, "colorMode")) frame.colorMode = documentColorModeFromJson(*mode);
+    if (const Json* profile = memberOf(manifest, "cmykProfile")) frame.cmykProfile = CmykProfileRef::fromJson(*profile);
+
+    // The layer lists, page by page, checked before anything is built.
+    const Json* pagesJson = memberOf(manifest, "pages");
+    Json lists = Json::array();
+    if (pagesJson != nullptr) {
+        if (!pagesJson->is_array()) refuse("\"pages\" is not an array");
+        if (pagesJson->empty()) refuse("\"pages\" must not be empty");
+        for (size_t i = 0; i < pagesJson->size(); ++i) {
+            const Json& page = (*pagesJson)[i];
+            if (!page.is_object()) refuse("page " + std::to_string(i) + " is not an object");
+            const Json* layers = memberOf(page, "layers");
+            if (layers == nullptr || !layers->is_array())
+                refuse("page " + std::to_string(i) + " is missing \"layers\"");
+            lists.push_back(*layers);
+        }
+    } else {
+        const Json* layers = memberOf(manifest, "layers");
+        if (layers == nullptr || !layers->is_array()) throw std::invalid_argument("manifest: \"layers\" is not a list");
+        lists.push_back(*layers);
+    }
+    std::optional<Json> studio = optionalObject(manifest, "studio");
+    std::optional<Json> templateMeta = optionalObject(manifest, "template");
+    remintLayerIds(lists, studio ? &*studio : nullptr, templateMeta ? &*templateMeta : nullptr);
+
+    frame.name = optionalString(manifest, "name", "manifest").value_or(options.fallbackName.value_or("Untitled"));
+    frame.canvas = QSizeF(requiredNumber(manifest, "canvasWidth"), requiredNumber(manifest, "canvasHeight"));
+    if (const Json* dpi = memberOf(manifest, "dpi"))
+        if (const std::optional<double> value = finiteNumber(*dpi); value && *value >= 1 && *value <= 10000)
+            frame.dpi = *value;
+    if (options.acceptMetadata) {
+        std::optional<QByteArray> exif;
+        if (std::optional<std::string> block = reader.materialize("metadata/exif.bin"))
+            exif = QByteArray::fromStdString(*block);
+        const Json* metadata = memberOf(manifest, "metadata");
+        frame.metadata = DocumentMetadata::fromManifestJson(metadata ? *metadata : Json::object(), std::move(exif));
+    }
+    if (const Json* light = memberOf(manifest, "globalLight")) frame.globalLight = GlobalLight::fromJson(*light);
+
+    ArchiveLoadResult result;
+    LayerReadContext context;
+    const AssetLoader loadAsset = [&reader](const std::string& name) -> std::optional<QByteArray> {
+        std::optional<std::string> found = reader.loadAsset(name);
+        if (!found) return std::nullopt;
+        return QByteArray::fromStdString(*found);
+    };
+    const AlphaChannel::AssetReader readChannel = loadAsset;
+    const auto documentFor = [&](const Json& page, const Json& layerList, QSizeF canvas) {
+        EditorDocumentState document;
+        document.name = frame.name;
+        document.canvasSize = canvas;
+        document.dpi = frame.dpi;
+        std::vector<LayerPtr> layers = readLayerList(layerList, loadAsset, context);
+        if (_textMeasurer != nullptr) {
+            auto grown =
+                growLegacyTextBoxes(std::make_shared<const std::vector<LayerPtr>>(std::move(layers)), *_textMeasurer);
+            layers = *grown;
+        }
+        document.layers = std::move(layers);
+        document.backgroundFill = FillStyle::fromJson(*memberOf(page, "backgroundFill"));
+        if (const Json* transparent = memberOf(page, "isBackgroundTransparent")) {
+            if (!transparent->is_boolean())
+                throw std::invalid_argument("manifest: \"isBackgroundTransparent\" is not a boolean");
+            document.isBackgroundTransparent = transparent->get<bool>();
+        }
+        if (const Json* padding = memberOf(page, "safeZonePadding")) {
+            const std::optional<double> value = finiteNumber(*padding);
+            if (!value) throw std::invalid_argument("manifest: \"safeZonePadding\" is not a number");
+            document.safeZonePadding = *value;
+        }
+        if (const Json* guides = memberOf(page, "guides")) document.guides = guidesFromJson(*guides);
+        if (const Json* channels = memberOf(page, "alphaChannels"))
+            document.alphaChannels = alphaChannelsFromJson(*channels, readChannel);
+        if (options.acceptMetadata) {
+            if (const Json* slices = memberOf(page, "slices")) document.exportSlices = exportSlicesFromJson(*slices);
+            if (const Json* path = memberOf(page, "workPath")) document.workPath = WorkPath::fromJson(*path);
+        }
+        document.metadata = frame.metadata;
+        document.globalLight = frame.globalLight;
+        document.colorMode = frame.colorMode;
+        document.cmykProfile = frame.cmykProfile;
+        return document;
+    };
+
+    if (pagesJson == nullptr) {
+        if (!memberOf(manifest, "backgroundFill") || !manifest["backgroundFill"].is_object())
+            throw std::invalid_argument("manifest: \"backgroundFill\" is not an object");
+        ArchivePage page;
+        page.id = IdGenerator::generate();
+        page.name = "Page 1";
+        page.document = documentFor(manifest, lists[0], frame.canvas);
+        if (const Json* lock = memberOf(manifest, "pageLock")) page.lock = pageLockFromToken(*lock);
+        result.pages.push_back(std::move(page));
+    } else {
+        for (size_t i = 0; i < pagesJson->size(); ++i) {
+            const Json& json = (*pagesJson)[i];
+            const Json* fill = memberOf(json, "backgroundFill");
+            if (fill == nullptr || !fill->is_object())
+                refuse("page " + std::to_string(i) + " is missing \"backgroundFill\"");
+            ArchivePage page;
+            page.id = optionalString(json, "id", "page").value_or(generatedPageId());
+            page.name = optionalString(json, "name", "page").value_or("Page " + std::to_string(i + 1));
+            page.document = documentFor(json, lists[i], ownCanvasSize(json).value_or(frame.canvas));
+            if (const Json* lock = memberOf(json, "lock")) page.lock = pageLockFromToken(*lock);
+            const Json* hidden = memberOf(json, "hidden");
+            page.hidden = hidden != nullptr && hidden->is_boolean() && hidden->get<bool>();
+            if (const Json* transition = memberOf(json, "transition"))
+                page.transition = PageTransition::fromJson(*transition);
+            page.holdMs = holdMsOf(json);
+            result.pages.push_back(std::move(page));
+        }
+    }
+    result.document = result.pages.front().document;
+    result.skippedLayers = context.skippedLayers;
+
+    // The process-wide stores change only once every page is built.
+    restoreUserPatterns(patterns, _stores.patterns);
+    for (const EmbeddedUserLut& lut : luts) _stores.luts.restoreFromBytes(lut.id, lut.name, lut.bytes);
+    if (frame.cmykProfile && frame.cmykProfile->id.starts_with("user:"))
+        restoreCmykProfile(reader, frame.cmykProfile->id, _stores.profiles);
+
+    std::map<std::string, std::string> chat;
+    readSideEntries(
+        reader, [](const std::string& name) { return name == "ai_chat.json"; }, "[design-chat]", chat);
+    if (const auto found = chat.find("ai_chat.json"); found != chat.end()) result.designChat = found->second;
+    readSideEntries(
+        reader, [](const std::string& name) { return name == "brand.json" || name.starts_with("brand/options/"); },
+        "[brand]", result.brandArchive);
+    readSideEntries(
+        reader,
+        [](const std::string& name) {
+            return name == "ai_results.json" || name == "ai_results.unreadable.json" || name.starts_with("ai_results/");
+        },
+        "[ai-results]", result.aiResults);
+    result.studio = reconcileStudioMeta(result.document.canvasSize, studio);
+    result.appIcon = optionalObject(manifest, "appIcon");
+    co_return result;
+}
+
+}  // namespace vd

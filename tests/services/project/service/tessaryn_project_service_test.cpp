@@ -1,0 +1,213 @@
+#include "services/project/service/tessaryn_project_service.h"
+
+#include "layers/image/image_layer.h"
+#include "services/project/archive/archive_format_error.h"
+#include "support/python_runner.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace vd {
+namespace {
+
+QByteArray png(int side, QColor colour) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+LayerPtr picture(const std::string& id, const std::string& file, const QByteArray& bytes) {
+    LayerCommon common;
+    common.id = id;
+    common.name = "Picture " + id;
+    common.bounds = QRectF(0, 0, 100, 100);
+    ImageLayerFields fields;
+    fields.sourceWidth = 8;
+    fields.sourceHeight = 8;
+    fields.fileName = file;
+    return std::make_shared<ImageLayer>(common, bytes, fields);
+}
+
+EditorDocumentState document(QSizeF canvas = QSizeF(1080, 1920)) {
+    EditorDocumentState doc;
+    doc.name = "Launch";
+    doc.canvasSize = canvas;
+    const QByteArray red = png(8, Qt::red);
+    doc.layers = {picture("a", "one.png", red), picture("b", "two.png", red)};
+    doc.guides = {Guide{"g1", GuideAxis::vertical, 540}};
+    return doc;
+}
+
+// The archive's entries as Python's zipfile sees them, and its manifest.
+nlohmann::json inspect(const std::string& bytes) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("p.tessaryn").toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    const std::string out = test::runPython(R"(
+import json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(json.dumps({"entries": [[i.filename, i.compress_type, (i.external_attr >> 16) & 0o777] for i in z.infolist()],
+                  "manifest": json.loads(z.read("manifest.json")), "text": z.read("manifest.json").decode()}))
+)",
+                                            {}, {QString::fromStdString(path)});
+    return nlohmann::json::parse(out);
+}
+
+std::string save(const EditorDocumentState& doc, ArchiveSaveOptions options = {}) {
+    return QCoro::waitFor(TessarynProjectService().saveToBytes(doc, std::move(options)));
+}
+
+// Runs the load inside a task so that a refusal comes back as text.
+std::string refusalOf(std::string bytes) {
+    auto attempt = [](std::string archive) -> Task<std::string> {
+        try {
+            co_await TessarynProjectService().loadFromBytes(std::move(archive));
+        } catch (const std::exception& error) {
+            co_return error.what();
+        }
+        co_return "";
+    };
+    return QCoro::waitFor(attempt(std::move(bytes)));
+}
+
+std::string zipWithManifest(const nlohmann::json& manifest) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("m.tessaryn").toStdString();
+    test::runPython(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr("manifest.json", sys.stdin.read())
+)",
+                    manifest.dump(), {QString::fromStdString(path)});
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(TessarynProjectService, SinglePageArchiveIsWrittenAsTheFormatSaysAndReadsBack) {
+    ArchiveSaveOptions options;
+    options.appIconMeta = nlohmann::ordered_json::parse(R"({"brief":{"name":"Launch"}})");
+    options.aiResults = {{"ai_results.json", "{}"}, {"ai_results/x.png", png(4, Qt::blue).toStdString()}};
+    options.designChat = R"({"messages":[]})";
+    const std::string bytes = save(document(), options);
+    const nlohmann::json seen = inspect(bytes);
+
+    std::map<std::string, int> method;
+    for (const auto& entry : seen["entries"]) {
+        method[entry[0]] = entry[1];
+        EXPECT_EQ(entry[2], 0644) << entry[0];
+    }
+    EXPECT_EQ(method.at("manifest.json"), 8);
+    EXPECT_EQ(method.at("assets/a_one.png"), 0) << "pictures are stored";
+    EXPECT_EQ(method.at("ai_results/x.png"), 0);
+    EXPECT_FALSE(method.contains("assets/b_two.png")) << "identical pictures share one entry";
+    const nlohmann::json& manifest = seen["manifest"];
+    EXPECT_EQ(manifest["version"], 4);
+    EXPECT_NE(seen["text"].get<std::string>().find("\"canvasWidth\": 1080.0"), std::string::npos);
+    EXPECT_FALSE(manifest.contains("dpi"));
+    EXPECT_EQ(manifest["layers"][1]["assetRef"], "assets/a_one.png");
+    EXPECT_EQ(manifest["appIcon"]["brief"]["name"], "Launch");
+
+    const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(bytes));
+    ASSERT_EQ(loaded.pages.size(), 1u);
+    EXPECT_EQ(loaded.pages[0].name, "Page 1");
+    EXPECT_EQ(loaded.document.name, "Launch");
+    EXPECT_EQ(loaded.document.canvasSize, QSizeF(1080, 1920));
+    EXPECT_EQ(loaded.document.guides, document().guides);
+    ASSERT_EQ(loaded.document.layers.size(), 2u);
+    EXPECT_NE(loaded.document.layers[0]->id(), "a") << "ids are minted afresh";
+    const auto& second = static_cast<const ImageLayer&>(*loaded.document.layers[1]);
+    EXPECT_EQ(second.sourceBytes(), png(8, Qt::red));
+    EXPECT_EQ(loaded.appIcon, options.appIconMeta);
+    EXPECT_EQ(loaded.designChat, options.designChat);
+    EXPECT_EQ(loaded.aiResults.size(), 2u);
+}
+
+TEST(TessarynProjectService, PagesChooseTheFormatVersionAndKeepTheirSettings) {
+    ArchivePage first{"p1", "Cover", document()};
+    ArchivePage second{"p2", "Detail", document()};
+    second.lock = PageLock::content;
+    second.hidden = true;
+    second.holdMs = 1500;
+    ArchiveSaveOptions options;
+    options.pages = {first, second};
+    options.appIconMeta = nlohmann::ordered_json::object();
+    nlohmann::json manifest = inspect(save(first.document, options))["manifest"];
+    EXPECT_EQ(manifest["version"], 5);
+    EXPECT_FALSE(manifest["pages"][0].contains("canvasWidth"));
+    EXPECT_FALSE(manifest.contains("appIcon")) << "the multi-page form carries no AppIcon section";
+
+    options.pages[1].document.canvasSize = QSizeF(1920, 1080);
+    const std::string bytes = save(first.document, options);
+    manifest = inspect(bytes)["manifest"];
+    EXPECT_EQ(manifest["version"], 6);
+    EXPECT_EQ(manifest["pages"][1]["canvasWidth"], 1920.0);
+    EXPECT_EQ(manifest["pages"][1]["lock"], "content");
+
+    const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(bytes));
+    ASSERT_EQ(loaded.pages.size(), 2u);
+    EXPECT_EQ(loaded.pages[1].name, "Detail");
+    EXPECT_EQ(loaded.pages[1].lock, PageLock::content);
+    EXPECT_TRUE(loaded.pages[1].hidden);
+    EXPECT_EQ(loaded.pages[1].holdMs, 1500);
+    EXPECT_EQ(loaded.pages[1].document.canvasSize, QSizeF(1920, 1080));
+}
+
+TEST(TessarynProjectService, StudioFrameCountFollowsAWholeNumberOfDeviceWidths) {
+    ArchiveSaveOptions options;
+    options.studioMeta = nlohmann::ordered_json::parse(R"({"deviceId":"iphone_6_9","frameCount":2})");
+    EXPECT_EQ(inspect(save(document(QSizeF(3960, 2868)), options))["manifest"]["studio"]["frameCount"], 3);
+    EXPECT_EQ(inspect(save(document(QSizeF(11 * 1320, 2868)), options))["manifest"]["studio"]["frameCount"], 2);
+}
+
+TEST(TessarynProjectService, LoadingRefusesMalformedPagesAndCleansOddValues) {
+    const nlohmann::json fill = nlohmann::json::parse(R"({"type":"solid","color":4294967295})");
+    const auto base = [&] {
+        return nlohmann::json{{"version", 5}, {"name", "D"}, {"canvasWidth", 100}, {"canvasHeight", 50}};
+    };
+    const std::vector<std::pair<nlohmann::json, std::string>> refusals = {
+        {{{"pages", nlohmann::json::object()}}, "Invalid .tessaryn file: \"pages\" is not an array"},
+        {{{"pages", nlohmann::json::array()}}, "Invalid .tessaryn file: \"pages\" must not be empty"},
+        {{{"pages", {7}}}, "Invalid .tessaryn file: page 0 is not an object"},
+        {{{"pages", {{{"backgroundFill", fill}}}}}, "Invalid .tessaryn file: page 0 is missing \"layers\""},
+        {{{"pages", {{{"layers", nlohmann::json::array()}}}}},
+         "Invalid .tessaryn file: page 0 is missing \"backgroundFill\""},
+        {{{"version", 7}}, "Unsupported .tessaryn format version: 7 (max supported: 6)"},
+    };
+    for (const auto& [extra, message] : refusals) {
+        nlohmann::json manifest = base();
+        manifest.update(extra);
+        EXPECT_EQ(refusalOf(zipWithManifest(manifest)), message) << extra.dump();
+    }
+    EXPECT_EQ(refusalOf("not a zip"), "Invalid .tessaryn file: missing manifest.json");
+
+    nlohmann::json manifest = base();
+    manifest["dpi"] = 0;
+    nlohmann::json pages = nlohmann::json::array();
+    for (const nlohmann::json& hold :
+         {nlohmann::json(100), nlohmann::json(30000), nlohmann::json(1234.6), nlohmann::json("x")})
+        pages.push_back(
+            {{"layers", nlohmann::json::array()}, {"backgroundFill", fill}, {"holdMs", hold}, {"canvasWidth", 0}});
+    manifest["pages"] = pages;
+    const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(zipWithManifest(manifest)));
+    std::vector<int> holds;
+    for (const ArchivePage& page : loaded.pages) holds.push_back(page.holdMs);
+    EXPECT_EQ(holds, (std::vector<int>{500, 20000, 1235, 3000}));
+    EXPECT_EQ(loaded.pages[1].name, "Page 2");
+    EXPECT_EQ(loaded.document.dpi, 96);
+    EXPECT_TRUE(loaded.document.isBackgroundTransparent);
+    EXPECT_EQ(loaded.document.canvasSize, QSizeF(100, 50)) << "a page size of 0 takes the top-level size";
+}
+
+}  // namespace
+}  // namespace vd
