@@ -1,7 +1,10 @@
 #include "services/project/layer_kind_codec.h"
 
+#include "services/project/adjustment_layer_json.h"
 #include "services/project/drawing_layer_json.h"
+#include "services/project/gradient_fill_layer_json.h"
 #include "services/project/line_layer_json.h"
+#include "services/project/overlay_layer_json.h"
 #include "services/project/path_layer_json.h"
 #include "services/project/shape_layer_json.h"
 #include "services/project/text_layer_json.h"
@@ -22,6 +25,11 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         LayerKindCodec{"line", "", lineLayerFromJson, lineLayerToJson},
         LayerKindCodec{"path", "", pathLayerFromJson, pathLayerToJson},
         LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
+        // Container, device, generator and overlay kinds.
+        LayerKindCodec{"gradientFill", "", gradientFillLayerFromJson, gradientFillLayerToJson},
+        LayerKindCodec{"spotlight", "", spotlightLayerFromJson, spotlightLayerToJson},
+        LayerKindCodec{"adjustment", "", adjustmentLayerFromJson, adjustmentLayerToJson},
+        LayerKindCodec{"magnifier", "", magnifierLayerFromJson, magnifierLayerToJson},
     };
     return kCodecs;
 }
