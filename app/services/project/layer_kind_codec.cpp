@@ -1,8 +1,10 @@
 #include "services/project/layer_kind_codec.h"
 
 #include "services/project/adjustment_layer_json.h"
+#include "services/project/device_layer_json.h"
 #include "services/project/drawing_layer_json.h"
 #include "services/project/gradient_fill_layer_json.h"
+#include "services/project/group_layer_json.h"
 #include "services/project/line_layer_json.h"
 #include "services/project/overlay_layer_json.h"
 #include "services/project/path_layer_json.h"
@@ -26,6 +28,8 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         LayerKindCodec{"path", "", pathLayerFromJson, pathLayerToJson},
         LayerKindCodec{"vector_icon", "", vectorIconLayerFromJson, vectorIconLayerToJson},
         // Container, device, generator and overlay kinds.
+        LayerKindCodec{"group", "", groupLayerFromJson, groupLayerToJson},
+        LayerKindCodec{"device3d", "device", device3dLayerFromJson, device3dLayerToJson},
         LayerKindCodec{"gradientFill", "", gradientFillLayerFromJson, gradientFillLayerToJson},
         LayerKindCodec{"spotlight", "", spotlightLayerFromJson, spotlightLayerToJson},
         LayerKindCodec{"adjustment", "", adjustmentLayerFromJson, adjustmentLayerToJson},
