@@ -4,6 +4,8 @@
 #pragma once
 
 #include "framework/values/json.h"
+
+#include <nlohmann/json.hpp>
 #include "layers/base/editor_layer.h"
 #include "layers/group/group_records.h"
 #include "layers/group/spatial_scene.h"

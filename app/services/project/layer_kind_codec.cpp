@@ -3,6 +3,7 @@
 #include "services/project/adjustment_layer_json.h"
 #include "services/project/device_layer_json.h"
 #include "services/project/drawing_layer_json.h"
+#include "services/project/generator_layer_json.h"
 #include "services/project/gradient_fill_layer_json.h"
 #include "services/project/group_layer_json.h"
 #include "services/project/line_layer_json.h"
@@ -34,6 +35,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         LayerKindCodec{"spotlight", "", spotlightLayerFromJson, spotlightLayerToJson},
         LayerKindCodec{"adjustment", "", adjustmentLayerFromJson, adjustmentLayerToJson},
         LayerKindCodec{"magnifier", "", magnifierLayerFromJson, magnifierLayerToJson},
+        LayerKindCodec{"generator", "", generatorLayerFromJson, generatorLayerToJson},
     };
     return kCodecs;
 }

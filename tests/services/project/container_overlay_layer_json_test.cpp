@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("blendMode":3,"transform":[1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0],)"
                   R"("bounds":[0.0,0.0,10.0,10.0],"pivotX":0.5,"pivotY":0.5,"type":"spotlight",)"
                   R"("shapeType":"ellipse","darkness":0.6,"feather":24.0,"overlayColor":4278190080}]})"},
+        RoundTrip{"generatorWithUnknownRecipe",
+                  R"("bounds":[0.0,0.0,64.0,64.0],"pivotX":0.5,"pivotY":0.5,)"
+                  R"("distortQuad":[0.0,0.0,70.0,0.0,64.0,64.0,0.0,64.0],"type":"generator",)"
+                  R"("recipe":{"family":"pixel","token":"aurora","seed":4,"params":{"hue":[1,2]}},)"
+                  R"("cornerTopLeft":4.0,"cornerTopRight":4.0,"cornerBottomLeft":0.0,"cornerBottomRight":0.0,)"
+                  R"("isCornerRadiusLinked":false})"},
+        RoundTrip{"generatorChart",
+                  R"("bounds":[0.0,0.0,300.0,200.0],"pivotX":0.5,"pivotY":0.5,"type":"generator",)"
+                  R"("recipe":{"family":"chart","token":"chart","kind":"line","data":{"values":[1,2,3]}},)"
+                  R"("cornerTopLeft":0.0,"cornerTopRight":0.0,"cornerBottomLeft":0.0,"cornerBottomRight":0.0,)"
+                  R"("isCornerRadiusLinked":true})"},
         RoundTrip{"frame", R"("bounds":[0.0,0.0,0.0,0.0],"pivotX":0.5,"pivotY":0.5,"type":"group","isExpanded":true,)"
                            R"("isFrame":true,"fitMode":"contain","frameBorder":{"style":"dotted","width":4.0,)"
                            R"("color":16777215},"children":[]})"}),
