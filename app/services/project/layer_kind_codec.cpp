@@ -10,6 +10,7 @@
 #include "services/project/overlay_layer_json.h"
 #include "services/project/path_layer_json.h"
 #include "services/project/shape_layer_json.h"
+#include "services/project/smart_object_layer_json.h"
 #include "services/project/text_layer_json.h"
 #include "services/project/vector_icon_layer_json.h"
 
@@ -36,6 +37,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         LayerKindCodec{"adjustment", "", adjustmentLayerFromJson, adjustmentLayerToJson},
         LayerKindCodec{"magnifier", "", magnifierLayerFromJson, magnifierLayerToJson},
         LayerKindCodec{"generator", "", generatorLayerFromJson, generatorLayerToJson},
+        LayerKindCodec{"smartObject", "", smartObjectLayerFromJson, smartObjectLayerToJson},
     };
     return kCodecs;
 }
