@@ -128,10 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContainerOverlayLayerJson, MissingKeysTakeTheirDefaultsAndClamps) {
     const AssetLoader none = loaderOf({});
-    const auto& spot = static_cast<const SpotlightLayer&>(
-        *layerFromJson(layerJson(R"("bounds":[0,0,1,1],"type":"spotlight","shapeType":"hexagon","darkness":1.4,)"
-                                 R"("feather":500})"),
-                       none));
+    const LayerPtr spotPtr =
+        layerFromJson(layerJson(R"("bounds":[0,0,1,1],"type":"spotlight","shapeType":"hexagon","darkness":1.4,)"
+                                R"("feather":500})"),
+                      none);
+    const auto& spot = static_cast<const SpotlightLayer&>(*spotPtr);
     EXPECT_EQ(spot.fields().shapeType, ShapeType::ellipse);
     EXPECT_EQ(spot.fields().darkness, 1.0);
     EXPECT_EQ(spot.fields().feather, 400.0);
@@ -144,8 +145,9 @@ TEST(ContainerOverlayLayerJson, MissingKeysTakeTheirDefaultsAndClamps) {
                  lensJson.contains("shapeType"));
     EXPECT_EQ(static_cast<const MagnifierLayer&>(*lens).fields().surfaceReach, 0.45);
 
-    const auto& fill = static_cast<const GradientFillLayer&>(
-        *layerFromJson(layerJson(R"("bounds":[0,0,400,200],"type":"gradientFill","aspect":100,"ramp":7)"), none));
+    const LayerPtr fillPtr =
+        layerFromJson(layerJson(R"("bounds":[0,0,400,200],"type":"gradientFill","aspect":100,"ramp":7)"), none);
+    const auto& fill = static_cast<const GradientFillLayer&>(*fillPtr);
     EXPECT_EQ(fill.fields().aspect, 20.0);
     EXPECT_EQ(fill.fields().ramp, GradientRamp::defaultRamp());
     EXPECT_TRUE(fill.fields().dither);
@@ -153,9 +155,9 @@ TEST(ContainerOverlayLayerJson, MissingKeysTakeTheirDefaultsAndClamps) {
     EXPECT_EQ(start, QPointF(200, 100));
     EXPECT_EQ(end, QPointF(600, 100));
 
-    const auto& adjustment = static_cast<const AdjustmentLayer&>(*layerFromJson(
-        layerJson(R"("bounds":[5,5,50,50],"type":"adjustment","kind":"Curves","adjustments":{"exposure":0.5}})"),
-        none));
+    const LayerPtr adjustmentPtr = layerFromJson(
+        layerJson(R"("bounds":[5,5,50,50],"type":"adjustment","kind":"Curves","adjustments":{"exposure":0.5}})"), none);
+    const auto& adjustment = static_cast<const AdjustmentLayer&>(*adjustmentPtr);
     EXPECT_EQ(adjustment.adjustmentKind(), AdjustmentKind::brightnessContrast);
     EXPECT_EQ(adjustment.adjustments().exposure, 0.0);
     EXPECT_TRUE(adjustment.bounds().isNull());
