@@ -1,6 +1,7 @@
 #include "services/project/layer_kind_codec.h"
 
 #include "services/project/adjustment_layer_json.h"
+#include "services/project/collage_layer_json.h"
 #include "services/project/device_layer_json.h"
 #include "services/project/drawing_layer_json.h"
 #include "services/project/generator_layer_json.h"
@@ -32,6 +33,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         // Container, device, generator and overlay kinds.
         LayerKindCodec{"group", "", groupLayerFromJson, groupLayerToJson},
         LayerKindCodec{"device3d", "device", device3dLayerFromJson, device3dLayerToJson},
+        LayerKindCodec{"collage", "", collageLayerFromJson, collageLayerToJson},
         LayerKindCodec{"gradientFill", "", gradientFillLayerFromJson, gradientFillLayerToJson},
         LayerKindCodec{"spotlight", "", spotlightLayerFromJson, spotlightLayerToJson},
         LayerKindCodec{"adjustment", "", adjustmentLayerFromJson, adjustmentLayerToJson},

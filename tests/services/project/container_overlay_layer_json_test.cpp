@@ -1,6 +1,7 @@
 // The JSON of the group, device, gradient fill, spotlight, magnifier and adjustment layers:
 // written forms read back identical, the defaults of missing keys, and the read failures.
 #include "layers/adjustment_layer/adjustment_layer.h"
+#include "layers/collage/collage_layer.h"
 #include "layers/device/device3d_layer.h"
 #include "layers/gradient_fill/gradient_fill_layer.h"
 #include "layers/group/group_layer.h"
@@ -55,7 +56,8 @@ class WrittenFormReadsBackIdentical : public ::testing::TestWithParam<RoundTrip>
 TEST_P(WrittenFormReadsBackIdentical, Kind) {
     LayerAssets assets{{"assets/glb_fa82eea0e54f4c848c86.glb", QByteArray("glTF-model")},
                        {"assets/L1_screen.png", QByteArray("screen")},
-                       {"assets/L1_spatial_depth.png", QByteArray("depth")}};
+                       {"assets/L1_spatial_depth.png", QByteArray("depth")},
+                       {"assets/L1_slot_0", QByteArray("jpeg")}};
     const Json text = layerJson(GetParam().own);
     const LayerPtr layer = layerFromJson(text, loaderOf(assets));
     const LayerJson written = layerToJson(*layer);
@@ -121,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("recipe":{"family":"chart","token":"chart","kind":"line","data":{"values":[1,2,3]}},)"
                   R"("cornerTopLeft":0.0,"cornerTopRight":0.0,"cornerBottomLeft":0.0,"cornerBottomRight":0.0,)"
                   R"("isCornerRadiusLinked":true})"},
+        RoundTrip{"collage",
+                  R"("bounds":[0.0,0.0,300.0,200.0],"pivotX":0.5,"pivotY":0.5,"type":"collage","layout":"polaroid",)"
+                  R"("spacing":8.0,"outerMargin":4.0,"columns":3,"background":{"type":"solid","color":4278190080},)"
+                  R"("backgroundTransparent":true,"cornerRadius":6.0,"borderWidth":2.0,)"
+                  R"("borderFill":{"type":"solid","color":4294901760},"polaroidSeed":7.0,)"
+                  R"("slots":[{"assetRef":"assets/L1_slot_0","w":400,"h":200,"fileName":"a.jpg","cropX":-0.5,)"
+                  R"("cropY":0.0,"cropZoom":2.0,"caption":"Day one"}]})"},
         RoundTrip{"frame", R"("bounds":[0.0,0.0,0.0,0.0],"pivotX":0.5,"pivotY":0.5,"type":"group","isExpanded":true,)"
                            R"("isFrame":true,"fitMode":"contain","frameBorder":{"style":"dotted","width":4.0,)"
                            R"("color":16777215},"children":[]})"}),
@@ -161,6 +170,27 @@ TEST(ContainerOverlayLayerJson, MissingKeysTakeTheirDefaultsAndClamps) {
     EXPECT_EQ(adjustment.adjustmentKind(), AdjustmentKind::brightnessContrast);
     EXPECT_EQ(adjustment.adjustments().exposure, 0.0);
     EXPECT_TRUE(adjustment.bounds().isNull());
+}
+
+TEST(ContainerOverlayLayerJson, CollageOlderColoursAndMissingSlots) {
+    const LayerPtr layer = layerFromJson(
+        layerJson(R"("bounds":[0,0,10,10],"type":"collage","backgroundColor":4278190080,"layout":"Grid",)"
+                  R"("slots":[{"assetRef":"assets/a"},{"assetRef":"assets/gone"},{"assetRef":"assets/b","w":3.7}]})"),
+        loaderOf({{"assets/a", QByteArray("A")}, {"assets/b", QByteArray("B")}}));
+    const CollageFields& f = static_cast<const CollageLayer&>(*layer).fields();
+    EXPECT_EQ(f.background, FillStyle(SolidFill{0xFF000000u}));
+    EXPECT_EQ(f.borderFill, FillStyle(SolidFill{0xFFFFFFFFu}));
+    EXPECT_EQ(f.layout, CollageLayout::grid);
+    ASSERT_EQ(f.collageSlots.size(), 2u);
+    EXPECT_EQ(*f.collageSlots[1].bytes, QByteArray("B"));
+    EXPECT_EQ(f.collageSlots[1].w, 3);
+    // Written again, the remaining slots are renumbered.
+    const LayerJson written = layerToJson(*layer);
+    EXPECT_EQ(written.json["slots"][1]["assetRef"], "assets/L1_slot_1");
+    EXPECT_EQ(written.assets.at("assets/L1_slot_1"), QByteArray("B"));
+    EXPECT_THROW(
+        layerFromJson(layerJson(R"("bounds":[0,0,1,1],"type":"collage","slots":[{"assetRef":3}]})"), loaderOf({})),
+        LayerTypeError);
 }
 
 TEST(ContainerOverlayLayerJson, DeviceKindsOlderFormAndMissingAssets) {
