@@ -12,6 +12,7 @@ namespace {
 struct HookHolder {
     Mutex mutex;
     SmartFilterMapHooks hooks GUARDED_BY(mutex);
+    SmartFilterValuesChecker checker GUARDED_BY(mutex);
 };
 
 HookHolder& holder() {
@@ -43,6 +44,18 @@ void setSmartFilterMapHooks(SmartFilterMapHooks newHooks) {
     HookHolder& h = holder();
     MutexLock lock(h.mutex);
     h.hooks = std::move(newHooks);
+}
+
+void setSmartFilterValuesChecker(SmartFilterValuesChecker checker) {
+    HookHolder& h = holder();
+    MutexLock lock(h.mutex);
+    h.checker = std::move(checker);
+}
+
+SmartFilterValuesChecker smartFilterValuesChecker() {
+    HookHolder& h = holder();
+    MutexLock lock(h.mutex);
+    return h.checker;
 }
 
 bool isFilterMapDigest(const std::string& text) {

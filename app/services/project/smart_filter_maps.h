@@ -21,6 +21,15 @@ struct SmartFilterMapHooks {
 };
 void setSmartFilterMapHooks(SmartFilterMapHooks hooks);
 
+// Checks a filter entry's stored values against its filter's declaration, `mapHeld` answering
+// whether a map picture is at hand: the values in their canonical stored form, or none when the
+// filter is unknown or the values do not check. Installed at start-up by the filter engine;
+// until then no filter entry checks, and every one is kept as read.
+using SmartFilterValuesChecker = std::function<std::optional<Json>(
+    const std::string& specId, const Json& values, const std::function<bool(std::string_view digest)>& mapHeld)>;
+void setSmartFilterValuesChecker(SmartFilterValuesChecker checker);
+SmartFilterValuesChecker smartFilterValuesChecker();
+
 // True for 40 lower-case hexadecimal digits.
 bool isFilterMapDigest(const std::string& text);
 std::string filterMapReference(const std::string& digest);

@@ -5,8 +5,6 @@
 #include "layers/group/group_layer.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/smart_object/smart_object_layer.h"
-#include "services/filters/registry/filter_registry.h"
-#include "services/filters/wire/filter_wire_codec.h"
 #include "services/project/layer_mask_json.h"
 #include "services/project/smart_filter_maps.h"
 
@@ -24,17 +22,12 @@ std::optional<Json> checkedFilterValues(const Json& map,
                                         std::string& specId) {
     const auto idValue = map.find("specId");
     specId = idValue != map.end() && idValue->is_string() ? idValue->get<std::string>() : "null";
-    const FilterSpec* spec = filterSpecById(specId);
-    if (spec == nullptr) return std::nullopt;
+    const SmartFilterValuesChecker checker = smartFilterValuesChecker();
+    if (!checker) return std::nullopt;
     const auto valuesIt = map.find("values");
     const Json values = valuesIt != map.end() && valuesIt->is_object() ? *valuesIt : Json::object();
-    const FilterMapHolds store = FilterMapPresence::installed();
-    const FilterMapHolds holds = [&](std::string_view digest) {
-        return maps.count(std::string(digest)) != 0 || (store && store(digest));
-    };
-    const WireResult result = valuesFromWire(*spec, values, holds);
-    if (const auto* ok = std::get_if<WireOk>(&result)) return valuesToWire(*spec, ok->values);
-    return std::nullopt;
+    // The pictures read with the entry count as at hand; the checker adds what the store holds.
+    return checker(specId, values, [&maps](std::string_view digest) { return maps.count(std::string(digest)) != 0; });
 }
 
 bool readKnownKind(const Json& map, SmartFilterEntry& entry) {

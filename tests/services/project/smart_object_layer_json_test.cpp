@@ -2,7 +2,9 @@
 #include "services/project/smart_object_layer_json.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/filters/registry/filter_registry.h"
+#include "services/filters/wire/filter_wire_codec.h"
 #include "services/project/layer_codec.h"
+#include "services/project/smart_filter_maps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -84,8 +86,24 @@ TEST(SmartObjectLayerJson, DefaultsAndThePlacementsAMeshReplaces) {
     EXPECT_FALSE(fieldsOf(meshed).distortQuad);
 }
 
+// The checker start-up installs: the filter engine's declarations and wire reader.
+std::optional<Json> checkWithFilterEngine(const std::string& specId, const Json& values,
+                                          const std::function<bool(std::string_view)>& mapHeld) {
+    const FilterSpec* spec = filterSpecById(specId);
+    if (spec == nullptr) return std::nullopt;
+    const WireResult result = valuesFromWire(*spec, values, mapHeld);
+    if (const auto* ok = std::get_if<WireOk>(&result)) return valuesToWire(*spec, ok->values);
+    return std::nullopt;
+}
+
 TEST(SmartObjectLayerJson, FilterEntriesCheckTheirValuesAndKeepWhatDoesNot) {
     const AssetLoader none = loaderOf({});
+    const Json declared =
+        Json::parse(R"({"id":"f","kind":"filter","specId":")" + filterSpecs().front().id + R"(","values":{}})");
+    // Without a checker no filter entry can be trusted: it is kept as read.
+    setSmartFilterValuesChecker(nullptr);
+    EXPECT_EQ(smartFilterEntryFromJson(declared, none)->kind, SmartFilterKind::unknown);
+    setSmartFilterValuesChecker(checkWithFilterEngine);
     // Entries without a usable id are dropped; "enabled" other than false means enabled.
     const std::vector<SmartFilterEntry> entries = smartFiltersFromJson(
         Json::parse(R"([{"kind":"autoTone","mode":"tone"},{"id":"","kind":"autoTone"},7,)"
@@ -116,6 +134,7 @@ TEST(SmartObjectLayerJson, FilterEntriesCheckTheirValuesAndKeepWhatDoesNot) {
     const auto kept = smartFilterEntryFromJson(undeclared, none);
     EXPECT_EQ(kept->kind, SmartFilterKind::unknown);
     EXPECT_EQ(kept->toJson().dump(), undeclared.dump());
+    setSmartFilterValuesChecker(nullptr);
 }
 
 }  // namespace
