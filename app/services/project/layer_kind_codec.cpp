@@ -2,6 +2,7 @@
 
 #include "services/project/adjustment_layer_json.h"
 #include "services/project/collage_layer_json.h"
+#include "services/project/content_along_path_layer_json.h"
 #include "services/project/device_layer_json.h"
 #include "services/project/drawing_layer_json.h"
 #include "services/project/generator_layer_json.h"
@@ -34,6 +35,7 @@ std::span<const LayerKindCodec> layerKindCodecs() {
         LayerKindCodec{"group", "", groupLayerFromJson, groupLayerToJson},
         LayerKindCodec{"device3d", "device", device3dLayerFromJson, device3dLayerToJson},
         LayerKindCodec{"collage", "", collageLayerFromJson, collageLayerToJson},
+        LayerKindCodec{"contentAlongPath", "", contentAlongPathLayerFromJson, contentAlongPathLayerToJson},
         LayerKindCodec{"gradientFill", "", gradientFillLayerFromJson, gradientFillLayerToJson},
         LayerKindCodec{"spotlight", "", spotlightLayerFromJson, spotlightLayerToJson},
         LayerKindCodec{"adjustment", "", adjustmentLayerFromJson, adjustmentLayerToJson},

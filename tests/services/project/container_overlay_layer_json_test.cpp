@@ -193,6 +193,27 @@ TEST(ContainerOverlayLayerJson, CollageOlderColoursAndMissingSlots) {
         LayerTypeError);
 }
 
+TEST(ContainerOverlayLayerJson, ContentAlongPathNeedsAnImageTemplate) {
+    const std::string shape =
+        R"({"id":"T","name":"t","transform":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1],"bounds":[0,0,5,5],)"
+        R"("type":"shape","shapeType":"star"})";
+    const std::string own = R"("bounds":[0,0,1,1],"type":"contentAlongPath","path":{"anchors":[],"closed":false},)";
+    try {
+        layerFromJson(layerJson(own + R"("template":)" + shape + "}"), loaderOf({}));
+        ADD_FAILURE();
+    } catch (const LayerStateError& error) {
+        EXPECT_STREQ(error.what(), "contentAlongPath template must be an ImageLayer");
+    }
+    EXPECT_THROW(layerFromJson(layerJson(own + R"("template":7})"), loaderOf({})), LayerTypeError);
+    // A template of a kind this reader lacks makes the whole layer one the loader skips.
+    LayerReadContext context;
+    const Json list = Json::array({layerJson(own + R"("template":{"id":"I","name":"i","transform":)"
+                                                   R"([1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1],"bounds":[0,0,1,1],)"
+                                                   R"("type":"hologram"}})")});
+    EXPECT_TRUE(readLayerList(list, loaderOf({}), context).empty());
+    EXPECT_EQ(context.skippedLayers, 1);
+}
+
 TEST(ContainerOverlayLayerJson, DeviceKindsOlderFormAndMissingAssets) {
     const LayerAssets model{{"assets/m.glb", QByteArray("model")}};
     const auto device = [&](const std::string& own) {
