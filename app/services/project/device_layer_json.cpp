@@ -54,8 +54,14 @@ LayerPtr device3dLayerFromJson(const Json& json, LayerCommon common, const Asset
     f.floorReflection = readBool(json, "floorReflection", false);
     f.kind = readKind(json);
     f.hdriId = readOptionalString(json, "hdriId");
-    f.hdriIntensity = readDouble(json, "hdriIntensity", 1);
-    f.hdriRotation = readDouble(json, "hdriRotation", 0);
+    // The environment's strength and turn belong to an environment; without one they are
+    // never written, so they are not taken either, and a save reads back as it was.
+    const double intensity = readDouble(json, "hdriIntensity", 1);
+    const double rotation = readDouble(json, "hdriRotation", 0);
+    if (f.hdriId) {
+        f.hdriIntensity = intensity;
+        f.hdriRotation = rotation;
+    }
     f.catalogId = readOptionalString(json, "catalogId");
     if (const Json* overrides = member(json, "materialOverrides")) {
         if (!overrides->is_object()) typeError("device3d", "materialOverrides", "a map");

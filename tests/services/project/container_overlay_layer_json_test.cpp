@@ -226,7 +226,12 @@ TEST(ContainerOverlayLayerJson, DeviceKindsOlderFormAndMissingAssets) {
     EXPECT_EQ(device(R"("type":"device","assetRef":"assets/m.glb")")->fields().yaw, 0.0);
     EXPECT_EQ(device(base + R"(,"kind":3,"aiObject":true)")->fields().kind, Device3DKind::aiObject);
     EXPECT_EQ(device(base + R"(,"kind":"robot","aiObject":true)")->fields().kind, Device3DKind::device);
-    EXPECT_FALSE(layerToJson(*device(base + R"(,"hdriIntensity":1.5)")).json.contains("hdriIntensity"));
+    // Without an environment its strength is neither written nor taken.
+    EXPECT_EQ(device(base + R"(,"hdriIntensity":1.5)")->fields().hdriIntensity, 1.0);
+    EXPECT_EQ(device(base + R"(,"hdriId":"sky","hdriIntensity":1.5)")->fields().hdriIntensity, 1.5);
+    Device3DFields unlit = device(base)->fields();
+    unlit.hdriIntensity = 1.5;
+    EXPECT_FALSE(layerToJson(Device3DLayer(device(base)->common(), unlit)).json.contains("hdriIntensity"));
     // Missing screen: no picture; missing model: the read fails.
     EXPECT_FALSE(device(base + R"(,"screenAssetRef":"assets/gone.png")")->fields().screenBytes);
     EXPECT_THROW(device(R"("type":"device3d","assetRef":"assets/gone.glb")"), LayerStateError);
