@@ -47,8 +47,13 @@ LayerPtr magnifierLayerFromJson(const Json& json, LayerCommon common, const Asse
     f.shapeType = readShapeType(json);
     f.cornerRadius = readDouble(json, "cornerRadius", 0);
     f.refraction = readDouble(json, "refraction", 0);
-    f.surfaceReach = readDouble(json, "surfaceReach", 0.45);
-    f.dispersion = readDouble(json, "dispersion", 0);
+    // The glass's reach and fringing are written only with glass, so they are taken only with it.
+    const double surfaceReach = readDouble(json, "surfaceReach", 0.45);
+    const double dispersion = readDouble(json, "dispersion", 0);
+    if (f.clamped().hasGlass()) {
+        f.surfaceReach = surfaceReach;
+        f.dispersion = dispersion;
+    }
     f.borderWidth = readDouble(json, "borderWidth", 3);
     f.borderColor = layer_codec::readArgb(json, "borderColor", 0xE6111111u);
     return std::make_shared<MagnifierLayer>(std::move(common), f);

@@ -153,6 +153,9 @@ TEST(ContainerOverlayLayerJson, MissingKeysTakeTheirDefaultsAndClamps) {
     EXPECT_FALSE(lensJson.contains("refraction") || lensJson.contains("surfaceReach") ||
                  lensJson.contains("shapeType"));
     EXPECT_EQ(static_cast<const MagnifierLayer&>(*lens).fields().surfaceReach, 0.45);
+    const LayerPtr clear = layerFromJson(
+        layerJson(R"("bounds":[0,0,1,1],"type":"magnifier","refraction":0.0005,"surfaceReach":0.6})"), none);
+    EXPECT_EQ(static_cast<const MagnifierLayer&>(*clear).fields().surfaceReach, 0.45);
 
     const LayerPtr fillPtr =
         layerFromJson(layerJson(R"("bounds":[0,0,400,200],"type":"gradientFill","aspect":100,"ramp":7)"), none);
