@@ -158,7 +158,11 @@ GradientRamp GradientRamp::normalized(std::vector<RampColorStop> colorStops, std
     if (colorStops.size() > kMaxStops) colorStops.resize(kMaxStops);
     if (opacityStops.size() > kMaxStops) opacityStops.resize(kMaxStops);
     if (colorStops.empty()) colorStops = {RampColorStop{{1, 1, 1}, 0, 0.5}, RampColorStop{{0, 0, 0}, 1, 0.5}};
-    if (opacityStops.empty()) opacityStops = {RampOpacityStop{1, 0, 0.5}, RampOpacityStop{1, 1, 0.5}};
+    // Fully opaque stops sample alike wherever they sit and are not written, so they become the
+    // default pair: a ramp then reads back equal to the one that was saved.
+    const bool opaque = std::all_of(opacityStops.begin(), opacityStops.end(),
+                                    [](const RampOpacityStop& stop) { return stop.opacity == 1.0; });
+    if (opaque) opacityStops = {RampOpacityStop{1, 0, 0.5}, RampOpacityStop{1, 1, 0.5}};
     GradientRamp ramp;
     ramp._colorStops = std::move(colorStops);
     ramp._opacityStops = std::move(opacityStops);

@@ -49,7 +49,8 @@ class GradientRamp {
     static constexpr size_t kMaxStops = 12;
 
     // Non-finite positions become 0, midpoints 0.5, opacities 1; then clamped, stably sorted by
-    // position and cut to the 12 lowest; an empty list becomes the default stops.
+    // position and cut to the 12 lowest; an empty list becomes the default stops, and so do
+    // opacity stops that are all fully opaque.
     static GradientRamp normalized(std::vector<RampColorStop> colorStops, std::vector<RampOpacityStop> opacityStops,
                                    GradientInterpolation method = GradientInterpolation::classic);
     // White to black, fully opaque, classic.

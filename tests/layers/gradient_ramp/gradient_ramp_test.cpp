@@ -44,6 +44,14 @@ TEST(GradientRamp, ReadForcesOpaqueColoursKeepsTwelveInStableOrderAndCleansNumbe
     EXPECT_EQ(cleaned.opacityStops()[0].position, 0.0);
 }
 
+TEST(GradientRamp, OpaqueOpacityStopsAreNotWrittenAndReadBackEqual) {
+    const GradientRamp ramp = GradientRamp::normalized({RampColorStop{{1, 0, 0}, 0.2}},
+                                                       {RampOpacityStop{1, 0.3, 0.7}, RampOpacityStop{1, 0.9, 0.5}});
+    EXPECT_FALSE(ramp.toJson().contains("opacityStops"));
+    EXPECT_EQ(*GradientRamp::fromJson(ramp.toJson()), ramp);
+    EXPECT_EQ(ramp.opacityStops(), GradientRamp::defaultRamp().opacityStops());
+}
+
 TEST(GradientRamp, MethodWrittenOnlyWhenNotClassicAndRoundTrips) {
     struct Case {
         const char* method;
