@@ -29,9 +29,12 @@ LayerPtr groupLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
     GroupFields f;
     f.isExpanded = readBool(json, "isExpanded", true);
     f.isFrame = readBool(json, "isFrame", false);
-    f.fitMode = readOptionalString(json, "fitMode") == std::optional<std::string>("contain") ? FrameFitMode::contain
-                                                                                             : FrameFitMode::cover;
-    if (const Json* border = member(json, "frameBorder")) f.frameBorder = FrameBorder::fromJson(*border);
+    // A frame's fit and border are written only for frames, so only frames take them.
+    const bool contain = readOptionalString(json, "fitMode") == std::optional<std::string>("contain");
+    if (f.isFrame) {
+        f.fitMode = contain ? FrameFitMode::contain : FrameFitMode::cover;
+        if (const Json* border = member(json, "frameBorder")) f.frameBorder = FrameBorder::fromJson(*border);
+    }
     if (const Json* laurel = member(json, "laurel")) f.laurel = LaurelSpec::fromJson(*laurel);
     f.mask = layer_codec::readMask(json, loadAsset);
     f.workflowId = readOptionalString(json, "workflowId");

@@ -329,6 +329,13 @@ TEST(ContainerOverlayLayerJson, GroupChildrenFrameAndMockup) {
     ASSERT_EQ(group->children().size(), 1u);
     EXPECT_EQ(group->bounds(), QRectF(10, 20, 30, 40));
     EXPECT_EQ(group->fields().fitMode, FrameFitMode::cover);
+    // A plain group takes no frame settings: they would not be written back.
+    const auto plain = std::static_pointer_cast<const GroupLayer>(layerFromJson(
+        layerJson(R"("bounds":[0,0,0,0],"type":"group","fitMode":"contain","frameBorder":{"width":2,"color":1},)"
+                  R"("children":[]})"),
+        none));
+    EXPECT_EQ(plain->fields().fitMode, FrameFitMode::cover);
+    EXPECT_FALSE(plain->fields().frameBorder);
     EXPECT_EQ(group->fields().mockup, (MockupInfo{"t", 0}));
     const auto frame = std::static_pointer_cast<const GroupLayer>(layerFromJson(
         layerJson(R"("bounds":[0,0,0,0],"type":"group","isFrame":true,"mockup":{"templateId":"t"},"children":[])"),
