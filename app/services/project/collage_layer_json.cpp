@@ -3,6 +3,7 @@
 #include "framework/values/json_number.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/json/layer_json_fields.h"
+#include "services/project/layer_mask_json.h"
 #include "services/project/overlay_layer_json.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +41,7 @@ LayerPtr collageLayerFromJson(const Json& json, LayerCommon common, const AssetL
             requireMap(entry, "collage slot");
             const std::optional<std::string> reference = readOptionalString(entry, "assetRef");
             if (!reference) typeError("collage slot", "assetRef", "a string");
-            std::optional<QByteArray> bytes = loadAsset(*reference);
+            std::optional<QByteArray> bytes = layer_codec::loadEntryIn(*reference, "assets/", loadAsset);
             // A slot whose picture the archive lacks is dropped; the others keep their order.
             if (!bytes) continue;
             CollageSlot slot;

@@ -4,6 +4,7 @@
 #include "layers/device/device3d_layer.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
+#include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,7 @@ namespace {
 using namespace layer_json;
 
 SharedBytes requiredAsset(const std::string& reference, const AssetLoader& loadAsset) {
-    std::optional<QByteArray> bytes = loadAsset(reference);
+    std::optional<QByteArray> bytes = layer_codec::loadEntryIn(reference, "assets/", loadAsset);
     if (!bytes) throw LayerStateError("Missing asset: " + reference);
     return std::make_shared<const QByteArray>(std::move(*bytes));
 }
@@ -45,7 +46,7 @@ LayerPtr device3dLayerFromJson(const Json& json, LayerCommon common, const Asset
     f.fov = readDouble(json, "fov", 35);
     f.zoom = readDouble(json, "zoom", 1);
     if (const std::optional<std::string> screen = readOptionalString(json, "screenAssetRef"))
-        if (std::optional<QByteArray> bytes = loadAsset(*screen))
+        if (std::optional<QByteArray> bytes = layer_codec::loadEntryIn(*screen, "assets/", loadAsset))
             f.screenBytes = std::make_shared<const QByteArray>(std::move(*bytes));
     f.screenMaterial = readOptionalString(json, "screenMaterial");
     if (older) return std::make_shared<Device3DLayer>(std::move(common), std::move(f));

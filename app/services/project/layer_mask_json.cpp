@@ -9,6 +9,17 @@ namespace vd::layer_codec {
 
 using namespace layer_json;
 
+bool isEntryIn(const std::string& reference, std::string_view folder) {
+    return reference.size() > folder.size() && std::string_view(reference).substr(0, folder.size()) == folder &&
+           isPlainEntryName(reference);
+}
+
+std::optional<QByteArray> loadEntryIn(const std::string& reference, std::string_view folder,
+                                      const AssetLoader& loadAsset) {
+    if (!isEntryIn(reference, folder)) return std::nullopt;
+    return loadAsset(reference);
+}
+
 void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets) {
     if (mask == nullptr) return;
     const std::string reference = LayerMask::assetRefForLayer(layerId);
@@ -22,7 +33,7 @@ std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset
     if (!map->is_object()) typeError("layer", "mask", "a map");
     const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
     if (!reference) typeError("mask", "assetRef", "a string");
-    const std::optional<QByteArray> bytes = loadAsset(*reference);
+    const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
     if (!bytes) return std::nullopt;
     const MaskPlane plane = MaskCodec::decodePng(*bytes);
     return LayerMask::fromJson(*map, plane.alpha);

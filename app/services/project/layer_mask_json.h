@@ -9,6 +9,13 @@
 
 namespace vd::layer_codec {
 
+// True when `reference` names an entry inside `folder` ("assets/", "masks/") by a plain name:
+// references come from the file, so one pointing anywhere else is treated as a missing entry.
+bool isEntryIn(const std::string& reference, std::string_view folder);
+// The entry's bytes when `reference` is inside `folder` and the archive holds it.
+std::optional<QByteArray> loadEntryIn(const std::string& reference, std::string_view folder,
+                                      const AssetLoader& loadAsset);
+
 // Writes "mask" and the entry "masks/<id>.png" when `mask` is set.
 void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets);
 // None when "mask" is absent or its PNG is not in the archive; a "mask" that is not a map or

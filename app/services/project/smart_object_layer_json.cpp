@@ -136,7 +136,9 @@ LayerPtr smartObjectLayerFromJson(const Json& json, LayerCommon common, const As
         }
     }
     if (const Json* displacement = member(json, "displacement"))
-        f.displacement = DisplacementSpec::fromJson(*displacement, loadAsset);
+        f.displacement = DisplacementSpec::fromJson(*displacement, [&loadAsset](const std::string& reference) {
+            return layer_codec::loadEntryIn(reference, "assets/", loadAsset);
+        });
     if (const Json* filters = member(json, "smartFilters")) f.smartFilters = smartFiltersFromJson(*filters, loadAsset);
     return std::make_shared<SmartObjectLayer>(std::move(common), std::move(f));
 }

@@ -3,6 +3,7 @@
 #include "framework/values/json_number.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
+#include "services/project/layer_mask_json.h"
 #include "services/project/layer_transform_json.h"
 
 #include <nlohmann/json.hpp>
@@ -135,7 +136,7 @@ std::optional<SpatialSceneData> spatialSceneFromJson(const Json& layerJson, cons
     if (version > kVersion) throw LayerArgumentError("Unsupported spatial scene version: " + std::to_string(version));
     const std::optional<std::string> reference = readOptionalString(*map, "depthAssetRef");
     if (!reference) throw LayerArgumentError("Spatial scene is missing depthAssetRef");
-    std::optional<QByteArray> depth = loadAsset(*reference);
+    std::optional<QByteArray> depth = layer_codec::loadEntryIn(*reference, "assets/", loadAsset);
     if (!depth) throw LayerStateError("Missing asset: " + *reference);
 
     SpatialCamera camera;

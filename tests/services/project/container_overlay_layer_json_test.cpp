@@ -217,6 +217,27 @@ TEST(ContainerOverlayLayerJson, ContentAlongPathNeedsAnImageTemplate) {
     EXPECT_EQ(context.skippedLayers, 1);
 }
 
+TEST(ContainerOverlayLayerJson, AssetReferencesOutsideTheirFolderAreNotLookedUp) {
+    // The archive here would answer any name; the reader must not ask for these.
+    std::vector<std::string> asked;
+    const AssetLoader anything = [&asked](const std::string& reference) -> std::optional<QByteArray> {
+        asked.push_back(reference);
+        return QByteArray("bytes");
+    };
+    for (const char* reference : {"../secret.glb", "/etc/passwd", "assets/../masks/m.png", "masks/m.png",
+                                  "assets\\x.glb", "C:/x.glb", "assets/"}) {
+        const Json ref = reference;
+        EXPECT_THROW(layerFromJson(layerJson(R"("bounds":[0,0,1,1],"type":"device3d","assetRef":)" + ref.dump() + "}"),
+                                   anything),
+                     LayerStateError)
+            << reference;
+        const LayerPtr collage = layerFromJson(
+            layerJson(R"("bounds":[0,0,1,1],"type":"collage","slots":[{"assetRef":)" + ref.dump() + "}]}"), anything);
+        EXPECT_TRUE(static_cast<const CollageLayer&>(*collage).fields().collageSlots.empty()) << reference;
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST(ContainerOverlayLayerJson, DeviceKindsOlderFormAndMissingAssets) {
     const LayerAssets model{{"assets/m.glb", QByteArray("model")}};
     const auto device = [&](const std::string& own) {

@@ -83,6 +83,11 @@ TEST(SmartObjectLayerJson, DefaultsAndThePlacementsAMeshReplaces) {
                                   R"("points":[0,0,1,0,0,1,1,1]})"),
                       loaderOf({}));
     EXPECT_TRUE(fieldsOf(meshed).surfaceMesh);
+    // A displacement map named outside the archive's assets folder is not looked up.
+    const LayerPtr outside =
+        layerFromJson(smartObject(R"(,"displacement":{"assetRef":"../d.png","rect":[0,0,1,1],"strength":1})"),
+                      [](const std::string&) { return std::optional<QByteArray>(QByteArray("d")); });
+    EXPECT_FALSE(fieldsOf(outside).displacement);
     EXPECT_FALSE(fieldsOf(meshed).distortQuad);
 }
 
