@@ -55,12 +55,12 @@ GeneratorRecipe GeneratorRecipe::art(ParamValues art, std::optional<ParamValues>
     return r;
 }
 
-GeneratorRecipe GeneratorRecipe::code(std::string token, ParamValues symbol, Json style) {
+GeneratorRecipe GeneratorRecipe::code(std::string token, ParamValues symbol, CodeStyleSpec style) {
     GeneratorRecipe r;
     r._family = GeneratorFamily::code;
     r._token = std::move(token);
     r._params = std::move(symbol);
-    r._styleJson = style.is_object() ? std::move(style) : Json::object();
+    r._codeStyle = std::move(style);
     r.sign();
     return r;
 }
@@ -103,7 +103,8 @@ GeneratorRecipe GeneratorRecipe::fromJson(const Json& json) {
         }
     } else if (family == "code") {
         if (const std::optional<ParamValues> defaults = GeneratorCatalog::codeSymbolDefaults(*token))
-            return code(*token, defaults->schema().fromJson(subMap(json, "symbol")), subMap(json, "style"));
+            return code(*token, defaults->schema().fromJson(subMap(json, "symbol")),
+                        CodeStyleSpec::fromJson(subMap(json, "style")));
     } else if (family == "chart" && *token == "chart") {
         const Json* kind = layer_json::member(json, "kind");
         return chart(kind != nullptr && kind->is_string() ? kind->get<std::string>() : "bar", subMap(json, "data"),
@@ -134,7 +135,7 @@ Json GeneratorRecipe::toJson() const {
             json["family"] = "code";
             json["token"] = _token;
             putUnlessEmpty(json, "symbol", _params->toJson());
-            putUnlessEmpty(json, "style", _styleJson);
+            putUnlessEmpty(json, "style", _codeStyle->toJson());
             return json;
         case GeneratorFamily::chart:
             json["family"] = "chart";
@@ -160,7 +161,7 @@ void GeneratorRecipe::sign() {
                          (_style ? _style->signature() : std::string("artStyle"));
             break;
         case GeneratorFamily::code:
-            _signature = "code|" + _params->signature() + "|codeStyle|" + _styleJson.dump();
+            _signature = "code|" + _params->signature() + "|" + _codeStyle->signature();
             break;
         case GeneratorFamily::chart:
             _signature = "chart|" + _chartKind + "|chartData|" + _data.dump() + "|chartStyle|" + _styleJson.dump();

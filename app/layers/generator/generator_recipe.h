@@ -6,6 +6,7 @@
 #include "framework/values/json.h"
 
 #include <nlohmann/json.hpp>
+#include "layers/generator/code_style_spec.h"
 #include "layers/generator/params_schema.h"
 
 #include <cstdint>
@@ -22,8 +23,7 @@ class GeneratorRecipe {
     static GeneratorRecipe pixel(ParamValues params, int64_t seed);
     // The art style is optional only while no style schema is registered.
     static GeneratorRecipe art(ParamValues art, std::optional<ParamValues> style, int64_t seed);
-    // The code style is kept in its JSON form until its own reader is installed.
-    static GeneratorRecipe code(std::string token, ParamValues symbol, Json style);
+    static GeneratorRecipe code(std::string token, ParamValues symbol, CodeStyleSpec style);
     // Chart data and style are kept in their JSON forms until their readers are installed.
     static GeneratorRecipe chart(std::string kind, Json data, Json style);
 
@@ -37,6 +37,7 @@ class GeneratorRecipe {
     int64_t seed() const { return _seed; }
     const std::optional<ParamValues>& params() const { return _params; }  // pixel params, art, code symbol
     const std::optional<ParamValues>& style() const { return _style; }    // art style
+    const std::optional<CodeStyleSpec>& codeStyle() const { return _codeStyle; }
     const std::string& chartKind() const { return _chartKind; }
     // Computed once, when the recipe is made.
     const std::string& signature() const { return _signature; }
@@ -57,8 +58,9 @@ class GeneratorRecipe {
     std::optional<ParamValues> _params;
     std::optional<ParamValues> _style;
     std::string _chartKind;
-    Json _data;       // chart data
-    Json _styleJson;  // code and chart styles
+    Json _data;  // chart data
+    std::optional<CodeStyleSpec> _codeStyle;
+    Json _styleJson;  // chart style
     Json _raw;        // an unsupported recipe as read
     std::string _signature;
 };

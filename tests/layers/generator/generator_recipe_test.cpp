@@ -52,6 +52,26 @@ TEST_F(GeneratorRecipeTest, UnknownRecipesAreKeptWhole) {
     EXPECT_EQ(chart.toJson().dump(), R"({"family":"chart","token":"chart","kind":"bar","data":{}})");
 }
 
+TEST_F(GeneratorRecipeTest, CodeRecipesReadTheirSymbolAndStyle) {
+    GeneratorCatalog::registerCodeSymbol(
+        "qr", ParamsSchema::make("qr", {{"data", ParamFieldKind::stringField, "https://example.com"},
+                                        {"quietZone", ParamFieldKind::intField, 4}})
+                  ->defaults());
+    const Json text =
+        Json::parse(R"({"family":"code","token":"qr","seed":5,"symbol":{"data":"hi"},)"
+                    R"("style":{"bg":{"type":"solid","color":0},"fg":{"type":"solid","color":4278190080},)"
+                    R"("followTheme":"yes"}})");
+    const GeneratorRecipe recipe = GeneratorRecipe::fromJson(text);
+    ASSERT_EQ(recipe.family(), GeneratorFamily::code);
+    // No seed, the default ink left out, an unreadable flag read as false.
+    EXPECT_EQ(recipe.toJson().dump(),
+              R"({"family":"code","token":"qr","symbol":{"data":"hi"},"style":{"bg":{"type":"solid","color":0}}})");
+    EXPECT_EQ(recipe.signature(),
+              "code|qr|data=hi|quietZone=4|codeStyle|fg={\"type\":\"solid\",\"color\":4278190080}"
+              "|bg={\"type\":\"solid\",\"color\":0}|finder=null|followTheme=false");
+    EXPECT_FALSE(GeneratorRecipe::fromJson(Json::parse(R"({"family":"code","token":"aztec"})")).isSupported());
+}
+
 TEST(ParamsSchema, FieldKindsTakeOnlyTheirJsonTypes) {
     const ParamsSchemaPtr schema =
         ParamsSchema::make("kinds", {{"count", ParamFieldKind::intField, 3},
