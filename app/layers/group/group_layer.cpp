@@ -54,7 +54,8 @@ size_t GroupFields::hash() const {
     h = hashCombine(h, spatialScene ? spatialScene->hash() : 61);
     h = hashCombine(h, mask ? mask->hash() : 67);
     h = hashCombine(h, elementRef ? std::hash<std::string>{}(elementRef->dump()) : 71);
-    return hashCombine(h, mockup ? mockup->hash() : 73);
+    h = hashCombine(h, mockup ? mockup->hash() : 73);
+    return hashCombine(h, textWrap ? textWrap->hash() : 79);
 }
 
 GroupLayer::GroupLayer(LayerCommon common, std::vector<LayerPtr> children, GroupFields fields)

@@ -33,6 +33,8 @@ struct GroupFields {
     // The catalogue element reference in its JSON form; the codec owns its reading.
     std::optional<Json> elementRef{};
     std::optional<MockupInfo> mockup{};
+    // How text flows around the group; defined with the text wrap subsystem.
+    TextWrapPtr textWrap{};
 
     bool operator==(const GroupFields& other) const;
     size_t hash() const;
@@ -52,6 +54,7 @@ class GroupLayer : public EditorLayerKind<GroupLayer> {
     const GroupFields& fields() const { return _fields; }
     const LayerMask* mask() const override { return _fields.mask ? &*_fields.mask : nullptr; }
     std::optional<QRectF> maskAnchor() const override { return bounds(); }
+    const TextWrap* textWrap() const override { return _fields.textWrap.get(); }
     // A frame's first child, which gives its outline; none for a frame without children.
     LayerPtr maskLayer() const;
 

@@ -66,7 +66,8 @@ bool SmartObjectFields::operator==(const SmartObjectFields& o) const {
     return source == o.source && sourceId == o.sourceId && fit == o.fit && linkedPageId == o.linkedPageId &&
            mask == o.mask && distortQuad == o.distortQuad && perspectiveWarp == o.perspectiveWarp && warp == o.warp &&
            puppet == o.puppet && displacement == o.displacement &&
-           sameShared<SurfaceMesh>(surfaceMesh, o.surfaceMesh) && smartFilters == o.smartFilters;
+           sameShared<SurfaceMesh>(surfaceMesh, o.surfaceMesh) && smartFilters == o.smartFilters &&
+           sameShared<TextWrap>(textWrap, o.textWrap);
 }
 
 size_t SmartObjectFields::hash() const {
@@ -81,7 +82,7 @@ size_t SmartObjectFields::hash() const {
     h = hashCombine(h, displacement ? displacement->hash() : 29);
     h = hashCombine(h, surfaceMesh ? surfaceMesh->hash() : 31);
     for (const SmartFilterEntry& entry : smartFilters) h = hashCombine(h, entry.hash());
-    return h;
+    return hashCombine(h, textWrap ? textWrap->hash() : 37);
 }
 
 SmartObjectLayer::SmartObjectLayer(LayerCommon common, SmartObjectFields fields)

@@ -59,6 +59,8 @@ struct SmartObjectFields {
     std::optional<DisplacementSpec> displacement{};
     std::shared_ptr<const SurfaceMeshGrid> surfaceMesh{};
     std::vector<SmartFilterEntry> smartFilters{};
+    // How text flows around the layer; defined with the text wrap subsystem.
+    TextWrapPtr textWrap{};
 
     bool operator==(const SmartObjectFields& other) const;
     size_t hash() const;
@@ -82,6 +84,7 @@ class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer> {
         return _fields.perspectiveWarp ? &*_fields.perspectiveWarp : nullptr;
     }
     const SurfaceMesh* surfaceMesh() const override { return _fields.surfaceMesh.get(); }
+    const TextWrap* textWrap() const override { return _fields.textWrap.get(); }
     const DisplacementSpec* displacement() const { return _fields.displacement ? &*_fields.displacement : nullptr; }
 
     // The own fields replaced (sourceId, fit and puppet are kept; the linked page can be set
