@@ -4,13 +4,12 @@
 #pragma once
 
 #include "framework/values/json.h"
-
-#include <nlohmann/json.hpp>
 #include "layers/generator/code_style_spec.h"
 #include "layers/generator/params_schema.h"
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

@@ -5,10 +5,9 @@
 
 #include "framework/values/json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -4,8 +4,6 @@
 #pragma once
 
 #include "framework/values/json.h"
-
-#include <nlohmann/json.hpp>
 #include "layers/base/editor_layer.h"
 #include "layers/group/group_records.h"
 #include "layers/group/spatial_scene.h"
@@ -13,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
