@@ -1,0 +1,72 @@
+#include "layers/generator/generator_layer.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+GeneratorCorners checked(GeneratorCorners corners) {
+    for (double* v : {&corners.topLeft, &corners.topRight, &corners.bottomLeft, &corners.bottomRight}) {
+        if (!std::isfinite(*v)) throw std::invalid_argument("GeneratorLayer: corner radii must be finite");
+        if (*v == 0.0) *v = 0.0;
+    }
+    return corners;
+}
+
+}  // namespace
+
+size_t GeneratorCorners::hash() const {
+    size_t h = isLinked ? 1 : 0;
+    for (double v : {topLeft, topRight, bottomLeft, bottomRight}) h = hashCombine(h, hashDouble(v));
+    return h;
+}
+
+GeneratorLayer::GeneratorLayer(LayerCommon common, GeneratorRecipe recipe, GeneratorCorners corners,
+                               std::optional<LayerMask> mask, LayerDeformations deformations)
+    : EditorLayerKind(std::move(common)),
+      _recipe(std::move(recipe)),
+      _corners(checked(corners)),
+      _mask(std::move(mask)),
+      _deformations(std::move(deformations)) {}
+
+void GeneratorLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Drawn from the generator raster cache once it is installed; the value alone paints nothing.
+}
+
+RasterSize GeneratorLayer::rasterSize(bool draft) const {
+    if (_recipe.family() == GeneratorFamily::chart) return chartRasterSize(bounds(), draft);
+    return generatorRasterSize(bounds(), draft);
+}
+
+std::shared_ptr<const GeneratorLayer> GeneratorLayer::copyWith(std::optional<GeneratorRecipe> recipe,
+                                                               std::optional<GeneratorCorners> corners,
+                                                               std::optional<LayerMask> mask,
+                                                               std::optional<WarpSpec> warp,
+                                                               std::optional<DistortQuad> distortQuad, bool clearMask,
+                                                               bool clearWarp, bool clearDistortQuad) const {
+    auto copy = std::make_shared<GeneratorLayer>(*this);
+    if (recipe) copy->_recipe = std::move(*recipe);
+    if (corners) copy->_corners = checked(*corners);
+    if (mask) copy->_mask = std::move(mask);
+    if (clearMask) copy->_mask.reset();
+    copy->_deformations =
+        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    return copy;
+}
+
+bool GeneratorLayer::equalsOwn(const EditorLayer& other) const {
+    const auto& layer = static_cast<const GeneratorLayer&>(other);
+    return _recipe == layer._recipe && _corners == layer._corners && _mask == layer._mask &&
+           _deformations == layer._deformations;
+}
+
+size_t GeneratorLayer::hashOwn() const {
+    size_t h = hashCombine(_recipe.hash(), _corners.hash());
+    h = hashCombine(h, _mask ? _mask->hash() : 7);
+    return hashCombine(h, _deformations.hash());
+}
+
+}  // namespace vd

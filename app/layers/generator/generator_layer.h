@@ -1,0 +1,69 @@
+// A layer that shows generated art from a recipe inside its bounds, clipped to rounded corners.
+// The raster comes from the generator raster cache later; this is the value.
+#pragma once
+
+#include "layers/base/editor_layer.h"
+#include "layers/base/layer_deformations.h"
+#include "layers/generator/generator_raster_size.h"
+#include "layers/generator/generator_recipe.h"
+#include "layers/mask/layer_mask.h"
+
+#include <optional>
+
+namespace vd {
+
+struct GeneratorCorners {
+    double topLeft = 0;
+    double topRight = 0;
+    double bottomLeft = 0;
+    double bottomRight = 0;
+    bool isLinked = true;
+
+    bool operator==(const GeneratorCorners& other) const = default;
+    size_t hash() const;
+};
+
+class GeneratorLayer : public EditorLayerKind<GeneratorLayer> {
+  public:
+    static constexpr std::string_view kind = "generator";
+
+    // Throws std::invalid_argument for a non-finite corner radius; radii are clamped where drawn.
+    GeneratorLayer(LayerCommon common, GeneratorRecipe recipe, GeneratorCorners corners = {},
+                   std::optional<LayerMask> mask = std::nullopt, LayerDeformations deformations = {});
+
+    std::string_view kindName() const override { return kind; }
+    void render(Canvas& canvas, const LayerRenderContext& context) const override;
+
+    const GeneratorRecipe& recipe() const { return _recipe; }
+    const GeneratorCorners& corners() const { return _corners; }
+    const LayerMask* mask() const override { return _mask ? &*_mask : nullptr; }
+    const LayerDeformations& deformations() const { return _deformations; }
+    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
+    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
+    const DistortQuad* distortQuad() const override {
+        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
+    }
+
+    // Charts bake at up to twice their size; code symbols by their module count once the symbol
+    // encoder is installed (until then as any other recipe).
+    RasterSize rasterSize(bool draft = false) const;
+
+    std::shared_ptr<const GeneratorLayer> copyWith(std::optional<GeneratorRecipe> recipe = std::nullopt,
+                                                   std::optional<GeneratorCorners> corners = std::nullopt,
+                                                   std::optional<LayerMask> mask = std::nullopt,
+                                                   std::optional<WarpSpec> warp = std::nullopt,
+                                                   std::optional<DistortQuad> distortQuad = std::nullopt,
+                                                   bool clearMask = false, bool clearWarp = false,
+                                                   bool clearDistortQuad = false) const;
+
+  private:
+    bool equalsOwn(const EditorLayer& other) const override;
+    size_t hashOwn() const override;
+
+    GeneratorRecipe _recipe;
+    GeneratorCorners _corners;
+    std::optional<LayerMask> _mask;
+    LayerDeformations _deformations;
+};
+
+}  // namespace vd

@@ -1,0 +1,75 @@
+#include "layers/overlay/spotlight_layer.h"
+
+#include "framework/values/hash_combine.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+double finite(double value, const char* what) {
+    if (!std::isfinite(value)) throw std::invalid_argument(std::string("SpotlightLayer: ") + what + " must be finite");
+    return value == 0.0 ? 0.0 : value;
+}
+
+}  // namespace
+
+SpotlightFields SpotlightFields::clamped() const {
+    SpotlightFields c = *this;
+    c.darkness = std::clamp(finite(darkness, "darkness"), 0.0, 1.0);
+    c.feather = std::clamp(finite(feather, "feather"), 0.0, 400.0);
+    return c;
+}
+
+size_t SpotlightFields::hash() const {
+    size_t h = static_cast<size_t>(shapeType);
+    h = hashCombine(h, hashDouble(darkness));
+    h = hashCombine(h, hashDouble(feather));
+    return hashCombine(h, overlayColor);
+}
+
+SpotlightLayer::SpotlightLayer(LayerCommon common, SpotlightFields fields)
+    : EditorLayerKind(std::move(common)), _fields(fields.clamped()) {}
+
+void SpotlightLayer::render(Canvas&, const LayerRenderContext&) const {
+    // Drawn by the overlay painter once it is installed; the value alone paints nothing.
+}
+
+QRectF SpotlightLayer::documentRectInLocal(double documentWidth, double documentHeight) const {
+    const QRectF document(0, 0, documentWidth, documentHeight);
+    const glm::dmat4& transform = common().transform;
+    const double det = glm::determinant(transform);
+    if (!std::isfinite(det) || std::abs(det) < 1e-12) return document;
+    const glm::dmat4 inverse = glm::inverse(transform);
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const QPointF& corner :
+         {document.topLeft(), document.topRight(), document.bottomLeft(), document.bottomRight()}) {
+        const glm::dvec4 mapped = inverse * glm::dvec4(corner.x(), corner.y(), 0.0, 1.0);
+        minX = std::min(minX, mapped.x);
+        minY = std::min(minY, mapped.y);
+        maxX = std::max(maxX, mapped.x);
+        maxY = std::max(maxY, mapped.y);
+    }
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+std::shared_ptr<const SpotlightLayer> SpotlightLayer::copyWith(std::optional<SpotlightFields> fields) const {
+    auto copy = std::make_shared<SpotlightLayer>(*this);
+    if (fields) copy->_fields = fields->clamped();
+    return copy;
+}
+
+bool SpotlightLayer::equalsOwn(const EditorLayer& other) const {
+    return _fields == static_cast<const SpotlightLayer&>(other)._fields;
+}
+
+size_t SpotlightLayer::hashOwn() const {
+    return _fields.hash();
+}
+
+}  // namespace vd

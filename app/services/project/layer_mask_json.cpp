@@ -1,0 +1,42 @@
+#include "services/project/layer_mask_json.h"
+
+#include "layers/json/layer_json_fields.h"
+#include "layers/mask/mask_codec.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vd::layer_codec {
+
+using namespace layer_json;
+
+bool isEntryIn(const std::string& reference, std::string_view folder) {
+    return reference.size() > folder.size() && std::string_view(reference).substr(0, folder.size()) == folder &&
+           isPlainEntryName(reference);
+}
+
+std::optional<QByteArray> loadEntryIn(const std::string& reference, std::string_view folder,
+                                      const AssetLoader& loadAsset) {
+    if (!isEntryIn(reference, folder)) return std::nullopt;
+    return loadAsset(reference);
+}
+
+void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets) {
+    if (mask == nullptr) return;
+    const std::string reference = LayerMask::assetRefForLayer(layerId);
+    json["mask"] = mask->toJson(reference);
+    assets[reference] = MaskCodec::encodePng(*mask);
+}
+
+std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset) {
+    const Json* map = member(json, "mask");
+    if (map == nullptr) return std::nullopt;
+    if (!map->is_object()) typeError("layer", "mask", "a map");
+    const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
+    if (!reference) typeError("mask", "assetRef", "a string");
+    const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
+    if (!bytes) return std::nullopt;
+    const MaskPlane plane = MaskCodec::decodePng(*bytes);
+    return LayerMask::fromJson(*map, plane.alpha);
+}
+
+}  // namespace vd::layer_codec
