@@ -1,8 +1,8 @@
 #include "layers/device/model_digest.h"
 
-#include "framework/threads/mutex.h"
+#include "core/utils/sha1_hex.h"
 
-#include <openssl/evp.h>
+#include "framework/threads/mutex.h"
 
 #include <map>
 #include <stdexcept>
@@ -18,7 +18,7 @@ class DigestMemo {
             const auto it = _digests.find(bytes);
             if (it != _digests.end()) return it->second;
         }
-        std::string digest = sha1Hex(*bytes).substr(0, 20);
+        std::string digest = sha1Hex(std::string_view(bytes->constData(), size_t(bytes->size()))).substr(0, 20);
         MutexLock lock(_mutex);
         // Entries whose buffer is gone are dropped as new ones arrive.
         for (auto it = _digests.begin(); it != _digests.end();) it = it->first.expired() ? _digests.erase(it) : ++it;
@@ -34,21 +34,6 @@ class DigestMemo {
 };
 
 }  // namespace
-
-std::string sha1Hex(const QByteArray& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.constData(), static_cast<size_t>(bytes.size()), digest, &length, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("SHA-1 digest failed");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0xF]);
-    }
-    return hex;
-}
 
 std::string modelDigest(const SharedBytes& bytes) {
     if (!bytes) throw std::invalid_argument("modelDigest: no bytes");

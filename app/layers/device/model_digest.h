@@ -13,7 +13,5 @@ using SharedBytes = std::shared_ptr<const QByteArray>;
 
 // Lower-case; the same for equal bytes.
 std::string modelDigest(const SharedBytes& bytes);
-// Without the memo.
-std::string sha1Hex(const QByteArray& bytes);
 
 }  // namespace vd

@@ -53,7 +53,7 @@ size_t GroupFields::hash() const {
     h = hashCombine(h, skyReplacement ? skyReplacement->hash() : 59);
     h = hashCombine(h, spatialScene ? spatialScene->hash() : 61);
     h = hashCombine(h, mask ? mask->hash() : 67);
-    h = hashCombine(h, elementRef ? std::hash<std::string>{}(elementRef->dump()) : 71);
+    h = hashCombine(h, elementRef ? elementRef->hash() : 71);
     h = hashCombine(h, mockup ? mockup->hash() : 73);
     return hashCombine(h, textWrap ? textWrap->hash() : 79);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/values/json.h"
 #include "layers/base/editor_layer.h"
+#include "layers/base/element_ref.h"
 #include "layers/group/group_records.h"
 #include "layers/group/spatial_scene.h"
 #include "layers/mask/layer_mask.h"
@@ -30,7 +31,7 @@ struct GroupFields {
     std::optional<SpatialSceneData> spatialScene{};
     std::optional<LayerMask> mask{};
     // The catalogue element reference in its JSON form; the codec owns its reading.
-    std::optional<Json> elementRef{};
+    std::optional<ElementRef> elementRef{};
     std::optional<MockupInfo> mockup{};
     // How text flows around the group; defined with the text wrap subsystem.
     TextWrapPtr textWrap{};

@@ -1,9 +1,9 @@
 #include "services/project/group_layer_json.h"
 
 #include "framework/values/json_number.h"
+#include "layers/base/element_ref.h"
 #include "layers/group/group_layer.h"
 #include "layers/json/layer_json_fields.h"
-#include "services/project/element_ref.h"
 #include "services/project/layer_mask_json.h"
 #include "services/project/spatial_scene_json.h"
 
@@ -50,8 +50,7 @@ LayerPtr groupLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
     }
     if (const Json* sky = member(json, "skyReplacement")) f.skyReplacement = SkyReplacementSpec::fromJson(*sky);
     f.spatialScene = spatialSceneFromJson(json, loadAsset);
-    if (const Json* ref = member(json, "elementRef"))
-        if (const std::optional<ElementRef> element = ElementRef::fromJson(*ref)) f.elementRef = element->toJson();
+    if (const Json* ref = member(json, "elementRef")) f.elementRef = ElementRef::fromJson(*ref);
     if (!f.isFrame)
         if (const Json* mockup = member(json, "mockup")) f.mockup = MockupInfo::fromJson(*mockup);
     return std::make_shared<GroupLayer>(std::move(common), std::move(children), std::move(f));
@@ -75,7 +74,7 @@ void groupLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& assets)
         json["workflowParams"] = std::move(params);
     }
     if (f.skyReplacement) json["skyReplacement"] = f.skyReplacement->toJson();
-    if (f.elementRef) json["elementRef"] = *f.elementRef;
+    if (f.elementRef) json["elementRef"] = f.elementRef->toJson();
     if (f.mockup) json["mockup"] = f.mockup->toJson();
     if (f.spatialScene) {
         const std::string reference = depthReference(group.id());

@@ -6,6 +6,7 @@
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
 #include "layers/shape/corner_style.h"
+#include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>
 

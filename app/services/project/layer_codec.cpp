@@ -6,7 +6,6 @@
 #include "layers/extended_blend/extended_blend_mode.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
-#include "layers/mask/mask_codec.h"
 #include "services/project/layer_kind_codec.h"
 #include "services/project/layer_transform_json.h"
 
@@ -218,25 +217,6 @@ std::optional<PerspectiveWarpSpec> readPerspectiveWarp(const Json& json) {
     std::optional<PerspectiveWarpSpec> spec = PerspectiveWarpSpec::fromJson(*value);
     if (spec && spec->planes.empty()) return std::nullopt;
     return spec;
-}
-
-void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets) {
-    if (mask == nullptr) return;
-    const std::string reference = LayerMask::assetRefForLayer(layerId);
-    json["mask"] = mask->toJson(reference);
-    assets[reference] = MaskCodec::encodePng(*mask);
-}
-
-std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset) {
-    const Json* map = member(json, "mask");
-    if (map == nullptr) return std::nullopt;
-    if (!map->is_object()) typeError("layer", "mask", "a map");
-    const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
-    if (!reference) typeError("mask", "assetRef", "a string");
-    const std::optional<QByteArray> bytes = loadAsset(*reference);
-    if (!bytes) return std::nullopt;
-    MaskPlane plane = MaskCodec::decodePng(*bytes);
-    return LayerMask::fromJson(*map, std::move(plane.alpha));
 }
 
 std::optional<FillStyle> readOptionalFill(const Json& json, std::string_view key) {

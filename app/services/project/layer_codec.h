@@ -10,7 +10,6 @@
 #include "framework/values/json.h"
 #include "layers/base/editor_layer.h"
 #include "layers/fill/fill_style.h"
-#include "layers/mask/layer_mask.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
 
 #include <QByteArray>
@@ -75,11 +74,6 @@ std::optional<WarpSpec> readWarp(const Json& json);
 std::optional<PuppetSpec> readPuppet(const Json& json);
 std::optional<DistortQuad> readDistortQuad(const Json& json);
 std::optional<PerspectiveWarpSpec> readPerspectiveWarp(const Json& json);
-
-// "mask" with its plane under "masks/<id>.png" among the assets, when the layer has a mask.
-void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets);
-// The mask of "mask"; none when the key is absent or the archive lacks its plane.
-std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset);
 
 std::optional<FillStyle> readOptionalFill(const Json& json, std::string_view key);
 

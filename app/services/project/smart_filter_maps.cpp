@@ -1,8 +1,9 @@
 #include "services/project/smart_filter_maps.h"
 
+#include "core/utils/sha1_hex.h"
+
 #include "framework/logging/log.h"
 #include "framework/threads/mutex.h"
-#include "layers/device/model_digest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,7 +85,7 @@ std::map<std::string, std::shared_ptr<const QByteArray>> loadSmartFilterMaps(con
         }
         if (!bytes) continue;
         // A picture whose bytes do not match its name is not the one the entry asked for.
-        if (sha1Hex(*bytes) != digest) continue;
+        if (sha1Hex(std::string_view(bytes->constData(), size_t(bytes->size()))) != digest) continue;
         if (installed.store) installed.store(digest, *bytes);
         maps.emplace(digest, std::make_shared<const QByteArray>(std::move(*bytes)));
     }

@@ -1,6 +1,6 @@
 #include "services/vireldeck/vireldeck_media.h"
 
-#include <openssl/evp.h>
+#include "core/utils/sha1_hex.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,21 +35,6 @@ std::string vireldeckMediaExtension(std::string_view path) {
     const std::string extension = lowered(segment.substr(dot + 1));
     static const std::regex usable("^[a-z0-9]{1,10}$");
     return std::regex_match(extension, usable) ? "." + extension : std::string();
-}
-
-std::string sha1Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("SHA-1 failed");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 15]);
-    }
-    return hex;
 }
 
 std::string vireldeckMediaToken(std::string_view bytes, std::string_view path) {

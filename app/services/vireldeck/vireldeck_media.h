@@ -19,7 +19,6 @@ std::string vireldeckMediaExtension(std::string_view path);
 std::string vireldeckMediaToken(std::string_view bytes, std::string_view path);
 // 40 lower-case hexadecimal digits and an optional ".ext": never a path step.
 bool isVireldeckMediaToken(std::string_view token);
-std::string sha1Hex(std::string_view bytes);
 
 // A deep copy of the AppIcon section with each media path of its Showcase settings replaced by
 // map(path); the section passed in is never changed.

@@ -1,5 +1,6 @@
 #include "services/vireldeck/vireldeck_package.h"
 
+#include "core/utils/sha1_hex.h"
 #include "framework/logging/log.h"
 #include "services/project/archive/project_archive.h"
 #include "services/project/archive/project_archive_encoder.h"

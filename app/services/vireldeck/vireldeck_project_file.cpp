@@ -1,5 +1,6 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
+#include "core/utils/sha1_hex.h"
 #include "framework/async/worker_pool.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"

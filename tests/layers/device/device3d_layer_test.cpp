@@ -1,5 +1,6 @@
 // The device layer's derived queries, copies, material overrides and model digest.
 #include "layers/device/device3d_layer.h"
+#include "core/utils/sha1_hex.h"
 #include "layers/json/layer_read_error.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,13 @@ TEST(Device3DMaterialOverride, JsonAndText) {
 TEST(ModelDigest, EqualBytesShareADigestAndTheMemoKeepsNothingAlive) {
     auto first = std::make_shared<const QByteArray>("model");
     const std::string digest = modelDigest(first);
-    EXPECT_EQ(digest, sha1Hex(QByteArray("model")).substr(0, 20));
+    EXPECT_EQ(digest, sha1Hex("model").substr(0, 20));
     EXPECT_EQ(modelDigest(std::make_shared<const QByteArray>("model")), digest);
     const std::weak_ptr<const QByteArray> watch = first;
     first.reset();
     EXPECT_TRUE(watch.expired());
     // A new buffer, possibly at the freed address, gets its own digest.
-    EXPECT_EQ(modelDigest(std::make_shared<const QByteArray>("other")), sha1Hex(QByteArray("other")).substr(0, 20));
+    EXPECT_EQ(modelDigest(std::make_shared<const QByteArray>("other")), sha1Hex("other").substr(0, 20));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "services/project/layer_codec.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +42,11 @@ Json layerJson(std::string own) {
 
 // Written text parses with Python's own reader and means the same document.
 void expectPythonReads(const Json& json) {
-    const std::string path = ::testing::TempDir() + "layer_json_check.json";
+    // One file per test: suites run in parallel processes.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path = ::testing::TempDir() + name + "_layer_json_check.json";
     std::ofstream(path) << json.dump();
     const std::string command = "python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" " + path;
     EXPECT_EQ(std::system(command.c_str()), 0) << json.dump();
@@ -50,6 +57,11 @@ struct RoundTrip {
     const char* name;
     const char* own;  // bounds, pivot and the kind's keys, as written
 };
+
+// Test names carry the case's name: the default printer would put pointer bytes in them.
+void PrintTo(const RoundTrip& trip, std::ostream* out) {
+    *out << trip.name;
+}
 
 class WrittenFormReadsBackIdentical : public ::testing::TestWithParam<RoundTrip> {};
 
