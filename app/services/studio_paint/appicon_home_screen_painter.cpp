@@ -55,9 +55,9 @@ Paragraph textLine(const std::string& text, double size, int weight, uint32_t co
 
 void drawClock(Canvas& canvas, double size, Anchor anchor, double x, double centreY) {
     if (size < kMinFontSize) return;
-    const Paragraph clock = textLine("9:41", size, 600, kClockColor, 0.01 * size,
-                                     TextShadow{0x66000000u, QPointF(0, 0), sigmaForRadius(2)},
-                                     std::numeric_limits<double>::infinity());
+    const Paragraph clock =
+        textLine("9:41", size, 600, kClockColor, 0.01 * size, TextShadow{0x66000000u, QPointF(0, 0), sigmaForRadius(2)},
+                 std::numeric_limits<double>::infinity());
     const double width = clock.longestLine();
     const double left = anchor == Anchor::centre ? x - width / 2 : anchor == Anchor::left ? x : x - width;
     canvas.drawParagraph(clock, QPointF(left, centreY - clock.height() / 2));
@@ -120,8 +120,8 @@ void drawLabel(Canvas& canvas, const std::string& text, const QRectF& box, doubl
     const double size = 0.2 * s;
     if (size < kMinFontSize || text.empty()) return;
     const double width = 1.5 * s;
-    const Paragraph label = textLine(text, size, 500, 0xFFFFFFFFu, 0,
-                                     TextShadow{0x99000000u, QPointF(0, 1), sigmaForRadius(2)}, width);
+    const Paragraph label =
+        textLine(text, size, 500, 0xFFFFFFFFu, 0, TextShadow{0x99000000u, QPointF(0, 1), sigmaForRadius(2)}, width);
     canvas.drawParagraph(label, QPointF(box.center().x() - label.longestLine() / 2, box.bottom() + 0.14 * s));
 }
 
@@ -137,7 +137,10 @@ ScreenCutout cutoutOf(const AppIconDeviceScene& scene) {
 class HomeScreenPass {
   public:
     HomeScreenPass(const AppIconHomeScreenPainter& painter, Canvas& canvas, QSizeF size)
-        : _p(painter), _canvas(canvas), _rect(QPointF(0, 0), size), _s(painter.scene.tileFraction * size.width()),
+        : _p(painter),
+          _canvas(canvas),
+          _rect(QPointF(0, 0), size),
+          _s(painter.scene.tileFraction * size.width()),
           _iconPath([&scene = painter.scene](const QRectF& rect) { return scene.iconPath(rect); }),
           _finish(painter.apps ? painter.apps->finish : PlateFinish{}) {}
 
@@ -334,9 +337,9 @@ void AppIconHomeScreenPainter::paint(Canvas& canvas, QSizeF size) const {
 }
 
 bool AppIconHomeScreenPainter::shouldRepaint(const AppIconHomeScreenPainter& old) const {
-    const bool same = icon.cacheKey() == old.icon.cacheKey() && scene == old.scene &&
-                      backdrop == old.backdrop && appName == old.appName && apps == old.apps &&
-                      omitGridIcon == old.omitGridIcon && omitDockIcon == old.omitDockIcon && layer == old.layer;
+    const bool same = icon.cacheKey() == old.icon.cacheKey() && scene == old.scene && backdrop == old.backdrop &&
+                      appName == old.appName && apps == old.apps && omitGridIcon == old.omitGridIcon &&
+                      omitDockIcon == old.omitDockIcon && layer == old.layer;
     return !same;
 }
 

@@ -69,8 +69,8 @@ std::string HomeScreenTileCache::keyFor(const HomeScreenApp& app, const PlateFin
     return key;
 }
 
-void HomeScreenTileCache::paint(Canvas& canvas, const QRectF& rect, const HomeScreenApp& app,
-                                const PlateFinish& finish, size_t shapeKey, const HomeScreenIconPath& iconPath) {
+void HomeScreenTileCache::paint(Canvas& canvas, const QRectF& rect, const HomeScreenApp& app, const PlateFinish& finish,
+                                size_t shapeKey, const HomeScreenIconPath& iconPath) {
     if (isEmptyRect(rect)) return;
     if (homeScreenTileIsLive(app)) {
         paintShadow(canvas, rect, shapeKey, iconPath);

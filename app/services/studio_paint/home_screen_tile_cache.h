@@ -39,8 +39,8 @@ class HomeScreenTileCache {
     HomeScreenTileCache& operator=(const HomeScreenTileCache&) = delete;
 
     // One decoy tile (shadow included) into `rect`; a live mark is drawn fresh and never cached.
-    void paint(Canvas& canvas, const QRectF& rect, const HomeScreenApp& app, const PlateFinish& finish,
-               size_t shapeKey, const HomeScreenIconPath& iconPath);
+    void paint(Canvas& canvas, const QRectF& rect, const HomeScreenApp& app, const PlateFinish& finish, size_t shapeKey,
+               const HomeScreenIconPath& iconPath);
     // The soft shadow under a tile in `rect`, from one raster per shape key.
     void paintShadow(Canvas& canvas, const QRectF& rect, size_t shapeKey, const HomeScreenIconPath& iconPath);
 
@@ -80,7 +80,6 @@ class HomeScreenTileCache {
 };
 
 // paintShadow of the one instance.
-void paintHomeScreenTileShadow(Canvas& canvas, const QRectF& rect, size_t shapeKey,
-                               const HomeScreenIconPath& iconPath);
+void paintHomeScreenTileShadow(Canvas& canvas, const QRectF& rect, size_t shapeKey, const HomeScreenIconPath& iconPath);
 
 }  // namespace vd

@@ -104,7 +104,7 @@ ResolvedAppIconBackdrop resolveAppIconBackdrop(const AppIconBackdrop& backdrop, 
         image = images->picture(*backdrop.imagePath);
         if (!image && !images->hasFailed(*backdrop.imagePath)) images->requestLoad(*backdrop.imagePath);
     }
-    return ResolvedAppIconBackdrop{backdrop.kind, backdrop.fill,       std::move(image),
+    return ResolvedAppIconBackdrop{backdrop.kind, backdrop.fill,    std::move(image),
                                    themeColor,    preset.lightCell, preset.darkCell};
 }
 

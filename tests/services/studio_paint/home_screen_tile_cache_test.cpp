@@ -1,8 +1,8 @@
 // The tile cache: buckets, reuse and recency, the budget, live and daily marks, shadows.
+#include "services/studio_paint/home_screen_tile_cache.h"
 #include "core/constants/appicon_device_scenes.h"
 #include "core/constants/showcase_decoy_apps.h"
 #include "core/painting/home_screen_tile_painter.h"
-#include "services/studio_paint/home_screen_tile_cache.h"
 
 #include <gtest/gtest.h>
 #include <QColor>
