@@ -1,6 +1,7 @@
 // The reimagine session's baseline and cancel actions, the AI panel state and the studio launch.
 #include "state/studio/appicon_reimagine_session.h"
 #include "state/studio/appicon_ai_panel.h"
+#include "state/studio/appicon_backdrop_resolution.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "state/studio/appicon_studio_launch.h"
 
@@ -155,6 +156,18 @@ TEST(AppIconStudioLaunch, OpensARandomDocumentAndStartsTheStudioOnIt) {
 
     ProviderContainer bare;
     EXPECT_THROW(openRandomAppIconStudioIn(bare), std::logic_error);
+}
+
+TEST(AppIconBackdropResolution, ReadsTheStudioBackdropAndTheCheckerPreference) {
+    ProviderContainer container{{checkerPresetIdProvider.overrideWithValue("mocha")}};
+    AppIconStudioStart start;
+    start.backdrop.kind = AppIconBackdropKind::checker;
+    container.notifier(appIconStudioProvider).start(AppIconBorder{}, AppIconMaskKind::squircle, "s", start);
+    const ResolvedAppIconBackdrop resolved = resolveAppIconBackdropWith(container, 0xFF101010u);
+    EXPECT_EQ(resolved.kind, AppIconBackdropKind::checker);
+    EXPECT_EQ(resolved.themeColor, 0xFF101010u);
+    EXPECT_EQ(resolved.checkerLight, 0xFF5C4B4Bu);
+    EXPECT_EQ(resolved.checkerDark, 0xFF3E2F2Fu);
 }
 
 }  // namespace
