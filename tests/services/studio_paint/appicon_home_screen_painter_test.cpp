@@ -129,6 +129,31 @@ TEST(AppIconHomeScreenPainter, UserIconShowsInGridAndDockUnlessOmitted) {
     EXPECT_EQ(image.pixelColor(places.grid->center().toPoint()), green);
 }
 
+TEST(AppIconHomeScreenPainter, PictureDecoysShowTheirPictureOrAtlasCell) {
+    QImage atlas(200, 100, QImage::Format_RGBA8888_Premultiplied);
+    atlas.fill(QColor(255, 0, 0));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x) atlas.setPixelColor(x, y, QColor(0, 0, 255));
+    const HomeScreenApp cell = showcaseDecoyAppSet().gridApps[0].copyWith(std::nullopt, std::nullopt, std::nullopt,
+                                                                          atlas, QRectF(100, 0, 100, 100));
+    const HomeScreenApp whole =
+        cell.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, true);
+    for (const AppIconDeviceScene& scene : {iphoneScene().copyWith(4), androidScene()}) {
+        const bool phone = scene.kind == AppIconDeviceKind::iphone;
+        AppIconHomeScreenPainter painter = basePainter(scene);
+        painter.layer = AppIconHomeScreenLayer::content;
+        painter.apps = gridOf({cell, whole});
+        const QImage image = render(painter);
+        const std::vector<QRectF> boxes = appIconGridBoxes(scene, screen());
+        // The atlas cell fills its whole box, its corner cut away only on the phone.
+        EXPECT_EQ(image.pixelColor(boxes[1].center().toPoint()), QColor(0, 0, 255));
+        EXPECT_EQ(image.pixelColor(boxes[1].topLeft().toPoint() + QPoint(1, 1)).alpha() == 255, !phone);
+        // A picture without a cell shows whole, not the plate and art.
+        const QColor middle = image.pixelColor(boxes[2].center().toPoint() + QPoint(-10, 0));
+        EXPECT_EQ(middle, QColor(255, 0, 0));
+    }
+}
+
 TEST(AppIconHomeScreenPainter, TextUnderFourPixelsIsNotDrawn) {
     AppIconHomeScreenPainter painter = basePainter();
     painter.layer = AppIconHomeScreenLayer::content;
