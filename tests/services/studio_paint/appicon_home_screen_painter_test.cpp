@@ -154,6 +154,19 @@ TEST(AppIconHomeScreenPainter, PictureDecoysShowTheirPictureOrAtlasCell) {
     }
 }
 
+TEST(AppIconHomeScreenPainter, LongLabelsAreCutToOneLine) {
+    AppIconHomeScreenPainter painter = basePainter();
+    painter.appName = "Extraordinarily Long Application Name";
+    const QRectF box = appIconGridBoxes(painter.scene, screen()).at(0);
+    const double s = painter.scene.tileFraction * kW;
+    // One line under the box: nothing wraps onto a second line.
+    painter.layer = AppIconHomeScreenLayer::content;
+    painter.omitGridIcon = true;
+    const QImage content = render(painter);
+    EXPECT_TRUE(hasInk(content, QRectF(box.left(), box.bottom() + 0.14 * s, s, 0.3 * s)));
+    EXPECT_FALSE(hasInk(content, QRectF(box.center().x() - 0.75 * s, box.bottom() + 0.42 * s, 1.5 * s, 0.12 * s)));
+}
+
 TEST(AppIconHomeScreenPainter, TextUnderFourPixelsIsNotDrawn) {
     AppIconHomeScreenPainter painter = basePainter();
     painter.layer = AppIconHomeScreenLayer::content;
