@@ -68,8 +68,20 @@ void coldCache(benchmark::State& state) {
     }
 }
 
+// The wallpaper and its shade alone: the part of a warm paint that no tile cache can save.
+void wallpaperOnly(benchmark::State& state) {
+    vd::AppIconHomeScreenPainter painter = phonePainter();
+    painter.layer = vd::AppIconHomeScreenLayer::wallpaper;
+    QImage target(kWidth, kHeight, QImage::Format_RGBA8888_Premultiplied);
+    for (auto _ : state) {
+        paintOnce(painter, target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
 BENCHMARK(warmCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(coldCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(wallpaperOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
