@@ -16,6 +16,7 @@
 #include "services/showcase/renderer/showcase_viewer.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -98,7 +99,11 @@ void BM_ExportVideo(benchmark::State& state) {
                                                         {}, {}, b.dir.filePath("export.mp4").toStdString(),
                                                         ShowcaseExportResolution::p1080, false));
         seconds["wall"] = std::chrono::duration<double>(Clock::now() - start).count();
-        benchmark::DoNotOptimize(path);
+        // SHOWCASE_EXPORT_BENCH_KEEP names a file to keep the video in, to look at it.
+        if (const QString keep = qEnvironmentVariable("SHOWCASE_EXPORT_BENCH_KEEP"); path && !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(QString::fromStdString(*path), keep);
+        }
     }
 }
 
@@ -129,8 +134,8 @@ void BM_RenderThenEncodeAlone(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_RenderThenEncodeAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportVideo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RenderThenEncodeAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 class GoalReporter : public benchmark::ConsoleReporter {
   public:
