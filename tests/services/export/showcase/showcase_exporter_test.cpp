@@ -50,11 +50,15 @@ class FlatRenderer : public ShowcaseFrameRenderer {
         quality = q;
         QByteArray rgba(qsizetype{size.width()} * size.height() * 4, static_cast<char>(90));
         for (qsizetype i = 3; i < rgba.size(); i += 4) rgba[i] = static_cast<char>(alpha);
+        if (striped) {
+            for (qsizetype i = 0; i < rgba.size(); i += 16) rgba[i] = static_cast<char>(250);
+        }
         co_return rgba;
     }
     std::vector<QSize> sizes;
     ShowcaseQuality quality = ShowcaseQuality::exportFast;
     uint8_t alpha = 255;
+    bool striped = false;
 };
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -163,6 +167,21 @@ TEST_F(ShowcaseExporterTest, AStillIsAnRgbPngWithTheSrgbProfileMattedOnTheBackdr
     EXPECT_TRUE(report.contains("profile name = sRGB IEC61966-2.1")) << report.toStdString();
     const QImage still(temp.filePath("still.png"));
     EXPECT_EQ(still.pixel(10, 10), QColor::fromRgba(ShowcaseShot{}.backdropColor).rgb());
+}
+
+TEST_F(ShowcaseExporterTest, OnlyRegionBlurModeBlursTheFrame) {
+    renderer.striped = true;
+    ShowcaseTimeline t = timeline(ShowcaseAspect::square, 1000, 30);
+    const QSize size(1080, 1080);
+    const QByteArray plain = settle(exporter.frame(t, ShowcaseStage{}, 0, size, false));
+    EXPECT_EQ(static_cast<uint8_t>(plain[0]), 250);
+    t.settings = t.settings.copyWith({.blurMode = ShowcaseBlurMode::region});
+    t.blur = {{0, ShowcaseBlurKey{0.5, 0.5, 0.1, 0, 0.01}}};
+    const QByteArray blurred = settle(exporter.frame(t, ShowcaseStage{}, 0, size, false));
+    // The corner lies outside the sharp region: its stripes are smoothed; the centre is untouched.
+    EXPECT_LT(static_cast<uint8_t>(blurred[0]), 200);
+    const qsizetype centre = (qsizetype{540} * 1080 + 540) * 4;
+    EXPECT_EQ(blurred.mid(centre, 64), plain.mid(centre, 64));
 }
 
 // A back-end that answers frames of the requested size and records them.
