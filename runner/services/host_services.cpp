@@ -5,10 +5,12 @@
 #include "runner/services/code_decoder.h"
 #include "runner/services/cursor_channel.h"
 #include "runner/services/fonts_channel.h"
+#include "runner/services/image_encoder.h"
 #include "runner/services/injected_key_filter.h"
 #include "runner/services/raw_decoder.h"
 #include "runner/services/system_channel.h"
 #include "runner/services/video_decoder.h"
+#include "runner/services/video_encoder.h"
 #include "runner/services/vision_background_removal.h"
 #include "runner/services/vision_text_recognition.h"
 
@@ -18,11 +20,13 @@ namespace vd {
 
 struct HostServices::Services {
     explicit Services(BinaryMessenger& messenger) {
-        // The host's order; the image and video encoders, deep links and file opening are
+        // The host's order; deep links and file opening are
         // registered by their owners at their places in it.
         VisionBackgroundRemoval::registerChannel(messenger);
         VisionTextRecognition::registerChannel(messenger);
+        imageEncoder = std::make_unique<ImageEncoder>(messenger);
         codeDecoder = std::make_unique<CodeDecoder>(messenger);
+        videoEncoder = std::make_unique<VideoEncoder>(messenger);
         videoDecoder = std::make_unique<VideoDecoder>(messenger);
         RawDecoder::registerChannel(messenger);
         Bookmarks::registerChannel(messenger);
@@ -34,7 +38,9 @@ struct HostServices::Services {
         cursor = std::make_unique<CursorChannel>(messenger);
     }
 
+    std::unique_ptr<ImageEncoder> imageEncoder;
     std::unique_ptr<CodeDecoder> codeDecoder;
+    std::unique_ptr<VideoEncoder> videoEncoder;
     std::unique_ptr<VideoDecoder> videoDecoder;
     std::unique_ptr<SystemChannel> systemChannel;
     std::unique_ptr<AppleSignIn> appleSignIn;

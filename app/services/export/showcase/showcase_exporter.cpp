@@ -1,0 +1,74 @@
+#include "services/export/showcase/showcase_exporter.h"
+
+#include "framework/io/atomic_file_write.h"
+#include "services/export/showcase/showcase_export_size.h"
+#include "services/export/showcase/showcase_region_blur.h"
+#include "services/showcase/scene/showcase_evaluator.h"
+
+#include <QColor>
+
+namespace vd {
+
+QSize ShowcaseExporter::sizeOf(const ShowcaseTimeline& timeline, ShowcaseExportResolution resolution) {
+    return showcaseExportSize(timeline.settings.aspect, resolution);
+}
+
+Task<QByteArray> ShowcaseExporter::frame(const ShowcaseTimeline& timeline, const ShowcaseStage& stage, int64_t tMs,
+                                         QSize size, bool enhancedAntialiasing) {
+    const ShowcaseShot shot = evaluateShowcase(timeline, static_cast<double>(tMs), stage);
+    Task<bool> applying = _scene.applyForExport(shot);
+    const bool applied = co_await applying;
+    if (!applied) throw ShowcaseExportSceneError(_scene.status());
+    const ShowcaseQuality quality =
+        enhancedAntialiasing ? ShowcaseQuality::exportEnhanced : ShowcaseQuality::exportFast;
+    Task<QByteArray> rendering = _renderer.renderFrame(_scene.stateFor(shot), size, quality);
+    QByteArray pixels = co_await rendering;
+    if (shot.blurRegion) co_return showcaseRegionBlurred(pixels, size, *shot.blurRegion);
+    co_return pixels;
+}
+
+Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, ShowcaseStage stage, int64_t tMs,
+                                                std::string path, ShowcaseExportResolution resolution,
+                                                bool enhancedAntialiasing) {
+    Task<void> settling = _scene.settled();
+    co_await settling;
+    const QSize size = sizeOf(timeline, resolution);
+    Task<QByteArray> making = frame(timeline, stage, tMs, size, enhancedAntialiasing);
+    QByteArray pixels = co_await making;
+    const uint32_t backdrop = evaluateShowcase(timeline, static_cast<double>(tMs), stage).backdropColor;
+    Task<QByteArray> encoding =
+        _stills.encodeRgba(std::move(pixels), size.width(), size.height(), {}, QColor::fromRgba(backdrop));
+    const QByteArray png = co_await encoding;
+    // Synced and renamed into place: the path holds either its old bytes or the whole still.
+    writeFileAtomically(QString::fromStdString(path), png);
+    co_return path;
+}
+
+Task<std::optional<std::string>> ShowcaseExporter::exportVideo(ShowcaseTimeline timeline, ShowcaseStage stage,
+                                                               VideoExportCancelTokenPtr cancelToken,
+                                                               std::function<void()> onFinishing,
+                                                               std::function<void(int, int)> onProgress,
+                                                               std::string path, ShowcaseExportResolution resolution,
+                                                               bool enhancedAntialiasing) {
+    Task<void> settling = _scene.settled();
+    co_await settling;
+    const QSize size = sizeOf(timeline, resolution);
+    std::vector<int64_t> times = showcaseFrameTimes(timeline.settings.durationMs, timeline.settings.fps);
+    VideoExportRequest request;
+    request.cancelToken = std::move(cancelToken);
+    request.fps = timeline.settings.fps;
+    request.frameCount = static_cast<int>(times.size());
+    request.width = size.width();
+    request.height = size.height();
+    request.onFinishing = std::move(onFinishing);
+    request.onProgress = std::move(onProgress);
+    request.outputPath = std::move(path);
+    request.frame = [this, timeline = std::move(timeline), stage = std::move(stage), times = std::move(times), size,
+                     enhancedAntialiasing](int index) {
+        return frame(timeline, stage, times[static_cast<size_t>(index)], size, enhancedAntialiasing);
+    };
+    Task<std::optional<std::string>> exporting = _video.exportMp4Rgba(std::move(request));
+    co_return co_await exporting;
+}
+
+}  // namespace vd

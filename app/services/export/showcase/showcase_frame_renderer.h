@@ -1,0 +1,37 @@
+// Renders one export frame at a quality: the seam between the exporter and the 3D renderer.
+// RendererShowcaseFrameRenderer draws through the process's renderer facade; enhanced quality
+// renders at twice the size and averages 2 × 2 blocks in linear light on a worker.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/export/state/showcase_export_kinds.h"
+#include "services/showcase/scene/showcase_shot.h"
+
+#include <QByteArray>
+#include <QSize>
+
+namespace vd {
+
+class ShowcaseRenderer;
+
+class ShowcaseFrameRenderer {
+  public:
+    virtual ~ShowcaseFrameRenderer() = default;
+    // Opaque RGBA of size, rows top first.
+    virtual Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size, ShowcaseQuality quality) = 0;
+};
+
+// The supersampling factor of an export frame: 2 for enhanced quality without focus blur when
+// the doubled long edge fits in 4096 pixels, else 1.
+int showcaseSupersampleFactor(const ShowcaseRenderState& state, QSize size, ShowcaseQuality quality);
+
+class RendererShowcaseFrameRenderer : public ShowcaseFrameRenderer {
+  public:
+    explicit RendererShowcaseFrameRenderer(ShowcaseRenderer& renderer) : _renderer(renderer) {}
+    Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size, ShowcaseQuality quality) override;
+
+  private:
+    ShowcaseRenderer& _renderer;
+};
+
+}  // namespace vd

@@ -1,0 +1,92 @@
+#include "services/export/watermark/watermark_logo_cache.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace vd {
+
+WatermarkLogoCache& WatermarkLogoCache::instance() {
+    static WatermarkLogoCache cache;
+    return cache;
+}
+
+void WatermarkLogoCache::putBytes(const std::string& id, QByteArray bytes) {
+    Entry& entry = _entries[id];
+    entry.bytes = bytes;
+    entry.generation = _nextGeneration++;
+    entry.image.reset();
+    _decoding.erase(id);
+    notifyListeners();
+    static_cast<void>(decodeInBackground(id, std::move(bytes), entry.generation));
+}
+
+Task<std::optional<QImage>> WatermarkLogoCache::decode(QByteArray bytes) {
+    Task<std::optional<QImage>> decoding = _queue.run([bytes = std::move(bytes)]() -> std::optional<QImage> {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        QImage image = reader.read();
+        if (image.isNull()) return std::nullopt;
+        return image;
+    });
+    co_return co_await decoding;
+}
+
+bool WatermarkLogoCache::adopt(const std::string& id, uint64_t generation, const QImage& image) {
+    const auto found = _entries.find(id);
+    if (found == _entries.end() || found->second.generation != generation || found->second.image) return false;
+    found->second.image = image;
+    notifyListeners();
+    return true;
+}
+
+Task<void> WatermarkLogoCache::decodeInBackground(std::string id, QByteArray bytes, uint64_t generation) {
+    if (_decoding.contains(id)) co_return;
+    _decoding.insert(id);
+    std::optional<QImage> image;
+    try {
+        Task<std::optional<QImage>> decoding = decode(std::move(bytes));
+        image = co_await decoding;
+    } catch (const std::exception&) {
+        // An undecodable logo is painted as none.
+    }
+    if (image) adopt(id, generation, *image);
+    const auto found = _entries.find(id);
+    if (found == _entries.end() || found->second.generation == generation) _decoding.erase(id);
+}
+
+Task<std::optional<QImage>> WatermarkLogoCache::ensure(std::string id) {
+    const auto found = _entries.find(id);
+    if (found == _entries.end()) co_return std::nullopt;
+    if (found->second.image) co_return found->second.image;
+    const uint64_t generation = found->second.generation;
+    std::optional<QImage> image;
+    try {
+        Task<std::optional<QImage>> decoding = decode(found->second.bytes);
+        image = co_await decoding;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    if (!image) co_return std::nullopt;
+    if (adopt(id, generation, *image)) co_return image;
+    co_return this->image(id);
+}
+
+void WatermarkLogoCache::clear() {
+    _entries.clear();
+    _decoding.clear();
+}
+
+std::optional<QByteArray> WatermarkLogoCache::storedBytes(const std::string& id) const {
+    const auto found = _entries.find(id);
+    if (found == _entries.end()) return std::nullopt;
+    return found->second.bytes;
+}
+
+std::optional<QImage> WatermarkLogoCache::image(const std::string& id) const {
+    const auto found = _entries.find(id);
+    if (found == _entries.end()) return std::nullopt;
+    return found->second.image;
+}
+
+}  // namespace vd

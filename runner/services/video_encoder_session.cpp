@@ -1,0 +1,155 @@
+#include "runner/services/video_encoder_session.h"
+
+#include "runner/services/video_stream_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <cstdio>
+
+namespace vd {
+
+int64_t videoEncoderBitRate(int64_t width, int64_t height, int64_t fps) {
+    const auto rate = static_cast<int64_t>(static_cast<double>(width * height) * 0.15 * static_cast<double>(fps));
+    return rate < 1'000'001 ? 1'000'000 : rate;
+}
+
+namespace {
+
+void check(int code, const char* what) {
+    if (code < 0) throw VideoEncodeError(std::string(what) + ": " + ffmpegErrorText(code));
+}
+
+// A fresh, empty file beside path whose name no other writer uses.
+std::string reservePartialFile(const std::string& path) {
+    const QFileInfo target(QString::fromStdString(path));
+    QTemporaryFile file(target.absoluteDir().filePath("." + target.fileName() + ".XXXXXX.part"));
+    file.setAutoRemove(false);
+    if (!file.open()) throw VideoEncodeError("Cannot write beside " + path + ": " + file.errorString().toStdString());
+    return file.fileName().toStdString();
+}
+
+}  // namespace
+
+struct VideoEncoderSession::Impl {
+    std::string path;
+    std::string partial;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scale = nullptr;
+    bool completed = false;
+
+    ~Impl() {
+        sws_freeContext(scale);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        if (format && format->pb) avio_closep(&format->pb);
+        avformat_free_context(format);
+        if (!completed && !partial.empty()) std::remove(partial.c_str());
+    }
+
+    // Sends frame (null drains) and writes every packet the encoder has ready.
+    void encode(AVFrame* input) {
+        check(avcodec_send_frame(codec, input), "Encoding failed");
+        for (;;) {
+            const int received = avcodec_receive_packet(codec, packet);
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
+            check(received, "Encoding failed");
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            const int written = av_interleaved_write_frame(format, packet);
+            av_packet_unref(packet);
+            check(written, "Writing failed");
+        }
+    }
+};
+
+VideoEncoderSession::VideoEncoderSession(const std::string& path, int width, int height, int fps)
+    : _impl(std::make_unique<Impl>()), _width(width), _height(height) {
+    Impl& s = *_impl;
+    s.path = path;
+    s.partial = reservePartialFile(path);
+    check(avformat_alloc_output_context2(&s.format, nullptr, "mp4", s.partial.c_str()), "No MP4 writer");
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) throw VideoEncodeError("No H.264 encoder");
+    s.stream = avformat_new_stream(s.format, nullptr);
+    s.codec = avcodec_alloc_context3(codec);
+    if (!s.stream || !s.codec) throw VideoEncodeError("Out of memory");
+    AVCodecContext& c = *s.codec;
+    c.width = width;
+    c.height = height;
+    c.pix_fmt = AV_PIX_FMT_YUV420P;
+    c.time_base = AVRational{1, fps};
+    c.framerate = AVRational{fps, 1};
+    c.bit_rate = videoEncoderBitRate(width, height, fps);
+    c.profile = FF_PROFILE_H264_HIGH;
+    c.color_primaries = AVCOL_PRI_BT709;
+    c.color_trc = AVCOL_TRC_BT709;
+    c.colorspace = AVCOL_SPC_BT709;
+    c.color_range = AVCOL_RANGE_MPEG;
+    if (s.format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(c.priv_data, "profile", "high", 0);
+    check(avcodec_open2(s.codec, codec, nullptr), "Video encoder setup failed");
+    check(avcodec_parameters_from_context(s.stream->codecpar, s.codec), "Video encoder setup failed");
+    s.stream->time_base = c.time_base;
+    s.stream->avg_frame_rate = c.framerate;
+    s.stream->r_frame_rate = c.framerate;
+    check(avio_open(&s.format->pb, s.partial.c_str(), AVIO_FLAG_WRITE), "Cannot open the output");
+    check(avformat_write_header(s.format, nullptr), "Cannot write the output");
+
+    s.frame = av_frame_alloc();
+    s.packet = av_packet_alloc();
+    if (!s.frame || !s.packet) throw VideoEncodeError("Out of memory");
+    s.frame->format = AV_PIX_FMT_YUV420P;
+    s.frame->width = width;
+    s.frame->height = height;
+    s.frame->color_primaries = AVCOL_PRI_BT709;
+    s.frame->color_trc = AVCOL_TRC_BT709;
+    s.frame->colorspace = AVCOL_SPC_BT709;
+    s.frame->color_range = AVCOL_RANGE_MPEG;
+    check(av_frame_get_buffer(s.frame, 0), "Out of memory");
+    s.scale = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                             nullptr, nullptr);
+    if (!s.scale) throw VideoEncodeError("No pixel converter");
+    // RGB to BT.709 studio-range YUV, as the stream is tagged.
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(s.scale, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+}
+
+VideoEncoderSession::~VideoEncoderSession() = default;
+
+void VideoEncoderSession::append(const uint8_t* rgba, int64_t frameIndex) {
+    Impl& s = *_impl;
+    check(av_frame_make_writable(s.frame), "Out of memory");
+    const uint8_t* const source[1] = {rgba};
+    const int stride[1] = {_width * 4};
+    sws_scale(s.scale, source, stride, 0, _height, s.frame->data, s.frame->linesize);
+    s.frame->pts = frameIndex;
+    s.encode(s.frame);
+}
+
+std::string VideoEncoderSession::finish() {
+    Impl& s = *_impl;
+    s.encode(nullptr);
+    check(av_write_trailer(s.format), "Video finalize failed");
+    check(avio_closep(&s.format->pb), "Video finalize failed");
+    if (std::rename(s.partial.c_str(), s.path.c_str()) != 0) throw VideoEncodeError("Video finalize failed.");
+    s.completed = true;
+    return s.path;
+}
+
+}  // namespace vd
