@@ -18,7 +18,22 @@ ShadowUnderlay::ShadowUnderlay(QWidget* surface, std::vector<BoxShadow> shadows,
 }
 
 void ShadowUnderlay::setShadows(std::vector<BoxShadow> shadows) {
+    if (shadows == _shadows) return;
     _shadows = std::move(shadows);
+    update();
+}
+
+void ShadowUnderlay::setRadius(double radius) {
+    if (radius == _radius) return;
+    _radius = radius;
+    update();
+}
+
+void ShadowUnderlay::setPresentation(double opacity, double scale, QPointF origin) {
+    if (opacity == _opacity && scale == _scale && origin == _origin) return;
+    _opacity = opacity;
+    _scale = scale;
+    _origin = origin;
     update();
 }
 
@@ -47,6 +62,13 @@ void ShadowUnderlay::follow() {
 void ShadowUnderlay::paintEvent(QPaintEvent*) {
     if (BackdropBlur::isGrabbing() || !_surface) return;
     QPainter painter(this);
+    painter.setOpacity(_opacity);
+    if (_scale != 1.0) {
+        const QPointF pivot = _origin + QPointF(margin, margin);
+        painter.translate(pivot);
+        painter.scale(_scale, _scale);
+        painter.translate(-pivot);
+    }
     paintBoxShadows(painter, QRectF(margin, margin, _surface->width(), _surface->height()), _radius, _shadows);
 }
 

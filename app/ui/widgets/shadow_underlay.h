@@ -18,7 +18,13 @@ class ShadowUnderlay : public QWidget {
 
     // Follows surface (its geometry, visibility and life); surface and it share a parent.
     ShadowUnderlay(QWidget* surface, std::vector<BoxShadow> shadows, double radius);
+    // Repaints only when the shadows differ from those shown.
     void setShadows(std::vector<BoxShadow> shadows);
+    // How the surface is shown while it animates: its opacity, and a scale about origin (in
+    // the surface's coordinates). The shadow follows both.
+    void setPresentation(double opacity, double scale = 1.0, QPointF origin = {});
+    void setRadius(double radius);
+    const std::vector<BoxShadow>& shadows() const { return _shadows; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +36,9 @@ class ShadowUnderlay : public QWidget {
     QPointer<QWidget> _surface;
     std::vector<BoxShadow> _shadows;
     double _radius;
+    double _opacity = 1.0;
+    double _scale = 1.0;
+    QPointF _origin;
 };
 
 }  // namespace vd
