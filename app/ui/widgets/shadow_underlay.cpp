@@ -29,11 +29,12 @@ void ShadowUnderlay::setRadius(double radius) {
     update();
 }
 
-void ShadowUnderlay::setPresentation(double opacity, double scale, QPointF origin) {
-    if (opacity == _opacity && scale == _scale && origin == _origin) return;
+void ShadowUnderlay::setPresentation(double opacity, double scale, QPointF origin, QPointF shift) {
+    if (opacity == _opacity && scale == _scale && origin == _origin && shift == _shift) return;
     _opacity = opacity;
     _scale = scale;
     _origin = origin;
+    _shift = shift;
     update();
 }
 
@@ -46,6 +47,11 @@ bool ShadowUnderlay::eventFilter(QObject*, QEvent* event) {
         case QEvent::ZOrderChange:
             follow();
             break;
+        case QEvent::ParentChange:
+            // The shadow lives beside its surface, so it goes along to the new parent.
+            if (_surface && parentWidget() != _surface->parentWidget()) setParent(_surface->parentWidget());
+            follow();
+            break;
         default:
             break;
     }
@@ -54,6 +60,10 @@ bool ShadowUnderlay::eventFilter(QObject*, QEvent* event) {
 
 void ShadowUnderlay::follow() {
     if (!_surface) return;
+    if (!parentWidget()) {
+        hide();  // never a window of its own while the surface has no parent
+        return;
+    }
     setGeometry(_surface->geometry().adjusted(-margin, -margin, margin, margin));
     setVisible(_surface->isVisible());
     stackUnder(_surface);
@@ -63,6 +73,7 @@ void ShadowUnderlay::paintEvent(QPaintEvent*) {
     if (BackdropBlur::isGrabbing() || !_surface) return;
     QPainter painter(this);
     painter.setOpacity(_opacity);
+    painter.translate(_shift);
     if (_scale != 1.0) {
         const QPointF pivot = _origin + QPointF(margin, margin);
         painter.translate(pivot);

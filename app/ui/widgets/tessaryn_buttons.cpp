@@ -48,18 +48,8 @@ TessarynCtaButton::TessarynCtaButton(ProviderContainer& container, QString label
       _label(std::move(label)),
       _background(this, TessarynLightFx::ctaOf(palette(), false, false, _metrics.cornerRadius)),
       _sheen(this, TessarynLightFx::topSheenOf(palette(), _metrics.cornerRadius, false, false)) {
-    if (parentWidget()) _shadow = new ShadowUnderlay(this, {}, _metrics.cornerRadius);
+    _shadow = new ShadowUnderlay(this, {}, _metrics.cornerRadius);
     syncShadow();
-}
-
-bool TessarynCtaButton::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        // The shadow lives beside the button, so it moves with it to the new parent.
-        delete _shadow.data();
-        if (parentWidget()) _shadow = new ShadowUnderlay(this, {}, _metrics.cornerRadius);
-        syncShadow();
-    }
-    return TessarynPressable::event(event);
 }
 
 void TessarynCtaButton::syncShadow() {

@@ -45,7 +45,6 @@ class TessarynCtaButton : public TessarynPressable {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
     void stateChanged() override;
 
   private:

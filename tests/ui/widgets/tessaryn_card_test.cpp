@@ -101,7 +101,7 @@ TEST_F(CardTest, ScreenshotOfCardsAndAToolbarOverGlass) {
                                         {new TessarynAccentPill(*container, "Export", [] {})}},
                                        page);
         toolbar->adjustSize();
-        toolbar->move(40 - TessarynContextToolbar::shadowMargin, 200 - TessarynContextToolbar::shadowMargin);
+        toolbar->move(40, 200);
         page->show();
         QTest::qWait(30);
         snapshot(*page, theme == AppThemeId::light ? "cards_and_toolbar_light" : "cards_and_toolbar_dark");
