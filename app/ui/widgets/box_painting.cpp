@@ -70,10 +70,18 @@ const QImage& shadowImage(const QSizeF& size, double radius, const BoxShadow& sh
 void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows) {
     if (rect.isEmpty()) return;
     for (const BoxShadow& shadow : shadows) {
-        if ((shadow.color >> 24) == 0) continue;
+        const uint32_t alpha = shadow.color >> 24;
+        if (alpha == 0) continue;
+        // The picture is blurred at full alpha and drawn at the shadow's alpha, so a shadow that
+        // fades reuses one picture instead of blurring a new one every frame.
+        BoxShadow opaque = shadow;
+        opaque.color |= 0xFF000000u;
         QPointF origin;
-        const QImage& image = shadowImage(rect.size(), radius, shadow, origin);
+        const QImage& image = shadowImage(rect.size(), radius, opaque, origin);
+        const double opacity = painter.opacity();
+        painter.setOpacity(opacity * double(alpha) / 255.0);
         painter.drawImage(rect.topLeft() + shadow.offset + origin, image);
+        painter.setOpacity(opacity);
     }
 }
 

@@ -278,8 +278,14 @@ void ScrubInput::paintEvent(QPaintEvent*) {
     if (p) {
         const bool overlaps = (f > 0 && d + 7 > w - 10 - f && d - 2 < w - 10) || (h > 0 && d - 2 < 10 + h);
         const QRectF handle(d, 7, 5, height() - 14);
+        // The first picture shows the handle as it is; later changes fade over 140 ms.
+        if (_handlePainted)
+            _handleOpacity.animateTo(overlaps ? 0.3 : 1.0, 140);
+        else if (_handleOpacity.target() != (overlaps ? 0.3 : 1.0))
+            _handleOpacity.jumpTo(overlaps ? 0.3 : 1.0);
+        _handlePainted = true;
+        painter.setOpacity(_handleOpacity.value());
         paintBoxShadows(painter, handle, 2.5, {BoxShadow{0x4D000000u, QPointF(0, 1), active ? 4.0 : 2.0, 0}});
-        painter.setOpacity(overlaps ? 0.3 : 1.0);
         painter.setPen(Qt::NoPen);
         painter.setBrush(argbColor(_palette.textPrimary));
         painter.drawRoundedRect(handle, 2.5, 2.5);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
+#include "ui/widgets/animated_value.h"
 #include "ui/widgets/inline_number_editor.h"
 #include "ui/widgets/scrub_drag.h"
 
@@ -51,6 +52,8 @@ class ScrubInput : public QWidget {
     QString formatValue(double value, bool withUnit = true) const;
     bool isEditing() const { return _edit.isOpen(); }
     bool isDragging() const { return _dragging; }
+    // The handle's opacity as shown now: it fades to 0.3 while it lies under a text.
+    double handleOpacity() const { return _handleOpacity.value(); }
     QLineEdit* editor() const { return _editor; }
     void startEditing();
 
@@ -91,6 +94,8 @@ class ScrubInput : public QWidget {
     double _trackWidth = 1;
     bool _stepPerPixel = true;
     std::optional<double> _liveValue;
+    AnimatedValue _handleOpacity{this, 1.0};
+    bool _handlePainted = false;
 };
 
 }  // namespace vd

@@ -18,7 +18,23 @@ ShadowUnderlay::ShadowUnderlay(QWidget* surface, std::vector<BoxShadow> shadows,
 }
 
 void ShadowUnderlay::setShadows(std::vector<BoxShadow> shadows) {
+    if (shadows == _shadows) return;
     _shadows = std::move(shadows);
+    update();
+}
+
+void ShadowUnderlay::setRadius(double radius) {
+    if (radius == _radius) return;
+    _radius = radius;
+    update();
+}
+
+void ShadowUnderlay::setPresentation(double opacity, double scale, QPointF origin, QPointF shift) {
+    if (opacity == _opacity && scale == _scale && origin == _origin && shift == _shift) return;
+    _opacity = opacity;
+    _scale = scale;
+    _origin = origin;
+    _shift = shift;
     update();
 }
 
@@ -31,6 +47,11 @@ bool ShadowUnderlay::eventFilter(QObject*, QEvent* event) {
         case QEvent::ZOrderChange:
             follow();
             break;
+        case QEvent::ParentChange:
+            // The shadow lives beside its surface, so it goes along to the new parent.
+            if (_surface && parentWidget() != _surface->parentWidget()) setParent(_surface->parentWidget());
+            follow();
+            break;
         default:
             break;
     }
@@ -39,6 +60,10 @@ bool ShadowUnderlay::eventFilter(QObject*, QEvent* event) {
 
 void ShadowUnderlay::follow() {
     if (!_surface) return;
+    if (!parentWidget()) {
+        hide();  // never a window of its own while the surface has no parent
+        return;
+    }
     setGeometry(_surface->geometry().adjusted(-margin, -margin, margin, margin));
     setVisible(_surface->isVisible());
     stackUnder(_surface);
@@ -47,6 +72,14 @@ void ShadowUnderlay::follow() {
 void ShadowUnderlay::paintEvent(QPaintEvent*) {
     if (BackdropBlur::isGrabbing() || !_surface) return;
     QPainter painter(this);
+    painter.setOpacity(_opacity);
+    painter.translate(_shift);
+    if (_scale != 1.0) {
+        const QPointF pivot = _origin + QPointF(margin, margin);
+        painter.translate(pivot);
+        painter.scale(_scale, _scale);
+        painter.translate(-pivot);
+    }
     paintBoxShadows(painter, QRectF(margin, margin, _surface->width(), _surface->height()), _radius, _shadows);
 }
 

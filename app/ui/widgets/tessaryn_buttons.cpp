@@ -5,11 +5,11 @@
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/icon_glyph.h"
+#include "ui/widgets/shadow_underlay.h"
 #include "ui/widgets/tessaryn_tooltip.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -44,10 +44,21 @@ QRectF pressedBox(const QWidget& widget, double offset) {
 
 TessarynCtaButton::TessarynCtaButton(ProviderContainer& container, QString label, std::function<void()> onPressed,
                                      QWidget* parent)
-    : TessarynPressable(container, std::move(onPressed), parent), _label(std::move(label)) {
-    _shadow = new QGraphicsDropShadowEffect(this);
-    setGraphicsEffect(_shadow);
-    stateChanged();
+    : TessarynPressable(container, std::move(onPressed), parent),
+      _label(std::move(label)),
+      _background(this, TessarynLightFx::ctaOf(palette(), false, false, _metrics.cornerRadius)),
+      _sheen(this, TessarynLightFx::topSheenOf(palette(), _metrics.cornerRadius, false, false)) {
+    _shadow = new ShadowUnderlay(this, {}, _metrics.cornerRadius);
+    syncShadow();
+}
+
+void TessarynCtaButton::syncShadow() {
+    if (!_shadow) return;
+    std::vector<BoxShadow> shadows = _background.shown().shadows;
+    for (BoxShadow& shadow : shadows) shadow.offset += QPointF(0, pressOffset());
+    _shadow->setShadows(std::move(shadows));
+    _shadow->setRadius(_metrics.cornerRadius);
+    _shadow->setPresentation(isActive() ? 1.0 : 0.5);
 }
 
 void TessarynCtaButton::setIcon(std::optional<char32_t> icon) {
@@ -86,18 +97,9 @@ QSize TessarynCtaButton::sizeHint() const {
 }
 
 void TessarynCtaButton::stateChanged() {
-    if (!_shadow) return;
-    // The one accent shadow is drawn by Qt's effect, which may paint outside the button.
-    const BoxDecoration decoration = TessarynLightFx::ctaOf(palette(), hot(), down(), _metrics.cornerRadius);
-    if (decoration.shadows.empty()) {
-        _shadow->setEnabled(false);
-        return;
-    }
-    const BoxShadow& shadow = decoration.shadows.front();
-    _shadow->setEnabled(true);
-    _shadow->setColor(argbColor(shadow.color));
-    _shadow->setOffset(shadow.offset);
-    _shadow->setBlurRadius(std::max(0.0, shadow.blurRadius + shadow.spreadRadius));
+    _background.setTarget(TessarynLightFx::ctaOf(palette(), hot(), down(), _metrics.cornerRadius), fadeMs());
+    _sheen.setTarget(TessarynLightFx::topSheenOf(palette(), _metrics.cornerRadius, hot(), down()), fadeMs());
+    syncShadow();
 }
 
 void TessarynCtaButton::paintEvent(QPaintEvent*) {
@@ -106,7 +108,8 @@ void TessarynCtaButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (!isActive()) painter.setOpacity(0.5);
     const QRectF box = pressedBox(*this, pressOffset()).adjusted(0, 0, 0, -1);
-    BoxDecoration decoration = TessarynLightFx::ctaOf(palette(), hot(), down(), _metrics.cornerRadius);
+    syncShadow();
+    BoxDecoration decoration = _background.shown();
     decoration.shadows.clear();
     paintBoxDecoration(painter, box, decoration);
 
@@ -125,14 +128,20 @@ void TessarynCtaButton::paintEvent(QPaintEvent*) {
         drawLabel(painter, QRectF(x, box.top(), left + content - x + 1, box.height()),
                   controlFont(_metrics.fontSize, 600), argbColor(kWhite), _label);
     }
-    paintBoxDecoration(painter, box, TessarynLightFx::topSheenOf(palette(), _metrics.cornerRadius, hot(), down()));
+    paintBoxDecoration(painter, box, _sheen.shown());
 }
 
 // ---- secondary
 
 TessarynSecondaryButton::TessarynSecondaryButton(ProviderContainer& container, QString label,
                                                  std::function<void()> onPressed, QWidget* parent)
-    : TessarynPressable(container, std::move(onPressed), parent), _label(std::move(label)) {}
+    : TessarynPressable(container, std::move(onPressed), parent),
+      _label(std::move(label)),
+      _fill(this, TessarynDesignTokens::outlineFillOf(palette(), false, false)) {}
+
+void TessarynSecondaryButton::stateChanged() {
+    _fill.setTarget(TessarynDesignTokens::outlineFillOf(palette(), hot(), down()), fadeMs());
+}
 
 void TessarynSecondaryButton::setIcon(std::optional<char32_t> icon) {
     _icon = icon;
@@ -159,7 +168,7 @@ void TessarynSecondaryButton::paintEvent(QPaintEvent*) {
     if (!isActive()) painter.setOpacity(0.5);
     const QRectF box = pressedBox(*this, pressOffset()).adjusted(0, 0, 0, -1);
     BoxDecoration decoration;
-    decoration.color = TessarynDesignTokens::outlineFillOf(palette(), hot(), down());
+    decoration.color = _fill.shown();
     decoration.borderColor = palette().border;
     decoration.borderRadius = _metrics.cornerRadius;
     paintBoxDecoration(painter, box, decoration);
@@ -186,7 +195,13 @@ void TessarynSecondaryButton::paintEvent(QPaintEvent*) {
 
 TessarynAccentPill::TessarynAccentPill(ProviderContainer& container, QString label, std::function<void()> onPressed,
                                        QWidget* parent)
-    : TessarynPressable(container, std::move(onPressed), parent), _label(std::move(label)) {}
+    : TessarynPressable(container, std::move(onPressed), parent),
+      _label(std::move(label)),
+      _fill(this, TessarynLightFx::accentFillOf(palette(), false, false)) {}
+
+void TessarynAccentPill::stateChanged() {
+    _fill.setTarget(TessarynLightFx::accentFillOf(palette(), hot(), down()), fadeMs());
+}
 
 void TessarynAccentPill::setIcon(std::optional<char32_t> icon) {
     _icon = icon;
@@ -211,7 +226,7 @@ void TessarynAccentPill::paintEvent(QPaintEvent*) {
     if (!isActive()) painter.setOpacity(0.5);
     const QRectF box = pressedBox(*this, pressOffset()).adjusted(outerMargin, 0, -outerMargin, -1);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(argbColor(TessarynLightFx::accentFillOf(palette(), hot(), down())));
+    painter.setBrush(argbColor(_fill.shown()));
     painter.drawRoundedRect(box, 6, 6);
     const double available = std::max(0.0, box.width() - 24);
     const double content = std::min(contentWidth(), available);
@@ -275,7 +290,10 @@ void TessarynCopyButton::paintEvent(QPaintEvent*) {
 TessarynToolbarIconButton::TessarynToolbarIconButton(ProviderContainer& container, char32_t icon,
                                                      const QString& tooltip, std::function<void()> onPressed,
                                                      QWidget* parent)
-    : TessarynPressable(container, std::move(onPressed), parent), _icon(icon) {
+    : TessarynPressable(container, std::move(onPressed), parent),
+      _icon(icon),
+      _background(this, backgroundOf()),
+      _glyph(this, glyphColor().rgba()) {
     setTracksPress(false);
     setFixedSize(32, 32);
     new TessarynTooltip(this, container, tooltip, std::nullopt, TooltipPlacement::top);
@@ -283,12 +301,33 @@ TessarynToolbarIconButton::TessarynToolbarIconButton(ProviderContainer& containe
 
 void TessarynToolbarIconButton::setSelected(bool selected) {
     _selected = selected;
-    update();
+    stateChanged();
 }
 
 void TessarynToolbarIconButton::setIconColor(std::optional<uint32_t> color) {
     _iconColor = color;
-    update();
+    stateChanged();
+}
+
+BoxDecoration TessarynToolbarIconButton::backgroundOf() const {
+    if (_selected) {
+        BoxDecoration solid;
+        solid.color = palette().accent;
+        solid.borderColor = palette().accent;
+        solid.borderRadius = 6;
+        return solid;
+    }
+    BoxDecoration decoration =
+        TessarynLightFx::emissiveOf(palette(), hot() ? std::optional<GlowLevel>(GlowLevel::hover) : std::nullopt, 6);
+    decoration.shadows.clear();  // a bloom would be cut by the square anyway
+    return decoration;
+}
+
+void TessarynToolbarIconButton::stateChanged() {
+    // The toolbar button has no pressed state: its changes always take 140 ms.
+    const int ms = fadeMs() == 0 ? 0 : 140;
+    _background.setTarget(backgroundOf(), ms);
+    _glyph.setTarget(glyphColor().rgba(), ms);
 }
 
 void TessarynToolbarIconButton::setGlyphBuilder(GlyphBuilder builder) {
@@ -308,18 +347,8 @@ void TessarynToolbarIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
-    if (_selected) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(argbColor(palette().accent));
-        painter.drawRoundedRect(box, 6, 6);
-    } else {
-        const bool isHot = hot();
-        BoxDecoration decoration = TessarynLightFx::emissiveOf(
-            palette(), isHot ? std::optional<GlowLevel>(GlowLevel::hover) : std::nullopt, 6);
-        decoration.shadows.clear();  // a bloom would be cut by the square anyway
-        paintBoxDecoration(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), decoration);
-    }
-    const QColor color = glyphColor();
+    paintBoxDecoration(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), _background.shown());
+    const QColor color = shownGlyphColor();
     if (_glyphBuilder && _glyphBuilder(painter, box, color)) return;
     paintGlyph(painter, box, _icon, 18, color);
 }

@@ -2,16 +2,18 @@
 // button, the small accent pill, the copy-to-clipboard square and the square toolbar icon.
 #pragma once
 
+#include "ui/widgets/box_painting.h"
+#include "ui/widgets/fade.h"
+#include "ui/widgets/shadow_underlay.h"
 #include "ui/widgets/tessaryn_pressable.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
-
-class QGraphicsDropShadowEffect;
 
 namespace vd {
 
@@ -37,6 +39,9 @@ class TessarynCtaButton : public TessarynPressable {
     void setContentWidth(bool contentWidth);
     QString label() const { return _label; }
     QSize sizeHint() const override;
+    // The background as shown now (it fades between states).
+    BoxDecoration shownBackground() const { return _background.shown(); }
+    ShadowUnderlay* shadow() const { return _shadow; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,13 +49,17 @@ class TessarynCtaButton : public TessarynPressable {
 
   private:
     double contentWidth() const;
+    void syncShadow();
 
     QString _label;
     std::optional<char32_t> _icon;
     TessarynButtonMetrics _metrics;
     std::optional<double> _fixedWidth;
     bool _contentWidth = false;
-    QGraphicsDropShadowEffect* _shadow = nullptr;
+    Fade<BoxDecoration> _background;
+    Fade<BoxDecoration> _sheen;
+    // The accent shadow lies beneath the button, outside its box, without taking the pointer.
+    QPointer<ShadowUnderlay> _shadow;
 };
 
 class TessarynSecondaryButton : public TessarynPressable {
@@ -64,14 +73,17 @@ class TessarynSecondaryButton : public TessarynPressable {
     // 7 px between icon and label for icons of 15 px or more, else 6.
     double iconGap() const { return _metrics.iconSize >= 15 ? 7 : 6; }
     QSize sizeHint() const override;
+    uint32_t shownFill() const { return _fill.shown(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void stateChanged() override;
 
   private:
     QString _label;
     std::optional<char32_t> _icon;
     TessarynButtonMetrics _metrics;
+    Fade<uint32_t> _fill;
 };
 
 class TessarynAccentPill : public TessarynPressable {
@@ -83,15 +95,18 @@ class TessarynAccentPill : public TessarynPressable {
                        QWidget* parent = nullptr);
     void setIcon(std::optional<char32_t> icon);
     QSize sizeHint() const override;
+    uint32_t shownFill() const { return _fill.shown(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void stateChanged() override;
 
   private:
     double contentWidth() const;
 
     QString _label;
     std::optional<char32_t> _icon;
+    Fade<uint32_t> _fill;
 };
 
 class TessarynCopyButton : public TessarynPressable {
@@ -131,16 +146,23 @@ class TessarynToolbarIconButton : public TessarynPressable {
     bool isSelected() const { return _selected; }
     // The glyph colour under the current state.
     QColor glyphColor() const;
+    // The glyph colour as shown now (it fades between states).
+    QColor shownGlyphColor() const { return argbColor(_glyph.shown()); }
     QSize sizeHint() const override { return {32, 32}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void stateChanged() override;
 
   private:
+    BoxDecoration backgroundOf() const;
+
     char32_t _icon;
     bool _selected = false;
     std::optional<uint32_t> _iconColor;
     GlyphBuilder _glyphBuilder;
+    Fade<BoxDecoration> _background;
+    Fade<uint32_t> _glyph;
 };
 
 }  // namespace vd

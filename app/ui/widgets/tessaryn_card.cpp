@@ -6,11 +6,14 @@
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/icon_glyph.h"
+#include "ui/widgets/mode_cascade.h"
+#include "ui/widgets/shadow_underlay.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QVBoxLayout>
 
 namespace vd {
@@ -102,12 +105,51 @@ TessarynCard::TessarynCard(ProviderContainer& container, QWidget* body, Tessaryn
     connect(&_sizeAnimation, &QVariantAnimation::finished, this, [this] {
         if (isExpanded()) _bodyArea->setMaximumHeight(QWIDGETSIZE_MAX);
     });
+    // The card's own shadow lies beneath it, outside its box, and never takes the pointer.
+    _shadow = new ShadowUnderlay(this, {}, 0);
+    if (_header) _header->installEventFilter(this);
+    _bodyArea->installEventFilter(this);
     watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
         if (_header) static_cast<CardHeader*>(_header)->setPalette(palette);
+        const BoxDecoration shown = decoration();
+        _shadow->setShadows(shown.shadows);
+        _shadow->setRadius(shown.borderRadius);
+        updateClip();
         update();
     });
+    joinModeCascade(this, [this](const ModeCascade::Presentation& presentation) {
+        _shadow->setPresentation(presentation.opacity, 1.0, {}, QPointF(0, presentation.dy));
+    });
     apply(false);
+}
+
+BoxDecoration TessarynCard::decoration() const {
+    return _options.decoration.value_or(TessarynDesignTokens::cardDecorationOf(_palette));
+}
+
+void TessarynCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateClip();
+}
+
+bool TessarynCard::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == _bodyArea || watched == _header) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        updateClip();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TessarynCard::updateClip() {
+    const double radius = decoration().borderRadius;
+    const QPolygon outline = roundedBox(QRectF(rect()), radius).toFillPolygon().toPolygon();
+    for (QWidget* part : {_header, _bodyArea}) {
+        if (!part) continue;
+        if (radius <= 0)
+            part->clearMask();
+        else
+            part->setMask(QRegion(outline.translated(-part->pos())));
+    }
 }
 
 QMargins TessarynCard::bodyPadding() const {
@@ -156,9 +198,9 @@ void TessarynCard::apply(bool animate) {
 void TessarynCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    BoxDecoration decoration = _options.decoration.value_or(TessarynDesignTokens::cardDecorationOf(_palette));
-    decoration.shadows.clear();  // a card lies flush in its column: its shadow would be cut by the column
-    paintBoxDecoration(painter, QRectF(rect()), decoration);
+    BoxDecoration shown = decoration();
+    shown.shadows.clear();  // painted beneath the card by its underlay
+    paintBoxDecoration(painter, QRectF(rect()), shown);
 }
 
 }  // namespace vd

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace vd {
 
 class ProviderContainer;
+class ShadowUnderlay;
 
 struct TessarynCardOptions {
     std::optional<QString> title;
@@ -48,12 +49,18 @@ class TessarynCard : public QWidget {
     QMargins bodyPadding() const;
     QWidget* header() const { return _header; }
     QWidget* bodyArea() const { return _bodyArea; }
+    ShadowUnderlay* shadow() const { return _shadow; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void apply(bool animate);
+    BoxDecoration decoration() const;
+    // Children are cut to the card's rounded outline.
+    void updateClip();
 
     TessarynCardOptions _options;
     TessarynPalette _palette;
@@ -63,6 +70,7 @@ class TessarynCard : public QWidget {
     QWidget* _body;
     QPointer<QWidget> _trailing;
     QVariantAnimation _sizeAnimation;
+    ShadowUnderlay* _shadow;
 };
 
 }  // namespace vd

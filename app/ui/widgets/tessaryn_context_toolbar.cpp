@@ -4,6 +4,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
+#include "ui/widgets/shadow_underlay.h"
 #include "ui/widgets/tessaryn_glass_fill.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,9 @@ TessarynContextToolbar::TessarynContextToolbar(ProviderContainer& container, std
     setAttribute(Qt::WA_NoSystemBackground);
     _glass = new TessarynGlassFill(9, 10, true, this);
     auto* row = new QHBoxLayout(this);
-    const int m = shadowMargin;
+    _shadow = new ShadowUnderlay(this, {}, 10);
     // 1 px of border, then 4 px of padding.
-    row->setContentsMargins(m + 1 + 4, m + 1, m + 1 + 4, m + 1);
+    row->setContentsMargins(1 + 4, 1, 1 + 4, 1);
     row->setSpacing(0);
     std::vector<ToolbarDivider*> dividers;
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -56,21 +57,19 @@ TessarynContextToolbar::TessarynContextToolbar(ProviderContainer& container, std
         }
     }
     _dividers = int(dividers.size());
-    setMinimumHeight(40 + 2 * m);
+    setMinimumHeight(40);
     setFont(controlFont(12, 500));
     watchProvider(*this, container, tessarynPaletteProvider, [this, dividers](const TessarynPalette& palette) {
         _palette = palette;
         _glass->setPalette(palette);
+        _shadow->setShadows({palette.isDark() ? BoxShadow{0x59000000u, QPointF(0, 8), 24, 0}
+                                              : BoxShadow{0x1F000000u, QPointF(0, 4), 16, 0}});
         for (ToolbarDivider* divider : dividers) divider->setColor(withOpacity(palette.textFaint, 0.4));
         QPalette text = QWidget::palette();
         text.setColor(QPalette::WindowText, argbColor(palette.textPrimary));
         setPalette(text);
         update();
     });
-}
-
-QRect TessarynContextToolbar::pillRect() const {
-    return rect().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
 }
 
 void TessarynContextToolbar::resizeEvent(QResizeEvent*) {
@@ -85,8 +84,6 @@ void TessarynContextToolbar::paintEvent(QPaintEvent*) {
     BoxDecoration decoration;
     decoration.borderColor = withOpacity(_palette.textFaint, 0.5);
     decoration.borderRadius = 10;
-    decoration.shadows = {_palette.isDark() ? BoxShadow{0x59000000u, QPointF(0, 8), 24, 0}
-                                            : BoxShadow{0x1F000000u, QPointF(0, 4), 16, 0}};
     paintBoxDecoration(painter, QRectF(pillRect()), decoration);
 }
 

@@ -10,18 +10,18 @@
 namespace vd {
 
 class ProviderContainer;
+class ShadowUnderlay;
 class TessarynGlassFill;
 
 class TessarynContextToolbar : public QWidget {
     Q_OBJECT
   public:
-    // Room around the pill for its shadow.
-    static constexpr int shadowMargin = 24;
-
     TessarynContextToolbar(ProviderContainer& container, std::vector<std::vector<QWidget*>> groups,
                            QWidget* parent = nullptr);
     int dividerCount() const { return _dividers; }
-    QRect pillRect() const;
+    // The toolbar covers only its pill; the shadow lies beneath, letting presses through.
+    QRect pillRect() const { return rect(); }
+    ShadowUnderlay* shadow() const { return _shadow; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +30,7 @@ class TessarynContextToolbar : public QWidget {
   private:
     TessarynPalette _palette;
     TessarynGlassFill* _glass;
+    ShadowUnderlay* _shadow;
     int _dividers = 0;
 };
 

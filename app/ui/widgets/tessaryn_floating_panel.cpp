@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme_notifier.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "state/services/feature_use_recorder.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/shadow_underlay.h"
@@ -230,6 +231,8 @@ FloatingPanelShell* TessarynFloatingPanel::show(QWidget* context, ProviderContai
                                                 const std::function<QWidget*(std::function<void()> close)>& body) {
     OverlayHost* host = OverlayHost::of(context);
     if (!host) return nullptr;
+    if (const FeatureUseRecorder record = container.read(featureUseRecorderProvider))
+        record("panel_" + spec.id.toStdString());
     close(spec.id);
     std::erase_if(entries(), [](const auto& entry) { return !entry.second; });
     FloatingPanelGeometry geometry;

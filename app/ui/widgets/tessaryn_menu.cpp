@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace vd {
 
@@ -46,6 +47,7 @@ TessarynMenuLevel::TessarynMenuLevel(TessarynMenuController& controller, Provide
             _hasLeading |= item->icon.has_value();
             _hasShortcut |= item->shortcut.has_value();
         }
+    _highlightFrom.assign(_entries.size(), 0.0);
     _submenuTimer.setSingleShot(true);
     _submenuTimer.setInterval(submenuDelayMs);
     connect(&_submenuTimer, &QTimer::timeout, this, [this] {
@@ -64,6 +66,63 @@ void TessarynMenuLevel::attachShadow() {
     _shadow = new ShadowUnderlay(this, {}, 12);
     _shadow->setShadows({_palette.isDark() ? BoxShadow{0x59000000u, QPointF(0, 8), 24, 0}
                                            : BoxShadow{0x1F000000u, QPointF(0, 4), 16, 0}});
+}
+
+void TessarynMenuLevel::startOpening(int alignX, int alignY) {
+    _openingOrigin = QPointF(alignX < 0 ? 0 : width(), alignY < 0 ? 0 : height());
+    _opening.jumpTo(0.0);
+    _opening.animateTo(1.0, openingMs);
+}
+
+double TessarynMenuLevel::highlightAmount(std::size_t index) const {
+    if (index >= _entries.size()) return 0.0;
+    const double target = _focused == index && isFocusable(index) ? 1.0 : 0.0;
+    const double from = _highlightFrom[index];
+    return from + (target - from) * _highlightFade.value();
+}
+
+void TessarynMenuLevel::setFocusedRow(std::optional<std::size_t> index) {
+    if (index == _focused) return;
+    for (std::size_t i = 0; i < _entries.size(); ++i) _highlightFrom[i] = highlightAmount(i);
+    _focused = index;
+    _highlightFade.jumpTo(0.0);
+    _highlightFade.animateTo(1.0, highlightMs);
+}
+
+QRectF TessarynMenuLevel::panelRect() const {
+    return QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+}
+
+double TessarynMenuLevel::contentHeight() const {
+    double height = 2 * kInset;
+    for (const TessarynMenuEntry& entry : _entries) height += entryHeight(entry);
+    return height;
+}
+
+double TessarynMenuLevel::maxScroll() const {
+    return std::max(0.0, contentHeight() - panelRect().height());
+}
+
+void TessarynMenuLevel::scrollTo(double offset) {
+    const double clamped = std::clamp(offset, 0.0, maxScroll());
+    if (clamped == _scroll) return;
+    _scroll = clamped;
+    // Deeper levels hang off a row that has just moved.
+    if (int(_controller.levels().size()) > _depth + 1) _controller.trimToDepth(_depth);
+    update();
+}
+
+void TessarynMenuLevel::revealRow(std::size_t index) {
+    const QRectF row = rowRect(index);
+    const QRectF view = panelRect().adjusted(0, kInset, 0, -kInset);
+    if (row.bottom() > view.bottom()) scrollTo(_scroll + row.bottom() - view.bottom());
+    if (row.top() < view.top()) scrollTo(_scroll - (view.top() - row.top()));
+}
+
+void TessarynMenuLevel::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const double dy = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() * 0.4;
+    scrollTo(_scroll - dy);
 }
 
 double TessarynMenuLevel::entryHeight(const TessarynMenuEntry& entry) const {
@@ -100,13 +159,15 @@ QSize TessarynMenuLevel::sizeHint() const {
 }
 
 QRectF TessarynMenuLevel::rowRect(std::size_t index) const {
-    double y = kShadowMargin + kInset;
+    double y = kShadowMargin + kInset - _scroll;
     for (std::size_t i = 0; i < index && i < _entries.size(); ++i) y += entryHeight(_entries[i]);
     const double h = index < _entries.size() ? entryHeight(_entries[index]) : 0;
     return {double(kShadowMargin + kInset), y, double(width() - 2 * kShadowMargin - 2 * kInset), h};
 }
 
 std::optional<std::size_t> TessarynMenuLevel::rowAt(const QPointF& point) const {
+    // Rows scrolled under the panel's inset are not there to be hit.
+    if (!panelRect().adjusted(0, kInset, 0, -kInset).contains(point)) return std::nullopt;
     for (std::size_t i = 0; i < _entries.size(); ++i)
         if (rowRect(i).contains(point)) return i;
     return std::nullopt;
@@ -119,7 +180,7 @@ bool TessarynMenuLevel::isFocusable(std::size_t index) const {
 
 void TessarynMenuLevel::hoverRow(std::size_t index) {
     if (!isFocusable(index)) return;
-    _focused = index;
+    setFocusedRow(index);
     _submenuTimer.stop();
     const auto& item = std::get<TessarynMenuItem>(_entries[index]);
     if (item.hasSubmenu()) {
@@ -146,8 +207,9 @@ void TessarynMenuLevel::tapRow(std::size_t index) {
 void TessarynMenuLevel::openSubmenuFor(std::size_t index) {
     if (!isFocusable(index) || !parentWidget()) return;
     const auto& item = std::get<TessarynMenuItem>(_entries[index]);
+    revealRow(index);
     const QRectF row = rowRect(index).translated(pos());
-    _focused = index;
+    setFocusedRow(index);
     update();
     _controller.openSubmenu(item.submenu, _depth, row);
 }
@@ -159,7 +221,8 @@ void TessarynMenuLevel::moveFocus(int step) {
     for (int tries = 0; tries < n; ++tries) {
         index = ((index + step) % n + n) % n;
         if (isFocusable(std::size_t(index))) {
-            _focused = std::size_t(index);
+            setFocusedRow(std::size_t(index));
+            revealRow(std::size_t(index));
             update();
             return;
         }
@@ -226,15 +289,35 @@ void TessarynMenuLevel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF panel = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+    const QRectF panel = panelRect();
+    const double opening = _opening.value();
+    const double scale = 0.96 + 0.04 * opening;
+    if (_shadow) _shadow->setPresentation(opening, scale, _openingOrigin);
+    painter.setOpacity(opening);
+    if (scale != 1.0) {
+        painter.translate(_openingOrigin);
+        painter.scale(scale, scale);
+        painter.translate(-_openingOrigin);
+    }
     BoxDecoration decoration;
     decoration.color = _palette.surface;
     decoration.borderColor = withOpacity(_palette.textFaint, 0.5);
     decoration.borderRadius = 12;
     paintBoxDecoration(painter, panel, decoration);
     painter.setClipPath(roundedBox(panel, 12));
+    const QRectF view = panel.adjusted(0, kInset, 0, -kInset);
+    if (maxScroll() > 0) {
+        // A slim thumb tells that the rows go on.
+        const double thumb = std::max(24.0, view.height() * view.height() / (contentHeight() - 2 * kInset));
+        const double top = view.top() + (view.height() - thumb) * (_scroll / maxScroll());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(argbColor(withOpacity(_palette.textFaint, 0.5)));
+        painter.drawRoundedRect(QRectF(panel.right() - 5, top, 3, thumb), 1.5, 1.5);
+        painter.setClipRect(view, Qt::IntersectClip);
+    }
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const QRectF row = rowRect(i);
+        if (!row.intersects(view)) continue;
         if (std::holds_alternative<TessarynMenuDivider>(_entries[i])) {
             painter.fillRect(QRectF(row.left() + 4, row.center().y() - 0.5, row.width() - 8, 1),
                              argbColor(withOpacity(_palette.textFaint, 0.4)));
@@ -248,9 +331,9 @@ void TessarynMenuLevel::paintEvent(QPaintEvent*) {
         }
         const auto& item = std::get<TessarynMenuItem>(_entries[i]);
         const bool highlighted = _focused == i && item.enabled;
-        if (highlighted) {
+        if (const double amount = highlightAmount(i); amount > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(argbColor(_palette.accent));
+            painter.setBrush(argbColor(withOpacity(_palette.accent, amount)));
             painter.drawRoundedRect(row, 6, 6);
         }
         const QColor labelColor = highlighted    ? QColor(Qt::white)
@@ -337,6 +420,7 @@ void TessarynMenuController::pushLevel(const MenuAnchor& anchor, std::vector<Tes
     const MenuPlacement placement = computeMenuPlacement(anchor, panel, QSizeF(host->target()->size()));
     level->setGeometry(int(std::round(placement.offset.x())) - kShadowMargin,
                        int(std::round(placement.offset.y())) - kShadowMargin, size.width(), size.height());
+    level->startOpening(placement.alignX, placement.alignY);
     _levels.emplace_back(level);
     level->setFocus(Qt::PopupFocusReason);
     // Presses outside every panel close the menu and still reach what lies beneath.

@@ -5,6 +5,7 @@
 
 #include "core/theme/tessaryn_palette.h"
 #include "framework/lifetime/subscription.h"
+#include "ui/widgets/animated_value.h"
 #include "ui/widgets/menu_placement.h"
 
 #include <QPointer>
@@ -49,13 +50,23 @@ class TessarynMenuLevel : public QWidget {
     Q_OBJECT
   public:
     static constexpr int submenuDelayMs = 180;
+    static constexpr int openingMs = 120;
+    static constexpr int highlightMs = 80;
 
     TessarynMenuLevel(TessarynMenuController& controller, ProviderContainer& container,
                       std::vector<TessarynMenuEntry> entries, int depth);
     int depth() const { return _depth; }
     std::optional<std::size_t> focused() const { return _focused; }
-    // The row rectangle of entry index, in the level's coordinates.
+    // The row rectangle of entry index, in the level's coordinates (moved by the scrolling).
     QRectF rowRect(std::size_t index) const;
+    // Rows taller than the panel scroll inside it.
+    double scrollOffset() const { return _scroll; }
+    double maxScroll() const;
+    void scrollTo(double offset);
+    // 0 when the level appears, 1 once its opening has played.
+    double openingProgress() const { return _opening.value(); }
+    // How much of the accent background row index shows now (it fades in and out).
+    double highlightAmount(std::size_t index) const;
     QSize sizeHint() const override;
 
     void hoverRow(std::size_t index);
@@ -63,6 +74,8 @@ class TessarynMenuLevel : public QWidget {
     void moveFocus(int step);
     // Once the level is in the overlay: its shadow goes beneath it.
     void attachShadow();
+    // Fades the level in and grows it from the corner nearest its anchor.
+    void startOpening(int alignX, int alignY);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,8 +83,13 @@ class TessarynMenuLevel : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
+    void setFocusedRow(std::optional<std::size_t> index);
+    void revealRow(std::size_t index);
+    double contentHeight() const;
+    QRectF panelRect() const;
     bool isFocusable(std::size_t index) const;
     void openSubmenuFor(std::size_t index);
     void activateFocused();
@@ -89,6 +107,12 @@ class TessarynMenuLevel : public QWidget {
     bool _hasLeading = false;
     bool _hasShortcut = false;
     QPointer<ShadowUnderlay> _shadow;
+    double _scroll = 0;
+    AnimatedValue _opening{this, 1.0};
+    QPointF _openingOrigin;
+    // Highlight amounts at the last change of focus; the fade runs from them to the new focus.
+    std::vector<double> _highlightFrom;
+    AnimatedValue _highlightFade{this, 1.0};
 };
 
 class TessarynMenuController : public QObject {

@@ -58,9 +58,15 @@ NoticeKindStyle noticeKindStyle(const TessarynPalette& palette, NoticeKind kind)
 
 NoticeTextButton::NoticeTextButton(ProviderContainer& container, QString label, std::function<void()> onTap,
                                    QWidget* parent)
-    : TessarynPressable(container, std::move(onTap), parent), _label(std::move(label)) {
+    : TessarynPressable(container, std::move(onTap), parent),
+      _label(std::move(label)),
+      _fill(this, TessarynLightFx::accentFillOf(palette(), false, false)) {
     setAccessibleName(_label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void NoticeTextButton::stateChanged() {
+    _fill.setTarget(TessarynLightFx::accentFillOf(palette(), hot(), down()), fadeMs());
 }
 
 QSize NoticeTextButton::sizeHint() const {
@@ -72,7 +78,7 @@ void NoticeTextButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(argbColor(TessarynLightFx::accentFillOf(palette(), hot(), down())));
+    painter.setBrush(argbColor(_fill.shown()));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     painter.setFont(controlFont(13, 600));
     painter.setPen(Qt::white);

@@ -4,6 +4,7 @@
 
 #include "core/theme/tessaryn_palette.h"
 #include "ui/widgets/backdrop_blur.h"
+#include "ui/widgets/fade.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/widgets/tessaryn_pressable.h"
 
@@ -26,12 +27,15 @@ class NoticeTextButton : public TessarynPressable {
     NoticeTextButton(ProviderContainer& container, QString label, std::function<void()> onTap, QWidget* parent);
     QString label() const { return _label; }
     QSize sizeHint() const override;
+    uint32_t shownFill() const { return _fill.shown(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void stateChanged() override;
 
   private:
     QString _label;
+    Fade<uint32_t> _fill;
 };
 
 class NoticeCloseButton : public QWidget {

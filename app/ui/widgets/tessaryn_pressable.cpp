@@ -24,7 +24,9 @@ TessarynPressable::TessarynPressable(ProviderContainer& container, std::function
     });
     watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
+        _paletteChanging = true;
         stateChanged();
+        _paletteChanging = false;
         update();
     });
     refresh();
@@ -62,6 +64,7 @@ void TessarynPressable::setPressed(bool pressed) {
     _offsetAnimation.setStartValue(_offset);
     _offsetAnimation.setEndValue(isDown ? 1.0 : 0.0);
     _offsetAnimation.start();
+    stateChanged();
 }
 
 void TessarynPressable::enterEvent(QEnterEvent* event) {

@@ -38,7 +38,11 @@ class TessarynPressable : public QWidget {
     void setHoverAlwaysCounts(bool always) { _hoverAlwaysCounts = always; }
     // The angle of the spinner while busy.
     double spinnerAngle() const { return _spinnerAngle; }
+    // Called on every change of hover, press, busy, callback and palette.
     virtual void stateChanged() {}
+    // How long a change of look takes now: 90 ms while down, 140 ms otherwise, and none while
+    // a new palette is applied (a theme switch recolours at once).
+    int fadeMs() const { return _paletteChanging ? 0 : down() ? 90 : 140; }
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -58,6 +62,7 @@ class TessarynPressable : public QWidget {
     bool _pressed = false;
     bool _tracksPress = true;
     bool _hoverAlwaysCounts = false;
+    bool _paletteChanging = false;
     double _offset = 0;
     double _spinnerAngle = 0;
     QVariantAnimation _offsetAnimation;

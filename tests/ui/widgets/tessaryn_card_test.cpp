@@ -1,8 +1,13 @@
 #include "ui/widgets/tessaryn_card.h"
 
+#include "core/theme/tessaryn_design_tokens.h"
+
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_context_toolbar.h"
 #include "ui/widgets/tessaryn_glass_fill.h"
+
+#include "ui/widgets/mode_cascade.h"
+#include "ui/widgets/shadow_underlay.h"
 
 #include "widgets_fixture.h"
 
@@ -101,12 +106,98 @@ TEST_F(CardTest, ScreenshotOfCardsAndAToolbarOverGlass) {
                                         {new TessarynAccentPill(*container, "Export", [] {})}},
                                        page);
         toolbar->adjustSize();
-        toolbar->move(40 - TessarynContextToolbar::shadowMargin, 200 - TessarynContextToolbar::shadowMargin);
+        toolbar->move(40, 200);
         page->show();
         QTest::qWait(30);
         snapshot(*page, theme == AppThemeId::light ? "cards_and_toolbar_light" : "cards_and_toolbar_dark");
         delete page;
     }
+}
+
+// A cascade caught mid-play: every member half faded and 12 px low.
+class HalfwayCascade : public ModeCascade {
+  public:
+    using ModeCascade::ModeCascade;
+    Presentation presentationOf(const QWidget*) const override {
+        return playing ? Presentation{0.5, 12} : Presentation{};
+    }
+    void setPlaying(bool on) {
+        playing = on;
+        emit changed();
+    }
+    bool playing = false;
+};
+
+TEST_F(CardTest, TheCardCutsItsChildrenToItsCornersAndCastsItsOwnShadow) {
+    setTheme(AppThemeId::light);  // light cards carry a shadow
+    auto* fill = new QWidget;
+    fill->setAutoFillBackground(true);
+    QPalette red;
+    red.setColor(QPalette::Window, Qt::red);
+    fill->setPalette(red);
+    TessarynCardOptions options;
+    options.fillHeight = true;
+    options.bodyPadding = QMargins(0, 0, 0, 0);
+    auto* card = new TessarynCard(*container, fill, options, window.get());
+    card->setGeometry(40, 40, 200, 120);
+    card->show();
+    QApplication::processEvents();
+    const QImage picture = window->grab(card->geometry()).toImage();
+    EXPECT_NE(picture.pixelColor(1, 1), QColor(Qt::red)) << "the rounded corner is not covered by the child";
+    EXPECT_NE(picture.pixelColor(198, 118), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(100, 60), QColor(Qt::red));
+
+    ASSERT_NE(card->shadow(), nullptr);
+    EXPECT_EQ(card->shadow()->shadows(), TessarynDesignTokens::cardDecorationOf(palette()).shadows);
+    EXPECT_FALSE(card->shadow()->shadows().empty());
+    EXPECT_TRUE(card->shadow()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(CardTest, ACardPlaysInItsScreensModeCascadeAndIsUnchangedAtRest) {
+    auto* screen = new QWidget(window.get());
+    screen->setGeometry(0, 0, 400, 400);
+    auto* cascade = new HalfwayCascade(screen);
+    auto* card = new TessarynCard(*container, new QLabel("body"), {}, screen);
+    card->setGeometry(20, 100, 200, 80);
+    screen->show();
+    QApplication::processEvents();
+    EXPECT_EQ(ModeCascade::of(card), cascade);
+    EXPECT_DOUBLE_EQ(cascade->placeOf(card), 0.25);
+    EXPECT_EQ(card->graphicsEffect(), nullptr) << "at rest the card paints as on its own";
+    const QImage atRest = screen->grab().toImage();
+
+    cascade->setPlaying(true);
+    ASSERT_NE(card->graphicsEffect(), nullptr);
+    QApplication::processEvents();
+    const QImage playing = screen->grab().toImage();
+    // The card's top edge now shows 12 px lower, half faded.
+    EXPECT_NE(playing.pixelColor(120, 101), atRest.pixelColor(120, 101));
+    EXPECT_NE(playing.pixelColor(120, 113), atRest.pixelColor(120, 113));
+
+    cascade->setPlaying(false);
+    EXPECT_EQ(card->graphicsEffect(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->grab().toImage(), atRest);
+}
+
+TEST_F(CardTest, PressesBesideTheToolbarReachWhatLiesUnderItsShadow) {
+    int clicks = 0;
+    auto* beneath = new TessarynSecondaryButton(
+        *container, "Beneath", [&] { ++clicks; }, window.get());
+    beneath->setGeometry(40, 200, 300, 80);
+    beneath->show();
+    auto* toolbar = new TessarynContextToolbar(
+        *container, {{new TessarynToolbarIconButton(*container, 0xE3AE, "Grid", [] {})}}, window.get());
+    toolbar->adjustSize();
+    toolbar->move(60, 210);
+    toolbar->show();
+    QApplication::processEvents();
+    EXPECT_EQ(toolbar->pillRect(), toolbar->rect());
+    // 12 px below the pill, well inside its 24 px shadow.
+    const QPoint below = toolbar->geometry().bottomLeft() + QPoint(10, 12);
+    QTest::mouseClick(beneath, Qt::LeftButton, {}, beneath->mapFrom(window.get(), below));
+    EXPECT_EQ(window->childAt(below), beneath);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(FloatingPanelTest, PanelsCascadeRememberTheirSizeAndCloseThroughTheirInte
     FloatingPanelShell* hdriPanel = TessarynFloatingPanel::show(window.get(), *container, spec("hdri-browser"),
                                                                 [](std::function<void()>) { return new QLabel("b"); });
     EXPECT_EQ(hdriPanel->cardGeometry().topLeft(), QPoint(664, 128));
+    EXPECT_EQ(featuresUsed, (std::vector<std::string>{"panel_showcase-backdrop", "panel_hdri-browser"}));
 
     hdriPanel->resizeStart();
     hdriPanel->resizeBy(PanelCorner::bottomRight, QPointF(40, -100));

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme_notifier.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "state/services/feature_use_recorder.h"
 #include "support/test_paths.h"
 #include "ui/widgets/overlay_host.h"
 
@@ -25,6 +26,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vd::test {
 
@@ -54,8 +57,11 @@ class WidgetsTest : public testing::Test {
     }
 
     void SetUp() override {
+        // Feature uses are kept here instead of reaching analytics.
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>())});
+            preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+            featureUseRecorderProvider.overrideWithValue(
+                FeatureUseRecorder([this](const std::string& feature) { featuresUsed.push_back(feature); }))});
         window = std::make_unique<QWidget>();
         window->resize(800, 600);
         window->setAutoFillBackground(true);
@@ -96,6 +102,7 @@ class WidgetsTest : public testing::Test {
         QApplication::sendEvent(&widget, &leave);
     }
 
+    std::vector<std::string> featuresUsed;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
     OverlayHost* host = nullptr;

@@ -5,6 +5,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
+#include "ui/widgets/decoration_lerp.h"
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/tessaryn_tooltip.h"
 
@@ -222,6 +223,8 @@ TessarynSegmentedControl::TessarynSegmentedControl(ProviderContainer& container,
       _segmentPadding(segmentPadding) {
     setFixedHeight(int(std::round(height)));
     setMouseTracking(true);
+    for (int i = 0; i < _labels.size(); ++i)
+        _amounts.push_back(std::make_unique<AnimatedValue>(this, i == selected ? 1.0 : 0.0));
     watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
         update();
@@ -230,7 +233,12 @@ TessarynSegmentedControl::TessarynSegmentedControl(ProviderContainer& container,
 
 void TessarynSegmentedControl::setSelected(int selected) {
     _selected = selected;
+    for (std::size_t i = 0; i < _amounts.size(); ++i) _amounts[i]->animateTo(int(i) == selected ? 1.0 : 0.0, 140);
     update();
+}
+
+double TessarynSegmentedControl::selectionAmount(int index) const {
+    return index >= 0 && std::size_t(index) < _amounts.size() ? _amounts[std::size_t(index)]->value() : 0.0;
 }
 
 QRectF TessarynSegmentedControl::segmentRect(int index) const {
@@ -264,14 +272,15 @@ void TessarynSegmentedControl::paintEvent(QPaintEvent*) {
     for (int i = 0; i < _labels.size(); ++i) {
         const QRectF segment = segmentRect(i);
         const bool selected = i == _selected;
-        if (selected) {
+        const double amount = selectionAmount(i);
+        if (amount > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(argbColor(_palette.accent));
+            painter.setBrush(argbColor(withOpacity(_palette.accent, amount)));
             painter.drawRoundedRect(segment, 6, 6);
         }
         const QFont font = controlFont(11, selected ? 600 : 400);
         painter.setFont(font);
-        painter.setPen(selected ? QColor(Qt::white) : argbColor(_palette.textMuted));
+        painter.setPen(argbColor(lerpArgb(_palette.textMuted, 0xFFFFFFFFu, amount)));
         const QRectF content = segment.adjusted(_segmentPadding, 0, -_segmentPadding, 0);
         painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
                          QFontMetricsF(font).elidedText(_labels[i], Qt::ElideRight, content.width()));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
+#include "ui/widgets/animated_value.h"
 #include "ui/widgets/property_slider.h"
 #include "ui/widgets/scrub_input.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -96,6 +98,8 @@ class TessarynSegmentedControl : public QWidget {
                              QWidget* parent = nullptr);
     void setSelected(int selected);
     QRectF segmentRect(int index) const;
+    // How much of its selected look a segment shows now (each segment fades on its own).
+    double selectionAmount(int index) const;
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,6 +114,7 @@ class TessarynSegmentedControl : public QWidget {
     std::function<void(int)> _onChanged;
     double _segmentPadding;
     TessarynPalette _palette;
+    std::vector<std::unique_ptr<AnimatedValue>> _amounts;
 };
 
 PropertyRow* makePropertySegmented(ProviderContainer& container, const QString& label, QStringList labels, int selected,
