@@ -8,7 +8,7 @@
 #include "framework/widgets_binding/widget_subscriptions.h"
 #include "services/storage/file_dialog_directory.h"
 #include "services/studio_paint/appicon_backdrop_topics.h"
-#include "state/studio/active_document_session.h"
+#include "state/documents/session_seams/active_session_seams.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/color_picker/color_swatches.h"
 #include "ui/color_picker/segment_tabs.h"

@@ -3,7 +3,7 @@
 // studio, and a picture of both tabs for a person to look at.
 #include "ui/studio/appicon_picker_panel_body.h"
 #include "framework/prefs/memory_preference_store.h"
-#include "state/studio/active_document_session.h"
+#include "state/documents/session_seams/active_session_seams.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/test_paths.h"
 #include "ui/color_picker/color_swatches.h"

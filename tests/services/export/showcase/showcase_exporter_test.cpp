@@ -1,6 +1,7 @@
 // The exporter with a scripted scene and renderer, streaming into the host's real encoder:
 // the files it writes are judged by ffprobe and pngcheck.
 #include "services/export/showcase/showcase_exporter.h"
+#include "services/showcase/renderer/fake_showcase_backend_fixture.h"
 
 #include "../settle_task.h"
 
@@ -185,20 +186,10 @@ TEST_F(ShowcaseExporterTest, OnlyRegionBlurModeBlursTheFrame) {
 }
 
 // A back-end that answers frames of the requested size and records them.
-class SizeRecordingBackend : public ShowcaseBackend {
+// Records the sizes it is asked to render; everything else as the renderer's own fake.
+class SizeRecordingBackend : public test::FakeShowcaseBackend {
   public:
     explicit SizeRecordingBackend(std::vector<QSize>& sizes) : _sizes(sizes) {}
-    Task<ShowcaseRendererAvailability> probe() override { co_return ShowcaseRendererAvailability{}; }
-    Task<int> attachTexture(QSizeF) override { co_return 1; }
-    Task<int> resizeTexture(QSizeF) override { co_return 1; }
-    Task<void> detachTexture() override { co_return; }
-    Task<void> apply(ShowcaseRenderState) override { co_return; }
-    Task<void> renderLive() override { co_return; }
-    void setLivePaused(bool) override {}
-    Task<void> setLiveMaxCoc(int) override { co_return; }
-    Task<void> loadDevice(ShowcaseDeviceAsset) override { co_return; }
-    Task<void> loadBackdrop(ShowcaseBackdropAsset) override { co_return; }
-    Task<void> setProps(std::vector<ShowcasePropModel>) override { co_return; }
     Task<QByteArray> renderFrame(ShowcaseRenderState, QSize size) override {
         _sizes.push_back(size);
         // Alternating black and white columns: a 2 × 2 linear mean gives 188.
@@ -206,9 +197,6 @@ class SizeRecordingBackend : public ShowcaseBackend {
         for (qsizetype i = 0; i < rgba.size(); i += 8) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
         co_return rgba;
     }
-    Task<void> releaseDocumentResources() override { co_return; }
-    Task<void> dispose() override { co_return; }
-    QImage liveImage() const override { return {}; }
 
   private:
     std::vector<QSize>& _sizes;
