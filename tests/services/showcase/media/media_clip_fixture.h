@@ -5,6 +5,7 @@
 
 #include "services/showcase/media/native_video_decoder.h"
 
+#include "fake_showcase_backend_fixture.h"  // settle()
 #include "framework/channels/binary_messenger.h"
 #include "runner/services/video_decoder.h"
 
@@ -21,33 +22,6 @@
 #include <type_traits>
 
 namespace vd::test {
-
-// Runs the event loop until task is done and returns its result (or throws its error).
-template <typename T>
-T settle(Task<T>& task) {
-    using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
-    bool done = false;
-    std::optional<Value> value;
-    std::exception_ptr error;
-    Task<void> waiter = [](Task<T>& awaited, bool& finished, std::optional<Value>& result,
-                           std::exception_ptr& failure) -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await awaited;
-                result.emplace(true);
-            } else {
-                result.emplace(co_await awaited);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-    }(task, done, value, error);
-    QEventLoop loop;
-    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*value);
-}
 
 class MediaClipFixture : public ::testing::Test {
   protected:
