@@ -5,6 +5,7 @@
 
 #include "fake_showcase_backend_fixture.h"
 #include "media_clip_fixture.h"
+#include "services/showcase/driver/showcase_decoy_apps.h"
 
 #include "framework/logging/log_capture.h"
 
@@ -19,6 +20,14 @@ class RecordingBackend : public FakeShowcaseBackend {
   public:
     std::vector<QByteArray> pixels{};
     std::vector<std::vector<ShowcasePropModel>> propSets{};
+    std::vector<bool> wallpapers{};  // per screen texture: whether a separate wallpaper came with it
+
+    Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots, ShowcaseScreenSlot slot,
+                                std::optional<QImage> wallpaper) override {
+        wallpapers.push_back(wallpaper.has_value());
+        Task<void> base = FakeShowcaseBackend::setScreenTexture(image, iconSlots, slot, wallpaper);
+        co_await base;
+    }
 
     Task<void> setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) override {
         pixels.push_back(rgba);
@@ -49,7 +58,13 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
         phone.screen = ShowcaseScreenGeometry{0.16, 0.09};  // 16:9, so a 64 × 36 clip needs no crop
         phone.finishes = {"black"};
         phone.finishSurfaces = {ShowcaseFinish{"black", {{"Body", ShowcaseSurface{0xFF000000u, 0.4, 0}}}}};
-        catalog = ShowcaseAssetCatalog({phone, entryOf("studio", ShowcaseAssetKind::environment),
+        ShowcaseCatalogEntry duo = entryOf("duo", ShowcaseAssetKind::device);
+        duo.scene = "duo";
+        duo.screen = ShowcaseScreenGeometry{0.06, 0.14};
+        duo.innerScreen = ShowcaseScreenGeometry{0.12, 0.14};
+        duo.hinge = ShowcaseHinge{};
+        catalog = ShowcaseAssetCatalog({phone, duo, entryOf("studio", ShowcaseAssetKind::environment),
+                                        entryOf("dusk", ShowcaseAssetKind::environment),
                                         entryOf("set", ShowcaseAssetKind::backdrop),
                                         entryOf("rock", ShowcaseAssetKind::prop)});
     }
@@ -70,7 +85,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
         auto builder = [this](ShowcaseCatalogEntry, QImage,
                               ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
             ++paints;
-            lastLook = look;
+            looks.push_back(look);
             co_return std::pair{QImage(8, 8, QImage::Format_ARGB32), QImage(32, 18, QImage::Format_ARGB32)};
         };
         return std::make_unique<ShowcaseSceneDriver>(builder, catalog, fetch, ShowcaseSkyFetch{}, *renderer,
@@ -100,7 +115,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
     std::set<std::string> offline;
     std::set<std::string> gone;
     int paints = 0;
-    ShowcaseScreenLook lastLook;
+    std::vector<ShowcaseScreenLook> looks;
 };
 
 TEST_F(ShowcaseSceneDriverTest, PlaysAScreenVideoThroughASixSecondShowcaseFrameByFrame) {
@@ -241,6 +256,102 @@ TEST_F(ShowcaseSceneDriverTest, AnUnreadablePictureShowsTheHomeScreenUntilItIsBa
     EXPECT_EQ(backend->count("pixels 160x90"), 1);
     present(*driver, shotAt(120));
     EXPECT_EQ(paints, 2);
+}
+
+TEST_F(ShowcaseSceneDriverTest, AFoldablePaintsContentAndWallpaperAndAnOpenCoverKeepsItsPicture) {
+    auto driver = makeDriver();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::white);
+    driver->setIcon(icon);
+    ShowcaseShot closed = shotAt(0);
+    closed.deviceId = "duo";
+    closed.renderState.outerOn = 1;
+    closed.renderState.foldAngleDeg = 0;
+    present(*driver, closed);
+    // Two screens, each painted as content and as wallpaper, uploaded with the wallpaper apart.
+    ASSERT_EQ(looks.size(), 4u);
+    EXPECT_EQ(looks[0].layer, ShowcaseScreenLayer::content);
+    EXPECT_EQ(looks[1].layer, ShowcaseScreenLayer::wallpaper);
+    EXPECT_EQ(backend->count("screen 32x18 main"), 1);
+    EXPECT_EQ(backend->count("screen 32x18 outer"), 1);
+    EXPECT_EQ(backend->wallpapers, (std::vector<bool>{true, true}));
+
+    // Opened: the cover screen is dark and keeps its picture while the main screen follows the look.
+    ShowcaseShot open = closed;
+    open.renderState.outerOn = 0;
+    open.renderState.foldAngleDeg = 180;
+    open.screenLook.decoyStyle = ShowcaseDecoyStyle::dark;
+    present(*driver, open);
+    EXPECT_EQ(backend->count("screen 32x18 main"), 2);
+    EXPECT_EQ(backend->count("screen 32x18 outer"), 1);
+}
+
+TEST_F(ShowcaseSceneDriverTest, EnvironmentChangesResendLightsThenTheBackdropColour) {
+    auto driver = makeDriver();
+    present(*driver, shotAt(0));
+    const auto tail = [this](size_t from) {
+        return std::vector<std::string>(backend->calls.begin() + static_cast<std::ptrdiff_t>(from),
+                                        backend->calls.end());
+    };
+    size_t from = backend->calls.size();
+    ShowcaseShot turned = shotAt(0);
+    turned.environmentRotationDeg = 45;
+    present(*driver, turned);
+    EXPECT_EQ(tail(from), (std::vector<std::string>{"environment studio", "key", "backdropColor", "apply"}));
+    EXPECT_EQ(fetches["studio"], 1);  // its bytes come from the cache
+
+    // A sky that cannot be had is remembered as applied and not asked for again.
+    int skies = 0;
+    ShowcaseSceneDriverOptions options;
+    auto skyless = std::make_unique<ShowcaseSceneDriver>(
+        [](ShowcaseCatalogEntry, QImage, ShowcaseScreenLook) -> Task<std::pair<QImage, QImage>> {
+            co_return std::pair{QImage(), QImage()};
+        },
+        catalog,
+        [this](std::string id) -> Task<ShowcaseAssetResult> {
+            const std::string file = path(QString::fromStdString(id + ".bin"));
+            QFile out(QString::fromStdString(file));
+            if (out.open(QIODevice::WriteOnly)) out.write("x");
+            co_return ShowcaseAssetResult::readyAt(file, *catalog[id]);
+        },
+        [&skies](std::string, std::optional<ShowcaseCatalogEntry>) -> Task<std::optional<QByteArray>> {
+            ++skies;
+            co_return std::nullopt;
+        },
+        *renderer, options);
+    ShowcaseShot sky = shotAt(0);
+    sky.environmentId = "dusk";
+    sky.backdropMode = ShowcaseBackdropMode::environment;
+    for (int i = 0; i < 3; ++i) {
+        sky.timeMs = i;
+        Task<void> task = skyless->present(sky);
+        settle(task);
+    }
+    // No sky bytes from the fetch: the environment's own bytes stand in, once.
+    EXPECT_EQ(skies, 1);
+    EXPECT_EQ(backend->count("sky"), 1);
+    EXPECT_EQ(skyless->status(), ShowcaseSceneStatus::ready);
+}
+
+TEST_F(ShowcaseSceneDriverTest, DecoyPicturesReachThePainterWithLabelsAndAMissingOneIsReported) {
+    QImage wide(30, 20, QImage::Format_ARGB32);
+    wide.fill(Qt::green);
+    const std::string logo = path("Logo.png");
+    ASSERT_TRUE(wide.save(QString::fromStdString(logo)));
+    const std::string absent = path("gone.png");
+    auto driver = makeDriver();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::white);
+    driver->setIcon(icon);
+    ShowcaseShot shot = shotAt(0);
+    shot.screenLook.decoyIcons = {absent, logo};
+    present(*driver, shot);
+    ASSERT_EQ(looks.size(), 1u);
+    const std::vector<ShowcaseDecoyPicture> decoys = showcaseDecoyPicturesOf(looks[0].decoyImages);
+    ASSERT_EQ(decoys.size(), 1u);
+    EXPECT_EQ(decoys[0].label, "Logo");
+    EXPECT_EQ(decoys[0].picture.size(), QSize(20, 20));
+    EXPECT_EQ(driver->missingScreenFile().value(), absent);
 }
 
 }  // namespace
