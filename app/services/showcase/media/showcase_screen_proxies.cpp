@@ -67,6 +67,7 @@ Task<void> ShowcaseScreenProxies::make(std::string path, std::shared_ptr<Request
                 bool have = std::filesystem::is_regular_file(proxy);
                 if (!have) {
                     std::filesystem::create_directories(folder);
+                    sweepPartials(folder);
                     // The host writes beside the proxy first, so an interrupted copy is never
                     // taken for a finished one.
                     const std::filesystem::path partial =
@@ -93,6 +94,17 @@ Task<void> ShowcaseScreenProxies::make(std::string path, std::shared_ptr<Request
         request->proxy.reset();
     }
     request->done.open();
+}
+
+void ShowcaseScreenProxies::sweepPartials(const std::filesystem::path& folder) {
+    // Copies left unfinished by an earlier run; this run's own have not started yet.
+    if (_swept) return;
+    _swept = true;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = item.path().filename().string();
+        if (name.size() > 12 && name.ends_with(".partial.mp4")) std::filesystem::remove(item.path(), error);
+    }
 }
 
 Task<bool> ShowcaseScreenProxies::transcodeNative(std::string path, std::string out, int64_t maxEdge) {

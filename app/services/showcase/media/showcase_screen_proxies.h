@@ -44,12 +44,14 @@ class ShowcaseScreenProxies {
     struct Request;
     Task<void> make(std::string path, std::shared_ptr<Request> request);
     Task<bool> transcodeNative(std::string path, std::string out, int64_t maxEdge);
+    void sweepPartials(const std::filesystem::path& folder);
 
     NativeVideoDecoder _decoder;
     std::function<Task<std::filesystem::path>()> _dataDirectory;
     std::map<std::string, std::shared_ptr<Request>> _requests;
     std::map<std::string, std::string> _ready;
     int _transcodes = 0;
+    bool _swept = false;
 };
 
 }  // namespace vd

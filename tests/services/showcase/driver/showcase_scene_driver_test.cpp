@@ -6,6 +6,7 @@
 #include "fake_showcase_backend_fixture.h"
 #include "media_clip_fixture.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
+#include "services/showcase/media/showcase_screen_proxies.h"
 
 #include "framework/logging/log_capture.h"
 
@@ -69,8 +70,9 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
                                         entryOf("rock", ShowcaseAssetKind::prop)});
     }
 
-    std::unique_ptr<ShowcaseSceneDriver> makeDriver(bool withVideos = true) {
+    std::unique_ptr<ShowcaseSceneDriver> makeDriver(bool withVideos = true, ShowcaseScreenProxies* proxies = nullptr) {
         ShowcaseSceneDriverOptions options;
+        options.proxies = proxies;
         if (withVideos) options.videos = decoder;
         auto fetch = [this](std::string id) -> Task<ShowcaseAssetResult> {
             ++fetches[id];
@@ -352,6 +354,30 @@ TEST_F(ShowcaseSceneDriverTest, DecoyPicturesReachThePainterWithLabelsAndAMissin
     EXPECT_EQ(decoys[0].label, "Logo");
     EXPECT_EQ(decoys[0].picture.size(), QSize(20, 20));
     EXPECT_EQ(driver->missingScreenFile().value(), absent);
+}
+
+TEST_F(ShowcaseSceneDriverTest, LiveVideoAsksForAProxyOnceAndExportNever) {
+    const std::string large = plainClip("large.mp4", 6144, 3456);
+    const std::filesystem::path data = path("data");
+    ShowcaseScreenProxies proxies(decoder, [data]() -> Task<std::filesystem::path> { co_return data; });
+    auto driver = makeDriver(true, &proxies);
+    const VideoScreen screen{large, 0, ShowcaseClipEnd::loop};
+
+    Task<bool> exported = driver->applyScene(shotAt(0, screen), true);
+    EXPECT_TRUE(settle(exported));
+    EXPECT_EQ(proxies.transcodes(), 0);
+    EXPECT_FALSE(driver->preparingScreenVideo().value());
+
+    present(*driver, shotAt(100, screen));
+    EXPECT_EQ(driver->preparingScreenVideo().value(), large);
+    EXPECT_EQ(backend->count("pixels 1280x720"), 1);  // the source itself, at the live limits, meanwhile
+    Task<std::optional<std::string>> ready = proxies.prepare(large);
+    ASSERT_TRUE(settle(ready));
+    EXPECT_FALSE(driver->preparingScreenVideo().value());
+    for (int64_t t : {200, 300}) present(*driver, shotAt(t, screen));
+    EXPECT_EQ(proxies.transcodes(), 1);
+    EXPECT_EQ(backend->count("pixels 1280x720"), 3);
+    EXPECT_EQ(driver->status(), ShowcaseSceneStatus::ready);
 }
 
 }  // namespace

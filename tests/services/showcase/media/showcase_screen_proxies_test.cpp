@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vd::test {
@@ -28,6 +29,10 @@ TEST_F(ShowcaseScreenProxiesTest, MakesA2048CopyOfA6kClipOnceAndNoneFor4k) {
     const std::string large = plainClip("large.mp4", 6144, 3456);
     const std::string uhd = plainClip("uhd.mp4", 3840, 2160);
     auto proxies = makeProxies();
+    // A copy an earlier run left unfinished.
+    std::filesystem::create_directories(path("data") + "/showcase/screen_proxies");
+    const std::string stale = path("data") + "/showcase/screen_proxies/0123.abcd.partial.mp4";
+    QFile(QString::fromStdString(stale)).open(QIODevice::WriteOnly);
 
     // Two requests for one path share one transcode.
     Task<std::optional<std::string>> first = proxies->prepare(large);
@@ -49,7 +54,7 @@ TEST_F(ShowcaseScreenProxiesTest, MakesA2048CopyOfA6kClipOnceAndNoneFor4k) {
         toolOutput("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                "stream=width,height,codec_name", "-of", "csv=p=0", QString::fromStdString(*proxy)});
     EXPECT_EQ(size.trimmed(), "h264,2048,1152");
-    // Nothing but the finished proxy is left in the folder.
+    // Nothing but the finished proxy is left in the folder, the stale copy included.
     EXPECT_EQ(QDir(QString::fromStdString(path("data") + "/showcase/screen_proxies")).entryList(QDir::Files).size(), 1);
 
     EXPECT_FALSE(prepare(*proxies, uhd));
