@@ -106,12 +106,20 @@ Task<void> ShowcaseRecentMediaNotifier::save() {
     std::shared_ptr<ShowcaseGate> previous = std::exchange(flags->lastSave, mine);
     co_await *flags->loaded;
     co_await *previous;
-    if (flags->loadError) logDebug("showcase recent media load failed", failureText("", flags->loadError));
+    if (flags->loadError) {
+        try {
+            std::rethrow_exception(flags->loadError);
+        } catch (const std::exception& error) {
+            logDebug("showcase recent media load failed", error.what());
+        } catch (...) {
+            logDebug("showcase recent media load failed", "unknown error");
+        }
+    }
     try {
         Task<void> writing = _store->write(_state.toJson());
         co_await writing;
     } catch (const std::exception& error) {
-        logDebug("[showcase]", std::string("could not save showcase recent media: ") + error.what());
+        logDebug("could not save showcase recent media", error.what());
     }
     mine->open();
 }
