@@ -10,6 +10,7 @@
 
 #include "framework/logging/log_capture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <set>
@@ -378,6 +379,42 @@ TEST_F(ShowcaseSceneDriverTest, LiveVideoAsksForAProxyOnceAndExportNever) {
     EXPECT_EQ(proxies.transcodes(), 1);
     EXPECT_EQ(backend->count("pixels 1280x720"), 3);
     EXPECT_EQ(driver->status(), ShowcaseSceneStatus::ready);
+}
+
+TEST_F(ShowcaseSceneDriverTest, ADeviceChangeKeepsReadyWhileAnEnvironmentChangeShowsLoading) {
+    auto driver = makeDriver();
+    present(*driver, shotAt(0));
+    ASSERT_EQ(driver->status(), ShowcaseSceneStatus::ready);
+    std::vector<ShowcaseSceneStatus> seen;
+    const auto subscription = driver->statusNotifier().addListener([&] { seen.push_back(driver->status()); });
+
+    std::shared_ptr<ShowcaseGate> gate = backend->hold("device");
+    ShowcaseShot other = shotAt(0);
+    other.deviceId = "duo";
+    Task<void> switching = driver->present(other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(driver->status(), ShowcaseSceneStatus::ready);  // the old device stays on screen
+    gate->open();
+    settle(switching);
+    EXPECT_TRUE(seen.empty());
+
+    ShowcaseShot dusk = other;
+    dusk.environmentId = "dusk";
+    present(*driver, dusk);
+    EXPECT_EQ(seen, (std::vector<ShowcaseSceneStatus>{ShowcaseSceneStatus::loading, ShowcaseSceneStatus::ready}));
+}
+
+TEST_F(ShowcaseSceneDriverTest, DestroyingTheDriverMidStepStopsItsRemainingSteps) {
+    auto driver = makeDriver();
+    std::shared_ptr<ShowcaseGate> gate = backend->hold("device");
+    Task<void> presenting = driver->present(shotAt(0));
+    QCoreApplication::processEvents();
+    driver.reset();
+    gate->open();
+    settle(presenting);
+    EXPECT_EQ(backend->count("device phone"), 1);
+    EXPECT_EQ(backend->count("environment studio"), 0);
+    EXPECT_EQ(backend->count("apply"), 0);
 }
 
 }  // namespace
