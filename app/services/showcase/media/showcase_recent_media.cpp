@@ -58,57 +58,49 @@ std::vector<std::string> showcaseRecentWith(const std::vector<std::string>& list
     return out;
 }
 
-struct ShowcaseRecentMediaNotifier::Flags {
+struct ShowcaseRecentMediaNotifier::Shared {
+    std::unique_ptr<JsonFileStore> store;
+    ShowcaseRecentMedia state{};
     bool alive = true;
+    bool loading = false;
     std::shared_ptr<ShowcaseGate> loaded = std::make_shared<ShowcaseGate>();
     std::exception_ptr loadError{};
     std::shared_ptr<ShowcaseGate> lastSave = ShowcaseGate::opened();
 };
 
-ShowcaseRecentMediaNotifier::ShowcaseRecentMediaNotifier(std::unique_ptr<JsonFileStore> store)
-    : _store(std::move(store)), _flags(std::make_shared<Flags>()) {}
+namespace {
 
-ShowcaseRecentMedia ShowcaseRecentMediaNotifier::build() {
-    (void)load();
-    return {};
-}
+using Shared = ShowcaseRecentMediaNotifier::Shared;
 
-Task<void> ShowcaseRecentMediaNotifier::load() {
-    std::shared_ptr<Flags> flags = _flags;
+Task<void> loadRecent(std::shared_ptr<Shared> shared) {
     try {
-        Task<JsonStoreRead> reading = _store->read();
+        Task<JsonStoreRead> reading = shared->store->read();
         const JsonStoreRead read = co_await reading;
-        if (read.json) {
+        if (read.json && shared->alive) {
             ShowcaseRecentMedia loaded = ShowcaseRecentMedia::fromJson(*read.json);
+            // What was added before the file was read stays on top, in its order.
             for (ShowcaseRecentKind kind : {ShowcaseRecentKind::screen, ShowcaseRecentKind::icon}) {
-                const std::vector<std::string> early = _state.list(kind);
+                const std::vector<std::string> early = shared->state.list(kind);
                 std::vector<std::string> merged = loaded.list(kind);
                 for (auto it = early.rbegin(); it != early.rend(); ++it) merged = showcaseRecentWith(merged, *it);
                 loaded = loaded.withList(kind, std::move(merged));
             }
-            _state = std::move(loaded);
+            shared->state = std::move(loaded);
         }
     } catch (...) {
-        flags->loadError = std::current_exception();
+        shared->loadError = std::current_exception();
     }
-    flags->loaded->open();
+    shared->loaded->open();
 }
 
-void ShowcaseRecentMediaNotifier::add(ShowcaseRecentKind kind, const std::string& path) {
-    if (path.empty()) return;
-    _state = _state.withList(kind, showcaseRecentWith(_state.list(kind), path));
-    (void)save();
-}
-
-Task<void> ShowcaseRecentMediaNotifier::save() {
-    std::shared_ptr<Flags> flags = _flags;
+Task<void> saveRecent(std::shared_ptr<Shared> shared) {
     auto mine = std::make_shared<ShowcaseGate>();
-    std::shared_ptr<ShowcaseGate> previous = std::exchange(flags->lastSave, mine);
-    co_await *flags->loaded;
+    std::shared_ptr<ShowcaseGate> previous = std::exchange(shared->lastSave, mine);
+    co_await *shared->loaded;
     co_await *previous;
-    if (flags->loadError) {
+    if (shared->loadError) {
         try {
-            std::rethrow_exception(flags->loadError);
+            std::rethrow_exception(shared->loadError);
         } catch (const std::exception& error) {
             logDebug("showcase recent media load failed", error.what());
         } catch (...) {
@@ -116,7 +108,7 @@ Task<void> ShowcaseRecentMediaNotifier::save() {
         }
     }
     try {
-        Task<void> writing = _store->write(_state.toJson());
+        Task<void> writing = shared->store->write(shared->state.toJson());
         co_await writing;
     } catch (const std::exception& error) {
         logDebug("could not save showcase recent media", error.what());
@@ -124,10 +116,41 @@ Task<void> ShowcaseRecentMediaNotifier::save() {
     mine->open();
 }
 
+}  // namespace
+
+ShowcaseRecentMediaNotifier::ShowcaseRecentMediaNotifier(std::unique_ptr<JsonFileStore> store)
+    : _shared(std::make_shared<Shared>()) {
+    _shared->store = std::move(store);
+}
+
+ShowcaseRecentMediaNotifier::~ShowcaseRecentMediaNotifier() {
+    _shared->alive = false;
+}
+
+const ShowcaseRecentMedia& ShowcaseRecentMediaNotifier::state() const {
+    return _shared->state;
+}
+
+ShowcaseRecentMedia ShowcaseRecentMediaNotifier::build() {
+    if (!_shared->loading) {
+        _shared->loading = true;
+        (void)loadRecent(_shared);
+    }
+    return {};
+}
+
+void ShowcaseRecentMediaNotifier::add(ShowcaseRecentKind kind, const std::string& path) {
+    if (path.empty()) return;
+    // A save waits for the read, so the read must have begun.
+    (void)build();
+    _shared->state = _shared->state.withList(kind, showcaseRecentWith(_shared->state.list(kind), path));
+    (void)saveRecent(_shared);
+}
+
 Task<void> ShowcaseRecentMediaNotifier::settled() {
-    std::shared_ptr<Flags> flags = _flags;
-    co_await *flags->loaded;
-    std::shared_ptr<ShowcaseGate> last = flags->lastSave;
+    std::shared_ptr<Shared> shared = _shared;
+    co_await *shared->loaded;
+    std::shared_ptr<ShowcaseGate> last = shared->lastSave;
     co_await *last;
 }
 

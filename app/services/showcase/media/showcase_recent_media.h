@@ -45,21 +45,23 @@ class ShowcaseRecentMediaNotifier {
         std::unique_ptr<JsonFileStore> store = std::make_unique<JsonFileStore>("showcase", "recent_media.json"));
 
     // Starts reading the file; answers the empty value at once.
+    ~ShowcaseRecentMediaNotifier();
+    ShowcaseRecentMediaNotifier(const ShowcaseRecentMediaNotifier&) = delete;
+    ShowcaseRecentMediaNotifier& operator=(const ShowcaseRecentMediaNotifier&) = delete;
+
     ShowcaseRecentMedia build();
     void add(ShowcaseRecentKind kind, const std::string& path);
 
-    const ShowcaseRecentMedia& state() const { return _state; }
+    const ShowcaseRecentMedia& state() const;
     // Tests: waits for the load and every save started so far.
     Task<void> settled();
 
-  private:
-    Task<void> load();
-    Task<void> save();
+    // The store, the lists and the load and save order: kept alive by a read or write still
+    // running after the holder is gone.
+    struct Shared;
 
-    std::unique_ptr<JsonFileStore> _store;
-    ShowcaseRecentMedia _state{};
-    struct Flags;
-    std::shared_ptr<Flags> _flags;
+  private:
+    std::shared_ptr<Shared> _shared;
 };
 
 }  // namespace vd
