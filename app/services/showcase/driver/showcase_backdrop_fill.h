@@ -1,0 +1,31 @@
+// The picture behind the device: a photo cropped to the frame's aspect, else a gradient, else
+// none. Its longer side is 1536 pixels.
+#pragma once
+
+#include "layers/fill/gradient_fill.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <optional>
+#include <string>
+
+namespace vd {
+
+inline constexpr int kShowcaseBackdropFillEdge = 1536;
+
+// 1536 × round(1536 ÷ a) for a ≥ 1, else round(1536 × a) × 1536, each side at least 1.
+QSize showcaseBackdropFillSize(double aspect);
+// The largest rectangle of aspect centred in a width × height picture.
+QRectF showcaseBackdropCoverRect(double width, double height, double aspect);
+
+// A readable photo wins over the gradient; none when neither gives a picture.
+std::optional<QImage> buildShowcaseBackdropFill(const std::optional<GradientFill>& gradient,
+                                                const std::optional<std::string>& imagePath, double aspect);
+
+// A picture file decoded (first frame, upright, converted to sRGB); none when the file is missing
+// or cannot be decoded (logged under what, e.g. "screen picture").
+std::optional<QImage> showcaseReadPicture(const std::string& path, const char* what);
+
+}  // namespace vd

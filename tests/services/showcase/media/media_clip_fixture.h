@@ -1,0 +1,84 @@
+// The host's video decoder on one end of a messenger and the application's client on the other,
+// with clips made by ffmpeg: the frame number is burned into each frame as eight black or white
+// stripes (bit i of the number in stripe i, 8 pixels wide), so any decoded frame tells its number.
+#pragma once
+
+#include "services/showcase/media/native_video_decoder.h"
+
+#include "fake_showcase_backend_fixture.h"  // settle()
+#include "framework/channels/binary_messenger.h"
+#include "runner/services/video_decoder.h"
+
+#include <QByteArray>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace vd::test {
+
+class MediaClipFixture : public ::testing::Test {
+  protected:
+    MediaClipFixture() { BinaryMessenger::link(host, logic); }
+
+    std::string path(const QString& name) const { return temp.filePath(name).toStdString(); }
+
+    // A numbered clip of width × height at fps for seconds, lossless H.264 so the stripes stay exact.
+    std::string numberedClip(const QString& name, int fps, double seconds, int width = 64, int height = 36) {
+        const QString source =
+            QString(
+                "color=c=black:s=%1x%2:r=%3:d=%4,format=gray,geq=lum='if(bitand(N\\,pow(2\\,floor(X/8)))\\,255\\,0)'")
+                .arg(width)
+                .arg(height)
+                .arg(fps)
+                .arg(seconds);
+        return run(name, source, {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv444p"});
+    }
+    // A short plain clip of the given size.
+    std::string plainClip(const QString& name, int width, int height) {
+        return run(name, QString("testsrc2=s=%1x%2:r=5:d=0.4").arg(width).arg(height),
+                   {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    }
+
+    // The number burned into an RGBA frame whose rows are `width` pixels (read from row 0).
+    static int frameNumber(const QByteArray& rgba, int width) {
+        int number = 0;
+        for (int bit = 0; bit < 8 && bit * 8 + 4 < width; ++bit) {
+            const auto red = static_cast<unsigned char>(rgba[(bit * 8 + 4) * 4]);
+            if (red > 127) number |= 1 << bit;
+        }
+        return number;
+    }
+
+    QByteArray toolOutput(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(120000);
+        return process.readAllStandardOutput();
+    }
+
+    BinaryMessenger host;
+    BinaryMessenger logic;
+    VideoDecoder decoderHost{host};
+    NativeVideoDecoder decoder{logic};
+    QTemporaryDir temp;
+
+  private:
+    std::string run(const QString& name, const QString& source, const QStringList& codec) {
+        const std::string out = path(name);
+        QProcess process;
+        process.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source} + codec +
+                                    QStringList{QString::fromStdString(out)});
+        process.waitForFinished(300000);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return out;
+    }
+};
+
+}  // namespace vd::test

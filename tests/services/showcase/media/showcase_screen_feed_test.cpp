@@ -1,0 +1,87 @@
+// The screen feed against the host's decoder on numbered clips: the right frame at each time,
+// forward reads without reopening, reopening on a step back, stale requests answered without
+// decoding, and clips that cannot be read.
+#include "media_clip_fixture.h"
+
+#include "services/showcase/media/showcase_screen_feed.h"
+
+namespace vd::test {
+namespace {
+
+class ShowcaseScreenFeedTest : public MediaClipFixture {
+  protected:
+    std::optional<ShowcaseScreenFrame> at(ShowcaseScreenFeed& feed, const VideoScreen& screen, int64_t ms,
+                                          int64_t maxEdge = 0, int64_t maxPixels = 0) {
+        Task<std::optional<ShowcaseScreenFrame>> task = feed.videoFrameAt(screen, ms, maxEdge, maxPixels, 16.0 / 9);
+        return settle(task);
+    }
+};
+
+TEST_F(ShowcaseScreenFeedTest, PlaysForwardOnOneReaderAndReopensOnlyWhenTimeGoesBack) {
+    const VideoScreen screen{numberedClip("ten.mp4", 10, 2), 0, ShowcaseClipEnd::loop};
+    ShowcaseScreenFeed feed(decoder);
+    // The first request opens once to learn the clip and plays from there.
+    struct Step {
+        int64_t ms;
+        int frame;
+    };
+    const Step forward[] = {{0, 0}, {40, 0}, {100, 1}, {250, 2}, {990, 9}, {1500, 15}, {1999, 19}};
+    for (const Step& step : forward) {
+        const auto frame = at(feed, screen, step.ms);
+        ASSERT_TRUE(frame) << step.ms;
+        EXPECT_EQ(frameNumber(frame->rgba, frame->width), step.frame) << step.ms;
+        EXPECT_EQ(frame->timeMs, step.frame * 100);
+    }
+    EXPECT_EQ(feed.opens(), 1);
+    // Looping round is a step back: one reopen, at the wanted time.
+    const auto wrapped = at(feed, screen, 2300);
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(frameNumber(wrapped->rgba, wrapped->width), 3);
+    EXPECT_EQ(feed.opens(), 2);
+
+    const VideoScreen held{screen.path, 0, ShowcaseClipEnd::hold};
+    const auto last = at(feed, held, 7000);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(frameNumber(last->rgba, last->width), 19);
+    Task<void> closing = feed.close();
+    settle(closing);
+}
+
+TEST_F(ShowcaseScreenFeedTest, ReopensAtTheLiveDecodeSizeAndDropsStaleRequests) {
+    const VideoScreen screen{numberedClip("wide.mp4", 10, 1, 640, 360), 0, ShowcaseClipEnd::loop};
+    ShowcaseScreenFeed feed(decoder);
+    // Live limits smaller than the clip: reopened at a 320 edge.
+    const auto small = at(feed, screen, 300, 320, 0);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width, 320);
+    EXPECT_EQ(small->height, 180);
+    EXPECT_EQ(feed.opens(), 2);
+
+    // One request decoding and three more queued behind it: the two older queued ones get the
+    // frame the first one decoded without decoding, only the newest decodes.
+    Task<std::optional<ShowcaseScreenFrame>> a = feed.videoFrameAt(screen, 500, 320, 0, 16.0 / 9);
+    Task<std::optional<ShowcaseScreenFrame>> b = feed.videoFrameAt(screen, 600, 320, 0, 16.0 / 9);
+    Task<std::optional<ShowcaseScreenFrame>> c = feed.videoFrameAt(screen, 700, 320, 0, 16.0 / 9);
+    Task<std::optional<ShowcaseScreenFrame>> d = feed.videoFrameAt(screen, 800, 320, 0, 16.0 / 9);
+    const auto newest = settle(d);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->timeMs, 800);
+    for (Task<std::optional<ShowcaseScreenFrame>>* stale : {&a, &b, &c}) {
+        const auto frame = settle(*stale);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->timeMs, 500);
+    }
+    EXPECT_EQ(feed.opens(), 2);
+}
+
+TEST_F(ShowcaseScreenFeedTest, AClipThatCannotBeReadGivesNoFrameAndTheNextPathStillPlays) {
+    ShowcaseScreenFeed feed(decoder);
+    EXPECT_FALSE(at(feed, VideoScreen{path("missing.mp4")}, 0));
+    const VideoScreen good{numberedClip("good.mp4", 10, 1)};
+    const auto frame = at(feed, good, 450);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frameNumber(frame->rgba, frame->width), 4);
+}
+
+}  // namespace
+}  // namespace vd::test
