@@ -29,12 +29,13 @@ class PrefsFile {
     }
     // The file as Python's configparser reads it: "key=value" lines of [General], sorted.
     std::string asSeenByPython() const {
-        return test::runPython("import configparser, sys\n"
-                               "c = configparser.ConfigParser()\n"
-                               "c.read(sys.argv[1])\n"
-                               "s = c['General'] if c.has_section('General') else {}\n"
-                               "print(';'.join(k + '=' + s[k] for k in sorted(s)), end='')\n",
-                               {}, {path()});
+        return test::runPython(
+            "import configparser, sys\n"
+            "c = configparser.ConfigParser()\n"
+            "c.read(sys.argv[1])\n"
+            "s = c['General'] if c.has_section('General') else {}\n"
+            "print(';'.join(k + '=' + s[k] for k in sorted(s)), end='')\n",
+            {}, {path()});
     }
 
   private:
