@@ -3,6 +3,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "state/showcase/ui_prefs/showcase_panel_layout.h"
 #include "support/python_runner.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vd {
@@ -129,6 +131,38 @@ TEST(ShowcaseUiPrefsTest, FoldSnapDefaultsOnAndIsStoredOnlyWhenItChanges) {
         EXPECT_EQ(file.asSeenByPython(), "tessaryn_showcase_fold_snap=false");
     }
     EXPECT_FALSE(file.run()->read(showcaseFoldSnapProvider));
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcasePanelLayoutTest, TimelineHeightIsTheStoredOrDefaultHeightWithinTheRoom) {
+    struct Case {
+        std::optional<double> stored;
+        bool folds, region;
+        double available, expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {std::nullopt, false, false, 1000, 264},
+             {std::nullopt, true, true, 1000, 336},
+             {500, false, false, 1000, 500},
+             {900, false, false, 1000, 796},  // leaves 204 for the viewport
+             {50, false, false, 1000, 120},
+             {500, false, false, 200, 120},  // never below 120, even without room
+         }) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(showcaseTimelinePanelHeight(c.stored, c.folds, c.region, c.available), c.expected);
+    }
+}
+
+TEST(ShowcasePanelLayoutTest, FoldSnapsShutAndOpen) {
+    for (const auto& [angle, open, expected] : std::vector<std::tuple<double, double, double>>{
+             {15, 180, 0}, {15.5, 180, 15.5}, {165, 180, 180}, {164, 180, 164}, {120, 130, 130}, {-3, 180, 0}}) {
+        EXPECT_EQ(showcaseSnapFoldAngle(angle, open), expected) << angle << " open at " << open;
+    }
 }
 
 }  // namespace
