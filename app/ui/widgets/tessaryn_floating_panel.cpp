@@ -1,4 +1,5 @@
 #include "ui/widgets/tessaryn_floating_panel.h"
+#include "ui/widgets/tour_anchor_registry.h"
 
 #include "core/theme/app_theme_notifier.h"
 #include "framework/widgets_binding/widget_binding.h"
@@ -78,6 +79,7 @@ FloatingPanelShell::FloatingPanelShell(ProviderContainer& container, const QStri
                                        std::function<void(double, double)> onResized)
     : _geometry(geometry), _onResized(std::move(onResized)) {
     setAttribute(Qt::WA_NoSystemBackground);
+    TourAnchorRegistry::cover(this);
     _card = new QWidget(this);
     _edgeLight = new TessarynEdgeLight(_card, kRadius);
     auto* column = new QVBoxLayout(_card);

@@ -1,4 +1,5 @@
 #include "ui/widgets/tessaryn_menu.h"
+#include "ui/widgets/tour_anchor_registry.h"
 
 #include "core/theme/app_theme_notifier.h"
 #include "core/utils/shortcut_glyphs.h"
@@ -39,6 +40,7 @@ TessarynMenuLevel::TessarynMenuLevel(TessarynMenuController& controller, Provide
                                      std::vector<TessarynMenuEntry> entries, int depth)
     : _controller(controller), _entries(std::move(entries)), _depth(depth) {
     setAttribute(Qt::WA_NoSystemBackground);
+    TourAnchorRegistry::avoid(this);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     for (const TessarynMenuEntry& entry : _entries)

@@ -1,4 +1,5 @@
 #include "ui/widgets/tessaryn_popover.h"
+#include "ui/widgets/tour_anchor_registry.h"
 
 #include "core/theme/app_theme_notifier.h"
 #include "framework/widgets_binding/widget_binding.h"
@@ -54,6 +55,7 @@ TessarynPopoverController* showTessarynPopover(QWidget* content, QWidget* contex
     // The popover adds no panel: the content brings its own look.
     auto* frame = new QWidget();
     frame->setAttribute(Qt::WA_NoSystemBackground);
+    TourAnchorRegistry::avoid(frame);
     frame->setProperty(kControllerProperty, QVariant::fromValue<QObject*>(controller));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
