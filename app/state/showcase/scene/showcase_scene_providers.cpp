@@ -1,4 +1,5 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/showcase/scene/showcase_catalog_notifier.h"
 
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/showcase/camera/showcase_focus.h"
@@ -92,10 +93,17 @@ ShowcaseFocusMark showcaseFocusMarkAt(const ShowcaseTimeline& timeline, const Sh
 }
 
 const Provider<std::optional<ShowcaseAssetCatalog>> showcaseLatestCatalogProvider(
-    [](Ref&) -> std::optional<ShowcaseAssetCatalog> { return std::nullopt; });
+    [](Ref& ref) -> std::optional<ShowcaseAssetCatalog> { return ref.watch(showcaseCatalogProvider); });
 
+// One store per catalog: a newer catalog makes a new store.
 const Provider<std::shared_ptr<ShowcaseAssetStore>> showcaseCurrentAssetStoreProvider(
-    [](Ref&) -> std::shared_ptr<ShowcaseAssetStore> { return nullptr; });
+    [](Ref& ref) -> std::shared_ptr<ShowcaseAssetStore> {
+        const std::optional<ShowcaseAssetCatalog>& catalog = ref.watch(showcaseLatestCatalogProvider);
+        if (!catalog) return nullptr;
+        std::shared_ptr<ShowcaseRemoteRows> rows = ref.watch(showcaseRemoteRowsProvider);
+        return std::shared_ptr<ShowcaseAssetStore>(new ShowcaseAssetStore(*catalog, *rows),
+                                                   [rows](ShowcaseAssetStore* store) { delete store; });
+    });
 
 const Provider<std::optional<ShowcaseTimeline>> showcaseTimelineProvider([](Ref& ref) {
     return ref.watch(select(appIconStudioProvider, [](const AppIconStudioState& studio) { return studio.showcase; }));

@@ -36,7 +36,7 @@ using ShowcaseSkyFetch = std::function<QFuture<std::optional<QByteArray>>(
     const std::string& environmentId, const std::optional<ShowcaseCatalogEntry>& entry)>;
 
 // What the scene providers take from the catalog holders: the latest catalog that has loaded and
-// the asset store made with it. None until they exist; the catalog holders override these.
+// the asset store made with it; none before the first load.
 extern const Provider<std::optional<ShowcaseAssetCatalog>> showcaseLatestCatalogProvider;
 extern const Provider<std::shared_ptr<ShowcaseAssetStore>> showcaseCurrentAssetStoreProvider;
 

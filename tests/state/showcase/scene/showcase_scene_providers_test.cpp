@@ -77,6 +77,7 @@ struct Fixture {
     ProviderContainer providers{{
         showcaseTimelineProvider.overrideWith([](Ref& ref) { return ref.watch(documentShowcase); }),
         showcaseLatestCatalogProvider.overrideWith([](Ref& ref) { return ref.watch(loadedCatalog); }),
+        showcaseCurrentAssetStoreProvider.overrideWith([](Ref&) { return std::shared_ptr<ShowcaseAssetStore>(); }),
         showcaseSkyStoreProvider.overrideWithValue(skies),
         showcasePolyHavenEnvStoreProvider.overrideWithValue(online),
     }};
