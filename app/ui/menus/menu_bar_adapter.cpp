@@ -40,6 +40,9 @@ QMenu* MenuBarAdapter::makeMenu(const AppMenu& menu, bool indent, QWidget* paren
     auto* native = new QMenu(indent ? QStringLiteral("   ") + menu.title : menu.title, parent);
     native->setSeparatorsCollapsible(true);
     fillMenu(*native, menu.entries, hasCheckable(menu.entries));
+    // Sections are separated from what follows them; the last one has nothing to separate.
+    while (!native->actions().isEmpty() && native->actions().last()->isSeparator())
+        native->removeAction(native->actions().last());
     return native;
 }
 

@@ -1,0 +1,150 @@
+#include "home_fixture.h"
+
+#include "ui/window/tessaryn_window_title_bar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vd::test {
+namespace {
+
+using Choice = VireldeckUnsavedChoice;
+
+TEST_F(HomeTest, ClosingACleanProjectAsksNothingAndSettlesBeforeDestroying) {
+    project.session = true;
+    build();
+    top->close();  // prevented: becomes the close flow
+    ASSERT_TRUE(waitFor([&] { return destroyed == 1; }));
+    EXPECT_EQ(project.asked, 0);
+    EXPECT_EQ(flushed, 1);
+    EXPECT_EQ(disposed, 1);
+    EXPECT_TRUE(AppExitGate::exitApproved());
+}
+
+TEST_F(HomeTest, CancelKeepsTheWindowAndALaterCloseAsksAgain) {
+    project.session = true;
+    project.dirty = true;
+    build();
+    top->close();
+    top->close();  // a second request while the first is handled runs no second prompt
+    ASSERT_TRUE(waitFor([&] { return prompt() != nullptr; }));
+    EXPECT_EQ(project.asked, 1);
+    ASSERT_TRUE(answer(Choice::cancel));
+    ASSERT_TRUE(waitFor([&] { return !home->closing(); }));
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_FALSE(AppExitGate::exitApproved());
+
+    top->close();
+    ASSERT_TRUE(waitFor([&] { return project.asked == 2 && prompt() != nullptr; }));
+    ASSERT_TRUE(answer(Choice::discard));
+    ASSERT_TRUE(waitFor([&] { return destroyed == 1; }));
+}
+
+TEST_F(HomeTest, AFailedSaveKeepsTheWindowOpen) {
+    project.session = true;
+    project.dirty = true;
+    project.saveSucceeds = false;
+    build();
+    top->close();
+    ASSERT_TRUE(waitFor([&] { return prompt() != nullptr; }));
+    ASSERT_TRUE(answer(Choice::save));
+    ASSERT_TRUE(waitFor([&] { return !home->closing(); }));
+    EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(HomeTest, ExitRequestGoesToTheWindowUntilTheCloseIsApproved) {
+    project.session = true;
+    project.dirty = true;
+    build();
+    int beforeExitRuns = 0;
+    AppExitGate::beforeExit("frame-loop", [&] { ++beforeExitRuns; });
+    AppExitGate::beforeExit("frame-loop", [&] { ++beforeExitRuns; });
+    EXPECT_EQ(AppExitGate::handleExitRequest(), AppExitAnswer::cancel);
+    ASSERT_TRUE(waitFor([&] { return prompt() != nullptr; }));
+    EXPECT_EQ(beforeExitRuns, 0);
+    ASSERT_TRUE(answer(Choice::discard));
+    ASSERT_TRUE(waitFor([&] { return destroyed == 1; }));
+    EXPECT_EQ(AppExitGate::handleExitRequest(), AppExitAnswer::exit);
+    EXPECT_EQ(beforeExitRuns, 1);
+}
+
+TEST_F(HomeTest, TitleFollowsTheProject) {
+    build();
+    home->afterFirstFrame();
+    ASSERT_TRUE(waitFor([&] { return project.newProjects == 1 && home->idle(); }));
+    EXPECT_EQ(home->projectTitle()->title(), "Untitled");
+    project.path = "/work/Launch.vireldeck";
+    project.dirty = true;
+    project.changed();
+    EXPECT_EQ(top->windowTitle(), "Launch* - Vireldeck");
+    EXPECT_EQ(home->projectTitle()->title(), "Launch");
+    EXPECT_TRUE(home->projectTitle()->showsDirtyDot());
+    project.dirty = false;
+    project.changed();
+    EXPECT_FALSE(home->projectTitle()->showsDirtyDot());
+}
+
+TEST_F(HomeTest, LaunchWithAnOpenDocumentMakesNoNewProject) {
+    project.session = true;
+    build();
+    home->afterFirstFrame();
+    QTest::qWait(50);
+    EXPECT_EQ(project.newProjects, 0);
+}
+
+TEST_F(HomeTest, OpeningRecentsAndDrops) {
+    project.session = true;
+    project.path = "/p/Open.vireldeck";
+    project.recentList = {"/p/Open.vireldeck", "/p/Gone.vireldeck", "/p/Here.vireldeck"};
+    project.reachable = {"/p/Here.vireldeck"};
+    build();
+    home->refreshRecents();
+    ASSERT_TRUE(waitFor([&] { return home->recents().size() == 3; }));
+
+    home->openPath("/p/Open.vireldeck", VireldeckOpenSource::recent);  // already open: nothing
+    home->openPath("/p/Gone.vireldeck", VireldeckOpenSource::recent);  // moved away: dropped
+    ASSERT_TRUE(waitFor([&] { return home->idle() && home->recents().size() == 2; }));
+    EXPECT_TRUE(project.opened.empty());
+    EXPECT_EQ(project.path, "/p/Open.vireldeck");
+
+    home->onDrop({"/p/photo.png", "/p/FIRST.VIRELDECK", "/p/second.vireldeck"});
+    ASSERT_TRUE(waitFor([&] { return home->idle() && !project.opened.empty(); }));
+    EXPECT_EQ(project.opened, std::vector<QString>{"/p/FIRST.VIRELDECK"});
+}
+
+TEST_F(HomeTest, CancelWhileOpeningKeepsTheProject) {
+    project.session = true;
+    project.dirty = true;
+    project.path = "/p/Open.vireldeck";
+    build();
+    home->openPath("/p/Other.vireldeck", VireldeckOpenSource::finder);
+    ASSERT_TRUE(waitFor([&] { return prompt() != nullptr; }));
+    ASSERT_TRUE(answer(Choice::cancel));
+    ASSERT_TRUE(waitFor([&] { return home->idle(); }));
+    EXPECT_TRUE(project.opened.empty());
+    EXPECT_EQ(project.path, "/p/Open.vireldeck");
+}
+
+TEST_F(HomeTest, MenuCommandsDoNothingWhileADialogIsOpen) {
+    project.session = true;
+    build();
+    QAction* newItem = nullptr;
+    for (QAction* action : home->menuBar()->actions().at(1)->menu()->actions())
+        if (action->text() == "New") newItem = action;
+    ASSERT_NE(newItem, nullptr);
+    project.dirty = true;
+    project.changed();
+    for (QAction* action : home->menuBar()->actions().at(1)->menu()->actions())
+        if (action->text() == "New") newItem = action;
+    showTessarynDialog(
+        home, *container, "Modal", [](OverlayRoute&) { return new QWidget; }, {}, [](std::optional<QVariant>) {});
+    newItem->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(project.asked, 0);
+    EXPECT_EQ(project.newProjects, 0);
+}
+
+}  // namespace
+}  // namespace vd::test
