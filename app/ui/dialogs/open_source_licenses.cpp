@@ -42,8 +42,8 @@ std::span<const OpenSourceLicense> openSourceLicenses() {
          QStringLiteral("Reading and writing project archives"), QStringLiteral("licenses/libzip-BSD-3-Clause.txt")},
         {QStringLiteral("Phosphor Icons"), QStringLiteral("MIT"), QStringLiteral("UI icon fonts"),
          QStringLiteral("licenses/phosphor-MIT.txt")},
-        {QStringLiteral("Shipped typefaces"), QStringLiteral("OFL-1.1"),
-         QStringLiteral("The interface and design typefaces"), QStringLiteral("licenses/fonts-OFL-1.1.txt")},
+        {QStringLiteral("Cal Sans"), QStringLiteral("OFL-1.1"), QStringLiteral("The brand typeface"),
+         QStringLiteral("licenses/cal-sans-OFL.txt")},
     }};
     return table;
 }

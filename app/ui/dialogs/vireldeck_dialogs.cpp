@@ -32,6 +32,12 @@ namespace vd {
 
 namespace {
 
+std::string websitePage(const char* path) {
+    std::string url(kVireldeckWebsite);
+    url.append(path);
+    return url;
+}
+
 QString cssColor(uint32_t argb) {
     return QColor::fromRgba(argb).name(QColor::HexArgb);
 }
@@ -150,6 +156,8 @@ class LicenseTile : public QFrame {
         mono.setPixelSize(11);
         _body->setFont(mono);
         _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Long unbreakable lines (addresses) wrap anywhere rather than widen the dialog.
+        _body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _body->hide();
         column->addWidget(_body);
         header->installEventFilter(this);
@@ -337,10 +345,10 @@ OverlayRoute* showVireldeckAbout(QWidget* context, ProviderContainer& container)
             legal->addStretch(1);
             legal->addWidget(linkButton(
                 localized(QStringLiteral("Privacy Policy")), palette,
-                [] { ShellService::openUrl(std::string(kVireldeckWebsite) + "/privacy"); }, body));
+                [] { ShellService::openUrl(websitePage("/privacy")); }, body));
             legal->addWidget(linkButton(
                 localized(QStringLiteral("Terms of Use")), palette,
-                [] { ShellService::openUrl(std::string(kVireldeckWebsite) + "/terms"); }, body));
+                [] { ShellService::openUrl(websitePage("/terms")); }, body));
             legal->addStretch(1);
             column->addLayout(legal);
             auto* notice =

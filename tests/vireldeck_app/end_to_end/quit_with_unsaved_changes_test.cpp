@@ -44,8 +44,7 @@ TEST(QuitWithUnsavedChanges, PromptStopsTheQuitAndCancelKeepsTheAppRunning) {
     loadAppFonts(QDir(assetsDir()).filePath("fonts"));
     AppExitGate::resetForTesting();
     auto prefs = std::make_shared<MemoryPreferenceStore>();
-    ProviderContainer container(
-        {preferenceStoreProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(prefs))});
+    ProviderContainer container({preferenceStoreProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(prefs))});
 
     FakeProject project;  // outlives the screen that drives it
     QWidget top;
