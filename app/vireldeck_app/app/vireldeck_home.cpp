@@ -159,10 +159,17 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
         QPalette colors = this->palette();
         colors.setColor(QPalette::Window, QColor::fromRgba(palette.background));
         setPalette(colors);
+        const auto css = [](uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); };
         _menuBar->setStyleSheet(
-            QStringLiteral("QMenuBar { background: %1; color: %2; } QMenuBar::item:selected { background: %3; }")
-                .arg(QColor::fromRgba(TessarynDesignTokens::panelBackgroundOf(palette)).name(),
-                     QColor::fromRgba(palette.textPrimary).name(), QColor::fromRgba(palette.surface).name()));
+            QStringLiteral("QMenuBar { background: %1; color: %2; } QMenuBar::item:selected { background: %3; }"
+                           "QMenu { background: %4; color: %2; border: 1px solid %5; padding: 4px; }"
+                           "QMenu::item { padding: 4px 24px 4px 12px; border-radius: 4px; }"
+                           "QMenu::item:selected { background: %3; }"
+                           "QMenu::item:disabled { color: %6; }"
+                           "QMenu::separator { height: 1px; background: %5; margin: 4px 6px; }")
+                .arg(css(TessarynDesignTokens::panelBackgroundOf(palette)), css(palette.textPrimary),
+                     css(palette.surface), css(palette.backgroundRaised), css(palette.border),
+                     css(palette.textDisabled)));
         rebuild();
     });
     watchProvider(*this, container, mcpServerProvider, [this](const McpServerStatus&) { rebuild(); });

@@ -9,6 +9,7 @@
 #include "framework/providers/provider_container.h"
 #include "support/test_paths.h"
 #include "ui/widgets/tessaryn_dialog.h"
+#include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/widgets/tessaryn_pressable.h"
 #include "ui/window/window_manager.h"
 #include "vireldeck_app/app/app_exit_gate.h"
@@ -59,6 +60,8 @@ class HomeTest : public testing::Test {
     }
 
     void TearDown() override {
+        for (const auto& notice : TessarynNoticeController::instance().notices())
+            TessarynNoticeController::instance().close(notice.id);
         top.reset();
         window.reset();
         container.reset();

@@ -1,5 +1,7 @@
 #include "home_fixture.h"
 
+#include "core/theme/app_theme_notifier.h"
+#include "support/test_paths.h"
 #include "ui/window/tessaryn_window_title_bar.h"
 
 #include <QAction>
@@ -144,6 +146,45 @@ TEST_F(HomeTest, MenuCommandsDoNothingWhileADialogIsOpen) {
     QTest::qWait(50);
     EXPECT_EQ(project.asked, 0);
     EXPECT_EQ(project.newProjects, 0);
+}
+
+}  // namespace
+}  // namespace vd::test
+
+namespace vd::test {
+namespace {
+
+TEST_F(HomeTest, RendersTheScreenAndItsMenusInDarkAndLight) {
+    project.session = true;
+    project.path = "/p/Launch.vireldeck";
+    project.dirty = true;
+    project.recentList = {"/p/Launch.vireldeck", "/p/Spring Promo.vireldeck"};
+    build();
+    home->refreshRecents();
+    ASSERT_TRUE(waitFor([&] { return home->recents().size() == 2; }));
+    const QString dir = outputDir("vireldeck_app_app");
+    for (AppThemeId theme : {AppThemeId::classicDark, AppThemeId::light}) {
+        container->notifier(appThemeProvider).setTheme(theme);
+        const QString suffix = theme == AppThemeId::light ? "light" : "dark";
+        QTest::qWait(30);
+        top->grab().save(QDir(dir).filePath("home_" + suffix + ".png"));
+        for (int index : {1, 3}) {
+            QMenu* menu = home->menuBar()->actions().at(index)->menu();
+            if (index == 3) menu = menu->actions().at(0)->menu();  // View → Theme
+            menu->popup(top->mapToGlobal(QPoint(40, 40)));
+            QTest::qWait(50);
+            if (index == 1) {
+                // Open Recent's list shows under File.
+                menu->actions().at(2)->menu()->popup(top->mapToGlobal(QPoint(300, 60)));
+                QTest::qWait(50);
+                menu->actions().at(2)->menu()->grab().save(QDir(dir).filePath("menu_recent_" + suffix + ".png"));
+                menu->actions().at(2)->menu()->hide();
+            }
+            menu->grab().save(QDir(dir).filePath(QString(index == 1 ? "menu_file_" : "menu_theme_") + suffix + ".png"));
+            menu->hide();
+        }
+    }
+    EXPECT_EQ(top->windowTitle(), "Launch* - Vireldeck");
 }
 
 }  // namespace
