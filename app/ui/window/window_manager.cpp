@@ -64,7 +64,11 @@ void WindowManager::destroyWindow() {
     if (!_window) return;
     _preventClose = false;
     _destroying = true;
-    _window->close();
+    // Called from inside a close event, close() would be refused as a nested close: it runs
+    // once the event loop is back.
+    QTimer::singleShot(0, this, [window = _window] {
+        if (window) window->close();
+    });
 }
 
 bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
@@ -86,7 +90,8 @@ bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Close:
             if (_preventClose && !_destroying) {
                 event->ignore();
-                emit closeRequested();
+                // Handled after this event, so a flow that finishes at once can still close.
+                QMetaObject::invokeMethod(this, &WindowManager::closeRequested, Qt::QueuedConnection);
                 return true;
             }
             break;

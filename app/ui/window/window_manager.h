@@ -30,10 +30,10 @@ class WindowManager : public QObject {
     void setMinimumSize(int width, int height);
     void setTitle(const QString& title);
 
-    // While on, a close request of the window becomes closeRequested and the window stays.
+    // While on, a close request of the window becomes closeRequested (queued) and the window stays.
     void setPreventClose(bool on);
     bool preventClose() const { return _preventClose; }
-    // Closes the window for good, past the close prevention.
+    // Closes the window for good, past the close prevention, once the event loop is back.
     void destroyWindow();
 
     // The pause after the last size change that counts as the end of a resize.

@@ -88,7 +88,7 @@ TEST_F(TitleBarTest, CloseButtonAsksTheWindowToClose) {
     auto* buttons = bar->findChild<WindowButtons*>();
     ASSERT_NE(buttons, nullptr);
     QTest::mouseClick(buttons, Qt::LeftButton, {}, WindowButtons::centerOf(WindowButtons::Button::close));
-    EXPECT_EQ(requests, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests == 1; }));
     EXPECT_TRUE(top->isVisible());
 }
 

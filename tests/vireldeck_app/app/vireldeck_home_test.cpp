@@ -189,3 +189,21 @@ TEST_F(HomeTest, RendersTheScreenAndItsMenusInDarkAndLight) {
 
 }  // namespace
 }  // namespace vd::test
+
+namespace vd::test {
+namespace {
+
+// A flow with nothing to wait for finishes inside the close event that started it; the window
+// must still close.
+TEST_F(HomeTest, AFlowThatFinishesAtOnceStillClosesTheWindow) {
+    project.session = true;
+    VireldeckHome::destroyWindow() = [](WindowManager& w) { w.destroyWindow(); };
+    hooks = {};
+    build();
+    ASSERT_TRUE(top->isVisible());
+    top->close();
+    ASSERT_TRUE(waitFor([&] { return !top->isVisible(); }));
+}
+
+}  // namespace
+}  // namespace vd::test
