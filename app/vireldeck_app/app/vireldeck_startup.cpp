@@ -2,6 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
+#include "ui/window/frameless_resize.h"
 #include "ui/window/window_manager.h"
 
 #include <exception>
@@ -21,7 +22,12 @@ VireldeckLaunch prepareWindow(ProviderContainer& container, PreferenceStore& pre
     try {
         if (!launch.savedWindow.isFullScreen && window.isFullScreen()) window.setFullScreen(false);
         if (window.isMinimized()) window.restore();
-        if (QWidget* top = window.window()) top->setWindowFlag(Qt::FramelessWindowHint, true);
+        if (QWidget* top = window.window()) {
+            // The title bar is ours; the edges stay draggable.
+            top->setWindowFlag(Qt::FramelessWindowHint, true);
+            top->setMouseTracking(true);
+            FramelessResize::install(top);
+        }
         window.setMinimumSize(launch.presentation.minimumSize.width, launch.presentation.minimumSize.height);
         window.setTitle(QStringLiteral("Vireldeck"));
     } catch (const std::exception& error) {

@@ -111,3 +111,28 @@ TEST_F(TitleBarTest, RendersInDarkAndLight) {
 
 }  // namespace
 }  // namespace vd
+
+#include "ui/window/frameless_resize.h"
+
+namespace vd {
+namespace {
+
+TEST(FramelessResize, EdgesLieInTheBandOfANormalWindowOnly) {
+    QWidget top;
+    top.resize(400, 300);
+    FramelessResize* resize = FramelessResize::install(&top);
+    struct Case {
+        QPoint pos;
+        Qt::Edges edges;
+    };
+    for (const Case& c : {Case{{200, 150}, {}}, Case{{1, 150}, Qt::LeftEdge}, Case{{399, 150}, Qt::RightEdge},
+                          Case{{200, 299}, Qt::BottomEdge}, Case{{0, 0}, Qt::LeftEdge | Qt::TopEdge},
+                          Case{{398, 298}, Qt::RightEdge | Qt::BottomEdge}})
+        EXPECT_EQ(resize->edgesAt(c.pos), c.edges) << c.pos.x() << "," << c.pos.y();
+    top.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top.isMaximized(); }));
+    EXPECT_EQ(resize->edgesAt({0, 0}), Qt::Edges());
+}
+
+}  // namespace
+}  // namespace vd
