@@ -10,9 +10,11 @@
 #include "services/updates/update_service.h"
 #include "state/preferences/presentation_wiring.h"
 #include "state/services/analytics_providers.h"
+#include "state/updates/update_providers.h"
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
+#include "vireldeck_app/app/error_hooks.h"
 #include "vireldeck_app/app/pending_project.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_startup.h"
@@ -57,6 +59,7 @@ int runVireldeckApp(const HostBinding& binding) {
         appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
         analyticsAppContextFromPreferences()});
     installContentLocaleHook(*app.container);
+    installErrorHooks(*app.container);
 
     UpdateService::instance().initWithPreference(preferences->getBool(UpdateService::autoCheckPreference));
 
@@ -68,6 +71,10 @@ int runVireldeckApp(const HostBinding& binding) {
 
     VireldeckEditorHooks hooks;
     hooks.checkForUpdates = [] { UpdateService::instance().checkForUpdates(); };
+    hooks.applyUpdate = [container = app.container.get()] {
+        const UpdateCheckEnv env = container->read(updateCheckEnvProvider);
+        if (env.check) env.check();
+    };
     hooks.disposeRenderer = [] { return ShowcaseRenderer::disposeIfStarted(); };
     hooks.settleStores = [] { return JsonFileStore::settle(); };
     app.project = std::make_unique<PendingProject>();
