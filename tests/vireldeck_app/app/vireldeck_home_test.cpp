@@ -110,6 +110,10 @@ TEST_F(HomeTest, OpeningRecentsAndDrops) {
     ASSERT_TRUE(waitFor([&] { return home->idle() && home->recents().size() == 2; }));
     EXPECT_TRUE(project.opened.empty());
     EXPECT_EQ(project.path, "/p/Open.vireldeck");
+    const auto notices = TessarynNoticeController::instance().notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].message, "That project is no longer where it was.");
+    EXPECT_EQ(notices[0].kind, NoticeKind::warning);
 
     home->onDrop({"/p/photo.png", "/p/FIRST.VIRELDECK", "/p/second.vireldeck"});
     ASSERT_TRUE(waitFor([&] { return home->idle() && !project.opened.empty(); }));
