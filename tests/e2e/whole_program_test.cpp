@@ -96,8 +96,9 @@ class WholeProgram : public ::testing::Test {
 
 TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
     start(app, {});
-    const std::optional<QString> window = waitForWindow(QStringLiteral("Vireldeck"), app);
-    ASSERT_TRUE(window) << "no window titled Vireldeck; output:\n" << app.readAllStandardError().toStdString();
+    // The root screen starts a new, untitled project, and the window's title follows it.
+    const std::optional<QString> window = waitForWindow(QStringLiteral("Untitled - Vireldeck"), app);
+    ASSERT_TRUE(window) << "no window titled Untitled - Vireldeck; output:\n" << app.readAllStandardError().toStdString();
 
     // Nothing else manages this display, so the saved 800x700 frame sits centred on it.
     const QSize screen = screenSize();

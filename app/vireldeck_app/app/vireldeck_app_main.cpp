@@ -1,16 +1,89 @@
 #include "vireldeck_app/app/vireldeck_app_main.h"
 
-#include <QLabel>
+#include "core/config/preference_store_provider.h"
+#include "core/l10n/startup_language.h"
+#include "framework/logging/log.h"
+#include "framework/prefs/settings_preference_store.h"
+#include "framework/providers/provider_container.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/storage/json_file_store.h"
+#include "services/updates/update_service.h"
+#include "state/preferences/presentation_wiring.h"
+#include "state/services/analytics_providers.h"
+#include "state/updates/update_providers.h"
+#include "ui/window/window_manager.h"
+#include "ui/window/window_state_service.h"
+#include "vireldeck_app/app/app_exit_gate.h"
+#include "vireldeck_app/app/error_hooks.h"
+#include "vireldeck_app/app/pending_project.h"
+#include "vireldeck_app/app/vireldeck_home.h"
+#include "vireldeck_app/app/vireldeck_startup.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
+
 namespace vd {
+
+namespace {
+
+// Everything start-up makes lives until the process ends.
+struct AppRuntime {
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<WindowManager> window;
+    std::unique_ptr<WindowStateService> windowState;
+    std::unique_ptr<PendingProject> project;
+};
+
+AppRuntime& runtime() {
+    static AppRuntime instance;
+    return instance;
+}
+
+}  // namespace
 
 int runVireldeckApp(const HostBinding& binding) {
     if (!binding.contentHost) return 1;
-    // The root screen arrives with the app shell; until then the window shows its name.
+    AppRuntime& app = runtime();
+
+    const std::shared_ptr<PreferenceStore> preferences = std::make_shared<SettingsPreferenceStore>();
+    // The language table is read before the first string is looked up.
+    Task<void> language = loadStartupLanguage(*preferences);
+    (void)language;
+
+    app.container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        preferenceStoreProvider.overrideWithValue(preferences),
+        appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
+        analyticsAppContextFromPreferences()});
+    installContentLocaleHook(*app.container);
+    installErrorHooks(*app.container);
+
+    UpdateService::instance().initWithPreference(preferences->getBool(UpdateService::autoCheckPreference));
+
+    QWidget* top = binding.contentHost->window();
+    app.window = std::make_unique<WindowManager>(top);
+    app.windowState = std::make_unique<WindowStateService>(*preferences, *app.window);
+    const VireldeckLaunch launch = prepareWindow(*app.container, *preferences, *app.window, *app.windowState);
+    showAndTrack(*app.window, *app.windowState, launch.savedWindow);
+
+    VireldeckEditorHooks hooks;
+    hooks.checkForUpdates = [] { UpdateService::instance().checkForUpdates(); };
+    hooks.applyUpdate = [container = app.container.get()] {
+        const UpdateCheckEnv env = container->read(updateCheckEnvProvider);
+        if (env.check) env.check();
+    };
+    hooks.disposeRenderer = [] { return ShowcaseRenderer::disposeIfStarted(); };
+    hooks.settleStores = [] { return JsonFileStore::settle(); };
+    app.project = std::make_unique<PendingProject>();
+    auto* home = new VireldeckHome(*app.container, *app.window, *app.project, std::move(hooks), binding.contentHost);
     auto* layout = new QVBoxLayout(binding.contentHost);
-    layout->addWidget(new QLabel(QStringLiteral("Vireldeck"), binding.contentHost), 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(home);
+    AppExitGate::install();
+    QTimer::singleShot(0, home, [home] { home->afterFirstFrame(); });
     return 0;
 }
 

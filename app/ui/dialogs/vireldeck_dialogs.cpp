@@ -1,0 +1,363 @@
+#include "ui/dialogs/vireldeck_dialogs.h"
+
+#include "core/l10n/app_language.h"
+#include "core/l10n/app_language_notifier.h"
+#include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/app_theme_option.h"
+#include "framework/assets/asset_paths.h"
+#include "framework/providers/provider_container.h"
+#include "framework/widgets_binding/widget_binding.h"
+#include "services/shell/shell_service.h"
+#include "state/preferences/app_preferences_notifier.h"
+#include "state/services/analytics_providers.h"
+#include "ui/dialogs/open_source_licenses.h"
+#include "ui/widgets/control_font.h"
+#include "ui/widgets/property/property_row.h"
+#include "ui/widgets/property/tessaryn_dropdown.h"
+#include "ui/widgets/tessaryn_dialog.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace vd {
+
+namespace {
+
+std::string websitePage(const char* path) {
+    std::string url(kVireldeckWebsite);
+    url.append(path);
+    return url;
+}
+
+QString cssColor(uint32_t argb) {
+    return QColor::fromRgba(argb).name(QColor::HexArgb);
+}
+
+QLabel* text(const QString& value, const QFont& font, uint32_t color, QWidget* parent) {
+    auto* label = new QLabel(value, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    return label;
+}
+
+// A flat text button in the accent colour that opens a link or another dialog.
+QPushButton* linkButton(const QString& label, const TessarynPalette& palette, std::function<void()> onPressed,
+                        QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(controlFont(12.5, 600));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; background: "
+                                         "transparent; } QPushButton:hover { text-decoration: underline; }")
+                              .arg(cssColor(palette.accent)));
+    QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
+    return button;
+}
+
+class VersionBadge : public QWidget {
+  public:
+    VersionBadge(QString text, const TessarynPalette& palette, QWidget* parent)
+        : QWidget(parent), _text(std::move(text)), _palette(palette) {
+        setFixedSize(QFontMetrics(controlFont(11.5, 600)).horizontalAdvance(_text) + 20, 22);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(_palette.surface));
+        painter.drawRoundedRect(QRectF(rect()), 11, 11);
+        painter.setPen(QColor::fromRgba(_palette.textSecondary));
+        painter.setFont(controlFont(11.5, 600));
+        painter.drawText(rect(), Qt::AlignCenter, _text);
+    }
+
+  private:
+    QString _text;
+    TessarynPalette _palette;
+};
+
+// The application icon on a soft round glow.
+class AppIcon : public QWidget {
+  public:
+    AppIcon(const TessarynPalette& palette, QWidget* parent) : QWidget(parent), _palette(palette) {
+        setFixedSize(96, 96);
+        _icon.load(assetPath(QStringLiteral("images/vireldeck-icon.png")));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient glow(rect().center(), 48);
+        QColor accent = QColor::fromRgba(_palette.accent);
+        accent.setAlphaF(0.35);
+        glow.setColorAt(0, accent);
+        accent.setAlphaF(0);
+        glow.setColorAt(1, accent);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        painter.drawEllipse(rect());
+        const QRect target(4, 4, 88, 88);
+        if (!_icon.isNull()) {
+            painter.drawPixmap(target, _icon);
+            return;
+        }
+        // Without the picture the mark is drawn: a rounded tile in the accent colour.
+        painter.setBrush(QColor::fromRgba(_palette.accent));
+        painter.drawRoundedRect(target.adjusted(8, 8, -8, -8), 18, 18);
+        painter.setPen(Qt::white);
+        painter.setFont(controlFont(36, 700));
+        painter.drawText(target, Qt::AlignCenter, QStringLiteral("V"));
+    }
+
+  private:
+    QPixmap _icon;
+    TessarynPalette _palette;
+};
+
+// One component: a header that toggles the full licence text below it.
+class LicenseTile : public QFrame {
+  public:
+    LicenseTile(const OpenSourceLicense& entry, const TessarynPalette& palette, QWidget* parent)
+        : QFrame(parent), _entry(entry), _palette(palette) {
+        setObjectName(QStringLiteral("license-tile"));
+        setStyleSheet(QStringLiteral("#license-tile { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                          .arg(cssColor(palette.surface), cssColor(palette.border)));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 10, 12, 10);
+        auto* header = new QWidget(this);
+        header->setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(2);
+        names->addWidget(text(entry.name, controlFont(13, 600), palette.textPrimary, header));
+        names->addWidget(text(entry.usage, controlFont(11), palette.textMuted, header));
+        row->addLayout(names, 1);
+        row->addWidget(new VersionBadge(entry.license, palette, header), 0, Qt::AlignVCenter);
+        _caret = text(QStringLiteral("▾"), controlFont(12), palette.textSecondary, header);
+        row->addWidget(_caret, 0, Qt::AlignVCenter);
+        column->addWidget(header);
+        _body = text(QString(), QFontDatabase::systemFont(QFontDatabase::FixedFont), palette.textSecondary, this);
+        QFont mono = _body->font();
+        mono.setPointSizeF(10.5 * 0.75);
+        mono.setPixelSize(11);
+        _body->setFont(mono);
+        _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Long unbreakable lines (addresses) wrap anywhere rather than widen the dialog.
+        _body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        _body->hide();
+        column->addWidget(_body);
+        header->installEventFilter(this);
+    }
+
+    bool expanded() const { return _expanded; }
+    void toggle() {
+        _expanded = !_expanded;
+        _caret->setText(_expanded ? QStringLiteral("▴") : QStringLiteral("▾"));
+        if (_expanded) {
+            _body->setText(localized(QStringLiteral("Loading…")));
+            const QString loaded = _entry.loadText(assetsDir());
+            _body->setText(loaded.isEmpty() ? _entry.license : loaded);
+        }
+        _body->setVisible(_expanded);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            toggle();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    OpenSourceLicense _entry;
+    TessarynPalette _palette;
+    QLabel* _caret = nullptr;
+    QLabel* _body = nullptr;
+    bool _expanded = false;
+};
+
+}  // namespace
+
+OverlayRoute* showVireldeckSettings(QWidget* context, ProviderContainer& container) {
+    TessarynDialogOptions options;
+    options.width = 380;
+    // The body learns its route when it is built; "Done" closes through it.
+    auto built = std::make_shared<OverlayRoute*>(nullptr);
+    options.actions.push_back({localized(QStringLiteral("Done")),
+                               [built] {
+                                   if (*built) (*built)->pop();
+                               },
+                               true});
+    return showTessarynDialog(
+        context, container, localized(QStringLiteral("Settings")),
+        [&container, built](OverlayRoute& dialog) -> QWidget* {
+            *built = &dialog;
+            auto* body = new QWidget;
+            auto* stack = new QVBoxLayout(body);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(8);
+
+            std::vector<TessarynDropdownOption> themes;
+            for (const auto& option : appThemeOptions())
+                themes.push_back({QString::fromUtf8(appThemeIdName(option.id).data()),
+                                  QString::fromUtf8(option.label.data(), qsizetype(option.label.size()))});
+            auto* theme = new TessarynDropdown(
+                container, QString::fromUtf8(appThemeIdName(container.read(appThemeProvider)).data()), themes,
+                [&container](const QString& value) {
+                    if (auto id = appThemeIdFromName(value.toStdString()))
+                        container.notifier(appThemeProvider).setTheme(*id);
+                });
+            watchProvider(*theme, container, appThemeProvider,
+                          [theme](AppThemeId id) { theme->setValue(QString::fromUtf8(appThemeIdName(id).data())); });
+            stack->addWidget(new PropertyRow(container, localized(QStringLiteral("Theme")), theme));
+
+            std::vector<TessarynDropdownOption> languages{
+                {QString::fromUtf8(appLanguageName(AppLanguage::system).data()), localized(QStringLiteral("System"))}};
+            for (const auto& option : appLanguageOptions())
+                languages.push_back({QString::fromUtf8(appLanguageName(option.language).data()),
+                                     QString::fromUtf8(option.label.data(), qsizetype(option.label.size()))});
+            auto* language = new TessarynDropdown(
+                container, QString::fromUtf8(appLanguageName(container.read(appLanguageProvider)).data()), languages,
+                [&container](const QString& value) {
+                    if (auto chosen = appLanguageFromName(value.toStdString()))
+                        (void)container.notifier(appLanguageProvider).setLanguage(*chosen);
+                });
+            watchProvider(*language, container, appLanguageProvider, [language](AppLanguage chosen) {
+                language->setValue(QString::fromUtf8(appLanguageName(chosen).data()));
+            });
+            stack->addWidget(new PropertyRow(container, localized(QStringLiteral("Language")), language));
+
+            auto* sharing = new QWidget;
+            auto* sharingRow = new QHBoxLayout(sharing);
+            sharingRow->setContentsMargins(0, 0, 0, 0);
+            const TessarynPalette& palette = container.read(tessarynPaletteProvider);
+            sharingRow->addWidget(text(localized(QStringLiteral("Share anonymous usage data")), controlFont(12),
+                                       palette.textSecondary, sharing),
+                                  1);
+            auto* toggle = new TessarynSwitch(
+                container, container.read(appPreferencesProvider).shareUsageData,
+                [&container](bool) { (void)container.notifier(appPreferencesProvider).toggleShareUsageData(); });
+            toggle->setObjectName(QStringLiteral("settings-share-usage"));
+            watchProvider(*toggle, container, appPreferencesProvider,
+                          [toggle](const AppPreferences& prefs) { toggle->setValue(prefs.shareUsageData); });
+            sharingRow->addWidget(toggle);
+            stack->addWidget(new PropertyRow(container, localized(QStringLiteral("Analytics")), sharing));
+            return body;
+        },
+        std::move(options), [](std::optional<QVariant>) {});
+}
+
+OverlayRoute* showLicensesDialog(QWidget* context, ProviderContainer& container, const QString& intro) {
+    TessarynDialogOptions options;
+    options.width = 520;
+    return showTessarynDialog(
+        context, container, localized(QStringLiteral("Licences")),
+        [&container, intro](OverlayRoute&) -> QWidget* {
+            const TessarynPalette palette = container.read(tessarynPaletteProvider);
+            auto* scroll = new QScrollArea;
+            scroll->setObjectName(QStringLiteral("licenses-scroll"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setMaximumHeight(460);
+            scroll->setMinimumHeight(460);
+            scroll->setStyleSheet(
+                QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: "
+                               "transparent; }"));
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            column->setContentsMargins(0, 0, 6, 0);
+            column->setSpacing(8);
+            column->addWidget(text(intro, controlFont(12), palette.textSecondary, content));
+            for (const auto& entry : openSourceLicenses()) column->addWidget(new LicenseTile(entry, palette, content));
+            column->addSpacing(6);
+            column->addWidget(
+                text(localized(QStringLiteral("Trademarks")), controlFont(13, 600), palette.textPrimary, content));
+            for (const QString& notice : trademarkNotices())
+                column->addWidget(text(notice, controlFont(11), palette.textMuted, content));
+            column->addStretch(1);
+            scroll->setWidget(content);
+            return scroll;
+        },
+        std::move(options), [](std::optional<QVariant>) {});
+}
+
+OverlayRoute* showVireldeckAbout(QWidget* context, ProviderContainer& container) {
+    TessarynDialogOptions options;
+    options.width = 360;
+    QPointer<QWidget> owner(context);
+    return showTessarynDialog(
+        context, container, localized(QStringLiteral("About Vireldeck")),
+        [&container, owner](OverlayRoute&) -> QWidget* {
+            const TessarynPalette palette = container.read(tessarynPaletteProvider);
+            auto* body = new QWidget;
+            auto* column = new QVBoxLayout(body);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(10);
+            column->addWidget(new AppIcon(palette, body), 0, Qt::AlignHCenter);
+            QFont nameFont = controlFont(24, 700, -0.5);
+            auto* name = text(QStringLiteral("Vireldeck"), nameFont, palette.textPrimary, body);
+            name->setAlignment(Qt::AlignHCenter);
+            column->addWidget(name);
+            const QString version = QString::fromStdString(container.read(appVersionProvider));
+            column->addWidget(new VersionBadge(localized(QStringLiteral("Version %@"), {version}), palette, body), 0,
+                              Qt::AlignHCenter);
+            auto* tagline = text(localized(QStringLiteral("3D device videos for your app")), controlFont(12.5),
+                                 palette.textSecondary, body);
+            tagline->setAlignment(Qt::AlignHCenter);
+            column->addWidget(tagline);
+            auto* divider = new QFrame(body);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(palette.border)));
+            column->addWidget(divider);
+
+            auto* links = new QHBoxLayout;
+            links->addStretch(1);
+            links->addWidget(linkButton(
+                localized(QStringLiteral("Website")), palette, [] { ShellService::openUrl(kVireldeckWebsite); }, body));
+            links->addWidget(linkButton(
+                localized(QStringLiteral("Licences")), palette,
+                [&container, owner] {
+                    if (owner)
+                        showLicensesDialog(owner, container,
+                                           localized(QStringLiteral("Vireldeck includes work by other people. Their "
+                                                                    "licences are reproduced in full below.")));
+                },
+                body));
+            links->addStretch(1);
+            column->addLayout(links);
+            auto* legal = new QHBoxLayout;
+            legal->addStretch(1);
+            legal->addWidget(linkButton(
+                localized(QStringLiteral("Privacy Policy")), palette,
+                [] { ShellService::openUrl(websitePage("/privacy")); }, body));
+            legal->addWidget(linkButton(
+                localized(QStringLiteral("Terms of Use")), palette,
+                [] { ShellService::openUrl(websitePage("/terms")); }, body));
+            legal->addStretch(1);
+            column->addLayout(legal);
+            auto* notice =
+                text(QStringLiteral("© Vireldeck. All rights reserved."), controlFont(10.5), palette.textMuted, body);
+            notice->setAlignment(Qt::AlignHCenter);
+            column->addWidget(notice);
+            return body;
+        },
+        std::move(options), [](std::optional<QVariant>) {});
+}
+
+}  // namespace vd
