@@ -23,6 +23,8 @@ struct CommandContext {
     StudioFrameController* studioFrame = nullptr;
     ViewportNotifier* viewport = nullptr;
     ProjectPagesController* pages = nullptr;
+
+    bool operator==(const CommandContext&) const = default;
 };
 
 }  // namespace vd

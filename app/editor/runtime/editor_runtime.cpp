@@ -8,7 +8,7 @@ std::shared_ptr<EditorRuntime> EditorRuntime::create(EditorRuntimeEnvironment en
     runtime->_environment = std::move(environment);
     runtime->_showRefusal = std::move(showRefusal);
     runtime->_history = runtime->_environment.makeHistory();
-    runtime->_history->installHooks(runtime->makeHooks());
+    runtime->_history->hooks = runtime->makeHooks();
     if (runtime->_environment.readCommandContext) runtime->_context = runtime->_environment.readCommandContext();
     if (runtime->_environment.publishCommandBridge) runtime->_environment.publishCommandBridge(runtime->_context);
     return runtime;
@@ -39,34 +39,35 @@ void EditorRuntime::endSessionsBeforeUndo() {
     sessions->closeLayerStylePanel();
 }
 
-void EditorRuntime::countCommand(const HistoryCommandInfo& command) {
+void EditorRuntime::countCommand(const std::string& analyticsName) {
     EditorAnalyticsPort* analytics = _environment.analytics ? _environment.analytics() : nullptr;
     if (analytics) analytics->markActivity();
     // A type first seen without a service is marked seen and never reported.
-    const bool isNew = _tracked.insert(command.analyticsName).second;
-    if (isNew && analytics) analytics->trackCommandUsed(command.analyticsName);
+    const bool isNew = _tracked.insert(analyticsName).second;
+    if (isNew && analytics) analytics->trackCommandUsed(analyticsName);
 }
 
 HistoryHooks EditorRuntime::makeHooks() {
     // The history is owned by this runtime, so the hooks never outlive it.
     HistoryHooks hooks;
-    hooks.onAfterSync = [this] {
+    hooks.onChanged = [this] {
         if (_environment.markProjectDirty) _environment.markProjectDirty();
     };
-    hooks.onCanvasRemap = [this](const std::optional<CanvasRemap>& remap) {
-        if (_environment.followCanvasRemap) _environment.followCanvasRemap(remap);
+    hooks.onCanvasSizeChanged = [this] {
+        if (_environment.followCanvasSizeChange) _environment.followCanvasSizeChange();
     };
-    hooks.onBeforeExecute = [this] { endSessionsBeforeExecute(); };
-    hooks.onBeforeUndo = [this] { endSessionsBeforeUndo(); };
-    hooks.onExecuted = [this](const HistoryCommandInfo& command) { countCommand(command); };
-    hooks.pageLockFor = [this](const std::string& pageId) -> std::optional<PageLock> {
+    hooks.beforeExecute = [this] { endSessionsBeforeExecute(); };
+    hooks.beforeUndoRedo = [this] { endSessionsBeforeUndo(); };
+    hooks.onExecuted = [this](const Command& command) { countCommand(command.analyticsName()); };
+    hooks.pageLockFor = [this](const std::optional<std::string>& pageId) -> std::optional<PageLock> {
         EditorSessionsPort* sessions = _environment.sessions ? _environment.sessions() : nullptr;
-        return sessions ? sessions->pageLockOf(pageId) : std::optional<PageLock>(PageLock::none);
+        if (!sessions || !pageId) return PageLock::none;
+        return sessions->pageLockOf(*pageId);
     };
     hooks.onRefused = [this](const std::string& message) {
         if (_showRefusal) _showRefusal(message);
     };
-    hooks.currentPageTag = [this]() -> std::optional<std::string> {
+    hooks.currentTag = [this]() -> std::optional<std::string> {
         EditorSessionsPort* sessions = _environment.sessions ? _environment.sessions() : nullptr;
         return sessions ? sessions->activePageId() : std::nullopt;
     };

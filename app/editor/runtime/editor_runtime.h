@@ -4,8 +4,9 @@
 // an undone step, keeps the compare view in step with canvas changes and is counted once per type.
 #pragma once
 
-#include "editor/runtime/command_context.h"
-#include "editor/runtime/history_hooks.h"
+#include "commands/history/command_context.h"
+#include "commands/history/history_manager.h"
+#include "layers/document_records/page_lock.h"
 
 #include <functional>
 #include <memory>
@@ -46,10 +47,11 @@ class EditorAnalyticsPort {
 };
 
 struct EditorRuntimeEnvironment {
-    std::function<std::shared_ptr<HookableHistory>()> makeHistory;
+    std::function<std::shared_ptr<HistoryManager>()> makeHistory;
     // Sets the project's dirty flag (and the window title) when it is not set yet.
     std::function<void()> markProjectDirty;
-    std::function<void(const std::optional<CanvasRemap>&)> followCanvasRemap;
+    // The compare view's before image follows a canvas size change (no remap information).
+    std::function<void()> followCanvasSizeChange;
     std::function<EditorSessionsPort*()> sessions;
     // None when there is no analytics service.
     std::function<EditorAnalyticsPort*()> analytics;
@@ -63,7 +65,7 @@ class EditorRuntime {
     static std::shared_ptr<EditorRuntime> create(EditorRuntimeEnvironment environment,
                                                  std::function<void(const std::string&)> showRefusal);
 
-    const std::shared_ptr<HookableHistory>& historyManager() const { return _history; }
+    const std::shared_ptr<HistoryManager>& historyManager() const { return _history; }
     const CommandContext& commandContext() const { return _context; }
     const std::set<std::string>& trackedCommandNames() const { return _tracked; }
 
@@ -71,11 +73,11 @@ class EditorRuntime {
     HistoryHooks makeHooks();
     void endSessionsBeforeExecute();
     void endSessionsBeforeUndo();
-    void countCommand(const HistoryCommandInfo& command);
+    void countCommand(const std::string& analyticsName);
 
     EditorRuntimeEnvironment _environment;
     std::function<void(const std::string&)> _showRefusal;
-    std::shared_ptr<HookableHistory> _history;
+    std::shared_ptr<HistoryManager> _history;
     CommandContext _context;
     std::set<std::string> _tracked;
 };

@@ -1,6 +1,10 @@
 #include "editor/runtime/editor_runtime.h"
 
+#include "commands/history/command.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -8,9 +12,15 @@
 namespace vd {
 namespace {
 
-struct FakeHistory : HookableHistory {
-    HistoryHooks hooks;
-    void installHooks(HistoryHooks installed) override { hooks = std::move(installed); }
+// A command of some type, as the history hands it to the hooks.
+struct NamedCommand : Command {
+    explicit NamedCommand(std::string name) : name(std::move(name)) {}
+    std::string name;
+    void execute(const CommandContext&) override {}
+    void undo(const CommandContext&) override {}
+    std::string label() const override { return name; }
+    std::string analyticsName() const override { return name; }
+    int64_t retainedBytes() const override { return 0; }
 };
 
 struct FakeSessions : EditorSessionsPort {
@@ -43,7 +53,9 @@ struct FakeAnalytics : EditorAnalyticsPort {
 };
 
 struct Runtime {
-    std::shared_ptr<FakeHistory> history = std::make_shared<FakeHistory>();
+    ProviderContainer providers;
+    std::shared_ptr<HistoryManager> history =
+        std::make_shared<HistoryManager>(providers.notifier(historyStateProvider));
     FakeSessions sessions;
     FakeAnalytics analytics;
     bool analyticsPresent = true;
@@ -68,40 +80,41 @@ TEST(EditorRuntime, InstallsTheHooksAndPublishesItsContext) {
     ASSERT_TRUE(r.published);
     EXPECT_EQ(*r.published, r.runtime->commandContext());
     EXPECT_EQ(r.runtime->historyManager(), r.history);
-    r.history->hooks.onAfterSync();
+    r.history->hooks.onChanged();
     EXPECT_EQ(r.dirtyMarks, 1);
     r.history->hooks.onRefused("Page is locked - unlock it to edit");
     EXPECT_EQ(r.refusals, std::vector<std::string>{"Page is locked - unlock it to edit"});
     EXPECT_EQ(r.history->hooks.pageLockFor("locked"), PageLock::all);
-    EXPECT_EQ(r.history->hooks.currentPageTag(), "p1");
+    EXPECT_EQ(r.history->hooks.pageLockFor(std::nullopt), PageLock::none);
+    EXPECT_EQ(r.history->hooks.currentTag(), "p1");
     r.history->hooks.focusPage("p2");
     EXPECT_EQ(r.sessions.calls, std::vector<std::string>{"focus p2"});
 }
 
 TEST(EditorRuntime, EndsOpenSessionsInOrderBeforeExecuteAndBeforeUndo) {
     Runtime r;
-    r.history->hooks.onBeforeExecute();
+    r.history->hooks.beforeExecute();
     EXPECT_EQ(r.sessions.calls, (std::vector<std::string>{"floating", "style keep", "generator resolve", "refine",
                                                           "reimagine preview", "liquify"}));
     r.sessions.calls.clear();
-    r.history->hooks.onBeforeUndo();
+    r.history->hooks.beforeUndoRedo();
     EXPECT_EQ(r.sessions.calls,
               (std::vector<std::string>{"floating", "reimagine", "ai panel", "refine", "liquify", "generator cancel",
                                         "generate panel", "style", "style panel"}));
     // With the looks tab shown, the AI panel stays open.
     r.sessions.calls.clear();
     r.sessions.looksTab = true;
-    r.history->hooks.onBeforeUndo();
+    r.history->hooks.beforeUndoRedo();
     EXPECT_EQ(std::count(r.sessions.calls.begin(), r.sessions.calls.end(), "ai panel"), 0);
 }
 
 TEST(EditorRuntime, CountsEachCommandTypeOnce) {
     Runtime r;
     r.analyticsPresent = false;
-    r.history->hooks.onExecuted({"SetAppIconBriefCommand"});
+    r.history->hooks.onExecuted(NamedCommand("SetAppIconBriefCommand"));
     r.analyticsPresent = true;
     for (const char* name : {"SetShowcaseTimelineCommand", "SetShowcaseTimelineCommand", "SetAppIconBriefCommand"})
-        r.history->hooks.onExecuted({name});
+        r.history->hooks.onExecuted(NamedCommand(name));
     // A type first run without analytics is seen and never reported.
     EXPECT_EQ(r.analytics.events, std::vector<std::string>{"SetShowcaseTimelineCommand"});
     EXPECT_EQ(r.analytics.activity, 3);
