@@ -82,13 +82,16 @@ ProjectState ProjectNotifier::build(Ref& ref) {
         if (limit < before) trimRecents(limit);
     });
     restartTimer(prefs.autoSaveEnabled, prefs.autoSaveIntervalSeconds);
-    if (_storage) (void)loadRecents();
+    // The load publishes, so it starts once this build has returned its first state.
+    if (_storage)
+        QTimer::singleShot(0, [this, alive] {
+            if (*alive) (void)loadRecents();
+        });
     return {};
 }
 
 void ProjectNotifier::attachSessions(ProjectSessionsPort* sessions) {
     _sessions = sessions;
-    if (_sessions) _sessions->syncActiveBinding(state());
 }
 
 void ProjectNotifier::detachSessions(ProjectSessionsPort* sessions) {
