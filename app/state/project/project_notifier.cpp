@@ -209,7 +209,8 @@ Task<void> ProjectNotifier::loadRecents() {
         auto pending = std::move(*_storeAfterLoad);
         _storeAfterLoad.reset();
         for (auto& entry : kept)
-            if (std::none_of(pending.begin(), pending.end(), [&](const RecentFileEntry& e) { return e.path == entry.path; }))
+            if (std::none_of(pending.begin(), pending.end(),
+                             [&](const RecentFileEntry& e) { return e.path == entry.path; }))
                 pending.push_back(entry);
         if (static_cast<int64_t>(pending.size()) > _recentsLimit) pending.resize(static_cast<size_t>(_recentsLimit));
         publish(state().copyWith(std::nullopt, std::nullopt, std::nullopt, pending));

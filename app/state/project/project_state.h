@@ -45,7 +45,8 @@ struct ProjectState {
     bool operator==(const ProjectState& other) const = default;
 
     // A set clear flag wins over a value given for its field.
-    ProjectState copyWith(std::optional<std::string> filePath = std::nullopt, std::optional<bool> isDirty = std::nullopt,
+    ProjectState copyWith(std::optional<std::string> filePath = std::nullopt,
+                          std::optional<bool> isDirty = std::nullopt,
                           std::optional<QDateTime> lastSavedAt = std::nullopt,
                           std::optional<std::vector<RecentFileEntry>> recentFiles = std::nullopt,
                           std::optional<OpaqueValue> cloud = std::nullopt,

@@ -8,8 +8,7 @@ namespace vd {
 
 DocumentSession DocumentSession::single(std::string id, EditorDocumentState document,
                                         std::optional<std::string> filePath, bool isDirty, PageLock lock,
-                                        std::optional<SmartObjectEditLink> smartObjectEdit,
-                                        OpaqueValue communityEdit) {
+                                        std::optional<SmartObjectEditLink> smartObjectEdit, OpaqueValue communityEdit) {
     DocumentSession session;
     session.id = std::move(id);
     session.smartObjectEdit = std::move(smartObjectEdit);
@@ -30,10 +29,9 @@ const PageState& DocumentSession::activePage() const {
 
 DocumentSession DocumentSession::copyWith(std::optional<std::string> activePageId,
                                           std::optional<std::vector<PageState>> pages, std::optional<bool> isDirty,
-                                          std::optional<QDateTime> lastSavedAt,
-                                          std::optional<OpaqueValue> cloudBinding, bool clearCloudBinding,
-                                          std::optional<std::string> deviceId, bool clearDeviceId,
-                                          bool clearFilePath) const {
+                                          std::optional<QDateTime> lastSavedAt, std::optional<OpaqueValue> cloudBinding,
+                                          bool clearCloudBinding, std::optional<std::string> deviceId,
+                                          bool clearDeviceId, bool clearFilePath) const {
     auto copy = *this;
     if (activePageId) copy.activePageId = std::move(*activePageId);
     if (pages) copy.pages = std::move(*pages);

@@ -49,7 +49,8 @@ std::vector<Override> documentSessionSeamOverrides() {
 }
 
 DocumentSessionList DocumentSessionManager::build(Ref& ref) {
-    ref.listen(canvasDisplayModeProvider, [this](const CanvasDisplayMode&) { recomputeActivePageOriginForModeChange(); });
+    ref.listen(canvasDisplayModeProvider,
+               [this](const CanvasDisplayMode&) { recomputeActivePageOriginForModeChange(); });
     ref.listen(editorDocumentProvider, [this](const EditorDocumentState& previous, const EditorDocumentState& next) {
         if (previous.canvasSize != next.canvasSize) onCanvasSizeChanged();
     });
@@ -84,7 +85,9 @@ PageLock DocumentSessionManager::pageLockOf(const std::string& pageId) const {
     return PageLock::none;
 }
 
-std::string DocumentSessionManager::activeDocumentName() const { return ref().read(editorDocumentProvider).name; }
+std::string DocumentSessionManager::activeDocumentName() const {
+    return ref().read(editorDocumentProvider).name;
+}
 
 // --- capture and hydration ---------------------------------------------------------------------
 
@@ -93,13 +96,14 @@ DocumentSession DocumentSessionManager::capture(const std::string& sessionId, bo
     auto& r = ref();
     const auto project = r.read(projectProvider);
     const auto* stored = byId(sessionId);
-    const auto base = stored ? stored->activePage() : PageState::initial(r.read(editorDocumentProvider), IdGenerator::generate());
+    const auto base =
+        stored ? stored->activePage() : PageState::initial(r.read(editorDocumentProvider), IdGenerator::generate());
 
     const auto& mask = r.read(selectionMaskProvider);
     const auto& target = r.read(selectionTargetLayerIdProvider);
-    auto page = base.copyWith(r.read(editorDocumentProvider), r.read(selectionProvider), mask ? std::optional(mask) : std::nullopt,
-                              mask == nullptr, target, !target.has_value(), r.read(cropStateProvider),
-                              r.notifier(aiActionStateProvider).pageSnapshot());
+    auto page = base.copyWith(r.read(editorDocumentProvider), r.read(selectionProvider),
+                              mask ? std::optional(mask) : std::nullopt, mask == nullptr, target, !target.has_value(),
+                              r.read(cropStateProvider), r.notifier(aiActionStateProvider).pageSnapshot());
 
     DocumentSession session;
     if (stored) {
@@ -124,8 +128,9 @@ DocumentSession DocumentSessionManager::capture(const std::string& sessionId, bo
 PageState DocumentSessionManager::captureActive() {
     const auto active = state().activeId;
     if (!active)
-        throw std::logic_error("ProjectPagesController.captureActive() called with no active document - a "
-                               "page-lifecycle command must not dispatch without one.");
+        throw std::logic_error(
+            "ProjectPagesController.captureActive() called with no active document - a "
+            "page-lifecycle command must not dispatch without one.");
     return capture(*active).activePage();
 }
 
@@ -315,7 +320,8 @@ Task<void> DocumentSessionManager::closeTab(std::string sessionId) {
         co_await wait;
     }
     const auto& sessions = state().sessions;
-    auto found = std::find_if(sessions.begin(), sessions.end(), [&](const DocumentSession& s) { return s.id == sessionId; });
+    auto found =
+        std::find_if(sessions.begin(), sessions.end(), [&](const DocumentSession& s) { return s.id == sessionId; });
     if (found == sessions.end()) co_return;
     const auto index = static_cast<long>(found - sessions.begin());
     const bool isActive = state().activeId == sessionId;
@@ -469,7 +475,8 @@ void DocumentSessionManager::swapPage(const DocumentSession& sessionRef, const s
     commitActiveLiquifySession();
     // No operation opens a warp, puppet or perspective-warp edit, so there is nothing to cancel.
     const auto captured = capture(session.id, reconcileSessions);
-    auto target = std::find_if(captured.pages.begin(), captured.pages.end(), [&](const PageState& p) { return p.id == pageId; });
+    auto target =
+        std::find_if(captured.pages.begin(), captured.pages.end(), [&](const PageState& p) { return p.id == pageId; });
     if (target == captured.pages.end()) return;
     const auto targetPage = *target;
     replaceStored(captured.copyWith(pageId));

@@ -3,7 +3,9 @@
 namespace vd {
 namespace {
 
-Task<void> nothingPending() { co_return; }
+Task<void> nothingPending() {
+    co_return;
+}
 
 }  // namespace
 

@@ -50,8 +50,9 @@ TEST(PageAndSessionValues, ClearFlagsWinAndCopiesDropTheReview) {
     EXPECT_FALSE(copy.magicLayerReview);
 
     auto session = DocumentSession::single("s", EditorDocumentState{}, std::string("/a.vireldeck"), false);
-    EXPECT_FALSE(session.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false,
-                                  std::string("x"), true)
+    EXPECT_FALSE(session
+                     .copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false,
+                               std::string("x"), true)
                      .deviceId);
     session.activePageId = "missing";
     EXPECT_EQ(&session.activePage(), &session.pages.front());

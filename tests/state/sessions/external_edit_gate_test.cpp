@@ -76,7 +76,6 @@ TEST(ExternalEditGate, ServesTheToolServer) {
     EXPECT_EQ(gate(true), std::optional<std::string>("no document is open"));
     container.notifier(documentSessionManagerProvider).openSession(SessionFixture::document("A"), std::nullopt, false);
     EXPECT_EQ(gate(true), std::nullopt);
-
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <qcoro/qcorotimer.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ struct FakeNeighbours {
     bool reimagineOpen = false;
     int reimagineCancelled = 0;
     std::vector<AutosavePayload> autosaves;
+    std::vector<std::string> titles;
+    bool holdWrites = false;  // autosave writes wait until this is cleared
 };
 
 inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStorage> storage,
@@ -74,22 +78,28 @@ inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStora
         services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };
         services.writeAutosave = [neighbours](AutosavePayload payload) -> Task<void> {
             neighbours->autosaves.push_back(std::move(payload));
-            co_return;
+            while (neighbours->holdWrites) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         };
         return services;
+    }));
+    overrides.push_back(windowTitleSinkProvider.overrideWith([neighbours](Ref&) -> WindowTitleSink {
+        return [neighbours](const std::string& title) { neighbours->titles.push_back(title); };
     }));
     return overrides;
 }
 
 class SessionFixture {
   public:
+    explicit SessionFixture(std::function<void(MemoryPreferenceStore&, MemoryRecentsStorage&)> seed = {}) {
+        if (seed) seed(*prefs, *storage);
+        manager().setHistoryManager(&history);
+    }
+
     std::shared_ptr<MemoryRecentsStorage> storage = std::make_shared<MemoryRecentsStorage>();
     std::shared_ptr<FakeNeighbours> neighbours = std::make_shared<FakeNeighbours>();
     std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
     ProviderContainer container{sessionOverrides(storage, neighbours, prefs)};
     HistoryManager history{container.notifier(historyStateProvider)};
-
-    SessionFixture() { manager().setHistoryManager(&history); }
 
     DocumentSessionManager& manager() { return container.notifier(documentSessionManagerProvider); }
     ProjectNotifier& project() { return container.notifier(projectProvider); }
