@@ -1,6 +1,8 @@
 #include "state/project/project_notifier.h"
 
+#include "core/config/preference_store_provider.h"
 #include "framework/logging/log.h"
+#include "framework/prefs/preference_store.h"
 #include "services/storage/json_file_store.h"
 #include "state/preferences/editing_prefs_notifier.h"
 
@@ -14,8 +16,22 @@ namespace {
 
 constexpr const char* kTag = "project";
 
+// An older version kept the list as a string list preference; it is taken over once.
+constexpr const char* kLegacyRecentsKey = "tessaryn_recent_files";
+
 class JsonRecentFilesStorage final : public RecentFilesStorage {
   public:
+    explicit JsonRecentFilesStorage(std::shared_ptr<PreferenceStore> preferences)
+        : _preferences(std::move(preferences)),
+          _store("recent", "files.json", _preferences.get(), kLegacyRecentsKey,
+                 [](const PreferenceStore& prefs) -> std::optional<Json> {
+                     const auto list = prefs.getStringList(kLegacyRecentsKey);
+                     if (!list || list->empty()) return std::nullopt;
+                     Json object = Json::object();
+                     object["files"] = *list;
+                     return object;
+                 }) {}
+
     Task<std::optional<Json>> read() override {
         auto result = co_await _store.read();
         co_return result.json;
@@ -27,7 +43,8 @@ class JsonRecentFilesStorage final : public RecentFilesStorage {
     }
 
   private:
-    JsonFileStore _store{"recent", "files.json"};
+    std::shared_ptr<PreferenceStore> _preferences;
+    JsonFileStore _store;
 };
 
 // The title strips the product's own extension as well as the editor's.
@@ -50,7 +67,9 @@ const Provider<WindowTitleSink> windowTitleSinkProvider([](Ref&) -> WindowTitleS
 });
 
 const Provider<std::shared_ptr<RecentFilesStorage>> recentFilesStorageProvider(
-    [](Ref&) -> std::shared_ptr<RecentFilesStorage> { return std::make_shared<JsonRecentFilesStorage>(); });
+    [](Ref& ref) -> std::shared_ptr<RecentFilesStorage> {
+        return std::make_shared<JsonRecentFilesStorage>(ref.read(preferenceStoreProvider));
+    });
 
 const NotifierProvider<ProjectNotifier> projectProvider;
 
