@@ -2,9 +2,13 @@
 
 #include "session_fixture.h"
 #include "state/documents/panels/canvas_display_mode.h"
+#include "state/documents/session_seams/active_session_seams.h"
+#include "state/documents/sessions/edit_session_holders.h"
 #include "state/documents/tools/selection_state.h"
 #include "state/documents/viewport/viewport_notifier.h"
 #include "state/sessions/stacked_page_origins.h"
+#include "state/studio/ai_edit_prompt_provider.h"
+#include "state/studio/studio_session_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +89,12 @@ TEST(DocumentSessionManager, CaptureAndHydrationRoundTripDocumentsAndHistory) {
     const auto undo = f.history.exportStacks().undo;
     ASSERT_EQ(undo.size(), 1u);
 
+    f.container.notifier(maskEditTargetProvider).setState(std::string("layer"));
+    f.container.notifier(aiEditPromptProvider).setState(AiEditPromptTarget{"layer"});
     f.manager().switchPage("p2");
     EXPECT_EQ(f.liveDocument().name, "Two");
+    EXPECT_FALSE(f.container.read(maskEditTargetProvider));  // page-scoped editing ends with the page
+    EXPECT_FALSE(f.container.read(aiEditPromptProvider));
     EXPECT_TRUE(f.container.read(selectionProvider).ids.empty());
     f.container.notifier(editorDocumentProvider).setName("Two edited");
 
@@ -185,7 +193,11 @@ TEST(DocumentSessionManager, KeepsTheActiveSessionsBindingInStepWithTheProject) 
     EXPECT_EQ(active->filePath, std::string("/work/B.vireldeck"));
     EXPECT_FALSE(active->isDirty);
 
-    f.manager().markSessionDirty(a);  // a background session
+    // The workspace seams read the manager.
+    EXPECT_EQ(f.container.read(activeDocumentSessionIdProvider), f.manager().activeSessionId());
+    EXPECT_EQ(f.container.read(activePageIdProvider), f.manager().activePageId());
+
+    f.container.read(sessionDirtyMarkerProvider)(a);  // a background session
     const auto& list = f.container.read(documentSessionManagerProvider);
     EXPECT_TRUE(list.sessions[0].isDirty);
     EXPECT_FALSE(f.container.read(projectProvider).isDirty);
