@@ -33,10 +33,14 @@ class JsonRecentFilesStorage final : public RecentFilesStorage {
                  }) {}
 
     Task<std::optional<Json>> read() override {
-        auto result = co_await _store.read();
+        auto reading = _store.read();
+        auto result = co_await reading;
         co_return result.json;
     }
-    Task<void> write(Json json) override { co_await _store.write(std::move(json)); }
+    Task<void> write(Json json) override {
+        auto writing = _store.write(std::move(json));
+        co_await writing;
+    }
     bool fileExists(const std::string& path) override {
         std::error_code error;
         return !path.empty() && std::filesystem::is_regular_file(path, error);
@@ -204,7 +208,8 @@ Task<void> ProjectNotifier::loadRecents() {
     std::vector<RecentFileEntry> kept;
     bool changed = false;
     try {
-        auto json = co_await storage->read();
+        auto reading = storage->read();
+        auto json = co_await reading;
         if (!*alive) co_return;
         std::vector<std::string> texts;
         if (json && json->is_object() && json->contains("files") && (*json)["files"].is_array())
@@ -233,11 +238,15 @@ Task<void> ProjectNotifier::loadRecents() {
                 pending.push_back(entry);
         if (static_cast<int64_t>(pending.size()) > _recentsLimit) pending.resize(static_cast<size_t>(_recentsLimit));
         publish(state().copyWith(std::nullopt, std::nullopt, std::nullopt, pending));
-        co_await storeRecents(std::move(pending));
+        auto storing = storeRecents(std::move(pending));
+        co_await storing;
         co_return;
     }
     publish(state().copyWith(std::nullopt, std::nullopt, std::nullopt, kept));
-    if (changed) co_await storeRecents(std::move(kept));
+    if (changed) {
+        auto storing = storeRecents(std::move(kept));
+        co_await storing;
+    }
 }
 
 Task<void> ProjectNotifier::storeRecents(std::vector<RecentFileEntry> entries) {
@@ -253,7 +262,8 @@ Task<void> ProjectNotifier::storeRecents(std::vector<RecentFileEntry> entries) {
     document["files"] = std::move(files);
     auto storage = _storage;
     try {
-        co_await storage->write(std::move(document));
+        auto writing = storage->write(std::move(document));
+        co_await writing;
     } catch (const std::exception& error) {
         logWarning(kTag, std::string("could not save recent files: ") + error.what());
     }
@@ -288,7 +298,8 @@ Task<void> ProjectNotifier::runAutosave() {
         }
     } done{this, alive};
     auto* sessions = _sessions;
-    co_await sessions->autosaveActive();
+    auto attempt = sessions->autosaveActive();
+    co_await attempt;
 }
 
 }  // namespace vd

@@ -78,7 +78,10 @@ inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStora
         services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };
         services.writeAutosave = [neighbours](AutosavePayload payload) -> Task<void> {
             neighbours->autosaves.push_back(std::move(payload));
-            while (neighbours->holdWrites) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            while (neighbours->holdWrites) {
+                auto pause = QCoro::sleepFor(std::chrono::milliseconds(1));
+                co_await pause;
+            }
         };
         return services;
     }));
