@@ -113,23 +113,21 @@ ProjectState ProjectNotifier::build(Ref& ref) {
     return {};
 }
 
-void ProjectNotifier::attachSessions(ProjectSessionsPort* sessions) {
+void ProjectNotifier::attachSessions(ProjectSessionsPort* sessions, std::weak_ptr<const void> lifetime) {
     _sessions = sessions;
-}
-
-void ProjectNotifier::detachSessions(ProjectSessionsPort* sessions) {
-    if (_sessions == sessions) _sessions = nullptr;
+    _sessionsLifetime = std::move(lifetime);
 }
 
 void ProjectNotifier::publish(ProjectState next) {
     const bool bindingChanged = !state().sameBinding(next);
     setState(std::move(next));
-    if (bindingChanged && _sessions) _sessions->syncActiveBinding(state());
+    if (auto* port = sessions(); bindingChanged && port) port->syncActiveBinding(state());
 }
 
 void ProjectNotifier::updateTitle() {
-    const bool hasSessions = _sessions && _sessions->hasOpenSessions();
-    const auto name = hasSessions ? titleName(state(), _sessions->activeDocumentName()) : std::string();
+    auto* port = sessions();
+    const bool hasSessions = port && port->hasOpenSessions();
+    const auto name = hasSessions ? titleName(state(), port->activeDocumentName()) : std::string();
     _title = projectWindowTitle(hasSessions, name, state().isDirty);
     try {
         if (_titleSink) _titleSink(_title);
@@ -283,7 +281,8 @@ void ProjectNotifier::restartTimer(bool enabled, int64_t intervalSeconds) {
 
 void ProjectNotifier::autosaveTick() {
     if (_autosaveRunning) return;
-    if (!state().isDirty || !_sessions || _sessions->hasActivePreviewSession()) return;
+    auto* port = sessions();
+    if (!state().isDirty || !port || port->hasActivePreviewSession()) return;
     (void)runAutosave();
 }
 
@@ -297,8 +296,9 @@ Task<void> ProjectNotifier::runAutosave() {
             if (*alive) self->_autosaveRunning = false;
         }
     } done{this, alive};
-    auto* sessions = _sessions;
-    auto attempt = sessions->autosaveActive();
+    auto* port = sessions();
+    if (!port) co_return;
+    auto attempt = port->autosaveActive();
     co_await attempt;
 }
 

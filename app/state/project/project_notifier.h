@@ -63,8 +63,8 @@ class ProjectNotifier : public Notifier<ProjectState> {
     void restoreSession(OpaqueValue cloud, std::optional<std::string> deviceId, std::optional<std::string> filePath,
                         bool isDirty, std::optional<QDateTime> lastSavedAt);
 
-    void attachSessions(ProjectSessionsPort* sessions);
-    void detachSessions(ProjectSessionsPort* sessions);
+    // The sessions are used while `lifetime` lives, so either side may be disposed first.
+    void attachSessions(ProjectSessionsPort* sessions, std::weak_ptr<const void> lifetime);
 
     // The title for the current state, as last sent to the window.
     const std::string& windowTitle() const { return _title; }
@@ -76,6 +76,7 @@ class ProjectNotifier : public Notifier<ProjectState> {
     bool recentsLoadFinished() const { return *_loaded; }
 
   private:
+    ProjectSessionsPort* sessions() const { return _sessionsLifetime.expired() ? nullptr : _sessions; }
     void publish(ProjectState next);
     void updateTitle();
     void addRecent(RecentFileEntry entry);
@@ -86,6 +87,7 @@ class ProjectNotifier : public Notifier<ProjectState> {
     Task<void> runAutosave();
 
     ProjectSessionsPort* _sessions = nullptr;
+    std::weak_ptr<const void> _sessionsLifetime;
     std::shared_ptr<RecentFilesStorage> _storage;
     WindowTitleSink _titleSink;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

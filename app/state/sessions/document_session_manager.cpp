@@ -54,9 +54,9 @@ DocumentSessionList DocumentSessionManager::build(Ref& ref) {
     ref.listen(editorDocumentProvider, [this](const EditorDocumentState& previous, const EditorDocumentState& next) {
         if (previous.canvasSize != next.canvasSize) onCanvasSizeChanged();
     });
-    auto& project = ref.notifier(projectProvider);
-    project.attachSessions(this);
-    ref.onDispose([&project, this] { project.detachSessions(this); });
+    if (!_lifetime) _lifetime = std::make_shared<const int>(0);
+    ref.notifier(projectProvider).attachSessions(this, _lifetime);
+    ref.onDispose([this] { _lifetime.reset(); });
     return {};
 }
 

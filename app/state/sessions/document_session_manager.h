@@ -16,6 +16,7 @@
 #include <QSizeF>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,7 @@ class DocumentSessionManager : public Notifier<DocumentSessionList>,
     void replaceStored(const DocumentSession& session);
 
     HistoryManager* _history = nullptr;
+    std::shared_ptr<const int> _lifetime = std::make_shared<const int>(0);
     // Encoded textures of background sessions, by session and layer; nothing fills it yet.
     std::map<std::string, std::map<std::string, std::vector<uint8_t>>> _releasedTextures;
 };
