@@ -159,6 +159,27 @@ TEST(DocumentSessionManager, ClosingPicksTheLeftNeighbourAndDisposesOnlyTheClose
     EXPECT_EQ(f.project().windowTitle(), "Vireldeck");
 }
 
+TEST(DocumentSessionManager, ClosingAParentClosesTheSessionsThatEditItsSmartObjects) {
+    SessionFixture f;
+    f.manager().openSession(SessionFixture::document("Parent"), std::nullopt, false);
+    const auto parent = *f.manager().activeSessionId();
+    f.manager().openSession(SessionFixture::document("Other"), std::nullopt, false);
+    auto disposed = std::make_shared<int>(0);
+    auto list = f.container.read(documentSessionManagerProvider);
+    auto child = DocumentSession::single("child", SessionFixture::document("Child"), std::nullopt, false,
+                                         PageLock::none, SmartObjectEditLink{parent});
+    child.history.undo.push_back({std::make_shared<CountingCommand>(disposed)});
+    list.sessions.push_back(child);
+    f.manager().setState(list);
+
+    (void)f.manager().closeTab(parent);
+    f.settle();
+    const auto& after = f.container.read(documentSessionManagerProvider);
+    ASSERT_EQ(after.sessions.size(), 1u);
+    EXPECT_EQ(after.sessions[0].document().name, "Other");
+    EXPECT_EQ(*disposed, 1);
+}
+
 TEST(DocumentSessionManager, ActivePageOriginFollowsPagesSizesAndDisplayMode) {
     SessionFixture f;
     f.container.notifier(canvasDisplayModeProvider).setState(CanvasDisplayMode::scrollAllPages);
