@@ -245,7 +245,7 @@ void DocumentSessionManager::cancelAiEditing() {
 
 void DocumentSessionManager::openSession(EditorDocumentState document, std::optional<std::string> filePath,
                                          bool isDirty, OpaqueValue communityEdit,
-                                         std::optional<std::vector<PageState>> pages) {
+                                         std::optional<std::vector<PageState>> pages, bool seedWatermark) {
     DocumentSession session;
     if (pages && pages->size() > 1) {
         session.id = IdGenerator::generate();
@@ -255,6 +255,10 @@ void DocumentSessionManager::openSession(EditorDocumentState document, std::opti
         session.filePath = std::move(filePath);
         session.isDirty = isDirty;
     } else {
+        if (!filePath && seedWatermark) {
+            const auto& seed = ref().read(sessionServicesProvider).seedWatermarkPreset;
+            if (seed) document = seed(std::move(document));
+        }
         const auto lock = pages && !pages->empty() ? pages->front().lock : PageLock::none;
         session = DocumentSession::single(IdGenerator::generate(), std::move(document), std::move(filePath), isDirty,
                                           lock, std::nullopt, std::move(communityEdit));

@@ -43,7 +43,8 @@ class DocumentSessionManager : public Notifier<DocumentSessionList>,
 
     // Opening and the project binding.
     void openSession(EditorDocumentState document, std::optional<std::string> filePath, bool isDirty,
-                     OpaqueValue communityEdit = nullptr, std::optional<std::vector<PageState>> pages = std::nullopt);
+                     OpaqueValue communityEdit = nullptr, std::optional<std::vector<PageState>> pages = std::nullopt,
+                     bool seedWatermark = true);
     void syncActiveBinding(const ProjectState& project) override;
     void markSessionDirty(const std::string& sessionId);
 

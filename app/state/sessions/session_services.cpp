@@ -16,6 +16,7 @@ const Provider<SessionServices> sessionServicesProvider([](Ref&) {
     services.reimagineSessionOpen = [] { return false; };
     services.cancelReimagineSession = [] {};
     services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };
+    services.seedWatermarkPreset = [](EditorDocumentState document) { return document; };
     return services;
 });
 

@@ -1,5 +1,6 @@
 // What the document sessions call on neighbours that live elsewhere: the pending stroke bakes,
-// the AppIcon reimagine session, the canvas pane geometry and the autosave writer. The
+// the AppIcon reimagine session, the canvas pane geometry, the
+// watermark preset and the autosave writer. The
 // application overrides this provider; by default nothing is pending or open and autosave has
 // nowhere to write.
 #pragma once
@@ -32,6 +33,8 @@ struct SessionServices {
     // ends the session and closes the AppIcon AI panel.
     std::function<void()> cancelReimagineSession;
     std::function<std::optional<QSizeF>(const std::string& sessionId)> paneSizeFor;
+    // The document with the user's watermark preset applied when it has no watermark of its own.
+    std::function<EditorDocumentState(EditorDocumentState document)> seedWatermarkPreset;
     // Writes the autosave file; none when there is no project file service.
     std::function<Task<void>(AutosavePayload payload)> writeAutosave;
 };

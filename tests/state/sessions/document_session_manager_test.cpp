@@ -180,6 +180,24 @@ TEST(DocumentSessionManager, ClosingAParentClosesTheSessionsThatEditItsSmartObje
     EXPECT_EQ(*disposed, 1);
 }
 
+TEST(DocumentSessionManager, OnlyNewUnsavedDocumentsTakeTheWatermarkPresetAndGivenPagesKeepTheirLock) {
+    SessionFixture f;
+    f.neighbours->watermarkPreset = true;
+    f.manager().openSession(SessionFixture::document("New"), std::nullopt, true);
+    EXPECT_EQ(f.liveDocument().name, "New (watermarked)");
+    f.manager().openSession(SessionFixture::document("Opened"), std::string("/w/o.vireldeck"), false);
+    EXPECT_EQ(f.liveDocument().name, "Opened");
+    f.manager().openSession(SessionFixture::document("Plain"), std::nullopt, true, nullptr, std::nullopt, false);
+    EXPECT_EQ(f.liveDocument().name, "Plain");
+
+    auto locked = PageState::initial(SessionFixture::document("Given"), "given", "Page 1", PageLock::content);
+    f.manager().openSession(SessionFixture::document("Locked"), std::string("/w/l.vireldeck"), false, nullptr,
+                            std::vector<PageState>{locked});
+    ASSERT_EQ(f.manager().pages().size(), 1u);
+    EXPECT_EQ(f.manager().pages()[0].lock, PageLock::content);
+    EXPECT_EQ(f.liveDocument().name, "Locked");
+}
+
 TEST(DocumentSessionManager, ActivePageOriginFollowsPagesSizesAndDisplayMode) {
     SessionFixture f;
     f.container.notifier(canvasDisplayModeProvider).setState(CanvasDisplayMode::scrollAllPages);

@@ -56,7 +56,8 @@ struct FakeNeighbours {
     int reimagineCancelled = 0;
     std::vector<AutosavePayload> autosaves;
     std::vector<std::string> titles;
-    bool holdWrites = false;  // autosave writes wait until this is cleared
+    bool watermarkPreset = false;  // the user keeps an enabled watermark preset
+    bool holdWrites = false;       // autosave writes wait until this is cleared
 };
 
 inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStorage> storage,
@@ -76,6 +77,10 @@ inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStora
             ++neighbours->reimagineCancelled;
         };
         services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };
+        services.seedWatermarkPreset = [neighbours](EditorDocumentState document) {
+            if (neighbours->watermarkPreset) document.name += " (watermarked)";
+            return document;
+        };
         services.writeAutosave = [neighbours](AutosavePayload payload) -> Task<void> {
             neighbours->autosaves.push_back(std::move(payload));
             while (neighbours->holdWrites) {
