@@ -3,7 +3,7 @@
 // session's steps in that context. Before then they answer that the editor is not ready.
 #pragma once
 
-#include "editor/runtime/command_context.h"
+#include "commands/history/command_context.h"
 #include "framework/providers/providers.h"
 
 #include <optional>

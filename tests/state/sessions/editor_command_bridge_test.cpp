@@ -13,7 +13,8 @@ TEST(EditorCommandBridge, ToolsAreToldTheEditorIsNotReadyUntilTheRuntimePublishe
     EXPECT_EQ(std::get<std::string>(refusal), "the editor is not ready");
 
     CommandContext context;
-    context.pages = reinterpret_cast<DocumentSessionManager*>(&container);
+    // Compared by identity only, never followed.
+    context.pages = reinterpret_cast<ProjectPagesController*>(&container);
     container.notifier(editorCommandBridgeProvider).publish(context);
     auto bridge = editorCommandBridgeOrRefusal(container);
     ASSERT_TRUE(std::holds_alternative<EditorCommandBridge>(bridge));

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <csignal>
 #include <fstream>
@@ -125,11 +126,22 @@ TEST(ProjectFileWriter, KillingASaveAnywhereLeavesTheOldOrTheNewProject) {
     std::mt19937 random(7);
     int sawNew = 0;
     for (int round = 0; round < 50; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            // Encodes and writes, as a save does, then writes the old one back, over and over.
-            for (int i = 0;; ++i) writeProjectFileSafely(target, i % 2 == 0 ? archiveOf('n', 1 << 20) : old);
+            // Encodes and writes, as a save does, then writes the old one back, over and over; says
+            // when the first save is in, so a busy machine cannot make every round end before it.
+            for (int i = 0;; ++i) {
+                writeProjectFileSafely(target, i % 2 == 0 ? archiveOf('n', 1 << 20) : old);
+                if (i == 0) ::close(ready[1]);
+            }
         }
+        ::close(ready[1]);
+        char byte;
+        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
