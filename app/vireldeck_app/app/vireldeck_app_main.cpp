@@ -6,17 +6,20 @@
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "services/showcase/renderer/showcase_renderer.h"
+#include "services/storage/app_data_directory.h"
 #include "services/storage/json_file_store.h"
 #include "services/updates/update_service.h"
 #include "state/preferences/presentation_wiring.h"
 #include "state/services/analytics_providers.h"
+#include "state/sessions/document_session_manager.h"
 #include "state/updates/update_providers.h"
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
 #include "vireldeck_app/app/error_hooks.h"
-#include "vireldeck_app/app/pending_project.h"
+#include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_home.h"
+#include "vireldeck_app/app/vireldeck_project.h"
 #include "vireldeck_app/app/vireldeck_startup.h"
 
 #include <QCoreApplication>
@@ -35,7 +38,7 @@ struct AppRuntime {
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<WindowManager> window;
     std::unique_ptr<WindowStateService> windowState;
-    std::unique_ptr<PendingProject> project;
+    std::unique_ptr<VireldeckProject> project;
 };
 
 AppRuntime& runtime() {
@@ -54,10 +57,12 @@ int runVireldeckApp(const HostBinding& binding) {
     Task<void> language = loadStartupLanguage(*preferences);
     (void)language;
 
-    app.container = std::make_unique<ProviderContainer>(std::vector<Override>{
+    std::vector<Override> overrides{
         preferenceStoreProvider.overrideWithValue(preferences),
         appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
-        analyticsAppContextFromPreferences()});
+        analyticsAppContextFromPreferences(), newProjectDocumentOverride()};
+    for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+    app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);
     installErrorHooks(*app.container);
 
@@ -77,7 +82,9 @@ int runVireldeckApp(const HostBinding& binding) {
     };
     hooks.disposeRenderer = [] { return ShowcaseRenderer::disposeIfStarted(); };
     hooks.settleStores = [] { return JsonFileStore::settle(); };
-    app.project = std::make_unique<PendingProject>();
+    const std::filesystem::path media = AppDataDirectory::resolveNow() / "vireldeck" / "media";
+    app.project = std::make_unique<VireldeckProject>(*app.container,
+                                                     std::make_unique<SystemVireldeckFileDialogs>(*preferences), media);
     auto* home = new VireldeckHome(*app.container, *app.window, *app.project, std::move(hooks), binding.contentHost);
     auto* layout = new QVBoxLayout(binding.contentHost);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,235 @@
+#include "vireldeck_app/app/vireldeck_project.h"
+
+#include "core/l10n/localized.h"
+#include "framework/logging/log.h"
+#include "framework/providers/provider_container.h"
+#include "services/project/archive/project_file_writer.h"
+#include "services/project/archive/saves_in_flight.h"
+#include "services/shell/bookmark_store.h"
+#include "services/studio/appicon_studio_state.h"
+#include "services/vireldeck/vireldeck_file_exception.h"
+#include "services/vireldeck/vireldeck_project_file.h"
+#include "state/documents/document/editor_document_notifier.h"
+#include "state/project/project_notifier.h"
+#include "state/sessions/document_session_manager.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "state/studio/appicon_studio_launch.h"
+#include "ui/widgets/tessaryn_notice_controller.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace vd {
+namespace {
+
+constexpr std::int64_t kLargeFileBytes = 104857600;
+
+std::optional<std::string> readWholeFile(const QString& path, std::string& error) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path.toStdString();
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path.toStdString();
+        return std::nullopt;
+    }
+    return bytes.str();
+}
+
+// Counts as a save in flight from construction to destruction, so quitting waits for it.
+class TrackedSave {
+  public:
+    TrackedSave() : _end(SavesInFlight::shared().begin()) {}
+    ~TrackedSave() {
+        if (_end) _end();
+    }
+    TrackedSave(const TrackedSave&) = delete;
+    TrackedSave& operator=(const TrackedSave&) = delete;
+
+  private:
+    SavesInFlight::End _end;
+};
+
+QString lastSegment(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    return path.mid(cut + 1);
+}
+
+}  // namespace
+
+VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
+                                   std::filesystem::path mediaDirectory)
+    : _container(container), _dialogs(std::move(dialogs)), _mediaDirectory(std::move(mediaDirectory)) {}
+
+QString VireldeckProject::titleFor(const QString& path) {
+    if (path.isEmpty()) return localized("Untitled");
+    QString name = lastSegment(path);
+    if (name.endsWith(QStringLiteral(".vireldeck"), Qt::CaseInsensitive)) name.chop(10);
+    return name;
+}
+
+QString VireldeckProject::filePath() const {
+    const std::optional<std::string>& path = _container.read(projectProvider).filePath;
+    return path ? QString::fromStdString(*path) : QString();
+}
+
+bool VireldeckProject::isDirty() const {
+    return _container.read(projectProvider).isDirty;
+}
+
+bool VireldeckProject::hasActiveSession() const {
+    return _container.read(documentSessionManagerProvider).activeId.has_value();
+}
+
+QString VireldeckProject::windowTitle() const {
+    _container.read(projectProvider);
+    return QString::fromStdString(_container.notifier(projectProvider).windowTitle());
+}
+
+std::vector<std::string> VireldeckProject::openSessionIds() const {
+    std::vector<std::string> ids;
+    for (const DocumentSession& session : _container.read(documentSessionManagerProvider).sessions)
+        ids.push_back(session.id);
+    return ids;
+}
+
+Task<void> VireldeckProject::closeSessionsExcept(std::vector<std::string> ids) {
+    DocumentSessionManager& sessions = _container.notifier(documentSessionManagerProvider);
+    for (std::string id : ids) co_await sessions.closeTab(std::move(id));
+}
+
+Task<void> VireldeckProject::newProject() {
+    const std::vector<std::string> previous = openSessionIds();
+    openRandomAppIconStudioIn(_container);
+    co_await closeSessionsExcept(previous);
+    _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
+    _container.notifier(projectProvider).markDirtyCleared();
+}
+
+Task<void> VireldeckProject::open(QString path, VireldeckOpenSource source) {
+    std::string error;
+    std::optional<std::string> bytes = readWholeFile(path, error);
+    if (!bytes) {
+        logWarning("vireldeck open", error);
+        showTessarynNotice(localized("The project could not be read."), NoticeKind::error);
+        co_return;
+    }
+    co_await openBytes(std::move(*bytes), path, source);
+}
+
+Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, VireldeckOpenSource source) {
+    std::optional<VireldeckOpen> opened;
+    std::optional<std::string> refusal;
+    try {
+        opened = co_await decodeVireldeck(std::move(bytes), _mediaDirectory);
+    } catch (const VireldeckFileException& error) {
+        logWarning("vireldeck open", error.what());
+        refusal = error.refusalMessage();
+    }
+    if (refusal) {
+        showTessarynNotice(localized(QString::fromStdString(*refusal)), NoticeKind::error);
+        co_return false;
+    }
+    const std::vector<std::string> previous = openSessionIds();
+    DocumentSessionManager& sessions = _container.notifier(documentSessionManagerProvider);
+    sessions.openSession(std::move(opened->document), path.toStdString(), false, nullptr, std::nullopt, false);
+    if (const std::optional<std::string> id = sessions.activeSessionId())
+        _container.notifier(appIconStudioProvider).startFromMeta(opened->appIconMeta, *id);
+    co_await closeSessionsExcept(previous);
+    static_cast<void>(_recents.add(path.toStdString()));
+    if (onOpened) onOpened(source);
+    co_return true;
+}
+
+Task<void> VireldeckProject::openWithDialog() {
+    const std::optional<QString> path = co_await _dialogs->pickOpenPath();
+    if (path) co_await open(*path, VireldeckOpenSource::open);
+}
+
+Task<void> VireldeckProject::save(bool saveAs) {
+    co_await saveTo(std::nullopt, saveAs);
+}
+
+Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) {
+    DocumentSessionManager& sessions = _container.notifier(documentSessionManagerProvider);
+    if (!sessions.activeSessionId()) co_return false;
+    if (!target) {
+        const QString current = filePath();
+        if (saveAs || current.isEmpty()) {
+            target = co_await _dialogs->pickSavePath(titleFor(current));
+            if (!target) co_return false;
+        } else {
+            target = current;
+        }
+    }
+    const TrackedSave tracked;
+    const PageState page = sessions.captureActive();
+    const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
+    std::optional<VireldeckEncoded> encoded;
+    std::optional<std::string> failure;
+    try {
+        encoded = co_await encodeVireldeck(meta, page.document);
+        writeProjectFileSafely(target->toStdString(), encoded->bytes);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (failure) {
+        logWarning("vireldeck save", *failure);
+        showTessarynNotice(localized("The project could not be saved."), NoticeKind::error);
+        co_return false;
+    }
+    BookmarkStore::mint(target->toStdString());
+    _container.notifier(projectProvider).markSaved(target->toStdString(), false);
+    static_cast<void>(_recents.add(target->toStdString()));
+    for (const std::string& missing : encoded->missing)
+        showTessarynNotice(
+            localized("%@ was not found and is not in the project.", {lastSegment(QString::fromStdString(missing))}),
+            NoticeKind::warning);
+    const auto size = static_cast<std::int64_t>(encoded->bytes.size());
+    if (size > kLargeFileBytes)
+        showTessarynNotice(localized("Saved - %@ MB with its media.",
+                                     {QString::number(static_cast<std::int64_t>(std::ceil(size / 1048576.0)))}),
+                           NoticeKind::success);
+    if (onSaved) onSaved(encoded->mediaBytes);
+    co_return true;
+}
+
+Task<bool> VireldeckProject::settleUnsaved(Ask ask) {
+    if (!isDirty()) co_return true;
+    const VireldeckUnsavedChoice choice = co_await ask(titleFor(filePath()));
+    if (choice == VireldeckUnsavedChoice::save) co_return co_await saveTo(std::nullopt, false);
+    co_return choice == VireldeckUnsavedChoice::discard;
+}
+
+Task<std::vector<QString>> VireldeckProject::loadRecents() {
+    std::vector<QString> paths;
+    for (const std::string& path : co_await _recents.load()) paths.push_back(QString::fromStdString(path));
+    co_return paths;
+}
+
+Task<bool> VireldeckProject::resolveRecent(QString path) {
+    co_return VireldeckRecents::resolveRecent(path.toStdString()).has_value();
+}
+
+Task<void> VireldeckProject::removeRecent(QString path) {
+    co_await _recents.remove(path.toStdString());
+}
+
+void VireldeckProject::setOnChanged(std::function<void()> onChange) {
+    _onChange = std::move(onChange);
+    _watches.clear();
+    _watches.push_back(_container.listen(projectProvider, [this](const ProjectState&) {
+        if (_onChange) _onChange();
+    }));
+    _watches.push_back(_container.listen(documentSessionManagerProvider, [this](const DocumentSessionList&) {
+        if (_onChange) _onChange();
+    }));
+}
+
+}  // namespace vd

@@ -1,0 +1,66 @@
+// The open product project of the window: it opens a project file in place of whatever is open,
+// saves the open project to one, starts a new project and settles unsaved changes. Its content is
+// the active document session; its status is the project state (file path and dirty flag).
+#pragma once
+
+#include "vireldeck_app/app/vireldeck_file_dialogs.h"
+#include "vireldeck_app/app/vireldeck_project_port.h"
+
+#include "framework/lifetime/subscription.h"
+#include "services/vireldeck/vireldeck_recents.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vd {
+
+class ProviderContainer;
+
+class VireldeckProject : public VireldeckProjectPort {
+  public:
+    VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
+                     std::filesystem::path mediaDirectory);
+
+    // "Untitled" for none; else the file name without a final ".vireldeck" (any case).
+    static QString titleFor(const QString& path);
+
+    QString filePath() const override;
+    bool isDirty() const override;
+    bool hasActiveSession() const override;
+    QString windowTitle() const override;
+
+    Task<void> newProject() override;
+    Task<void> open(QString path, VireldeckOpenSource source) override;
+    Task<void> openWithDialog() override;
+    Task<void> save(bool saveAs) override;
+    Task<bool> settleUnsaved(Ask ask) override;
+
+    // The operations behind the port, answering whether they succeeded.
+    Task<bool> openBytes(std::string bytes, QString path, VireldeckOpenSource source);
+    Task<bool> saveTo(std::optional<QString> target, bool saveAs);
+
+    Task<std::vector<QString>> loadRecents() override;
+    Task<bool> resolveRecent(QString path) override;
+    Task<void> removeRecent(QString path) override;
+
+    void setOnChanged(std::function<void()> onChange) override;
+
+    std::function<void(VireldeckOpenSource)> onOpened;
+    std::function<void(std::int64_t mediaBytes)> onSaved;
+
+  private:
+    Task<void> closeSessionsExcept(std::vector<std::string> ids);
+    std::vector<std::string> openSessionIds() const;
+
+    ProviderContainer& _container;
+    std::unique_ptr<VireldeckFileDialogs> _dialogs;
+    std::filesystem::path _mediaDirectory;
+    VireldeckRecents _recents;
+    std::function<void()> _onChange;
+    std::vector<Subscription> _watches;
+};
+
+}  // namespace vd

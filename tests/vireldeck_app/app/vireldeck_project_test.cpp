@@ -1,0 +1,98 @@
+#include "vireldeck_app/app/vireldeck_project.h"
+
+#include "core/config/preference_store_provider.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "services/storage/storage_test_support.h"
+#include "state/project/project_notifier.h"
+#include "state/sessions/document_session_manager.h"
+#include "vireldeck_app/app/new_project_document.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptedDialogs : VireldeckFileDialogs {
+    std::optional<QString> savePath;
+    std::vector<QString> suggested;
+    Task<std::optional<QString>> pickSavePath(QString name) override {
+        suggested.push_back(name);
+        co_return savePath;
+    }
+    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
+};
+
+class VireldeckProjectTest : public test::AppDataFolders {
+  protected:
+    void SetUp() override {
+        AppDataFolders::SetUp();
+        std::vector<Override> overrides{
+            preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+            newProjectDocumentOverride()};
+        for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        project = std::make_unique<VireldeckProject>(*container, std::move(scripted), root / "media");
+    }
+    void TearDown() override {
+        project.reset();
+        container.reset();
+        AppDataFolders::TearDown();
+    }
+
+    std::unique_ptr<ProviderContainer> container;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<VireldeckProject> project;
+};
+
+TEST(VireldeckProjectTitle, CutsTheExtensionInAnyCase) {
+    EXPECT_EQ(VireldeckProject::titleFor(""), "Untitled");
+    EXPECT_EQ(VireldeckProject::titleFor("/a/Demo.vireldeck"), "Demo");
+    EXPECT_EQ(VireldeckProject::titleFor("C:\\a\\Demo.VIRELDECK"), "Demo");
+    EXPECT_EQ(VireldeckProject::titleFor("/a/Demo.vireldeck.bak"), "Demo.vireldeck.bak");
+}
+
+TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
+    QCoro::waitFor(project->newProject());
+    EXPECT_TRUE(project->hasActiveSession());
+    EXPECT_FALSE(project->isDirty());
+    EXPECT_EQ(project->windowTitle(), "Untitled - Vireldeck");
+    EXPECT_TRUE(QCoro::waitFor(project->settleUnsaved([](const QString&) -> Task<VireldeckUnsavedChoice> {
+        ADD_FAILURE() << "a clean project never asks";
+        co_return VireldeckUnsavedChoice::cancel;
+    })));
+
+    // The panel is cancelled: nothing happens.
+    EXPECT_FALSE(QCoro::waitFor(project->saveTo(std::nullopt, false)));
+    const fs::path target = root / "projects" / "Launch.vireldeck";
+    fs::create_directories(target.parent_path());
+    dialogs->savePath = QString::fromStdString(target.string());
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(std::nullopt, false)));
+    EXPECT_EQ(dialogs->suggested.front(), "Untitled") << "a project never saved suggests the untitled name";
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+    EXPECT_EQ(project->windowTitle(), "Launch - Vireldeck");
+
+    QCoro::waitFor(project->newProject());
+    EXPECT_TRUE(project->filePath().isEmpty());
+    QCoro::waitFor(project->open(QString::fromStdString(target.string()), VireldeckOpenSource::open));
+    EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+    EXPECT_FALSE(project->isDirty());
+    EXPECT_EQ(container->read(documentSessionManagerProvider).sessions.size(), 1u) << "the new one replaced the old";
+    const std::vector<QString> recents = QCoro::waitFor(project->loadRecents());
+    ASSERT_FALSE(recents.empty());
+    EXPECT_EQ(recents.front(), QString::fromStdString(target.string()));
+
+    // A file that cannot be read leaves the open project as it was.
+    QCoro::waitFor(
+        project->open(QString::fromStdString((root / "gone.vireldeck").string()), VireldeckOpenSource::open));
+    EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+}
+
+}  // namespace
+}  // namespace vd
