@@ -38,16 +38,26 @@ struct Edge {
     double at(double x, double y) const { return a * x + b * y + c; }
 };
 
-Edge edgeOf(QPointF from, QPointF to) {
+// The coefficients alone: enough to test on which side of the edge a point lies.
+Edge lineOf(QPointF from, QPointF to) {
     Edge e;
     e.a = from.y() - to.y();
     e.b = to.x() - from.x();
     e.c = from.x() * to.y() - to.x() * from.y();
+    return e;
+}
+
+Edge edgeOf(QPointF from, QPointF to, bool outline) {
+    Edge e = lineOf(from, to);
+    e.outline = outline;
     e.owns = e.a > 0 || (e.a == 0 && e.b > 0);
-    const double length = std::hypot(e.a, e.b);
-    e.invLength = length > 0 ? 1 / length : 0;
     e.invA = e.a != 0 ? 1 / e.a : 0;
-    e.outlineReach = -0.5 * length;
+    if (outline) {
+        // Only outline edges measure distances; the square root is dear in a mesh of many cells.
+        const double length = std::hypot(e.a, e.b);
+        e.invLength = length > 0 ? 1 / length : 0;
+        e.outlineReach = -0.5 * length;
+    }
     return e;
 }
 
@@ -101,47 +111,38 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
     return same;
 }
 
-// How many triangles use each undirected edge, by the (merged) vertex numbers of its ends.
-class EdgeCounts {
-  public:
-    EdgeCounts(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
-        std::size_t size = 64;
-        while (size < triangles.size() * 6) size *= 2;
-        _keys.assign(size, kEmpty);
-        _counts.assign(size, 0);
-        for (const auto& t : triangles)
-            for (int k = 0; k < 3; ++k) ++_counts[slotOf(keyOf(same[t[k]], same[t[(k + 1) % 3]]), true)];
-    }
-
-    int count(std::uint32_t a, std::uint32_t b) const {
-        const std::size_t slot = slotOf(keyOf(a, b), false);
-        return slot == std::size_t(-1) ? 0 : _counts[slot];
-    }
-
-  private:
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
-
-    static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b) {
-        return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
-    }
-
-    std::size_t slotOf(std::uint64_t key, bool insert) const {
-        const std::size_t mask = _keys.size() - 1;
-        std::size_t slot = std::size_t(mixBits(key)) & mask;
-        while (_keys[slot] != key) {
-            if (_keys[slot] == kEmpty) {
-                if (!insert) return std::size_t(-1);
-                const_cast<std::vector<std::uint64_t>&>(_keys)[slot] = key;
-                return slot;
-            }
-            slot = (slot + 1) & mask;
+// For every triangle, bit k set when its edge from vertex k to vertex k + 1 lies on the mesh's
+// outline: no other triangle uses it (ends compared by their merged vertex numbers). Each edge
+// is filed under its lower end, sorted there, and counted in its short sorted run: the lists
+// stay in cache, where a hash of all edges missed it on nearly every look-up.
+std::vector<std::uint8_t> outlineEdges(const std::vector<std::array<int, 3>>& triangles,
+                                       const std::vector<std::uint32_t>& same) {
+    const auto endsOf = [&](const std::array<int, 3>& t, int k) {
+        const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
+        return std::pair<std::uint32_t, std::uint32_t>(std::min(a, b), std::max(a, b));
+    };
+    std::vector<std::uint32_t> start(same.size() + 1, 0);
+    for (const auto& t : triangles)
+        for (int k = 0; k < 3; ++k) ++start[endsOf(t, k).first + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1), others(std::size_t(start.back()));
+    for (const auto& t : triangles)
+        for (int k = 0; k < 3; ++k) {
+            const auto [low, high] = endsOf(t, k);
+            others[fill[low]++] = high;
         }
-        return slot;
-    }
-
-    std::vector<std::uint64_t> _keys;
-    std::vector<int> _counts;
-};
+    for (std::size_t v = 0; v + 1 < start.size(); ++v)
+        if (start[v + 1] - start[v] > 1) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
+    std::vector<std::uint8_t> outline(triangles.size(), 0);
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const auto [low, high] = endsOf(triangles[i], k);
+            const auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
+            const auto at = std::lower_bound(first, last, high);
+            if (at + 1 == last || at[1] != high) outline[i] |= std::uint8_t(1 << k);
+        }
+    return outline;
+}
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     std::vector<std::array<int, 3>> out;
@@ -211,8 +212,10 @@ class Sampler {
         const std::int64_t maxU = std::int64_t(p.width - 1) << 16, maxV = std::int64_t(p.height - 1) << 16;
         const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < maxU && std::min(fv, lastV) >= 0 &&
                             std::max(fv, lastV) < maxV;
-        if (inside && dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0) {
-            // Texel centres one to one: the filter weights are all zero, the texels pass as they are.
+        if (dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0 && fu >= 0 && lastU <= maxU &&
+            fv >= 0 && fv <= maxV) {
+            // Texel centres one to one: the weights of the neighbours are all zero, so the texels
+            // pass as they are, up to and including the last column and row (whatever the tiling).
             const u8* texels = p.bits + (fv >> 16) * p.stride + (fu >> 16) * 4;
             std::memcpy(out, texels, std::size_t(count) * 4);
             return;
@@ -280,13 +283,9 @@ class Sampler {
     bool _clamped = false;
 };
 
-// Whether pixel centre (px, py) is inside the triangle's edges (coverage aside).
-inline bool passes(const Triangle& tri, double px, double py) {
-    for (const Edge& e : tri.edges) {
-        const double value = e.at(px, py);
-        if (e.outline ? !(value * e.invLength + 0.5 > 0) : (value < 0 || (value == 0 && !e.owns))) return false;
-    }
-    return true;
+// Whether a pixel centre where edge e has the given value lies on its inner side (coverage aside).
+inline bool passesEdge(const Edge& e, double value) {
+    return e.outline ? value * e.invLength + 0.5 > 0 : (value > 0 || (value == 0 && e.owns));
 }
 
 // The pixels [first, last) of row y whose centres pass the triangle's edge tests.
@@ -304,8 +303,17 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
             hi = std::min(hi, std::ceil(x) + 1);
     }
     int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
-    while (first < last && !passes(tri, first + 0.5, py)) ++first;
-    while (last > first && !passes(tri, last - 0.5, py)) --last;
+    // An edge's test is monotonic along the row (rounding never reverses an order), so each
+    // edge only moves the end it faces, and only across the pixel or two the estimate misses.
+    for (const Edge& e : tri.edges) {
+        if (e.a > 0) {
+            while (first < last && !passesEdge(e, e.at(first + 0.5, py))) ++first;
+        } else if (e.a < 0) {
+            while (last > first && !passesEdge(e, e.at(last - 0.5, py))) --last;
+        } else if (first < last && !passesEdge(e, e.at(first + 0.5, py))) {
+            last = first;
+        }
+    }
     return {first, last};
 }
 
@@ -336,7 +344,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    const EdgeCounts edgeUse(indexTriangles, same);
+    const std::vector<std::uint8_t> outline = outlineEdges(indexTriangles, same);
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
@@ -364,14 +372,14 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const auto setUp = [&](int index, Triangle& tri) {
         std::array<int, 3> t = indexTriangles[index];
         std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
-        if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
+        // Which of the triangle's own edges each edge k is, once the order is made clockwise.
+        std::array<int, 3> edgeAt{0, 1, 2};
+        if (lineOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
             std::swap(t[1], t[2]);
             std::swap(d[1], d[2]);
+            edgeAt = {2, 1, 0};
         }
-        for (int k = 0; k < 3; ++k) {
-            tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
-            tri.edges[k].outline = edgeUse.count(same[t[k]], same[t[(k + 1) % 3]]) == 1;
-        }
+        for (int k = 0; k < 3; ++k) tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3], (outline[index] >> edgeAt[k] & 1) != 0);
         const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
         if (!(area2 > 0)) return false;
         const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
