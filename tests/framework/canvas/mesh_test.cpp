@@ -109,6 +109,34 @@ TEST(MeshTest, warpedGridHasNoSeamsAndNoOverlaps) {
     EXPECT_GT(checked, 60000);
 }
 
+// Either winding, shared indices or repeated positions: the same quad, anti-aliased only along
+// its outline, with no seam on the diagonal the two triangles share.
+TEST(MeshTest, windingAndSharingDoNotChangeWhichEdgesAreOutline) {
+    const std::vector<QPointF> corners{{10.3, 10.6}, {50.7, 12.2}, {47.4, 40.2}, {8.9, 37.5}};
+    const auto draw = [&](const TriangleMesh& mesh) {
+        QImage image = test::blankCanvasImage(64, 56);
+        Paint paint;
+        paint.color = 0xFF2050E0u;
+        Canvas(image).drawMesh(mesh, BlendMode::srcOver, paint);
+        return image;
+    };
+    TriangleMesh shared;
+    shared.positions = corners;
+    shared.indices = {0, 1, 2, 0, 2, 3};
+    const QImage expected = draw(shared);
+    EXPECT_EQ(test::pixelAt(expected, 29, 25)[3], 255);  // on the diagonal
+    const int edgeAlpha = test::pixelAt(expected, 9, 24)[3];
+    EXPECT_GT(edgeAlpha, 0);
+    EXPECT_LT(edgeAlpha, 255);
+
+    TriangleMesh reversed = shared;
+    reversed.indices = {0, 2, 1, 3, 2, 0};
+    TriangleMesh repeated;
+    repeated.positions = {corners[2], corners[0], corners[1], corners[3], corners[0], corners[2]};
+    for (const TriangleMesh& mesh : {reversed, repeated})
+        EXPECT_EQ(test::maxChannelDifference(draw(mesh), expected), 0);
+}
+
 TEST(MeshTest, vertexColoursAloneAndOverTheShader) {
     TriangleMesh mesh;
     mesh.positions = {{0, 0}, {60, 0}, {0, 60}};
