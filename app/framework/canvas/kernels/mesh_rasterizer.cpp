@@ -61,6 +61,19 @@ Edge edgeOf(QPointF from, QPointF to, bool outline) {
     return e;
 }
 
+// std::floor and std::ceil, exactly, without the library call the baseline instruction set
+// needs: they run a few times for every span.
+inline double floorOf(double x) {
+    if (!(std::abs(x) < 0x1p52)) return std::floor(x);  // already whole, or not a number
+    const double t = double(std::int64_t(x));
+    return t > x ? t - 1 : t;
+}
+inline double ceilOf(double x) {
+    if (!(std::abs(x) < 0x1p52)) return std::ceil(x);
+    const double t = double(std::int64_t(x));
+    return t < x ? t + 1 : t;
+}
+
 // A quantity that varies linearly over the device plane: v(x, y) = dx·x + dy·y + v0.
 struct Linear {
     double dx = 0, dy = 0, v0 = 0;
@@ -73,6 +86,7 @@ struct Triangle {
     Linear u, v;                                   // image pixel coordinates at mip level 0
     std::array<Linear, 4> color;                   // premultiplied RGBA 0..255, when the mesh has colours
     int level = 0;                                 // mip level to sample
+    int order = 0;                                 // place in the mesh's list of triangles
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -205,7 +219,7 @@ class Sampler {
         // meshes and images drawn side by side agree.
         constexpr double kOne = 65536;
         constexpr double kLimit = double(1 << 30) * kOne;
-        auto fixed = [&](double x) { return std::int64_t(std::floor(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
+        auto fixed = [&](double x) { return std::int64_t(floorOf(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
         std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
         const std::int64_t dfu = fixed(du), dfv = fixed(dv);
         const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
@@ -298,9 +312,9 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
         const double threshold = e.outline ? e.outlineReach : 0.0;
         const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
         if (e.a > 0)
-            lo = std::max(lo, std::floor(x));
+            lo = std::max(lo, floorOf(x));
         else
-            hi = std::min(hi, std::ceil(x) + 1);
+            hi = std::min(hi, ceilOf(x) + 1);
     }
     int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
     // An edge's test is monotonic along the row (rounding never reverses an order), so each
@@ -451,12 +465,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             runStart = runEnd = 0;
         };
         // Shades the span of one triangle on row y into the row buffer at its place.
-        const auto shadeSpan = [&](const Triangle& tri, int y) {
-            auto [first, last] = spanOf(tri, y);
-            first = std::max(first, area.left());
-            last = std::min(last, area.right() + 1);
+        const auto shadeSpan = [&](const Triangle& tri, int y, int first, int last) {
             const int n = last - first;
-            if (n <= 0) return;
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
             const u8* coverage = nullptr;
@@ -508,22 +518,51 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         for (std::size_t index = 0; index < rows.size(); ++index) {
             if (rows[index].first >= bandBottom || rows[index].second <= bandTop) continue;
             mine.emplace_back();
-            if (!setUp(int(index), mine.back())) mine.pop_back();
+            if (setUp(int(index), mine.back()))
+                mine.back().order = int(index);
+            else
+                mine.pop_back();
         }
-        std::vector<const Triangle*> pending, active;
-        pending.reserve(mine.size());
-        for (const Triangle& tri : mine) pending.push_back(&tri);
-        std::sort(pending.begin(), pending.end(), [](const Triangle* a, const Triangle* b) { return a->top < b->top; });
+        // Stored in the order the rows meet them, so that each row reads them from memory in turn.
+        const auto byLeft = [](const Triangle* a, const Triangle* b) {
+            return a->left != b->left ? a->left < b->left : a->order < b->order;
+        };
+        std::sort(mine.begin(), mine.end(), [](const Triangle& a, const Triangle& b) {
+            return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
+        });
+        struct Span {
+            int first, last;
+            const Triangle* tri;
+        };
+        std::vector<const Triangle*> active;
+        std::vector<Span> spans;
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
             bool added = false;
-            for (; next < pending.size() && pending[next]->top <= y; ++next, added = true)
-                active.push_back(pending[next]);
+            for (; next < mine.size() && mine[next].top <= y; ++next, added = true) active.push_back(&mine[next]);
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
-            if (added)
-                std::sort(active.begin(), active.end(),
-                          [](const Triangle* a, const Triangle* b) { return a->left < b->left; });
-            for (const Triangle* shape : active) shadeSpan(*shape, y);
+            if (added) std::sort(active.begin(), active.end(), byLeft);
+            spans.clear();
+            bool ordered = true;
+            for (const Triangle* shape : active) {
+                auto [first, last] = spanOf(*shape, y);
+                first = std::max(first, area.left());
+                last = std::min(last, area.right() + 1);
+                if (last <= first) continue;
+                ordered &= spans.empty() || spans.back().first < first;
+                spans.push_back({first, last, shape});
+            }
+            // Spans that do not overlap touch each pixel once, so left to right gives the same
+            // picture and lets neighbouring spans reach the sink as one run; where they overlap,
+            // the order by the triangles' left sides holds.
+            if (!ordered)
+                std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+            bool disjoint = true;
+            for (std::size_t i = 1; i < spans.size() && disjoint; ++i) disjoint = spans[i - 1].last <= spans[i].first;
+            if (!disjoint && !ordered)
+                std::sort(spans.begin(), spans.end(),
+                          [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
+            for (const Span& span : spans) shadeSpan(*span.tri, y, span.first, span.last);
             flush(y);
         }
     });
