@@ -87,6 +87,10 @@ struct Triangle {
     std::array<Linear, 4> color;                   // premultiplied RGBA 0..255, when the mesh has colours
     int level = 0;                                 // mip level to sample
     int order = 0;                                 // place in the mesh's list of triangles
+    // Set when the image lies on the device pixels one to one: pixel (x, y) shows texel
+    // (x + shiftX, y + shiftY) of level 0, which the sampler copies without filtering.
+    bool shifted = false;
+    int shiftX = 0, shiftY = 0;
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -276,6 +280,16 @@ class Sampler {
         }
     }
 
+    // Copies count texels of level 0's row y from column x on when they all lie in the image:
+    // what sampleRow gives for texel centres one to one, whatever the tiling and quality
+    // (the neighbours' filter weights are zero). False, with nothing copied, otherwise.
+    bool copyTexels(int x, int y, int count, u8* out) const {
+        const Plane& p = _planes.front();
+        if (x < 0 || y < 0 || y >= p.height || x > p.width - count) return false;
+        std::memcpy(out, p.bits + y * p.stride + std::int64_t(x) * 4, std::size_t(count) * 4);
+        return true;
+    }
+
   private:
     struct Plane {
         const u8* bits;
@@ -431,6 +445,22 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
                 while (tri.level < maxLevel && scale >= double(2 << tri.level)) ++tri.level;
             }
+            tri.shifted = false;
+            if (tri.level == 0 && paint.image->quality != FilterQuality::none && std::abs(tri.u.v0) < 1 << 30 &&
+                std::abs(tri.v.v0) < 1 << 30) {
+                // Within 2^-20 of a whole-texel shift at every pixel centre of the bounds, the
+                // 16.16 coordinates the sampler would round to are exactly that shift; the
+                // rounding of the evaluation itself stays far below (coordinates are < 2^25).
+                tri.shiftX = int(std::lround(tri.u.v0));
+                tri.shiftY = int(std::lround(tri.v.v0));
+                const double farX = std::max(std::abs(tri.left + 0.5), std::abs(tri.right - 0.5));
+                const double farY = std::max(std::abs(tri.top + 0.5), std::abs(tri.bottom - 0.5));
+                const double offU =
+                    std::abs(tri.u.dx - 1) * farX + std::abs(tri.u.dy) * farY + std::abs(tri.u.v0 - tri.shiftX);
+                const double offV =
+                    std::abs(tri.v.dx) * farX + std::abs(tri.v.dy - 1) * farY + std::abs(tri.v.v0 - tri.shiftY);
+                tri.shifted = offU < 0x1p-20 && offV < 0x1p-20;
+            }
         }
         if (hasColors) {
             std::array<std::array<double, 4>, 3> c;
@@ -483,7 +513,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
             if (sampler) {
-                sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
+                if (!tri.shifted || !sampler->copyTexels(first + tri.shiftX, y + tri.shiftY, n, pixels))
+                    sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
             } else {
                 for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
             }
@@ -542,27 +573,35 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (; next < mine.size() && mine[next].top <= y; ++next, added = true) active.push_back(&mine[next]);
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
             if (added) std::sort(active.begin(), active.end(), byLeft);
-            spans.clear();
+            spans.resize(active.size());
+            std::size_t count = 0;
             bool ordered = true;
             for (const Triangle* shape : active) {
                 auto [first, last] = spanOf(*shape, y);
                 first = std::max(first, area.left());
                 last = std::min(last, area.right() + 1);
                 if (last <= first) continue;
-                ordered &= spans.empty() || spans.back().first < first;
-                spans.push_back({first, last, shape});
+                ordered &= count == 0 || spans[count - 1].first < first;
+                spans[count++] = {first, last, shape};
             }
             // Spans that do not overlap touch each pixel once, so left to right gives the same
             // picture and lets neighbouring spans reach the sink as one run; where they overlap,
-            // the order by the triangles' left sides holds.
-            if (!ordered)
-                std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+            // the order by the triangles' left sides holds. Sorted by insertion: the two halves
+            // of a cell share their left side, so the spans are nearly in order already.
+            const auto byFirst = [](const Span& a, const Span& b) { return a.first < b.first; };
+            if (!ordered) {
+                std::size_t moves = 0;
+                for (std::size_t i = 1; i < count && moves <= 4 * count; ++i)
+                    for (std::size_t j = i; j > 0 && byFirst(spans[j], spans[j - 1]); --j, ++moves)
+                        std::swap(spans[j], spans[j - 1]);
+                if (moves > 4 * count) std::sort(spans.begin(), spans.begin() + count, byFirst);
+            }
             bool disjoint = true;
-            for (std::size_t i = 1; i < spans.size() && disjoint; ++i) disjoint = spans[i - 1].last <= spans[i].first;
+            for (std::size_t i = 1; i < count && disjoint; ++i) disjoint = spans[i - 1].last <= spans[i].first;
             if (!disjoint && !ordered)
-                std::sort(spans.begin(), spans.end(),
+                std::sort(spans.begin(), spans.begin() + count,
                           [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
-            for (const Span& span : spans) shadeSpan(*span.tri, y, span.first, span.last);
+            for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
             flush(y);
         }
     });
