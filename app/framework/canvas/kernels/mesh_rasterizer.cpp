@@ -280,14 +280,13 @@ class Sampler {
         }
     }
 
-    // Copies count texels of level 0's row y from column x on when they all lie in the image:
-    // what sampleRow gives for texel centres one to one, whatever the tiling and quality
-    // (the neighbours' filter weights are zero). False, with nothing copied, otherwise.
-    bool copyTexels(int x, int y, int count, u8* out) const {
+    // The count texels of level 0's row y from column x on when they all lie in the image, else
+    // null: what sampleRow gives for texel centres one to one, whatever the tiling and quality
+    // (the neighbours' filter weights are zero).
+    const u8* texelsAt(int x, int y, int count) const {
         const Plane& p = _planes.front();
-        if (x < 0 || y < 0 || y >= p.height || x > p.width - count) return false;
-        std::memcpy(out, p.bits + y * p.stride + std::int64_t(x) * 4, std::size_t(count) * 4);
-        return true;
+        if (x < 0 || y < 0 || y >= p.height || x > p.width - count) return nullptr;
+        return p.bits + y * p.stride + std::int64_t(x) * 4;
     }
 
   private:
@@ -488,12 +487,17 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
         // Runs of fully covered pixels that follow each other on a row are handed on together:
         // a mesh's spans are short, and each hand-off costs more than a few pixels.
+        // Where the image's own texels are the pixels, the run points at them instead of copying.
         int runStart = 0, runEnd = 0;
+        const u8* runTexels = nullptr;
         const auto flush = [&](int y) {
             if (runEnd > runStart)
-                sink(y, runStart, runEnd - runStart, rgba.data() + std::int64_t(runStart - area.left()) * 4, nullptr);
+                sink(y, runStart, runEnd - runStart,
+                     runTexels ? runTexels : rgba.data() + std::int64_t(runStart - area.left()) * 4, nullptr);
             runStart = runEnd = 0;
+            runTexels = nullptr;
         };
+        const bool texelsAsTheyAre = sampler && !hasColors && alpha == 255;
         // Shades the span of one triangle on row y into the row buffer at its place.
         const auto shadeSpan = [&](const Triangle& tri, int y, int first, int last) {
             const int n = last - first;
@@ -511,9 +515,23 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 }
                 if (partial) coverage = cover.data();
             }
+            const u8* texels = tri.shifted ? sampler->texelsAt(first + tri.shiftX, y + tri.shiftY, n) : nullptr;
+            if (texels && texelsAsTheyAre && !coverage) {
+                if (runTexels && first == runEnd && texels == runTexels + std::int64_t(runEnd - runStart) * 4) {
+                    runEnd = last;
+                } else {
+                    flush(y);
+                    runStart = first;
+                    runEnd = last;
+                    runTexels = texels;
+                }
+                return;
+            }
             u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
             if (sampler) {
-                if (!tri.shifted || !sampler->copyTexels(first + tri.shiftX, y + tri.shiftY, n, pixels))
+                if (texels)
+                    std::memcpy(pixels, texels, std::size_t(n) * 4);
+                else
                     sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
             } else {
                 for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
@@ -534,7 +552,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             if (coverage) {
                 flush(y);
                 sink(y, first, n, pixels, coverage);
-            } else if (first == runEnd && runEnd > runStart) {
+            } else if (first == runEnd && runEnd > runStart && !runTexels) {
                 runEnd = last;
             } else {
                 flush(y);
