@@ -332,11 +332,25 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
     int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
     // An edge's test is monotonic along the row (rounding never reverses an order), so each
     // edge only moves the end it faces, and only across the pixel or two the estimate misses.
+    // The estimate is mostly one pixel short, so the first two candidates are both tested and
+    // picked without a branch that the row's many triangles would mispredict.
     for (const Edge& e : tri.edges) {
         if (e.a > 0) {
-            while (first < last && !passesEdge(e, e.at(first + 0.5, py))) ++first;
+            const bool at0 = passesEdge(e, e.at(first + 0.5, py)), at1 = passesEdge(e, e.at(first + 1.5, py));
+            if (at0 || at1) {
+                first = std::min(at0 ? first : first + 1, last);
+            } else {
+                first = std::min(first + 2, last);
+                while (first < last && !passesEdge(e, e.at(first + 0.5, py))) ++first;
+            }
         } else if (e.a < 0) {
-            while (last > first && !passesEdge(e, e.at(last - 0.5, py))) --last;
+            const bool at0 = passesEdge(e, e.at(last - 0.5, py)), at1 = passesEdge(e, e.at(last - 1.5, py));
+            if (at0 || at1) {
+                last = std::max(at0 ? last : last - 1, first);
+            } else {
+                last = std::max(last - 2, first);
+                while (last > first && !passesEdge(e, e.at(last - 0.5, py))) --last;
+            }
         } else if (first < last && !passesEdge(e, e.at(first + 0.5, py))) {
             last = first;
         }
