@@ -454,7 +454,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             tri.u = interpolate(us);
             tri.v = interpolate(vs);
-            if (mipmaps) {
+            if (mipmaps && maxLevel > 0) {
                 const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
                 while (tri.level < maxLevel && scale >= double(2 << tri.level)) ++tri.level;
             }
