@@ -80,6 +80,11 @@ struct Linear {
     double at(double x, double y) const { return dx * x + dy * y + v0; }
 };
 
+struct Key {
+    int top, left, order;
+    std::uint32_t slot;
+};
+
 struct Triangle {
     std::array<Edge, 3> edges;
     int top = 0, bottom = 0, left = 0, right = 0;  // device pixel bounds, inclusive-exclusive
@@ -575,24 +580,38 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
         };
         // Row by row, left to right: images are read and written in the order they lie in memory.
-        std::vector<Triangle> mine;
-        mine.reserve(std::min<std::size_t>(
+        // Kept per thread: fresh blocks this large come from the system, page faults and all.
+        thread_local std::vector<Triangle> keptSetUp, keptMine;
+        thread_local std::vector<Key> keptKeys;
+        std::vector<Triangle>& setUpHere = keptSetUp;
+        std::vector<Triangle>& mine = keptMine;
+        std::vector<Key>& keys = keptKeys;
+        setUpHere.clear();
+        mine.clear();
+        keys.clear();
+        setUpHere.reserve(std::min<std::size_t>(
             rows.size(), std::size_t(4) * rows.size() * (end - begin) / std::max(1, area.height()) + 64));
+        keys.reserve(setUpHere.capacity());
         for (std::size_t index = 0; index < rows.size(); ++index) {
             if (rows[index].first >= bandBottom || rows[index].second <= bandTop) continue;
-            mine.emplace_back();
-            if (setUp(int(index), mine.back()))
-                mine.back().order = int(index);
-            else
-                mine.pop_back();
+            Triangle& tri = setUpHere.emplace_back();
+            if (!setUp(int(index), tri)) {
+                setUpHere.pop_back();
+                continue;
+            }
+            tri.order = int(index);
+            keys.push_back({tri.top, tri.left, tri.order, std::uint32_t(setUpHere.size() - 1)});
         }
-        // Stored in the order the rows meet them, so that each row reads them from memory in turn.
+        // Stored in the order the rows meet them, so that each row reads them from memory in turn
+        // (sorted by small keys: a triangle is too large to move around while sorting).
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
+        });
+        mine.reserve(keys.size());
+        for (const Key& key : keys) mine.push_back(setUpHere[key.slot]);
         const auto byLeft = [](const Triangle* a, const Triangle* b) {
             return a->left != b->left ? a->left < b->left : a->order < b->order;
         };
-        std::sort(mine.begin(), mine.end(), [](const Triangle& a, const Triangle& b) {
-            return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
-        });
         struct Span {
             int first, last;
             const Triangle* tri;
