@@ -34,6 +34,10 @@ struct Edge {
     double invA = 0;          // 1 / a, or 0
     double outlineReach = 0;  // E at half a pixel outside the edge
     bool owns = false;        // pixels exactly on the edge belong to this side
+    // A vertical edge (b = 0) cuts every row at the same pixel: end holds that span end,
+    // worked out once for the triangle.
+    bool sameOnEveryRow = false;
+    int end = 0;
 
     double at(double x, double y) const { return a * x + b * y + c; }
 };
@@ -320,45 +324,46 @@ inline bool passesEdge(const Edge& e, double value) {
     return e.outline ? value * e.invLength + 0.5 > 0 : (value > 0 || (value == 0 && e.owns));
 }
 
-// The pixels [first, last) of row y whose centres pass the triangle's edge tests.
+// The first pixel in [left, right] from which on edge e (a > 0) passes on the row through py,
+// no further left than where the estimate puts it; right when none does. The estimate is
+// mostly one pixel short, so the first two candidates are both tested and picked without a
+// branch that the row's many triangles would mispredict.
+inline int spanStart(const Edge& e, double py, int left, int right) {
+    const double threshold = e.outline ? e.outlineReach : 0.0;
+    const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
+    int first = int(std::clamp(floorOf(x), double(left), double(right)));
+    const bool at0 = passesEdge(e, e.at(first + 0.5, py)), at1 = passesEdge(e, e.at(first + 1.5, py));
+    if (at0 || at1) return std::min(at0 ? first : first + 1, right);
+    first = std::min(first + 2, right);
+    while (first < right && !passesEdge(e, e.at(first + 0.5, py))) ++first;
+    return first;
+}
+
+// The mirror of spanStart for an edge with a < 0: one past the last pixel that passes.
+inline int spanEnd(const Edge& e, double py, int left, int right) {
+    const double threshold = e.outline ? e.outlineReach : 0.0;
+    const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
+    int last = int(std::clamp(ceilOf(x) + 1, double(left), double(right)));
+    const bool at0 = passesEdge(e, e.at(last - 0.5, py)), at1 = passesEdge(e, e.at(last - 1.5, py));
+    if (at0 || at1) return std::max(at0 ? last : last - 1, left);
+    last = std::max(last - 2, left);
+    while (last > left && !passesEdge(e, e.at(last - 0.5, py))) --last;
+    return last;
+}
+
+// The pixels [first, last) of row y whose centres pass the triangle's edge tests (empty when
+// first >= last). An edge's test is monotonic along the row (rounding never reverses an
+// order), so each edge bounds the end it faces on its own.
 std::pair<int, int> spanOf(const Triangle& tri, int y) {
     const double py = y + 0.5;
-    double lo = tri.left, hi = tri.right;
+    int first = tri.left, last = tri.right;
     for (const Edge& e : tri.edges) {
-        if (e.a == 0) continue;
-        // The pixel where the edge's test flips, give or take one: settled exactly below.
-        const double threshold = e.outline ? e.outlineReach : 0.0;
-        const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
         if (e.a > 0)
-            lo = std::max(lo, floorOf(x));
-        else
-            hi = std::min(hi, ceilOf(x) + 1);
-    }
-    int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
-    // An edge's test is monotonic along the row (rounding never reverses an order), so each
-    // edge only moves the end it faces, and only across the pixel or two the estimate misses.
-    // The estimate is mostly one pixel short, so the first two candidates are both tested and
-    // picked without a branch that the row's many triangles would mispredict.
-    for (const Edge& e : tri.edges) {
-        if (e.a > 0) {
-            const bool at0 = passesEdge(e, e.at(first + 0.5, py)), at1 = passesEdge(e, e.at(first + 1.5, py));
-            if (at0 || at1) {
-                first = std::min(at0 ? first : first + 1, last);
-            } else {
-                first = std::min(first + 2, last);
-                while (first < last && !passesEdge(e, e.at(first + 0.5, py))) ++first;
-            }
-        } else if (e.a < 0) {
-            const bool at0 = passesEdge(e, e.at(last - 0.5, py)), at1 = passesEdge(e, e.at(last - 1.5, py));
-            if (at0 || at1) {
-                last = std::max(at0 ? last : last - 1, first);
-            } else {
-                last = std::max(last - 2, first);
-                while (last > first && !passesEdge(e, e.at(last - 0.5, py))) --last;
-            }
-        } else if (first < last && !passesEdge(e, e.at(first + 0.5, py))) {
-            last = first;
-        }
+            first = std::max(first, e.sameOnEveryRow ? e.end : spanStart(e, py, tri.left, tri.right));
+        else if (e.a < 0)
+            last = std::min(last, e.sameOnEveryRow ? e.end : spanEnd(e, py, tri.left, tri.right));
+        else if (!passesEdge(e, e.at(tri.left + 0.5, py)))
+            return {first, first};
     }
     return {first, last};
 }
@@ -437,6 +442,12 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
         tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
         if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
+        // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
+        for (Edge& e : tri.edges) {
+            e.sameOnEveryRow = e.b == 0 && e.a != 0;
+            if (e.sameOnEveryRow)
+                e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
+        }
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
