@@ -404,6 +404,13 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // Device positions once per vertex; each band sets up the triangles that reach its rows.
     std::vector<QPointF> device(mesh.positions.size());
     for (std::size_t i = 0; i < device.size(); ++i) device[i] = clampPoint(ctm.map(mesh.positions[i]));
+    // And image positions once per vertex, rather than once for each triangle that uses it.
+    std::vector<QPointF> imagePoints;
+    if (paint.image) {
+        imagePoints.resize(mesh.positions.size());
+        for (std::size_t i = 0; i < imagePoints.size(); ++i)
+            imagePoints[i] = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
+    }
     // The mip levels the sampler needs, from how much each edge shrinks from texture to device.
     int maxLevel = 0;
     if (mipmaps) {
@@ -411,8 +418,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         for (const auto& t : indexTriangles)
             for (int k = 0; k < 3; ++k) {
                 const int i = t[k], j = t[(k + 1) % 3];
-                const QPointF a = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
-                const QPointF b = imageFromLocal.map(hasTex ? mesh.texCoords[j] : mesh.positions[j]);
+                const QPointF a = imagePoints[i], b = imagePoints[j];
                 const double onScreen = std::hypot(device[i].x() - device[j].x(), device[i].y() - device[j].y());
                 if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
             }
@@ -463,8 +469,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (paint.image) {
             std::array<double, 3> us, vs;
             for (int k = 0; k < 3; ++k) {
-                const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
-                const QPointF image = clampPoint(imageFromLocal.map(local));
+                const QPointF image = clampPoint(imagePoints[t[k]]);
                 us[k] = image.x();
                 vs[k] = image.y();
             }
