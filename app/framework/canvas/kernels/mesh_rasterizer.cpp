@@ -597,10 +597,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         };
         // Row by row, left to right: images are read and written in the order they lie in memory.
         // Kept per thread: fresh blocks this large come from the system, page faults and all.
-        thread_local std::vector<Triangle> keptSetUp, keptMine;
+        thread_local std::vector<Triangle> keptSetUp;
+        thread_local std::vector<const Triangle*> keptMine;
         thread_local std::vector<Key> keptKeys;
         std::vector<Triangle>& setUpHere = keptSetUp;
-        std::vector<Triangle>& mine = keptMine;
+        std::vector<const Triangle*>& mine = keptMine;
         std::vector<Key>& keys = keptKeys;
         setUpHere.clear();
         mine.clear();
@@ -618,13 +619,12 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             tri.order = int(index);
             keys.push_back({tri.top, tri.left, tri.order, std::uint32_t(setUpHere.size() - 1)});
         }
-        // Stored in the order the rows meet them, so that each row reads them from memory in turn
-        // (sorted by small keys: a triangle is too large to move around while sorting).
+        // In the order the rows meet them (sorted by small keys: a triangle is too large to move).
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
         });
         mine.reserve(keys.size());
-        for (const Key& key : keys) mine.push_back(setUpHere[key.slot]);
+        for (const Key& key : keys) mine.push_back(&setUpHere[key.slot]);
         const auto byLeft = [](const Triangle* a, const Triangle* b) {
             return a->left != b->left ? a->left < b->left : a->order < b->order;
         };
@@ -637,7 +637,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
             bool added = false;
-            for (; next < mine.size() && mine[next].top <= y; ++next, added = true) active.push_back(&mine[next]);
+            for (; next < mine.size() && mine[next]->top <= y; ++next, added = true) active.push_back(mine[next]);
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
             if (added) std::sort(active.begin(), active.end(), byLeft);
             spans.resize(active.size());
