@@ -84,9 +84,9 @@ struct Linear {
     double at(double x, double y) const { return dx * x + dy * y + v0; }
 };
 
+// Where a set-up triangle lies, small enough for every band to scan and sort.
 struct Key {
-    int top, left, order;
-    std::uint32_t slot;
+    int top, bottom, left, order;
 };
 
 struct Triangle {
@@ -503,14 +503,19 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         }
         return true;
     };
-    // Rows each triangle may touch, for sending it to the bands that hold them.
-    std::vector<std::pair<int, int>> rows(indexTriangles.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& t = indexTriangles[i];
-        const double minY = std::min({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
-        const double maxY = std::max({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
-        rows[i] = {int(std::floor(minY)) - 1, int(std::ceil(maxY)) + 1};
-    }
+    // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
+    std::vector<Triangle> triangles(indexTriangles.size());
+    std::vector<Key> placed(indexTriangles.size());
+    forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            if (setUp(i, triangles[i])) {
+                triangles[i].order = i;
+                placed[i] = {triangles[i].top, triangles[i].bottom, triangles[i].left, i};
+            } else {
+                placed[i] = {0, 0, 0, i};  // no rows
+            }
+        }
+    });
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
@@ -597,34 +602,19 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         };
         // Row by row, left to right: images are read and written in the order they lie in memory.
         // Kept per thread: fresh blocks this large come from the system, page faults and all.
-        thread_local std::vector<Triangle> keptSetUp;
         thread_local std::vector<const Triangle*> keptMine;
         thread_local std::vector<Key> keptKeys;
-        std::vector<Triangle>& setUpHere = keptSetUp;
         std::vector<const Triangle*>& mine = keptMine;
         std::vector<Key>& keys = keptKeys;
-        setUpHere.clear();
         mine.clear();
         keys.clear();
-        setUpHere.reserve(std::min<std::size_t>(
-            rows.size(), std::size_t(4) * rows.size() * (end - begin) / std::max(1, area.height()) + 64));
-        keys.reserve(setUpHere.capacity());
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-            if (rows[index].first >= bandBottom || rows[index].second <= bandTop) continue;
-            Triangle& tri = setUpHere.emplace_back();
-            if (!setUp(int(index), tri)) {
-                setUpHere.pop_back();
-                continue;
-            }
-            tri.order = int(index);
-            keys.push_back({tri.top, tri.left, tri.order, std::uint32_t(setUpHere.size() - 1)});
-        }
-        // In the order the rows meet them (sorted by small keys: a triangle is too large to move).
+        for (const Key& key : placed)
+            if (key.top < bandBottom && key.bottom > bandTop && key.top < key.bottom) keys.push_back(key);
+        // In the order the rows meet them.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
         });
-        mine.reserve(keys.size());
-        for (const Key& key : keys) mine.push_back(&setUpHere[key.slot]);
+        for (const Key& key : keys) mine.push_back(&triangles[key.order]);
         const auto byLeft = [](const Triangle* a, const Triangle* b) {
             return a->left != b->left ? a->left < b->left : a->order < b->order;
         };
