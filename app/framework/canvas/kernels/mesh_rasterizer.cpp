@@ -362,8 +362,6 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
             first = std::max(first, e.sameOnEveryRow ? e.end : spanStart(e, py, tri.left, tri.right));
         else if (e.a < 0)
             last = std::min(last, e.sameOnEveryRow ? e.end : spanEnd(e, py, tri.left, tri.right));
-        else if (!passesEdge(e, e.at(tri.left + 0.5, py)))
-            return {first, first};
     }
     return {first, last};
 }
@@ -449,11 +447,28 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
         if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
         // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
+        // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
+        // another (its value moves one way down the image): it narrows the triangle's rows once.
         for (Edge& e : tri.edges) {
             e.sameOnEveryRow = e.b == 0 && e.a != 0;
             if (e.sameOnEveryRow)
                 e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
+            if (e.a != 0) continue;
+            const auto rowPasses = [&](int row) { return passesEdge(e, e.at(tri.left + 0.5, row + 0.5)); };
+            const double threshold = e.outline ? e.outlineReach : 0.0;
+            const double guess = floorOf((threshold - e.c) / e.b - 0.5);
+            int row = int(std::clamp(guess, double(tri.top), double(tri.bottom)));
+            if (e.b > 0) {  // passes from some row on
+                while (row > tri.top && rowPasses(row - 1)) --row;
+                while (row < tri.bottom && !rowPasses(row)) ++row;
+                tri.top = row;
+            } else {  // passes up to some row
+                while (row < tri.bottom && rowPasses(row)) ++row;
+                while (row > tri.top && !rowPasses(row - 1)) --row;
+                tri.bottom = row;
+            }
         }
+        if (tri.top >= tri.bottom) return false;
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
@@ -626,10 +641,15 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::vector<Span> spans;
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
-            bool added = false;
-            for (; next < mine.size() && mine[next]->top <= y; ++next, added = true) active.push_back(mine[next]);
+            // Still in order after the finished ones leave; the newcomers are sorted and merged in.
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
-            if (added) std::sort(active.begin(), active.end(), byLeft);
+            const std::ptrdiff_t kept = std::ptrdiff_t(active.size());
+            for (; next < mine.size() && mine[next]->top <= y; ++next)
+                if (mine[next]->bottom > y) active.push_back(mine[next]);
+            if (std::ptrdiff_t(active.size()) > kept) {
+                std::sort(active.begin() + kept, active.end(), byLeft);
+                std::inplace_merge(active.begin(), active.begin() + kept, active.end(), byLeft);
+            }
             spans.resize(active.size());
             std::size_t count = 0;
             bool ordered = true;
