@@ -100,6 +100,11 @@ struct Triangle {
     // (x + shiftX, y + shiftY) of level 0, which the sampler copies without filtering.
     bool shifted = false;
     int shiftX = 0, shiftY = 0;
+    // What each row needs: the span ends that hold on every row, and the slanted edges that
+    // bound the start (a > 0) and the end (a < 0) of a row's span.
+    int fixedFirst = 0, fixedLast = 0;
+    std::uint8_t startCount = 0, endCount = 0;
+    std::array<std::uint8_t, 3> startEdges{}, endEdges{};
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -356,13 +361,11 @@ inline int spanEnd(const Edge& e, double py, int left, int right) {
 // order), so each edge bounds the end it faces on its own.
 std::pair<int, int> spanOf(const Triangle& tri, int y) {
     const double py = y + 0.5;
-    int first = tri.left, last = tri.right;
-    for (const Edge& e : tri.edges) {
-        if (e.a > 0)
-            first = std::max(first, e.sameOnEveryRow ? e.end : spanStart(e, py, tri.left, tri.right));
-        else if (e.a < 0)
-            last = std::min(last, e.sameOnEveryRow ? e.end : spanEnd(e, py, tri.left, tri.right));
-    }
+    int first = tri.fixedFirst, last = tri.fixedLast;
+    for (int k = 0; k < tri.startCount; ++k)
+        first = std::max(first, spanStart(tri.edges[tri.startEdges[k]], py, tri.left, tri.right));
+    for (int k = 0; k < tri.endCount; ++k)
+        last = std::min(last, spanEnd(tri.edges[tri.endEdges[k]], py, tri.left, tri.right));
     return {first, last};
 }
 
@@ -469,6 +472,23 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
         }
         if (tri.top >= tri.bottom) return false;
+        tri.fixedFirst = tri.left;
+        tri.fixedLast = tri.right;
+        tri.startCount = tri.endCount = 0;
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = tri.edges[k];
+            if (e.a > 0) {
+                if (e.sameOnEveryRow)
+                    tri.fixedFirst = std::max(tri.fixedFirst, e.end);
+                else
+                    tri.startEdges[tri.startCount++] = std::uint8_t(k);
+            } else if (e.a < 0) {
+                if (e.sameOnEveryRow)
+                    tri.fixedLast = std::min(tri.fixedLast, e.end);
+                else
+                    tri.endEdges[tri.endCount++] = std::uint8_t(k);
+            }
+        }
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
