@@ -536,7 +536,15 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        return true;
+        // The bounds reach a row further each way than the pixel centres: rows at either end
+        // whose span is empty are dropped once here instead of being tried on every pass.
+        const auto rowIsEmpty = [&](int row) {
+            const auto [first, last] = spanOf(tri, row);
+            return first >= last;
+        };
+        while (tri.top < tri.bottom && rowIsEmpty(tri.top)) ++tri.top;
+        while (tri.bottom > tri.top && rowIsEmpty(tri.bottom - 1)) --tri.bottom;
+        return tri.top < tri.bottom;
     };
     // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
     std::vector<Triangle> triangles(indexTriangles.size());
