@@ -89,22 +89,24 @@ struct Key {
     int top, bottom, left, order;
 };
 
+// What every row reads comes first: one cache line, where a row meets some hundred triangles.
 struct Triangle {
-    std::array<Edge, 3> edges;
     int top = 0, bottom = 0, left = 0, right = 0;  // device pixel bounds, inclusive-exclusive
-    Linear u, v;                                   // image pixel coordinates at mip level 0
-    std::array<Linear, 4> color;                   // premultiplied RGBA 0..255, when the mesh has colours
-    int level = 0;                                 // mip level to sample
-    int order = 0;                                 // place in the mesh's list of triangles
+    // The span ends that hold on every row, and the slanted edges that bound the start (a > 0)
+    // and the end (a < 0) of a row's span.
+    int fixedFirst = 0, fixedLast = 0;
+    std::uint8_t startCount = 0, endCount = 0;
+    std::array<std::uint8_t, 3> startEdges{}, endEdges{};
+    bool anyOutline = false;  // some edge is on the outline: coverage to work out
     // Set when the image lies on the device pixels one to one: pixel (x, y) shows texel
     // (x + shiftX, y + shiftY) of level 0, which the sampler copies without filtering.
     bool shifted = false;
     int shiftX = 0, shiftY = 0;
-    // What each row needs: the span ends that hold on every row, and the slanted edges that
-    // bound the start (a > 0) and the end (a < 0) of a row's span.
-    int fixedFirst = 0, fixedLast = 0;
-    std::uint8_t startCount = 0, endCount = 0;
-    std::array<std::uint8_t, 3> startEdges{}, endEdges{};
+    int order = 0;  // place in the mesh's list of triangles
+    int level = 0;  // mip level to sample
+    std::array<Edge, 3> edges;
+    Linear u, v;                  // image pixel coordinates at mip level 0
+    std::array<Linear, 4> color;  // premultiplied RGBA 0..255, when the mesh has colours
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -475,6 +477,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         tri.fixedFirst = tri.left;
         tri.fixedLast = tri.right;
         tri.startCount = tri.endCount = 0;
+        tri.anyOutline = tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline;
         for (int k = 0; k < 3; ++k) {
             const Edge& e = tri.edges[k];
             if (e.a > 0) {
@@ -587,7 +590,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
             const u8* coverage = nullptr;
-            if (tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline) {
+            if (tri.anyOutline) {
                 bool partial = false;
                 for (int i = 0; i < n; ++i) {
                     double f = 1;
