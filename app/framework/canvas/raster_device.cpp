@@ -562,9 +562,13 @@ void RasterDevice::drawMesh(const TriangleMesh& mesh, BlendMode mode, const QTra
     const std::int64_t stride = image.bytesPerLine();
     const Clip& current = clip();
     const QImage* mask = current.mask.get();
-    kernels::rasterizeMesh(mesh, ctm, meshPaint, area, [&](int y, int x, int n, u8* rgba, const u8* coverage) {
-        if (filter) filter->apply(rgba, n);
-        thread_local std::vector<u8> combined;
+    kernels::rasterizeMesh(mesh, ctm, meshPaint, area, [&](int y, int x, int n, const u8* rgba, const u8* coverage) {
+        thread_local std::vector<u8> filtered, combined;
+        if (filter) {
+            filtered.assign(rgba, rgba + std::size_t(n) * 4);
+            filter->apply(filtered.data(), n);
+            rgba = filtered.data();
+        }
         if (mask) {
             const u8* clipRow = mask->constScanLine(y - current.maskOrigin.y()) + (x - current.maskOrigin.x());
             if (coverage) {

@@ -109,6 +109,68 @@ TEST(MeshTest, warpedGridHasNoSeamsAndNoOverlaps) {
     EXPECT_GT(checked, 60000);
 }
 
+// Vertical and horizontal edges cut every row or column at the same place: a grid of them at
+// fractional positions still gives every inside pixel exactly one triangle's worth, and a
+// grid laid one to one on its texture matches drawImageRect up to the last column and row.
+TEST(MeshTest, axisAlignedGridsHaveNoSeamsAndCopyTexelsOneToOne) {
+    QImage white(8, 8, QImage::Format_RGBA8888_Premultiplied);
+    white.fill(Qt::white);
+    Paint half = imagePaint(white, FilterQuality::low);
+    half.color = 0x80000000u;
+    const QRectF rect(10.37, 7.81, 61.5, 49.25);
+    TriangleMesh flat = grid(9, rect, white.size(), [](QPointF p) { return p; });
+    flat.texCoords.clear();
+    QImage coverage = test::blankCanvasImage(84, 64);
+    Canvas(coverage).drawMesh(flat, BlendMode::srcOver, half);
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (rect.adjusted(1, 1, -1, -1).contains(centre))
+                ASSERT_EQ(test::pixelAt(coverage, x, y)[3], 128) << x << "," << y;
+            else if (!rect.adjusted(-1, -1, 1, 1).contains(centre))
+                ASSERT_EQ(test::pixelAt(coverage, x, y)[3], 0) << x << "," << y;
+        }
+
+    const QImage texture = checkerboard(64, 5);
+    const QRectF placed(7, 5, 64, 64);
+    QImage expected = test::blankCanvasImage(80, 80);
+    Paint plain;
+    plain.filterQuality = FilterQuality::medium;
+    Canvas(expected).drawImageRect(texture, QRectF(texture.rect()), placed, plain);
+    QImage meshed = test::blankCanvasImage(80, 80);
+    const TriangleMesh mesh = grid(8, placed, texture.size(), [](QPointF p) { return p; });
+    Canvas(meshed).drawMesh(mesh, BlendMode::srcOver, imagePaint(texture, FilterQuality::medium));
+    EXPECT_EQ(test::maxChannelDifference(meshed, expected), 0);
+}
+
+// Either winding, shared indices or repeated positions: the same quad, anti-aliased only along
+// its outline, with no seam on the diagonal the two triangles share.
+TEST(MeshTest, windingAndSharingDoNotChangeWhichEdgesAreOutline) {
+    const std::vector<QPointF> corners{{10.3, 10.6}, {50.7, 12.2}, {47.4, 40.2}, {8.9, 37.5}};
+    const auto draw = [&](const TriangleMesh& mesh) {
+        QImage image = test::blankCanvasImage(64, 56);
+        Paint paint;
+        paint.color = 0xFF2050E0u;
+        Canvas(image).drawMesh(mesh, BlendMode::srcOver, paint);
+        return image;
+    };
+    TriangleMesh shared;
+    shared.positions = corners;
+    shared.indices = {0, 1, 2, 0, 2, 3};
+    const QImage expected = draw(shared);
+    EXPECT_EQ(test::pixelAt(expected, 29, 25)[3], 255);  // on the diagonal
+    const int edgeAlpha = test::pixelAt(expected, 9, 24)[3];
+    EXPECT_GT(edgeAlpha, 0);
+    EXPECT_LT(edgeAlpha, 255);
+
+    TriangleMesh reversed = shared;
+    reversed.indices = {0, 2, 1, 3, 2, 0};
+    TriangleMesh repeated;
+    repeated.positions = {corners[2], corners[0], corners[1], corners[3], corners[0], corners[2]};
+    for (const TriangleMesh& mesh : {reversed, repeated})
+        EXPECT_EQ(test::maxChannelDifference(draw(mesh), expected), 0);
+}
+
 TEST(MeshTest, vertexColoursAloneAndOverTheShader) {
     TriangleMesh mesh;
     mesh.positions = {{0, 0}, {60, 0}, {0, 60}};

@@ -34,21 +34,48 @@ struct Edge {
     double invA = 0;          // 1 / a, or 0
     double outlineReach = 0;  // E at half a pixel outside the edge
     bool owns = false;        // pixels exactly on the edge belong to this side
+    // A vertical edge (b = 0) cuts every row at the same pixel: end holds that span end,
+    // worked out once for the triangle.
+    bool sameOnEveryRow = false;
+    int end = 0;
 
     double at(double x, double y) const { return a * x + b * y + c; }
 };
 
-Edge edgeOf(QPointF from, QPointF to) {
+// The coefficients alone: enough to test on which side of the edge a point lies.
+Edge lineOf(QPointF from, QPointF to) {
     Edge e;
     e.a = from.y() - to.y();
     e.b = to.x() - from.x();
     e.c = from.x() * to.y() - to.x() * from.y();
-    e.owns = e.a > 0 || (e.a == 0 && e.b > 0);
-    const double length = std::hypot(e.a, e.b);
-    e.invLength = length > 0 ? 1 / length : 0;
-    e.invA = e.a != 0 ? 1 / e.a : 0;
-    e.outlineReach = -0.5 * length;
     return e;
+}
+
+Edge edgeOf(QPointF from, QPointF to, bool outline) {
+    Edge e = lineOf(from, to);
+    e.outline = outline;
+    e.owns = e.a > 0 || (e.a == 0 && e.b > 0);
+    e.invA = e.a != 0 ? 1 / e.a : 0;
+    if (outline) {
+        // Only outline edges measure distances; the square root is dear in a mesh of many cells.
+        const double length = std::hypot(e.a, e.b);
+        e.invLength = length > 0 ? 1 / length : 0;
+        e.outlineReach = -0.5 * length;
+    }
+    return e;
+}
+
+// std::floor and std::ceil, exactly, without the library call the baseline instruction set
+// needs: they run a few times for every span.
+inline double floorOf(double x) {
+    if (!(std::abs(x) < 0x1p52)) return std::floor(x);  // already whole, or not a number
+    const double t = double(std::int64_t(x));
+    return t > x ? t - 1 : t;
+}
+inline double ceilOf(double x) {
+    if (!(std::abs(x) < 0x1p52)) return std::ceil(x);
+    const double t = double(std::int64_t(x));
+    return t < x ? t + 1 : t;
 }
 
 // A quantity that varies linearly over the device plane: v(x, y) = dx·x + dy·y + v0.
@@ -57,12 +84,29 @@ struct Linear {
     double at(double x, double y) const { return dx * x + dy * y + v0; }
 };
 
+// Where a set-up triangle lies, small enough for every band to scan and sort.
+struct Key {
+    int top, bottom, left, order;
+};
+
+// What every row reads comes first: one cache line, where a row meets some hundred triangles.
 struct Triangle {
-    std::array<Edge, 3> edges;
     int top = 0, bottom = 0, left = 0, right = 0;  // device pixel bounds, inclusive-exclusive
-    Linear u, v;                                   // image pixel coordinates at mip level 0
-    std::array<Linear, 4> color;                   // premultiplied RGBA 0..255, when the mesh has colours
-    int level = 0;                                 // mip level to sample
+    // The span ends that hold on every row, and the slanted edges that bound the start (a > 0)
+    // and the end (a < 0) of a row's span.
+    int fixedFirst = 0, fixedLast = 0;
+    std::uint8_t startCount = 0, endCount = 0;
+    std::array<std::uint8_t, 3> startEdges{}, endEdges{};
+    bool anyOutline = false;  // some edge is on the outline: coverage to work out
+    // Set when the image lies on the device pixels one to one: pixel (x, y) shows texel
+    // (x + shiftX, y + shiftY) of level 0, which the sampler copies without filtering.
+    bool shifted = false;
+    int shiftX = 0, shiftY = 0;
+    int order = 0;  // place in the mesh's list of triangles
+    int level = 0;  // mip level to sample
+    std::array<Edge, 3> edges;
+    Linear u, v;                  // image pixel coordinates at mip level 0
+    std::array<Linear, 4> color;  // premultiplied RGBA 0..255, when the mesh has colours
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -101,47 +145,38 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
     return same;
 }
 
-// How many triangles use each undirected edge, by the (merged) vertex numbers of its ends.
-class EdgeCounts {
-  public:
-    EdgeCounts(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
-        std::size_t size = 64;
-        while (size < triangles.size() * 6) size *= 2;
-        _keys.assign(size, kEmpty);
-        _counts.assign(size, 0);
-        for (const auto& t : triangles)
-            for (int k = 0; k < 3; ++k) ++_counts[slotOf(keyOf(same[t[k]], same[t[(k + 1) % 3]]), true)];
-    }
-
-    int count(std::uint32_t a, std::uint32_t b) const {
-        const std::size_t slot = slotOf(keyOf(a, b), false);
-        return slot == std::size_t(-1) ? 0 : _counts[slot];
-    }
-
-  private:
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
-
-    static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b) {
-        return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
-    }
-
-    std::size_t slotOf(std::uint64_t key, bool insert) const {
-        const std::size_t mask = _keys.size() - 1;
-        std::size_t slot = std::size_t(mixBits(key)) & mask;
-        while (_keys[slot] != key) {
-            if (_keys[slot] == kEmpty) {
-                if (!insert) return std::size_t(-1);
-                const_cast<std::vector<std::uint64_t>&>(_keys)[slot] = key;
-                return slot;
-            }
-            slot = (slot + 1) & mask;
+// For every triangle, bit k set when its edge from vertex k to vertex k + 1 lies on the mesh's
+// outline: no other triangle uses it (ends compared by their merged vertex numbers). Each edge
+// is filed under its lower end, sorted there, and counted in its short sorted run: the lists
+// stay in cache, where a hash of all edges missed it on nearly every look-up.
+std::vector<std::uint8_t> outlineEdges(const std::vector<std::array<int, 3>>& triangles,
+                                       const std::vector<std::uint32_t>& same) {
+    const auto endsOf = [&](const std::array<int, 3>& t, int k) {
+        const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
+        return std::pair<std::uint32_t, std::uint32_t>(std::min(a, b), std::max(a, b));
+    };
+    std::vector<std::uint32_t> start(same.size() + 1, 0);
+    for (const auto& t : triangles)
+        for (int k = 0; k < 3; ++k) ++start[endsOf(t, k).first + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1), others(std::size_t(start.back()));
+    for (const auto& t : triangles)
+        for (int k = 0; k < 3; ++k) {
+            const auto [low, high] = endsOf(t, k);
+            others[fill[low]++] = high;
         }
-        return slot;
-    }
-
-    std::vector<std::uint64_t> _keys;
-    std::vector<int> _counts;
-};
+    for (std::size_t v = 0; v + 1 < start.size(); ++v)
+        if (start[v + 1] - start[v] > 1) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
+    std::vector<std::uint8_t> outline(triangles.size(), 0);
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const auto [low, high] = endsOf(triangles[i], k);
+            const auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
+            const auto at = std::lower_bound(first, last, high);
+            if (at + 1 == last || at[1] != high) outline[i] |= std::uint8_t(1 << k);
+        }
+    return outline;
+}
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     std::vector<std::array<int, 3>> out;
@@ -204,15 +239,17 @@ class Sampler {
         // meshes and images drawn side by side agree.
         constexpr double kOne = 65536;
         constexpr double kLimit = double(1 << 30) * kOne;
-        auto fixed = [&](double x) { return std::int64_t(std::floor(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
+        auto fixed = [&](double x) { return std::int64_t(floorOf(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
         std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
         const std::int64_t dfu = fixed(du), dfv = fixed(dv);
         const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
         const std::int64_t maxU = std::int64_t(p.width - 1) << 16, maxV = std::int64_t(p.height - 1) << 16;
         const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < maxU && std::min(fv, lastV) >= 0 &&
                             std::max(fv, lastV) < maxV;
-        if (inside && dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0) {
-            // Texel centres one to one: the filter weights are all zero, the texels pass as they are.
+        if (dfv == 0 && dfu == kOne && (fu & 0xFF00) == 0 && (fv & 0xFF00) == 0 && fu >= 0 && lastU <= maxU &&
+            fv >= 0 && fv <= maxV) {
+            // Texel centres one to one: the weights of the neighbours are all zero, so the texels
+            // pass as they are, up to and including the last column and row (whatever the tiling).
             const u8* texels = p.bits + (fv >> 16) * p.stride + (fu >> 16) * 4;
             std::memcpy(out, texels, std::size_t(count) * 4);
             return;
@@ -259,6 +296,15 @@ class Sampler {
         }
     }
 
+    // The count texels of level 0's row y from column x on when they all lie in the image, else
+    // null: what sampleRow gives for texel centres one to one, whatever the tiling and quality
+    // (the neighbours' filter weights are zero).
+    const u8* texelsAt(int x, int y, int count) const {
+        const Plane& p = _planes.front();
+        if (x < 0 || y < 0 || y >= p.height || x > p.width - count) return nullptr;
+        return p.bits + y * p.stride + std::int64_t(x) * 4;
+    }
+
   private:
     struct Plane {
         const u8* bits;
@@ -280,32 +326,48 @@ class Sampler {
     bool _clamped = false;
 };
 
-// Whether pixel centre (px, py) is inside the triangle's edges (coverage aside).
-inline bool passes(const Triangle& tri, double px, double py) {
-    for (const Edge& e : tri.edges) {
-        const double value = e.at(px, py);
-        if (e.outline ? !(value * e.invLength + 0.5 > 0) : (value < 0 || (value == 0 && !e.owns))) return false;
-    }
-    return true;
+// Whether a pixel centre where edge e has the given value lies on its inner side (coverage aside).
+inline bool passesEdge(const Edge& e, double value) {
+    return e.outline ? value * e.invLength + 0.5 > 0 : (value > 0 || (value == 0 && e.owns));
 }
 
-// The pixels [first, last) of row y whose centres pass the triangle's edge tests.
+// The first pixel in [left, right] from which on edge e (a > 0) passes on the row through py,
+// no further left than where the estimate puts it; right when none does. The estimate is
+// mostly one pixel short, so the first two candidates are both tested and picked without a
+// branch that the row's many triangles would mispredict.
+inline int spanStart(const Edge& e, double py, int left, int right) {
+    const double threshold = e.outline ? e.outlineReach : 0.0;
+    const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
+    int first = int(std::clamp(floorOf(x), double(left), double(right)));
+    const bool at0 = passesEdge(e, e.at(first + 0.5, py)), at1 = passesEdge(e, e.at(first + 1.5, py));
+    if (at0 || at1) return std::min(at0 ? first : first + 1, right);
+    first = std::min(first + 2, right);
+    while (first < right && !passesEdge(e, e.at(first + 0.5, py))) ++first;
+    return first;
+}
+
+// The mirror of spanStart for an edge with a < 0: one past the last pixel that passes.
+inline int spanEnd(const Edge& e, double py, int left, int right) {
+    const double threshold = e.outline ? e.outlineReach : 0.0;
+    const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
+    int last = int(std::clamp(ceilOf(x) + 1, double(left), double(right)));
+    const bool at0 = passesEdge(e, e.at(last - 0.5, py)), at1 = passesEdge(e, e.at(last - 1.5, py));
+    if (at0 || at1) return std::max(at0 ? last : last - 1, left);
+    last = std::max(last - 2, left);
+    while (last > left && !passesEdge(e, e.at(last - 0.5, py))) --last;
+    return last;
+}
+
+// The pixels [first, last) of row y whose centres pass the triangle's edge tests (empty when
+// first >= last). An edge's test is monotonic along the row (rounding never reverses an
+// order), so each edge bounds the end it faces on its own.
 std::pair<int, int> spanOf(const Triangle& tri, int y) {
     const double py = y + 0.5;
-    double lo = tri.left, hi = tri.right;
-    for (const Edge& e : tri.edges) {
-        if (e.a == 0) continue;
-        // The pixel where the edge's test flips, give or take one: settled exactly below.
-        const double threshold = e.outline ? e.outlineReach : 0.0;
-        const double x = (threshold - e.b * py - e.c) * e.invA - 0.5;
-        if (e.a > 0)
-            lo = std::max(lo, std::floor(x));
-        else
-            hi = std::min(hi, std::ceil(x) + 1);
-    }
-    int first = int(std::max(lo, double(tri.left))), last = int(std::min(hi, double(tri.right)));
-    while (first < last && !passes(tri, first + 0.5, py)) ++first;
-    while (last > first && !passes(tri, last - 0.5, py)) --last;
+    int first = tri.fixedFirst, last = tri.fixedLast;
+    for (int k = 0; k < tri.startCount; ++k)
+        first = std::max(first, spanStart(tri.edges[tri.startEdges[k]], py, tri.left, tri.right));
+    for (int k = 0; k < tri.endCount; ++k)
+        last = std::min(last, spanEnd(tri.edges[tri.endEdges[k]], py, tri.left, tri.right));
     return {first, last};
 }
 
@@ -336,7 +398,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    const EdgeCounts edgeUse(indexTriangles, same);
+    const std::vector<std::uint8_t> outline = outlineEdges(indexTriangles, same);
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
@@ -345,6 +407,13 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // Device positions once per vertex; each band sets up the triangles that reach its rows.
     std::vector<QPointF> device(mesh.positions.size());
     for (std::size_t i = 0; i < device.size(); ++i) device[i] = clampPoint(ctm.map(mesh.positions[i]));
+    // And image positions once per vertex, rather than once for each triangle that uses it.
+    std::vector<QPointF> imagePoints;
+    if (paint.image) {
+        imagePoints.resize(mesh.positions.size());
+        for (std::size_t i = 0; i < imagePoints.size(); ++i)
+            imagePoints[i] = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
+    }
     // The mip levels the sampler needs, from how much each edge shrinks from texture to device.
     int maxLevel = 0;
     if (mipmaps) {
@@ -352,8 +421,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         for (const auto& t : indexTriangles)
             for (int k = 0; k < 3; ++k) {
                 const int i = t[k], j = t[(k + 1) % 3];
-                const QPointF a = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
-                const QPointF b = imageFromLocal.map(hasTex ? mesh.texCoords[j] : mesh.positions[j]);
+                const QPointF a = imagePoints[i], b = imagePoints[j];
                 const double onScreen = std::hypot(device[i].x() - device[j].x(), device[i].y() - device[j].y());
                 if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
             }
@@ -364,14 +432,14 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const auto setUp = [&](int index, Triangle& tri) {
         std::array<int, 3> t = indexTriangles[index];
         std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
-        if (edgeOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
+        // Which of the triangle's own edges each edge k is, once the order is made clockwise.
+        std::array<int, 3> edgeAt{0, 1, 2};
+        if (lineOf(d[0], d[1]).at(d[2].x(), d[2].y()) < 0) {
             std::swap(t[1], t[2]);
             std::swap(d[1], d[2]);
+            edgeAt = {2, 1, 0};
         }
-        for (int k = 0; k < 3; ++k) {
-            tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3]);
-            tri.edges[k].outline = edgeUse.count(same[t[k]], same[t[(k + 1) % 3]]) == 1;
-        }
+        for (int k = 0; k < 3; ++k) tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3], (outline[index] >> edgeAt[k] & 1) != 0);
         const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
         if (!(area2 > 0)) return false;
         const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
@@ -383,6 +451,47 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
         tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
         if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
+        // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
+        // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
+        // another (its value moves one way down the image): it narrows the triangle's rows once.
+        for (Edge& e : tri.edges) {
+            e.sameOnEveryRow = e.b == 0 && e.a != 0;
+            if (e.sameOnEveryRow)
+                e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
+            if (e.a != 0) continue;
+            const auto rowPasses = [&](int row) { return passesEdge(e, e.at(tri.left + 0.5, row + 0.5)); };
+            const double threshold = e.outline ? e.outlineReach : 0.0;
+            const double guess = floorOf((threshold - e.c) / e.b - 0.5);
+            int row = int(std::clamp(guess, double(tri.top), double(tri.bottom)));
+            if (e.b > 0) {  // passes from some row on
+                while (row > tri.top && rowPasses(row - 1)) --row;
+                while (row < tri.bottom && !rowPasses(row)) ++row;
+                tri.top = row;
+            } else {  // passes up to some row
+                while (row < tri.bottom && rowPasses(row)) ++row;
+                while (row > tri.top && !rowPasses(row - 1)) --row;
+                tri.bottom = row;
+            }
+        }
+        if (tri.top >= tri.bottom) return false;
+        tri.fixedFirst = tri.left;
+        tri.fixedLast = tri.right;
+        tri.startCount = tri.endCount = 0;
+        tri.anyOutline = tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline;
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = tri.edges[k];
+            if (e.a > 0) {
+                if (e.sameOnEveryRow)
+                    tri.fixedFirst = std::max(tri.fixedFirst, e.end);
+                else
+                    tri.startEdges[tri.startCount++] = std::uint8_t(k);
+            } else if (e.a < 0) {
+                if (e.sameOnEveryRow)
+                    tri.fixedLast = std::min(tri.fixedLast, e.end);
+                else
+                    tri.endEdges[tri.endCount++] = std::uint8_t(k);
+            }
+        }
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
@@ -398,16 +507,31 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (paint.image) {
             std::array<double, 3> us, vs;
             for (int k = 0; k < 3; ++k) {
-                const QPointF local = hasTex ? mesh.texCoords[t[k]] : mesh.positions[t[k]];
-                const QPointF image = clampPoint(imageFromLocal.map(local));
+                const QPointF image = clampPoint(imagePoints[t[k]]);
                 us[k] = image.x();
                 vs[k] = image.y();
             }
             tri.u = interpolate(us);
             tri.v = interpolate(vs);
-            if (mipmaps) {
+            if (mipmaps && maxLevel > 0) {
                 const double scale = std::max(std::hypot(tri.u.dx, tri.v.dx), std::hypot(tri.u.dy, tri.v.dy));
                 while (tri.level < maxLevel && scale >= double(2 << tri.level)) ++tri.level;
+            }
+            tri.shifted = false;
+            if (tri.level == 0 && paint.image->quality != FilterQuality::none && std::abs(tri.u.v0) < 1 << 30 &&
+                std::abs(tri.v.v0) < 1 << 30) {
+                // Within 2^-20 of a whole-texel shift at every pixel centre of the bounds, the
+                // 16.16 coordinates the sampler would round to are exactly that shift; the
+                // rounding of the evaluation itself stays far below (coordinates are < 2^25).
+                tri.shiftX = int(std::lround(tri.u.v0));
+                tri.shiftY = int(std::lround(tri.v.v0));
+                const double farX = std::max(std::abs(tri.left + 0.5), std::abs(tri.right - 0.5));
+                const double farY = std::max(std::abs(tri.top + 0.5), std::abs(tri.bottom - 0.5));
+                const double offU =
+                    std::abs(tri.u.dx - 1) * farX + std::abs(tri.u.dy) * farY + std::abs(tri.u.v0 - tri.shiftX);
+                const double offV =
+                    std::abs(tri.v.dx) * farX + std::abs(tri.v.dy - 1) * farY + std::abs(tri.v.v0 - tri.shiftY);
+                tri.shifted = offU < 0x1p-20 && offV < 0x1p-20;
             }
         }
         if (hasColors) {
@@ -415,16 +539,29 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        return true;
+        // The bounds reach a row further each way than the pixel centres: rows at either end
+        // whose span is empty are dropped once here instead of being tried on every pass.
+        const auto rowIsEmpty = [&](int row) {
+            const auto [first, last] = spanOf(tri, row);
+            return first >= last;
+        };
+        while (tri.top < tri.bottom && rowIsEmpty(tri.top)) ++tri.top;
+        while (tri.bottom > tri.top && rowIsEmpty(tri.bottom - 1)) --tri.bottom;
+        return tri.top < tri.bottom;
     };
-    // Rows each triangle may touch, for sending it to the bands that hold them.
-    std::vector<std::pair<int, int>> rows(indexTriangles.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& t = indexTriangles[i];
-        const double minY = std::min({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
-        const double maxY = std::max({device[t[0]].y(), device[t[1]].y(), device[t[2]].y()});
-        rows[i] = {int(std::floor(minY)) - 1, int(std::ceil(maxY)) + 1};
-    }
+    // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
+    std::vector<Triangle> triangles(indexTriangles.size());
+    std::vector<Key> placed(indexTriangles.size());
+    forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            if (setUp(i, triangles[i])) {
+                triangles[i].order = i;
+                placed[i] = {triangles[i].top, triangles[i].bottom, triangles[i].left, i};
+            } else {
+                placed[i] = {0, 0, 0, i};  // no rows
+            }
+        }
+    });
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
@@ -436,23 +573,24 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
         // Runs of fully covered pixels that follow each other on a row are handed on together:
         // a mesh's spans are short, and each hand-off costs more than a few pixels.
+        // Where the image's own texels are the pixels, the run points at them instead of copying.
         int runStart = 0, runEnd = 0;
+        const u8* runTexels = nullptr;
         const auto flush = [&](int y) {
             if (runEnd > runStart)
-                sink(y, runStart, runEnd - runStart, rgba.data() + std::int64_t(runStart - area.left()) * 4, nullptr);
+                sink(y, runStart, runEnd - runStart,
+                     runTexels ? runTexels : rgba.data() + std::int64_t(runStart - area.left()) * 4, nullptr);
             runStart = runEnd = 0;
+            runTexels = nullptr;
         };
+        const bool texelsAsTheyAre = sampler && !hasColors && alpha == 255;
         // Shades the span of one triangle on row y into the row buffer at its place.
-        const auto shadeSpan = [&](const Triangle& tri, int y) {
-            auto [first, last] = spanOf(tri, y);
-            first = std::max(first, area.left());
-            last = std::min(last, area.right() + 1);
+        const auto shadeSpan = [&](const Triangle& tri, int y, int first, int last) {
             const int n = last - first;
-            if (n <= 0) return;
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
             const u8* coverage = nullptr;
-            if (tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline) {
+            if (tri.anyOutline) {
                 bool partial = false;
                 for (int i = 0; i < n; ++i) {
                     double f = 1;
@@ -463,9 +601,24 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 }
                 if (partial) coverage = cover.data();
             }
+            const u8* texels = tri.shifted ? sampler->texelsAt(first + tri.shiftX, y + tri.shiftY, n) : nullptr;
+            if (texels && texelsAsTheyAre && !coverage) {
+                if (runTexels && first == runEnd && texels == runTexels + std::int64_t(runEnd - runStart) * 4) {
+                    runEnd = last;
+                } else {
+                    flush(y);
+                    runStart = first;
+                    runEnd = last;
+                    runTexels = texels;
+                }
+                return;
+            }
             u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
             if (sampler) {
-                sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
+                if (texels)
+                    std::memcpy(pixels, texels, std::size_t(n) * 4);
+                else
+                    sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
             } else {
                 for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
             }
@@ -485,7 +638,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             if (coverage) {
                 flush(y);
                 sink(y, first, n, pixels, coverage);
-            } else if (first == runEnd && runEnd > runStart) {
+            } else if (first == runEnd && runEnd > runStart && !runTexels) {
                 runEnd = last;
             } else {
                 flush(y);
@@ -494,28 +647,69 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
         };
         // Row by row, left to right: images are read and written in the order they lie in memory.
-        std::vector<Triangle> mine;
-        mine.reserve(std::min<std::size_t>(
-            rows.size(), std::size_t(4) * rows.size() * (end - begin) / std::max(1, area.height()) + 64));
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-            if (rows[index].first >= bandBottom || rows[index].second <= bandTop) continue;
-            mine.emplace_back();
-            if (!setUp(int(index), mine.back())) mine.pop_back();
-        }
-        std::vector<const Triangle*> pending, active;
-        pending.reserve(mine.size());
-        for (const Triangle& tri : mine) pending.push_back(&tri);
-        std::sort(pending.begin(), pending.end(), [](const Triangle* a, const Triangle* b) { return a->top < b->top; });
+        // Kept per thread: fresh blocks this large come from the system, page faults and all.
+        thread_local std::vector<const Triangle*> keptMine;
+        thread_local std::vector<Key> keptKeys;
+        std::vector<const Triangle*>& mine = keptMine;
+        std::vector<Key>& keys = keptKeys;
+        mine.clear();
+        keys.clear();
+        for (const Key& key : placed)
+            if (key.top < bandBottom && key.bottom > bandTop && key.top < key.bottom) keys.push_back(key);
+        // In the order the rows meet them.
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
+        });
+        for (const Key& key : keys) mine.push_back(&triangles[key.order]);
+        const auto byLeft = [](const Triangle* a, const Triangle* b) {
+            return a->left != b->left ? a->left < b->left : a->order < b->order;
+        };
+        struct Span {
+            int first, last;
+            const Triangle* tri;
+        };
+        std::vector<const Triangle*> active;
+        std::vector<Span> spans;
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
-            bool added = false;
-            for (; next < pending.size() && pending[next]->top <= y; ++next, added = true)
-                active.push_back(pending[next]);
+            // Still in order after the finished ones leave; the newcomers are sorted and merged in.
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
-            if (added)
-                std::sort(active.begin(), active.end(),
-                          [](const Triangle* a, const Triangle* b) { return a->left < b->left; });
-            for (const Triangle* shape : active) shadeSpan(*shape, y);
+            const std::ptrdiff_t kept = std::ptrdiff_t(active.size());
+            for (; next < mine.size() && mine[next]->top <= y; ++next)
+                if (mine[next]->bottom > y) active.push_back(mine[next]);
+            if (std::ptrdiff_t(active.size()) > kept) {
+                std::sort(active.begin() + kept, active.end(), byLeft);
+                std::inplace_merge(active.begin(), active.begin() + kept, active.end(), byLeft);
+            }
+            spans.resize(active.size());
+            std::size_t count = 0;
+            bool ordered = true;
+            for (const Triangle* shape : active) {
+                auto [first, last] = spanOf(*shape, y);
+                first = std::max(first, area.left());
+                last = std::min(last, area.right() + 1);
+                if (last <= first) continue;
+                ordered &= count == 0 || spans[count - 1].first < first;
+                spans[count++] = {first, last, shape};
+            }
+            // Spans that do not overlap touch each pixel once, so left to right gives the same
+            // picture and lets neighbouring spans reach the sink as one run; where they overlap,
+            // the order by the triangles' left sides holds. Sorted by insertion: the two halves
+            // of a cell share their left side, so the spans are nearly in order already.
+            const auto byFirst = [](const Span& a, const Span& b) { return a.first < b.first; };
+            if (!ordered) {
+                std::size_t moves = 0;
+                for (std::size_t i = 1; i < count && moves <= 4 * count; ++i)
+                    for (std::size_t j = i; j > 0 && byFirst(spans[j], spans[j - 1]); --j, ++moves)
+                        std::swap(spans[j], spans[j - 1]);
+                if (moves > 4 * count) std::sort(spans.begin(), spans.begin() + count, byFirst);
+            }
+            bool disjoint = true;
+            for (std::size_t i = 1; i < count && disjoint; ++i) disjoint = spans[i - 1].last <= spans[i].first;
+            if (!disjoint && !ordered)
+                std::sort(spans.begin(), spans.begin() + count,
+                          [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
+            for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
             flush(y);
         }
     });

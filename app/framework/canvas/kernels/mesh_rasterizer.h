@@ -22,9 +22,11 @@ struct MeshPaint {
 // Device bounds of the mesh's triangles under ctm (empty for a mesh with no triangle).
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm);
 
-// Receives the shaded pixels of one row span: premultiplied RGBA (which it may change) and
-// coverage (null: full). Called from several threads at once, never twice at once for a row.
-using MeshSpanSink = std::function<void(int y, int x, int count, std::uint8_t* rgba, const std::uint8_t* coverage)>;
+// Receives the shaded pixels of one row span: premultiplied RGBA, read only (it may be the
+// image's own memory), and coverage (null: full). Called from several threads at once, never
+// twice at once for a row.
+using MeshSpanSink =
+    std::function<void(int y, int x, int count, const std::uint8_t* rgba, const std::uint8_t* coverage)>;
 
 // Triangles that share an edge meet without a seam or an overlap (each pixel centre belongs
 // to exactly one of them); edges on the outline of the mesh are anti-aliased. Only pixels in
