@@ -14,6 +14,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -97,14 +98,23 @@ QImage ShowcaseViewer::renderLive() {
 }
 
 QImage ShowcaseViewer::renderOffscreen(int width, int height) {
+    return renderOffscreen(width, height, 1, [](int) {}).front();
+}
+
+std::vector<QImage> ShowcaseViewer::renderOffscreen(int width, int height, int count,
+                                                    const std::function<void(int)>& prepare) {
     filament::SwapChain* swapChain = _engine->createSwapChain(
         static_cast<uint32_t>(width), static_cast<uint32_t>(height), filament::SwapChain::CONFIG_READABLE);
     if (!swapChain) throw std::runtime_error("the off-screen frame could not be created");
     _view->setViewport({0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-    QImage frame;
+    std::vector<QImage> frames;
+    frames.reserve(static_cast<size_t>(std::max(count, 0)));
     std::exception_ptr error;
     try {
-        frame = renderInto(swapChain, width, height);
+        for (int i = 0; i < count; ++i) {
+            prepare(i);
+            frames.push_back(renderInto(swapChain, width, height));
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -112,7 +122,7 @@ QImage ShowcaseViewer::renderOffscreen(int width, int height) {
     _engine->destroy(swapChain);
     if (_swapChain) _view->setViewport({0, 0, static_cast<uint32_t>(_width), static_cast<uint32_t>(_height)});
     if (error) std::rethrow_exception(error);
-    return frame;
+    return frames;
 }
 
 QImage ShowcaseViewer::renderInto(filament::SwapChain* swapChain, int width, int height) {

@@ -7,7 +7,9 @@
 
 #include <utils/Entity.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace filament {
 class Camera;
@@ -45,6 +47,9 @@ class ShowcaseViewer {
     // One frame of the view at width x height into a swap chain of its own; the live viewport
     // is restored afterwards.
     QImage renderOffscreen(int width, int height);
+    // count frames at width x height into one swap chain of their own, prepare(i) running before
+    // frame i; the live viewport is restored afterwards.
+    std::vector<QImage> renderOffscreen(int width, int height, int count, const std::function<void(int)>& prepare);
 
   private:
     ShowcaseViewer();
