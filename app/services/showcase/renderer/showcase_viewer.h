@@ -7,6 +7,7 @@
 
 #include <utils/Entity.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,7 +54,8 @@ class ShowcaseViewer {
 
   private:
     ShowcaseViewer();
-    QImage renderInto(filament::SwapChain* swapChain, int width, int height);
+    // target: a picture of width x height that no one else holds, written in place; else a new one.
+    QImage renderInto(filament::SwapChain* swapChain, int width, int height, QImage target = {});
 
     filament::Engine* _engine = nullptr;
     filament::Renderer* _renderer = nullptr;
@@ -64,6 +66,10 @@ class ShowcaseViewer {
     filament::SwapChain* _swapChain = nullptr;
     int _width = 0;
     int _height = 0;
+    // The latest live pictures. The caller keeps the newest until the next arrives, so the one
+    // before it is free again: reusing it spares a fresh multi-megabyte buffer, whose pages the
+    // kernel would clear during the read-back, on every live frame.
+    std::array<QImage, 2> _liveBuffers{};
 };
 
 // Whether an X display answers: Filament's OpenGL back-end ends the process without one.

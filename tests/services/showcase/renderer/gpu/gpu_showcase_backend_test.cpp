@@ -153,5 +153,36 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
     }
 }
 
+TEST_F(GpuShowcaseBackendTest, LiveFramesReuseFreeBuffersButNeverOneStillHeld) {
+    GpuShowcaseBackend backend;
+    Task<ShowcaseRendererAvailability> probe = backend.probe();
+    settle(probe);
+    Task<int> attach = backend.attachTexture(QSizeF(32, 24));
+    settle(attach);
+    backend.stopFrameLoop();
+    ShowcaseViewer& viewer = *backend.viewerForTesting();
+    auto paint = [&](uint32_t color) {
+        Task<void> backdrop = backend.setBackdrop(color);
+        settle(backdrop);
+        return viewer.renderLive();
+    };
+    const QImage held = paint(0xFFFF0000u);
+    const QImage heldCopy = held.copy();
+    const uchar* droppedBits = nullptr;
+    {
+        const QImage dropped = paint(0xFF00FF00u);
+        droppedBits = dropped.constBits();
+    }
+    const QImage next = paint(0xFF0000FFu);
+    EXPECT_EQ(next.constBits(), droppedBits);  // the buffer no one held is written again
+    EXPECT_EQ(held, heldCopy);                 // the one still held is not
+    const QImage last = paint(0xFFFFFFFFu);
+    EXPECT_EQ(held, heldCopy);
+    EXPECT_NE(last.constBits(), held.constBits());
+    EXPECT_NE(last.constBits(), next.constBits());
+    // The frames differ, so an overwrite would show.
+    EXPECT_NE(next.pixel(0, 0), held.pixel(0, 0)) << std::hex << next.pixel(0, 0) << " " << held.pixel(0, 0);
+}
+
 }  // namespace
 }  // namespace vd
