@@ -289,13 +289,19 @@ std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderSt
     applyCamera(camera, state, static_cast<double>(size.width()) / static_cast<double>(size.height()));
     syncDof(view, state, false);
     // Finished frames take FXAA: temporal anti-aliasing would blend in the live view's history
-    // and add a jitter of its own on top of the offsets.
+    // and add a jitter of its own on top of the offsets. Their ambient occlusion is computed at
+    // full resolution and high quality, which the live view cannot afford.
     const filament::View::TemporalAntiAliasingOptions liveTaa = view.getTemporalAntiAliasingOptions();
     const filament::View::AntiAliasing liveAa = view.getAntiAliasing();
+    const filament::View::AmbientOcclusionOptions liveAo = view.getAmbientOcclusionOptions();
     filament::View::TemporalAntiAliasingOptions noTaa = liveTaa;
     noTaa.enabled = false;
     view.setTemporalAntiAliasingOptions(noTaa);
     view.setAntiAliasing(filament::View::AntiAliasing::FXAA);
+    filament::View::AmbientOcclusionOptions exportAo = liveAo;
+    exportAo.resolution = 1.0f;
+    exportAo.quality = filament::View::QualityLevel::HIGH;
+    view.setAmbientOcclusionOptions(exportAo);
     const filament::math::mat4 projection = camera.getProjectionMatrix();
     const filament::math::mat4 culling = camera.getCullingProjectionMatrix();
     const int count = offsets.empty() ? 1 : static_cast<int>(offsets.size());
@@ -315,6 +321,7 @@ std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderSt
     }
     view.setTemporalAntiAliasingOptions(liveTaa);
     view.setAntiAliasing(liveAa);
+    view.setAmbientOcclusionOptions(liveAo);
     applyCamera(camera, state, liveAspect());
     syncDof(view, state, true);
     if (error) std::rethrow_exception(error);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -182,6 +184,33 @@ TEST_F(GpuShowcaseBackendTest, LiveFramesReuseFreeBuffersButNeverOneStillHeld) {
     EXPECT_NE(last.constBits(), next.constBits());
     // The frames differ, so an overwrite would show.
     EXPECT_NE(next.pixel(0, 0), held.pixel(0, 0)) << std::hex << next.pixel(0, 0) << " " << held.pixel(0, 0);
+}
+
+TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndLeaveTheLiveSettings) {
+    GpuShowcaseBackend backend;
+    Task<ShowcaseRendererAvailability> probe = backend.probe();
+    settle(probe);
+    Task<int> attach = backend.attachTexture(QSizeF(32, 24));
+    settle(attach);
+    backend.setLivePaused(true);
+    Task<std::vector<QByteArray>> frames =
+        backend.renderJitteredFrames(phoneShot(), QSize(20, 10), {QPointF(-0.25, 0.25), QPointF(0.25, -0.25)});
+    const std::vector<QByteArray> captures = settle(frames);
+    ASSERT_EQ(captures.size(), 2u);
+    for (const QByteArray& rgba : captures) EXPECT_EQ(rgba.size(), 20 * 10 * 4);
+
+    // The export's anti-aliasing and ambient occlusion do not stay behind in the live view.
+    filament::View& view = backend.viewerForTesting()->view();
+    EXPECT_TRUE(view.getTemporalAntiAliasingOptions().enabled);
+    EXPECT_EQ(view.getAntiAliasing(), filament::View::AntiAliasing::NONE);
+    EXPECT_EQ(view.getAmbientOcclusionOptions().resolution, 0.5f);
+    EXPECT_EQ(view.getAmbientOcclusionOptions().quality, filament::View::QualityLevel::LOW);
+
+    for (const std::vector<QPointF>& offsets : {std::vector<QPointF>{}, std::vector<QPointF>{QPointF(1.5, 0)},
+                                                std::vector<QPointF>{QPointF(0, std::nan(""))}}) {
+        Task<std::vector<QByteArray>> refused = backend.renderJitteredFrames(phoneShot(), QSize(20, 10), offsets);
+        EXPECT_THROW(settle(refused), std::invalid_argument);
+    }
 }
 
 }  // namespace
