@@ -279,7 +279,9 @@ std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderSt
     ShowcaseViewer& v = viewer();
     if (size.width() < 1 || size.height() < 1 || size.width() > kMaxTextureEdge || size.height() > kMaxTextureEdge)
         throw std::invalid_argument("Showcase frame size out of range");
-    _lastState = state;
+    // The export shares the live scene: what was shown live goes back after the capture, also
+    // when it fails, so the viewport and picking never keep an export frame's pose.
+    const std::optional<ShowcaseRenderState> live = _lastState;
     if (_device) setRootTransform(*_device, state.devicePose);
     applyFold(state);
     applyIcon(state);
@@ -322,8 +324,16 @@ std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderSt
     view.setTemporalAntiAliasingOptions(liveTaa);
     view.setAntiAliasing(liveAa);
     view.setAmbientOcclusionOptions(liveAo);
-    applyCamera(camera, state, liveAspect());
-    syncDof(view, state, true);
+    const ShowcaseRenderState& shown = live ? *live : state;
+    if (live) {
+        if (_device) setRootTransform(*_device, live->devicePose);
+        applyFold(*live);
+        applyIcon(*live);
+        applyProps(*live);
+    }
+    _lastState = shown;
+    applyCamera(camera, shown, liveAspect());
+    syncDof(view, shown, true);
     if (error) std::rethrow_exception(error);
     std::vector<QByteArray> captures;
     captures.reserve(frames.size());

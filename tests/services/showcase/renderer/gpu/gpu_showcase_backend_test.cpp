@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -186,18 +187,35 @@ TEST_F(GpuShowcaseBackendTest, LiveFramesReuseFreeBuffersButNeverOneStillHeld) {
     EXPECT_NE(next.pixel(0, 0), held.pixel(0, 0)) << std::hex << next.pixel(0, 0) << " " << held.pixel(0, 0);
 }
 
-TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndLeaveTheLiveSettings) {
+TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndPutTheLiveViewBack) {
     GpuShowcaseBackend backend;
     Task<ShowcaseRendererAvailability> probe = backend.probe();
     settle(probe);
     Task<int> attach = backend.attachTexture(QSizeF(32, 24));
     settle(attach);
+    Task<void> device = backend.loadDevice({.id = "phone", .modelBytes = test::phoneGlb()});
+    settle(device);
+    Task<void> shown = backend.apply(phoneShot());
+    settle(shown);
+    Task<std::optional<ShowcasePick>> before = backend.pick(QPointF(16, 12));
+    const std::optional<ShowcasePick> livePick = settle(before);
+    ASSERT_TRUE(livePick);
     backend.setLivePaused(true);
+    // An export frame with the phone moved away and the camera elsewhere.
+    ShowcaseRenderState elsewhere = phoneShot();
+    elsewhere.devicePose = glm::translate(glm::dmat4(1.0), glm::dvec3(0.5, 0.0, -2.0));
+    elsewhere.camera.position = {1.0, 1.0, 1.0};
     Task<std::vector<QByteArray>> frames =
-        backend.renderJitteredFrames(phoneShot(), QSize(20, 10), {QPointF(-0.25, 0.25), QPointF(0.25, -0.25)});
+        backend.renderJitteredFrames(elsewhere, QSize(20, 10), {QPointF(-0.25, 0.25), QPointF(0.25, -0.25)});
     const std::vector<QByteArray> captures = settle(frames);
     ASSERT_EQ(captures.size(), 2u);
     for (const QByteArray& rgba : captures) EXPECT_EQ(rgba.size(), 20 * 10 * 4);
+
+    // The live pose and camera are back: the same surface lies under the same pixel.
+    Task<std::optional<ShowcasePick>> after = backend.pick(QPointF(16, 12));
+    const std::optional<ShowcasePick> afterPick = settle(after);
+    ASSERT_TRUE(afterPick);
+    EXPECT_NEAR(afterPick->distanceM, livePick->distanceM, 1e-6);
 
     // The export's anti-aliasing and ambient occlusion do not stay behind in the live view.
     filament::View& view = backend.viewerForTesting()->view();
