@@ -1,17 +1,17 @@
 // Frames per second of the Showcase's live loop at 1280x720 (device model with the screen
 // material, backdrop, post-processing, shadows, read-back) against drawing the same view
-// straight through Filament in the same run. Needs an X display (run under Xvfb).
+// straight through Filament, in alternating rounds of the same run. Needs an X display (run under Xvfb).
 #include "phone_glb_fixture.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_viewer.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -52,48 +52,70 @@ GpuShowcaseBackend* stage() {
     return backend.get();
 }
 
-void BM_LiveLoop(benchmark::State& state) {
-    GpuShowcaseBackend* backend = stage();
-    backend->setLivePaused(false);
-    QEventLoop events;
-    for (auto _ : state) {
-        // A change every frame keeps the loop live, as a dragged camera does.
-        const int64_t before = backend->frameCount();
-        Task<void> live = backend->renderLive();
-        while (backend->frameCount() == before) events.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    backend->setLivePaused(true);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+// One live-loop frame: a change, as a dragged camera makes every frame, and the wait for its draw.
+void liveFrame(GpuShowcaseBackend& backend, QEventLoop& events) {
+    const int64_t before = backend.frameCount();
+    Task<void> live = backend.renderLive();
+    while (backend.frameCount() == before) events.processEvents(QEventLoop::WaitForMoreEvents);
 }
-BENCHMARK(BM_LiveLoop)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
-void BM_RawFilament(benchmark::State& state) {
+// The machine's load drifts over seconds; short alternating rounds of both ways of drawing see
+// the same load, so the ratio compares the loops rather than the moments they ran in.
+void BM_LiveLoopVsRawFilament(benchmark::State& state) {
+    constexpr int kWarmUpFrames = 8;
+    constexpr int kFramesPerRound = 3;
     GpuShowcaseBackend* backend = stage();
-    backend->setLivePaused(true);
     ShowcaseViewer* viewer = backend->viewerForTesting();
-    for (auto _ : state) benchmark::DoNotOptimize(viewer->renderLive());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    QEventLoop events;
+    backend->setLivePaused(false);
+    for (int i = 0; i < kWarmUpFrames; ++i) liveFrame(*backend, events);
+    backend->setLivePaused(true);
+    for (int i = 0; i < kWarmUpFrames; ++i) benchmark::DoNotOptimize(viewer->renderLive());
+    double liveSeconds = 0;
+    double rawSeconds = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        backend->setLivePaused(false);
+        // The first live frame of a round waits for the loop to start again: not counted.
+        liveFrame(*backend, events);
+        clock.start();
+        for (int i = 0; i < kFramesPerRound; ++i) liveFrame(*backend, events);
+        liveSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        backend->setLivePaused(true);
+        clock.restart();
+        for (int i = 0; i < kFramesPerRound; ++i) benchmark::DoNotOptimize(viewer->renderLive());
+        rawSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        frames += kFramesPerRound;
+    }
+    state.counters["live_fps"] = static_cast<double>(frames) / liveSeconds;
+    state.counters["raw_fps"] = static_cast<double>(frames) / rawSeconds;
 }
-BENCHMARK(BM_RawFilament)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
+BENCHMARK(BM_LiveLoopVsRawFilament)->Unit(benchmark::kMillisecond)->MinTime(20.0)->UseRealTime();
 
 class GoalReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) _ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            const auto live = run.counters.find("live_fps");
+            const auto raw = run.counters.find("raw_fps");
+            if (live == run.counters.end() || raw == run.counters.end()) continue;
+            _liveFps = live->second.value;
+            _rawFps = raw->second.value;
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double live = _ms["BM_LiveLoop/min_time:4.000/real_time"];
-        const double raw = _ms["BM_RawFilament/min_time:4.000/real_time"];
-        if (live <= 0 || raw <= 0) return;
-        std::printf("live loop vs raw Filament at 1280x720: %.1f fps vs %.1f fps, ratio %.3f (goal >= 0.9)\n",
-                    1000.0 / live, 1000.0 / raw, raw / live);
+        if (_liveFps <= 0 || _rawFps <= 0) return;
+        std::printf("live loop vs raw Filament at 1280x720: %.2f fps vs %.2f fps, ratio %.3f (goal >= 0.9)\n", _liveFps,
+                    _rawFps, _liveFps / _rawFps);
     }
 
   private:
-    std::map<std::string, double> _ms;
+    double _liveFps = 0;
+    double _rawFps = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_frame_stats.h"
+#include "services/showcase/renderer/showcase_jitter.h"
 #include "services/showcase/renderer/showcase_laptop_deck.h"
 #include "services/showcase/renderer/showcase_model.h"
 #include "services/showcase/renderer/showcase_render_math.h"
@@ -22,6 +23,7 @@
 #include <filament/Texture.h>
 #include <filament/TransformManager.h>
 #include <filament/View.h>
+#include <math/mat4.h>
 #include <utils/EntityManager.h>
 
 #include <glm/geometric.hpp>
@@ -259,27 +261,93 @@ void GpuShowcaseBackend::onFrame() {
 }
 
 Task<QByteArray> GpuShowcaseBackend::renderFrame(ShowcaseRenderState state, QSize size) {
+    co_return captureFrames(state, size, {}).front();
+}
+
+Task<std::vector<QByteArray>> GpuShowcaseBackend::renderJitteredFrames(ShowcaseRenderState state, QSize size,
+                                                                       std::vector<QPointF> offsets) {
+    if (offsets.empty()) throw std::invalid_argument("Expected sub-pixel offsets");
+    for (const QPointF& offset : offsets)
+        if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()) || std::abs(offset.x()) > 1 ||
+            std::abs(offset.y()) > 1)
+            throw std::invalid_argument("Sub-pixel offsets must lie within one pixel");
+    co_return captureFrames(state, size, offsets);
+}
+
+std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderState& state, QSize size,
+                                                          const std::vector<QPointF>& offsets) {
     ShowcaseViewer& v = viewer();
     if (size.width() < 1 || size.height() < 1 || size.width() > kMaxTextureEdge || size.height() > kMaxTextureEdge)
         throw std::invalid_argument("Showcase frame size out of range");
-    _lastState = state;
+    // The export shares the live scene: what was shown live goes back after the capture, also
+    // when it fails, so the viewport and picking never keep an export frame's pose.
+    const std::optional<ShowcaseRenderState> live = _lastState;
     if (_device) setRootTransform(*_device, state.devicePose);
     applyFold(state);
     applyIcon(state);
     applyProps(state);
-    applyCamera(v.camera(), state, static_cast<double>(size.width()) / static_cast<double>(size.height()));
-    syncDof(v.view(), state, false);
-    QImage frame = v.renderOffscreen(size.width(), size.height());
-    applyCamera(v.camera(), state, liveAspect());
-    syncDof(v.view(), state, true);
-    QByteArray rgba(static_cast<qsizetype>(size.width()) * size.height() * 4, Qt::Uninitialized);
-    const qsizetype rowBytes = static_cast<qsizetype>(size.width()) * 4;
-    for (int y = 0; y < size.height(); ++y) {
-        char* row = rgba.data() + rowBytes * y;
-        std::copy_n(reinterpret_cast<const char*>(frame.constScanLine(y)), rowBytes, row);
-        for (qsizetype x = 3; x < rowBytes; x += 4) row[x] = static_cast<char>(0xFF);
+    filament::Camera& camera = v.camera();
+    filament::View& view = v.view();
+    applyCamera(camera, state, static_cast<double>(size.width()) / static_cast<double>(size.height()));
+    syncDof(view, state, false);
+    // Finished frames take FXAA: temporal anti-aliasing would blend in the live view's history
+    // and add a jitter of its own on top of the offsets. Their ambient occlusion is computed at
+    // full resolution and high quality, which the live view cannot afford.
+    const filament::View::TemporalAntiAliasingOptions liveTaa = view.getTemporalAntiAliasingOptions();
+    const filament::View::AntiAliasing liveAa = view.getAntiAliasing();
+    const filament::View::AmbientOcclusionOptions liveAo = view.getAmbientOcclusionOptions();
+    filament::View::TemporalAntiAliasingOptions noTaa = liveTaa;
+    noTaa.enabled = false;
+    view.setTemporalAntiAliasingOptions(noTaa);
+    view.setAntiAliasing(filament::View::AntiAliasing::FXAA);
+    filament::View::AmbientOcclusionOptions exportAo = liveAo;
+    exportAo.resolution = 1.0f;
+    exportAo.quality = filament::View::QualityLevel::HIGH;
+    view.setAmbientOcclusionOptions(exportAo);
+    const filament::math::mat4 projection = camera.getProjectionMatrix();
+    const filament::math::mat4 culling = camera.getCullingProjectionMatrix();
+    const int count = offsets.empty() ? 1 : static_cast<int>(offsets.size());
+    std::vector<QImage> frames;
+    std::exception_ptr error;
+    try {
+        frames = v.renderOffscreen(size.width(), size.height(), count, [&](int i) {
+            if (offsets.empty()) return;
+            const glm::dmat4 t = showcaseJitterTranslation(offsets[static_cast<size_t>(i)], size);
+            filament::math::mat4 shift;
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) shift[c][r] = t[c][r];
+            camera.setCustomProjection(shift * projection, culling, kShowcaseNearM, kShowcaseFarM);
+        });
+    } catch (...) {
+        error = std::current_exception();
     }
-    co_return rgba;
+    view.setTemporalAntiAliasingOptions(liveTaa);
+    view.setAntiAliasing(liveAa);
+    view.setAmbientOcclusionOptions(liveAo);
+    const ShowcaseRenderState& shown = live ? *live : state;
+    if (live) {
+        if (_device) setRootTransform(*_device, live->devicePose);
+        applyFold(*live);
+        applyIcon(*live);
+        applyProps(*live);
+    }
+    _lastState = shown;
+    applyCamera(camera, shown, liveAspect());
+    syncDof(view, shown, true);
+    if (error) std::rethrow_exception(error);
+    std::vector<QByteArray> captures;
+    captures.reserve(frames.size());
+    const qsizetype rowBytes = static_cast<qsizetype>(size.width()) * 4;
+    for (const QImage& frame : frames) {
+        QByteArray rgba(rowBytes * size.height(), Qt::Uninitialized);
+        for (int y = 0; y < size.height(); ++y) {
+            char* row = rgba.data() + rowBytes * y;
+            std::copy_n(reinterpret_cast<const char*>(frame.constScanLine(y)), rowBytes, row);
+            for (qsizetype x = 3; x < rowBytes; x += 4) row[x] = static_cast<char>(0xFF);
+        }
+        captures.push_back(std::move(rgba));
+    }
+    return captures;
 }
 
 Task<void> GpuShowcaseBackend::releaseDocumentResources() {

@@ -75,6 +75,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     Task<void> setColorGrade(ShowcaseGrade grade) override;
     Task<std::optional<ShowcasePick>> pick(QPointF offset) override;
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) override;
+    Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
+                                                       std::vector<QPointF> offsets) override;
     Task<void> releaseDocumentResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return _liveImage; }
@@ -118,6 +120,9 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void setupView();
     void addKeyLight();
     void drawFrame();
+    // Export captures of state at size: one plain frame without offsets, else one per offset.
+    std::vector<QByteArray> captureFrames(const ShowcaseRenderState& state, QSize size,
+                                          const std::vector<QPointF>& offsets);
     void onFrame();
     void newFirstFrameWaiter();
     void teardown();

@@ -68,6 +68,10 @@ class ShowcaseBackend {
 
     // An opaque frame of size pixels, RGBA rows top first, tightly packed.
     virtual Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) = 0;
+    // One opaque frame of size pixels per sub-pixel offset, in order, each drawn with the camera's
+    // projection shifted by that offset (pixels, x to the right, y up); the caller averages them.
+    virtual Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
+                                                               std::vector<QPointF> offsets) = 0;
 
     virtual Task<void> releaseDocumentResources() = 0;
     virtual Task<void> dispose() = 0;

@@ -265,6 +265,22 @@ Task<QByteArray> ShowcaseRenderer::captureNow(ShowcaseBackend& backend, Showcase
     co_return frame.take();
 }
 
+Task<std::vector<QByteArray>> ShowcaseRenderer::renderJitteredFrames(ShowcaseRenderState state, QSize size,
+                                                                     std::vector<QPointF> offsets) {
+    return chained<std::vector<QByteArray>>(_frameChain, [this, state, size, offsets](ShowcaseBackend& backend) {
+        return captureJitteredNow(backend, state, size, offsets);
+    });
+}
+
+Task<std::vector<QByteArray>> ShowcaseRenderer::captureJitteredNow(ShowcaseBackend& backend, ShowcaseRenderState state,
+                                                                   QSize size, std::vector<QPointF> offsets) {
+    backend.setLivePaused(true);
+    Captured<std::vector<QByteArray>> frames =
+        co_await capture(backend.renderJitteredFrames(std::move(state), size, std::move(offsets)));
+    backend.setLivePaused(false);
+    co_return frames.take();
+}
+
 void ShowcaseRenderer::setExportFrameHeight(int height) {
     if (_disposed || _exportFrameHeight == height) return;
     _exportFrameHeight = height;

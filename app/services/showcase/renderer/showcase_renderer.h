@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vd {
 
@@ -63,6 +64,10 @@ class ShowcaseRenderer {
 
     // Pauses live rendering for the capture and resumes it afterwards, also when it fails.
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size);
+    // One capture per sub-pixel offset (pixels, x right, y up), in order, on the same chain and
+    // with the same pause as renderFrame.
+    Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
+                                                       std::vector<QPointF> offsets);
     void setExportFrameHeight(int height);
 
     // Closing the last document: releases the scene on the scene chain and raises released.
@@ -96,6 +101,8 @@ class ShowcaseRenderer {
     Task<void> detachNow(ShowcaseBackend& backend);
     Task<void> showNow(ShowcaseBackend& backend, ShowcaseRenderState state);
     Task<QByteArray> captureNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size);
+    Task<std::vector<QByteArray>> captureJitteredNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size,
+                                                     std::vector<QPointF> offsets);
     Task<void> syncLiveMaxCoc(ShowcaseBackend& backend);
     Task<void> releaseNow();
     Task<void> disposeOnce();

@@ -14,6 +14,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -25,7 +26,11 @@ constexpr int kMaxFrameAttempts = 50;
 constexpr int kMaxReadBackFlushes = 50;
 
 struct ReadBack {
-    ReadBack(int width, int height) : image(width, height, QImage::Format_RGBA8888) {}
+    ReadBack(QImage target, int width, int height)
+        : image(target.size() == QSize(width, height) && target.format() == QImage::Format_RGBA8888 &&
+                        target.isDetached()
+                    ? std::move(target)
+                    : QImage(width, height, QImage::Format_RGBA8888)) {}
     QImage image;
     std::atomic<bool> delivered{false};
 };
@@ -87,24 +92,46 @@ void ShowcaseViewer::detach() {
     _engine->flushAndWait();
     _engine->destroy(_swapChain);
     _swapChain = nullptr;
+    _liveBuffers = {};
     _width = 0;
     _height = 0;
 }
 
 QImage ShowcaseViewer::renderLive() {
     if (!_swapChain) return {};
-    return renderInto(_swapChain, _width, _height);
+    QImage target;
+    for (QImage& spare : _liveBuffers) {
+        if (!spare.isNull() && spare.isDetached() && spare.size() == QSize(_width, _height)) {
+            target = std::move(spare);
+            spare = QImage();
+            break;
+        }
+    }
+    QImage frame = renderInto(_swapChain, _width, _height, std::move(target));
+    // The older of the two is let go: a buffer still held elsewhere is never written again.
+    _liveBuffers[1] = std::move(_liveBuffers[0]);
+    _liveBuffers[0] = frame;
+    return frame;
 }
 
 QImage ShowcaseViewer::renderOffscreen(int width, int height) {
+    return renderOffscreen(width, height, 1, [](int) {}).front();
+}
+
+std::vector<QImage> ShowcaseViewer::renderOffscreen(int width, int height, int count,
+                                                    const std::function<void(int)>& prepare) {
     filament::SwapChain* swapChain = _engine->createSwapChain(
         static_cast<uint32_t>(width), static_cast<uint32_t>(height), filament::SwapChain::CONFIG_READABLE);
     if (!swapChain) throw std::runtime_error("the off-screen frame could not be created");
     _view->setViewport({0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-    QImage frame;
+    std::vector<QImage> frames;
+    frames.reserve(static_cast<size_t>(std::max(count, 0)));
     std::exception_ptr error;
     try {
-        frame = renderInto(swapChain, width, height);
+        for (int i = 0; i < count; ++i) {
+            prepare(i);
+            frames.push_back(renderInto(swapChain, width, height));
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -112,10 +139,10 @@ QImage ShowcaseViewer::renderOffscreen(int width, int height) {
     _engine->destroy(swapChain);
     if (_swapChain) _view->setViewport({0, 0, static_cast<uint32_t>(_width), static_cast<uint32_t>(_height)});
     if (error) std::rethrow_exception(error);
-    return frame;
+    return frames;
 }
 
-QImage ShowcaseViewer::renderInto(filament::SwapChain* swapChain, int width, int height) {
+QImage ShowcaseViewer::renderInto(filament::SwapChain* swapChain, int width, int height, QImage target) {
     bool begun = false;
     for (int attempt = 0; attempt < kMaxFrameAttempts && !begun; ++attempt) {
         begun = _renderer->beginFrame(swapChain);
@@ -125,7 +152,7 @@ QImage ShowcaseViewer::renderInto(filament::SwapChain* swapChain, int width, int
     _renderer->render(_view);
     // The callback owns a share of the buffer, so a read-back that outlives a failed wait
     // still has somewhere to write.
-    auto readBack = std::make_shared<ReadBack>(width, height);
+    auto readBack = std::make_shared<ReadBack>(std::move(target), width, height);
     filament::backend::PixelBufferDescriptor pixels(
         readBack->image.bits(), static_cast<size_t>(readBack->image.sizeInBytes()),
         filament::backend::PixelDataFormat::RGBA, filament::backend::PixelDataType::UBYTE,

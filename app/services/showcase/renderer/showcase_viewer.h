@@ -7,7 +7,10 @@
 
 #include <utils/Entity.h>
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace filament {
 class Camera;
@@ -45,10 +48,14 @@ class ShowcaseViewer {
     // One frame of the view at width x height into a swap chain of its own; the live viewport
     // is restored afterwards.
     QImage renderOffscreen(int width, int height);
+    // count frames at width x height into one swap chain of their own, prepare(i) running before
+    // frame i; the live viewport is restored afterwards.
+    std::vector<QImage> renderOffscreen(int width, int height, int count, const std::function<void(int)>& prepare);
 
   private:
     ShowcaseViewer();
-    QImage renderInto(filament::SwapChain* swapChain, int width, int height);
+    // target: a picture of width x height that no one else holds, written in place; else a new one.
+    QImage renderInto(filament::SwapChain* swapChain, int width, int height, QImage target = {});
 
     filament::Engine* _engine = nullptr;
     filament::Renderer* _renderer = nullptr;
@@ -59,6 +66,10 @@ class ShowcaseViewer {
     filament::SwapChain* _swapChain = nullptr;
     int _width = 0;
     int _height = 0;
+    // The latest live pictures. The caller keeps the newest until the next arrives, so the one
+    // before it is free again: reusing it spares a fresh multi-megabyte buffer, whose pages the
+    // kernel would clear during the read-back, on every live frame.
+    std::array<QImage, 2> _liveBuffers{};
 };
 
 // Whether an X display answers: Filament's OpenGL back-end ends the process without one.

@@ -197,6 +197,16 @@ class SizeRecordingBackend : public test::FakeShowcaseBackend {
         for (qsizetype i = 0; i < rgba.size(); i += 8) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
         co_return rgba;
     }
+    // Black and white captures by turns: their linear mean is 188 everywhere.
+    Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState, QSize size,
+                                                       std::vector<QPointF> offsets) override {
+        jittered.push_back({size, offsets.size()});
+        std::vector<QByteArray> captures;
+        for (size_t i = 0; i < offsets.size(); ++i)
+            captures.emplace_back(qsizetype{size.width()} * size.height() * 4, static_cast<char>(i % 2 ? 255 : 0));
+        co_return captures;
+    }
+    std::vector<std::pair<QSize, size_t>> jittered{};
 
   private:
     std::vector<QSize>& _sizes;
@@ -227,6 +237,43 @@ TEST(RendererShowcaseFrameRendererTest, EnhancedQualityRendersAtTwiceTheSizeWith
         state.lens.dofScale = c.dofScale;
         EXPECT_EQ(showcaseSupersampleFactor(state, c.size, ShowcaseQuality::exportEnhanced), c.factor);
         EXPECT_EQ(showcaseSupersampleFactor(state, c.size, ShowcaseQuality::exportFast), 1);
+    }
+}
+
+TEST(RendererShowcaseFrameRendererTest, EnhancedQualityAveragesJitteredCapturesWhenItCannotSupersample) {
+    std::vector<QSize> sizes;
+    auto backend = std::make_unique<SizeRecordingBackend>(sizes);
+    SizeRecordingBackend& recorder = *backend;
+    ShowcaseRenderer facade(std::move(backend));
+    settle(facade.probe());
+    RendererShowcaseFrameRenderer frames(facade);
+    ShowcaseRenderState blurred;
+    blurred.lens.dofScale = 0.5;
+    const QByteArray resolved = settle(frames.renderFrame(blurred, QSize(6, 4), ShowcaseQuality::exportEnhanced));
+    ASSERT_EQ(recorder.jittered.size(), 1u);
+    EXPECT_EQ(recorder.jittered.back(), std::make_pair(QSize(6, 4), size_t{8}));
+    ASSERT_EQ(resolved.size(), 6 * 4 * 4);
+    EXPECT_EQ(static_cast<uint8_t>(resolved[0]), 188);
+    EXPECT_EQ(static_cast<uint8_t>(resolved[3]), 255);
+    EXPECT_TRUE(sizes.empty());
+    settle(frames.renderFrame(blurred, QSize(6, 4), ShowcaseQuality::exportFast));
+    EXPECT_EQ(recorder.jittered.size(), 1u);
+    EXPECT_EQ(sizes.back(), QSize(6, 4));
+
+    struct Case {
+        double dofScale;
+        QSize size;
+        ShowcaseQuality quality;
+        int captures;
+    };
+    const ShowcaseQuality enhanced = ShowcaseQuality::exportEnhanced;
+    for (const Case& c : {Case{0, {1080, 1920}, enhanced, 1}, Case{0.5, {1080, 1920}, enhanced, 8},
+                          Case{0.5, {1921, 1080}, enhanced, 4}, Case{0, {2160, 3840}, enhanced, 4},
+                          Case{0.5, {1080, 1920}, ShowcaseQuality::exportFast, 1}}) {
+        ShowcaseRenderState state;
+        state.lens.dofScale = c.dofScale;
+        EXPECT_EQ(showcaseCaptureCount(state, c.size, c.quality), c.captures)
+            << c.size.width() << "x" << c.size.height();
     }
 }
 

@@ -112,6 +112,12 @@ Task<QByteArray> FakeShowcaseBackend::renderFrame(ShowcaseRenderState, QSize siz
     if (failRender) throw std::runtime_error("capture failed");
     co_return QByteArray(size.width() * size.height() * 4, '\xff');
 }
+Task<std::vector<QByteArray>> FakeShowcaseBackend::renderJitteredFrames(ShowcaseRenderState, QSize size,
+                                                                        std::vector<QPointF> offsets) {
+    co_await step("render", "jitter " + std::to_string(offsets.size()));
+    if (failRender) throw std::runtime_error("capture failed");
+    co_return std::vector<QByteArray>(offsets.size(), QByteArray(size.width() * size.height() * 4, '\xff'));
+}
 Task<void> FakeShowcaseBackend::releaseDocumentResources() {
     co_await step("release", "release");
     if (failRelease) throw std::runtime_error("release failed");

@@ -63,6 +63,9 @@ class FakeShowcaseBackend : public ShowcaseBackend {
     Task<void> setColorGrade(ShowcaseGrade grade) override;
     Task<std::optional<ShowcasePick>> pick(QPointF offset) override;
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) override;
+    // "jitter <count>", then one white frame per offset.
+    Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
+                                                       std::vector<QPointF> offsets) override;
     Task<void> releaseDocumentResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return {}; }

@@ -1,4 +1,5 @@
 #include "services/showcase/renderer/showcase_render_math.h"
+#include "services/showcase/renderer/showcase_jitter.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -128,4 +129,31 @@ TEST(ShowcaseRenderMath, SwapOwnedSetsTheNewBeforeDisposingTheOldButNeverItself)
 }
 
 }  // namespace
+TEST(ShowcaseRenderMath, JitterOffsetsStayInsideThePixelAndShiftClipSpaceByThemInPixels) {
+    struct Case {
+        QSize size;
+        size_t count;
+    };
+    for (const Case& c : {Case{{1080, 1920}, 8}, Case{{1920, 1}, 8}, Case{{1921, 1080}, 4}, Case{{2160, 3840}, 4}}) {
+        const std::vector<QPointF> offsets = showcaseJitterOffsets(c.size);
+        ASSERT_EQ(offsets.size(), c.count);
+        QPointF sum;
+        for (const QPointF& o : offsets) {
+            EXPECT_LT(std::abs(o.x()), 0.5);
+            EXPECT_LT(std::abs(o.y()), 0.5);
+            sum += o;
+        }
+        // Centred on the pixel: the average does not move the picture.
+        EXPECT_DOUBLE_EQ(sum.x(), 0.0);
+        EXPECT_DOUBLE_EQ(sum.y(), 0.0);
+    }
+    // A point at clip (x, y, z, w) lands, after the shift, at NDC x + 2·dx/width, y + 2·dy/height:
+    // dx pixels right and dy up in a 200 × 100 viewport, whatever its depth.
+    const glm::dmat4 t = showcaseJitterTranslation(QPointF(0.5, -0.25), QSize(200, 100));
+    const glm::dvec4 p = t * glm::dvec4(0.2 * 3, -0.4 * 3, 0.5 * 3, 3);
+    EXPECT_NEAR(p.x / p.w, 0.2 + 2 * 0.5 / 200, 1e-12);
+    EXPECT_NEAR(p.y / p.w, -0.4 - 2 * 0.25 / 100, 1e-12);
+    EXPECT_NEAR(p.z / p.w, 0.5, 1e-12);
+}
+
 }  // namespace vd

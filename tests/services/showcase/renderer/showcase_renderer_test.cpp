@@ -115,6 +115,22 @@ TEST_F(ShowcaseRendererTest, FrameCapturePausesLiveRenderingAndResumesItAlsoOnFa
     EXPECT_EQ(fake->calls, (Calls{"pause", "render", "resume", "pause", "render", "resume"}));
 }
 
+TEST_F(ShowcaseRendererTest, JitteredCapturesShareTheFrameChainAndThePause) {
+    std::shared_ptr<ShowcaseGate> gate = fake->hold("render");
+    Task<QByteArray> plain = renderer->renderFrame({}, QSize(2, 2));
+    Task<std::vector<QByteArray>> jittered =
+        renderer->renderJitteredFrames({}, QSize(2, 2), {QPointF(-0.25, 0.25), QPointF(0.25, -0.25)});
+    EXPECT_EQ(fake->calls, (Calls{"pause", "render"}));
+    gate->open();
+    EXPECT_EQ(settle(jittered).size(), 2u);
+    settle(plain);
+    fake->failRender = true;
+    Task<std::vector<QByteArray>> failed = renderer->renderJitteredFrames({}, QSize(2, 2), {QPointF()});
+    EXPECT_THROW(settle(failed), std::runtime_error);
+    EXPECT_EQ(fake->calls, (Calls{"pause", "render", "render done", "resume", "pause", "jitter 2", "resume", "pause",
+                                  "jitter 1", "resume"}));
+}
+
 TEST_F(ShowcaseRendererTest, FrameCapturesNeverOverlap) {
     std::shared_ptr<ShowcaseGate> gate = fake->hold("render");
     Task<QByteArray> first = renderer->renderFrame({}, QSize(2, 2));

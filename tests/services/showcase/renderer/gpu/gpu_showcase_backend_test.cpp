@@ -12,8 +12,11 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -150,6 +153,81 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
         ADD_FAILURE() << "apply after dispose succeeded";
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "Showcase backend not started");
+    }
+}
+
+TEST_F(GpuShowcaseBackendTest, LiveFramesReuseFreeBuffersButNeverOneStillHeld) {
+    GpuShowcaseBackend backend;
+    Task<ShowcaseRendererAvailability> probe = backend.probe();
+    settle(probe);
+    Task<int> attach = backend.attachTexture(QSizeF(32, 24));
+    settle(attach);
+    backend.stopFrameLoop();
+    ShowcaseViewer& viewer = *backend.viewerForTesting();
+    auto paint = [&](uint32_t color) {
+        Task<void> backdrop = backend.setBackdrop(color);
+        settle(backdrop);
+        return viewer.renderLive();
+    };
+    const QImage held = paint(0xFFFF0000u);
+    const QImage heldCopy = held.copy();
+    const uchar* droppedBits = nullptr;
+    {
+        const QImage dropped = paint(0xFF00FF00u);
+        droppedBits = dropped.constBits();
+    }
+    const QImage next = paint(0xFF0000FFu);
+    EXPECT_EQ(next.constBits(), droppedBits);  // the buffer no one held is written again
+    EXPECT_EQ(held, heldCopy);                 // the one still held is not
+    const QImage last = paint(0xFFFFFFFFu);
+    EXPECT_EQ(held, heldCopy);
+    EXPECT_NE(last.constBits(), held.constBits());
+    EXPECT_NE(last.constBits(), next.constBits());
+    // The frames differ, so an overwrite would show.
+    EXPECT_NE(next.pixel(0, 0), held.pixel(0, 0)) << std::hex << next.pixel(0, 0) << " " << held.pixel(0, 0);
+}
+
+TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndPutTheLiveViewBack) {
+    GpuShowcaseBackend backend;
+    Task<ShowcaseRendererAvailability> probe = backend.probe();
+    settle(probe);
+    Task<int> attach = backend.attachTexture(QSizeF(32, 24));
+    settle(attach);
+    Task<void> device = backend.loadDevice({.id = "phone", .modelBytes = test::phoneGlb()});
+    settle(device);
+    Task<void> shown = backend.apply(phoneShot());
+    settle(shown);
+    Task<std::optional<ShowcasePick>> before = backend.pick(QPointF(16, 12));
+    const std::optional<ShowcasePick> livePick = settle(before);
+    ASSERT_TRUE(livePick);
+    backend.setLivePaused(true);
+    // An export frame with the phone moved away and the camera elsewhere.
+    ShowcaseRenderState elsewhere = phoneShot();
+    elsewhere.devicePose = glm::translate(glm::dmat4(1.0), glm::dvec3(0.5, 0.0, -2.0));
+    elsewhere.camera.position = {1.0, 1.0, 1.0};
+    Task<std::vector<QByteArray>> frames =
+        backend.renderJitteredFrames(elsewhere, QSize(20, 10), {QPointF(-0.25, 0.25), QPointF(0.25, -0.25)});
+    const std::vector<QByteArray> captures = settle(frames);
+    ASSERT_EQ(captures.size(), 2u);
+    for (const QByteArray& rgba : captures) EXPECT_EQ(rgba.size(), 20 * 10 * 4);
+
+    // The live pose and camera are back: the same surface lies under the same pixel.
+    Task<std::optional<ShowcasePick>> after = backend.pick(QPointF(16, 12));
+    const std::optional<ShowcasePick> afterPick = settle(after);
+    ASSERT_TRUE(afterPick);
+    EXPECT_NEAR(afterPick->distanceM, livePick->distanceM, 1e-6);
+
+    // The export's anti-aliasing and ambient occlusion do not stay behind in the live view.
+    filament::View& view = backend.viewerForTesting()->view();
+    EXPECT_TRUE(view.getTemporalAntiAliasingOptions().enabled);
+    EXPECT_EQ(view.getAntiAliasing(), filament::View::AntiAliasing::NONE);
+    EXPECT_EQ(view.getAmbientOcclusionOptions().resolution, 0.5f);
+    EXPECT_EQ(view.getAmbientOcclusionOptions().quality, filament::View::QualityLevel::LOW);
+
+    for (const std::vector<QPointF>& offsets : {std::vector<QPointF>{}, std::vector<QPointF>{QPointF(1.5, 0)},
+                                                std::vector<QPointF>{QPointF(0, std::nan(""))}}) {
+        Task<std::vector<QByteArray>> refused = backend.renderJitteredFrames(phoneShot(), QSize(20, 10), offsets);
+        EXPECT_THROW(settle(refused), std::invalid_argument);
     }
 }
 
