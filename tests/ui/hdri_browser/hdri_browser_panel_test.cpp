@@ -48,6 +48,8 @@ class HdriBrowserTest : public test::WidgetsTest {
                 ++listingLoads;
                 const bool fail = failListing;
                 co_await QCoro::sleepFor(5ms);
+                // Held while a test looks at the loading state.
+                while (holdListing) co_await QCoro::sleepFor(5ms);
                 if (fail) throw std::runtime_error("offline");
                 co_return kListing;
             }),
@@ -92,12 +94,15 @@ class HdriBrowserTest : public test::WidgetsTest {
     std::vector<InstalledHdri> installed;
     int listingLoads = 0;
     bool failListing = false;
+    bool holdListing = false;
 };
 
 TEST_F(HdriBrowserTest, ShowsLoadingThenTheFailureAndTriesAgain) {
     failListing = true;
+    holdListing = true;
     HdriBrowserBody* body = open();
     EXPECT_NE(inListing<BusySpinner>(*body), nullptr);
+    holdListing = false;
     ASSERT_TRUE(waitFor([&] { return inListing<PolyHavenMessage>(*body) != nullptr; }));
     auto* message = inListing<PolyHavenMessage>(*body);
     EXPECT_EQ(message->text(), "Could not reach Poly Haven.");
