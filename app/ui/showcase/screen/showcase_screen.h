@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/showcase/screen/showcase_key_bindings.h"
+#include "ui/showcase/screen/showcase_viewport.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -22,7 +23,6 @@ class QTimer;
 namespace vd {
 
 class ProviderContainer;
-class ShowcaseViewport;
 class TessarynCtaButton;
 
 // The timeline box: the stored height, or `base` when none is stored, within 120 and
