@@ -1,9 +1,12 @@
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
+#include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
+#include "state/showcase/edit_scope/showcase_screen_build.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/studio/appicon_studio_controller.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -32,11 +35,17 @@ ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
     return registry;
 }
 
-const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref&) {
-    return ShowcaseScreenBuilder(
-        [](ShowcaseCatalogEntry, QImage icon, ShowcaseScreenLook) -> Task<std::pair<QImage, QImage>> {
-            co_return std::pair<QImage, QImage>(icon, QImage());
-        });
+const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref) {
+    ProviderContainer* providers = &ref.container();
+    return ShowcaseScreenBuilder([providers](ShowcaseCatalogEntry entry, QImage icon,
+                                             ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
+        std::string name =
+            QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
+        if (name.empty()) name = localized("Your App").toStdString();
+        const ResolvedAppIconBackdrop wallpaper =
+            showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, std::nullopt);
+        co_return buildShowcaseScreen(entry, icon, name, look, wallpaper);
+    });
 });
 
 ShowcaseAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers) {
