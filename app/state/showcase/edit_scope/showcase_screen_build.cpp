@@ -82,7 +82,7 @@ std::pair<QImage, QImage> buildShowcaseScreen(const ShowcaseCatalogEntry& entry,
     painter.omitGridIcon = look.iconLayerSlot == ShowcaseIconSlot::grid;
     painter.omitDockIcon = look.iconLayerSlot == ShowcaseIconSlot::dock;
 
-    QImage screen(size, QImage::Format_ARGB32_Premultiplied);
+    QImage screen(size, QImage::Format_RGBA8888_Premultiplied);
     screen.fill(Qt::transparent);
     {
         Canvas canvas(screen);

@@ -37,10 +37,11 @@ TEST(ShowcaseAppNameFieldTest, CommitsTrimmedNamesAsOneStepAndFollowsUndo) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
     field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("  Acme  "));
     other->setFocus();  // focus leaves the field: the name is committed
-    QTRY_COMPARE(QString::fromStdString(studio.state().brief.name()), QStringLiteral("Acme"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (QString::fromStdString(studio.state().brief.name())) == (QStringLiteral("Acme")); }));
     ASSERT_EQ(history.undoStack().size(), 1u);
     EXPECT_EQ(history.undoStack().back().command->label(), "App name");
 
@@ -74,7 +75,7 @@ TEST(ShowcaseStandaloneHostTest, ShowsTheScreenOnlyForAnOpenSessionAndSeedsIt) {
 
     providers.notifier(showcaseWorkspaceProvider).open("s1");
     ASSERT_NE(host.screen(), nullptr);
-    QTRY_VERIFY(studio.state().showcase.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.state().showcase.has_value(); }));
     EXPECT_EQ(studio.state().showcase->settings.deviceId, "phone_island");
     // The starter is no undo step.
     ShowcaseEditScope* scope = ShowcaseEditScope::maybeOf(host.screen());

@@ -90,13 +90,13 @@ TEST(ShowcaseScreenTest, UndoAndRedoKeysReachTheScopesHistory) {
     ASSERT_TRUE(commitShowcaseEdit(f.history, CommandContext{.appIconStudio = &f.edits}, f.showcase(), longer, "L"));
 
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(f.showcase().settings.durationMs, int64_t(6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (f.showcase().settings.durationMs) == (int64_t(6000)); }));
     f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE(f.showcase().settings.durationMs, int64_t(9000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (f.showcase().settings.durationMs) == (int64_t(9000)); }));
     f.key(Qt::Key_Z, Qt::MetaModifier);
-    QTRY_COMPARE(f.showcase().settings.durationMs, int64_t(6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (f.showcase().settings.durationMs) == (int64_t(6000)); }));
     f.key(Qt::Key_Y, Qt::ControlModifier);
-    QTRY_COMPARE(f.showcase().settings.durationMs, int64_t(9000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (f.showcase().settings.durationMs) == (int64_t(9000)); }));
     // Cmd+Y is no binding.
     f.history.undo(CommandContext{.appIconStudio = &f.edits});
     EXPECT_FALSE(f.key(Qt::Key_Y, Qt::MetaModifier));
@@ -124,7 +124,7 @@ TEST(ShowcaseScreenTest, ATextFieldKeepsItsKeysButEscape) {
     f.host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.host));
     f.field->setFocus();
-    QTRY_VERIFY(f.field->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.field->hasFocus(); }));
     QTest::keyClicks(f.field, QStringLiteral("a b"));
     EXPECT_EQ(f.field->text(), QStringLiteral("a b"));
     EXPECT_FALSE(f.providers.read(showcaseWorkspaceProvider).playing);
@@ -135,7 +135,7 @@ TEST(ShowcaseScreenTest, ATextFieldKeepsItsKeysButEscape) {
 
     // A click outside the field hands the keys back to the screen.
     QTest::mouseClick(f.screen->keyBindings(), Qt::LeftButton, {}, QPoint(600, 400));
-    QTRY_VERIFY(!f.field->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.field->hasFocus(); }));
     QTest::keyClick(f.screen->keyBindings(), Qt::Key_Space);
     EXPECT_TRUE(f.providers.read(showcaseWorkspaceProvider).playing);
 }
