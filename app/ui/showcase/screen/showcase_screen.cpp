@@ -20,6 +20,7 @@
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -254,7 +255,12 @@ void ShowcaseScreen::applyBusy(bool busy) {
     _keys->setBindings(keyTable());
     _export->setEnabled(!busy);
     _presetChip->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
-    _presetChip->setWindowOpacity(busy ? 0.4 : 1.0);
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(_presetChip->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(_presetChip);
+        _presetChip->setGraphicsEffect(dim);
+    }
+    dim->setOpacity(busy ? 0.4 : 1.0);
     _presetChip->setEnabled(!busy);
     for (QWidget* area : {_viewportArea, _timelineArea, _inspectorArea})
         if (area) area->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
