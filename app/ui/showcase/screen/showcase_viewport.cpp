@@ -9,6 +9,7 @@
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/timeline/showcase_aspect.h"
+#include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace vd {
 namespace {
@@ -158,6 +160,22 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
                   [this](double) {
                       resizeEvent(nullptr);
                       update();
+                  });
+    // An edit of the icon design re-renders the icon 320 ms after the last edit; a new own icon
+    // picture re-renders it at once.
+    auto firstDocument = std::make_shared<bool>(true);
+    watchProvider(*this, providers, editorDocumentProvider, [this, firstDocument](const auto&) {
+        if (std::exchange(*firstDocument, false)) return;
+        _iconTimer->start();
+    });
+    watchProvider(*this, providers,
+                  select(appIconStudioProvider,
+                         [](const AppIconStudioState& s) {
+                             return s.showcase ? s.showcase->settings.iconImage : std::optional<std::string>();
+                         }),
+                  [this](const std::optional<std::string>&) {
+                      _iconTimer->stop();
+                      renderIcon();
                   });
     // The app name is drawn on the home screen; the own icon path changes the icon at once.
     watchProvider(*this, providers,
