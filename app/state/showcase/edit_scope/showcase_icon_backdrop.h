@@ -1,0 +1,17 @@
+// The backdrop colour a new Showcase takes from the app icon.
+#pragma once
+
+#include "framework/async/task.h"
+#include "framework/providers/provider_container.h"
+
+#include <cstdint>
+
+namespace vd {
+
+inline constexpr uint32_t kShowcaseFallbackBackdrop = 0xFFE8E4DCu;
+
+// From a 128 px rendering of the design; the fallback when nothing renders or rendering fails.
+// Never fails.
+Task<uint32_t> showcaseIconBackdrop(ProviderContainer& providers);
+
+}  // namespace vd

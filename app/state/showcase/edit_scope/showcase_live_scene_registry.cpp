@@ -1,0 +1,113 @@
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+
+#include "core/l10n/localized.h"
+#include "framework/logging/log.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
+#include "state/showcase/edit_scope/showcase_screen_build.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/studio/appicon_studio_controller.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <exception>
+#include <memory>
+
+namespace vd {
+namespace {
+
+// Free coroutines: their parameters live in the frame, unlike a lambda's captures.
+Task<ShowcaseAssetResult> fetchAsset(ShowcaseFutureAssetFetch fetch, std::string id) {
+    QFuture<ShowcaseAssetResult> future = fetch(id);
+    co_return co_await future;
+}
+
+Task<std::optional<QByteArray>> fetchSky(ShowcaseFutureSkyFetch fetch, std::string environmentId,
+                                         std::optional<ShowcaseCatalogEntry> entry) {
+    QFuture<std::optional<QByteArray>> future = fetch(environmentId, entry);
+    co_return co_await future;
+}
+
+}  // namespace
+
+ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
+    static ShowcaseLiveSceneRegistry registry;
+    return registry;
+}
+
+const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref) {
+    ProviderContainer* providers = &ref.container();
+    return ShowcaseScreenBuilder([providers](ShowcaseCatalogEntry entry, QImage icon,
+                                             ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
+        std::string name =
+            QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
+        if (name.empty()) name = localized("Your App").toStdString();
+        const ResolvedAppIconBackdrop wallpaper =
+            showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, std::nullopt);
+        co_return buildShowcaseScreen(entry, icon, name, look, wallpaper);
+    });
+});
+
+ShowcaseAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers) {
+    ShowcaseFutureAssetFetch fetch = readShowcaseFutureAssetFetch(providers);
+    return [fetch](std::string id) { return fetchAsset(fetch, std::move(id)); };
+}
+
+ShowcaseSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
+    ShowcaseFutureSkyFetch fetch = readShowcaseFutureSkyFetch(providers);
+    if (!fetch) return {};
+    return [fetch](std::string environmentId, std::optional<ShowcaseCatalogEntry> entry) {
+        return fetchSky(fetch, std::move(environmentId), std::move(entry));
+    };
+}
+
+Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers) {
+    if (ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live(); live && live->liveDriver()) {
+        live->holdShots(true);
+        ShowcaseSceneLease lease{live->liveDriver(), [] {
+                                     // The viewport may have gone while the lease was out.
+                                     if (ShowcaseLiveScene* now = ShowcaseLiveSceneRegistry::instance().live())
+                                         now->holdShots(false);
+                                 }};
+        co_return lease;
+    }
+
+    std::optional<ShowcaseAssetCatalog> catalog;
+    ShowcaseAssetFetch fetch;
+    std::exception_ptr failure;
+    try {
+        catalog = co_await providers.future(showcaseCatalogProvider);
+        fetch = showcaseDriverAssetFetch(providers);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!catalog || !fetch) {
+        logDebug(
+            "[showcase]",
+            failureText("headless scene", failure ? failure : std::make_exception_ptr(std::runtime_error("no fetch"))));
+        co_return std::nullopt;
+    }
+
+    auto driver =
+        std::make_unique<ShowcaseSceneDriver>(providers.read(showcaseScreenBuilderProvider), *catalog, fetch,
+                                              showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance());
+    try {
+        const ShowcaseIconRender render = providers.read(showcaseIconRenderProvider);
+        QImage icon = co_await render(1024);
+        driver->setIcon(icon);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Not left behind: nobody would ever release it.
+        driver->dispose();
+        std::rethrow_exception(failure);
+    }
+    ShowcaseSceneDriver* raw = driver.release();
+    co_return ShowcaseSceneLease{raw, [raw] {
+                                     raw->dispose();
+                                     delete raw;
+                                 }};
+}
+
+}  // namespace vd

@@ -1,0 +1,54 @@
+// The one way in for code outside the Showcase screen that needs its 3D scene (the MCP render
+// tool, the File menu's export): the live viewport when one is shown, else a headless driver made
+// for the occasion.
+#pragma once
+
+#include "framework/async/task.h"
+#include "framework/providers/provider_container.h"
+#include "framework/providers/providers.h"
+#include "services/showcase/driver/showcase_scene_driver.h"
+
+#include <optional>
+
+namespace vd {
+
+// What the live viewport offers to borrowers.
+class ShowcaseLiveScene {
+  public:
+    virtual ~ShowcaseLiveScene() = default;
+    // None while the viewport is still waiting for its catalog.
+    virtual ShowcaseSceneDriver* liveDriver() = 0;
+    // Presents the shot at the playhead again.
+    virtual void presentCurrent() = 0;
+    // While held, the viewport keeps its newest shot instead of presenting it, so a borrower's
+    // frames are never mixed with the live view's; releasing presents the playhead's shot.
+    virtual void holdShots(bool hold) = 0;
+};
+
+class ShowcaseLiveSceneRegistry {
+  public:
+    static ShowcaseLiveSceneRegistry& instance();
+    ShowcaseLiveScene* live() const { return _live; }
+    void setLive(ShowcaseLiveScene* scene) { _live = scene; }
+    // A newer viewport that registered meanwhile stays registered.
+    void clearLive(ShowcaseLiveScene* scene) {
+        if (_live == scene) _live = nullptr;
+    }
+
+  private:
+    ShowcaseLiveScene* _live = nullptr;
+};
+
+// The screen builder every driver made here uses; the Showcase screen provides the painter.
+extern const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider;
+
+// Lends the live driver (release re-presents the playhead's shot) or a headless one (release
+// disposes it). None, after a debug line, when the catalog or the fetch function is unavailable.
+// A headless driver whose icon render fails is disposed before the failure reaches the caller.
+Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers);
+
+// Adapters from the scene providers' fetch functions to the driver's.
+ShowcaseAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers);
+ShowcaseSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers);
+
+}  // namespace vd

@@ -1,0 +1,420 @@
+#include "ui/showcase/screen/showcase_screen.h"
+
+#include "commands/routing/undo_routing.h"
+#include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_palette.h"
+#include "framework/providers/provider_container.h"
+#include "framework/widgets_binding/widget_binding.h"
+#include "services/export/state/showcase_export_notifier.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "state/showcase/edit_scope/showcase_availability.h"
+#include "state/showcase/edit_scope/showcase_edit_commits.h"
+#include "state/showcase/edit_scope/showcase_edit_scope.h"
+#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
+#include "state/showcase/ui_prefs/showcase_ui_prefs.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "ui/showcase/screen/showcase_unavailable_card.h"
+#include "ui/showcase/screen/showcase_viewport.h"
+#include "ui/widgets/resizable_divider.h"
+#include "ui/widgets/tessaryn_buttons.h"
+#include "ui/widgets/tessaryn_dialog.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vd {
+namespace {
+
+constexpr int kTopBarHeight = 48;
+constexpr int kInspectorWidth = 320;
+constexpr double kTimelineBase = 264;
+constexpr double kExtraLane = 36;
+// The longest possible Showcase; End seeks here and the clamp turns it into the end.
+constexpr double kLongestMs = 30000;
+
+QColor colorOf(uint32_t argb) {
+    return QColor::fromRgba(argb);
+}
+
+QWidget* placeholder(const QString& key, const QString& text, const TessarynPalette& palette, QWidget* parent) {
+    auto* area = new QLabel(text, parent);
+    area->setObjectName(key);
+    area->setAlignment(Qt::AlignCenter);
+    area->setAutoFillBackground(true);
+    QPalette colours = area->palette();
+    colours.setColor(QPalette::Window, colorOf(palette.backgroundRaised));
+    colours.setColor(QPalette::WindowText, colorOf(palette.textMuted));
+    area->setPalette(colours);
+    return area;
+}
+
+QWidget* line(const TessarynPalette& palette, Qt::Orientation orientation, QWidget* parent) {
+    auto* rule = new QWidget(parent);
+    rule->setAutoFillBackground(true);
+    QPalette colours = rule->palette();
+    colours.setColor(QPalette::Window, colorOf(palette.border));
+    rule->setPalette(colours);
+    if (orientation == Qt::Horizontal)
+        rule->setFixedHeight(1);
+    else
+        rule->setFixedWidth(1);
+    return rule;
+}
+
+ShowcaseKeyBinding bind(int key, Qt::KeyboardModifiers modifiers, std::function<void()> action) {
+    return ShowcaseKeyBinding{ShowcaseKeyActivator{key, modifiers}, std::move(action)};
+}
+
+}  // namespace
+
+double showcaseTimelineHeightOnScreen(std::optional<double> stored, double available, double base) {
+    const double upper = std::max(120.0, available - 200.0);
+    return std::clamp(stored.value_or(base), 120.0, upper);
+}
+
+ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWidget* parent)
+    : QWidget(parent), _providers(providers) {
+    setObjectName(QStringLiteral("showcase-screen"));
+    const TessarynPalette palette = providers.read(tessarynPaletteProvider);
+    setAutoFillBackground(true);
+    QPalette colours = this->palette();
+    colours.setColor(QPalette::Window, colorOf(palette.background));
+    setPalette(colours);
+
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBar(title));
+    column->addWidget(line(palette, Qt::Horizontal, content));
+
+    auto* bodyHost = new QWidget(content);
+    _body = new QStackedLayout(bodyHost);
+
+    _loading = new QWidget(bodyHost);
+    auto* loadingLayout = new QVBoxLayout(_loading);
+    auto* spinner = new QProgressBar(_loading);
+    spinner->setRange(0, 0);  // indeterminate
+    spinner->setFixedSize(24, 24);
+    spinner->setTextVisible(false);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    _body->addWidget(_loading);
+
+    _unavailable = new QWidget(bodyHost);
+    auto* unavailableLayout = new QVBoxLayout(_unavailable);
+    unavailableLayout->addWidget(new ShowcaseUnavailableCard(ShowcaseUnavailableReason::gpu, palette, _unavailable), 0,
+                                 Qt::AlignCenter);
+    _body->addWidget(_unavailable);
+    column->addWidget(bodyHost, 1);
+
+    _keys = new ShowcaseKeyBindings(keyTable(), content, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_keys);
+
+    _ticker = std::make_unique<QTimer>();
+    _ticker->setTimerType(Qt::PreciseTimer);
+    _ticker->setInterval(16);
+    QObject::connect(_ticker.get(), &QTimer::timeout, this, [this] { onTick(); });
+
+    watchProvider(*this, providers,
+                  select(showcaseWorkspaceProvider, [](const ShowcaseWorkspaceState& s) { return s.playing; }),
+                  [this](bool playing) { onPlaying(playing); });
+    watchProvider(*this, providers,
+                  select(showcaseExportProvider,
+                         [](const ShowcaseExportState& s) { return s.phase != ShowcaseExportPhase::idle; }),
+                  [this](bool busy) { applyBusy(busy); });
+    watchProvider(*this, providers, showcaseAvailabilityProvider,
+                  [this](const AsyncValue<ShowcaseRendererAvailability>&) { showAvailability(); });
+    watchProvider(*this, providers, showcaseTimelineHeightProvider,
+                  [this](const std::optional<double>&) { layoutTimeline(); });
+    watchProvider(*this, providers, showcaseFoldsProvider, [this](bool) { layoutTimeline(); });
+}
+
+ShowcaseScreen::~ShowcaseScreen() {
+    *_aliveFlag = false;
+    _ticker->stop();
+}
+
+QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
+    const TessarynPalette palette = _providers.read(tessarynPaletteProvider);
+    auto* bar = new QWidget();
+    bar->setObjectName(QStringLiteral("showcase-top-bar"));
+    bar->setFixedHeight(kTopBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+    if (title) {
+        title->setMaximumWidth(480);
+        row->addWidget(title);
+    }
+    row->addStretch(1);
+
+    // The preset actions come with their own menu entries; the chip is their place.
+    auto* chip = new QToolButton(bar);
+    chip->setObjectName(QStringLiteral("showcase-preset-menu"));
+    chip->setText(localized("Preset") + QStringLiteral("  \u25BE"));
+    chip->setToolTip(localized("Save or open the whole Showcase as a file"));
+    chip->setFixedHeight(32);
+    chip->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
+                       " font-size: 12pt; font-weight: 500; color: %2; }")
+            .arg(colorOf(palette.border).name(QColor::HexArgb), colorOf(palette.textPrimary).name(QColor::HexArgb)));
+    _presetChip = chip;
+    row->addWidget(chip);
+
+    _export = new TessarynCtaButton(
+        _providers, localized("Export"), [this] { openExport(); }, bar);
+    _export->setObjectName(QStringLiteral("showcase-export"));
+    _export->setIcon(char32_t(0x2191));
+    _export->setFixedHeight(32);
+    _export->setVisible(false);
+    row->addWidget(_export);
+    return bar;
+}
+
+QWidget* ShowcaseScreen::buildWorkspace() {
+    const TessarynPalette palette = _providers.read(tessarynPaletteProvider);
+    auto* workspace = new QWidget();
+    auto* row = new QHBoxLayout(workspace);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    _workColumn = new QWidget(workspace);
+    auto* work = new QVBoxLayout(_workColumn);
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+
+    _viewportArea = new QWidget(_workColumn);
+    _viewportArea->setObjectName(QStringLiteral("showcase-viewport-area"));
+    auto* viewportLayout = new QVBoxLayout(_viewportArea);
+    viewportLayout->setContentsMargins(0, 0, 0, 0);
+    _viewport = new ShowcaseViewport(_providers, _viewportArea);
+    viewportLayout->addWidget(_viewport);
+    work->addWidget(_viewportArea, 1);
+
+    auto* divider = new ResizableDivider(
+        [this](double dy) {
+            const double available = _workColumn->height() - 4;
+            const double current = _providers.read(showcaseTimelineHeightProvider).value_or(_timelineArea->height());
+            const double base = kTimelineBase + (_providers.read(showcaseFoldsProvider) ? kExtraLane : 0);
+            _providers.notifier(showcaseTimelineHeightProvider)
+                .setHeight(showcaseTimelineHeightOnScreen(current - dy, available, base));
+        },
+        [this] { _providers.notifier(showcaseTimelineHeightProvider).save(); }, colorOf(palette.border),
+        colorOf(palette.accent), _workColumn);
+    divider->setObjectName(QStringLiteral("showcase-timeline-resize"));
+    divider->setFixedHeight(4);
+    divider->setCursor(Qt::SizeVerCursor);
+    work->addWidget(divider);
+
+    _timelineArea = placeholder(QStringLiteral("showcase-timeline-area"), localized("Timeline"), palette, _workColumn);
+    work->addWidget(_timelineArea);
+    row->addWidget(_workColumn, 1);
+
+    row->addWidget(line(palette, Qt::Vertical, workspace));
+    _inspectorArea = placeholder(QStringLiteral("showcase-inspector-area"), localized("Inspector"), palette, workspace);
+    _inspectorArea->setFixedWidth(kInspectorWidth);
+    row->addWidget(_inspectorArea);
+    return workspace;
+}
+
+void ShowcaseScreen::showAvailability() {
+    const AsyncValue<ShowcaseRendererAvailability>& availability = _providers.read(showcaseAvailabilityProvider);
+    const auto* value = availability.valueOrNull();
+    const bool available = value && std::holds_alternative<ShowcaseAvailable>(*value);
+    _export->setVisible(available);
+    if (availability.isLoading()) {
+        _body->setCurrentWidget(_loading);
+    } else if (!available) {
+        // A failed probe reads like a graphics failure.
+        _body->setCurrentWidget(_unavailable);
+    } else {
+        if (!_workspace) {
+            _workspace = buildWorkspace();
+            _body->addWidget(_workspace);
+            applyBusy(_busy);
+            layoutTimeline();
+        }
+        _body->setCurrentWidget(_workspace);
+    }
+}
+
+void ShowcaseScreen::applyBusy(bool busy) {
+    _busy = busy;
+    _keys->setBindings(keyTable());
+    _export->setEnabled(!busy);
+    _presetChip->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(_presetChip->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(_presetChip);
+        _presetChip->setGraphicsEffect(dim);
+    }
+    dim->setOpacity(busy ? 0.4 : 1.0);
+    _presetChip->setEnabled(!busy);
+    for (QWidget* area : {_viewportArea, _timelineArea, _inspectorArea})
+        if (area) area->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
+}
+
+std::vector<ShowcaseKeyBinding> ShowcaseScreen::keyTable() const {
+    auto* self = const_cast<ShowcaseScreen*>(this);
+    if (_busy) return {bind(Qt::Key_Escape, Qt::NoModifier, [self] { self->close(); })};
+    // The Cmd bindings take the Super (Meta) key: Ctrl has its own rows.
+    return {
+        bind(Qt::Key_Escape, Qt::NoModifier,
+             [self] {
+                 if (self->_providers.read(showcaseWorkspaceProvider).focusEditing)
+                     self->_providers.notifier(showcaseWorkspaceProvider).setFocusEditing(false);
+             }),
+        bind(Qt::Key_Space, Qt::NoModifier,
+             [self] { self->_providers.notifier(showcaseWorkspaceProvider).togglePlay(); }),
+        bind(Qt::Key_Left, Qt::NoModifier, [self] { self->arrow(false, false); }),
+        bind(Qt::Key_Right, Qt::NoModifier, [self] { self->arrow(true, false); }),
+        bind(Qt::Key_Left, Qt::ShiftModifier, [self] { self->arrow(false, true); }),
+        bind(Qt::Key_Right, Qt::ShiftModifier, [self] { self->arrow(true, true); }),
+        bind(Qt::Key_Home, Qt::NoModifier, [self] { self->seekTo(0); }),
+        bind(Qt::Key_End, Qt::NoModifier, [self] { self->seekTo(kLongestMs); }),
+        bind(Qt::Key_Delete, Qt::NoModifier, [self] { self->deleteSelection(); }),
+        bind(Qt::Key_Backspace, Qt::NoModifier, [self] { self->deleteSelection(); }),
+        bind(Qt::Key_Z, Qt::MetaModifier, [self] { self->undo(); }),
+        bind(Qt::Key_Z, Qt::ControlModifier, [self] { self->undo(); }),
+        bind(Qt::Key_Z, Qt::MetaModifier | Qt::ShiftModifier, [self] { self->redo(); }),
+        bind(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, [self] { self->redo(); }),
+        bind(Qt::Key_Y, Qt::ControlModifier, [self] { self->redo(); }),
+    };
+}
+
+void ShowcaseScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutTimeline();
+}
+
+void ShowcaseScreen::layoutTimeline() {
+    if (!_timelineArea || !_workColumn) return;
+    const std::optional<ShowcaseTimeline>& timeline = _providers.read(showcaseTimelineProvider);
+    double base = kTimelineBase;
+    if (_providers.read(showcaseFoldsProvider)) base += kExtraLane;
+    if (timeline && timeline->settings.blurMode == ShowcaseBlurMode::region) base += kExtraLane;
+    const double available = _workColumn->height() - 4;
+    const double height =
+        showcaseTimelineHeightOnScreen(_providers.read(showcaseTimelineHeightProvider), available, base);
+    _timelineArea->setFixedHeight(static_cast<int>(std::lround(height)));
+}
+
+void ShowcaseScreen::onPlaying(bool playing) {
+    const std::optional<ShowcaseTimeline>& timeline = _providers.read(showcaseTimelineProvider);
+    if (!playing || !timeline) {
+        _ticker->stop();
+        return;
+    }
+    const int64_t playhead = _providers.read(showcaseWorkspaceProvider).playheadMs;
+    _playbackStartMs = playhead < timeline->settings.durationMs ? playhead : 0;
+    _ticker->stop();
+    _tickClock.start();
+    _ticker->start();
+}
+
+void ShowcaseScreen::onTick() {
+    const std::optional<ShowcaseTimeline>& timeline = _providers.read(showcaseTimelineProvider);
+    auto& workspace = _providers.notifier(showcaseWorkspaceProvider);
+    if (!timeline) {
+        workspace.pause();
+        return;
+    }
+    const int64_t duration = timeline->settings.durationMs;
+    int64_t t = _playbackStartMs + _tickClock.elapsed();
+    if (t >= duration) {
+        if (!_providers.read(showcaseWorkspaceProvider).loop || duration <= 0) {
+            workspace.advanceTo(duration);
+            workspace.pause();
+            return;
+        }
+        t %= duration;
+    }
+    workspace.advanceTo(t);
+}
+
+void ShowcaseScreen::seekTo(double ms) {
+    const std::optional<ShowcaseTimeline> timeline = _providers.read(showcaseTimelineProvider);
+    if (!timeline) return;
+    auto& workspace = _providers.notifier(showcaseWorkspaceProvider);
+    workspace.pause();
+    workspace.seek(ms, *timeline);
+}
+
+void ShowcaseScreen::step(int frames) {
+    const std::optional<ShowcaseTimeline> timeline = _providers.read(showcaseTimelineProvider);
+    if (!timeline) return;
+    auto& workspace = _providers.notifier(showcaseWorkspaceProvider);
+    workspace.pause();
+    const double target = static_cast<double>(_providers.read(showcaseWorkspaceProvider).playheadMs) +
+                          frames * 1000.0 / std::max(1, timeline->settings.fps);
+    workspace.seek(target, *timeline);
+}
+
+void ShowcaseScreen::arrow(bool forward, bool shift) {
+    const ShowcaseWorkspaceState& state = _providers.read(showcaseWorkspaceProvider);
+    if (state.focusEditing && state.focusRulerHovered) {
+        if (_focusNudge) _focusNudge(forward, shift);
+        return;
+    }
+    step(forward ? 1 : -1);
+}
+
+void ShowcaseScreen::deleteSelection() {
+    const ShowcaseKeySelection selection = _providers.read(showcaseWorkspaceProvider).selection;
+    if (selection.empty()) return;
+    commitShowcaseEdit(
+        _providers, this,
+        [&selection](const ShowcaseTimeline& timeline) {
+            ShowcaseTimeline next = timeline;
+            for (const ShowcaseKeyRef& ref : selection) next = showcaseRemoveKeyframe(next, ref.track, ref.tMs);
+            return next;
+        },
+        localized("Delete keyframes").toStdString());
+    _providers.notifier(showcaseWorkspaceProvider).clearSelection();
+}
+
+void ShowcaseScreen::undo() {
+    ShowcaseEditScope* scope = ShowcaseEditScope::maybeOf(this);
+    if (!scope || scope->history().undoStack().empty()) return;
+    static_cast<void>(performUndo(_providers, scope->history(), scope->context()));
+}
+
+void ShowcaseScreen::redo() {
+    ShowcaseEditScope* scope = ShowcaseEditScope::maybeOf(this);
+    if (!scope || scope->history().redoStack().empty()) return;
+    static_cast<void>(performRedo(_providers, scope->history(), scope->context()));
+}
+
+void ShowcaseScreen::openExport() {
+    // The export panel and its actions come with the export controls.
+    if (_busy) return;
+}
+
+void ShowcaseScreen::close() {
+    if (!_busy) return;
+    std::weak_ptr<bool> alive = _aliveFlag;
+    ProviderContainer* providers = &_providers;
+    showTessarynConfirmNullable(this, _providers, localized("Stop the export?"),
+                                localized("The video is not finished. Stopping deletes what was rendered so far."),
+                                localized("Stop"), localized("Keep exporting"),
+                                [alive, providers](std::optional<bool> confirmed) {
+                                    if (!confirmed.value_or(false) || alive.expired() || !*alive.lock()) return;
+                                    if (providers->read(showcaseExportProvider).phase == ShowcaseExportPhase::idle)
+                                        return;
+                                    providers->notifier(showcaseExportProvider).cancel();
+                                });
+}
+
+}  // namespace vd

@@ -1,0 +1,32 @@
+#include "ui/showcase/screen/showcase_screen_notices.h"
+
+#include "core/l10n/localized.h"
+#include "ui/widgets/tessaryn_notice_controller.h"
+
+namespace vd {
+
+QString showcaseNoticeFileName(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return QString::fromStdString(cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+bool showShowcaseMissingIconNotice(const std::string& path, std::set<std::string>& shown) {
+    if (!shown.insert(path).second) return false;
+    showTessarynNotice(localized("Your icon %@ could not be found.", {showcaseNoticeFileName(path)}),
+                       NoticeKind::warning);
+    return true;
+}
+
+bool showShowcaseMissingScreenNotice(const std::string& path, std::set<std::string>& shown) {
+    if (!shown.insert(path).second) return false;
+    showTessarynNotice(
+        localized("%@ could not be found. The App icon screen is shown instead.", {showcaseNoticeFileName(path)}),
+        NoticeKind::warning);
+    return true;
+}
+
+void showShowcasePreparingVideoNotice() {
+    showTessarynNotice(localized("Preparing video"), NoticeKind::info);
+}
+
+}  // namespace vd

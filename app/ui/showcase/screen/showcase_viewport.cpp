@@ -1,0 +1,350 @@
+#include "ui/showcase/screen/showcase_viewport.h"
+
+#include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_palette.h"
+#include "framework/logging/log.h"
+#include "framework/providers/provider_container.h"
+#include "framework/widgets_binding/widget_binding.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/showcase/timeline/showcase_aspect.h"
+#include "state/documents/document/editor_document_notifier.h"
+#include "state/showcase/edit_scope/showcase_edit_commits.h"
+#include "state/showcase/edit_scope/showcase_edit_scope.h"
+#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/screen/showcase_screen_notices.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace vd {
+namespace {
+
+constexpr double kMargin = 24;
+constexpr double kPortrait = 9.0 / 16.0;
+
+QString statusText(ShowcaseSceneStatus status) {
+    switch (status) {
+        case ShowcaseSceneStatus::offline:
+            return localized("The 3D scene could not be downloaded. Check your connection.");
+        case ShowcaseSceneStatus::missing:
+            return localized("This 3D scene is not available yet.");
+        case ShowcaseSceneStatus::failed:
+            return localized("The 3D renderer stopped.");
+        default:
+            return localized("Loading the 3D scene...");
+    }
+}
+
+Task<void> renderIconInto(QPointer<ShowcaseViewport> view, ShowcaseIconRender render, int generation,
+                          const int* currentGeneration, ShowcaseSceneDriver* driver, std::shared_ptr<bool> alive,
+                          std::function<void(const QImage&)> deliver) {
+    std::exception_ptr failure;
+    QImage icon;
+    try {
+        icon = co_await render(1024);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive || !view) co_return;
+    if (failure) {
+        logDebug("[showcase]", failureText("icon render", failure));
+        co_return;
+    }
+    // A newer render started, or the driver changed: this picture is stale.
+    if (generation != *currentGeneration || view->liveDriver() != driver || icon.isNull()) co_return;
+    deliver(icon);
+}
+
+Task<void> attachInto(QPointer<ShowcaseViewport> view, std::shared_ptr<bool> alive, QSizeF size, double ratio,
+                      std::function<bool(QSizeF)> stillWanted, std::function<void(int)> deliver) {
+    ShowcaseRenderer& renderer = ShowcaseRenderer::instance();
+    std::exception_ptr failure;
+    int id = 0;
+    try {
+        id = co_await renderer.attachTexture(size, ratio);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive || !view) co_return;
+    if (failure) {
+        logDebug("[showcase]", failureText("attach texture", failure));
+        co_return;
+    }
+    if (!stillWanted(size)) co_return;
+    deliver(id);
+}
+
+}  // namespace
+
+QRectF showcaseFrameRect(QSizeF size, double aspect) {
+    const double availableW = std::max(size.width() - 2 * kMargin, 1.0);
+    const double availableH = std::max(size.height() - 2 * kMargin, 1.0);
+    const double width = availableW / availableH > aspect ? availableH * aspect : availableW;
+    const double height = width / aspect;
+    return QRectF(size.width() / 2 - width / 2, size.height() / 2 - height / 2, width, height);
+}
+
+ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent)
+    : QWidget(parent), _providers(providers) {
+    setObjectName(QStringLiteral("showcase-viewport"));
+    setMinimumSize(1, 1);
+    ShowcaseLiveSceneRegistry::instance().setLive(this);
+
+    _resizeTimer = new QTimer(this);
+    _resizeTimer->setSingleShot(true);
+    _resizeTimer->setInterval(180);
+    _iconTimer = new QTimer(this);
+    _iconTimer->setSingleShot(true);
+    _iconTimer->setInterval(320);
+    connect(_iconTimer, &QTimer::timeout, this, [this] { renderIcon(); });
+    // The renderer hands back its newest frame as a picture; it is picked up at display rate.
+    _frameTimer = new QTimer(this);
+    _frameTimer->setInterval(33);
+    connect(_frameTimer, &QTimer::timeout, this, [this] { pollFrame(); });
+    _frameTimer->start();
+
+    const TessarynPalette palette = providers.read(tessarynPaletteProvider);
+    _statusPanel = new QWidget(this);
+    _statusPanel->setObjectName(QStringLiteral("showcase-status"));
+    auto* column = new QVBoxLayout(_statusPanel);
+    column->setSpacing(10);
+    _statusText = new QLabel(_statusPanel);
+    _statusText->setAlignment(Qt::AlignCenter);
+    _statusText->setWordWrap(true);
+    _statusText->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(QColor::fromRgba(palette.textSecondary).name()));
+    _retry = new QPushButton(localized("Retry"), _statusPanel);
+    _retry->setObjectName(QStringLiteral("showcase-retry"));
+    _retry->setFlat(true);
+    connect(_retry, &QPushButton::clicked, this, [this] { retry(); });
+    column->addStretch(1);
+    column->addWidget(_statusText);
+    column->addWidget(_retry, 0, Qt::AlignCenter);
+    column->addStretch(1);
+
+    const std::weak_ptr<bool> alive = _alive;
+    auto& renderer = ShowcaseRenderer::instance();
+    watchListenable(*this, const_cast<ValueNotifier<int>&>(renderer.released()), [this] {
+        if (_driver) retry();
+    });
+    watchProvider(*this, providers, showcaseCatalogProvider, [this](const AsyncValue<ShowcaseAssetCatalog>& catalog) {
+        if (const ShowcaseAssetCatalog* loaded = catalog.valueOrNull()) {
+            if (!_driver) {
+                ensureDriver();
+            } else {
+                _driver->updateCatalog(*loaded, showcaseDriverAssetFetch(_providers));
+                presentCurrent();
+            }
+        }
+        updateStatus();
+    });
+    watchProvider(*this, providers, showcaseShotProvider,
+                  [this](const std::optional<ShowcaseShot>& shot) { present(shot); });
+    watchProvider(*this, providers,
+                  select(showcaseTimelineProvider,
+                         [](const std::optional<ShowcaseTimeline>& t) {
+                             return t ? showcaseAspectRatio(t->settings.aspect) : kPortrait;
+                         }),
+                  [this](double) {
+                      resizeEvent(nullptr);
+                      update();
+                  });
+    // An edit of the icon design re-renders the icon 320 ms after the last edit; a new own icon
+    // picture re-renders it at once.
+    auto firstDocument = std::make_shared<bool>(true);
+    watchProvider(*this, providers, editorDocumentProvider, [this, firstDocument](const auto&) {
+        if (std::exchange(*firstDocument, false)) return;
+        _iconTimer->start();
+    });
+    watchProvider(*this, providers,
+                  select(appIconStudioProvider,
+                         [](const AppIconStudioState& s) {
+                             return s.showcase ? s.showcase->settings.iconImage : std::optional<std::string>();
+                         }),
+                  [this](const std::optional<std::string>&) {
+                      _iconTimer->stop();
+                      renderIcon();
+                  });
+    // The app name is drawn on the home screen; the own icon path changes the icon at once.
+    watchProvider(*this, providers,
+                  select(appIconStudioProvider, [](const AppIconStudioState& s) { return s.brief.name(); }),
+                  [this](const std::string&) { presentCurrent(); });
+}
+
+ShowcaseViewport::~ShowcaseViewport() {
+    *_alive = false;
+    ShowcaseLiveSceneRegistry::instance().clearLive(this);
+    // A camera gesture still waiting for its key is not lost with the view: keyed where an edit
+    // scope can take it, else dropped so it cannot leak into the next viewport.
+    if (!_providers.isDisposed()) {
+        const ShowcaseWorkspaceState workspace = _providers.read(showcaseWorkspaceProvider);
+        if (workspace.pendingCamera) {
+            const ShowcasePendingCamera pending = *workspace.pendingCamera;
+            const int64_t at = workspace.playheadMs;
+            commitShowcaseEdit(
+                _providers, this,
+                [&pending, at](const ShowcaseTimeline& timeline) {
+                    const ShowcaseKeyValue value =
+                        std::visit([](const auto& key) { return ShowcaseKeyValue(key); }, pending);
+                    return showcaseWriteTrackValue(timeline, ShowcaseTrackId::camera, at, value);
+                },
+                localized("Set camera keyframe").toStdString());
+            _providers.notifier(showcaseWorkspaceProvider).clearPendingCamera();
+        }
+    }
+    if (_driver) _driver->dispose();
+    _driver.reset();
+    if (_textureId) static_cast<void>(ShowcaseRenderer::instance().detachTexture());
+}
+
+ShowcaseSceneStatus ShowcaseViewport::status() const {
+    return _driver ? _driver->status() : ShowcaseSceneStatus::loading;
+}
+
+void ShowcaseViewport::ensureDriver() {
+    if (_driver) return;
+    const ShowcaseAssetCatalog* catalog = _providers.read(showcaseCatalogProvider).valueOrNull();
+    if (!catalog) return;
+    ShowcaseAssetFetch fetch = showcaseDriverAssetFetch(_providers);
+    if (!fetch) return;
+    _driver = std::make_unique<ShowcaseSceneDriver>(_providers.read(showcaseScreenBuilderProvider), *catalog,
+                                                    std::move(fetch), showcaseDriverSkyFetch(_providers),
+                                                    ShowcaseRenderer::instance());
+    QPointer<ShowcaseViewport> self(this);
+    _driver->statusNotifier().addListener([self] {
+        if (self) self->updateStatus();
+    });
+    _driver->missingScreenFile().addListener([self] {
+        if (!self || !self->_driver) return;
+        if (const auto& path = self->_driver->missingScreenFile().value())
+            showShowcaseMissingScreenNotice(*path, self->_warnedPaths);
+    });
+    _driver->preparingScreenVideo().addListener([self] {
+        if (!self || !self->_driver) return;
+        const auto& path = self->_driver->preparingScreenVideo().value();
+        if (path && !path->empty()) showShowcasePreparingVideoNotice();
+    });
+    renderIcon();
+    presentCurrent();
+}
+
+void ShowcaseViewport::present(const std::optional<ShowcaseShot>& shot) {
+    // A borrower renders through this driver: its newest shot waits for the release.
+    if (!shot || !_driver || _holding) return;
+    static_cast<void>(_driver->present(*shot));
+}
+
+void ShowcaseViewport::presentCurrent() {
+    present(_providers.read(showcaseShotProvider));
+}
+
+void ShowcaseViewport::holdShots(bool hold) {
+    _holding = hold;
+    if (!hold) presentCurrent();
+}
+
+void ShowcaseViewport::resizeEvent(QResizeEvent* event) {
+    if (event) QWidget::resizeEvent(event);
+    const std::optional<ShowcaseTimeline>& timeline = _providers.read(showcaseTimelineProvider);
+    const double aspect = timeline ? showcaseAspectRatio(timeline->settings.aspect) : kPortrait;
+    _frame = showcaseFrameRect(QSizeF(size()), aspect);
+    _statusPanel->setGeometry(_frame.toAlignedRect());
+    syncTexture(_frame.size());
+}
+
+void ShowcaseViewport::syncTexture(QSizeF size) {
+    if (size.width() <= 0 || size.height() <= 0) return;
+    if (_lastRequested && *_lastRequested == size) return;
+    _lastRequested = size;
+    const double ratio = devicePixelRatioF();
+    _resizeTimer->stop();
+    _resizeTimer->disconnect();
+    connect(_resizeTimer, &QTimer::timeout, this, [this, size, ratio] { applyTextureSize(size, ratio); });
+    if (!_firstAttachRequested) {
+        _firstAttachRequested = true;
+        QTimer::singleShot(0, this, [this, size, ratio] { applyTextureSize(size, ratio); });
+    } else {
+        _resizeTimer->start();
+    }
+}
+
+void ShowcaseViewport::applyTextureSize(QSizeF size, double ratio) {
+    if (!_lastRequested || *_lastRequested != size) return;
+    QPointer<ShowcaseViewport> self(this);
+    static_cast<void>(attachInto(
+        self, _alive, size, ratio, [self](QSizeF wanted) { return self && self->_lastRequested == wanted; },
+        [self](int id) {
+            if (!self) return;
+            self->_textureId = id;
+            self->updateStatus();
+            self->presentCurrent();
+        }));
+}
+
+void ShowcaseViewport::renderIcon() {
+    if (!_driver) return;
+    const int generation = ++_iconGeneration;
+    QPointer<ShowcaseViewport> self(this);
+    static_cast<void>(renderIconInto(self, _providers.read(showcaseIconRenderProvider), generation, &_iconGeneration,
+                                     _driver.get(), _alive, [self](const QImage& icon) {
+                                         if (!self || !self->_driver) return;
+                                         self->_driver->setIcon(icon);
+                                         self->presentCurrent();
+                                     }));
+}
+
+void ShowcaseViewport::retry() {
+    if (!_driver) return;
+    _driver->reset();
+    presentCurrent();
+}
+
+void ShowcaseViewport::updateStatus() {
+    const ShowcaseSceneStatus now = status();
+    const bool show = now != ShowcaseSceneStatus::ready || !_textureId;
+    _statusPanel->setVisible(show);
+    _statusText->setText(statusText(now));
+    _retry->setVisible(now == ShowcaseSceneStatus::offline || now == ShowcaseSceneStatus::failed);
+    update();
+}
+
+void ShowcaseViewport::pollFrame() {
+    if (!_textureId) return;
+    const QImage latest = ShowcaseRenderer::instance().liveImage();
+    if (latest.isNull() || latest.cacheKey() == _shown.cacheKey()) return;
+    _shown = latest;
+    update();
+}
+
+void ShowcaseViewport::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const TessarynPalette palette = _providers.read(tessarynPaletteProvider);
+    painter.fillRect(rect(), QColor::fromRgba(palette.background));
+    if (_textureId && !_shown.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(_frame, _shown);
+    } else {
+        painter.fillRect(_frame, QColor::fromRgba(palette.surface));
+    }
+    // The safe area: 90 % of each side.
+    QColor guide = QColor::fromRgba(palette.textMuted);
+    guide.setAlphaF(0.35);
+    painter.setPen(QPen(guide, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(_frame.adjusted(_frame.width() * 0.05, _frame.height() * 0.05, -_frame.width() * 0.05,
+                                     -_frame.height() * 0.05));
+}
+
+}  // namespace vd

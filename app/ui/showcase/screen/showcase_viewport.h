@@ -1,0 +1,76 @@
+// The live 3D view of the Showcase: the device rendered at the playhead inside the largest frame
+// of the Showcase's aspect that leaves 24 px on every side, as the export frames it. It owns the
+// screen's one scene driver, feeds it every new shot, keeps the renderer's texture sized to the
+// frame and shows the scene's status until the first frame is there.
+#pragma once
+
+#include "services/showcase/driver/showcase_scene_driver.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace vd {
+
+class ProviderContainer;
+
+// aspect: width over height.
+QRectF showcaseFrameRect(QSizeF size, double aspect);
+
+class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
+    Q_OBJECT
+  public:
+    ShowcaseViewport(ProviderContainer& providers, QWidget* parent = nullptr);
+    ~ShowcaseViewport() override;
+
+    ShowcaseSceneDriver* liveDriver() override { return _driver.get(); }
+    void presentCurrent() override;
+    void holdShots(bool hold) override;
+
+    QRectF frameRect() const { return _frame; }
+    std::optional<int> textureId() const { return _textureId; }
+    ShowcaseSceneStatus status() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void ensureDriver();
+    void present(const std::optional<ShowcaseShot>& shot);
+    void syncTexture(QSizeF size);
+    void applyTextureSize(QSizeF size, double ratio);
+    void renderIcon();
+    void retry();
+    void updateStatus();
+    void pollFrame();
+
+    ProviderContainer& _providers;
+    std::unique_ptr<ShowcaseSceneDriver> _driver;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::optional<int> _textureId;
+    std::optional<QSizeF> _lastRequested;
+    bool _firstAttachRequested = false;
+    QTimer* _resizeTimer = nullptr;
+    QTimer* _iconTimer = nullptr;
+    QTimer* _frameTimer = nullptr;
+    int _iconGeneration = 0;
+    QRectF _frame;
+    QImage _shown;
+    bool _holding = false;
+    std::set<std::string> _warnedPaths;
+    QWidget* _statusPanel = nullptr;
+    QLabel* _statusText = nullptr;
+    QPushButton* _retry = nullptr;
+};
+
+}  // namespace vd

@@ -1,0 +1,104 @@
+#include "state/showcase/edit_scope/showcase_starter_seeding.h"
+
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/edit_scope/showcase_icon_backdrop.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace vd {
+namespace {
+
+// The icon render seam: a picture of one colour, or null; `during` runs while it "renders", to
+// change the world under a waiting seeding.
+struct IconSeam {
+    QImage picture;
+    std::function<void()> during;
+};
+
+struct Fixture {
+    std::shared_ptr<IconSeam> icon = std::make_shared<IconSeam>();
+    ProviderContainer providers{{
+        showcaseCatalogProvider.overrideWithValue(
+            AsyncValue<ShowcaseAssetCatalog>::data(ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG))),
+        showcaseIconRenderProvider.overrideWith([seam = icon](Ref&) {
+            return ShowcaseIconRender([seam](int) -> Task<QImage> {
+                if (seam->during) seam->during();
+                co_return seam->picture;
+            });
+        }),
+    }};
+    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
+    AppIconStudioControllerEdits edits{studio};
+
+    Fixture() { providers.notifier(showcaseWorkspaceProvider).open("session-a"); }
+    bool seed(bool mounted = true) {
+        return QCoro::waitFor(seedShowcaseIfNeeded(providers, &edits, [mounted] { return mounted; }));
+    }
+    const std::optional<ShowcaseTimeline>& showcase() { return providers.read(appIconStudioProvider).showcase; }
+};
+
+TEST(ShowcaseStarterSeedingTest, ANewDocumentGetsTheStarterOnThePhoneWithTheIconsColour) {
+    Fixture f;
+    f.icon->picture = QImage(128, 128, QImage::Format_RGBA8888);
+    f.icon->picture.fill(QColor(0x20, 0x60, 0xE0));
+    ASSERT_TRUE(f.seed());
+    ASSERT_TRUE(f.showcase());
+    EXPECT_EQ(f.showcase()->settings.deviceId, "phone_island");
+    // The seed colour is the one the backdrop key holds.
+    EXPECT_NE(f.showcase()->toJson().dump().find(std::to_string(0xFF2060E0u)), std::string::npos)
+        << f.showcase()->toJson().dump();
+}
+
+TEST(ShowcaseStarterSeedingTest, AnythingThatMovedOnDuringTheWaitsWins) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> during;
+        bool mounted;
+    };
+    const Case cases[] = {
+        {"session switched", [](Fixture& f) { f.providers.notifier(showcaseWorkspaceProvider).open("session-b"); },
+         true},
+        {"host gone", nullptr, false},
+        {"Showcase set meanwhile",
+         [](Fixture& f) {
+             ShowcaseTimeline opened;
+             opened.settings.deviceId = "opened";
+             f.studio.setShowcase(opened);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        if (c.during) f.icon->during = [&f, &c] { c.during(f); };
+        EXPECT_FALSE(f.seed(c.mounted)) << c.name;
+        EXPECT_TRUE(!f.showcase() || f.showcase()->settings.deviceId == "opened") << c.name;
+    }
+}
+
+TEST(ShowcaseStarterSeedingTest, ADocumentWithAShowcaseIsLeftAlone) {
+    Fixture f;
+    ShowcaseTimeline existing;
+    existing.settings.durationMs = 4321;
+    f.studio.setShowcase(existing);
+    EXPECT_FALSE(f.seed());
+    EXPECT_EQ(f.showcase()->settings.durationMs, 4321);
+}
+
+TEST(ShowcaseIconBackdropTest, FallsBackWhenTheIconRendersNothingOrFails) {
+    Fixture f;
+    EXPECT_EQ(QCoro::waitFor(showcaseIconBackdrop(f.providers)), kShowcaseFallbackBackdrop);
+    f.icon->during = [] { throw std::runtime_error("no design"); };
+    EXPECT_EQ(QCoro::waitFor(showcaseIconBackdrop(f.providers)), kShowcaseFallbackBackdrop);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,74 @@
+#include "local_assets_fixture.h"
+
+#include "framework/providers/provider_container.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/edit_scope/showcase_starter_seeding.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+
+#include <cstdio>
+
+namespace vd {
+namespace {
+
+long residentKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// One render as a tool makes it with the screen closed: borrow, apply the shot, capture, give back.
+Task<bool> renderOnce(ProviderContainer& providers) {
+    std::optional<ShowcaseSceneLease> lease = co_await showcaseSceneLease(providers);
+    if (!lease) co_return false;
+    const std::optional<ShowcaseShot> shot = providers.read(showcaseShotProvider);
+    bool ok = false;
+    if (shot) {
+        ok = co_await lease->driver->applyScene(*shot, true);
+        if (ok) {
+            QByteArray pixels =
+                co_await ShowcaseRenderer::instance().renderFrame(lease->driver->stateFor(*shot), QSize(320, 180));
+            ok = !pixels.isEmpty();
+        }
+    }
+    lease->release();
+    co_return ok;
+}
+
+TEST(ShowcaseSceneLeaseDisplayTest, TenToolRendersWithTheScreenClosedLeaveNothingBehind) {
+    ProviderContainer providers(localShowcaseAssetOverrides());
+    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
+    AppIconStudioControllerEdits edits{studio};
+    providers.notifier(showcaseWorkspaceProvider).open("session");
+    ASSERT_TRUE(QCoro::waitFor(seedShowcaseIfNeeded(providers, &edits, [] { return true; })));
+    ASSERT_EQ(ShowcaseLiveSceneRegistry::instance().live(), nullptr);
+    // The application probes the renderer before anything renders.
+    ASSERT_TRUE(std::holds_alternative<ShowcaseAvailable>(QCoro::waitFor(ShowcaseRenderer::instance().probe())));
+
+    // The first renders start the engine and fill its caches.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
+    const long before = residentKib();
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
+    const long afterTen = residentKib();
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
+    const long afterTwenty = residentKib();
+    std::printf("resident memory around tool renders: before %ld KiB, after ten %ld KiB, after twenty %ld KiB\n",
+                before, afterTen, afterTwenty);
+    // The allocator keeps some pages after the first round; a driver or frame kept per render would
+    // make the second round grow as much as the first.
+    EXPECT_LT(afterTwenty - afterTen, 16 * 1024);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,105 @@
+#include "local_assets_fixture.h"
+
+#include "framework/providers/provider_container.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/edit_scope/showcase_availability.h"
+#include "state/showcase/edit_scope/showcase_edit_scope.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/histories/showcase_history_seams.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/screen/showcase_screen.h"
+#include "ui/showcase/screen/showcase_standalone_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTest>
+
+#include <set>
+
+namespace vd {
+namespace {
+
+// A stand-in for the design: an orange rounded square with a white mark.
+QImage paintedIcon(int size) {
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&icon);
+    QLinearGradient gradient(0, 0, size, size);
+    gradient.setColorAt(0, QColor(0xFF, 0x8A, 0x1F));
+    gradient.setColorAt(1, QColor(0xE0, 0x30, 0x50));
+    painter.fillRect(icon.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(size * 0.3, size * 0.3, size * 0.4, size * 0.4));
+    return icon;
+}
+
+std::vector<Override> overrides() {
+    std::vector<Override> all = localShowcaseAssetOverrides();
+    all.push_back(showcaseIconRenderProvider.overrideWithValue(
+        ShowcaseIconRender([](int size) -> Task<QImage> { co_return paintedIcon(size); })));
+    all.push_back(openDocumentSessionIdsProvider.overrideWithValue(std::vector<std::string>{"session"}));
+    return all;
+}
+
+void saveIfAsked(QWidget& widget, const char* name) {
+    const QByteArray folder = qgetenv("VD_SHOWCASE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) widget.grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + name);
+}
+
+TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
+    ProviderContainer providers(overrides());
+    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
+    AppIconStudioControllerEdits edits{studio};
+    ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
+                                [] { return new QLabel(QStringLiteral("Untitled project")); });
+    host.resize(1280, 800);
+    host.show();
+    providers.notifier(showcaseWorkspaceProvider).open("session");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.state().showcase.has_value(); }, 10000));
+    EXPECT_EQ(studio.state().showcase->settings.deviceId, "phone_island");
+    ShowcaseScreen* screen = host.screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(ShowcaseEditScope::maybeOf(screen)->history().undoStack().empty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->viewport() != nullptr; }, 20000));
+    ShowcaseViewport* viewport = screen->viewport();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return viewport->textureId().has_value() && viewport->status() == ShowcaseSceneStatus::ready; }, 60000));
+    QTest::qWait(2500);  // the live loop settles its anti-aliasing
+    saveIfAsked(host, "showcase_screen.png");
+
+    // The frame shows a rendered scene, not the flat placeholder.
+    const QImage shot = viewport->grab().toImage();
+    const QRect frame = viewport->frameRect().toAlignedRect().adjusted(4, 4, -4, -4);
+    std::set<QRgb> colours;
+    for (int y = frame.top(); y < frame.bottom(); y += 7)
+        for (int x = frame.left(); x < frame.right(); x += 7) colours.insert(shot.pixel(x, y) & 0xF0F0F0u);
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST(ShowcaseScreenDisplayTest, AForcedRendererFailureShowsTheUnavailableCard) {
+    setShowcaseRendererForcedUnavailable(true);
+    ProviderContainer providers(overrides());
+    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
+    AppIconStudioControllerEdits edits{studio};
+    ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
+                                [] { return new QLabel(QStringLiteral("Untitled project")); });
+    host.resize(1280, 800);
+    host.show();
+    providers.notifier(showcaseWorkspaceProvider).open("session");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return host.screen() && host.screen()->findChild<QWidget*>(QStringLiteral("showcase-unavailable"))->isVisible();
+    }));
+    EXPECT_FALSE(host.screen()->findChild<QWidget*>(QStringLiteral("showcase-export"))->isVisible());
+    saveIfAsked(host, "showcase_unavailable.png");
+    setShowcaseRendererForcedUnavailable(false);
+}
+
+}  // namespace
+}  // namespace vd
