@@ -133,7 +133,7 @@ double showcaseScreenAspectOf(const ShowcaseCatalogEntry& entry) {
 }
 
 struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
-    Impl(ShowcaseScreenBuilder builder, ShowcaseAssetCatalog c, ShowcaseAssetFetch f, ShowcaseSkyFetch sky,
+    Impl(ShowcaseScreenBuilder builder, ShowcaseAssetCatalog c, ShowcaseDriverAssetFetch f, ShowcaseDriverSkyFetch sky,
          ShowcaseRenderer& r, ShowcaseSceneDriverOptions o)
         : screenBuilder(std::move(builder)),
           catalog(std::move(c)),
@@ -144,8 +144,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
 
     ShowcaseScreenBuilder screenBuilder;
     ShowcaseAssetCatalog catalog;
-    ShowcaseAssetFetch fetch;
-    ShowcaseSkyFetch skyFetch;
+    ShowcaseDriverAssetFetch fetch;
+    ShowcaseDriverSkyFetch skyFetch;
     ShowcaseRenderer& renderer;
     ShowcaseSceneDriverOptions options;
 
@@ -708,7 +708,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
 };
 
 ShowcaseSceneDriver::ShowcaseSceneDriver(ShowcaseScreenBuilder screenBuilder, ShowcaseAssetCatalog catalog,
-                                         ShowcaseAssetFetch fetch, ShowcaseSkyFetch skyFetch,
+                                         ShowcaseDriverAssetFetch fetch, ShowcaseDriverSkyFetch skyFetch,
                                          ShowcaseRenderer& renderer, ShowcaseSceneDriverOptions options)
     : _impl(std::make_shared<Impl>(std::move(screenBuilder), std::move(catalog), std::move(fetch), std::move(skyFetch),
                                    renderer, std::move(options))) {}
@@ -743,7 +743,7 @@ void ShowcaseSceneDriver::setIcon(const QImage& icon) {
     _impl->invalidateScreens();
 }
 
-void ShowcaseSceneDriver::updateCatalog(ShowcaseAssetCatalog catalog, ShowcaseAssetFetch fetch) {
+void ShowcaseSceneDriver::updateCatalog(ShowcaseAssetCatalog catalog, ShowcaseDriverAssetFetch fetch) {
     _impl->catalog = std::move(catalog);
     _impl->fetch = std::move(fetch);
 }

@@ -32,9 +32,9 @@ enum class ShowcaseSceneStatus { idle, loading, ready, missing, offline, failed 
 // Paints a home screen: (entry of one screen, icon, look) → (icon picture, screen picture).
 using ShowcaseScreenBuilder =
     std::function<Task<std::pair<QImage, QImage>>(ShowcaseCatalogEntry entry, QImage icon, ShowcaseScreenLook look)>;
-using ShowcaseAssetFetch = std::function<Task<ShowcaseAssetResult>(std::string id)>;
-using ShowcaseSkyFetch = std::function<Task<std::optional<QByteArray>>(std::string environmentId,
-                                                                       std::optional<ShowcaseCatalogEntry> entry)>;
+using ShowcaseDriverAssetFetch = std::function<Task<ShowcaseAssetResult>(std::string id)>;
+using ShowcaseDriverSkyFetch = std::function<Task<std::optional<QByteArray>>(
+    std::string environmentId, std::optional<ShowcaseCatalogEntry> entry)>;
 
 struct ShowcaseSceneDriverOptions {
     // Makes smaller copies of large screen videos for live display; the live viewport's only.
@@ -48,8 +48,9 @@ double showcaseScreenAspectOf(const ShowcaseCatalogEntry& entry);
 
 class ShowcaseSceneDriver {
   public:
-    ShowcaseSceneDriver(ShowcaseScreenBuilder screenBuilder, ShowcaseAssetCatalog catalog, ShowcaseAssetFetch fetch,
-                        ShowcaseSkyFetch skyFetch, ShowcaseRenderer& renderer, ShowcaseSceneDriverOptions options = {});
+    ShowcaseSceneDriver(ShowcaseScreenBuilder screenBuilder, ShowcaseAssetCatalog catalog,
+                        ShowcaseDriverAssetFetch fetch, ShowcaseDriverSkyFetch skyFetch, ShowcaseRenderer& renderer,
+                        ShowcaseSceneDriverOptions options = {});
     ~ShowcaseSceneDriver();
     ShowcaseSceneDriver(const ShowcaseSceneDriver&) = delete;
     ShowcaseSceneDriver& operator=(const ShowcaseSceneDriver&) = delete;
@@ -67,7 +68,7 @@ class ShowcaseSceneDriver {
 
     void reset();
     void setIcon(const QImage& icon);
-    void updateCatalog(ShowcaseAssetCatalog catalog, ShowcaseAssetFetch fetch);
+    void updateCatalog(ShowcaseAssetCatalog catalog, ShowcaseDriverAssetFetch fetch);
     void dispose();
 
     ShowcaseSceneStatus status() const;

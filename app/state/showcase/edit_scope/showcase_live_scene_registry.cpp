@@ -3,9 +3,9 @@
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
 #include "state/showcase/edit_scope/showcase_screen_build.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/studio/appicon_studio_controller.h"
 
 #include <QCoro/QCoroFuture>
@@ -17,12 +17,12 @@ namespace vd {
 namespace {
 
 // Free coroutines: their parameters live in the frame, unlike a lambda's captures.
-Task<ShowcaseAssetResult> fetchAsset(ShowcaseFutureAssetFetch fetch, std::string id) {
+Task<ShowcaseAssetResult> fetchAsset(ShowcaseAssetFetch fetch, std::string id) {
     QFuture<ShowcaseAssetResult> future = fetch(id);
     co_return co_await future;
 }
 
-Task<std::optional<QByteArray>> fetchSky(ShowcaseFutureSkyFetch fetch, std::string environmentId,
+Task<std::optional<QByteArray>> fetchSky(ShowcaseSkyFetch fetch, std::string environmentId,
                                          std::optional<ShowcaseCatalogEntry> entry) {
     QFuture<std::optional<QByteArray>> future = fetch(environmentId, entry);
     co_return co_await future;
@@ -48,13 +48,13 @@ const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref)
     });
 });
 
-ShowcaseAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers) {
-    ShowcaseFutureAssetFetch fetch = readShowcaseFutureAssetFetch(providers);
+ShowcaseDriverAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers) {
+    ShowcaseAssetFetch fetch = providers.read(showcaseAssetFetchProvider);
     return [fetch](std::string id) { return fetchAsset(fetch, std::move(id)); };
 }
 
-ShowcaseSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
-    ShowcaseFutureSkyFetch fetch = readShowcaseFutureSkyFetch(providers);
+ShowcaseDriverSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
+    ShowcaseSkyFetch fetch = providers.read(showcaseSkyFetchProvider);
     if (!fetch) return {};
     return [fetch](std::string environmentId, std::optional<ShowcaseCatalogEntry> entry) {
         return fetchSky(fetch, std::move(environmentId), std::move(entry));
@@ -73,10 +73,10 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
     }
 
     std::optional<ShowcaseAssetCatalog> catalog;
-    ShowcaseAssetFetch fetch;
+    ShowcaseDriverAssetFetch fetch;
     std::exception_ptr failure;
     try {
-        catalog = co_await providers.future(showcaseCatalogProvider);
+        catalog = co_await providers.future(showcaseReadyCatalogProvider);
         fetch = showcaseDriverAssetFetch(providers);
     } catch (...) {
         failure = std::current_exception();

@@ -48,7 +48,7 @@ extern const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider;
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers);
 
 // Adapters from the scene providers' fetch functions to the driver's.
-ShowcaseAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers);
-ShowcaseSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers);
+ShowcaseDriverAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers);
+ShowcaseDriverSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers);
 
 }  // namespace vd

@@ -6,7 +6,7 @@
 
 namespace vd {
 
-const FutureProvider<ShowcaseAssetCatalog> showcaseCatalogProvider([](Ref& ref) -> Task<ShowcaseAssetCatalog> {
+const FutureProvider<ShowcaseAssetCatalog> showcaseReadyCatalogProvider([](Ref& ref) -> Task<ShowcaseAssetCatalog> {
     const std::optional<ShowcaseAssetCatalog> latest = ref.watch(showcaseLatestCatalogProvider);
     if (latest) co_return *latest;
     co_return ShowcaseAssetCatalog::bundled();

@@ -13,7 +13,7 @@
 namespace vd {
 
 // The latest loaded catalog, else the one that ships with the application.
-extern const FutureProvider<ShowcaseAssetCatalog> showcaseCatalogProvider;
+extern const FutureProvider<ShowcaseAssetCatalog> showcaseReadyCatalogProvider;
 
 // The current design of the open document in the studio's active variant, sizePx square; a null
 // image when there is nothing to render.

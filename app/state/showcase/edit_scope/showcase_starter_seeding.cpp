@@ -23,7 +23,7 @@ Task<bool> seedShowcaseIfNeeded(ProviderContainer& providers, AppIconStudioEdits
     std::optional<ShowcaseAssetCatalog> catalog;
     std::exception_ptr failure;
     try {
-        catalog = co_await providers.future(showcaseCatalogProvider);
+        catalog = co_await providers.future(showcaseReadyCatalogProvider);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -11,7 +11,7 @@
 #include "state/showcase/edit_scope/showcase_availability.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
-#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/showcase/screen/showcase_unavailable_card.h"

@@ -12,8 +12,8 @@
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
-#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/screen/showcase_screen_notices.h"
@@ -139,17 +139,18 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     watchListenable(*this, const_cast<ValueNotifier<int>&>(renderer.released()), [this] {
         if (_driver) retry();
     });
-    watchProvider(*this, providers, showcaseCatalogProvider, [this](const AsyncValue<ShowcaseAssetCatalog>& catalog) {
-        if (const ShowcaseAssetCatalog* loaded = catalog.valueOrNull()) {
-            if (!_driver) {
-                ensureDriver();
-            } else {
-                _driver->updateCatalog(*loaded, showcaseDriverAssetFetch(_providers));
-                presentCurrent();
-            }
-        }
-        updateStatus();
-    });
+    watchProvider(*this, providers, showcaseReadyCatalogProvider,
+                  [this](const AsyncValue<ShowcaseAssetCatalog>& catalog) {
+                      if (const ShowcaseAssetCatalog* loaded = catalog.valueOrNull()) {
+                          if (!_driver) {
+                              ensureDriver();
+                          } else {
+                              _driver->updateCatalog(*loaded, showcaseDriverAssetFetch(_providers));
+                              presentCurrent();
+                          }
+                      }
+                      updateStatus();
+                  });
     watchProvider(*this, providers, showcaseShotProvider,
                   [this](const std::optional<ShowcaseShot>& shot) { present(shot); });
     watchProvider(*this, providers,
@@ -215,9 +216,9 @@ ShowcaseSceneStatus ShowcaseViewport::status() const {
 
 void ShowcaseViewport::ensureDriver() {
     if (_driver) return;
-    const ShowcaseAssetCatalog* catalog = _providers.read(showcaseCatalogProvider).valueOrNull();
+    const ShowcaseAssetCatalog* catalog = _providers.read(showcaseReadyCatalogProvider).valueOrNull();
     if (!catalog) return;
-    ShowcaseAssetFetch fetch = showcaseDriverAssetFetch(_providers);
+    ShowcaseDriverAssetFetch fetch = showcaseDriverAssetFetch(_providers);
     if (!fetch) return;
     _driver = std::make_unique<ShowcaseSceneDriver>(_providers.read(showcaseScreenBuilderProvider), *catalog,
                                                     std::move(fetch), showcaseDriverSkyFetch(_providers),

@@ -91,7 +91,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
             looks.push_back(look);
             co_return std::pair{QImage(8, 8, QImage::Format_ARGB32), QImage(32, 18, QImage::Format_ARGB32)};
         };
-        return std::make_unique<ShowcaseSceneDriver>(builder, catalog, fetch, ShowcaseSkyFetch{}, *renderer,
+        return std::make_unique<ShowcaseSceneDriver>(builder, catalog, fetch, ShowcaseDriverSkyFetch{}, *renderer,
                                                      std::move(options));
     }
 

@@ -23,7 +23,7 @@ class FakeLive : public ShowcaseLiveScene {
 
 std::vector<Override> seams(bool iconFails) {
     return {
-        showcaseCatalogProvider.overrideWithValue(
+        showcaseReadyCatalogProvider.overrideWithValue(
             AsyncValue<ShowcaseAssetCatalog>::data(ShowcaseAssetCatalog(std::vector<ShowcaseCatalogEntry>{}))),
         showcaseIconRenderProvider.overrideWithValue(ShowcaseIconRender([iconFails](int size) -> Task<QImage> {
             if (iconFails) throw std::runtime_error("no design");

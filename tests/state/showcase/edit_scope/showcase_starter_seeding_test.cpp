@@ -27,7 +27,7 @@ struct IconSeam {
 struct Fixture {
     std::shared_ptr<IconSeam> icon = std::make_shared<IconSeam>();
     ProviderContainer providers{{
-        showcaseCatalogProvider.overrideWithValue(
+        showcaseReadyCatalogProvider.overrideWithValue(
             AsyncValue<ShowcaseAssetCatalog>::data(ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG))),
         showcaseIconRenderProvider.overrideWith([seam = icon](Ref&) {
             return ShowcaseIconRender([seam](int) -> Task<QImage> {

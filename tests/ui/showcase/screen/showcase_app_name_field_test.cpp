@@ -61,7 +61,7 @@ TEST(ShowcaseStandaloneHostTest, ShowsTheScreenOnlyForAnOpenSessionAndSeedsIt) {
     ProviderContainer providers{{
         showcaseAvailabilityProvider.overrideWithValue(
             AsyncValue<ShowcaseRendererAvailability>::data(ShowcaseUnavailable{ShowcaseUnavailableReason::gpu})),
-        showcaseCatalogProvider.overrideWithValue(
+        showcaseReadyCatalogProvider.overrideWithValue(
             AsyncValue<ShowcaseAssetCatalog>::data(ShowcaseAssetCatalog(std::vector<ShowcaseCatalogEntry>{}))),
         openDocumentSessionIdsProvider.overrideWithValue(std::vector<std::string>{"s1"}),
     }};

@@ -24,7 +24,7 @@ TEST(ShowcaseViewportTest, APendingCameraIsKeyedOrDroppedWhenTheViewportGoesAway
     for (const bool scoped : {true, false}) {
         // The catalog never loads here, so no driver and no 3D engine start.
         ProviderContainer providers{
-            {showcaseCatalogProvider.overrideWithValue(AsyncValue<ShowcaseAssetCatalog>::loading())}};
+            {showcaseReadyCatalogProvider.overrideWithValue(AsyncValue<ShowcaseAssetCatalog>::loading())}};
         AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
         AppIconStudioControllerEdits edits{studio};
         HistoryManager history{providers.notifier(showcaseHistoryStateProvider)};

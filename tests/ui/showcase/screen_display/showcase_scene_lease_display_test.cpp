@@ -4,9 +4,9 @@
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
-#include "state/showcase/edit_scope/showcase_scene_fetch_bridge.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/edit_scope/showcase_starter_seeding.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 
