@@ -9,7 +9,7 @@ Task<void> nothingPending() {
 
 }  // namespace
 
-const Provider<SessionServices> sessionServicesProvider([](Ref&) {
+SessionServices defaultSessionServices() {
     SessionServices services;
     services.hasPendingBakes = [] { return false; };
     services.awaitPendingBakes = [] { return nothingPending(); };
@@ -18,6 +18,8 @@ const Provider<SessionServices> sessionServicesProvider([](Ref&) {
     services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };
     services.seedWatermarkPreset = [](EditorDocumentState document) { return document; };
     return services;
-});
+}
+
+const Provider<SessionServices> sessionServicesProvider([](Ref&) { return defaultSessionServices(); });
 
 }  // namespace vd

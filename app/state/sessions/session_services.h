@@ -39,6 +39,8 @@ struct SessionServices {
     std::function<Task<void>(AutosavePayload payload)> writeAutosave;
 };
 
+// Nothing pending or open, and nowhere to write an autosave: what an override starts from.
+SessionServices defaultSessionServices();
 extern const Provider<SessionServices> sessionServicesProvider;
 
 }  // namespace vd

@@ -7,6 +7,8 @@
 #include "framework/providers/provider_container.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/app_data_directory.h"
+#include "services/storage/data_folder_check.h"
+#include "services/storage/fallback_data_restore.h"
 #include "services/storage/json_file_store.h"
 #include "services/updates/update_service.h"
 #include "state/preferences/presentation_wiring.h"
@@ -17,6 +19,7 @@
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
 #include "vireldeck_app/app/error_hooks.h"
+#include "vireldeck_app/app/autosave_writer.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_project.h"
@@ -52,6 +55,9 @@ int runVireldeckApp(const HostBinding& binding) {
     if (!binding.contentHost) return 1;
     AppRuntime& app = runtime();
 
+    // Files a run in the fallback folder wrote go home before anything reads its stores.
+    const FallbackRestoreResult restored = restoreFallbackDataNow();
+    (void)restored;
     const std::shared_ptr<PreferenceStore> preferences = std::make_shared<SettingsPreferenceStore>();
     // The language table is read before the first string is looked up.
     Task<void> language = loadStartupLanguage(*preferences);
@@ -60,13 +66,17 @@ int runVireldeckApp(const HostBinding& binding) {
     std::vector<Override> overrides{
         preferenceStoreProvider.overrideWithValue(preferences),
         appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
-        analyticsAppContextFromPreferences(), newProjectDocumentOverride()};
+        analyticsAppContextFromPreferences(), newProjectDocumentOverride(),
+                                    autosaveWriterOverride()};
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);
     installErrorHooks(*app.container);
 
     UpdateService::instance().initWithPreference(preferences->getBool(UpdateService::autoCheckPreference));
+
+    // Not waited for: a folder that cannot be written moves this run's files to the fallback.
+    static_cast<void>(DataFolderCheck::run());
 
     QWidget* top = binding.contentHost->window();
     app.window = std::make_unique<WindowManager>(top);
