@@ -101,7 +101,8 @@ Task<void> McpConnectorsNotifier::run(McpConnectorHost host, bool install) {
             const auto launch = environment.launch();
             if (!launch) throw McpConnectorException("Node.js was not found, so the connector has nothing to run on.");
             const McpBridgeMaterializer materializer = ref().read(mcpBridgeMaterializerProvider);
-            const std::optional<std::string> placed = co_await materializer.materialize(*home);
+            Task<std::optional<std::string>> placing = materializer.materialize(*home);
+            const std::optional<std::string> placed = co_await std::move(placing);
             if (!placed)
                 throw McpConnectorException("Could not write the Tessaryn connector to " + launch->script + ".");
             const auto backup = connector->install(*hostHome, *launch);
