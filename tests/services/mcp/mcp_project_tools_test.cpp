@@ -1,3 +1,4 @@
+#include "mcp_fake_showcase.h"
 #include "mcp_test_support.h"
 
 #include "layers/document/editor_document_state.h"
@@ -7,6 +8,7 @@
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_resource_registry.h"
 #include "services/mcp/server/mcp_server.h"
+#include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 
@@ -106,10 +108,20 @@ TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
     QTemporaryDir home;
     const std::string base = home.path().toStdString();
     auto project = std::make_shared<FakeProject>();
-    auto history = std::make_shared<FakeHistory>();
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        buildVireldeckMcpTools(mcpProjectTools(dependencies(project, history)), nullptr),
-        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    auto showcase = std::make_shared<test::FakeShowcase>();
+    McpProjectToolDependencies deps;
+    deps.project = [project] { return project; };
+    // Stepping the Showcase history marks the project as changed.
+    deps.step = [project, showcase](bool undo) {
+        const auto stepped = showcase->step(undo);
+        if (stepped.value_or(false)) project->dirty = true;
+        return stepped;
+    };
+    std::vector<McpTool> tools = mcpProjectTools(deps);
+    tools.push_back(mcpSetShowcaseTimelineTool([showcase] { return showcase; }));
+    auto dispatcher =
+        std::make_shared<McpDispatcher>(buildVireldeckMcpTools(tools, nullptr), std::make_shared<McpResourceRegistry>(),
+                                        McpServerInfo{"vireldeck", "development", mcpInstructions()});
     McpServerOptions options;
     options.port = 0;
     McpServer server(dispatcher, options);
@@ -122,6 +134,10 @@ TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
     };
     add("save_project", Json{{"path", "a"}});
     add("save_project", Json{{"path", base + "/a"}});
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    add("set_showcase_timeline",
+        Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key, key, key})}}}}}});
+    add("set_showcase_timeline", Json{{"timeline", Json{{"v", 1}, {"tracks", Json::object()}}}});
     add("undo", Json::object());
     add("new_project", Json::object());
     add("open_project", Json{{"path", base + "/a.vireldeck"}});
@@ -151,25 +167,32 @@ TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
               nlohmann::json::parse(R"({"name": "Untitled", "path": null, "unsaved": false})"));
 
     const auto& results = answer["calls"];
-    ASSERT_EQ(results.size(), 8u) << answer.dump();
+    ASSERT_EQ(results.size(), 10u) << answer.dump();
     EXPECT_EQ(results[0]["isError"], true);
     EXPECT_EQ(results[0]["structuredContent"]["code"], "bad_path");
     EXPECT_EQ(results[0]["structuredContent"]["message"], "path must be absolute: a");
     EXPECT_EQ(results[1]["structuredContent"],
               (nlohmann::json{{"name", "a"}, {"path", base + "/a.vireldeck"}, {"unsaved", false}}));
-    EXPECT_EQ(results[2]["structuredContent"]["undone"], true);
-    EXPECT_EQ(results[3]["structuredContent"]["code"], "unsaved_changes");
-    EXPECT_EQ(results[3]["structuredContent"]["message"],
+    EXPECT_EQ(results[2]["structuredContent"]["unread"],
+              Json::array({"tracks.orbit: 2 of 3 keys dropped (time outside 0..duration, a repeated time, or an "
+                           "unreadable value)"}));
+    EXPECT_EQ(results[3]["structuredContent"]["code"], "no_camera");
+    // undo takes the timeline write back as one step: no Showcase again.
+    EXPECT_EQ(results[4]["structuredContent"]["undone"], true);
+    EXPECT_EQ(results[5]["structuredContent"]["code"], "unsaved_changes");
+    EXPECT_EQ(results[5]["structuredContent"]["message"],
               "the project \"a\" has unsaved changes - save it with save_project (pass a path when it has never been "
               "saved), then try again. Unsaved work is never discarded from here.");
     // Its own file: nothing is reopened, unsaved changes or not.
-    EXPECT_EQ(results[4]["structuredContent"]["note"], "already open");
-    EXPECT_EQ(results[4]["structuredContent"]["unsaved"], true);
-    EXPECT_EQ(results[5]["structuredContent"]["redone"], true);
+    EXPECT_EQ(results[6]["structuredContent"]["note"], "already open");
+    EXPECT_EQ(results[6]["structuredContent"]["unsaved"], true);
+    EXPECT_EQ(results[7]["structuredContent"]["redone"], true);
+    EXPECT_TRUE(showcase->showcase.has_value());
+    EXPECT_EQ(showcase->done.size(), 1u);
     // An empty history does not read as success.
-    EXPECT_EQ(results[6]["structuredContent"],
+    EXPECT_EQ(results[8]["structuredContent"],
               nlohmann::json::parse(R"({"redone": false, "note": "nothing to redo"})"));
-    EXPECT_EQ(results[7]["rpcError"], -32603) << results[7].dump();
+    EXPECT_EQ(results[9]["rpcError"], -32603) << results[9].dump();
     EXPECT_EQ(project->created, 0);
     EXPECT_TRUE(project->opened.empty());
 
