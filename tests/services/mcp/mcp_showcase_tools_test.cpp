@@ -59,6 +59,29 @@ TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
     EXPECT_EQ(run(undo, Json::object())["structuredContent"]["undone"], false);
 }
 
+TEST(ListShowcaseTemplates, MarksTheTemplateTheShowcaseWasMadeFrom) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpListShowcaseTemplatesTool([fake] { return fake; });
+    const Json before = run(tool, Json::object())["structuredContent"]["templates"];
+    ASSERT_FALSE(before.empty());
+    for (const auto& entry : before) EXPECT_FALSE(entry.contains("current")) << entry.dump();
+
+    const std::string chosen = before.back()["id"];
+    ShowcaseTimeline timeline;
+    timeline.settings.templateId = chosen;
+    fake->showcase = timeline;
+    int current = 0;
+    const Json after = run(tool, Json::object())["structuredContent"]["templates"];
+    for (const auto& entry : after) {
+        if (entry.value("current", false)) {
+            ++current;
+            EXPECT_EQ(entry["id"], chosen);
+        }
+        EXPECT_GE(entry["durationMs"].get<int>(), 1000);
+    }
+    EXPECT_EQ(current, 1);
+}
+
 TEST(SetShowcaseTimeline, RefusesWhatCannotBeRenderedAndChangesNothing) {
     auto fake = std::make_shared<FakeShowcase>();
     const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });

@@ -2,6 +2,7 @@
 
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/showcase/library/showcase_look.h"
+#include "services/showcase/library/showcase_template.h"
 
 #include <nlohmann/json.hpp>
 
@@ -231,7 +232,38 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
     co_return mcpJsonToolResult(answer);
 }
 
+Task<Json> listTemplates(McpShowcaseSource source) {
+    const auto showcase = source ? source() : nullptr;
+    std::optional<std::string> currentId;
+    if (showcase) {
+        if (const auto current = showcase->current()) currentId = current->settings.templateId;
+    }
+    Json templates = Json::array();
+    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
+        Json entry = Json::object();
+        entry["id"] = templ.id;
+        entry["name"] = templ.name;
+        entry["durationMs"] = templ.timeline.settings.durationMs;
+        if (templ.deviceId) entry["deviceId"] = *templ.deviceId;
+        if (currentId == templ.id) entry["current"] = true;
+        templates.push_back(std::move(entry));
+    }
+    co_return mcpJsonToolResult(Json{{"templates", std::move(templates)}});
+}
+
 }  // namespace
+
+McpTool mcpListShowcaseTemplatesTool(McpShowcaseSource source) {
+    McpTool tool;
+    tool.name = "list_showcase_templates";
+    tool.description =
+        "Lists the App Icon Showcase's ready-made camera moves (the Templates card in the Showcase screen): id, name, "
+        "length. A template is MOTION only - camera, lens, device move, icon animation, length; applying one keeps the "
+        "device, finish, look, aspect and backdrop. `current` marks the one the open timeline was made from.";
+    tool.inputSchema = Json{{"type", "object"}, {"properties", Json::object()}};
+    tool.handler = [source](Json) { return listTemplates(source); };
+    return tool;
+}
 
 std::vector<std::string> showcaseUnreadKeys(const Json& client, const ShowcaseTimeline& decoded) {
     std::vector<std::string> out;

@@ -18,6 +18,8 @@ namespace vd {
 using McpShowcaseSource = std::function<std::shared_ptr<McpShowcaseAccess>()>;
 
 McpTool mcpSetShowcaseTimelineTool(McpShowcaseSource source);
+// Lists the built-in camera templates; "current" marks the one the open Showcase was made from.
+McpTool mcpListShowcaseTemplatesTool(McpShowcaseSource source);
 
 // The keys of the client's timeline object that decoding did not keep.
 std::vector<std::string> showcaseUnreadKeys(const Json& client, const ShowcaseTimeline& decoded);
