@@ -1,0 +1,37 @@
+// What the project tools need of the open product project, behind a narrow seam so that the
+// project registry can supply it and tests can fake it.
+#pragma once
+
+#include "framework/async/task.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vd {
+
+class McpOpenProject {
+  public:
+    virtual ~McpOpenProject() = default;
+    // The file the project is bound to; none until it is first saved.
+    virtual std::optional<std::string> path() const = 0;
+    virtual bool hasUnsavedChanges() const = 0;
+    // Each answers whether it succeeded; the project shows its own notice on failure.
+    virtual Task<bool> save() = 0;
+    virtual Task<bool> saveTo(std::string path) = 0;
+    virtual Task<bool> open(std::string path) = 0;
+    virtual Task<void> newProject() = 0;
+};
+
+// Steps the active document's Showcase history. Answers none when the editor is not ready, else
+// whether a step was taken back (undo) or put back (redo).
+using McpShowcaseStepper = std::function<std::optional<bool>(bool undo)>;
+
+struct McpProjectToolDependencies {
+    // The project of the open window, read at every call; null when none is open.
+    std::function<std::shared_ptr<McpOpenProject>()> project;
+    McpShowcaseStepper step;
+};
+
+}  // namespace vd

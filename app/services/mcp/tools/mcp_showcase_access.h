@@ -1,0 +1,26 @@
+// What the Showcase tools need of the active AppIcon document and its history, behind a narrow
+// seam that the document sessions supply and tests fake.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/showcase/timeline/showcase_timeline.h"
+
+#include <optional>
+#include <string>
+
+namespace vd {
+
+class McpShowcaseAccess {
+  public:
+    virtual ~McpShowcaseAccess() = default;
+    // Whether the active document is an AppIcon document.
+    virtual bool isAppIcon() const = 0;
+    virtual std::optional<ShowcaseTimeline> current() const = 0;
+    // The message of the first device, environment or finish the asset catalog does not hold.
+    virtual Task<std::optional<std::string>> assetProblem(ShowcaseTimeline timeline) = 0;
+    // Records one step from the current Showcase to next in the active session's Showcase history
+    // and runs it. False when the editor has published no command context yet.
+    virtual bool commit(const ShowcaseTimeline& next, const std::string& label) = 0;
+};
+
+}  // namespace vd

@@ -1,0 +1,329 @@
+#include "services/mcp/tools/mcp_showcase_tools.h"
+
+#include "services/mcp/protocol/mcp_tool_result.h"
+#include "services/showcase/library/showcase_look.h"
+#include "services/showcase/library/showcase_template.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+const std::vector<std::string> kSpotLightFields = {"yaw", "elevation", "distance", "intensity", "cone", "color"};
+const std::vector<std::string> kGradeFields = {"toneMapper", "exposure", "contrast",   "saturation", "temperature",
+                                               "tint",       "shadows",  "highlights", "vignette"};
+const std::vector<std::string> kToneMappers = {"linear", "filmic", "aces", "agx", "pbrNeutral"};
+const std::vector<std::string> kTracks = {"orbit", "free", "lens", "device", "icon", "backdrop", "fold", "blur"};
+const std::vector<std::string> kOptionalSettings = {"finish",
+                                                    "light",
+                                                    "rim",
+                                                    "fill",
+                                                    "grade",
+                                                    "envFill",
+                                                    "look",
+                                                    "backdropGradient",
+                                                    "backdropImage",
+                                                    "backdropMode",
+                                                    "template",
+                                                    "screen",
+                                                    "iconPlacement",
+                                                    "decoyStyle",
+                                                    "decoyIcons",
+                                                    "decoyNames",
+                                                    "iconImage",
+                                                    "outerScreen",
+                                                    "foldThroughGlass",
+                                                    "blurMode",
+                                                    "wallpaperFill",
+                                                    "wallpaperImage"};
+
+bool contains(const std::vector<std::string>& list, const std::string& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool readableField(const std::string& field, const Json& value) {
+    if (field == "toneMapper") return value.is_string() && contains(kToneMappers, value.get<std::string>());
+    if (field == "color") {
+        static const std::regex colour("^#?[0-9A-Fa-f]{6}$");
+        return value.is_string() && std::regex_match(value.get<std::string>(), colour);
+    }
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+const Json& memberOr(const Json& object, const std::string& key, const Json& fallback) {
+    if (!object.is_object()) return fallback;
+    const auto found = object.find(key);
+    return found == object.end() ? fallback : *found;
+}
+
+void screenUnread(const Json& client, const Json& encoded, const std::string& key, std::vector<std::string>& out) {
+    if (!client.is_object()) {
+        out.push_back("settings." + key + " (not understood)");
+        return;
+    }
+    if (!encoded.is_object()) {
+        if (client != Json{{"mode", "appIcon"}}) out.push_back("settings." + key + " (not understood)");
+        return;
+    }
+    for (const auto& [member, value] : client.items()) {
+        if (encoded.contains(member)) continue;
+        const bool leftOutDefault = (member == "startMs" && value.is_number() && value.get<double>() == 0) ||
+                                    (member == "end" && value == "loop") ||
+                                    (member != "startMs" && member != "end" && value.is_null());
+        if (!leftOutDefault) out.push_back("settings." + key + "." + member);
+    }
+}
+
+void settingsUnread(const Json& client, const Json& encoded, std::vector<std::string>& out) {
+    static const Json none;
+    for (const auto& [key, value] : client.items()) {
+        const Json& mine = memberOr(encoded, key, none);
+        if (key == "screen" || key == "outerScreen") {
+            screenUnread(value, mine, key, out);
+        } else if (key == "iconPlacement") {
+            if (!value.is_object()) {
+                out.push_back("settings.iconPlacement (not understood)");
+                continue;
+            }
+            for (const auto& [member, ignored] : value.items()) {
+                if (!mine.is_object() || !mine.contains(member)) out.push_back("settings.iconPlacement." + member);
+            }
+        } else if (key == "rim" || key == "fill" || key == "grade") {
+            if (!value.is_object()) {
+                out.push_back("settings." + key + " (not understood)");
+                continue;
+            }
+            const auto& fields = key == "grade" ? kGradeFields : kSpotLightFields;
+            for (const auto& [member, field] : value.items()) {
+                if (!contains(fields, member)) {
+                    out.push_back("settings." + key + "." + member);
+                } else if (!readableField(member, field)) {
+                    out.push_back("settings." + key + "." + member + " (not understood)");
+                }
+            }
+        } else if (key == "look" || key == "props") {
+            continue;
+        } else if (key == "decoyNames") {
+            if (!value.is_object()) {
+                out.push_back("settings.decoyNames (not understood)");
+            } else if (value.size() > (mine.is_object() ? mine.size() : 0)) {
+                const size_t kept = mine.is_object() ? mine.size() : 0;
+                out.push_back("settings.decoyNames: " + std::to_string(value.size() - kept) + " of " +
+                              std::to_string(value.size()) + " dropped (a path not in decoyIcons, or a blank name)");
+            }
+        } else if (key == "decoyIcons") {
+            if (!value.is_array()) {
+                out.push_back("settings.decoyIcons (not understood)");
+            } else if (value.size() > (mine.is_array() ? mine.size() : 0)) {
+                const size_t kept = mine.is_array() ? mine.size() : 0;
+                out.push_back("settings.decoyIcons: " + std::to_string(value.size() - kept) + " of " +
+                              std::to_string(value.size()) + " dropped (not a path, or past the first 8)");
+            }
+        } else if (!mine.is_null() || (encoded.is_object() && encoded.contains(key))) {
+            continue;
+        } else if ((key == "backdropMode" && value == "studio") || (key == "decoyStyle" && value == "colourful") ||
+                   (key == "foldThroughGlass" && value == false) || (key == "blurMode" && value == "focus")) {
+            continue;
+        } else if (contains(kOptionalSettings, key)) {
+            out.push_back("settings." + key + " (not understood)");
+        } else {
+            out.push_back("settings." + key);
+        }
+    }
+}
+
+void tracksUnread(const Json& client, const Json& encoded, std::vector<std::string>& out) {
+    static const Json none;
+    for (const auto& [name, value] : client.items()) {
+        if (!contains(kTracks, name)) {
+            out.push_back("tracks." + name);
+            continue;
+        }
+        const Json clientKeys = value.is_array() ? value : Json::array();
+        const Json& kept = memberOr(encoded, name, none);
+        const Json keptKeys = kept.is_array() ? kept : Json::array();
+        if (keptKeys.size() < clientKeys.size()) {
+            out.push_back("tracks." + name + ": " + std::to_string(clientKeys.size() - keptKeys.size()) + " of " +
+                          std::to_string(clientKeys.size()) +
+                          " keys dropped (time outside 0..duration, a repeated time, or an unreadable value)");
+        }
+        if (name == "lens") {
+            const auto withFocus = [](const Json& keys) {
+                size_t count = 0;
+                for (const auto& key : keys) {
+                    const Json& v = memberOr(key, "v", none);
+                    if (v.is_object() && v.contains("focusPoint")) ++count;
+                }
+                return count;
+            };
+            const size_t sent = withFocus(clientKeys);
+            const size_t held = withFocus(keptKeys);
+            if (held < sent) {
+                out.push_back("tracks.lens[].v.focusPoint: " + std::to_string(sent - held) +
+                              " not understood (want [x, y, z] metres)");
+            }
+        }
+        std::set<std::string> known;
+        for (const auto& key : keptKeys) {
+            const Json& v = memberOr(key, "v", none);
+            if (v.is_object()) {
+                for (const auto& [member, ignored] : v.items()) known.insert(member);
+            }
+        }
+        std::set<std::string> listed;
+        const auto report = [&out, &listed](std::string entry) {
+            if (listed.insert(entry).second) out.push_back(std::move(entry));
+        };
+        for (const auto& key : clientKeys) {
+            if (!key.is_object()) continue;
+            for (const auto& [member, field] : key.items()) {
+                if (member != "t" && member != "e" && member != "v") report("tracks." + name + "[]." + member);
+            }
+            const Json& v = memberOr(key, "v", none);
+            if (v.is_object() && !known.empty()) {
+                for (const auto& [member, ignored] : v.items()) {
+                    if (!known.count(member)) report("tracks." + name + "[].v." + member);
+                }
+            }
+        }
+    }
+}
+
+Json notAppIcon() {
+    return mcpCodedErrorResult(
+        "the active document is not an AppIcon Studio icon - open one, or make one with new_appicon_studio, first",
+        "not_appicon");
+}
+
+Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
+    const auto showcase = source ? source() : nullptr;
+    if (!showcase || !showcase->isAppIcon()) co_return notAppIcon();
+    const Json client = arguments.is_object() ? arguments.value("timeline", Json()) : Json();
+    if (!client.is_object()) co_return mcpToolResult("timeline must be an object (timeline JSON v1)", true);
+    const auto settings = client.find("settings");
+    if (settings != client.end() && !settings->is_object() && !settings->is_null()) {
+        throw std::invalid_argument("settings must be an object");
+    }
+    const ShowcaseTimeline decoded = ShowcaseTimeline::fromJson(client);
+    Task<std::optional<std::string>> checking = showcase->assetProblem(decoded);
+    const std::optional<std::string> problem = co_await std::move(checking);
+    if (problem) co_return mcpCodedErrorResult(*problem, "unknown_asset");
+    if (decoded.orbit.empty() && decoded.free.empty()) {
+        co_return mcpCodedErrorResult("the timeline has no camera key (tracks.orbit or tracks.free)", "no_camera");
+    }
+    const auto current = showcase->current();
+    auto [resolved, lookUnread] =
+        showcaseResolveLook(client, decoded, current ? current->settings.lookId : std::nullopt);
+    std::vector<std::string> unread = showcaseUnreadKeys(client, decoded);
+    unread.insert(unread.end(), lookUnread.begin(), lookUnread.end());
+    if (!(current && *current == resolved) && !showcase->commit(resolved, "Showcase timeline")) {
+        co_return mcpToolResult("the editor is not ready", true);
+    }
+    Json answer = Json::object();
+    answer["applied"] = true;
+    answer["durationMs"] = resolved.settings.durationMs;
+    if (!unread.empty()) answer["unread"] = unread;
+    answer["timeline"] = resolved.toJson();
+    co_return mcpJsonToolResult(answer);
+}
+
+Task<Json> listTemplates(McpShowcaseSource source) {
+    const auto showcase = source ? source() : nullptr;
+    std::optional<std::string> currentId;
+    if (showcase) {
+        if (const auto current = showcase->current()) currentId = current->settings.templateId;
+    }
+    Json templates = Json::array();
+    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
+        Json entry = Json::object();
+        entry["id"] = templ.id;
+        entry["name"] = templ.name;
+        entry["durationMs"] = templ.timeline.settings.durationMs;
+        if (templ.deviceId) entry["deviceId"] = *templ.deviceId;
+        if (currentId == templ.id) entry["current"] = true;
+        templates.push_back(std::move(entry));
+    }
+    co_return mcpJsonToolResult(Json{{"templates", std::move(templates)}});
+}
+
+}  // namespace
+
+McpTool mcpListShowcaseTemplatesTool(McpShowcaseSource source) {
+    McpTool tool;
+    tool.name = "list_showcase_templates";
+    tool.description =
+        "Lists the App Icon Showcase's ready-made camera moves (the Templates card in the Showcase screen): id, name, "
+        "length. A template is MOTION only - camera, lens, device move, icon animation, length; applying one keeps the "
+        "device, finish, look, aspect and backdrop. `current` marks the one the open timeline was made from.";
+    tool.inputSchema = Json{{"type", "object"}, {"properties", Json::object()}};
+    tool.handler = [source](Json) { return listTemplates(source); };
+    return tool;
+}
+
+std::vector<std::string> showcaseUnreadKeys(const Json& client, const ShowcaseTimeline& decoded) {
+    std::vector<std::string> out;
+    if (!client.is_object()) return out;
+    static const Json none;
+    const Json encoded = decoded.toJson();
+    for (const auto& [key, ignored] : client.items()) {
+        if (key != "v" && key != "settings" && key != "tracks") out.push_back(key);
+    }
+    const Json& settings = memberOr(client, "settings", none);
+    if (settings.is_object()) settingsUnread(settings, memberOr(encoded, "settings", none), out);
+    const Json& tracks = memberOr(client, "tracks", none);
+    if (tracks.is_object()) tracksUnread(tracks, memberOr(encoded, "tracks", none), out);
+    return out;
+}
+
+std::pair<ShowcaseTimeline, std::vector<std::string>> showcaseResolveLook(
+    const Json& client, const ShowcaseTimeline& decoded, const std::optional<std::string>& currentLook) {
+    const auto& lookId = decoded.settings.lookId;
+    if (!lookId) return {decoded, {}};
+    ShowcaseSettings settings = decoded.settings;
+    const ShowcaseLook* look = showcaseLookById(*lookId);
+    if (!look) {
+        settings.lookId.reset();
+        return {decoded.copyWith(settings), {"settings.look (not understood)"}};
+    }
+    if (lookId != currentLook) {
+        // The look fills in only the lighting the client did not write itself (null counts as written).
+        static const Json none;
+        const Json& written = memberOr(client, "settings", none);
+        const auto wrote = [&written](const char* key) { return written.is_object() && written.contains(key); };
+        const ShowcaseSettings looked = showcaseApplyLook(decoded.settings, *look);
+        if (!wrote("light")) settings.light = looked.light;
+        if (!wrote("rim")) settings.rimLight = looked.rimLight;
+        if (!wrote("fill")) settings.fillLight = looked.fillLight;
+        if (!wrote("grade")) settings.grade = looked.grade;
+        if (!wrote("envFill")) settings.envFill = looked.envFill;
+    }
+    if (!showcaseMatchesLook(settings, *look)) settings.lookId.reset();
+    return {decoded.copyWith(settings), {}};
+}
+
+McpTool mcpSetShowcaseTimelineTool(McpShowcaseSource source) {
+    McpTool tool;
+    tool.name = "set_showcase_timeline";
+    tool.description =
+        "Replaces the active icon's Showcase with a timeline JSON v1 object, as one undo step - read it with "
+        "get_showcase, edit it, send it back. Keyframes are `{t, e, v}` (time in ms, easing, value) per track; "
+        "settings carry the length, fps, aspect, device, finish, environment, light (the Key), rim and fill (coloured "
+        "spots), grade (tone mapper and colour), envFill, look (a look id - it fills in the lighting you do not write "
+        "yourself) and screen. Keys the decoder did not keep come back in `unread` - a dropped key never fails "
+        "silently. An unknown device, environment or finish is refused.";
+    Json properties = Json::object();
+    properties["timeline"] = Json{{"type", "object"},
+                                  {"description",
+                                   "Timeline JSON v1: {\"v\": 1, \"settings\": {...}, \"tracks\": "
+                                   "{...}} as get_showcase returns it."}};
+    tool.inputSchema = Json{{"type", "object"}, {"properties", properties}, {"required", Json::array({"timeline"})}};
+    tool.handler = [source](Json arguments) { return setTimeline(source, std::move(arguments)); };
+    return tool;
+}
+
+}  // namespace vd

@@ -1,0 +1,213 @@
+#include "services/mcp/tools/mcp_vireldeck_tools.h"
+
+#include "services/mcp/protocol/mcp_tool_result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+const std::string kExtension = ".vireldeck";
+
+bool endsWithExtension(const std::string& path) {
+    if (path.size() < kExtension.size()) return false;
+    return std::equal(
+        kExtension.begin(), kExtension.end(), path.end() - static_cast<long>(kExtension.size()), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+// A "path" of another JSON type is not coerced: the call fails as an internal error.
+std::string pathArgument(const Json& arguments) {
+    if (!arguments.is_object()) return {};
+    const auto found = arguments.find("path");
+    if (found == arguments.end() || found->is_null()) return {};
+    if (!found->is_string()) throw std::invalid_argument("path must be a string");
+    return trimmed(found->get<std::string>());
+}
+
+Json describe(const McpOpenProject& project) {
+    const auto path = project.path();
+    Json description = Json::object();
+    description["name"] = mcpProjectTitle(path);
+    description["path"] = path ? Json(*path) : Json(nullptr);
+    description["unsaved"] = project.hasUnsavedChanges();
+    return description;
+}
+
+Json noProject() {
+    return mcpCodedErrorResult("Vireldeck has no project window open", "no_project");
+}
+
+Json unsaved(const McpOpenProject& project) {
+    std::string message = "the project \"";
+    message.append(mcpProjectTitle(project.path()))
+        .append(
+            "\" has unsaved changes - save it with save_project (pass a path when it has never been saved), then "
+            "try again. Unsaved work is never discarded from here.");
+    return mcpCodedErrorResult(message, "unsaved_changes");
+}
+
+// Agent paths are taken as given but must name a file by absolute path; a NUL would cut the name short.
+std::optional<Json> refusePath(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return mcpCodedErrorResult("path holds a NUL character", "bad_path");
+    if (path.empty() || path.front() != '/') return mcpCodedErrorResult("path must be absolute: " + path, "bad_path");
+    return std::nullopt;
+}
+
+Json noArguments() {
+    return Json{{"type", "object"}, {"properties", Json::object()}};
+}
+
+Json pathSchema(const std::string& description, bool required) {
+    Json schema = Json::object();
+    schema["type"] = "object";
+    schema["properties"] = Json{{"path", Json{{"type", "string"}, {"description", description}}}};
+    if (required) schema["required"] = Json::array({"path"});
+    return schema;
+}
+
+Task<Json> getProject(McpProjectToolDependencies deps, Json) {
+    const auto project = deps.project ? deps.project() : nullptr;
+    if (!project) co_return noProject();
+    co_return mcpJsonToolResult(describe(*project));
+}
+
+Task<Json> newProject(McpProjectToolDependencies deps, Json) {
+    const auto project = deps.project ? deps.project() : nullptr;
+    if (!project) co_return noProject();
+    if (project->hasUnsavedChanges()) co_return unsaved(*project);
+    Task<void> making = project->newProject();
+    co_await std::move(making);
+    const auto current = deps.project();
+    if (!current) co_return noProject();
+    co_return mcpJsonToolResult(describe(*current));
+}
+
+Task<Json> openProject(McpProjectToolDependencies deps, Json arguments) {
+    const auto project = deps.project ? deps.project() : nullptr;
+    if (!project) co_return noProject();
+    const std::string path = pathArgument(arguments);
+    if (auto refused = refusePath(path)) co_return *refused;
+    if (!endsWithExtension(path)) {
+        co_return mcpCodedErrorResult("not an Vireldeck project (want a " + kExtension + " file): " + path, "bad_path");
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) co_return mcpCodedErrorResult("no file at " + path, "not_found");
+    // A pipe or a device would block the window while it is read.
+    if (!S_ISREG(info.st_mode)) co_return mcpCodedErrorResult("not a regular file: " + path, "bad_path");
+    if (project->path() == path) {
+        Json description = describe(*project);
+        description["note"] = "already open";
+        co_return mcpJsonToolResult(description);
+    }
+    if (project->hasUnsavedChanges()) co_return unsaved(*project);
+    Task<bool> opening = project->open(path);
+    const bool opened = co_await std::move(opening);
+    if (!opened) co_return mcpCodedErrorResult("the project could not be opened: " + path, "open_failed");
+    const auto current = deps.project();
+    if (!current) co_return noProject();
+    co_return mcpJsonToolResult(describe(*current));
+}
+
+Task<Json> saveProject(McpProjectToolDependencies deps, Json arguments) {
+    const auto project = deps.project ? deps.project() : nullptr;
+    if (!project) co_return noProject();
+    std::string path = pathArgument(arguments);
+    if (path.empty()) {
+        const auto own = project->path();
+        if (!own) {
+            co_return mcpCodedErrorResult("this project has never been saved - pass an absolute path", "no_path");
+        }
+        path = *own;
+    }
+    if (auto refused = refusePath(path)) co_return *refused;
+    if (!endsWithExtension(path)) path.append(kExtension);
+    bool saved = false;
+    if (project->path() == path) {
+        Task<bool> saving = project->save();
+        saved = co_await std::move(saving);
+    } else {
+        Task<bool> saving = project->saveTo(path);
+        saved = co_await std::move(saving);
+    }
+    if (!saved) co_return mcpCodedErrorResult("the project could not be saved to " + path, "save_failed");
+    co_return mcpJsonToolResult(describe(*project));
+}
+
+Task<Json> step(McpProjectToolDependencies deps, bool undo) {
+    const std::optional<bool> stepped = deps.step ? deps.step(undo) : std::nullopt;
+    if (!stepped) co_return mcpToolResult("the editor is not ready", true);
+    // An empty history is not a success: the answer says that nothing moved.
+    Json answer = Json::object();
+    answer[undo ? "undone" : "redone"] = *stepped;
+    if (!*stepped) answer["note"] = undo ? "nothing to undo" : "nothing to redo";
+    co_return mcpJsonToolResult(answer);
+}
+
+McpTool tool(std::string name, std::string description, Json schema, McpTool::Handler handler) {
+    McpTool out;
+    out.name = std::move(name);
+    out.description = std::move(description);
+    out.inputSchema = std::move(schema);
+    out.handler = std::move(handler);
+    return out;
+}
+
+}  // namespace
+
+std::string mcpProjectTitle(const std::optional<std::string>& path) {
+    if (!path) return "Untitled";
+    const size_t slash = path->find_last_of("/\\");
+    std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
+    if (endsWithExtension(name)) name.resize(name.size() - kExtension.size());
+    return name;
+}
+
+std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
+    std::vector<McpTool> tools;
+    tools.push_back(
+        tool("get_project",
+             "The open Vireldeck project: its name, the absolute .vireldeck path it is saved to (null until "
+             "it is saved) and whether it has unsaved changes. One project is open at a time; its Showcase "
+             "is what get_showcase reads.",
+             noArguments(), [deps](Json arguments) { return getProject(deps, std::move(arguments)); }));
+    tools.push_back(tool("new_project",
+                         "Replaces the open project with a new one (a random icon, the starter move). Refused while "
+                         "the open project has unsaved changes (`unsaved_changes`) - save it first; nothing is ever "
+                         "discarded from here.",
+                         noArguments(), [deps](Json arguments) { return newProject(deps, std::move(arguments)); }));
+    tools.push_back(tool("open_project",
+                         "Opens a saved .vireldeck project in place of the open one. Give an absolute path. Refused "
+                         "while the open project has unsaved changes (`unsaved_changes`).",
+                         pathSchema("Absolute path to a .vireldeck file.", true),
+                         [deps](Json arguments) { return openProject(deps, std::move(arguments)); }));
+    tools.push_back(tool("save_project",
+                         "Writes the project to a .vireldeck file, its pictures and videos embedded, so it reopens "
+                         "anywhere. Omit `path` to save to the file it was opened from or last saved to; a project "
+                         "never saved needs an absolute `path` (.vireldeck is added when missing), and is bound to it "
+                         "afterwards.",
+                         pathSchema("Absolute .vireldeck path. Omitted: the project's own file.", false),
+                         [deps](Json arguments) { return saveProject(deps, std::move(arguments)); }));
+    tools.push_back(tool("undo",
+                         "Takes back the last change to the Showcase, as Cmd+Z does. One template, one timeline write "
+                         "or one edit in the window is one step.",
+                         noArguments(), [deps](Json) { return step(deps, true); }));
+    tools.push_back(tool("redo", "Puts back the last change undo took back, as Shift+Cmd+Z does.", noArguments(),
+                         [deps](Json) { return step(deps, false); }));
+    return tools;
+}
+
+}  // namespace vd

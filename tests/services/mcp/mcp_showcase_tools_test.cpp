@@ -1,0 +1,125 @@
+#include "mcp_fake_showcase.h"
+
+#include "services/mcp/tools/mcp_showcase_tools.h"
+#include "services/mcp/tools/mcp_vireldeck_tools.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vd {
+namespace {
+
+using test::FakeShowcase;
+
+Json run(const McpTool& tool, Json arguments) {
+    return QCoro::waitFor(tool.handler(std::move(arguments)));
+}
+
+Json orbitKey(int t, Json v = Json::object()) {
+    return Json{{"t", t}, {"e", "linear"}, {"v", std::move(v)}};
+}
+
+TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });
+    McpProjectToolDependencies deps;
+    deps.step = [fake](bool undo) { return fake->step(undo); };
+    const auto projectTools = mcpProjectTools(deps);
+    const McpTool& undo = projectTools[4];
+
+    Json timeline = Json::parse(R"({"v": 1, "extra": 1, "settings": {"blurMode": "focus", "backdropMode": "studio",
+        "mood": "happy", "finish": 7, "screen": {"mode": "appIcon"}, "grade": {"exposure": "bright", "sparkle": 1}},
+        "tracks": {"orbit": [], "wobble": []}})");
+    timeline["tracks"]["orbit"] =
+        Json::array({orbitKey(0, {{"yaw", 10}, {"spin", 1}}), orbitKey(0, {{"spin", 2}}), orbitKey(0)});
+    const Json first = run(tool, Json{{"timeline", timeline}});
+    ASSERT_FALSE(first.value("isError", false)) << first.dump();
+    const Json& answer = first["structuredContent"];
+    EXPECT_EQ(answer["applied"], true);
+    EXPECT_EQ(answer["unread"], Json::parse(R"j(["extra", "settings.mood", "settings.finish (not understood)",
+                  "settings.grade.exposure (not understood)", "settings.grade.sparkle", "tracks.orbit: 2 of 3 keys dropped (time outside 0..duration, a repeated time, or an unreadable value)",
+                  "tracks.orbit[].v.spin", "tracks.wobble"])j"));
+    EXPECT_EQ(answer["timeline"]["tracks"]["orbit"].size(), 1u);
+    ASSERT_EQ(fake->done.size(), 1u);
+    EXPECT_EQ(fake->done[0].first, std::nullopt);
+
+    // The same timeline again records no step; a different one records one that undo takes back.
+    (void)run(tool, Json{{"timeline", timeline}});
+    EXPECT_EQ(fake->done.size(), 1u);
+    const ShowcaseTimeline before = *fake->showcase;
+    timeline["settings"]["duration"] = 9000;
+    EXPECT_EQ(run(tool, Json{{"timeline", timeline}})["structuredContent"]["durationMs"], 9000);
+    EXPECT_EQ(fake->done.size(), 2u);
+    EXPECT_EQ(run(undo, Json::object())["structuredContent"]["undone"], true);
+    EXPECT_EQ(fake->showcase, before);
+    (void)run(undo, Json::object());
+    EXPECT_EQ(fake->showcase, std::nullopt);
+    EXPECT_EQ(run(undo, Json::object())["structuredContent"]["undone"], false);
+}
+
+TEST(ListShowcaseTemplates, MarksTheTemplateTheShowcaseWasMadeFrom) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpListShowcaseTemplatesTool([fake] { return fake; });
+    const Json before = run(tool, Json::object())["structuredContent"]["templates"];
+    ASSERT_FALSE(before.empty());
+    for (const auto& entry : before) EXPECT_FALSE(entry.contains("current")) << entry.dump();
+
+    const std::string chosen = before.back()["id"];
+    ShowcaseTimeline timeline;
+    timeline.settings.templateId = chosen;
+    fake->showcase = timeline;
+    int current = 0;
+    const Json after = run(tool, Json::object())["structuredContent"]["templates"];
+    for (const auto& entry : after) {
+        if (entry.value("current", false)) {
+            ++current;
+            EXPECT_EQ(entry["id"], chosen);
+        }
+        EXPECT_GE(entry["durationMs"].get<int>(), 1000);
+    }
+    EXPECT_EQ(current, 1);
+}
+
+TEST(SetShowcaseTimeline, RefusesWhatCannotBeRenderedAndChangesNothing) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });
+    const auto code = [&tool](Json arguments) {
+        const Json result = run(tool, std::move(arguments));
+        return result.value("structuredContent", Json::object())
+            .value("code", result["content"][0]["text"].get<std::string>());
+    };
+    Json late = Json{{"v", 1}, {"settings", {{"duration", 2000}}}, {"tracks", {{"orbit", {orbitKey(5000)}}}}};
+    EXPECT_EQ(code(Json{{"timeline", late}}), "no_camera");
+    EXPECT_EQ(
+        code(Json{{"timeline", Json{{"settings", {{"device", "toaster"}}}, {"tracks", {{"orbit", {orbitKey(0)}}}}}}}),
+        "unknown_asset");
+    EXPECT_EQ(code(Json{{"timeline", "x"}}), "timeline must be an object (timeline JSON v1)");
+    fake->ready = false;
+    EXPECT_EQ(code(Json{{"timeline", Json{{"tracks", {{"orbit", {orbitKey(0)}}}}}}}), "the editor is not ready");
+    fake->appIcon = false;
+    EXPECT_EQ(code(Json{{"timeline", Json::object()}}), "not_appicon");
+    EXPECT_TRUE(fake->done.empty());
+    EXPECT_EQ(fake->showcase, std::nullopt);
+}
+
+TEST(SetShowcaseTimeline, ALookFillsOnlyTheLightingNotWrittenAndUnknownLooksAreReported) {
+    const Json chosen = Json::parse(R"({"v": 1, "settings": {"look": "noir_red_rim"}, "tracks": {}})");
+    const auto filled = showcaseResolveLook(chosen, ShowcaseTimeline::fromJson(chosen), std::nullopt);
+    EXPECT_TRUE(filled.first.settings.rimLight.has_value());
+    EXPECT_EQ(filled.first.settings.lookId, "noir_red_rim");
+    EXPECT_TRUE(filled.second.empty());
+    const Json withoutRim = Json::parse(R"({"v": 1, "settings": {"look": "noir_red_rim", "rim": null}, "tracks": {}})");
+    const auto cleared = showcaseResolveLook(withoutRim, ShowcaseTimeline::fromJson(withoutRim), std::nullopt);
+    EXPECT_FALSE(cleared.first.settings.rimLight.has_value());
+    EXPECT_EQ(cleared.first.settings.lookId, std::nullopt);
+
+    const Json withLook = Json::parse(R"({"v": 1, "settings": {"look": "no_such_look"}, "tracks": {}})");
+    const auto [unknown, unread] = showcaseResolveLook(withLook, ShowcaseTimeline::fromJson(withLook), std::nullopt);
+    EXPECT_EQ(unknown.settings.lookId, std::nullopt);
+    EXPECT_EQ(unread, std::vector<std::string>{"settings.look (not understood)"});
+}
+
+}  // namespace
+}  // namespace vd
