@@ -18,8 +18,9 @@
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
-#include "vireldeck_app/app/error_hooks.h"
 #include "vireldeck_app/app/autosave_writer.h"
+#include "vireldeck_app/app/error_hooks.h"
+#include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_project.h"
@@ -66,9 +67,10 @@ int runVireldeckApp(const HostBinding& binding) {
     std::vector<Override> overrides{
         preferenceStoreProvider.overrideWithValue(preferences),
         appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
-        analyticsAppContextFromPreferences(), newProjectDocumentOverride(),
-                                    autosaveWriterOverride()};
+        analyticsAppContextFromPreferences(), newProjectDocumentOverride(), autosaveWriterOverride()};
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+    for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }))
+        overrides.push_back(std::move(tools));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);
     installErrorHooks(*app.container);

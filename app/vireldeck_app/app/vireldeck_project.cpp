@@ -113,14 +113,18 @@ Task<void> VireldeckProject::newProject() {
 }
 
 Task<void> VireldeckProject::open(QString path, VireldeckOpenSource source) {
+    co_await openFile(std::move(path), source);
+}
+
+Task<bool> VireldeckProject::openFile(QString path, VireldeckOpenSource source) {
     std::string error;
     std::optional<std::string> bytes = readWholeFile(path, error);
     if (!bytes) {
         logWarning("vireldeck open", error);
         showTessarynNotice(localized("The project could not be read."), NoticeKind::error);
-        co_return;
+        co_return false;
     }
-    co_await openBytes(std::move(*bytes), path, source);
+    co_return co_await openBytes(std::move(*bytes), path, source);
 }
 
 Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, VireldeckOpenSource source) {

@@ -39,6 +39,7 @@ class VireldeckProject : public VireldeckProjectPort {
     Task<bool> settleUnsaved(Ask ask) override;
 
     // The operations behind the port, answering whether they succeeded.
+    Task<bool> openFile(QString path, VireldeckOpenSource source);
     Task<bool> openBytes(std::string bytes, QString path, VireldeckOpenSource source);
     Task<bool> saveTo(std::optional<QString> target, bool saveAs);
 

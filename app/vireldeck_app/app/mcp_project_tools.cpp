@@ -1,0 +1,51 @@
+#include "vireldeck_app/app/mcp_project_tools.h"
+
+#include "services/mcp/lifecycle/mcp_server_notifier.h"
+#include "services/mcp/tools/mcp_open_project.h"
+#include "services/mcp/tools/mcp_vireldeck_tools.h"
+#include "state/edit_gate/external_edit_gate.h"
+#include "vireldeck_app/app/vireldeck_project.h"
+
+namespace vd {
+namespace {
+
+class OpenProjectAdapter : public McpOpenProject {
+  public:
+    explicit OpenProjectAdapter(VireldeckProject& project) : _project(project) {}
+
+    std::optional<std::string> path() const override {
+        const QString path = _project.filePath();
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    }
+    bool hasUnsavedChanges() const override { return _project.isDirty(); }
+    Task<bool> save() override { co_return co_await _project.saveTo(_project.filePath(), false); }
+    Task<bool> saveTo(std::string path) override {
+        co_return co_await _project.saveTo(QString::fromStdString(path), true);
+    }
+    Task<bool> open(std::string path) override {
+        co_return co_await _project.openFile(QString::fromStdString(path), VireldeckOpenSource::open);
+    }
+    Task<void> newProject() override { co_await _project.newProject(); }
+
+  private:
+    VireldeckProject& _project;
+};
+
+}  // namespace
+
+std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()> project) {
+    McpProjectToolDependencies dependencies;
+    dependencies.project = [project]() -> std::shared_ptr<McpOpenProject> {
+        VireldeckProject* open = project();
+        if (open == nullptr) return nullptr;
+        return std::make_shared<OpenProjectAdapter>(*open);
+    };
+    // The Showcase history is reached once the Showcase screen is in the window.
+    dependencies.step = [](bool) -> std::optional<bool> { return std::nullopt; };
+    return {mcpToolDefinitionsProvider.overrideWith(
+                [dependencies](Ref&) { return McpToolDefinitions{mcpProjectTools(dependencies)}; }),
+            mcpEditGateOverride()};
+}
+
+}  // namespace vd
