@@ -7,6 +7,8 @@
 #include "layers/image/image_layer.h"
 #include "layers/migration/legacy_text_box_migration.h"
 #include "layers/remint/layer_id_remint.h"
+#include "services/export/watermark/document_watermark_settings.h"
+#include "services/export/watermark/watermark_logo_cache.h"
 #include "services/project/archive/archive_asset_dedupe.h"
 #include "services/project/archive/archive_format_error.h"
 #include "services/project/archive/archive_side_entries.h"
@@ -155,6 +157,10 @@ int holdMsOf(const Json& page) {
     return static_cast<int>(std::clamp(std::round(*ms), 500.0, 20000.0));
 }
 
+std::string watermarkLogoEntry(const std::string& logoAssetId) {
+    return "assets/watermark_" + logoAssetId + ".png";
+}
+
 std::string generatedPageId() {
     static std::atomic<int> counter{0};
     const auto micros =
@@ -239,6 +245,10 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
 
     const Json userLuts = embedUserLuts(archive, userLutIds(trees), stores.luts);
     embedUserPatterns(archive, userPatternReferences(trees), stores.patterns);
+    const WatermarkSettings watermark = watermarkSettingsOf(document.watermark);
+    if (watermark.logoAssetId)
+        if (std::optional<QByteArray> logo = WatermarkLogoCache::instance().storedBytes(*watermark.logoAssetId))
+            archive.add(watermarkLogoEntry(*watermark.logoAssetId), logo->toStdString());
     if (document.cmykProfile) embedCmykProfile(archive, document.cmykProfile->id, stores.profiles);
     if (options.includeMetadata && document.metadata.exifBlob)
         embedExif(archive, document.metadata.exifBlob->toStdString());
@@ -272,6 +282,7 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
     manifestDocument.studio = reconcileStudioMeta(document.canvasSize, options.studioMeta);
     manifestDocument.appIcon = options.appIconMeta;
     if (!userLuts.empty()) manifestDocument.trailingKeys["userLuts"] = userLuts;
+    if (!watermark.isDefault()) manifestDocument.trailingKeys["watermark"] = watermark.toJson();
     archive.add("manifest.json", encodeProjectManifest(buildProjectManifest(manifestDocument, pages, multiPage)));
 
     if (options.previewPng && !options.previewPng->empty())
@@ -348,9 +359,17 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
         frame.metadata = DocumentMetadata::fromManifestJson(metadata ? *metadata : Json::object(), std::move(exif));
     }
     if (const Json* light = memberOf(manifest, "globalLight")) frame.globalLight = GlobalLight::fromJson(*light);
+    std::optional<WatermarkSettings> watermark;
+    if (std::optional<Json> stored = optionalObject(manifest, "watermark"))
+        watermark = WatermarkSettings::fromJson(*stored);
 
     ArchiveLoadResult result;
     LayerReadContext context;
+    if (watermark && watermark->logoAssetId) {
+        const std::string entry = watermarkLogoEntry(*watermark->logoAssetId);
+        if (std::optional<std::string> logo = reader.loadAsset(entry))
+            WatermarkLogoCache::instance().putBytes(*watermark->logoAssetId, QByteArray::fromStdString(*logo));
+    }
     const AssetLoader loadAsset = [&reader](const std::string& name) -> std::optional<QByteArray> {
         std::optional<std::string> found = reader.loadAsset(name);
         if (!found) return std::nullopt;
@@ -391,6 +410,7 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
         document.globalLight = frame.globalLight;
         document.colorMode = frame.colorMode;
         document.cmykProfile = frame.cmykProfile;
+        if (watermark) document.watermark = std::make_shared<DocumentWatermarkSettings>(*watermark);
         return document;
     };
 

@@ -1,6 +1,8 @@
 #include "services/project/service/tessaryn_project_service.h"
 
 #include "layers/image/image_layer.h"
+#include "services/export/watermark/document_watermark_settings.h"
+#include "services/export/watermark/watermark_logo_cache.h"
 #include "services/project/archive/archive_format_error.h"
 #include "support/python_runner.h"
 
@@ -161,6 +163,28 @@ TEST(TessarynProjectService, PagesChooseTheFormatVersionAndKeepTheirSettings) {
     EXPECT_TRUE(loaded.pages[1].hidden);
     EXPECT_EQ(loaded.pages[1].holdMs, 1500);
     EXPECT_EQ(loaded.pages[1].document.canvasSize, QSizeF(1920, 1080));
+}
+
+TEST(TessarynProjectService, TheWatermarkAndItsLogoTravelWithTheDocument) {
+    WatermarkSettings watermark;
+    watermark.enabled = true;
+    watermark.text = "Draft";
+    watermark.logoAssetId = "logo1";
+    WatermarkLogoCache::instance().putBytes("logo1", png(6, Qt::green));
+    EditorDocumentState doc = document();
+    doc.watermark = std::make_shared<DocumentWatermarkSettings>(watermark);
+    const std::string bytes = save(doc);
+    const nlohmann::json seen = inspect(bytes);
+    EXPECT_EQ(seen["manifest"]["watermark"]["text"], "Draft");
+    bool logoStored = false;
+    for (const auto& entry : seen["entries"]) logoStored |= entry[0] == "assets/watermark_logo1.png";
+    EXPECT_TRUE(logoStored);
+
+    WatermarkLogoCache::instance().clear();
+    const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(bytes));
+    EXPECT_EQ(watermarkSettingsOf(loaded.document.watermark), watermark);
+    EXPECT_EQ(WatermarkLogoCache::instance().storedBytes("logo1"), png(6, Qt::green));
+    EXPECT_FALSE(inspect(save(document()))["manifest"].contains("watermark")) << "the default watermark is not kept";
 }
 
 TEST(TessarynProjectService, StudioFrameCountFollowsAWholeNumberOfDeviceWidths) {
