@@ -42,15 +42,6 @@ int requiredInt(const Json& json, std::string_view key) {
     return toInt(value->get<int64_t>());
 }
 
-CornerStyle readCornerStyle(const Json& json, std::string_view key) {
-    const Json* value = member(json, key);
-    return value == nullptr ? CornerStyle::round : cornerStyleFromJson(*value);
-}
-
-void writeCornerStyle(Json& json, std::string_view key, CornerStyle style) {
-    if (style != CornerStyle::round) json[std::string(key)] = std::string(cornerStyleName(style));
-}
-
 // One face's sixteen sliders; an older file stored them with the opposite sign.
 FaceSliders readSliders(const Json& map, bool negate) {
     FaceSliders sliders;
@@ -194,10 +185,10 @@ LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
     f.cornerBottomLeft = readDouble(json, "cornerBottomLeft", 0);
     f.cornerBottomRight = readDouble(json, "cornerBottomRight", 0);
     f.isCornerRadiusLinked = readBool(json, "isCornerRadiusLinked", true);
-    f.cornerStyleTopLeft = readCornerStyle(json, "cornerStyleTopLeft");
-    f.cornerStyleTopRight = readCornerStyle(json, "cornerStyleTopRight");
-    f.cornerStyleBottomLeft = readCornerStyle(json, "cornerStyleBottomLeft");
-    f.cornerStyleBottomRight = readCornerStyle(json, "cornerStyleBottomRight");
+    f.cornerStyleTopLeft = layer_codec::readCornerStyle(json, "cornerStyleTopLeft");
+    f.cornerStyleTopRight = layer_codec::readCornerStyle(json, "cornerStyleTopRight");
+    f.cornerStyleBottomLeft = layer_codec::readCornerStyle(json, "cornerStyleBottomLeft");
+    f.cornerStyleBottomRight = layer_codec::readCornerStyle(json, "cornerStyleBottomRight");
     const Json* adjustments = member(json, "adjustments");
     if (adjustments != nullptr && !adjustments->is_object()) typeError("image", "adjustments", "a map");
     f.adjustments = ImageAdjustments::fromJson(adjustments != nullptr ? *adjustments : Json::object());
@@ -230,10 +221,8 @@ void imageLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& assets)
     json["cornerBottomLeft"] = jsonDouble(f.cornerBottomLeft);
     json["cornerBottomRight"] = jsonDouble(f.cornerBottomRight);
     json["isCornerRadiusLinked"] = f.isCornerRadiusLinked;
-    writeCornerStyle(json, "cornerStyleTopLeft", f.cornerStyleTopLeft);
-    writeCornerStyle(json, "cornerStyleTopRight", f.cornerStyleTopRight);
-    writeCornerStyle(json, "cornerStyleBottomLeft", f.cornerStyleBottomLeft);
-    writeCornerStyle(json, "cornerStyleBottomRight", f.cornerStyleBottomRight);
+    layer_codec::writeCornerStyles(json, f.cornerStyleTopLeft, f.cornerStyleTopRight, f.cornerStyleBottomLeft,
+                                   f.cornerStyleBottomRight);
     if (!f.adjustments.isIdentity() || f.adjustments.hasLookRecord()) json["adjustments"] = f.adjustments.toJson();
     if (f.cropRect) json["cropRect"] = layer_codec::rectToList(*f.cropRect);
     if (f.elementRef) json["elementRef"] = f.elementRef->toJson();

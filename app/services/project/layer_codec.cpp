@@ -219,6 +219,21 @@ std::optional<PerspectiveWarpSpec> readPerspectiveWarp(const Json& json) {
     return spec;
 }
 
+CornerStyle readCornerStyle(const Json& json, std::string_view key) {
+    const Json* value = member(json, key);
+    return value == nullptr ? CornerStyle::round : cornerStyleFromJson(*value);
+}
+
+void writeCornerStyles(Json& json, CornerStyle topLeft, CornerStyle topRight, CornerStyle bottomLeft,
+                       CornerStyle bottomRight) {
+    const std::pair<const char*, CornerStyle> corners[] = {{"cornerStyleTopLeft", topLeft},
+                                                           {"cornerStyleTopRight", topRight},
+                                                           {"cornerStyleBottomLeft", bottomLeft},
+                                                           {"cornerStyleBottomRight", bottomRight}};
+    for (const auto& [key, style] : corners)
+        if (style != CornerStyle::round) json[key] = std::string(cornerStyleName(style));
+}
+
 std::optional<FillStyle> readOptionalFill(const Json& json, std::string_view key) {
     const Json* map = member(json, key);
     if (map == nullptr) return std::nullopt;

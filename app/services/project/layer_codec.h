@@ -11,6 +11,7 @@
 #include "layers/base/editor_layer.h"
 #include "layers/fill/fill_style.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
+#include "layers/shape/corner_style.h"
 
 #include <QByteArray>
 
@@ -76,6 +77,12 @@ std::optional<DistortQuad> readDistortQuad(const Json& json);
 std::optional<PerspectiveWarpSpec> readPerspectiveWarp(const Json& json);
 
 std::optional<FillStyle> readOptionalFill(const Json& json, std::string_view key);
+
+// A corner's style under key: round when absent or not one of the names.
+CornerStyle readCornerStyle(const Json& json, std::string_view key);
+// The four corner style keys, each only when its style is not round.
+void writeCornerStyles(Json& json, CornerStyle topLeft, CornerStyle topRight, CornerStyle bottomLeft,
+                       CornerStyle bottomRight);
 
 // An archive entry name made of a prefix, the layer id and a name taken from the file: the
 // name must be a plain entry name (no "..", no leading '/' or '\\', no drive, no NUL, no

@@ -16,15 +16,6 @@ namespace {
 
 using namespace layer_json;
 
-CornerStyle readCornerStyle(const Json& json, std::string_view key) {
-    const Json* value = member(json, key);
-    return value == nullptr ? CornerStyle::round : cornerStyleFromJson(*value);
-}
-
-void writeCornerStyle(Json& json, std::string_view key, CornerStyle style) {
-    if (style != CornerStyle::round) json[std::string(key)] = std::string(cornerStyleName(style));
-}
-
 // Integers outside int's range clamp like any other point count.
 int readPoints(const Json& json) {
     const int64_t points = readInt(json, "starPoints", 5);
@@ -59,10 +50,10 @@ LayerPtr shapeLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
     f.cornerBottomLeft = readDouble(json, "cornerBottomLeft", 0);
     f.cornerBottomRight = readDouble(json, "cornerBottomRight", 0);
     f.isCornerRadiusLinked = readBool(json, "isCornerRadiusLinked", true);
-    f.cornerStyleTopLeft = readCornerStyle(json, "cornerStyleTopLeft");
-    f.cornerStyleTopRight = readCornerStyle(json, "cornerStyleTopRight");
-    f.cornerStyleBottomLeft = readCornerStyle(json, "cornerStyleBottomLeft");
-    f.cornerStyleBottomRight = readCornerStyle(json, "cornerStyleBottomRight");
+    f.cornerStyleTopLeft = layer_codec::readCornerStyle(json, "cornerStyleTopLeft");
+    f.cornerStyleTopRight = layer_codec::readCornerStyle(json, "cornerStyleTopRight");
+    f.cornerStyleBottomLeft = layer_codec::readCornerStyle(json, "cornerStyleBottomLeft");
+    f.cornerStyleBottomRight = layer_codec::readCornerStyle(json, "cornerStyleBottomRight");
     f.skewX = readDouble(json, "skewX", 0);
     f.skewY = readDouble(json, "skewY", 0);
     f.starPoints = readPoints(json);
@@ -86,10 +77,8 @@ void shapeLayerToJson(const EditorLayer& layer, Json& json, LayerAssets&) {
     json["cornerBottomLeft"] = jsonDouble(f.cornerBottomLeft);
     json["cornerBottomRight"] = jsonDouble(f.cornerBottomRight);
     json["isCornerRadiusLinked"] = f.isCornerRadiusLinked;
-    writeCornerStyle(json, "cornerStyleTopLeft", f.cornerStyleTopLeft);
-    writeCornerStyle(json, "cornerStyleTopRight", f.cornerStyleTopRight);
-    writeCornerStyle(json, "cornerStyleBottomLeft", f.cornerStyleBottomLeft);
-    writeCornerStyle(json, "cornerStyleBottomRight", f.cornerStyleBottomRight);
+    layer_codec::writeCornerStyles(json, f.cornerStyleTopLeft, f.cornerStyleTopRight, f.cornerStyleBottomLeft,
+                                   f.cornerStyleBottomRight);
     if (f.skewX != 0) json["skewX"] = jsonDouble(f.skewX);
     if (f.skewY != 0) json["skewY"] = jsonDouble(f.skewY);
     json["starPoints"] = f.starPoints;

@@ -2,7 +2,7 @@
 // and the failures that end in cancel.
 #include "services/video/video_export_service.h"
 
-#include "../export/settle_task.h"
+#include "support/settle_task.h"
 
 #include "framework/channels/binary_messenger.h"
 

@@ -3,7 +3,7 @@
 #include "services/export/showcase/showcase_exporter.h"
 #include "services/showcase/renderer/fake_showcase_backend_fixture.h"
 
-#include "../settle_task.h"
+#include "support/settle_task.h"
 
 #include "framework/channels/binary_messenger.h"
 #include "runner/services/video_encoder.h"

@@ -2,7 +2,7 @@
 // none.
 #include "services/export/watermark/watermark_logo_cache.h"
 
-#include "../settle_task.h"
+#include "support/settle_task.h"
 
 #include <QBuffer>
 #include <QEventLoop>

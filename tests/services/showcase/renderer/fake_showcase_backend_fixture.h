@@ -4,6 +4,7 @@
 
 #include "services/showcase/renderer/showcase_backend.h"
 #include "services/showcase/renderer/showcase_gate.h"
+#include "support/settle_task.h"
 
 #include <QEventLoop>
 
@@ -75,32 +76,5 @@ class FakeShowcaseBackend : public ShowcaseBackend {
     std::map<std::string, std::shared_ptr<ShowcaseGate>> _holds{};
     QSize _size{};
 };
-
-// Runs the event loop until task is done and returns its result (or throws its error).
-template <typename T>
-T settle(Task<T>& task) {
-    using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
-    bool done = false;
-    std::optional<Value> value;
-    std::exception_ptr error;
-    Task<void> waiter = [](Task<T>& awaited, bool& finished, std::optional<Value>& result,
-                           std::exception_ptr& failure) -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await awaited;
-                result.emplace(true);
-            } else {
-                result.emplace(co_await awaited);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-    }(task, done, value, error);
-    QEventLoop loop;
-    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*value);
-}
 
 }  // namespace vd::test

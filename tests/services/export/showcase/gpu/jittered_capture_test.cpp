@@ -6,9 +6,9 @@
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/renderer/showcase_viewer.h"
-#include "showcase/renderer/gpu/phone_glb_fixture.h"
+#include "services/showcase/renderer/gpu/phone_glb_fixture.h"
 
-#include "export/settle_task.h"
+#include "support/settle_task.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Waits for a Task in a test: runs the event loop until it is done, then returns its value or
-// rethrows its error.
+// rethrows its error. (QCoro::waitFor never returns when the awaited task throws.)
 #pragma once
 
 #include "framework/async/task.h"
@@ -13,7 +13,7 @@
 namespace vd::test {
 
 template <typename T>
-T settle(Task<T> task) {
+T settle(Task<T>& task) {
     using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
     bool done = false;
     std::optional<Value> value;
@@ -36,6 +36,11 @@ T settle(Task<T> task) {
     while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
     if (error) std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>) return std::move(*value);
+}
+
+template <typename T>
+T settle(Task<T>&& task) {
+    return settle(task);
 }
 
 }  // namespace vd::test
