@@ -369,8 +369,13 @@ TEST_F(ShowcaseSceneDriverTest, LiveVideoAsksForAProxyOnceAndExportNever) {
     EXPECT_EQ(proxies.transcodes(), 0);
     EXPECT_FALSE(driver->preparingScreenVideo().value());
 
+    // The proxy may be ready before the frame is: what counts is that it was announced.
+    std::vector<std::optional<std::string>> announced;
+    const auto listening = driver->preparingScreenVideo().addListener(
+        [&] { announced.push_back(driver->preparingScreenVideo().value()); });
     present(*driver, shotAt(100, screen));
-    EXPECT_EQ(driver->preparingScreenVideo().value(), large);
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.front(), large);
     EXPECT_EQ(backend->count("pixels 1280x720"), 1);  // the source itself, at the live limits, meanwhile
     Task<std::optional<std::string>> ready = proxies.prepare(large);
     ASSERT_TRUE(settle(ready));
