@@ -136,6 +136,16 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
         logWarning("vireldeck open", error.what());
         refusal = error.refusalMessage();
     }
+    // The AppIcon section is read before any session opens, so a damaged one changes nothing.
+    std::optional<AppIconStudioMeta> meta;
+    if (!refusal) {
+        try {
+            meta = appIconStudioMetaFromJson(opened->appIconMeta);
+        } catch (const std::exception& error) {
+            logWarning("vireldeck open", std::string("AppIcon section: ") + error.what());
+            refusal = VireldeckFileException(VireldeckFileProblem::broken).refusalMessage();
+        }
+    }
     if (refusal) {
         showTessarynNotice(localized(QString::fromStdString(*refusal)), NoticeKind::error);
         co_return false;
@@ -144,7 +154,7 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
     DocumentSessionManager& sessions = _container.notifier(documentSessionManagerProvider);
     sessions.openSession(std::move(opened->document), path.toStdString(), false, nullptr, std::nullopt, false);
     if (const std::optional<std::string> id = sessions.activeSessionId())
-        _container.notifier(appIconStudioProvider).startFromMeta(opened->appIconMeta, *id);
+        _container.notifier(appIconStudioProvider).startWithMeta(std::move(*meta), *id);
     co_await closeSessionsExcept(previous);
     static_cast<void>(_recents.add(path.toStdString()));
     if (onOpened) onOpened(source);

@@ -3,9 +3,12 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "services/storage/storage_test_support.h"
+#include "services/vireldeck/vireldeck_project_file.h"
 #include "state/project/project_notifier.h"
 #include "state/sessions/document_session_manager.h"
 #include "vireldeck_app/app/new_project_document.h"
+
+#include <fstream>
 
 #include <QCoro/QCoroTask>
 
@@ -87,6 +90,20 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
     const std::vector<QString> recents = QCoro::waitFor(project->loadRecents());
     ASSERT_FALSE(recents.empty());
     EXPECT_EQ(recents.front(), QString::fromStdString(target.string()));
+
+    // A project whose AppIcon section is damaged is refused before any session opens.
+    const fs::path damaged = root / "projects" / "Damaged.vireldeck";
+    {
+        Json section = Json::object();
+        section["exportScales"] = Json::array({"two"});  // a member of the wrong type
+        const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}));
+        std::ofstream(damaged, std::ios::binary) << encoded.bytes;
+    }
+    const size_t sessionsBefore = container->read(documentSessionManagerProvider).sessions.size();
+    EXPECT_FALSE(
+        QCoro::waitFor(project->openFile(QString::fromStdString(damaged.string()), VireldeckOpenSource::open)));
+    EXPECT_EQ(container->read(documentSessionManagerProvider).sessions.size(), sessionsBefore);
+    EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
 
     // A file that cannot be read leaves the open project as it was.
     QCoro::waitFor(
