@@ -173,9 +173,10 @@ TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
     EXPECT_EQ(results[0]["structuredContent"]["message"], "path must be absolute: a");
     EXPECT_EQ(results[1]["structuredContent"],
               (nlohmann::json{{"name", "a"}, {"path", base + "/a.vireldeck"}, {"unsaved", false}}));
-    EXPECT_EQ(results[2]["structuredContent"]["unread"],
-              Json::array({"tracks.orbit: 2 of 3 keys dropped (time outside 0..duration, a repeated time, or an "
-                           "unreadable value)"}));
+    EXPECT_EQ(
+        results[2]["structuredContent"]["unread"],
+        nlohmann::json::array({"tracks.orbit: 2 of 3 keys dropped (time outside 0..duration, a repeated time, or an "
+                               "unreadable value)"}));
     EXPECT_EQ(results[3]["structuredContent"]["code"], "no_camera");
     // undo takes the timeline write back as one step: no Showcase again.
     EXPECT_EQ(results[4]["structuredContent"]["undone"], true);
@@ -249,7 +250,7 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
     project->failSave = false;
 
     EXPECT_EQ(call(tools, "new_project")["structuredContent"],
-              nlohmann::json::parse(R"({"name": "Untitled", "path": null, "unsaved": false})"));
+              Json::parse(R"({"name": "Untitled", "path": null, "unsaved": false})"));
     EXPECT_EQ(project->created, 1);
 
     McpProjectToolDependencies none;
