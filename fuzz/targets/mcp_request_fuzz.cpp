@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (reader.state() == vd::HttpRequestReader::State::complete) {
             const vd::HttpRequest request = reader.take();
             const vd::McpHttpDecision decision = vd::decideMcpHttp(request, token);
-            if (const auto* answer = std::get_if<vd::HttpResponse>(&decision)) (void)answer->serialize(true);
+            if (const auto* answer = std::get_if<vd::McpHttpResponse>(&decision)) (void)answer->serialize(true);
         }
         if (reader.state() == vd::HttpRequestReader::State::failed) break;
     }

@@ -2,14 +2,14 @@
 
 namespace vd {
 
-TextStyle brandStyleFrom(TextStyle style) {
+ThemeTextStyle brandStyleFrom(ThemeTextStyle style) {
     style.fontFamily = std::string(kCalSansFamily);
     return style;
 }
 
-std::vector<StyledSpan> brandSpans(std::string_view text, const TextStyle& style) {
+std::vector<StyledSpan> brandSpans(std::string_view text, const ThemeTextStyle& style) {
     std::vector<StyledSpan> spans;
-    const TextStyle brand = brandStyleFrom(style);
+    const ThemeTextStyle brand = brandStyleFrom(style);
     std::size_t from = 0;
     for (std::size_t hit = text.find(kBrandWord); hit != std::string_view::npos; hit = text.find(kBrandWord, from)) {
         if (hit > from) spans.push_back({std::string(text.substr(from, hit - from)), style});

@@ -14,15 +14,15 @@ inline constexpr std::string_view kBrandWord = "Tessaryn";
 
 struct StyledSpan {
     std::string text;
-    TextStyle style;
+    ThemeTextStyle style;
 
     bool operator==(const StyledSpan&) const = default;
 };
 
-TextStyle brandStyleFrom(TextStyle style);
+ThemeTextStyle brandStyleFrom(ThemeTextStyle style);
 
 // Every case-sensitive occurrence of the brand word becomes its own span in the brand style;
 // the text between keeps style. An empty text gives one empty plain span.
-std::vector<StyledSpan> brandSpans(std::string_view text, const TextStyle& style);
+std::vector<StyledSpan> brandSpans(std::string_view text, const ThemeTextStyle& style);
 
 }  // namespace vd

@@ -15,8 +15,8 @@ BoxDecoration bordered(uint32_t fill, uint32_t border, double radius) {
     return decoration;
 }
 
-TextStyle labelStyle(uint32_t color, double size, int weight) {
-    TextStyle style;
+ThemeTextStyle labelStyle(uint32_t color, double size, int weight) {
+    ThemeTextStyle style;
     style.color = color;
     style.fontSize = size;
     style.fontWeight = weight;
@@ -72,12 +72,12 @@ uint32_t TessarynDesignTokens::selectedBackgroundOf(const TessarynPalette& p) {
     return TessarynLightFx::fillColorOf(p, GlowLevel::selected);
 }
 
-TextStyle TessarynDesignTokens::propertyLabelStyleOf(const TessarynPalette& p) {
+ThemeTextStyle TessarynDesignTokens::propertyLabelStyleOf(const TessarynPalette& p) {
     return labelStyle(p.textSecondary, 12.0, 500);
 }
 
-TextStyle TessarynDesignTokens::propertyGroupLabelStyleOf(const TessarynPalette& p) {
-    TextStyle style = labelStyle(p.textFaint, 10.0, 600);
+ThemeTextStyle TessarynDesignTokens::propertyGroupLabelStyleOf(const TessarynPalette& p) {
+    ThemeTextStyle style = labelStyle(p.textFaint, 10.0, 600);
     style.letterSpacing = 1.5;
     return style;
 }

@@ -23,8 +23,8 @@ class TessarynDesignTokens {
     static uint32_t dividerColorOf(const TessarynPalette& palette);
     static uint32_t selectedBorderOf(const TessarynPalette& palette);
     static uint32_t selectedBackgroundOf(const TessarynPalette& palette);
-    static TextStyle propertyLabelStyleOf(const TessarynPalette& palette);
-    static TextStyle propertyGroupLabelStyleOf(const TessarynPalette& palette);
+    static ThemeTextStyle propertyLabelStyleOf(const TessarynPalette& palette);
+    static ThemeTextStyle propertyGroupLabelStyleOf(const TessarynPalette& palette);
 };
 
 }  // namespace vd

@@ -8,8 +8,8 @@
 namespace vd {
 namespace {
 
-TextStyle textStyle(uint32_t color, double size) {
-    TextStyle style;
+ThemeTextStyle textStyle(uint32_t color, double size) {
+    ThemeTextStyle style;
     style.color = color;
     style.fontSize = size;
     return style;

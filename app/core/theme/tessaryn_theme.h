@@ -37,7 +37,7 @@ struct TessarynThemeData {
     struct Tooltip {
         uint32_t fill = 0;
         double cornerRadius = 0.0;
-        TextStyle text;
+        ThemeTextStyle text;
         int waitMs = 0;
         bool operator==(const Tooltip&) const = default;
     };
@@ -70,10 +70,10 @@ struct TessarynThemeData {
     Icons icons;
     Tooltip tooltip;
     Divider divider;
-    TextStyle bodyLarge;
-    TextStyle bodyMedium;
-    TextStyle bodySmall;
-    TextStyle labelSmall;
+    ThemeTextStyle bodyLarge;
+    ThemeTextStyle bodyMedium;
+    ThemeTextStyle bodySmall;
+    ThemeTextStyle labelSmall;
     IconButton iconButton;
     ScrollBar scrollBar;
 

@@ -7,14 +7,14 @@
 
 namespace vd {
 
-struct TextStyle {
+struct ThemeTextStyle {
     std::optional<uint32_t> color;
     std::optional<double> fontSize;
     std::optional<int> fontWeight;
     std::optional<double> letterSpacing;
     std::optional<std::string> fontFamily;
 
-    bool operator==(const TextStyle&) const = default;
+    bool operator==(const ThemeTextStyle&) const = default;
 };
 
 }  // namespace vd

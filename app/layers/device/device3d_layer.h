@@ -3,6 +3,7 @@
 // the value. The model and screen bytes are shared between copies, never copied.
 #pragma once
 
+#include "core/constants/screen_cutout.h"
 #include "layers/base/editor_layer.h"
 #include "layers/device/device3d_material_override.h"
 #include "layers/device/model_digest.h"
@@ -20,8 +21,6 @@ enum class Device3DKind : uint8_t { device, aiObject, prop };
 
 std::string_view device3dKindName(Device3DKind kind);
 std::optional<Device3DKind> device3dKindFromName(std::string_view name);
-
-enum class ScreenCutout : uint8_t { none, island, punchHole, duoCover };
 
 struct Device3DFields {
     SharedBytes glbBytes{};  // required

@@ -13,7 +13,7 @@ namespace vd {
 
 namespace {
 
-QTextCharFormat formatOf(const TextStyle& style) {
+QTextCharFormat formatOf(const ThemeTextStyle& style) {
     QTextCharFormat format;
     if (style.fontFamily) format.setFontFamilies({QString::fromStdString(*style.fontFamily)});
     if (style.fontSize)
@@ -29,7 +29,7 @@ QTextCharFormat formatOf(const TextStyle& style) {
 }
 
 // Format ranges of text split into brand spans.
-QList<QTextLayout::FormatRange> brandRanges(const QString& text, const TextStyle& style) {
+QList<QTextLayout::FormatRange> brandRanges(const QString& text, const ThemeTextStyle& style) {
     QList<QTextLayout::FormatRange> ranges;
     int start = 0;
     for (const StyledSpan& span : brandSpans(text.toStdString(), style)) {
@@ -56,7 +56,7 @@ void layOut(QTextLayout& layout, double width, int maxLines = 0) {
 
 }  // namespace
 
-TessarynBrandText::TessarynBrandText(QString text, TextStyle style, QWidget* parent)
+TessarynBrandText::TessarynBrandText(QString text, ThemeTextStyle style, QWidget* parent)
     : QWidget(parent), _text(std::move(text)), _style(std::move(style)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QSizePolicy policy = sizePolicy();
@@ -70,7 +70,7 @@ void TessarynBrandText::setText(QString text) {
     update();
 }
 
-void TessarynBrandText::setTextStyle(TextStyle style) {
+void TessarynBrandText::setTextStyle(ThemeTextStyle style) {
     _style = std::move(style);
     updateGeometry();
     update();
@@ -100,7 +100,7 @@ void TessarynBrandText::setBrandSpans(bool on) {
 
 QList<QTextLayout::FormatRange> TessarynBrandText::ranges() const {
     if (_brandSpans) return brandRanges(_text, _style);
-    TextStyle color;
+    ThemeTextStyle color;
     color.color = _style.color;
     return {{0, int(_text.size()), formatOf(color)}};
 }

@@ -13,10 +13,10 @@ namespace vd {
 class TessarynBrandText : public QWidget {
     Q_OBJECT
   public:
-    explicit TessarynBrandText(QString text = {}, TextStyle style = {}, QWidget* parent = nullptr);
+    explicit TessarynBrandText(QString text = {}, ThemeTextStyle style = {}, QWidget* parent = nullptr);
 
     void setText(QString text);
-    void setTextStyle(TextStyle style);
+    void setTextStyle(ThemeTextStyle style);
     void setAlignment(Qt::Alignment alignment);
     void setMaxLines(int maxLines);  // 0: unlimited; the last line ends with an ellipsis when cut
     void setLineHeight(double factor);
@@ -48,7 +48,7 @@ class TessarynBrandText : public QWidget {
     double lineHeight() const;
 
     QString _text;
-    TextStyle _style;
+    ThemeTextStyle _style;
     Qt::Alignment _alignment = Qt::AlignLeft;
     int _maxLines = 0;
     double _lineHeight = 0;  // 0: the font's own

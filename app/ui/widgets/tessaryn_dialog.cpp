@@ -107,7 +107,7 @@ TessarynDialogShell::TessarynDialogShell(ProviderContainer& container, const QSt
         auto* header = new QHBoxLayout();
         header->setContentsMargins(24, 20, 16, 16);
         header->setSpacing(0);
-        TextStyle titleStyle;
+        ThemeTextStyle titleStyle;
         titleStyle.fontSize = 15;
         titleStyle.fontWeight = 600;
         titleStyle.letterSpacing = 0.3;
@@ -141,7 +141,7 @@ TessarynDialogShell::TessarynDialogShell(ProviderContainer& container, const QSt
         _palette = palette;
         _edgeLight->setPalette(palette);
         if (_title) {
-            TextStyle style;
+            ThemeTextStyle style;
             style.color = palette.textPrimary;
             style.fontSize = 15;
             style.fontWeight = 600;
@@ -238,7 +238,7 @@ TessarynBrandText* makeDialogMessage(ProviderContainer& container, const QString
     text->setBrandSpans(false);
     text->setLineHeight(1.5);
     watchProvider(*text, container, tessarynPaletteProvider, [text](const TessarynPalette& palette) {
-        TextStyle style;
+        ThemeTextStyle style;
         style.color = palette.textMuted;
         style.fontSize = 13;
         text->setTextStyle(style);

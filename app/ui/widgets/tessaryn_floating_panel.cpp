@@ -89,7 +89,7 @@ FloatingPanelShell::FloatingPanelShell(ProviderContainer& container, const QStri
     _header->setCursor(Qt::ArrowCursor);
     auto* row = new QHBoxLayout(_header);
     row->setContentsMargins(24, 20, 16, 14);
-    TextStyle titleStyle;
+    ThemeTextStyle titleStyle;
     titleStyle.fontSize = 15;
     titleStyle.fontWeight = 600;
     titleStyle.letterSpacing = 0.3;
@@ -116,7 +116,7 @@ FloatingPanelShell::FloatingPanelShell(ProviderContainer& container, const QStri
                   [this, titleText, handles](const TessarynPalette& palette) {
                       _palette = palette;
                       _edgeLight->setPalette(palette);
-                      TextStyle style;
+                      ThemeTextStyle style;
                       style.color = palette.textPrimary;
                       style.fontSize = 15;
                       style.fontWeight = 600;

@@ -185,7 +185,7 @@ void TessarynNoticeCard::setNotice(TessarynNotice notice) {
 
 void TessarynNoticeCard::setPalette(const TessarynPalette& palette) {
     _palette = palette;
-    TextStyle style;
+    ThemeTextStyle style;
     style.color = palette.textPrimary;
     style.fontSize = 13;
     style.fontWeight = 500;

@@ -42,7 +42,7 @@ TEST(DesignTokens, InputsSelectionAndPropertyLabels) {
     EXPECT_EQ(TessarynDesignTokens::inputDecorationOf(light()),
               (BoxDecoration{light().backgroundDeep, light().border, 8.0, {}, std::nullopt}));
     EXPECT_EQ(TessarynDesignTokens::selectedBackgroundOf(dark()), 0x1A8B5CF6u);  // the accent at 0.10
-    const TextStyle label = TessarynDesignTokens::propertyLabelStyleOf(light());
+    const ThemeTextStyle label = TessarynDesignTokens::propertyLabelStyleOf(light());
     EXPECT_EQ(label.color, light().textSecondary);
     EXPECT_EQ(label.fontSize, 12.0);
     EXPECT_EQ(label.fontWeight, 500);
@@ -132,10 +132,10 @@ TEST(LightFx, TopSheenAndCallToAction) {
 }
 
 TEST(BrandSpans, CodebaseWordGetsItsOwnTypeface) {
-    TextStyle plain;
+    ThemeTextStyle plain;
     plain.color = 0xFF000000u;
     plain.fontSize = 13.0;
-    const TextStyle brand = brandStyleFrom(plain);
+    const ThemeTextStyle brand = brandStyleFrom(plain);
     EXPECT_EQ(brand.fontFamily, "CalSans");
     EXPECT_EQ(brand.fontSize, 13.0);
     struct Case {

@@ -250,7 +250,7 @@ TEST_F(AdvancedColorPickerTest, GradientEditorShowsAnglesAndEditsStopsWithTheBar
     EXPECT_EQ(editor->selectedIndex(), 1);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x1 - 10, 12));
     ASSERT_EQ(reports.order, (std::vector<std::string>{"changed", "end"})) << "10 px inserts";
-    const auto& inserted = reports.changed.back().gradient()->stops;
+    const std::vector<GradientStop> inserted = reports.changed.back().gradient()->stops;
     ASSERT_EQ(inserted.size(), 3u);
     EXPECT_NEAR(inserted[1].position, double(w - 10) / w, 1e-9);
     EXPECT_EQ(editor->selectedIndex(), 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "services/showcase/driver/showcase_scene_status.h"
 #include "services/showcase/scene/showcase_shot.h"
 
 #include <stdexcept>
@@ -11,8 +12,6 @@
 #include <string_view>
 
 namespace vd {
-
-enum class ShowcaseSceneStatus { idle, loading, ready, missing, offline, failed };
 
 std::string_view showcaseSceneStatusName(ShowcaseSceneStatus status);
 

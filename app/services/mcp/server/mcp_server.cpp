@@ -54,7 +54,7 @@ struct McpServer::State : std::enable_shared_from_this<McpServer::State> {
     void accept();
     void onReadable(QTcpSocket* socket);
     void readFrom(Connection& connection);
-    void finish(Connection& connection, const HttpResponse& response, bool keepAlive);
+    void finish(Connection& connection, const McpHttpResponse& response, bool keepAlive);
     void drop(QTcpSocket* socket);
     void armDeadline(Connection& connection, std::chrono::milliseconds after);
     void scheduleNext();
@@ -144,8 +144,8 @@ void McpServer::State::readFrom(Connection& connection) {
             }
             return;
         case HttpRequestReader::State::failed:
-            finish(connection, HttpResponse::plain(connection.reader.failureStatus(), connection.reader.failureText()),
-                   false);
+            finish(connection,
+                   McpHttpResponse::plain(connection.reader.failureStatus(), connection.reader.failureText()), false);
             return;
         case HttpRequestReader::State::complete:
             connection.continueSent = false;
@@ -157,7 +157,7 @@ void McpServer::State::readFrom(Connection& connection) {
     }
 }
 
-void McpServer::State::finish(Connection& connection, const HttpResponse& response, bool keepAlive) {
+void McpServer::State::finish(Connection& connection, const McpHttpResponse& response, bool keepAlive) {
     QTcpSocket* socket = connection.socket;
     if (!socket) return;
     socket->write(QByteArray::fromStdString(response.serialize(keepAlive)));
@@ -232,20 +232,20 @@ Task<Json> dispatchInEnglish(std::shared_ptr<McpDispatcher> dispatcher, McpReque
 Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
     const uint64_t run = state->run;
     const bool keepAlive = pending.request.keepAlive();
-    HttpResponse response = HttpResponse::empty(500);
+    McpHttpResponse response = McpHttpResponse::empty(500);
     bool closeAfter = !keepAlive;
     try {
         McpHttpDecision decision = decideMcpHttp(pending.request, state->token);
-        if (auto* answer = std::get_if<HttpResponse>(&decision)) {
+        if (auto* answer = std::get_if<McpHttpResponse>(&decision)) {
             response = std::move(*answer);
         } else {
             Task<Json> running = dispatchInEnglish(state->dispatcher, std::move(std::get<McpRequest>(decision)));
             Json body = co_await running;
-            response = HttpResponse::json(200, body.dump(-1, ' ', false, Json::error_handler_t::replace));
+            response = McpHttpResponse::json(200, body.dump(-1, ' ', false, Json::error_handler_t::replace));
         }
     } catch (const std::exception& error) {
         logDebug("[mcp]", std::string("request failed: ") + error.what());
-        response = HttpResponse::empty(500);
+        response = McpHttpResponse::empty(500);
         closeAfter = true;
     }
     if (response.status == 500) closeAfter = true;

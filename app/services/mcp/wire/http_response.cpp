@@ -37,19 +37,19 @@ const char* httpReasonPhrase(int status) {
     }
 }
 
-HttpResponse HttpResponse::plain(int status, std::string text) {
-    return HttpResponse{status, "text/plain; charset=utf-8", std::move(text), {}};
+McpHttpResponse McpHttpResponse::plain(int status, std::string text) {
+    return McpHttpResponse{status, "text/plain; charset=utf-8", std::move(text), {}};
 }
 
-HttpResponse HttpResponse::json(int status, std::string compactJson) {
-    return HttpResponse{status, "application/json; charset=utf-8", std::move(compactJson), {}};
+McpHttpResponse McpHttpResponse::json(int status, std::string compactJson) {
+    return McpHttpResponse{status, "application/json; charset=utf-8", std::move(compactJson), {}};
 }
 
-HttpResponse HttpResponse::empty(int status) {
-    return HttpResponse{status, {}, {}, {}};
+McpHttpResponse McpHttpResponse::empty(int status) {
+    return McpHttpResponse{status, {}, {}, {}};
 }
 
-std::string HttpResponse::serialize(bool keepAlive) const {
+std::string McpHttpResponse::serialize(bool keepAlive) const {
     std::string out = "HTTP/1.1 ";
     out.append(std::to_string(status)).append(" ").append(httpReasonPhrase(status)).append("\r\n");
     if (!contentType.empty()) out.append("Content-Type: ").append(contentType).append("\r\n");

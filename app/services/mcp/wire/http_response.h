@@ -7,16 +7,16 @@
 
 namespace vd {
 
-struct HttpResponse {
+struct McpHttpResponse {
     int status = 200;
     // Empty for an answer without a body and without a content type.
     std::string contentType;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 
-    static HttpResponse plain(int status, std::string text);
-    static HttpResponse json(int status, std::string compactJson);
-    static HttpResponse empty(int status);
+    static McpHttpResponse plain(int status, std::string text);
+    static McpHttpResponse json(int status, std::string compactJson);
+    static McpHttpResponse empty(int status);
 
     // Status line, headers, Content-Length and the body; keepAlive picks the Connection header.
     std::string serialize(bool keepAlive) const;

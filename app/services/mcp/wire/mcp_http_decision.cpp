@@ -72,28 +72,28 @@ bool nestingWithin(const std::string& text, int limit) {
 
 }  // namespace
 
-HttpResponse mcpHttpError(int code, const std::string& message) {
-    return HttpResponse::json(400, mcpErrorResponse(nullptr, code, message).dump());
+McpHttpResponse mcpHttpError(int code, const std::string& message) {
+    return McpHttpResponse::json(400, mcpErrorResponse(nullptr, code, message).dump());
 }
 
 McpHttpDecision decideMcpHttp(const HttpRequest& request, const std::optional<std::string>& token) {
-    if (request.header("origin")) return HttpResponse::plain(403, "origin not accepted");
-    if (request.path != mcpEndpointPath) return HttpResponse::plain(404, "not found");
-    if (request.method == "GET") return HttpResponse::plain(405, "sse not supported");
-    if (request.method != "POST") return HttpResponse::plain(405, "use POST");
+    if (request.header("origin")) return McpHttpResponse::plain(403, "origin not accepted");
+    if (request.path != mcpEndpointPath) return McpHttpResponse::plain(404, "not found");
+    if (request.method == "GET") return McpHttpResponse::plain(405, "sse not supported");
+    if (request.method != "POST") return McpHttpResponse::plain(405, "use POST");
     if (!mcpAuthorized(token, request.header("authorization"))) {
-        HttpResponse refused = HttpResponse::plain(401, "unauthorized");
+        McpHttpResponse refused = McpHttpResponse::plain(401, "unauthorized");
         refused.headers.emplace_back("www-authenticate", "Bearer");
         return refused;
     }
-    if (!isUtf8(request.body)) return HttpResponse::empty(500);
+    if (!isUtf8(request.body)) return McpHttpResponse::empty(500);
     if (!nestingWithin(request.body, mcpMaxJsonNesting)) return mcpHttpError(mcp_code::parseError, "invalid JSON");
     Json value = Json::parse(request.body, nullptr, false);
     if (value.is_discarded()) return mcpHttpError(mcp_code::parseError, "invalid JSON");
     if (value.is_array()) return mcpHttpError(mcp_code::invalidRequest, "batched requests are not accepted");
     std::optional<McpRequest> parsed = parseMcpRequest(value);
     if (!parsed) return mcpHttpError(mcp_code::invalidRequest, "not a request");
-    if (!parsed->expectsAnswer()) return HttpResponse::empty(202);
+    if (!parsed->expectsAnswer()) return McpHttpResponse::empty(202);
     return std::move(*parsed);
 }
 

@@ -16,12 +16,12 @@ namespace vd {
 inline constexpr const char* mcpEndpointPath = "/mcp";
 inline constexpr int mcpMaxJsonNesting = 128;
 
-using McpHttpDecision = std::variant<HttpResponse, McpRequest>;
+using McpHttpDecision = std::variant<McpHttpResponse, McpRequest>;
 
 // An answer for a refused or malformed request, a 202 for a notification, or the request to dispatch.
 McpHttpDecision decideMcpHttp(const HttpRequest& request, const std::optional<std::string>& token);
 
 // 400 with a JSON-RPC error envelope of id null.
-HttpResponse mcpHttpError(int code, const std::string& message);
+McpHttpResponse mcpHttpError(int code, const std::string& message);
 
 }  // namespace vd

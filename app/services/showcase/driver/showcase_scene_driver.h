@@ -10,6 +10,7 @@
 #include "framework/notify/value_notifier.h"
 #include "services/showcase/asset_store/showcase_asset_result.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
+#include "services/showcase/driver/showcase_scene_status.h"
 #include "services/showcase/media/native_video_decoder.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/scene/showcase_shot.h"
@@ -26,8 +27,6 @@
 namespace vd {
 
 class ShowcaseScreenProxies;
-
-enum class ShowcaseSceneStatus { idle, loading, ready, missing, offline, failed };
 
 // Paints a home screen: (entry of one screen, icon, look) → (icon picture, screen picture).
 using ShowcaseScreenBuilder =

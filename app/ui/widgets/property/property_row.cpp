@@ -18,7 +18,7 @@ namespace vd {
 
 namespace {
 
-QFont fontOf(const TextStyle& style, double fallbackSize) {
+QFont fontOf(const ThemeTextStyle& style, double fallbackSize) {
     QFont font = controlFont(style.fontSize.value_or(fallbackSize), style.fontWeight.value_or(400),
                              style.letterSpacing.value_or(0));
     if (style.fontFamily) font.setFamilies({QString::fromStdString(*style.fontFamily)});
@@ -28,8 +28,9 @@ QFont fontOf(const TextStyle& style, double fallbackSize) {
 // One line of text in a style, cut with an ellipsis.
 class StyledLine : public QWidget {
   public:
-    StyledLine(ProviderContainer& container, QString text, std::function<TextStyle(const TessarynPalette&)> styleOf,
-               Qt::Alignment alignment, QWidget* parent = nullptr)
+    StyledLine(ProviderContainer& container, QString text,
+               std::function<ThemeTextStyle(const TessarynPalette&)> styleOf, Qt::Alignment alignment,
+               QWidget* parent = nullptr)
         : QWidget(parent), _text(std::move(text)), _alignment(alignment) {
         watchProvider(*this, container, tessarynPaletteProvider, [this, styleOf](const TessarynPalette& palette) {
             _style = styleOf(palette);
@@ -55,7 +56,7 @@ class StyledLine : public QWidget {
   private:
     QString _text;
     Qt::Alignment _alignment;
-    TextStyle _style;
+    ThemeTextStyle _style;
 };
 
 }  // namespace
@@ -91,7 +92,7 @@ PropertyGroupLabel::PropertyGroupLabel(ProviderContainer& container, const QStri
 
 void PropertyGroupLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const TextStyle style = TessarynDesignTokens::propertyGroupLabelStyleOf(_palette);
+    const ThemeTextStyle style = TessarynDesignTokens::propertyGroupLabelStyleOf(_palette);
     painter.setFont(fontOf(style, 10));
     painter.setPen(argbColor(style.color.value_or(_palette.textMuted)));
     painter.drawText(QRectF(rect()).adjusted(0, 4, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -102,7 +103,7 @@ PropertyRow* makePropertyValue(ProviderContainer& container, const QString& labe
     auto* value = new StyledLine(
         container, text,
         [](const TessarynPalette& palette) {
-            TextStyle style;
+            ThemeTextStyle style;
             style.color = palette.textMuted;
             style.fontSize = 12;
             return style;
