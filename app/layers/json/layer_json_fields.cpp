@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vd::layer_json {
 
 const Json* member(const Json& map, std::string_view key) {
@@ -54,6 +57,15 @@ std::optional<std::string> readOptionalString(const Json& map, std::string_view 
 
 void requireMap(const Json& json, std::string_view what) {
     if (!json.is_object()) throw LayerTypeError(std::string(what) + " must be a map");
+}
+
+int64_t readTruncatedInt(const Json& map, std::string_view key, int64_t fallback, std::string_view what) {
+    const Json* value = member(map, key);
+    if (value == nullptr) return fallback;
+    const std::optional<double> number = finiteNumber(*value);
+    if (!number) typeError(what, key, "a finite number");
+    if (value->is_number_integer()) return value->get<int64_t>();
+    return static_cast<int64_t>(std::clamp(std::trunc(*number), -9.2e18, 9.2e18));
 }
 
 }  // namespace vd::layer_json

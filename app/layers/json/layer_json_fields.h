@@ -17,6 +17,9 @@ const Json* member(const Json& map, std::string_view key);
 bool readBool(const Json& map, std::string_view key, bool fallback);
 // An integer member (a real number is a type error).
 int64_t readInt(const Json& map, std::string_view key, int64_t fallback);
+// Any finite number, truncated toward zero (and held within int64_t); `what` names the map in
+// the type error a non-number gives.
+int64_t readTruncatedInt(const Json& map, std::string_view key, int64_t fallback, std::string_view what);
 // A finite number (integer or real); a non-finite one is a type error.
 double readDouble(const Json& map, std::string_view key, double fallback);
 std::optional<double> readOptionalDouble(const Json& map, std::string_view key);

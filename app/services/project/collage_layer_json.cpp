@@ -16,16 +16,6 @@ namespace {
 
 using namespace layer_json;
 
-// A number truncated to an integer; the default when absent.
-int64_t truncatedInt(const Json& map, std::string_view key, int64_t fallback) {
-    const Json* value = member(map, key);
-    if (value == nullptr) return fallback;
-    const std::optional<double> number = finiteNumber(*value);
-    if (!number) typeError("collage", key, "a finite number");
-    if (value->is_number_integer()) return value->get<int64_t>();
-    return static_cast<int64_t>(std::clamp(std::trunc(*number), -9.2e18, 9.2e18));
-}
-
 FillStyle readFill(const Json& json, std::string_view key, std::string_view olderKey) {
     if (std::optional<FillStyle> fill = layer_codec::readOptionalFill(json, key)) return std::move(*fill);
     return FillStyle(SolidFill{layer_codec::readArgb(json, olderKey, 0xFFFFFFFFu)});
@@ -46,8 +36,8 @@ LayerPtr collageLayerFromJson(const Json& json, LayerCommon common, const AssetL
             if (!bytes) continue;
             CollageSlot slot;
             slot.bytes = std::make_shared<const QByteArray>(std::move(*bytes));
-            slot.w = truncatedInt(entry, "w", 1);
-            slot.h = truncatedInt(entry, "h", 1);
+            slot.w = readTruncatedInt(entry, "w", 1, "collage");
+            slot.h = readTruncatedInt(entry, "h", 1, "collage");
             slot.fileName = readOptionalString(entry, "fileName").value_or("photo.png");
             slot.cropX = readDouble(entry, "cropX", 0);
             slot.cropY = readDouble(entry, "cropY", 0);
@@ -60,7 +50,7 @@ LayerPtr collageLayerFromJson(const Json& json, LayerCommon common, const AssetL
         f.layout = collageLayoutFromName(*layout).value_or(CollageLayout::grid);
     f.spacing = readDouble(json, "spacing", 12);
     f.outerMargin = readDouble(json, "outerMargin", 0);
-    f.columns = truncatedInt(json, "columns", 2);
+    f.columns = readTruncatedInt(json, "columns", 2, "collage");
     f.background = readFill(json, "background", "backgroundColor");
     f.backgroundTransparent = readBool(json, "backgroundTransparent", false);
     f.cornerRadius = readDouble(json, "cornerRadius", 0);

@@ -18,15 +18,6 @@ namespace {
 
 using namespace layer_json;
 
-int64_t truncatedInt(const Json& map, std::string_view key, int64_t fallback) {
-    const Json* value = member(map, key);
-    if (value == nullptr) return fallback;
-    const std::optional<double> number = finiteNumber(*value);
-    if (!number) typeError("contentAlongPath", key, "a finite number");
-    if (value->is_number_integer()) return value->get<int64_t>();
-    return static_cast<int64_t>(std::clamp(std::trunc(*number), -9.2e18, 9.2e18));
-}
-
 // A nested layer that may be left out: any failure is logged and gives none.
 LayerPtr readOptionalLayer(const Json& json, std::string_view key, const AssetLoader& loadAsset,
                            LayerReadContext& context, const std::string& what) {
@@ -66,7 +57,7 @@ LayerPtr contentAlongPathLayerFromJson(const Json& json, LayerCommon common, con
     f.path = VectorPath::fromJson(*path);
     if (const std::optional<std::string> mode = readOptionalString(json, "mode"))
         f.params.mode = contentSpacingModeFromName(*mode).value_or(ContentSpacingMode::count);
-    f.params.count = truncatedInt(json, "count", 8);
+    f.params.count = readTruncatedInt(json, "count", 8, "contentAlongPath");
     f.params.spacingPx = readDouble(json, "spacingPx", 60);
     f.params.followPath = readBool(json, "followPath", true);
     f.params.itemScale = readDouble(json, "itemScale", 1);

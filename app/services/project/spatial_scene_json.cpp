@@ -19,15 +19,6 @@ using namespace layer_json;
 
 constexpr int kVersion = 3;
 
-// A number truncated to an integer; the default when absent.
-int64_t truncatedInt(const Json& map, std::string_view key, int64_t fallback) {
-    const Json* value = member(map, key);
-    if (value == nullptr) return fallback;
-    const std::optional<double> number = finiteNumber(*value);
-    if (!number) typeError("spatial scene", key, "a finite number");
-    return static_cast<int64_t>(std::clamp(std::trunc(*number), -9.2e18, 9.2e18));
-}
-
 const Json* optionalMap(const Json& json, std::string_view key) {
     const Json* value = member(json, key);
     if (value != nullptr && !value->is_object()) typeError("spatial scene", key, "a map");
@@ -43,7 +34,7 @@ SpatialPlane readPlane(const Json& entry, size_t index) {
     if (const std::optional<std::string> role = readOptionalString(entry, "role"))
         plane.role = spatialPlaneRoleFromName(*role).value_or(SpatialPlaneRole::content);
     plane.z = readDouble(entry, "z", 0);
-    plane.order = truncatedInt(entry, "order", static_cast<int64_t>(index));
+    plane.order = readTruncatedInt(entry, "order", static_cast<int64_t>(index), "spatial scene");
     if (const Json* transform = member(entry, "baseTransform")) {
         if (!transform->is_array()) typeError("spatial plane", "baseTransform", "a list");
         plane.baseTransform = matrix4FromList(*transform);
@@ -132,7 +123,7 @@ Json spatialSceneToJson(const SpatialSceneData& scene, const std::string& depthA
 std::optional<SpatialSceneData> spatialSceneFromJson(const Json& layerJson, const AssetLoader& loadAsset) {
     const Json* map = optionalMap(layerJson, "spatialScene");
     if (map == nullptr) return std::nullopt;
-    const int64_t version = truncatedInt(*map, "version", 1);
+    const int64_t version = readTruncatedInt(*map, "version", 1, "spatial scene");
     if (version > kVersion) throw LayerArgumentError("Unsupported spatial scene version: " + std::to_string(version));
     const std::optional<std::string> reference = readOptionalString(*map, "depthAssetRef");
     if (!reference) throw LayerArgumentError("Spatial scene is missing depthAssetRef");
@@ -151,8 +142,8 @@ std::optional<SpatialSceneData> spatialSceneFromJson(const Json& layerJson, cons
         planes.reserve(list->size());
         for (size_t i = 0; i < list->size(); ++i) planes.push_back(readPlane((*list)[i], i));
     }
-    const int64_t depthWidth = truncatedInt(*map, "depthWidth", 0);
-    const int64_t depthHeight = truncatedInt(*map, "depthHeight", 0);
+    const int64_t depthWidth = readTruncatedInt(*map, "depthWidth", 0, "spatial scene");
+    const int64_t depthHeight = readTruncatedInt(*map, "depthHeight", 0, "spatial scene");
     std::optional<SpatialMotionSettings> motion;
     if (const Json* value = member(*map, "motion")) motion = spatialMotionFromJson(*value);
     std::optional<SpatialStudioSettings> studio;

@@ -10,11 +10,6 @@
 namespace vd {
 namespace {
 
-std::string lastSegment(std::string_view path) {
-    const size_t cut = path.find_last_of("/\\");
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 std::string lowered(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -28,8 +23,13 @@ void mapString(Json& holder, const char* key, const std::function<std::string(co
 
 }  // namespace
 
+std::string vireldeckFileNameOf(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
 std::string vireldeckMediaExtension(std::string_view path) {
-    const std::string segment = lastSegment(path);
+    const std::string segment = vireldeckFileNameOf(path);
     const size_t dot = segment.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == segment.size()) return {};
     const std::string extension = lowered(segment.substr(dot + 1));

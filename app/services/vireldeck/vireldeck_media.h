@@ -13,6 +13,8 @@ namespace vd {
 
 inline constexpr std::string_view kVireldeckMediaPrefix = "media:";
 
+// The last segment of a path, split on '/' and on '\\'.
+std::string vireldeckFileNameOf(std::string_view path);
 // ".ext" in lower case when the path's last segment has a usable extension, else "".
 std::string vireldeckMediaExtension(std::string_view path);
 // The token of a file's bytes under its path.

@@ -25,11 +25,6 @@ std::optional<std::string> readMediaFile(const std::string& path) {
     return bytes.str();
 }
 
-std::string lastSegment(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace
 
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document,
@@ -61,7 +56,7 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
         tokenOfPath[path] = token;
         if (tokens.insert(token).second) {
             encoded.mediaBytes += static_cast<std::int64_t>(bytes->size());
-            media.push_back({token, lastSegment(path), std::move(*bytes)});
+            media.push_back({token, vireldeckFileNameOf(path), std::move(*bytes)});
         }
     }
     const Json stored = mapVireldeckMedia(appIconMeta, [&](const std::string& path) {

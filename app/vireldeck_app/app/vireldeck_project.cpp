@@ -8,6 +8,7 @@
 #include "services/shell/bookmark_store.h"
 #include "services/studio/appicon_studio_state.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
+#include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/project/project_notifier.h"
@@ -56,11 +57,6 @@ class TrackedSave {
     SavesInFlight::End _end;
 };
 
-QString lastSegment(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    return path.mid(cut + 1);
-}
-
 }  // namespace
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
@@ -69,7 +65,7 @@ VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr
 
 QString VireldeckProject::titleFor(const QString& path) {
     if (path.isEmpty()) return localized("Untitled");
-    QString name = lastSegment(path);
+    QString name = QString::fromStdString(vireldeckFileNameOf(path.toStdString()));
     if (name.endsWith(QStringLiteral(".vireldeck"), Qt::CaseInsensitive)) name.chop(10);
     return name;
 }
@@ -202,9 +198,9 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     _container.notifier(projectProvider).markSaved(target->toStdString(), false);
     static_cast<void>(_recents.add(target->toStdString()));
     for (const std::string& missing : encoded->missing)
-        showTessarynNotice(
-            localized("%@ was not found and is not in the project.", {lastSegment(QString::fromStdString(missing))}),
-            NoticeKind::warning);
+        showTessarynNotice(localized("%@ was not found and is not in the project.",
+                                     {QString::fromStdString(vireldeckFileNameOf(missing))}),
+                           NoticeKind::warning);
     const auto size = static_cast<std::int64_t>(encoded->bytes.size());
     if (size > kLargeFileBytes)
         showTessarynNotice(localized("Saved - %@ MB with its media.",

@@ -1,6 +1,9 @@
 #include "services/hdri/bake/showcase_sh.h"
 
+#include "services/hdri/decoder/sh_basis.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -70,15 +73,7 @@ Sh27 projectSh(const EquirectHdr& picture) {
             const double phi = ((c + 0.5) / w - 0.5) * 2 * kPi;
             const double x = -s * std::sin(phi);
             const double z = s * std::cos(phi);
-            const double basis[9] = {0.282095,
-                                     0.488603 * y,
-                                     0.488603 * z,
-                                     0.488603 * x,
-                                     1.092548 * x * y,
-                                     1.092548 * y * z,
-                                     0.315392 * (3 * z * z - 1),
-                                     1.092548 * x * z,
-                                     0.546274 * (x * x - y * y)};
+            const std::array<double, 9> basis = shBasis9(x, y, z);
             const float* p = picture.pixel(c, r);
             for (int k = 0; k < 9; ++k) {
                 const double f = dOmega * basis[k];

@@ -1,5 +1,8 @@
 #include "services/hdri/envmap/hdri_prefilter.h"
 
+#include "services/hdri/decoder/sh_basis.h"
+
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -91,15 +94,7 @@ std::vector<float> projectSh(const std::vector<float>& map) {
             const double x = std::sin(phi) * s;
             const double y = std::cos(theta);
             const double z = -std::cos(phi) * s;
-            const double basis[9] = {0.282095,
-                                     0.488603 * y,
-                                     0.488603 * z,
-                                     0.488603 * x,
-                                     1.092548 * x * y,
-                                     1.092548 * y * z,
-                                     0.315392 * (3 * z * z - 1),
-                                     1.092548 * x * z,
-                                     0.546274 * (x * x - y * y)};
+            const std::array<double, 9> basis = shBasis9(x, y, z);
             const float* p = map.data() + (static_cast<size_t>(i) * 64 + j) * 3;
             for (int k = 0; k < 9; ++k)
                 for (int c = 0; c < 3; ++c) sh[k * 3 + c] = static_cast<float>(sh[k * 3 + c] + p[c] * basis[k] * s);
