@@ -1,10 +1,12 @@
 #include "vireldeck_app/app/vireldeck_app_main.h"
 
+#include "core/capabilities/device_capabilities.h"
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/startup_language.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "services/export/state/image_format_support.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/app_data_directory.h"
 #include "services/storage/data_folder_check.h"
@@ -77,7 +79,12 @@ int runVireldeckApp(const HostBinding& binding) {
 
     UpdateService::instance().initWithPreference(preferences->getBool(UpdateService::autoCheckPreference));
 
-    // Not waited for: a folder that cannot be written moves this run's files to the fallback.
+    // None is waited for: capabilities answer with predictions until probed, the image-format
+    // question only warms the host's writer, and a folder that cannot be written moves this
+    // run's files to the fallback.
+    DeviceCapabilities::configure(binding.messenger, preferences);
+    static_cast<void>(DeviceCapabilities::warmUp());
+    if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
     static_cast<void>(DataFolderCheck::run());
 
     QWidget* top = binding.contentHost->window();
