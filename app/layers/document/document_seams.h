@@ -3,6 +3,8 @@
 // hashes them; the owners implement them.
 #pragma once
 
+#include "framework/values/json.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -14,6 +16,8 @@ class DocumentTemplateMeta {
     virtual ~DocumentTemplateMeta() = default;
     virtual bool equals(const DocumentTemplateMeta& other) const = 0;
     virtual size_t hash() const = 0;
+    // The object a project archive stores under "template".
+    virtual Json toJson() const = 0;
 };
 
 // Absent means the default, disabled watermark.

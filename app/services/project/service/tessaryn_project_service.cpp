@@ -18,6 +18,8 @@
 #include "services/project/archive/project_archive_saver.h"
 #include "services/project/archive/project_manifest.h"
 #include "services/project/layer_codec.h"
+#include "services/project/service/archive_fonts.h"
+#include "services/project/service/stored_template_meta.h"
 #include "services/project/service/studio_meta_reconcile.h"
 
 #include <QCoro/QCoroFuture>
@@ -37,6 +39,7 @@ namespace {
 EmptyUserLutSource g_noLuts;
 EmptyUserPatternStore g_noPatterns;
 EmptyCmykProfileStore g_noProfiles;
+NoArchiveFontServices g_noFonts;
 
 [[noreturn]] void refuse(const std::string& what) {
     throw TessarynFormatException("Invalid .tessaryn file: " + what);
@@ -112,6 +115,22 @@ Json documentKeys(const EditorDocumentState& document, bool includeMetadata) {
 ArchiveCanvasSize canvasOf(const EditorDocumentState& document) {
     return {document.canvasSize.width(), document.canvasSize.height()};
 }
+
+std::vector<const EditorDocumentState*> pageDocumentsOf(const EditorDocumentState& document,
+                                                        const ArchiveSaveOptions& options) {
+    std::vector<const EditorDocumentState*> pageDocuments;
+    if (options.pages.empty())
+        pageDocuments.push_back(&document);
+    else
+        for (const ArchivePage& page : options.pages) pageDocuments.push_back(&page.document);
+    return pageDocuments;
+}
+
+// The fonts one save records and embeds.
+struct ArchiveFontPlan {
+    Json dependencies = Json::array();
+    std::vector<EmbeddedFontFace> faces{};
+};
 
 // ---- reading ----------------------------------------------------------------------------
 
@@ -212,13 +231,9 @@ namespace {
 
 // Every entry of one save, in the archive's order, ready to encode.
 ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSaveOptions& options,
-                            const TessarynProjectService::Stores& stores) {
+                            const TessarynProjectService::Stores& stores, const ArchiveFontPlan& fonts) {
     const bool multiPage = TessarynProjectService::formatVersionFor(options.pages) != 4;
-    std::vector<const EditorDocumentState*> pageDocuments;
-    if (options.pages.empty())
-        pageDocuments.push_back(&document);
-    else
-        for (const ArchivePage& page : options.pages) pageDocuments.push_back(&page.document);
+    const std::vector<const EditorDocumentState*> pageDocuments = pageDocumentsOf(document, options);
 
     std::vector<std::vector<LayerPtr>> trees;
     std::vector<Json> layerLists;
@@ -252,6 +267,7 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
     if (document.cmykProfile) embedCmykProfile(archive, document.cmykProfile->id, stores.profiles);
     if (options.includeMetadata && document.metadata.exifBlob)
         embedExif(archive, document.metadata.exifBlob->toStdString());
+    const Json embeddedFonts = embedFontFaces(archive, fonts.faces);
 
     std::vector<ManifestPage> pages;
     for (size_t i = 0; i < pageDocuments.size(); ++i) {
@@ -283,6 +299,9 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
     manifestDocument.appIcon = options.appIconMeta;
     if (!userLuts.empty()) manifestDocument.trailingKeys["userLuts"] = userLuts;
     if (!watermark.isDefault()) manifestDocument.trailingKeys["watermark"] = watermark.toJson();
+    if (document.templateMeta) manifestDocument.trailingKeys["template"] = document.templateMeta->toJson();
+    if (!fonts.dependencies.empty()) manifestDocument.trailingKeys["fontDeps"] = fonts.dependencies;
+    if (!embeddedFonts.empty()) manifestDocument.trailingKeys["embeddedFonts"] = embeddedFonts;
     archive.add("manifest.json", encodeProjectManifest(buildProjectManifest(manifestDocument, pages, multiPage)));
 
     if (options.previewPng && !options.previewPng->empty())
@@ -297,8 +316,40 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
 
 }  // namespace
 
+ArchiveFontServices& TessarynProjectService::fonts() const {
+    return _stores.fonts != nullptr ? *_stores.fonts : g_noFonts;
+}
+
+namespace {
+
+Task<ArchiveFontPlan> planFonts(ArchiveFontServices& fonts, const EditorDocumentState& document,
+                                const ArchiveSaveOptions& options) {
+    std::vector<LayerPtr> layers;
+    for (const EditorDocumentState* page : pageDocumentsOf(document, options))
+        for (const LayerPtr& layer : withoutPreviewLayers(page->layers)) layers.push_back(layer);
+    const std::optional<std::string> watermarkFamily = watermarkSettingsOf(document.watermark).fontFamily;
+    ArchiveFontPlan plan;
+    plan.dependencies = fonts.collectDependencies(layers, watermarkFamily);
+    std::string failure;
+    try {
+        Task<std::vector<EmbeddedFontFace>> embedding = fonts.facesToEmbed(layers, watermarkFamily, plan.dependencies);
+        plan.faces = co_await std::move(embedding);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!failure.empty()) {
+        logWarning("[fonts]", "Font embed failed, saving without fonts: " + failure);
+        plan.faces.clear();
+    }
+    co_return plan;
+}
+
+}  // namespace
+
 Task<std::string> TessarynProjectService::saveToBytes(EditorDocumentState document, ArchiveSaveOptions options) const {
-    ProjectArchive archive = buildArchive(document, options, _stores);
+    Task<ArchiveFontPlan> planning = planFonts(fonts(), document, options);
+    const ArchiveFontPlan plan = co_await std::move(planning);
+    ProjectArchive archive = buildArchive(document, options, _stores, plan);
     QFuture<std::string> encoding = encodeProjectArchive(archive.takeEntries());
     co_return co_await encoding;
 }
@@ -306,7 +357,9 @@ Task<std::string> TessarynProjectService::saveToBytes(EditorDocumentState docume
 Task<std::filesystem::path> TessarynProjectService::save(EditorDocumentState document, std::filesystem::path path,
                                                          ArchiveSaveOptions options) const {
     options.includeMetadata = true;
-    ProjectArchive archive = buildArchive(document, options, _stores);
+    Task<ArchiveFontPlan> planning = planFonts(fonts(), document, options);
+    const ArchiveFontPlan plan = co_await std::move(planning);
+    ProjectArchive archive = buildArchive(document, options, _stores, plan);
     QFuture<std::filesystem::path> saving = saveProjectArchive(archive.takeEntries(), std::move(path));
     co_return co_await saving;
 }
@@ -322,6 +375,8 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
     DocumentFrame frame;
     if (const Json* mode = memberOf(manifest, "colorMode")) frame.colorMode = documentColorModeFromJson(*mode);
     if (const Json* profile = memberOf(manifest, "cmykProfile")) frame.cmykProfile = CmykProfileRef::fromJson(*profile);
+    std::vector<EmbeddedFontFace> stagedFonts;
+    if (options.acceptEmbeddedFonts) stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader);
 
     // The layer lists, page by page, checked before anything is built.
     const Json* pagesJson = memberOf(manifest, "pages");
@@ -345,6 +400,7 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
     std::optional<Json> studio = optionalObject(manifest, "studio");
     std::optional<Json> templateMeta = optionalObject(manifest, "template");
     remintLayerIds(lists, studio ? &*studio : nullptr, templateMeta ? &*templateMeta : nullptr);
+    const DocumentTemplateMetaPtr documentTemplate = templateMeta ? readTemplateMeta(*templateMeta) : nullptr;
 
     frame.name = optionalString(manifest, "name", "manifest").value_or(options.fallbackName.value_or("Untitled"));
     frame.canvas = QSizeF(requiredNumber(manifest, "canvasWidth"), requiredNumber(manifest, "canvasHeight"));
@@ -411,6 +467,7 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
         document.colorMode = frame.colorMode;
         document.cmykProfile = frame.cmykProfile;
         if (watermark) document.watermark = std::make_shared<DocumentWatermarkSettings>(*watermark);
+        document.templateMeta = documentTemplate;
         return document;
     };
 
@@ -466,6 +523,14 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
         "[ai-results]", result.aiResults);
     result.studio = reconcileStudioMeta(result.document.canvasSize, studio);
     result.appIcon = optionalObject(manifest, "appIcon");
+    if (const Json* dependencies = memberOf(manifest, "fontDeps"))
+        result.fontDeps = fonts().parseDependencies(*dependencies);
+    if (!stagedFonts.empty()) {
+        Task<std::function<bool(const std::string&)>> testing = localFontFamilyTest(stagedFonts, fonts());
+        std::function<bool(const std::string&)> isLocal = co_await std::move(testing);
+        Task<void> registering = fonts().registerFaces(std::move(stagedFonts), std::move(isLocal));
+        co_await std::move(registering);
+    }
     co_return result;
 }
 

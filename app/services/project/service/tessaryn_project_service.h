@@ -7,6 +7,7 @@
 #include "framework/values/json.h"
 #include "layers/migration/legacy_text_box.h"
 #include "services/project/archive/project_side_stores.h"
+#include "services/project/service/archive_font_services.h"
 #include "services/project/service/archive_page.h"
 
 #include <filesystem>
@@ -33,6 +34,7 @@ struct ArchiveSaveOptions {
 };
 
 struct ArchiveLoadOptions {
+    bool acceptEmbeddedFonts = true;
     bool acceptMetadata = true;
     std::optional<std::string> fallbackName{};
 };
@@ -45,6 +47,7 @@ struct ArchiveLoadResult {
     std::optional<std::string> designChat{};
     std::map<std::string, std::string> brandArchive{};
     std::map<std::string, std::string> aiResults{};
+    Json fontDeps = Json::array();
     // Layers of kinds this build cannot read, left out (each logged): a save would lose them.
     int skippedLayers = 0;
 };
@@ -55,6 +58,7 @@ class TessarynProjectService {
         UserLutSource& luts;
         UserPatternStore& patterns;
         CmykProfileStore& profiles;
+        ArchiveFontServices* fonts = nullptr;  // none: nothing recorded, embedded or registered
     };
 
     // The empty stores hold nothing and accept nothing.
@@ -74,6 +78,8 @@ class TessarynProjectService {
                                      ArchiveSaveOptions options = {}) const;
 
   private:
+    ArchiveFontServices& fonts() const;
+
     Stores _stores;
     const TextBoxMeasurer* _textMeasurer;
 };
