@@ -59,4 +59,18 @@ endforeach()
 
 add_custom_target(vd_showcase_assets DEPENDS ${vd_showcase_shipped} ${vd_showcase_model_files})
 add_dependencies(vd_showcase_assets ${vd_showcase_env_targets})
+# Every generated model and environment also ships inside the application, so the scene works
+# without the online element library.
+set(vd_showcase_library ${VD_ASSETS_BUILD_DIR}/appicon_showcase/library)
+set(vd_showcase_env_copies)
+foreach(id IN LISTS vd_showcase_env_ids)
+  list(APPEND vd_showcase_env_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
+    ${VD_SHOWCASE_ENV_DIR}/${id}/${id}_ibl.ktx ${vd_showcase_library}/${id}_ibl.ktx)
+endforeach()
+add_custom_command(TARGET vd_showcase_assets POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${vd_showcase_library}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VD_SHOWCASE_MODELS_DIR} ${vd_showcase_library}
+  ${vd_showcase_env_copies}
+  COMMENT "Copying the Showcase library into the assets"
+  VERBATIM)
 add_dependencies(vd_assets vd_showcase_assets)

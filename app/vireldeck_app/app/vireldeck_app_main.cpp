@@ -2,6 +2,7 @@
 
 #include "core/capabilities/device_capabilities.h"
 #include "core/config/preference_store_provider.h"
+#include "core/l10n/localized.h"
 #include "core/l10n/startup_language.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
@@ -17,6 +18,7 @@
 #include "state/services/analytics_providers.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/updates/update_providers.h"
+#include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
@@ -24,6 +26,8 @@
 #include "vireldeck_app/app/error_hooks.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
+#include "vireldeck_app/app/showcase_seam_overrides.h"
+#include "vireldeck_app/app/vireldeck_editor.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_project.h"
 #include "vireldeck_app/app/vireldeck_startup.h"
@@ -44,6 +48,7 @@ struct AppRuntime {
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<WindowManager> window;
     std::unique_ptr<WindowStateService> windowState;
+    std::unique_ptr<VireldeckEditor> editor;
     std::unique_ptr<VireldeckProject> project;
 };
 
@@ -71,6 +76,7 @@ int runVireldeckApp(const HostBinding& binding) {
         appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
         analyticsAppContextFromPreferences(), newProjectDocumentOverride(), autosaveWriterOverride()};
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+    for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
     for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }))
         overrides.push_back(std::move(tools));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -93,7 +99,16 @@ int runVireldeckApp(const HostBinding& binding) {
     const VireldeckLaunch launch = prepareWindow(*app.container, *preferences, *app.window, *app.windowState);
     showAndTrack(*app.window, *app.windowState, launch.savedWindow);
 
+    app.editor = std::make_unique<VireldeckEditor>(*app.container, [](const std::string& text) {
+        showTessarynNotice(localized(QString::fromStdString(text)), NoticeKind::info);
+    });
     VireldeckEditorHooks hooks;
+    hooks.makeEditor = [editor = app.editor.get()](std::function<QWidget*()> makeTitle, QWidget* parent) {
+        return editor->makeScreen(std::move(makeTitle), parent);
+    };
+    hooks.canUndo = [editor = app.editor.get()] { return editor->canUndo(false); };
+    hooks.canRedo = [editor = app.editor.get()] { return editor->canUndo(true); };
+    hooks.undo = [editor = app.editor.get()](bool redo) { editor->undo(redo); };
     hooks.checkForUpdates = [] { UpdateService::instance().checkForUpdates(); };
     hooks.applyUpdate = [container = app.container.get()] {
         const UpdateCheckEnv env = container->read(updateCheckEnvProvider);

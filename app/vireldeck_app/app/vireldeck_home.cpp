@@ -57,30 +57,6 @@ class NoticeSavePresenter : public SaveNoticePresenter {
     void close(int handle) override { TessarynNoticeController::instance().close(handle); }
 };
 
-// Where the Showcase editor goes once it is part of the window.
-class EditorPlaceholder : public QWidget {
-  public:
-    explicit EditorPlaceholder(ProviderContainer& container, QWidget* parent = nullptr) : QWidget(parent) {
-        setObjectName(QStringLiteral("showcase-editor-placeholder"));
-        watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
-            _palette = palette;
-            update();
-        });
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(_palette.background));
-        painter.setPen(QColor::fromRgba(_palette.textMuted));
-        painter.setFont(controlFont(13));
-        painter.drawText(rect(), Qt::AlignCenter, localized(QStringLiteral("Showcase editor")));
-    }
-
-  private:
-    TessarynPalette _palette;
-};
-
 }  // namespace
 
 VireldeckProjectTitle::VireldeckProjectTitle(ProviderContainer& container, QWidget* parent) : QWidget(parent) {
@@ -143,7 +119,17 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
     _projectTitle = new VireldeckProjectTitle(container);
     _titleBar = new TessarynWindowTitleBar(container, window, _projectTitle, _hooks.applyUpdate, this);
     column->addWidget(_titleBar);
-    column->addWidget(new EditorPlaceholder(container, this), 1);
+    if (_hooks.makeEditor) {
+        auto makeTitle = [this]() -> QWidget* {
+            auto* title = new VireldeckProjectTitle(_container);
+            title->setProject(_project.filePath(), _project.isDirty());
+            _editorTitles.emplace_back(title);
+            return title;
+        };
+        column->addWidget(_hooks.makeEditor(makeTitle, this), 1);
+    } else {
+        column->addStretch(1);
+    }
 
     _adapter = std::make_unique<MenuBarAdapter>([this] {
         if (ModalDialogTracker::isOpen() || QApplication::activeModalWidget()) return true;
@@ -205,6 +191,8 @@ VireldeckHome::~VireldeckHome() {
 
 void VireldeckHome::rebuild() {
     _projectTitle->setProject(_project.filePath(), _project.isDirty());
+    for (const QPointer<VireldeckProjectTitle>& title : _editorTitles)
+        if (title) title->setProject(_project.filePath(), _project.isDirty());
     _window.setTitle(_project.windowTitle());
     _adapter->convert(menus(), *_menuBar);
 }

@@ -35,6 +35,8 @@ struct VireldeckEditorHooks {
     std::function<void()> savePreset;
     std::function<void()> openPreset;
     std::function<void()> aiConnection;
+    // The editor below the title bar, titled by what makeTitle builds; a placeholder without it.
+    std::function<QWidget*(std::function<QWidget*()> makeTitle, QWidget* parent)> makeEditor;
     std::function<void()> checkForUpdates;
     std::function<void()> applyUpdate;
     // Disposes the 3D renderer when it was started; awaited while the window closes.
@@ -118,6 +120,7 @@ class VireldeckHome : public QWidget {
     QMenuBar* _menuBar = nullptr;
     TessarynWindowTitleBar* _titleBar = nullptr;
     VireldeckProjectTitle* _projectTitle = nullptr;
+    std::vector<QPointer<VireldeckProjectTitle>> _editorTitles;
     std::vector<QString> _recents;
     std::deque<std::function<Task<void>()>> _queue;
     bool _draining = false;

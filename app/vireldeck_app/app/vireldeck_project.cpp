@@ -13,6 +13,7 @@
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/project/project_notifier.h"
 #include "state/sessions/document_session_manager.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "state/studio/appicon_studio_launch.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
@@ -95,6 +96,11 @@ std::vector<std::string> VireldeckProject::openSessionIds() const {
     return ids;
 }
 
+void VireldeckProject::openShowcaseWorkspace() {
+    const std::optional<std::string> active = _container.notifier(documentSessionManagerProvider).activeSessionId();
+    if (active) _container.notifier(showcaseWorkspaceProvider).open(*active);
+}
+
 Task<void> VireldeckProject::closeSessionsExcept(std::vector<std::string> ids) {
     DocumentSessionManager& sessions = _container.notifier(documentSessionManagerProvider);
     for (std::string id : ids) co_await sessions.closeTab(std::move(id));
@@ -104,6 +110,7 @@ Task<void> VireldeckProject::newProject() {
     const std::vector<std::string> previous = openSessionIds();
     openRandomAppIconStudioIn(_container);
     co_await closeSessionsExcept(previous);
+    openShowcaseWorkspace();
     _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
     _container.notifier(projectProvider).markDirtyCleared();
 }
@@ -152,6 +159,7 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
     if (const std::optional<std::string> id = sessions.activeSessionId())
         _container.notifier(appIconStudioProvider).startWithMeta(std::move(*meta), *id);
     co_await closeSessionsExcept(previous);
+    openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
     if (onOpened) onOpened(source);
     co_return true;

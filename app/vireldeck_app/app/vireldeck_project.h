@@ -53,6 +53,7 @@ class VireldeckProject : public VireldeckProjectPort {
     std::function<void(std::int64_t mediaBytes)> onSaved;
 
   private:
+    void openShowcaseWorkspace();
     Task<void> closeSessionsExcept(std::vector<std::string> ids);
     std::vector<std::string> openSessionIds() const;
 

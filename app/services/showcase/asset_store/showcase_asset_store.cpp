@@ -6,6 +6,7 @@
 #include "services/storage/sha256_digest.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -24,11 +25,19 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLogTag = "[showcase]";
 
-// The models that ship inside the application, by the catalog entry that uses them.
+// The assets that ship inside the application, by the catalog entry that uses them. Besides the
+// two the product always ships, every model and environment made at build time ships too, so
+// the scene works without the online element library; a served copy is then never needed.
 std::optional<std::string> bundledAssetOf(const ShowcaseCatalogEntry& entry) {
-    if (entry.id == "macbook_pro" && entry.lidRig) return "appicon_showcase/macbook_pro.glb";
-    if (entry.id == "prop_split_basalt" && entry.kind == ShowcaseAssetKind::prop)
-        return "appicon_showcase/prop_split_basalt.glb";
+    if (entry.id == "macbook_pro")
+        return entry.lidRig ? std::optional<std::string>("appicon_showcase/macbook_pro.glb") : std::nullopt;
+    if (entry.id == "prop_split_basalt")
+        return entry.kind == ShowcaseAssetKind::prop
+                   ? std::optional<std::string>("appicon_showcase/prop_split_basalt.glb")
+                   : std::nullopt;
+    const bool environment = entry.kind == ShowcaseAssetKind::environment;
+    std::string path = "appicon_showcase/library/" + entry.id + (environment ? "_ibl.ktx" : ".glb");
+    if (QFileInfo(vd::assetPath(QString::fromStdString(path))).isFile()) return path;
     return std::nullopt;
 }
 
@@ -44,7 +53,7 @@ std::string fileNameOf(const ShowcaseCatalogEntry& entry, const std::string& dig
     return name;
 }
 
-std::string readBundledModel(const std::string& assetPath) {
+std::string readBundledAsset(const std::string& assetPath) {
     QFile file(vd::assetPath(QString::fromStdString(assetPath)));
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the shipped asset " + assetPath);
     const QByteArray bytes = file.readAll();
@@ -110,7 +119,7 @@ Task<void> ShowcaseAssetStore::run(std::string id, std::shared_ptr<QPromise<Show
 }
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::ensureEntry(ShowcaseCatalogEntry entry) {
-    if (auto bundled = bundledAssetOf(entry)) co_return co_await cacheBundledModel(std::move(entry), *bundled);
+    if (auto bundled = bundledAssetOf(entry)) co_return co_await cacheBundledAsset(std::move(entry), *bundled);
     if (!entry.elementId) co_return ShowcaseAssetResult::notFound();
 
     const std::string elementId = *entry.elementId;
@@ -143,20 +152,20 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entr
     co_return ShowcaseAssetResult::readyAt(*file, std::move(entry));
 }
 
-Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledModel(ShowcaseCatalogEntry entry, std::string assetPath) {
-    const std::string bytes = readBundledModel(assetPath);
+Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledAsset(ShowcaseCatalogEntry entry, std::string assetPath) {
+    const std::string bytes = readBundledAsset(assetPath);
     Sha256Digest digest;
     digest.update(bytes);
     const std::string leaf = leafOf(entry.kind);
     const fs::path folder = co_await _cache->directory(leaf);
-    const fs::path target = folder / fileNameOf(entry, digest.finishHex(), "glb");
+    const fs::path target = folder / fileNameOf(entry, digest.finishHex(), entry.format);
     if (hasSize(target, static_cast<std::int64_t>(bytes.size())))
         co_return ShowcaseAssetResult::readyAt(target, std::move(entry));
 
     // The copy is made aside and moved into place, so the target is whole or absent.
     QTemporaryDir temporary(QString::fromStdString((folder / "bundle-XXXXXX").string()));
     if (!temporary.isValid()) throw std::runtime_error("cannot create a folder in " + folder.string());
-    const fs::path copy = fs::path(temporary.path().toStdString()) / "model.glb";
+    const fs::path copy = fs::path(temporary.path().toStdString()) / ("asset." + entry.format);
     {
         std::ofstream out(copy, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -44,7 +44,7 @@ class ShowcaseAssetStore {
     Task<void> run(std::string id, std::shared_ptr<QPromise<ShowcaseAssetResult>> promise);
     Task<ShowcaseAssetResult> ensureEntry(ShowcaseCatalogEntry entry);
     Task<ShowcaseAssetResult> download(ShowcaseCatalogEntry entry, ShowcaseRemoteAsset row);
-    Task<ShowcaseAssetResult> cacheBundledModel(ShowcaseCatalogEntry entry, std::string assetPath);
+    Task<ShowcaseAssetResult> cacheBundledAsset(ShowcaseCatalogEntry entry, std::string assetPath);
     Task<ShowcaseAssetResult> fromIndexOrUnreachable(ShowcaseCatalogEntry entry);
     Task<std::filesystem::path> indexFile();
     Json readIndex(const std::filesystem::path& indexFile) const;

@@ -1,0 +1,89 @@
+#include "vireldeck_app/app/vireldeck_editor.h"
+
+#include "commands/history/history_state.h"
+#include "commands/routing/undo_routing.h"
+#include "framework/providers/provider_container.h"
+#include "services/analytics/analytics_service.h"
+#include "state/documents/document/editor_document_notifier.h"
+#include "state/documents/studio_frame/studio_frame_state.h"
+#include "state/documents/tools/selection_state.h"
+#include "state/documents/viewport/viewport_notifier.h"
+#include "state/edit_gate/editor_command_bridge.h"
+#include "state/edit_gate/editor_sessions_port.h"
+#include "state/project/project_notifier.h"
+#include "state/services/analytics_providers.h"
+#include "state/sessions/document_session_manager.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/histories/showcase_histories.h"
+#include "ui/showcase/screen/showcase_screen.h"
+#include "ui/showcase/screen/showcase_standalone_host.h"
+
+namespace vd {
+
+class VireldeckEditor::Analytics : public EditorAnalyticsPort {
+  public:
+    explicit Analytics(std::shared_ptr<AnalyticsService> service) : _service(std::move(service)) {}
+    void markActivity() override { _service->markActivity(); }
+    void trackCommandUsed(const std::string& name) override { static_cast<void>(_service->trackCommandUsed(name)); }
+
+  private:
+    std::shared_ptr<AnalyticsService> _service;
+};
+
+VireldeckEditor::VireldeckEditor(ProviderContainer& container, std::function<void(const std::string&)> onNotice)
+    : _container(container),
+      _studioEdits(std::make_unique<AppIconStudioControllerEdits>(container.notifier(appIconStudioProvider))),
+      _sessions(makeEditorSessionsPort(container)) {
+    if (std::shared_ptr<AnalyticsService> service = container.read(analyticsServiceProvider))
+        _analytics = std::make_unique<Analytics>(std::move(service));
+    EditorRuntimeEnvironment environment;
+    environment.makeHistory = [&container] {
+        return std::make_shared<HistoryManager>(container.notifier(historyStateProvider));
+    };
+    environment.markProjectDirty = [&container] { container.notifier(projectProvider).markDirty(); };
+    environment.sessions = [this] { return _sessions.get(); };
+    environment.analytics = [this] { return static_cast<EditorAnalyticsPort*>(_analytics.get()); };
+    environment.readCommandContext = [this, &container] {
+        return CommandContext{.document = &container.notifier(editorDocumentProvider),
+                              .selection = &container.notifier(selectionProvider),
+                              .selectionMask = &container.notifier(selectionMaskProvider),
+                              .selectionTargetLayer = &container.notifier(selectionTargetLayerIdProvider),
+                              .appIconStudio = _studioEdits.get(),
+                              .studioFrame = &container.notifier(studioFrameProvider),
+                              .viewport = &container.notifier(viewportProvider),
+                              .pages = &container.notifier(documentSessionManagerProvider)};
+    };
+    environment.publishCommandBridge = [&container](const CommandContext& context) {
+        container.notifier(editorCommandBridgeProvider).publish(context);
+    };
+    _runtime = EditorRuntime::create(std::move(environment), std::move(onNotice));
+    // The one undo history of the editor, shared by every document session.
+    container.notifier(documentSessionManagerProvider).setHistoryManager(_runtime->historyManager().get());
+}
+
+VireldeckEditor::~VireldeckEditor() {
+    _container.notifier(documentSessionManagerProvider).setHistoryManager(nullptr);
+}
+
+QWidget* VireldeckEditor::makeScreen(std::function<QWidget*()> makeTitle, QWidget* parent) const {
+    return new ShowcaseStandaloneHost(_container, commandContext(), std::move(makeTitle), parent);
+}
+
+bool VireldeckEditor::canUndo(bool redo) const {
+    const std::optional<std::string> session = _container.notifier(documentSessionManagerProvider).activeSessionId();
+    if (!session) return false;
+    HistoryManager& history = _container.read(showcaseHistoriesProvider)->forSession(*session);
+    return redo ? !history.redoStack().empty() : !history.undoStack().empty();
+}
+
+void VireldeckEditor::undo(bool redo) {
+    const std::optional<std::string> session = _container.notifier(documentSessionManagerProvider).activeSessionId();
+    if (!session) return;
+    HistoryManager& history = _container.read(showcaseHistoriesProvider)->forSession(*session);
+    if (redo)
+        static_cast<void>(performRedo(_container, history, commandContext()));
+    else
+        static_cast<void>(performUndo(_container, history, commandContext()));
+}
+
+}  // namespace vd
