@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -145,12 +146,17 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
     return same;
 }
 
-// For every triangle, bit k set when its edge from vertex k to vertex k + 1 lies on the mesh's
-// outline: no other triangle uses it (ends compared by their merged vertex numbers). Each edge
-// is filed under its lower end, sorted there, and counted in its short sorted run: the lists
+// How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
+// numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
+// k + 1, and neighbour[k] the one other triangle that does (-1 for none or several). Each edge
+// is filed under its lower end, sorted there, and looked up in its short sorted run: the lists
 // stay in cache, where a hash of all edges missed it on nearly every look-up.
-std::vector<std::uint8_t> outlineEdges(const std::vector<std::array<int, 3>>& triangles,
-                                       const std::vector<std::uint32_t>& same) {
+struct EdgeLinks {
+    std::vector<std::uint8_t> outline;
+    std::vector<std::array<int, 3>> neighbour;
+};
+
+EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
     const auto endsOf = [&](const std::array<int, 3>& t, int k) {
         const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
         return std::pair<std::uint32_t, std::uint32_t>(std::min(a, b), std::max(a, b));
@@ -159,23 +165,32 @@ std::vector<std::uint8_t> outlineEdges(const std::vector<std::array<int, 3>>& tr
     for (const auto& t : triangles)
         for (int k = 0; k < 3; ++k) ++start[endsOf(t, k).first + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1), others(std::size_t(start.back()));
-    for (const auto& t : triangles)
+    // The upper end in the high half, the edge (triangle × 3 + k) in the low half.
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<std::uint64_t> others(std::size_t(start.back()));
+    for (std::size_t i = 0; i < triangles.size(); ++i)
         for (int k = 0; k < 3; ++k) {
-            const auto [low, high] = endsOf(t, k);
-            others[fill[low]++] = high;
+            const auto [low, high] = endsOf(triangles[i], k);
+            others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
         }
     for (std::size_t v = 0; v + 1 < start.size(); ++v)
         if (start[v + 1] - start[v] > 1) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
-    std::vector<std::uint8_t> outline(triangles.size(), 0);
+    EdgeLinks links;
+    links.outline.assign(triangles.size(), 0);
+    links.neighbour.assign(triangles.size(), {-1, -1, -1});
     for (std::size_t i = 0; i < triangles.size(); ++i)
         for (int k = 0; k < 3; ++k) {
             const auto [low, high] = endsOf(triangles[i], k);
             const auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
-            const auto at = std::lower_bound(first, last, high);
-            if (at + 1 == last || at[1] != high) outline[i] |= std::uint8_t(1 << k);
+            auto at = std::lower_bound(first, last, std::uint64_t(high) << 32);
+            const auto end = std::upper_bound(at, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
+            if (end - at == 1) links.outline[i] |= std::uint8_t(1 << k);
+            if (end - at != 2) continue;
+            const std::uint32_t self = std::uint32_t(i * 3 + k);
+            const std::uint32_t other = std::uint32_t(at[0]) == self ? std::uint32_t(at[1]) : std::uint32_t(at[0]);
+            if (other / 3 != i) links.neighbour[i][k] = int(other / 3);
         }
-    return outline;
+    return links;
 }
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
@@ -371,6 +386,253 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
     return {first, last};
 }
 
+// Places a convex shape, the pixels whose centres pass all count edges (inside positive) within
+// bounds, in tri: its pixel bounds in area, the rows its horizontal edges let through, the span
+// ends its vertical edges fix and the slanted edges that bound each end of a row's span (their
+// indices into edges, at most three each). False when no row is left.
+bool placeShape(Triangle& tri, Edge* edges, int count, const QRectF& bounds, const QRect& area) {
+    tri.left = std::max(area.left(), int(std::floor(bounds.left())) - 1);
+    tri.right = std::min(area.right() + 1, int(std::ceil(bounds.right())) + 1);
+    tri.top = std::max(area.top(), int(std::floor(bounds.top())) - 1);
+    tri.bottom = std::min(area.bottom() + 1, int(std::ceil(bounds.bottom())) + 1);
+    if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
+    // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
+    // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
+    // another (its value moves one way down the image): it narrows the shape's rows once.
+    for (int k = 0; k < count; ++k) {
+        Edge& e = edges[k];
+        e.sameOnEveryRow = e.b == 0 && e.a != 0;
+        if (e.sameOnEveryRow)
+            e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
+        if (e.a != 0) continue;
+        const auto rowPasses = [&](int row) { return passesEdge(e, e.at(tri.left + 0.5, row + 0.5)); };
+        const double threshold = e.outline ? e.outlineReach : 0.0;
+        const double guess = floorOf((threshold - e.c) / e.b - 0.5);
+        int row = int(std::clamp(guess, double(tri.top), double(tri.bottom)));
+        if (e.b > 0) {  // passes from some row on
+            while (row > tri.top && rowPasses(row - 1)) --row;
+            while (row < tri.bottom && !rowPasses(row)) ++row;
+            tri.top = row;
+        } else {  // passes up to some row
+            while (row < tri.bottom && rowPasses(row)) ++row;
+            while (row > tri.top && !rowPasses(row - 1)) --row;
+            tri.bottom = row;
+        }
+    }
+    if (tri.top >= tri.bottom) return false;
+    tri.fixedFirst = tri.left;
+    tri.fixedLast = tri.right;
+    tri.startCount = tri.endCount = 0;
+    tri.anyOutline = false;
+    for (int k = 0; k < count; ++k) {
+        const Edge& e = edges[k];
+        tri.anyOutline |= e.outline;
+        if (e.a > 0) {
+            if (e.sameOnEveryRow)
+                tri.fixedFirst = std::max(tri.fixedFirst, e.end);
+            else if (tri.startCount < 3)
+                tri.startEdges[tri.startCount++] = std::uint8_t(k);
+            else
+                return false;
+        } else if (e.a < 0) {
+            if (e.sameOnEveryRow)
+                tri.fixedLast = std::min(tri.fixedLast, e.end);
+            else if (tri.endCount < 3)
+                tri.endEdges[tri.endCount++] = std::uint8_t(k);
+            else
+                return false;
+        }
+    }
+    return true;
+}
+
+// The bounds reach a row further each way than the pixel centres: rows at either end whose span
+// is empty are dropped once here instead of being tried on every pass. False when none is left.
+bool trimEmptyRows(Triangle& tri) {
+    const auto rowIsEmpty = [&](int row) {
+        const auto [first, last] = spanOf(tri, row);
+        return first >= last;
+    };
+    while (tri.top < tri.bottom && rowIsEmpty(tri.top)) ++tri.top;
+    while (tri.bottom > tri.top && rowIsEmpty(tri.bottom - 1)) --tri.bottom;
+    return tri.top < tri.bottom;
+}
+
+// Whether a boundary running a → b → c turns inward at b, or runs straight on along an axis
+// (where b can be left out exactly). Turns too slight to tell from rounding count as neither.
+bool turnsInward(QPointF a, QPointF b, QPointF c) {
+    const double ux = b.x() - a.x(), uy = b.y() - a.y(), vx = c.x() - b.x(), vy = c.y() - b.y();
+    if ((a.x() == b.x() && b.x() == c.x()) || (a.y() == b.y() && b.y() == c.y())) return ux * vx + uy * vy > 0;
+    const double cross = ux * vy - uy * vx;
+    return cross > 0 && cross * cross > 1e-18 * (ux * ux + uy * uy) * (vx * vx + vy * vy);
+}
+
+bool alongAxis(QPointF a, QPointF b) {
+    return a.x() == b.x() || a.y() == b.y();
+}
+
+// Marks a triangle that joinOneToOne leaves alone; others hold their texel shift.
+constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
+
+// Joins one-to-one triangles into convex patches. Where pixel (x, y) shows texel (x + shiftX,
+// y + shiftY) it does not matter which triangle a pixel belongs to, only that it belongs to one:
+// triangles with the same shift that share edges are drawn as the convex shape they make
+// together, whose row spans are then one copy instead of one per triangle. A patch keeps the
+// triangles' own outer edges, so it meets the triangles around it exactly as they did; it has no
+// outline edge, at most three slanted edges and at most one horizontal or vertical edge each way.
+// Joined triangles lose their rows in placed; the patches are appended to shapes and placed.
+void joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles, const std::vector<std::uint32_t>& same,
+                  const EdgeLinks& links, const std::vector<QPointF>& device, const QRect& area,
+                  const std::vector<std::int64_t>& shiftOf, std::vector<Triangle>& shapes, std::vector<Key>& placed) {
+    const int n = int(indexTriangles.size());
+    const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
+    // The merged vertex numbers of triangle i in the order its edges were set up in.
+    const auto cornersOf = [&](int i) {
+        std::array<std::uint32_t, 3> c{same[indexTriangles[i][0]], same[indexTriangles[i][1]],
+                                       same[indexTriangles[i][2]]};
+        if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) std::swap(c[1], c[2]);
+        return c;
+    };
+    std::vector<char> done(std::size_t(n), 0);
+    const std::size_t vertices = device.size();
+    std::vector<std::uint32_t> next(vertices), prev(vertices);
+    std::vector<int> owner(vertices);  // the triangle whose edge runs from the vertex to next
+    std::vector<char> onChain(vertices, 0);
+    std::vector<int> members;
+    std::vector<std::uint32_t> queue;
+    // Rows are cheapest as few wide shapes: every patch first grows across the edges that cross
+    // rows, and only then up and down. The first pass starts only patches that can grow sideways.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int seed = 0; seed < n; ++seed) {
+            if (done[seed] || !joinable(seed)) continue;
+            done[seed] = 1;
+            const std::array<std::uint32_t, 3> c = cornersOf(seed);
+            for (int k = 0; k < 3; ++k) {
+                next[c[k]] = c[(k + 1) % 3];
+                prev[c[(k + 1) % 3]] = c[k];
+                owner[c[k]] = seed;
+                onChain[c[k]] = 1;
+            }
+            members.assign(1, seed);
+            queue.assign(c.begin(), c.end());
+            int slanted = int(!alongAxis(device[c[0]], device[c[1]])) + int(!alongAxis(device[c[1]], device[c[2]])) +
+                          int(!alongAxis(device[c[2]], device[c[0]]));
+            // The edges are tried in the order they appear; one that could not join may once the
+            // patch has grown elsewhere, so the boundary is tried again while it still grows.
+            bool sideways = true;
+            for (int sweep = 0; sweep < 8; ++sweep) {
+                const std::size_t before = members.size();
+                for (std::size_t qi = 0; qi < queue.size(); ++qi) {
+                    const std::uint32_t p = queue[qi], q = next[p];
+                    if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
+                    const std::array<int, 3>& t = indexTriangles[owner[p]];
+                    int other = -1;
+                    for (int k = 0; k < 3; ++k) {
+                        const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
+                        if ((a == p && b == q) || (a == q && b == p)) other = links.neighbour[owner[p]][k];
+                    }
+                    if (other < 0 || done[other] || !joinable(other)) continue;
+                    if (shiftOf[other] != shiftOf[seed]) continue;
+                    const std::array<std::uint32_t, 3> oc = cornersOf(other);
+                    int at = -1;  // the neighbour runs q → p → w
+                    for (int k = 0; k < 3; ++k)
+                        if (oc[k] == q && oc[(k + 1) % 3] == p) at = k;
+                    if (at < 0) continue;
+                    const std::uint32_t w = oc[(at + 2) % 3];
+                    if (onChain[w]) continue;
+                    const QPointF dp = device[p], dq = device[q], dw = device[w];
+                    const int grown =
+                        slanted - int(!alongAxis(dp, dq)) + int(!alongAxis(dp, dw)) + int(!alongAxis(dw, dq));
+                    if (grown > 3 || !turnsInward(device[prev[p]], dp, dw) || !turnsInward(dw, dq, device[next[q]]))
+                        continue;
+                    slanted = grown;
+                    next[p] = w;
+                    prev[w] = p;
+                    next[w] = q;
+                    prev[q] = w;
+                    owner[p] = other;
+                    owner[w] = other;
+                    onChain[w] = 1;
+                    done[other] = 1;
+                    members.push_back(other);
+                    queue.push_back(p);
+                    queue.push_back(w);
+                }
+                if (members.size() == before) {
+                    if (!sideways || (pass == 0 && members.size() == 1)) break;
+                    sideways = false;
+                }
+                // Again from the whole boundary as it is now.
+                queue.clear();
+                const std::uint32_t start = c[0];
+                std::uint32_t v = start;
+                do {
+                    queue.push_back(v);
+                    v = next[v];
+                } while (v != start);
+            }
+            // The corners: where the boundary turns, leaving out vertices on straight runs.
+            std::array<QPointF, 8> corners;
+            int count = 0;
+            bool fits = true;
+            {
+                const std::uint32_t start = c[0];
+                std::uint32_t v = start;
+                do {
+                    const QPointF a = device[prev[v]], b = device[v], d = device[next[v]];
+                    if (!((a.x() == b.x() && b.x() == d.x()) || (a.y() == b.y() && b.y() == d.y()))) {
+                        if (count < int(corners.size()))
+                            corners[count++] = b;
+                        else
+                            fits = false;
+                    }
+                    onChain[v] = 0;
+                    v = next[v];
+                } while (v != start);
+            }
+            if (members.size() < 2 || !fits || count < 3) {
+                for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
+                if (pass == 0) done[seed] = 0;  // another patch may still take it in
+                continue;
+            }
+            std::array<Edge, 8> edges;
+            double minX = corners[0].x(), maxX = minX, minY = corners[0].y(), maxY = minY;
+            for (int k = 0; k < count; ++k) {
+                edges[k] = edgeOf(corners[k], corners[(k + 1) % count], false);
+                minX = std::min(minX, corners[k].x());
+                maxX = std::max(maxX, corners[k].x());
+                minY = std::min(minY, corners[k].y());
+                maxY = std::max(maxY, corners[k].y());
+            }
+            Triangle patch = shapes[seed];
+            if (!placeShape(patch, edges.data(), count, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area)) {
+                for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
+                continue;
+            }
+            // Only the slanted edges are read row by row: they move into the shape's own three.
+            int kept = 0;
+            for (int k = 0; k < patch.startCount; ++k) {
+                patch.edges[kept] = edges[patch.startEdges[k]];
+                patch.startEdges[k] = std::uint8_t(kept++);
+            }
+            for (int k = 0; k < patch.endCount; ++k) {
+                patch.edges[kept] = edges[patch.endEdges[k]];
+                patch.endEdges[k] = std::uint8_t(kept++);
+            }
+            for (int k = kept; k < 3; ++k) patch.edges[k] = Edge{};
+            patch.u = Linear{1, 0, double(patch.shiftX)};
+            patch.v = Linear{0, 1, double(patch.shiftY)};
+            patch.order = seed;
+            if (!trimEmptyRows(patch)) {
+                for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
+                continue;
+            }
+            for (const int m : members) placed[m] = {0, 0, 0, m};
+            placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
+            shapes.push_back(patch);
+        }
+}
+
 }  // namespace
 
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
@@ -398,7 +660,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    const std::vector<std::uint8_t> outline = outlineEdges(indexTriangles, same);
+    const EdgeLinks links = linkEdges(indexTriangles, same);
+    const std::vector<std::uint8_t>& outline = links.outline;
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
@@ -446,52 +709,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
         const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
         const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
-        tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
-        tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
-        tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
-        tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
-        if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
-        // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
-        // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
-        // another (its value moves one way down the image): it narrows the triangle's rows once.
-        for (Edge& e : tri.edges) {
-            e.sameOnEveryRow = e.b == 0 && e.a != 0;
-            if (e.sameOnEveryRow)
-                e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
-            if (e.a != 0) continue;
-            const auto rowPasses = [&](int row) { return passesEdge(e, e.at(tri.left + 0.5, row + 0.5)); };
-            const double threshold = e.outline ? e.outlineReach : 0.0;
-            const double guess = floorOf((threshold - e.c) / e.b - 0.5);
-            int row = int(std::clamp(guess, double(tri.top), double(tri.bottom)));
-            if (e.b > 0) {  // passes from some row on
-                while (row > tri.top && rowPasses(row - 1)) --row;
-                while (row < tri.bottom && !rowPasses(row)) ++row;
-                tri.top = row;
-            } else {  // passes up to some row
-                while (row < tri.bottom && rowPasses(row)) ++row;
-                while (row > tri.top && !rowPasses(row - 1)) --row;
-                tri.bottom = row;
-            }
-        }
-        if (tri.top >= tri.bottom) return false;
-        tri.fixedFirst = tri.left;
-        tri.fixedLast = tri.right;
-        tri.startCount = tri.endCount = 0;
-        tri.anyOutline = tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline;
-        for (int k = 0; k < 3; ++k) {
-            const Edge& e = tri.edges[k];
-            if (e.a > 0) {
-                if (e.sameOnEveryRow)
-                    tri.fixedFirst = std::max(tri.fixedFirst, e.end);
-                else
-                    tri.startEdges[tri.startCount++] = std::uint8_t(k);
-            } else if (e.a < 0) {
-                if (e.sameOnEveryRow)
-                    tri.fixedLast = std::min(tri.fixedLast, e.end);
-                else
-                    tri.endEdges[tri.endCount++] = std::uint8_t(k);
-            }
-        }
+        if (!placeShape(tri, tri.edges.data(), 3, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area)) return false;
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
@@ -539,29 +757,32 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        // The bounds reach a row further each way than the pixel centres: rows at either end
-        // whose span is empty are dropped once here instead of being tried on every pass.
-        const auto rowIsEmpty = [&](int row) {
-            const auto [first, last] = spanOf(tri, row);
-            return first >= last;
-        };
-        while (tri.top < tri.bottom && rowIsEmpty(tri.top)) ++tri.top;
-        while (tri.bottom > tri.top && rowIsEmpty(tri.bottom - 1)) --tri.bottom;
-        return tri.top < tri.bottom;
+        return trimEmptyRows(tri);
     };
     // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
-    std::vector<Triangle> triangles(indexTriangles.size());
+    std::vector<Triangle> triangles;
+    // Room for the patches of joined triangles too: each holds at least two.
+    triangles.reserve(indexTriangles.size() + indexTriangles.size() / 2);
+    triangles.resize(indexTriangles.size());
     std::vector<Key> placed(indexTriangles.size());
+    // What joining needs of each triangle, kept apart from the large set-up triangles it would
+    // otherwise have to read.
+    const bool joining = paint.image && !hasColors;
+    std::vector<std::int64_t> shiftOf(joining ? indexTriangles.size() : 0, kNotJoinable);
     forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             if (setUp(i, triangles[i])) {
                 triangles[i].order = i;
                 placed[i] = {triangles[i].top, triangles[i].bottom, triangles[i].left, i};
+                const Triangle& tri = triangles[i];
+                if (joining && tri.shifted && !tri.anyOutline)
+                    shiftOf[i] = std::int64_t(tri.shiftX) * (std::int64_t(1) << 32) + tri.shiftY;
             } else {
                 placed[i] = {0, 0, 0, i};  // no rows
             }
         }
     });
+    if (joining) joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed);
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
