@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace vd::kernels {
@@ -108,6 +110,36 @@ struct Triangle {
     std::array<Edge, 3> edges;
     Linear u, v;                  // image pixel coordinates at mip level 0
     std::array<Linear, 4> color;  // premultiplied RGBA 0..255, when the mesh has colours
+};
+
+// Room for the set-up triangles and the patches joined from them, each constructed in place
+// when it is first written: the bands set theirs up on the pool, so the fresh pages are first
+// touched there instead of being cleared on one thread beforehand.
+class ShapeStore {
+  public:
+    explicit ShapeStore(std::size_t capacity)
+        : _shapes(std::allocator<Triangle>().allocate(capacity)), _capacity(capacity) {}
+    ShapeStore(const ShapeStore&) = delete;
+    ShapeStore& operator=(const ShapeStore&) = delete;
+    ~ShapeStore() { std::allocator<Triangle>().deallocate(_shapes, _capacity); }
+
+    // Constructs shape i, which must lie below the size given to resize.
+    Triangle& fresh(std::size_t i) { return *new (_shapes + i) Triangle; }
+    Triangle& operator[](std::size_t i) { return _shapes[i]; }
+    const Triangle& operator[](std::size_t i) const { return _shapes[i]; }
+    std::size_t size() const { return _size; }
+    // Shapes below size are all constructed by the caller with fresh.
+    void resize(std::size_t size) { _size = std::min(size, _capacity); }
+    void push_back(const Triangle& shape) {
+        if (_size == _capacity) throw std::logic_error("mesh shape store is full");
+        new (_shapes + _size++) Triangle(shape);
+    }
+
+  private:
+    static_assert(std::is_trivially_destructible_v<Triangle>);
+    Triangle* _shapes;
+    std::size_t _capacity;
+    std::size_t _size = 0;
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -386,16 +418,21 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
     return {first, last};
 }
 
+// The pixel bounds in area of a shape within bounds, a pixel wider each way; false when empty.
+bool boundShape(Triangle& tri, const QRectF& bounds, const QRect& area) {
+    tri.left = std::max(area.left(), int(std::floor(bounds.left())) - 1);
+    tri.right = std::min(area.right() + 1, int(std::ceil(bounds.right())) + 1);
+    tri.top = std::max(area.top(), int(std::floor(bounds.top())) - 1);
+    tri.bottom = std::min(area.bottom() + 1, int(std::ceil(bounds.bottom())) + 1);
+    return tri.left < tri.right && tri.top < tri.bottom;
+}
+
 // Places a convex shape, the pixels whose centres pass all count edges (inside positive) within
 // bounds, in tri: its pixel bounds in area, the rows its horizontal edges let through, the span
 // ends its vertical edges fix and the slanted edges that bound each end of a row's span (their
 // indices into edges, at most three each). False when no row is left.
 bool placeShape(Triangle& tri, Edge* edges, int count, const QRectF& bounds, const QRect& area) {
-    tri.left = std::max(area.left(), int(std::floor(bounds.left())) - 1);
-    tri.right = std::min(area.right() + 1, int(std::ceil(bounds.right())) + 1);
-    tri.top = std::max(area.top(), int(std::floor(bounds.top())) - 1);
-    tri.bottom = std::min(area.bottom() + 1, int(std::ceil(bounds.bottom())) + 1);
-    if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
+    if (!boundShape(tri, bounds, area)) return false;
     // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
     // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
     // another (its value moves one way down the image): it narrows the shape's rows once.
@@ -481,9 +518,11 @@ constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
 // triangles' own outer edges, so it meets the triangles around it exactly as they did; it has no
 // outline edge, at most three slanted edges and at most one horizontal or vertical edge each way.
 // Joined triangles lose their rows in placed; the patches are appended to shapes and placed.
-void joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles, const std::vector<std::uint32_t>& same,
-                  const EdgeLinks& links, const std::vector<QPointF>& device, const QRect& area,
-                  const std::vector<std::int64_t>& shiftOf, std::vector<Triangle>& shapes, std::vector<Key>& placed) {
+std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles,
+                                       const std::vector<std::uint32_t>& same, const EdgeLinks& links,
+                                       const std::vector<QPointF>& device, const QRect& area,
+                                       const std::vector<std::int64_t>& shiftOf, ShapeStore& shapes,
+                                       std::vector<Key>& placed) {
     const int n = int(indexTriangles.size());
     const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
     // The merged vertex numbers of triangle i in the order its edges were set up in.
@@ -494,6 +533,7 @@ void joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles, const s
         return c;
     };
     std::vector<char> done(std::size_t(n), 0);
+    std::vector<std::uint8_t> joined(std::size_t(n), 0);
     const std::size_t vertices = device.size();
     std::vector<std::uint32_t> next(vertices), prev(vertices);
     std::vector<int> owner(vertices);  // the triangle whose edge runs from the vertex to next
@@ -627,10 +667,14 @@ void joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles, const s
                 for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
                 continue;
             }
-            for (const int m : members) placed[m] = {0, 0, 0, m};
+            for (const int m : members) {
+                placed[m] = {0, 0, 0, m};
+                joined[m] = 1;
+            }
             placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
             shapes.push_back(patch);
         }
+    return joined;
 }
 
 }  // namespace
@@ -691,8 +735,16 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
     }
 
-    // Sets up triangle index into tri; false when it covers no pixel of area.
-    const auto setUp = [&](int index, Triangle& tri) {
+    // What joining needs of each triangle, kept apart from the large set-up triangles it would
+    // otherwise have to read.
+    const bool joining = paint.image && !hasColors;
+    std::vector<std::int64_t> shiftOf(joining ? indexTriangles.size() : 0, kNotJoinable);
+
+    // Sets up triangle index into tri. With mayDefer, a triangle with no outline edge that lies
+    // on the image one to one over all of its bounds is only marked in shiftOf: it will most
+    // likely be joined into a patch, which makes its rows and span ends of no use.
+    enum class Placed { none, rows, deferred };
+    const auto setUp = [&](int index, Triangle& tri, bool mayDefer) {
         std::array<int, 3> t = indexTriangles[index];
         std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
         // Which of the triangle's own edges each edge k is, once the order is made clockwise.
@@ -704,12 +756,12 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         }
         for (int k = 0; k < 3; ++k) tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3], (outline[index] >> edgeAt[k] & 1) != 0);
         const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
-        if (!(area2 > 0)) return false;
+        if (!(area2 > 0)) return Placed::none;
         const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
         const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
         const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
         const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
-        if (!placeShape(tri, tri.edges.data(), 3, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area)) return false;
+        const QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
@@ -721,8 +773,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             return l;
         };
-        tri.level = 0;
-        if (paint.image) {
+        // The image coordinates, mip level and whole-texel shift over the triangle's bounds.
+        const auto mapImage = [&] {
+            tri.level = 0;
+            if (!paint.image) return;
             std::array<double, 3> us, vs;
             for (int k = 0; k < 3; ++k) {
                 const QPointF image = clampPoint(imagePoints[t[k]]);
@@ -751,38 +805,57 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                     std::abs(tri.v.dx) * farX + std::abs(tri.v.dy - 1) * farY + std::abs(tri.v.v0 - tri.shiftY);
                 tri.shifted = offU < 0x1p-20 && offV < 0x1p-20;
             }
+        };
+        if (mayDefer && !tri.edges[0].outline && !tri.edges[1].outline && !tri.edges[2].outline) {
+            // The bounds before any edge narrows them: one to one here is one to one on the
+            // narrowed rows too (the test only grows with the distance from the origin).
+            if (!boundShape(tri, bounds, area)) return Placed::none;
+            mapImage();
+            if (tri.shifted) {
+                tri.anyOutline = false;
+                shiftOf[index] = std::int64_t(tri.shiftX) * (std::int64_t(1) << 32) + tri.shiftY;
+                return Placed::deferred;
+            }
         }
+        if (!placeShape(tri, tri.edges.data(), 3, bounds, area)) return Placed::none;
+        mapImage();
         if (hasColors) {
             std::array<std::array<double, 4>, 3> c;
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        return trimEmptyRows(tri);
+        if (!trimEmptyRows(tri)) return Placed::none;
+        if (joining && tri.shifted && !tri.anyOutline)
+            shiftOf[index] = std::int64_t(tri.shiftX) * (std::int64_t(1) << 32) + tri.shiftY;
+        return Placed::rows;
     };
     // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
-    std::vector<Triangle> triangles;
     // Room for the patches of joined triangles too: each holds at least two.
-    triangles.reserve(indexTriangles.size() + indexTriangles.size() / 2);
+    ShapeStore triangles(indexTriangles.size() + indexTriangles.size() / 2);
     triangles.resize(indexTriangles.size());
     std::vector<Key> placed(indexTriangles.size());
-    // What joining needs of each triangle, kept apart from the large set-up triangles it would
-    // otherwise have to read.
-    const bool joining = paint.image && !hasColors;
-    std::vector<std::int64_t> shiftOf(joining ? indexTriangles.size() : 0, kNotJoinable);
+    std::vector<std::uint8_t> deferred(indexTriangles.size(), 0);
+    const auto setUpInto = [&](int i, bool mayDefer) {
+        Triangle& tri = triangles.fresh(i);
+        const Placed result = setUp(i, tri, mayDefer);
+        tri.order = i;
+        placed[i] = result == Placed::rows ? Key{tri.top, tri.bottom, tri.left, i} : Key{0, 0, 0, i};
+        deferred[i] = result == Placed::deferred;
+    };
     forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            if (setUp(i, triangles[i])) {
-                triangles[i].order = i;
-                placed[i] = {triangles[i].top, triangles[i].bottom, triangles[i].left, i};
-                const Triangle& tri = triangles[i];
-                if (joining && tri.shifted && !tri.anyOutline)
-                    shiftOf[i] = std::int64_t(tri.shiftX) * (std::int64_t(1) << 32) + tri.shiftY;
-            } else {
-                placed[i] = {0, 0, 0, i};  // no rows
-            }
-        }
+        for (int i = begin; i < end; ++i) setUpInto(i, joining);
     });
-    if (joining) joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed);
+    if (joining) {
+        std::vector<std::uint8_t> joined =
+            joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed);
+        // The deferred triangles left out of every patch are set up in full after all.
+        std::vector<int> alone;
+        for (std::size_t i = 0; i < deferred.size(); ++i)
+            if (deferred[i] && !joined[i]) alone.push_back(int(i));
+        forEachBand(int(alone.size()), 64, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) setUpInto(alone[i], false);
+        });
+    }
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
