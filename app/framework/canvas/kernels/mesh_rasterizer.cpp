@@ -181,8 +181,8 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
 // How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
 // numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
 // k + 1, and neighbour[k] the one other triangle that does (-1 for none or several). Each edge
-// is filed under its lower end, sorted there, and looked up in its short sorted run: the lists
-// stay in cache, where a hash of all edges missed it on nearly every look-up.
+// is filed under its lower end and looked up in its short run there: the lists stay in cache,
+// where a hash of all edges missed it on nearly every look-up.
 struct EdgeLinks {
     std::vector<std::uint8_t> outline;
     std::vector<std::array<int, 3>> neighbour;
@@ -205,22 +205,31 @@ EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std:
             const auto [low, high] = endsOf(triangles[i], k);
             others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
         }
+    // Most runs are a handful long and are scanned; the long runs of a fan are sorted and searched.
+    constexpr std::uint32_t kScanned = 32;
     for (std::size_t v = 0; v + 1 < start.size(); ++v)
-        if (start[v + 1] - start[v] > 1) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
+        if (start[v + 1] - start[v] > kScanned) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
     EdgeLinks links;
     links.outline.assign(triangles.size(), 0);
     links.neighbour.assign(triangles.size(), {-1, -1, -1});
     for (std::size_t i = 0; i < triangles.size(); ++i)
         for (int k = 0; k < 3; ++k) {
             const auto [low, high] = endsOf(triangles[i], k);
-            const auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
-            auto at = std::lower_bound(first, last, std::uint64_t(high) << 32);
-            const auto end = std::upper_bound(at, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
-            if (end - at == 1) links.outline[i] |= std::uint8_t(1 << k);
-            if (end - at != 2) continue;
+            auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
+            if (last - first > std::ptrdiff_t(kScanned)) {
+                first = std::lower_bound(first, last, std::uint64_t(high) << 32);
+                last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
+            }
             const std::uint32_t self = std::uint32_t(i * 3 + k);
-            const std::uint32_t other = std::uint32_t(at[0]) == self ? std::uint32_t(at[1]) : std::uint32_t(at[0]);
-            if (other / 3 != i) links.neighbour[i][k] = int(other / 3);
+            int count = 0;
+            std::uint32_t other = self;
+            for (auto at = first; at != last; ++at)
+                if (std::uint32_t(*at >> 32) == high) {
+                    ++count;
+                    if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
+                }
+            if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
+            if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
         }
     return links;
 }
@@ -508,8 +517,11 @@ bool alongAxis(QPointF a, QPointF b) {
     return a.x() == b.x() || a.y() == b.y();
 }
 
-// Marks a triangle that joinOneToOne leaves alone; others hold their texel shift.
+// Marks a triangle that joinOneToOne leaves alone; others hold their texel shift, packed.
 constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
+std::int64_t packShift(int x, int y) {
+    return std::int64_t(std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(y));
+}
 
 // Joins one-to-one triangles into convex patches. Where pixel (x, y) shows texel (x + shiftX,
 // y + shiftY) it does not matter which triangle a pixel belongs to, only that it belongs to one:
@@ -644,7 +656,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 minY = std::min(minY, corners[k].y());
                 maxY = std::max(maxY, corners[k].y());
             }
-            Triangle patch = shapes[seed];
+            Triangle patch;
+            patch.shifted = true;
+            patch.shiftX = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]) >> 32)));
+            patch.shiftY = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]))));
             if (!placeShape(patch, edges.data(), count, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area)) {
                 for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
                 continue;
@@ -729,7 +744,15 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (int k = 0; k < 3; ++k) {
                 const int i = t[k], j = t[(k + 1) % 3];
                 const QPointF a = imagePoints[i], b = imagePoints[j];
-                const double onScreen = std::hypot(device[i].x() - device[j].x(), device[i].y() - device[j].y());
+                const double dx = device[i].x() - device[j].x(), dy = device[i].y() - device[j].y();
+                if (a.x() - b.x() == dx && a.y() - b.y() == dy) {
+                    // The same edge on both sides, as everywhere on a one-to-one mesh: the ratio
+                    // of the lengths is exactly 1, and only the one length needs working out.
+                    const double squared = dx * dx + dy * dy;
+                    if (squared > 0.26 || (squared > 0.24 && std::hypot(dx, dy) > 0.5)) shrink = std::max(shrink, 1.0);
+                    continue;
+                }
+                const double onScreen = std::hypot(dx, dy);
                 if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
             }
         while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
@@ -740,11 +763,35 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool joining = paint.image && !hasColors;
     std::vector<std::int64_t> shiftOf(joining ? indexTriangles.size() : 0, kNotJoinable);
 
-    // Sets up triangle index into tri. With mayDefer, a triangle with no outline edge that lies
-    // on the image one to one over all of its bounds is only marked in shiftOf: it will most
-    // likely be joined into a patch, which makes its rows and span ends of no use.
-    enum class Placed { none, rows, deferred };
-    const auto setUp = [&](int index, Triangle& tri, bool mayDefer) {
+    // Where a vertex's image point is its device point moved by whole texels, that shift.
+    std::vector<std::int64_t> vertexShift;
+    if (joining && paint.image->quality != FilterQuality::none) {
+        vertexShift.resize(device.size());
+        for (std::size_t i = 0; i < device.size(); ++i) {
+            const QPointF image = clampPoint(imagePoints[i]);
+            const double x = image.x() - device[i].x(), y = image.y() - device[i].y();
+            const bool whole =
+                x == std::floor(x) && y == std::floor(y) && std::abs(x) < 1 << 30 && std::abs(y) < 1 << 30;
+            vertexShift[i] = whole ? packShift(int(x), int(y)) : kNotJoinable;
+        }
+    }
+
+    // A triangle with no outline edge whose corners all show the image one to one with the same
+    // shift is only marked in shiftOf at first: it will most likely be joined into a patch,
+    // which makes its own rows and span ends of no use.
+    const auto defer = [&](int index) {
+        if (vertexShift.empty() || outline[index] != 0) return false;
+        const std::array<int, 3>& t = indexTriangles[index];
+        const std::int64_t shift = vertexShift[t[0]];
+        if (shift == kNotJoinable || shift != vertexShift[t[1]] || shift != vertexShift[t[2]] ||
+            lineOf(device[t[0]], device[t[1]]).at(device[t[2]].x(), device[t[2]].y()) == 0)
+            return false;
+        shiftOf[index] = shift;
+        return true;
+    };
+
+    // Sets up triangle index into tri: whether it has rows in area.
+    const auto setUp = [&](int index, Triangle& tri) {
         std::array<int, 3> t = indexTriangles[index];
         std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
         // Which of the triangle's own edges each edge k is, once the order is made clockwise.
@@ -756,7 +803,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         }
         for (int k = 0; k < 3; ++k) tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3], (outline[index] >> edgeAt[k] & 1) != 0);
         const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
-        if (!(area2 > 0)) return Placed::none;
+        if (!(area2 > 0)) return false;
         const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
         const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
         const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
@@ -806,28 +853,16 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 tri.shifted = offU < 0x1p-20 && offV < 0x1p-20;
             }
         };
-        if (mayDefer && !tri.edges[0].outline && !tri.edges[1].outline && !tri.edges[2].outline) {
-            // The bounds before any edge narrows them: one to one here is one to one on the
-            // narrowed rows too (the test only grows with the distance from the origin).
-            if (!boundShape(tri, bounds, area)) return Placed::none;
-            mapImage();
-            if (tri.shifted) {
-                tri.anyOutline = false;
-                shiftOf[index] = std::int64_t(tri.shiftX) * (std::int64_t(1) << 32) + tri.shiftY;
-                return Placed::deferred;
-            }
-        }
-        if (!placeShape(tri, tri.edges.data(), 3, bounds, area)) return Placed::none;
+        if (!placeShape(tri, tri.edges.data(), 3, bounds, area)) return false;
         mapImage();
         if (hasColors) {
             std::array<std::array<double, 4>, 3> c;
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        if (!trimEmptyRows(tri)) return Placed::none;
-        if (joining && tri.shifted && !tri.anyOutline)
-            shiftOf[index] = std::int64_t(tri.shiftX) * (std::int64_t(1) << 32) + tri.shiftY;
-        return Placed::rows;
+        if (!trimEmptyRows(tri)) return false;
+        if (joining && tri.shifted && !tri.anyOutline) shiftOf[index] = packShift(tri.shiftX, tri.shiftY);
+        return true;
     };
     // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
     // Room for the patches of joined triangles too: each holds at least two.
@@ -835,27 +870,41 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     triangles.resize(indexTriangles.size());
     std::vector<Key> placed(indexTriangles.size());
     std::vector<std::uint8_t> deferred(indexTriangles.size(), 0);
-    const auto setUpInto = [&](int i, bool mayDefer) {
-        Triangle& tri = triangles.fresh(i);
-        const Placed result = setUp(i, tri, mayDefer);
+    // Set up on the stack and stored only when it has rows: most of a one-to-one grid is
+    // joined, and its triangles' room in the store is then never touched.
+    const auto setUpInto = [&](int i) {
+        Triangle tri;
+        if (!setUp(i, tri)) return;
         tri.order = i;
-        placed[i] = result == Placed::rows ? Key{tri.top, tri.bottom, tri.left, i} : Key{0, 0, 0, i};
-        deferred[i] = result == Placed::deferred;
+        triangles.fresh(i) = tri;
+        placed[i] = {tri.top, tri.bottom, tri.left, i};
     };
-    forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) setUpInto(i, joining);
+    // The quick test first, here; the others are set up in full on the pool.
+    std::vector<int> full;
+    full.reserve(indexTriangles.size());
+    for (int i = 0; i < int(indexTriangles.size()); ++i) {
+        placed[i] = {0, 0, 0, i};  // no rows
+        if (joining && defer(i))
+            deferred[i] = 1;
+        else
+            full.push_back(i);
+    }
+    forEachBand(int(full.size()), 64, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) setUpInto(full[i]);
     });
     if (joining) {
-        std::vector<std::uint8_t> joined =
+        const std::vector<std::uint8_t> joined =
             joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed);
         // The deferred triangles left out of every patch are set up in full after all.
-        std::vector<int> alone;
+        full.clear();
         for (std::size_t i = 0; i < deferred.size(); ++i)
-            if (deferred[i] && !joined[i]) alone.push_back(int(i));
-        forEachBand(int(alone.size()), 64, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) setUpInto(alone[i], false);
+            if (deferred[i] && !joined[i]) full.push_back(int(i));
+        forEachBand(int(full.size()), 64, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) setUpInto(full[i]);
         });
     }
+    // Only what has rows is looked at again, by every band.
+    std::erase_if(placed, [](const Key& key) { return key.top >= key.bottom; });
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
@@ -949,7 +998,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         mine.clear();
         keys.clear();
         for (const Key& key : placed)
-            if (key.top < bandBottom && key.bottom > bandTop && key.top < key.bottom) keys.push_back(key);
+            if (key.top < bandBottom && key.bottom > bandTop) keys.push_back(key);
         // In the order the rows meet them.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
