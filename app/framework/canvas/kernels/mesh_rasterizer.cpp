@@ -933,7 +933,16 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
             const u8* coverage = nullptr;
-            if (tri.anyOutline) {
+            // An edge's coverage only grows or only shrinks along the row (each step of its
+            // evaluation rounds the same way round), so full at both ends is full throughout.
+            const auto fullAlongSpan = [&] {
+                for (const Edge& e : tri.edges)
+                    if (e.outline && (std::clamp(e.at(px, py) * e.invLength + 0.5, 0.0, 1.0) != 1.0 ||
+                                      std::clamp(e.at(px + (n - 1), py) * e.invLength + 0.5, 0.0, 1.0) != 1.0))
+                        return false;
+                return true;
+            };
+            if (tri.anyOutline && !fullAlongSpan()) {
                 bool partial = false;
                 for (int i = 0; i < n; ++i) {
                     double f = 1;
