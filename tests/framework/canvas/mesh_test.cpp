@@ -209,6 +209,15 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
         soup.texCoords.push_back(cases[1].mesh.texCoords[i]);
     }
     cases.push_back({"soup", soup});
+    // Two grids on different parts of the image, one over the other: where they overlap, the
+    // triangles keep the order they are drawn in.
+    TriangleMesh overlapping = oneToOne(6, {10, 8}, {16, 15}, {0, 0}, still);
+    const TriangleMesh over = oneToOne(6, {50, 40}, {14, 13}, {60, 45}, still);
+    const auto offset = std::uint16_t(overlapping.positions.size());
+    overlapping.positions.insert(overlapping.positions.end(), over.positions.begin(), over.positions.end());
+    overlapping.texCoords.insert(overlapping.texCoords.end(), over.texCoords.begin(), over.texCoords.end());
+    for (const std::uint16_t i : over.indices) overlapping.indices.push_back(std::uint16_t(offset + i));
+    cases.push_back({"overlapping", overlapping});
 
     for (const Case& c : cases)
         for (const double opacity : {1.0, 0.5}) {
@@ -224,6 +233,33 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
             if (opacity == 1.0 && std::string(c.name) == "dented")
                 test::savePicture(joined, QStringLiteral("mesh_one_to_one_dented.png"));
         }
+}
+
+// Where a mesh's triangles overlap, each pixel is drawn over once by each of them, in the order
+// of their left sides: the same as drawing them one at a time.
+TEST(MeshTest, overlappingTrianglesEachDrawTheirOwnPixels) {
+    QImage texture(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) test::setPixel(texture, x, y, {x * 3, y * 3, 90, 120 + x});
+    TriangleMesh first, second;
+    first.positions = {{10, 5}, {60, 10}, {20, 55}};
+    second.positions = {{30, 8}, {75, 30}, {35, 60}};
+    first.texCoords = {{0, 0}, {31, 0}, {0, 31}};
+    second.texCoords = {{31, 31}, {0, 31}, {31, 0}};
+    TriangleMesh both = first;
+    both.positions.insert(both.positions.end(), second.positions.begin(), second.positions.end());
+    both.texCoords.insert(both.texCoords.end(), second.texCoords.begin(), second.texCoords.end());
+    for (const FilterQuality quality : {FilterQuality::none, FilterQuality::low}) {
+        const Paint paint = imagePaint(texture, quality);
+        QImage together = test::blankCanvasImage(80, 64), apart = test::blankCanvasImage(80, 64);
+        Canvas(together).drawMesh(both, BlendMode::srcOver, paint);
+        {
+            Canvas canvas(apart);
+            canvas.drawMesh(first, BlendMode::srcOver, paint);
+            canvas.drawMesh(second, BlendMode::srcOver, paint);
+        }
+        EXPECT_LE(test::maxChannelDifference(together, apart), 1) << int(quality);
+    }
 }
 
 // Either winding, shared indices or repeated positions: the same quad, anti-aliased only along

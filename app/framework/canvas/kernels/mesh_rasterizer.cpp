@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -110,6 +111,8 @@ struct Triangle {
     std::array<Edge, 3> edges;
     Linear u, v;                  // image pixel coordinates at mip level 0
     std::array<Linear, 4> color;  // premultiplied RGBA 0..255, when the mesh has colours
+    // A patch of joined triangles: where its members are listed, and how many there are.
+    int firstMember = 0, memberCount = 0;
 };
 
 // Room for the set-up triangles and the patches joined from them, each constructed in place
@@ -529,12 +532,13 @@ std::int64_t packShift(int x, int y) {
 // together, whose row spans are then one copy instead of one per triangle. A patch keeps the
 // triangles' own outer edges, so it meets the triangles around it exactly as they did; it has no
 // outline edge, at most three slanted edges and at most one horizontal or vertical edge each way.
-// Joined triangles lose their rows in placed; the patches are appended to shapes and placed.
+// Joined triangles lose their rows in placed and are listed in memberList; the patches are
+// appended to shapes and placed.
 std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles,
                                        const std::vector<std::uint32_t>& same, const EdgeLinks& links,
                                        const std::vector<QPointF>& device, const QRect& area,
                                        const std::vector<std::int64_t>& shiftOf, ShapeStore& shapes,
-                                       std::vector<Key>& placed) {
+                                       std::vector<Key>& placed, std::vector<int>& memberList) {
     const int n = int(indexTriangles.size());
     const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
     // The merged vertex numbers of triangle i in the order its edges were set up in.
@@ -682,9 +686,12 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
                 continue;
             }
+            patch.firstMember = int(memberList.size());
+            patch.memberCount = int(members.size());
             for (const int m : members) {
                 placed[m] = {0, 0, 0, m};
                 joined[m] = 1;
+                memberList.push_back(m);
             }
             placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
             shapes.push_back(patch);
@@ -860,9 +867,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        if (!trimEmptyRows(tri)) return false;
-        if (joining && tri.shifted && !tri.anyOutline) shiftOf[index] = packShift(tri.shiftX, tri.shiftY);
-        return true;
+        return trimEmptyRows(tri);
     };
     // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
     // Room for the patches of joined triangles too: each holds at least two.
@@ -875,6 +880,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const auto setUpInto = [&](int i) {
         Triangle tri;
         if (!setUp(i, tri)) return;
+        if (joining && tri.shifted && !tri.anyOutline) shiftOf[i] = packShift(tri.shiftX, tri.shiftY);
         tri.order = i;
         triangles.fresh(i) = tri;
         placed[i] = {tri.top, tri.bottom, tri.left, i};
@@ -892,9 +898,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     forEachBand(int(full.size()), 64, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) setUpInto(full[i]);
     });
+    std::vector<int> memberList;
     if (joining) {
         const std::vector<std::uint8_t> joined =
-            joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed);
+            joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed, memberList);
         // The deferred triangles left out of every patch are set up in full after all.
         full.clear();
         for (std::size_t i = 0; i < deferred.size(); ++i)
@@ -965,6 +972,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 }
                 return;
             }
+            // A run still waiting in the row buffer goes out before an overlapping span overwrites it.
+            if (!runTexels && first < runEnd && last > runStart) flush(y);
             u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
             if (sampler) {
                 if (texels)
@@ -1021,7 +1030,21 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             const Triangle* tri;
         };
         std::vector<const Triangle*> active;
-        std::vector<Span> spans;
+        std::vector<Span> spans, exploded;
+        // The triangles of the patches this band has had to take apart, set up on first need.
+        std::map<const Triangle*, std::vector<Triangle>> takenApart;
+        const auto membersOf = [&](const Triangle& patch) -> const std::vector<Triangle>& {
+            auto [at, fresh] = takenApart.try_emplace(&patch);
+            if (fresh)
+                for (int k = 0; k < patch.memberCount; ++k) {
+                    const int index = memberList[std::size_t(patch.firstMember + k)];
+                    Triangle member;
+                    if (!setUp(index, member)) continue;
+                    member.order = index;
+                    at->second.push_back(member);
+                }
+            return at->second;
+        };
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
             // Still in order after the finished ones leave; the newcomers are sorted and merged in.
@@ -1058,7 +1081,32 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             bool disjoint = true;
             for (std::size_t i = 1; i < count && disjoint; ++i) disjoint = spans[i - 1].last <= spans[i].first;
-            if (!disjoint && !ordered)
+            if (!disjoint && std::any_of(spans.begin(), spans.begin() + count,
+                                         [](const Span& span) { return span.tri->memberCount > 0; })) {
+                // Where a patch overlaps another shape, its own triangles take their places in
+                // the order by left sides, as if they had never been joined.
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (spans[i].tri->memberCount == 0) {
+                        spans[kept++] = spans[i];
+                        continue;
+                    }
+                    for (const Triangle& member : membersOf(*spans[i].tri)) {
+                        if (member.top > y || member.bottom <= y) continue;
+                        auto [first, last] = spanOf(member, y);
+                        first = std::max(first, area.left());
+                        last = std::min(last, area.right() + 1);
+                        if (last <= first) continue;
+                        exploded.push_back({first, last, &member});
+                    }
+                }
+                spans.resize(kept);
+                spans.insert(spans.end(), exploded.begin(), exploded.end());
+                exploded.clear();
+                count = spans.size();
+                std::sort(spans.begin(), spans.end(),
+                          [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
+            } else if (!disjoint && !ordered)
                 std::sort(spans.begin(), spans.begin() + count,
                           [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
             for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
