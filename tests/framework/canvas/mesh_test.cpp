@@ -235,20 +235,19 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
         }
 }
 
-// Where a mesh's triangles overlap, each pixel is drawn over once by each of them, in the order
-// of their left sides: the same as drawing them one at a time.
-TEST(MeshTest, overlappingTrianglesEachDrawTheirOwnPixels) {
+// Where a mesh's parts overlap, each pixel is drawn over once by each of them, in the order of
+// their left sides: the same as drawing them one at a time. Squares on whole pixels have no
+// anti-aliased pixel, so whole rows of them wait together before they are drawn.
+TEST(MeshTest, overlappingPartsEachDrawTheirOwnPixels) {
     QImage texture(32, 32, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) test::setPixel(texture, x, y, {x * 3, y * 3, 90, 120 + x});
-    TriangleMesh first, second;
-    first.positions = {{10, 5}, {60, 10}, {20, 55}};
-    second.positions = {{30, 8}, {75, 30}, {35, 60}};
-    first.texCoords = {{0, 0}, {31, 0}, {0, 31}};
-    second.texCoords = {{31, 31}, {0, 31}, {31, 0}};
+    const TriangleMesh first = grid(1, QRectF(10, 5, 40, 40), texture.size(), [](QPointF p) { return p; });
+    const TriangleMesh second = grid(2, QRectF(30, 20, 40, 40), texture.size(), [](QPointF p) { return p; });
     TriangleMesh both = first;
     both.positions.insert(both.positions.end(), second.positions.begin(), second.positions.end());
     both.texCoords.insert(both.texCoords.end(), second.texCoords.begin(), second.texCoords.end());
+    for (const std::uint16_t i : second.indices) both.indices.push_back(std::uint16_t(first.positions.size() + i));
     for (const FilterQuality quality : {FilterQuality::none, FilterQuality::low}) {
         const Paint paint = imagePaint(texture, quality);
         QImage together = test::blankCanvasImage(80, 64), apart = test::blankCanvasImage(80, 64);
@@ -258,7 +257,7 @@ TEST(MeshTest, overlappingTrianglesEachDrawTheirOwnPixels) {
             canvas.drawMesh(first, BlendMode::srcOver, paint);
             canvas.drawMesh(second, BlendMode::srcOver, paint);
         }
-        EXPECT_LE(test::maxChannelDifference(together, apart), 1) << int(quality);
+        EXPECT_EQ(test::maxChannelDifference(together, apart), 0) << int(quality);
     }
 }
 
