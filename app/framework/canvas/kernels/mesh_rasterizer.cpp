@@ -541,18 +541,29 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                                        std::vector<Key>& placed, std::vector<int>& memberList) {
     const int n = int(indexTriangles.size());
     const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
-    // The merged vertex numbers of triangle i in the order its edges were set up in.
-    const auto cornersOf = [&](int i) {
+    // For every joinable triangle, its merged vertex numbers in the order its edges were set up
+    // in, and the triangle across each of those edges (the one from corner k to corner k + 1).
+    std::vector<std::array<std::uint32_t, 3>> corners(static_cast<std::size_t>(n));
+    std::vector<std::array<int, 3>> across(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (!joinable(i)) continue;
         std::array<std::uint32_t, 3> c{same[indexTriangles[i][0]], same[indexTriangles[i][1]],
                                        same[indexTriangles[i][2]]};
-        if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) std::swap(c[1], c[2]);
-        return c;
-    };
+        const std::array<int, 3>& nb = links.neighbour[i];
+        if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) {
+            std::swap(c[1], c[2]);
+            across[i] = {nb[2], nb[1], nb[0]};
+        } else {
+            across[i] = nb;
+        }
+        corners[i] = c;
+    }
     std::vector<char> done(std::size_t(n), 0);
     std::vector<std::uint8_t> joined(std::size_t(n), 0);
     const std::size_t vertices = device.size();
     std::vector<std::uint32_t> next(vertices), prev(vertices);
-    std::vector<int> owner(vertices);  // the triangle whose edge runs from the vertex to next
+    // The triangle whose edge runs from the vertex to next, as triangle × 3 + edge.
+    std::vector<int> owner(vertices);
     std::vector<char> onChain(vertices, 0);
     std::vector<int> members;
     std::vector<std::uint32_t> queue;
@@ -562,11 +573,11 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
         for (int seed = 0; seed < n; ++seed) {
             if (done[seed] || !joinable(seed)) continue;
             done[seed] = 1;
-            const std::array<std::uint32_t, 3> c = cornersOf(seed);
+            const std::array<std::uint32_t, 3> c = corners[seed];
             for (int k = 0; k < 3; ++k) {
                 next[c[k]] = c[(k + 1) % 3];
                 prev[c[(k + 1) % 3]] = c[k];
-                owner[c[k]] = seed;
+                owner[c[k]] = seed * 3 + k;
                 onChain[c[k]] = 1;
             }
             members.assign(1, seed);
@@ -581,15 +592,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 for (std::size_t qi = 0; qi < queue.size(); ++qi) {
                     const std::uint32_t p = queue[qi], q = next[p];
                     if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
-                    const std::array<int, 3>& t = indexTriangles[owner[p]];
-                    int other = -1;
-                    for (int k = 0; k < 3; ++k) {
-                        const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
-                        if ((a == p && b == q) || (a == q && b == p)) other = links.neighbour[owner[p]][k];
-                    }
+                    const int other = across[std::size_t(owner[p] / 3)][owner[p] % 3];
                     if (other < 0 || done[other] || !joinable(other)) continue;
                     if (shiftOf[other] != shiftOf[seed]) continue;
-                    const std::array<std::uint32_t, 3> oc = cornersOf(other);
+                    const std::array<std::uint32_t, 3>& oc = corners[other];
                     int at = -1;  // the neighbour runs q → p → w
                     for (int k = 0; k < 3; ++k)
                         if (oc[k] == q && oc[(k + 1) % 3] == p) at = k;
@@ -606,8 +612,8 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     prev[w] = p;
                     next[w] = q;
                     prev[q] = w;
-                    owner[p] = other;
-                    owner[w] = other;
+                    owner[p] = other * 3 + (at + 1) % 3;
+                    owner[w] = other * 3 + (at + 2) % 3;
                     onChain[w] = 1;
                     done[other] = 1;
                     members.push_back(other);
