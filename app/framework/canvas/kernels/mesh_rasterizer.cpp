@@ -589,6 +589,7 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
             bool sideways = true;
             for (int sweep = 0; sweep < 8; ++sweep) {
                 const std::size_t before = members.size();
+                int turnedAway = 0;  // joins the shape refused, which it may take once grown
                 for (std::size_t qi = 0; qi < queue.size(); ++qi) {
                     const std::uint32_t p = queue[qi], q = next[p];
                     if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
@@ -605,8 +606,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     const QPointF dp = device[p], dq = device[q], dw = device[w];
                     const int grown =
                         slanted - int(!alongAxis(dp, dq)) + int(!alongAxis(dp, dw)) + int(!alongAxis(dw, dq));
-                    if (grown > 3 || !turnsInward(device[prev[p]], dp, dw) || !turnsInward(dw, dq, device[next[q]]))
+                    if (grown > 3 || !turnsInward(device[prev[p]], dp, dw) || !turnsInward(dw, dq, device[next[q]])) {
+                        ++turnedAway;
                         continue;
+                    }
                     slanted = grown;
                     next[p] = w;
                     prev[w] = p;
@@ -620,7 +623,8 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     queue.push_back(p);
                     queue.push_back(w);
                 }
-                if (members.size() == before) {
+                // Every other refusal is final, so without one the boundary is done with this way.
+                if (members.size() == before || turnedAway == 0) {
                     if (!sideways || (pass == 0 && members.size() == 1)) break;
                     sideways = false;
                 }
