@@ -637,8 +637,8 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     v = next[v];
                 } while (v != start);
             }
-            // The corners: where the boundary turns, leaving out vertices on straight runs.
-            std::array<QPointF, 8> corners;
+            // Where the boundary turns, leaving out vertices on straight runs.
+            std::array<QPointF, 8> turns;
             int count = 0;
             bool fits = true;
             {
@@ -647,8 +647,8 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 do {
                     const QPointF a = device[prev[v]], b = device[v], d = device[next[v]];
                     if (!((a.x() == b.x() && b.x() == d.x()) || (a.y() == b.y() && b.y() == d.y()))) {
-                        if (count < int(corners.size()))
-                            corners[count++] = b;
+                        if (count < int(turns.size()))
+                            turns[count++] = b;
                         else
                             fits = false;
                     }
@@ -662,13 +662,13 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 continue;
             }
             std::array<Edge, 8> edges;
-            double minX = corners[0].x(), maxX = minX, minY = corners[0].y(), maxY = minY;
+            double minX = turns[0].x(), maxX = minX, minY = turns[0].y(), maxY = minY;
             for (int k = 0; k < count; ++k) {
-                edges[k] = edgeOf(corners[k], corners[(k + 1) % count], false);
-                minX = std::min(minX, corners[k].x());
-                maxX = std::max(maxX, corners[k].x());
-                minY = std::min(minY, corners[k].y());
-                maxY = std::max(maxY, corners[k].y());
+                edges[k] = edgeOf(turns[k], turns[(k + 1) % count], false);
+                minX = std::min(minX, turns[k].x());
+                maxX = std::max(maxX, turns[k].x());
+                minY = std::min(minY, turns[k].y());
+                maxY = std::max(maxY, turns[k].y());
             }
             Triangle patch;
             patch.shifted = true;
