@@ -656,11 +656,14 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     v = next[v];
                 } while (v != start);
             }
-            if (members.size() < 2 || !fits || count < 3) {
-                for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
+            if (members.size() < 2) {
                 if (pass == 0) done[seed] = 0;  // another patch may still take it in
                 continue;
             }
+            // A patch that comes to nothing leaves its triangles to be drawn one by one: trying
+            // them again from every other seed among them could take time that grows as the
+            // square of their number.
+            if (!fits || count < 3) continue;
             std::array<Edge, 8> edges;
             double minX = turns[0].x(), maxX = minX, minY = turns[0].y(), maxY = minY;
             for (int k = 0; k < count; ++k) {
@@ -674,10 +677,8 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
             patch.shifted = true;
             patch.shiftX = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]) >> 32)));
             patch.shiftY = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]))));
-            if (!placeShape(patch, edges.data(), count, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area)) {
-                for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
+            if (!placeShape(patch, edges.data(), count, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area))
                 continue;
-            }
             // Only the slanted edges are read row by row: they move into the shape's own three.
             int kept = 0;
             for (int k = 0; k < patch.startCount; ++k) {
@@ -692,10 +693,7 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
             patch.u = Linear{1, 0, double(patch.shiftX)};
             patch.v = Linear{0, 1, double(patch.shiftY)};
             patch.order = seed;
-            if (!trimEmptyRows(patch)) {
-                for (std::size_t m = 1; m < members.size(); ++m) done[members[m]] = 0;
-                continue;
-            }
+            if (!trimEmptyRows(patch)) continue;
             patch.firstMember = int(memberList.size());
             patch.memberCount = int(members.size());
             for (const int m : members) {
