@@ -710,18 +710,24 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
 }  // namespace
 
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
-    double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
+    // Each vertex a triangle uses, mapped once however many triangles share it.
+    std::vector<std::uint8_t> used(mesh.positions.size(), 0);
     bool any = false;
     for (const auto& t : trianglesOf(mesh))
         for (const int i : t) {
-            const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
-            left = std::min(left, p.x());
-            right = std::max(right, p.x());
-            top = std::min(top, p.y());
-            bottom = std::max(bottom, p.y());
+            used[std::size_t(i)] = 1;
             any = true;
         }
     if (!any) return {};
+    double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (!used[i]) continue;
+        const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
     // One pixel more for the anti-aliased outline.
     return QRect(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
                  QPoint(int(std::ceil(right)), int(std::ceil(bottom))));
