@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -141,6 +144,121 @@ TEST(MeshTest, axisAlignedGridsHaveNoSeamsAndCopyTexelsOneToOne) {
     const TriangleMesh mesh = grid(8, placed, texture.size(), [](QPointF p) { return p; });
     Canvas(meshed).drawMesh(mesh, BlendMode::srcOver, imagePaint(texture, FilterQuality::medium));
     EXPECT_EQ(test::maxChannelDifference(meshed, expected), 0);
+}
+
+// Texture coordinates that equal the positions moved by whole texels put the image on the
+// pixels one to one, and then neighbouring triangles may be drawn together as the shape they
+// make. That must not change a pixel: every mesh here is drawn again with white vertex
+// colours, which leave each texel as it is, and the two pictures must be identical, opaque or
+// at half opacity (where a pixel drawn twice or missed would show) over a busy background.
+TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
+    QImage texture(160, 140, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) {
+            const int a = (x * 7 + y * 3) % 5 == 0 ? 140 : 255;
+            test::setPixel(texture, x, y, {(x * 5) % a, (y * 9) % a, ((x + y) * 3) % a, a});
+        }
+    QImage background = test::blankCanvasImage(150, 130);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            test::setPixel(background, x, y,
+                           (x / 3 + y / 5) % 2 ? test::Rgba{90, 20, 60, 255} : test::Rgba{0, 0, 0, 0});
+
+    // cells² cells from origin, each step apart; warp moves points; texture coordinates are the
+    // unwarped points plus shift.
+    const auto oneToOne = [](int cells, QPointF origin, QPointF step, QPointF shift,
+                             const std::function<QPointF(int, int, QPointF)>& warp) {
+        TriangleMesh mesh;
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i) {
+                const QPointF p(origin.x() + i * step.x(), origin.y() + j * step.y());
+                mesh.positions.push_back(warp(i, j, p));
+                mesh.texCoords.push_back(p + shift);
+            }
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (cells + 1) + i + di); };
+                if ((i + j) % 3 == 0)  // the other diagonal now and then
+                    mesh.indices.insert(mesh.indices.end(),
+                                        {at(0, 0), at(1, 0), at(0, 1), at(1, 0), at(1, 1), at(0, 1)});
+                else
+                    mesh.indices.insert(mesh.indices.end(),
+                                        {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
+            }
+        return mesh;
+    };
+    const auto still = [](int, int, QPointF p) { return p; };
+    // Some inner points moved: the triangles around them are not one to one.
+    const auto dented = [](int i, int j, QPointF p) {
+        return (i * 5 + j * 3) % 7 == 0 && i > 0 && j > 0 && i < 12 && j < 12 ? p + QPointF(2.3, -1.7) : p;
+    };
+    struct Case {
+        const char* name;
+        TriangleMesh mesh;
+    };
+    std::vector<Case> cases{
+        {"aligned", oneToOne(12, {6, 4}, {10, 9}, {3, 5}, still)},
+        {"fractional", oneToOne(12, {3.3, 2.6}, {9.71, 8.37}, {4, 3}, still)},
+        {"dented", oneToOne(12, {3.3, 2.6}, {9.71, 8.37}, {4, 3}, dented)},
+        {"past the texture", oneToOne(12, {5, 5}, {11.5, 10}, {-20, 12}, still)},
+    };
+    // The same grid as a soup of separate triangles, whose shared edges are found by position.
+    TriangleMesh soup;
+    for (const std::uint16_t i : cases[1].mesh.indices) {
+        soup.positions.push_back(cases[1].mesh.positions[i]);
+        soup.texCoords.push_back(cases[1].mesh.texCoords[i]);
+    }
+    cases.push_back({"soup", soup});
+    // Two grids on different parts of the image, one over the other: where they overlap, the
+    // triangles keep the order they are drawn in.
+    TriangleMesh overlapping = oneToOne(6, {10, 8}, {16, 15}, {0, 0}, still);
+    const TriangleMesh over = oneToOne(6, {50, 40}, {14, 13}, {60, 45}, still);
+    const auto offset = std::uint16_t(overlapping.positions.size());
+    overlapping.positions.insert(overlapping.positions.end(), over.positions.begin(), over.positions.end());
+    overlapping.texCoords.insert(overlapping.texCoords.end(), over.texCoords.begin(), over.texCoords.end());
+    for (const std::uint16_t i : over.indices) overlapping.indices.push_back(std::uint16_t(offset + i));
+    cases.push_back({"overlapping", overlapping});
+
+    for (const Case& c : cases)
+        for (const double opacity : {1.0, 0.5}) {
+            Paint paint = imagePaint(texture, FilterQuality::medium);
+            paint.color = (std::uint32_t(std::lround(opacity * 255)) << 24) | 0xFFFFFFu;
+            QImage joined = background.copy();
+            Canvas(joined).drawMesh(c.mesh, BlendMode::srcOver, paint);
+            TriangleMesh white = c.mesh;
+            white.colors.assign(white.positions.size(), 0xFFFFFFFFu);
+            QImage apart = background.copy();
+            Canvas(apart).drawMesh(white, BlendMode::srcOver, paint);
+            EXPECT_EQ(test::maxChannelDifference(joined, apart), 0) << c.name << " at opacity " << opacity;
+            if (opacity == 1.0 && std::string(c.name) == "dented")
+                test::savePicture(joined, QStringLiteral("mesh_one_to_one_dented.png"));
+        }
+}
+
+// Where a mesh's parts overlap, each pixel is drawn over once by each of them, in the order of
+// their left sides: the same as drawing them one at a time. Squares on whole pixels have no
+// anti-aliased pixel, so whole rows of them wait together before they are drawn.
+TEST(MeshTest, overlappingPartsEachDrawTheirOwnPixels) {
+    QImage texture(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) test::setPixel(texture, x, y, {x * 3, y * 3, 90, 120 + x});
+    const TriangleMesh first = grid(1, QRectF(10, 5, 40, 40), texture.size(), [](QPointF p) { return p; });
+    const TriangleMesh second = grid(2, QRectF(30, 20, 40, 40), texture.size(), [](QPointF p) { return p; });
+    TriangleMesh both = first;
+    both.positions.insert(both.positions.end(), second.positions.begin(), second.positions.end());
+    both.texCoords.insert(both.texCoords.end(), second.texCoords.begin(), second.texCoords.end());
+    for (const std::uint16_t i : second.indices) both.indices.push_back(std::uint16_t(first.positions.size() + i));
+    for (const FilterQuality quality : {FilterQuality::none, FilterQuality::low}) {
+        const Paint paint = imagePaint(texture, quality);
+        QImage together = test::blankCanvasImage(80, 64), apart = test::blankCanvasImage(80, 64);
+        Canvas(together).drawMesh(both, BlendMode::srcOver, paint);
+        {
+            Canvas canvas(apart);
+            canvas.drawMesh(first, BlendMode::srcOver, paint);
+            canvas.drawMesh(second, BlendMode::srcOver, paint);
+        }
+        EXPECT_EQ(test::maxChannelDifference(together, apart), 0) << int(quality);
+    }
 }
 
 // Either winding, shared indices or repeated positions: the same quad, anti-aliased only along

@@ -11,8 +11,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace vd::kernels {
@@ -107,6 +111,38 @@ struct Triangle {
     std::array<Edge, 3> edges;
     Linear u, v;                  // image pixel coordinates at mip level 0
     std::array<Linear, 4> color;  // premultiplied RGBA 0..255, when the mesh has colours
+    // A patch of joined triangles: where its members are listed, and how many there are.
+    int firstMember = 0, memberCount = 0;
+};
+
+// Room for the set-up triangles and the patches joined from them, each constructed in place
+// when it is first written: the bands set theirs up on the pool, so the fresh pages are first
+// touched there instead of being cleared on one thread beforehand.
+class ShapeStore {
+  public:
+    explicit ShapeStore(std::size_t capacity)
+        : _shapes(std::allocator<Triangle>().allocate(capacity)), _capacity(capacity) {}
+    ShapeStore(const ShapeStore&) = delete;
+    ShapeStore& operator=(const ShapeStore&) = delete;
+    ~ShapeStore() { std::allocator<Triangle>().deallocate(_shapes, _capacity); }
+
+    // Constructs shape i, which must lie below the size given to resize.
+    Triangle& fresh(std::size_t i) { return *new (_shapes + i) Triangle; }
+    Triangle& operator[](std::size_t i) { return _shapes[i]; }
+    const Triangle& operator[](std::size_t i) const { return _shapes[i]; }
+    std::size_t size() const { return _size; }
+    // Shapes below size are all constructed by the caller with fresh.
+    void resize(std::size_t size) { _size = std::min(size, _capacity); }
+    void push_back(const Triangle& shape) {
+        if (_size == _capacity) throw std::logic_error("mesh shape store is full");
+        new (_shapes + _size++) Triangle(shape);
+    }
+
+  private:
+    static_assert(std::is_trivially_destructible_v<Triangle>);
+    Triangle* _shapes;
+    std::size_t _capacity;
+    std::size_t _size = 0;
 };
 
 // Spreads every input bit over the whole word (the finaliser of splitmix64).
@@ -145,12 +181,17 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
     return same;
 }
 
-// For every triangle, bit k set when its edge from vertex k to vertex k + 1 lies on the mesh's
-// outline: no other triangle uses it (ends compared by their merged vertex numbers). Each edge
-// is filed under its lower end, sorted there, and counted in its short sorted run: the lists
-// stay in cache, where a hash of all edges missed it on nearly every look-up.
-std::vector<std::uint8_t> outlineEdges(const std::vector<std::array<int, 3>>& triangles,
-                                       const std::vector<std::uint32_t>& same) {
+// How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
+// numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
+// k + 1, and neighbour[k] the one other triangle that does (-1 for none or several). Each edge
+// is filed under its lower end and looked up in its short run there: the lists stay in cache,
+// where a hash of all edges missed it on nearly every look-up.
+struct EdgeLinks {
+    std::vector<std::uint8_t> outline;
+    std::vector<std::array<int, 3>> neighbour;
+};
+
+EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
     const auto endsOf = [&](const std::array<int, 3>& t, int k) {
         const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
         return std::pair<std::uint32_t, std::uint32_t>(std::min(a, b), std::max(a, b));
@@ -159,23 +200,41 @@ std::vector<std::uint8_t> outlineEdges(const std::vector<std::array<int, 3>>& tr
     for (const auto& t : triangles)
         for (int k = 0; k < 3; ++k) ++start[endsOf(t, k).first + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1), others(std::size_t(start.back()));
-    for (const auto& t : triangles)
-        for (int k = 0; k < 3; ++k) {
-            const auto [low, high] = endsOf(t, k);
-            others[fill[low]++] = high;
-        }
-    for (std::size_t v = 0; v + 1 < start.size(); ++v)
-        if (start[v + 1] - start[v] > 1) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
-    std::vector<std::uint8_t> outline(triangles.size(), 0);
+    // The upper end in the high half, the edge (triangle × 3 + k) in the low half.
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<std::uint64_t> others(std::size_t(start.back()));
     for (std::size_t i = 0; i < triangles.size(); ++i)
         for (int k = 0; k < 3; ++k) {
             const auto [low, high] = endsOf(triangles[i], k);
-            const auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
-            const auto at = std::lower_bound(first, last, high);
-            if (at + 1 == last || at[1] != high) outline[i] |= std::uint8_t(1 << k);
+            others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
         }
-    return outline;
+    // Most runs are a handful long and are scanned; the long runs of a fan are sorted and searched.
+    constexpr std::uint32_t kScanned = 32;
+    for (std::size_t v = 0; v + 1 < start.size(); ++v)
+        if (start[v + 1] - start[v] > kScanned) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
+    EdgeLinks links;
+    links.outline.assign(triangles.size(), 0);
+    links.neighbour.assign(triangles.size(), {-1, -1, -1});
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const auto [low, high] = endsOf(triangles[i], k);
+            auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
+            if (last - first > std::ptrdiff_t(kScanned)) {
+                first = std::lower_bound(first, last, std::uint64_t(high) << 32);
+                last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
+            }
+            const std::uint32_t self = std::uint32_t(i * 3 + k);
+            int count = 0;
+            std::uint32_t other = self;
+            for (auto at = first; at != last; ++at)
+                if (std::uint32_t(*at >> 32) == high) {
+                    ++count;
+                    if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
+                }
+            if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
+            if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
+        }
+    return links;
 }
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
@@ -371,21 +430,304 @@ std::pair<int, int> spanOf(const Triangle& tri, int y) {
     return {first, last};
 }
 
+// The pixel bounds in area of a shape within bounds, a pixel wider each way; false when empty.
+bool boundShape(Triangle& tri, const QRectF& bounds, const QRect& area) {
+    tri.left = std::max(area.left(), int(std::floor(bounds.left())) - 1);
+    tri.right = std::min(area.right() + 1, int(std::ceil(bounds.right())) + 1);
+    tri.top = std::max(area.top(), int(std::floor(bounds.top())) - 1);
+    tri.bottom = std::min(area.bottom() + 1, int(std::ceil(bounds.bottom())) + 1);
+    return tri.left < tri.right && tri.top < tri.bottom;
+}
+
+// Places a convex shape, the pixels whose centres pass all count edges (inside positive) within
+// bounds, in tri: its pixel bounds in area, the rows its horizontal edges let through, the span
+// ends its vertical edges fix and the slanted edges that bound each end of a row's span (their
+// indices into edges, at most three each). False when no row is left.
+bool placeShape(Triangle& tri, Edge* edges, int count, const QRectF& bounds, const QRect& area) {
+    if (!boundShape(tri, bounds, area)) return false;
+    // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
+    // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
+    // another (its value moves one way down the image): it narrows the shape's rows once.
+    for (int k = 0; k < count; ++k) {
+        Edge& e = edges[k];
+        e.sameOnEveryRow = e.b == 0 && e.a != 0;
+        if (e.sameOnEveryRow)
+            e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
+        if (e.a != 0) continue;
+        const auto rowPasses = [&](int row) { return passesEdge(e, e.at(tri.left + 0.5, row + 0.5)); };
+        const double threshold = e.outline ? e.outlineReach : 0.0;
+        const double guess = floorOf((threshold - e.c) / e.b - 0.5);
+        int row = int(std::clamp(guess, double(tri.top), double(tri.bottom)));
+        if (e.b > 0) {  // passes from some row on
+            while (row > tri.top && rowPasses(row - 1)) --row;
+            while (row < tri.bottom && !rowPasses(row)) ++row;
+            tri.top = row;
+        } else {  // passes up to some row
+            while (row < tri.bottom && rowPasses(row)) ++row;
+            while (row > tri.top && !rowPasses(row - 1)) --row;
+            tri.bottom = row;
+        }
+    }
+    if (tri.top >= tri.bottom) return false;
+    tri.fixedFirst = tri.left;
+    tri.fixedLast = tri.right;
+    tri.startCount = tri.endCount = 0;
+    tri.anyOutline = false;
+    for (int k = 0; k < count; ++k) {
+        const Edge& e = edges[k];
+        tri.anyOutline |= e.outline;
+        if (e.a > 0) {
+            if (e.sameOnEveryRow)
+                tri.fixedFirst = std::max(tri.fixedFirst, e.end);
+            else if (tri.startCount < 3)
+                tri.startEdges[tri.startCount++] = std::uint8_t(k);
+            else
+                return false;
+        } else if (e.a < 0) {
+            if (e.sameOnEveryRow)
+                tri.fixedLast = std::min(tri.fixedLast, e.end);
+            else if (tri.endCount < 3)
+                tri.endEdges[tri.endCount++] = std::uint8_t(k);
+            else
+                return false;
+        }
+    }
+    return true;
+}
+
+// The bounds reach a row further each way than the pixel centres: rows at either end whose span
+// is empty are dropped once here instead of being tried on every pass. False when none is left.
+bool trimEmptyRows(Triangle& tri) {
+    const auto rowIsEmpty = [&](int row) {
+        const auto [first, last] = spanOf(tri, row);
+        return first >= last;
+    };
+    while (tri.top < tri.bottom && rowIsEmpty(tri.top)) ++tri.top;
+    while (tri.bottom > tri.top && rowIsEmpty(tri.bottom - 1)) --tri.bottom;
+    return tri.top < tri.bottom;
+}
+
+// Whether a boundary running a → b → c turns inward at b, or runs straight on along an axis
+// (where b can be left out exactly). Turns too slight to tell from rounding count as neither.
+bool turnsInward(QPointF a, QPointF b, QPointF c) {
+    const double ux = b.x() - a.x(), uy = b.y() - a.y(), vx = c.x() - b.x(), vy = c.y() - b.y();
+    if ((a.x() == b.x() && b.x() == c.x()) || (a.y() == b.y() && b.y() == c.y())) return ux * vx + uy * vy > 0;
+    const double cross = ux * vy - uy * vx;
+    return cross > 0 && cross * cross > 1e-18 * (ux * ux + uy * uy) * (vx * vx + vy * vy);
+}
+
+bool alongAxis(QPointF a, QPointF b) {
+    return a.x() == b.x() || a.y() == b.y();
+}
+
+// Marks a triangle that joinOneToOne leaves alone; others hold their texel shift, packed.
+constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
+std::int64_t packShift(int x, int y) {
+    return std::int64_t(std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(y));
+}
+
+// Joins one-to-one triangles into convex patches. Where pixel (x, y) shows texel (x + shiftX,
+// y + shiftY) it does not matter which triangle a pixel belongs to, only that it belongs to one:
+// triangles with the same shift that share edges are drawn as the convex shape they make
+// together, whose row spans are then one copy instead of one per triangle. A patch keeps the
+// triangles' own outer edges, so it meets the triangles around it exactly as they did; it has no
+// outline edge, at most three slanted edges and at most one horizontal or vertical edge each way.
+// Joined triangles lose their rows in placed and are listed in memberList; the patches are
+// appended to shapes and placed.
+std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles,
+                                       const std::vector<std::uint32_t>& same, const EdgeLinks& links,
+                                       const std::vector<QPointF>& device, const QRect& area,
+                                       const std::vector<std::int64_t>& shiftOf, ShapeStore& shapes,
+                                       std::vector<Key>& placed, std::vector<int>& memberList) {
+    const int n = int(indexTriangles.size());
+    const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
+    // For every joinable triangle, its merged vertex numbers in the order its edges were set up
+    // in, and the triangle across each of those edges (the one from corner k to corner k + 1).
+    std::vector<std::array<std::uint32_t, 3>> corners(static_cast<std::size_t>(n));
+    std::vector<std::array<int, 3>> across(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (!joinable(i)) continue;
+        std::array<std::uint32_t, 3> c{same[indexTriangles[i][0]], same[indexTriangles[i][1]],
+                                       same[indexTriangles[i][2]]};
+        const std::array<int, 3>& nb = links.neighbour[i];
+        if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) {
+            std::swap(c[1], c[2]);
+            across[i] = {nb[2], nb[1], nb[0]};
+        } else {
+            across[i] = nb;
+        }
+        corners[i] = c;
+    }
+    std::vector<char> done(std::size_t(n), 0);
+    std::vector<std::uint8_t> joined(std::size_t(n), 0);
+    const std::size_t vertices = device.size();
+    std::vector<std::uint32_t> next(vertices), prev(vertices);
+    // The triangle whose edge runs from the vertex to next, as triangle × 3 + edge.
+    std::vector<int> owner(vertices);
+    std::vector<char> onChain(vertices, 0);
+    std::vector<int> members;
+    std::vector<std::uint32_t> queue;
+    // Rows are cheapest as few wide shapes: every patch first grows across the edges that cross
+    // rows, and only then up and down. The first pass starts only patches that can grow sideways.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int seed = 0; seed < n; ++seed) {
+            if (done[seed] || !joinable(seed)) continue;
+            done[seed] = 1;
+            const std::array<std::uint32_t, 3> c = corners[seed];
+            for (int k = 0; k < 3; ++k) {
+                next[c[k]] = c[(k + 1) % 3];
+                prev[c[(k + 1) % 3]] = c[k];
+                owner[c[k]] = seed * 3 + k;
+                onChain[c[k]] = 1;
+            }
+            members.assign(1, seed);
+            queue.assign(c.begin(), c.end());
+            int slanted = int(!alongAxis(device[c[0]], device[c[1]])) + int(!alongAxis(device[c[1]], device[c[2]])) +
+                          int(!alongAxis(device[c[2]], device[c[0]]));
+            // The edges are tried in the order they appear; one that could not join may once the
+            // patch has grown elsewhere, so the boundary is tried again while it still grows.
+            bool sideways = true;
+            for (int sweep = 0; sweep < 8; ++sweep) {
+                const std::size_t before = members.size();
+                int turnedAway = 0;  // joins the shape refused, which it may take once grown
+                for (std::size_t qi = 0; qi < queue.size(); ++qi) {
+                    const std::uint32_t p = queue[qi], q = next[p];
+                    if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
+                    const int other = across[std::size_t(owner[p] / 3)][owner[p] % 3];
+                    if (other < 0 || done[other] || !joinable(other)) continue;
+                    if (shiftOf[other] != shiftOf[seed]) continue;
+                    const std::array<std::uint32_t, 3>& oc = corners[other];
+                    int at = -1;  // the neighbour runs q → p → w
+                    for (int k = 0; k < 3; ++k)
+                        if (oc[k] == q && oc[(k + 1) % 3] == p) at = k;
+                    if (at < 0) continue;
+                    const std::uint32_t w = oc[(at + 2) % 3];
+                    if (onChain[w]) continue;
+                    const QPointF dp = device[p], dq = device[q], dw = device[w];
+                    const int grown =
+                        slanted - int(!alongAxis(dp, dq)) + int(!alongAxis(dp, dw)) + int(!alongAxis(dw, dq));
+                    if (grown > 3 || !turnsInward(device[prev[p]], dp, dw) || !turnsInward(dw, dq, device[next[q]])) {
+                        ++turnedAway;
+                        continue;
+                    }
+                    slanted = grown;
+                    next[p] = w;
+                    prev[w] = p;
+                    next[w] = q;
+                    prev[q] = w;
+                    owner[p] = other * 3 + (at + 1) % 3;
+                    owner[w] = other * 3 + (at + 2) % 3;
+                    onChain[w] = 1;
+                    done[other] = 1;
+                    members.push_back(other);
+                    queue.push_back(p);
+                    queue.push_back(w);
+                }
+                // Every other refusal is final, so without one the boundary is done with this way.
+                if (members.size() == before || turnedAway == 0) {
+                    if (!sideways || (pass == 0 && members.size() == 1)) break;
+                    sideways = false;
+                }
+                // Again from the whole boundary as it is now.
+                queue.clear();
+                const std::uint32_t start = c[0];
+                std::uint32_t v = start;
+                do {
+                    queue.push_back(v);
+                    v = next[v];
+                } while (v != start);
+            }
+            // Where the boundary turns, leaving out vertices on straight runs.
+            std::array<QPointF, 8> turns;
+            int count = 0;
+            bool fits = true;
+            {
+                const std::uint32_t start = c[0];
+                std::uint32_t v = start;
+                do {
+                    const QPointF a = device[prev[v]], b = device[v], d = device[next[v]];
+                    if (!((a.x() == b.x() && b.x() == d.x()) || (a.y() == b.y() && b.y() == d.y()))) {
+                        if (count < int(turns.size()))
+                            turns[count++] = b;
+                        else
+                            fits = false;
+                    }
+                    onChain[v] = 0;
+                    v = next[v];
+                } while (v != start);
+            }
+            if (members.size() < 2) {
+                if (pass == 0) done[seed] = 0;  // another patch may still take it in
+                continue;
+            }
+            // A patch that comes to nothing leaves its triangles to be drawn one by one: trying
+            // them again from every other seed among them could take time that grows as the
+            // square of their number.
+            if (!fits || count < 3) continue;
+            std::array<Edge, 8> edges;
+            double minX = turns[0].x(), maxX = minX, minY = turns[0].y(), maxY = minY;
+            for (int k = 0; k < count; ++k) {
+                edges[k] = edgeOf(turns[k], turns[(k + 1) % count], false);
+                minX = std::min(minX, turns[k].x());
+                maxX = std::max(maxX, turns[k].x());
+                minY = std::min(minY, turns[k].y());
+                maxY = std::max(maxY, turns[k].y());
+            }
+            Triangle patch;
+            patch.shifted = true;
+            patch.shiftX = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]) >> 32)));
+            patch.shiftY = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]))));
+            if (!placeShape(patch, edges.data(), count, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area))
+                continue;
+            // Only the slanted edges are read row by row: they move into the shape's own three.
+            int kept = 0;
+            for (int k = 0; k < patch.startCount; ++k) {
+                patch.edges[kept] = edges[patch.startEdges[k]];
+                patch.startEdges[k] = std::uint8_t(kept++);
+            }
+            for (int k = 0; k < patch.endCount; ++k) {
+                patch.edges[kept] = edges[patch.endEdges[k]];
+                patch.endEdges[k] = std::uint8_t(kept++);
+            }
+            for (int k = kept; k < 3; ++k) patch.edges[k] = Edge{};
+            patch.u = Linear{1, 0, double(patch.shiftX)};
+            patch.v = Linear{0, 1, double(patch.shiftY)};
+            patch.order = seed;
+            if (!trimEmptyRows(patch)) continue;
+            patch.firstMember = int(memberList.size());
+            patch.memberCount = int(members.size());
+            for (const int m : members) {
+                placed[m] = {0, 0, 0, m};
+                joined[m] = 1;
+                memberList.push_back(m);
+            }
+            placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
+            shapes.push_back(patch);
+        }
+    return joined;
+}
+
 }  // namespace
 
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
-    double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
+    // Each vertex a triangle uses, mapped once however many triangles share it.
+    std::vector<std::uint8_t> used(mesh.positions.size(), 0);
     bool any = false;
     for (const auto& t : trianglesOf(mesh))
         for (const int i : t) {
-            const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
-            left = std::min(left, p.x());
-            right = std::max(right, p.x());
-            top = std::min(top, p.y());
-            bottom = std::max(bottom, p.y());
+            used[std::size_t(i)] = 1;
             any = true;
         }
     if (!any) return {};
+    double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (!used[i]) continue;
+        const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
     // One pixel more for the anti-aliased outline.
     return QRect(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
                  QPoint(int(std::ceil(right)), int(std::ceil(bottom))));
@@ -398,7 +740,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    const std::vector<std::uint8_t> outline = outlineEdges(indexTriangles, same);
+    const EdgeLinks links = linkEdges(indexTriangles, same);
+    const std::vector<std::uint8_t>& outline = links.outline;
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
@@ -422,13 +765,53 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (int k = 0; k < 3; ++k) {
                 const int i = t[k], j = t[(k + 1) % 3];
                 const QPointF a = imagePoints[i], b = imagePoints[j];
-                const double onScreen = std::hypot(device[i].x() - device[j].x(), device[i].y() - device[j].y());
+                const double dx = device[i].x() - device[j].x(), dy = device[i].y() - device[j].y();
+                if (a.x() - b.x() == dx && a.y() - b.y() == dy) {
+                    // The same edge on both sides, as everywhere on a one-to-one mesh: the ratio
+                    // of the lengths is exactly 1, and only the one length needs working out.
+                    const double squared = dx * dx + dy * dy;
+                    if (squared > 0.26 || (squared > 0.24 && std::hypot(dx, dy) > 0.5)) shrink = std::max(shrink, 1.0);
+                    continue;
+                }
+                const double onScreen = std::hypot(dx, dy);
                 if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
             }
         while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
     }
 
-    // Sets up triangle index into tri; false when it covers no pixel of area.
+    // What joining needs of each triangle, kept apart from the large set-up triangles it would
+    // otherwise have to read.
+    const bool joining = paint.image && !hasColors;
+    std::vector<std::int64_t> shiftOf(joining ? indexTriangles.size() : 0, kNotJoinable);
+
+    // Where a vertex's image point is its device point moved by whole texels, that shift.
+    std::vector<std::int64_t> vertexShift;
+    if (joining && paint.image->quality != FilterQuality::none) {
+        vertexShift.resize(device.size());
+        for (std::size_t i = 0; i < device.size(); ++i) {
+            const QPointF image = clampPoint(imagePoints[i]);
+            const double x = image.x() - device[i].x(), y = image.y() - device[i].y();
+            const bool whole =
+                x == std::floor(x) && y == std::floor(y) && std::abs(x) < 1 << 30 && std::abs(y) < 1 << 30;
+            vertexShift[i] = whole ? packShift(int(x), int(y)) : kNotJoinable;
+        }
+    }
+
+    // A triangle with no outline edge whose corners all show the image one to one with the same
+    // shift is only marked in shiftOf at first: it will most likely be joined into a patch,
+    // which makes its own rows and span ends of no use.
+    const auto defer = [&](int index) {
+        if (vertexShift.empty() || outline[index] != 0) return false;
+        const std::array<int, 3>& t = indexTriangles[index];
+        const std::int64_t shift = vertexShift[t[0]];
+        if (shift == kNotJoinable || shift != vertexShift[t[1]] || shift != vertexShift[t[2]] ||
+            lineOf(device[t[0]], device[t[1]]).at(device[t[2]].x(), device[t[2]].y()) == 0)
+            return false;
+        shiftOf[index] = shift;
+        return true;
+    };
+
+    // Sets up triangle index into tri: whether it has rows in area.
     const auto setUp = [&](int index, Triangle& tri) {
         std::array<int, 3> t = indexTriangles[index];
         std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
@@ -446,52 +829,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         const double maxX = std::max({d[0].x(), d[1].x(), d[2].x()});
         const double minY = std::min({d[0].y(), d[1].y(), d[2].y()});
         const double maxY = std::max({d[0].y(), d[1].y(), d[2].y()});
-        tri.left = std::max(area.left(), int(std::floor(minX)) - 1);
-        tri.right = std::min(area.right() + 1, int(std::ceil(maxX)) + 1);
-        tri.top = std::max(area.top(), int(std::floor(minY)) - 1);
-        tri.bottom = std::min(area.bottom() + 1, int(std::ceil(maxY)) + 1);
-        if (tri.left >= tri.right || tri.top >= tri.bottom) return false;
-        // With b = 0 the row's term is a signed zero, which changes no test and no estimate.
-        // A horizontal edge (a = 0) passes whole rows or none, and the rows it passes follow one
-        // another (its value moves one way down the image): it narrows the triangle's rows once.
-        for (Edge& e : tri.edges) {
-            e.sameOnEveryRow = e.b == 0 && e.a != 0;
-            if (e.sameOnEveryRow)
-                e.end = e.a > 0 ? spanStart(e, 0.5, tri.left, tri.right) : spanEnd(e, 0.5, tri.left, tri.right);
-            if (e.a != 0) continue;
-            const auto rowPasses = [&](int row) { return passesEdge(e, e.at(tri.left + 0.5, row + 0.5)); };
-            const double threshold = e.outline ? e.outlineReach : 0.0;
-            const double guess = floorOf((threshold - e.c) / e.b - 0.5);
-            int row = int(std::clamp(guess, double(tri.top), double(tri.bottom)));
-            if (e.b > 0) {  // passes from some row on
-                while (row > tri.top && rowPasses(row - 1)) --row;
-                while (row < tri.bottom && !rowPasses(row)) ++row;
-                tri.top = row;
-            } else {  // passes up to some row
-                while (row < tri.bottom && rowPasses(row)) ++row;
-                while (row > tri.top && !rowPasses(row - 1)) --row;
-                tri.bottom = row;
-            }
-        }
-        if (tri.top >= tri.bottom) return false;
-        tri.fixedFirst = tri.left;
-        tri.fixedLast = tri.right;
-        tri.startCount = tri.endCount = 0;
-        tri.anyOutline = tri.edges[0].outline || tri.edges[1].outline || tri.edges[2].outline;
-        for (int k = 0; k < 3; ++k) {
-            const Edge& e = tri.edges[k];
-            if (e.a > 0) {
-                if (e.sameOnEveryRow)
-                    tri.fixedFirst = std::max(tri.fixedFirst, e.end);
-                else
-                    tri.startEdges[tri.startCount++] = std::uint8_t(k);
-            } else if (e.a < 0) {
-                if (e.sameOnEveryRow)
-                    tri.fixedLast = std::min(tri.fixedLast, e.end);
-                else
-                    tri.endEdges[tri.endCount++] = std::uint8_t(k);
-            }
-        }
+        const QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
         // Barycentric weights: vertex k's weight is the edge opposite it over twice the area.
         const Edge* opposite[3] = {&tri.edges[1], &tri.edges[2], &tri.edges[0]};
         auto interpolate = [&](const std::array<double, 3>& values) {
@@ -503,8 +841,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             return l;
         };
-        tri.level = 0;
-        if (paint.image) {
+        // The image coordinates, mip level and whole-texel shift over the triangle's bounds.
+        const auto mapImage = [&] {
+            tri.level = 0;
+            if (!paint.image) return;
             std::array<double, 3> us, vs;
             for (int k = 0; k < 3; ++k) {
                 const QPointF image = clampPoint(imagePoints[t[k]]);
@@ -533,35 +873,59 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                     std::abs(tri.v.dx) * farX + std::abs(tri.v.dy - 1) * farY + std::abs(tri.v.v0 - tri.shiftY);
                 tri.shifted = offU < 0x1p-20 && offV < 0x1p-20;
             }
-        }
+        };
+        if (!placeShape(tri, tri.edges.data(), 3, bounds, area)) return false;
+        mapImage();
         if (hasColors) {
             std::array<std::array<double, 4>, 3> c;
             for (int k = 0; k < 3; ++k) c[k] = premultiplied(mesh.colors[t[k]]);
             for (int ch = 0; ch < 4; ++ch) tri.color[ch] = interpolate({c[0][ch], c[1][ch], c[2][ch]});
         }
-        // The bounds reach a row further each way than the pixel centres: rows at either end
-        // whose span is empty are dropped once here instead of being tried on every pass.
-        const auto rowIsEmpty = [&](int row) {
-            const auto [first, last] = spanOf(tri, row);
-            return first >= last;
-        };
-        while (tri.top < tri.bottom && rowIsEmpty(tri.top)) ++tri.top;
-        while (tri.bottom > tri.top && rowIsEmpty(tri.bottom - 1)) --tri.bottom;
-        return tri.top < tri.bottom;
+        return trimEmptyRows(tri);
     };
     // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
-    std::vector<Triangle> triangles(indexTriangles.size());
+    // Room for the patches of joined triangles too: each holds at least two.
+    ShapeStore triangles(indexTriangles.size() + indexTriangles.size() / 2);
+    triangles.resize(indexTriangles.size());
     std::vector<Key> placed(indexTriangles.size());
-    forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            if (setUp(i, triangles[i])) {
-                triangles[i].order = i;
-                placed[i] = {triangles[i].top, triangles[i].bottom, triangles[i].left, i};
-            } else {
-                placed[i] = {0, 0, 0, i};  // no rows
-            }
-        }
+    std::vector<std::uint8_t> deferred(indexTriangles.size(), 0);
+    // Set up on the stack and stored only when it has rows: most of a one-to-one grid is
+    // joined, and its triangles' room in the store is then never touched.
+    const auto setUpInto = [&](int i) {
+        Triangle tri;
+        if (!setUp(i, tri)) return;
+        if (joining && tri.shifted && !tri.anyOutline) shiftOf[i] = packShift(tri.shiftX, tri.shiftY);
+        tri.order = i;
+        triangles.fresh(i) = tri;
+        placed[i] = {tri.top, tri.bottom, tri.left, i};
+    };
+    // The quick test first, here; the others are set up in full on the pool.
+    std::vector<int> full;
+    full.reserve(indexTriangles.size());
+    for (int i = 0; i < int(indexTriangles.size()); ++i) {
+        placed[i] = {0, 0, 0, i};  // no rows
+        if (joining && defer(i))
+            deferred[i] = 1;
+        else
+            full.push_back(i);
+    }
+    forEachBand(int(full.size()), 64, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) setUpInto(full[i]);
     });
+    std::vector<int> memberList;
+    if (joining) {
+        const std::vector<std::uint8_t> joined =
+            joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed, memberList);
+        // The deferred triangles left out of every patch are set up in full after all.
+        full.clear();
+        for (std::size_t i = 0; i < deferred.size(); ++i)
+            if (deferred[i] && !joined[i]) full.push_back(int(i));
+        forEachBand(int(full.size()), 64, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) setUpInto(full[i]);
+        });
+    }
+    // Only what has rows is looked at again, by every band.
+    std::erase_if(placed, [](const Key& key) { return key.top >= key.bottom; });
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
@@ -590,7 +954,16 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
             const u8* coverage = nullptr;
-            if (tri.anyOutline) {
+            // An edge's coverage only grows or only shrinks along the row (each step of its
+            // evaluation rounds the same way round), so full at both ends is full throughout.
+            const auto fullAlongSpan = [&] {
+                for (const Edge& e : tri.edges)
+                    if (e.outline && (std::clamp(e.at(px, py) * e.invLength + 0.5, 0.0, 1.0) != 1.0 ||
+                                      std::clamp(e.at(px + (n - 1), py) * e.invLength + 0.5, 0.0, 1.0) != 1.0))
+                        return false;
+                return true;
+            };
+            if (tri.anyOutline && !fullAlongSpan()) {
                 bool partial = false;
                 for (int i = 0; i < n; ++i) {
                     double f = 1;
@@ -613,6 +986,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 }
                 return;
             }
+            // A run still waiting in the row buffer goes out before an overlapping span overwrites it.
+            if (!runTexels && first < runEnd && last > runStart) flush(y);
             u8* pixels = rgba.data() + std::int64_t(first - area.left()) * 4;
             if (sampler) {
                 if (texels)
@@ -655,7 +1030,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         mine.clear();
         keys.clear();
         for (const Key& key : placed)
-            if (key.top < bandBottom && key.bottom > bandTop && key.top < key.bottom) keys.push_back(key);
+            if (key.top < bandBottom && key.bottom > bandTop) keys.push_back(key);
         // In the order the rows meet them.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
@@ -669,7 +1044,21 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             const Triangle* tri;
         };
         std::vector<const Triangle*> active;
-        std::vector<Span> spans;
+        std::vector<Span> spans, exploded;
+        // The triangles of the patches this band has had to take apart, set up on first need.
+        std::map<const Triangle*, std::vector<Triangle>> takenApart;
+        const auto membersOf = [&](const Triangle& patch) -> const std::vector<Triangle>& {
+            auto [at, fresh] = takenApart.try_emplace(&patch);
+            if (fresh)
+                for (int k = 0; k < patch.memberCount; ++k) {
+                    const int index = memberList[std::size_t(patch.firstMember + k)];
+                    Triangle member;
+                    if (!setUp(index, member)) continue;
+                    member.order = index;
+                    at->second.push_back(member);
+                }
+            return at->second;
+        };
         std::size_t next = 0;
         for (int y = bandTop; y < bandBottom; ++y) {
             // Still in order after the finished ones leave; the newcomers are sorted and merged in.
@@ -706,7 +1095,32 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             }
             bool disjoint = true;
             for (std::size_t i = 1; i < count && disjoint; ++i) disjoint = spans[i - 1].last <= spans[i].first;
-            if (!disjoint && !ordered)
+            if (!disjoint && std::any_of(spans.begin(), spans.begin() + count,
+                                         [](const Span& span) { return span.tri->memberCount > 0; })) {
+                // Where a patch overlaps another shape, its own triangles take their places in
+                // the order by left sides, as if they had never been joined.
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (spans[i].tri->memberCount == 0) {
+                        spans[kept++] = spans[i];
+                        continue;
+                    }
+                    for (const Triangle& member : membersOf(*spans[i].tri)) {
+                        if (member.top > y || member.bottom <= y) continue;
+                        auto [first, last] = spanOf(member, y);
+                        first = std::max(first, area.left());
+                        last = std::min(last, area.right() + 1);
+                        if (last <= first) continue;
+                        exploded.push_back({first, last, &member});
+                    }
+                }
+                spans.resize(kept);
+                spans.insert(spans.end(), exploded.begin(), exploded.end());
+                exploded.clear();
+                count = spans.size();
+                std::sort(spans.begin(), spans.end(),
+                          [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
+            } else if (!disjoint && !ordered)
                 std::sort(spans.begin(), spans.begin() + count,
                           [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
             for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
