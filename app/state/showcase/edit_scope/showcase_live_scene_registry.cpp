@@ -3,6 +3,7 @@
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
+#include "state/showcase/edit_scope/showcase_icon_picture.h"
 #include "state/showcase/edit_scope/showcase_screen_build.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
@@ -92,7 +93,7 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
         std::make_unique<ShowcaseSceneDriver>(providers.read(showcaseScreenBuilderProvider), *catalog, fetch,
                                               showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance());
     try {
-        const ShowcaseIconRender render = providers.read(showcaseIconRenderProvider);
+        const ShowcaseIconRender render = showcaseIconPictureRender(providers);
         QImage icon = co_await render(1024);
         driver->setIcon(icon);
     } catch (...) {
