@@ -3,6 +3,7 @@
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
+#include "state/showcase/edit_scope/showcase_home_atlas.h"
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
 #include "state/showcase/edit_scope/showcase_screen_build.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
@@ -43,8 +44,9 @@ const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref)
         std::string name =
             QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
         if (name.empty()) name = localized("Your App").toStdString();
-        const ResolvedAppIconBackdrop wallpaper =
-            showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, std::nullopt);
+        // Wallpaper pictures named by a look are not loaded here yet: the shipped picture stands in.
+        const std::optional<QImage> fallback = showcaseDefaultWallpaperFor(entry, look, false);
+        const ResolvedAppIconBackdrop wallpaper = showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, fallback);
         co_return buildShowcaseScreen(entry, icon, name, look, wallpaper);
     });
 });
