@@ -1,6 +1,7 @@
 #include "services/export/flatten/document_flatten.h"
 
 #include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
 #include "layers/document/layer_tree.h"
 #include "services/export/flatten/export_cache_warm.h"
@@ -28,6 +29,27 @@ int pixelsOf(double value) {
     return static_cast<int>(rounded);
 }
 
+FlattenHooks& installedHooks() {
+    static FlattenHooks hooks;
+    return hooks;
+}
+
+// Closes a mask pin scope when the flatten ends, however it ends.
+class PinScope {
+  public:
+    explicit PinScope(const FlattenHooks& hooks) {
+        if (hooks.beginMaskPinScope) _end = hooks.beginMaskPinScope();
+    }
+    ~PinScope() {
+        if (_end) _end();
+    }
+    PinScope(const PinScope&) = delete;
+    PinScope& operator=(const PinScope&) = delete;
+
+  private:
+    std::function<void()> _end;
+};
+
 Task<std::optional<QImage>> watermarkLogo(const WatermarkSettings& settings) {
     if (!settings.logoAssetId) co_return std::nullopt;
     const std::string id = *settings.logoAssetId;
@@ -50,8 +72,18 @@ QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptio
     return QSize(pixelsOf(canvas.width() * options.scale), pixelsOf(canvas.height() * options.scale));
 }
 
+void installFlattenHooks(FlattenHooks hooks) {
+    installedHooks() = std::move(hooks);
+}
+
 Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions options) {
     const QSize size = flattenedImageSize(document, options);
+    const FlattenHooks hooks = installedHooks();
+    if (hooks.wrapText) {
+        std::vector<LayerPtr> layers = document.layers;
+        std::optional<std::vector<LayerPtr>> wrapped = co_await hooks.wrapText(std::move(layers));
+        if (wrapped) document.layers = std::move(*wrapped);
+    }
     co_await prewarmExportCaches(document);
     const WatermarkSettings watermark = watermarkSettingsOf(document.watermark);
     std::optional<QImage> logo;
@@ -73,10 +105,15 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
     {
         Canvas canvas(recorder, QRectF(0, 0, size.width(), size.height()));
         if (sx != 1 || sy != 1) canvas.scale(sx, sy);
+        // An adjustment over the whole document grades everything painted inside this layer.
+        const std::vector<LayerPtr> layers = withoutPreviewLayers(document.layers);
+        const bool documentLayer = hooks.hasDocumentScopeAdjustment && hooks.hasDocumentScopeAdjustment(layers);
+        if (documentLayer) canvas.saveLayer(rect, Paint{});
         if (pass.backdropFill) paintDocumentBackground(canvas, rect, *pass.backdropFill);
         canvas.clipRect(rect);
-        paintLayerSiblings(canvas, withoutPreviewLayers(document.layers), pass);
+        paintLayerSiblings(canvas, layers, pass);
         if (watermark.hasContent()) WatermarkRenderer::paint(canvas, canvasSize, watermark, logo ? &*logo : nullptr);
+        if (documentLayer) canvas.restore();
     }
     picture = recorder.endRecording();
     co_return picture.toImage(size.width(), size.height());
@@ -85,6 +122,7 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
 Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options) {
     // Refused before any warming starts.
     flattenedImageSize(document, options);
+    const PinScope pins(installedHooks());
     SettledRender once = [document, options]() { return flattenLayersOnce(document, options); };
     QImage image = co_await renderSettled(std::move(once));
     co_return image;

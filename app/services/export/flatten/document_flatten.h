@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vd {
 
@@ -22,6 +24,23 @@ struct FlattenOptions {
     // The light of layer effects set to use the global light; none: the document's.
     std::optional<GlobalLight> globalLight{};
 };
+
+// What the flatten asks of the subsystems that own masks, text wrap and adjustments; each is
+// installed by its owner and does nothing until then.
+struct FlattenHooks {
+    // Keeps decoded layer masks from being evicted while a flatten runs; answers the closing of the
+    // scope, which the flatten calls on every road.
+    std::function<std::function<void()>()> beginMaskPinScope;
+    // Computes the text-wrap contours the layers need and answers the layers with the wrap applied,
+    // or none when nothing changes.
+    std::function<Task<std::optional<std::vector<LayerPtr>>>(std::vector<LayerPtr> layers)> wrapText;
+    // True when the layers hold an adjustment that acts on the whole document: the layers are then
+    // painted inside one layer over the canvas, which the adjustment grades.
+    std::function<bool(const std::vector<LayerPtr>& layers)> hasDocumentScopeAdjustment;
+};
+
+// Replaces the hooks for the whole process (UI thread).
+void installFlattenHooks(FlattenHooks hooks);
 
 // The picture's size: round(targetSize), else round(canvas size x scale), halves away from zero.
 // Throws std::invalid_argument for a scale, size or canvas that is not finite and positive.

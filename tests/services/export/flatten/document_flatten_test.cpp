@@ -60,6 +60,7 @@ class FlattenTest : public ::testing::Test {
         installLayerSiblingsPainter({});
         installRenderSettledLoop({});
         installExportCacheWarmers({});
+        installFlattenHooks({});
     }
 
     RecordingPainter _painter;
@@ -240,6 +241,33 @@ TEST_F(FlattenTest, WarmsEveryLayerBeforePaintingAndBakesSmartObjectsInnermostFi
     _painter.ids.clear();
     EXPECT_THROW(test::settle(flattenLayers(document({4, 4}, {leaf("poison")}))), std::runtime_error);
     EXPECT_TRUE(_painter.ids.empty());
+}
+
+Task<std::optional<std::vector<LayerPtr>>> wrapAll(std::vector<LayerPtr> layers) {
+    std::vector<LayerPtr> wrapped;
+    for (const LayerPtr& layer : layers) wrapped.push_back(leaf(layer->id() + "+wrapped"));
+    co_return wrapped;
+}
+
+TEST_F(FlattenTest, TextWrapIsAppliedFirstAndTheMaskPinScopeClosesOnEveryRoad) {
+    int open = 0;
+    FlattenHooks hooks;
+    hooks.beginMaskPinScope = [&open] {
+        ++open;
+        return [&open] { --open; };
+    };
+    hooks.wrapText = [](std::vector<LayerPtr> layers) { return wrapAll(std::move(layers)); };
+    installFlattenHooks(hooks);
+    static_cast<void>(test::settle(flattenLayers(document({4, 4}, {leaf("a")}))));
+    EXPECT_EQ(_painter.ids, std::vector<std::string>{"a+wrapped"});
+    EXPECT_EQ(open, 0);
+
+    installLayerSiblingsPainter([&open](Canvas&, const std::vector<LayerPtr>&, const LayerPaintPass&) {
+        EXPECT_EQ(open, 1);  // pinned while painting
+        throw std::runtime_error("paint failed");
+    });
+    EXPECT_THROW(test::settle(flattenLayers(document({4, 4}, {leaf("a")}))), std::runtime_error);
+    EXPECT_EQ(open, 0);
 }
 
 }  // namespace
