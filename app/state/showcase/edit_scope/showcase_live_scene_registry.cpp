@@ -8,6 +8,7 @@
 #include "state/showcase/edit_scope/showcase_screen_build.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/studio/appicon_backdrop_resolution.h"
 #include "state/studio/appicon_studio_controller.h"
 
 #include <QCoro/QCoroFuture>
@@ -44,9 +45,10 @@ const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref)
         std::string name =
             QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
         if (name.empty()) name = localized("Your App").toStdString();
-        // Wallpaper pictures named by a look are not loaded here yet: the shipped picture stands in.
-        const std::optional<QImage> fallback = showcaseDefaultWallpaperFor(entry, look, false);
-        const ResolvedAppIconBackdrop wallpaper = showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, fallback);
+        const std::shared_ptr<AppIconBackdropImageSource> images = providers->read(appIconBackdropImagesProvider);
+        std::optional<QImage> picture = showcaseLookWallpaperPicture(images.get(), look);
+        if (!picture) picture = showcaseDefaultWallpaperFor(entry, look, false);
+        const ResolvedAppIconBackdrop wallpaper = showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, picture);
         co_return buildShowcaseScreen(entry, icon, name, look, wallpaper);
     });
 });

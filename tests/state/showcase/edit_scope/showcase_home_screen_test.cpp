@@ -11,7 +11,9 @@
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
 #include "state/documents/document/editor_document_notifier.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/studio/appicon_backdrop_resolution.h"
 #include "support/settle_task.h"
 
 #include <QDir>
@@ -145,6 +147,51 @@ TEST(ShowcaseHomeScreenTest, TheShippedWallpaperStandsInOnPhonesAndTheLaptopOnly
     EXPECT_FALSE(showcaseDefaultWallpaperFor(entryOf("phone_island"), look, true));
     look.wallpaperFill = FillStyle(SolidFill{0xFF112233u});
     EXPECT_FALSE(showcaseDefaultWallpaperFor(entryOf("phone_island"), look, false));
+}
+
+class FakePictures : public AppIconBackdropImageSource {
+  public:
+    std::optional<QImage> picture(const std::string& path) const override {
+        if (path != held) return std::nullopt;
+        QImage green(40, 40, QImage::Format_ARGB32_Premultiplied);
+        green.fill(Qt::green);
+        return green;
+    }
+    bool hasFailed(const std::string& path) const override { return path == failed; }
+    void requestLoad(const std::string& path) override { requested.push_back(path); }
+
+    std::string held = "/pictures/green.png";
+    std::string failed = "/pictures/broken.png";
+    std::vector<std::string> requested;
+};
+
+TEST(ShowcaseHomeScreenTest, TheBuilderShowsTheLooksPictureElseTheShippedOne) {
+    AssetsDir assets(sourceAssets());
+    auto pictures = std::make_shared<FakePictures>();
+    ProviderContainer providers{
+        {appIconBackdropImagesProvider.overrideWithValue(std::shared_ptr<AppIconBackdropImageSource>(pictures))}};
+    const ShowcaseScreenBuilder build = providers.read(showcaseScreenBuilderProvider);
+    QImage icon(8, 8, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    struct Case {
+        std::optional<std::string> picture;
+        bool green;
+    };
+    for (const Case& c : {Case{"/pictures/green.png", true}, Case{"/pictures/broken.png", false},
+                          Case{"/pictures/later.png", false}, Case{std::nullopt, false}}) {
+        ShowcaseScreenLook look;
+        look.decoyStyle = ShowcaseDecoyStyle::none;
+        look.wallpaperImage = c.picture;
+        const QImage screen = test::settle(build(entryOf("phone_island"), icon, look)).second;
+        // Between the grid and the dock only the wallpaper shows
+        const QRgb middle = screen.pixel(screen.width() / 2, screen.height() / 2);
+        // (the home screen lays a light scrim over it)
+        const bool green = qGreen(middle) > 200 && qRed(middle) < 40 && qBlue(middle) < 40;
+        EXPECT_EQ(green, c.green) << c.picture.value_or("none") << " " << std::hex << middle;
+        // Not the flat default gradient either: the shipped picture stood in.
+        if (!c.green) EXPECT_GT(qBlue(middle) + qRed(middle), 2 * 0x40) << c.picture.value_or("none");
+    }
+    EXPECT_EQ(pictures->requested, std::vector<std::string>{"/pictures/later.png"});
 }
 
 LayerPtr group(const std::string& name, bool visible) {
