@@ -189,7 +189,9 @@ TEST(ShowcaseHomeScreenTest, TheBuilderShowsTheLooksPictureElseTheShippedOne) {
         const bool green = qGreen(middle) > 200 && qRed(middle) < 40 && qBlue(middle) < 40;
         EXPECT_EQ(green, c.green) << c.picture.value_or("none") << " " << std::hex << middle;
         // Not the flat default gradient either: the shipped picture stood in.
-        if (!c.green) EXPECT_GT(qBlue(middle) + qRed(middle), 2 * 0x40) << c.picture.value_or("none");
+        if (!c.green) {
+            EXPECT_GT(qBlue(middle) + qRed(middle), 2 * 0x40) << c.picture.value_or("none");
+        }
     }
     EXPECT_EQ(pictures->requested, std::vector<std::string>{"/pictures/later.png"});
 }
