@@ -3,9 +3,12 @@
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
+#include "state/showcase/edit_scope/showcase_home_atlas.h"
+#include "state/showcase/edit_scope/showcase_icon_picture.h"
 #include "state/showcase/edit_scope/showcase_screen_build.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/studio/appicon_backdrop_resolution.h"
 #include "state/studio/appicon_studio_controller.h"
 
 #include <QCoro/QCoroFuture>
@@ -42,8 +45,10 @@ const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref)
         std::string name =
             QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
         if (name.empty()) name = localized("Your App").toStdString();
-        const ResolvedAppIconBackdrop wallpaper =
-            showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, std::nullopt);
+        const std::shared_ptr<AppIconBackdropImageSource> images = providers->read(appIconBackdropImagesProvider);
+        std::optional<QImage> picture = showcaseLookWallpaperPicture(images.get(), look);
+        if (!picture) picture = showcaseDefaultWallpaperFor(entry, look, false);
+        const ResolvedAppIconBackdrop wallpaper = showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, picture);
         co_return buildShowcaseScreen(entry, icon, name, look, wallpaper);
     });
 });
@@ -92,7 +97,7 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
         std::make_unique<ShowcaseSceneDriver>(providers.read(showcaseScreenBuilderProvider), *catalog, fetch,
                                               showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance());
     try {
-        const ShowcaseIconRender render = providers.read(showcaseIconRenderProvider);
+        const ShowcaseIconRender render = showcaseIconPictureRender(providers);
         QImage icon = co_await render(1024);
         driver->setIcon(icon);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "services/showcase/home_screen/appicon_home_screen_slots.h"
 #include "services/showcase/scene/showcase_stage.h"
 #include "services/studio_paint/appicon_home_screen_painter.h"
+#include "state/showcase/edit_scope/showcase_home_atlas.h"
 #include "state/showcase/edit_scope/showcase_screen_texture_size.h"
 
 #include <QPainter>
@@ -66,16 +67,21 @@ std::pair<QImage, QImage> buildShowcaseScreen(const ShowcaseCatalogEntry& entry,
                                               const std::string& appName, const ShowcaseScreenLook& look,
                                               const ResolvedAppIconBackdrop& wallpaper) {
     const AppIconDeviceScene scene = showcaseSceneOf(entry, look.iconPlacement);
-    // The app atlases are not shipped: the built-in neighbour apps of the style stand in, so the
-    // texture follows the width rule.
-    const QSize size = showcaseScreenTextureSize(entry.screen, scene.screenAspect, false);
+    const std::optional<QString> atlasPath = showcaseAtlasFor(entry, scene);
+    const bool colourful = look.decoyStyle == ShowcaseDecoyStyle::colourful;
+    const bool phoneAtlas = atlasPath && *atlasPath == QLatin1String(kShowcasePhoneAtlas);
+    // The atlas is decoded only where its tiles are painted; it goes with this call.
+    std::optional<QImage> atlas;
+    if (atlasPath && colourful && look.layer != ShowcaseScreenLayer::wallpaper) atlas = loadShowcaseAtlas(*atlasPath);
+    const QSize size = showcaseScreenTextureSize(entry.screen, scene.screenAspect, phoneAtlas && colourful);
+    const ShowcaseAtlasApps atlasApps = atlas ? showcaseAtlasAppsFor(entry, scene, *atlas) : ShowcaseAtlasApps{};
 
     AppIconHomeScreenPainter painter;
     painter.scene = scene;
     painter.icon = icon;
     painter.appName = appName;
-    painter.apps = std::make_shared<const HomeScreenAppSet>(
-        showcaseDecoyAppsWith(look.decoyStyle, scene, showcaseDecoyPicturesOf(look.decoyImages)));
+    painter.apps = std::make_shared<const HomeScreenAppSet>(showcaseDecoyAppsWith(
+        look.decoyStyle, scene, showcaseDecoyPicturesOf(look.decoyImages), atlasApps.dock, atlasApps.grid));
     painter.backdrop = wallpaper;
     painter.layer = layerOf(look.layer);
     // The slot the renderer draws the icon in as its own layer stays empty in the texture.

@@ -1,10 +1,25 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 
+#include "services/export/appicon/appicon_export_service.h"
+#include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/studio/appicon_studio_controller.h"
 
 #include <optional>
 
 namespace vd {
+namespace {
+
+// A free coroutine: what it needs lives in its frame, not in a lambda the caller may drop.
+Task<QImage> renderOpenDesign(ProviderContainer* providers, int sizePx) {
+    EditorDocumentState document = providers->read(editorDocumentProvider);
+    const AppIconVariant variant = providers->read(appIconStudioProvider).activeVariant;
+    const AppIconExportService service;
+    QImage icon = co_await service.renderComposite(std::move(document), sizePx, variant);
+    co_return icon;
+}
+
+}  // namespace
 
 const FutureProvider<ShowcaseAssetCatalog> showcaseReadyCatalogProvider([](Ref& ref) -> Task<ShowcaseAssetCatalog> {
     const std::optional<ShowcaseAssetCatalog> latest = ref.watch(showcaseLatestCatalogProvider);
@@ -12,8 +27,10 @@ const FutureProvider<ShowcaseAssetCatalog> showcaseReadyCatalogProvider([](Ref& 
     co_return ShowcaseAssetCatalog::bundled();
 });
 
-const Provider<ShowcaseIconRender> showcaseIconRenderProvider([](Ref&) {
-    return ShowcaseIconRender([](int) -> Task<QImage> { co_return QImage(); });
+const Provider<ShowcaseIconRender> showcaseIconRenderProvider([](Ref& ref) {
+    // The document and variant are read at each call, so the function stays valid across edits.
+    ProviderContainer* providers = &ref.container();
+    return ShowcaseIconRender([providers](int sizePx) { return renderOpenDesign(providers, sizePx); });
 });
 
 }  // namespace vd

@@ -15,8 +15,9 @@ namespace vd {
 // The latest loaded catalog, else the one that ships with the application.
 extern const FutureProvider<ShowcaseAssetCatalog> showcaseReadyCatalogProvider;
 
-// The current design of the open document in the studio's active variant, sizePx square; a null
-// image when there is nothing to render.
+// The open document's composite icon in the studio's active variant, sizePx wide (square for a
+// square design), on a transparent background; the design itself, never the Showcase's own icon
+// picture. A render failure is thrown.
 using ShowcaseIconRender = std::function<Task<QImage>(int sizePx)>;
 extern const Provider<ShowcaseIconRender> showcaseIconRenderProvider;
 

@@ -12,6 +12,7 @@
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
+#include "state/showcase/edit_scope/showcase_icon_picture.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -298,12 +299,16 @@ void ShowcaseViewport::renderIcon() {
     if (!_driver) return;
     const int generation = ++_iconGeneration;
     QPointer<ShowcaseViewport> self(this);
-    static_cast<void>(renderIconInto(self, _providers.read(showcaseIconRenderProvider), generation, &_iconGeneration,
-                                     _driver.get(), _alive, [self](const QImage& icon) {
-                                         if (!self || !self->_driver) return;
-                                         self->_driver->setIcon(icon);
-                                         self->presentCurrent();
-                                     }));
+    // The Showcase's own icon picture when it loads, else the open design; a missing picture is told once.
+    const ShowcaseIconRender render = showcaseIconPictureRender(_providers, [self](const std::string& path) {
+        if (self) showShowcaseMissingIconNotice(path, self->_warnedPaths);
+    });
+    static_cast<void>(
+        renderIconInto(self, render, generation, &_iconGeneration, _driver.get(), _alive, [self](const QImage& icon) {
+            if (!self || !self->_driver) return;
+            self->_driver->setIcon(icon);
+            self->presentCurrent();
+        }));
 }
 
 void ShowcaseViewport::retry() {

@@ -1,0 +1,131 @@
+#include "services/export/flatten/document_flatten.h"
+
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
+#include "framework/canvas/picture.h"
+#include "layers/document/layer_tree.h"
+#include "services/export/flatten/export_cache_warm.h"
+#include "services/export/flatten/layer_siblings_painter.h"
+#include "services/export/flatten/render_settle.h"
+#include "services/export/watermark/document_watermark_settings.h"
+#include "services/export/watermark/watermark_logo_cache.h"
+#include "services/export/watermark/watermark_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace vd {
+namespace {
+
+bool positiveFinite(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+// Whole pixels, halves away from zero; below one or beyond int is refused before any allocation.
+int pixelsOf(double value) {
+    const double rounded = std::round(value);
+    if (!(rounded >= 1) || rounded > 1'000'000) throw std::invalid_argument("Flatten size out of range");
+    return static_cast<int>(rounded);
+}
+
+FlattenHooks& installedHooks() {
+    static FlattenHooks hooks;
+    return hooks;
+}
+
+// Closes a mask pin scope when the flatten ends, however it ends.
+class PinScope {
+  public:
+    explicit PinScope(const FlattenHooks& hooks) {
+        if (hooks.beginMaskPinScope) _end = hooks.beginMaskPinScope();
+    }
+    ~PinScope() {
+        if (_end) _end();
+    }
+    PinScope(const PinScope&) = delete;
+    PinScope& operator=(const PinScope&) = delete;
+
+  private:
+    std::function<void()> _end;
+};
+
+Task<std::optional<QImage>> watermarkLogo(const WatermarkSettings& settings) {
+    if (!settings.logoAssetId) co_return std::nullopt;
+    const std::string id = *settings.logoAssetId;
+    std::optional<QImage> logo = co_await WatermarkLogoCache::instance().ensure(id);
+    co_return logo;
+}
+
+}  // namespace
+
+QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptions& options) {
+    const QSizeF canvas = document.canvasSize;
+    if (!positiveFinite(canvas.width()) || !positiveFinite(canvas.height()))
+        throw std::invalid_argument("Flatten needs a canvas with a positive size");
+    if (options.targetSize) {
+        if (!positiveFinite(options.targetSize->width()) || !positiveFinite(options.targetSize->height()))
+            throw std::invalid_argument("Flatten target size must be positive");
+        return QSize(pixelsOf(options.targetSize->width()), pixelsOf(options.targetSize->height()));
+    }
+    if (!positiveFinite(options.scale)) throw std::invalid_argument("Flatten scale must be positive");
+    return QSize(pixelsOf(canvas.width() * options.scale), pixelsOf(canvas.height() * options.scale));
+}
+
+void installFlattenHooks(FlattenHooks hooks) {
+    installedHooks() = std::move(hooks);
+}
+
+Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions options) {
+    const QSize size = flattenedImageSize(document, options);
+    const FlattenHooks hooks = installedHooks();
+    if (hooks.wrapText) {
+        std::vector<LayerPtr> layers = document.layers;
+        std::optional<std::vector<LayerPtr>> wrapped = co_await hooks.wrapText(std::move(layers));
+        if (wrapped) document.layers = std::move(*wrapped);
+    }
+    co_await prewarmExportCaches(document);
+    const WatermarkSettings watermark = watermarkSettingsOf(document.watermark);
+    std::optional<QImage> logo;
+    if (watermark.hasContent()) logo = co_await watermarkLogo(watermark);
+
+    const QSizeF canvasSize = document.canvasSize;
+    const double sx = options.targetSize ? options.targetSize->width() / canvasSize.width() : options.scale;
+    const double sy = options.targetSize ? options.targetSize->height() / canvasSize.height() : options.scale;
+    const QRectF rect(QPointF(0, 0), canvasSize);
+
+    LayerPaintPass pass;
+    pass.canvasSize = canvasSize;
+    pass.rasterScale = std::max(sx, sy);
+    pass.globalLight = options.globalLight ? *options.globalLight : document.globalLight;
+    if (!document.isBackgroundTransparent) pass.backdropFill = document.backgroundFill;
+
+    PictureRecorder recorder;
+    Picture picture;
+    {
+        Canvas canvas(recorder, QRectF(0, 0, size.width(), size.height()));
+        if (sx != 1 || sy != 1) canvas.scale(sx, sy);
+        // An adjustment over the whole document grades everything painted inside this layer.
+        const std::vector<LayerPtr> layers = withoutPreviewLayers(document.layers);
+        const bool documentLayer = hooks.hasDocumentScopeAdjustment && hooks.hasDocumentScopeAdjustment(layers);
+        if (documentLayer) canvas.saveLayer(rect, Paint{});
+        if (pass.backdropFill) paintDocumentBackground(canvas, rect, *pass.backdropFill);
+        canvas.clipRect(rect);
+        paintLayerSiblings(canvas, layers, pass);
+        if (watermark.hasContent()) WatermarkRenderer::paint(canvas, canvasSize, watermark, logo ? &*logo : nullptr);
+        if (documentLayer) canvas.restore();
+    }
+    picture = recorder.endRecording();
+    co_return picture.toImage(size.width(), size.height());
+}
+
+Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options) {
+    // Refused before any warming starts.
+    flattenedImageSize(document, options);
+    const PinScope pins(installedHooks());
+    SettledRender once = [document, options]() { return flattenLayersOnce(document, options); };
+    QImage image = co_await renderSettled(std::move(once));
+    co_return image;
+}
+
+}  // namespace vd

@@ -1,0 +1,57 @@
+// A design document flattened into one picture, complete in one pass: background, the layer tree
+// and the design watermark. The app-icon render of the Showcase and the editor's composite
+// caches use it.
+#pragma once
+
+#include "framework/async/task.h"
+#include "layers/base/global_light.h"
+#include "layers/document/editor_document_state.h"
+
+#include <QImage>
+#include <QSizeF>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vd {
+
+struct FlattenOptions {
+    // Ignored when a target size is given.
+    double scale = 1;
+    // The picture's size in pixels; each axis is scaled on its own to fill it.
+    std::optional<QSizeF> targetSize{};
+    // The light of layer effects set to use the global light; none: the document's.
+    std::optional<GlobalLight> globalLight{};
+};
+
+// What the flatten asks of the subsystems that own masks, text wrap and adjustments; each is
+// installed by its owner and does nothing until then.
+struct FlattenHooks {
+    // Keeps decoded layer masks from being evicted while a flatten runs; answers the closing of the
+    // scope, which the flatten calls on every road.
+    std::function<std::function<void()>()> beginMaskPinScope;
+    // Computes the text-wrap contours the layers need and answers the layers with the wrap applied,
+    // or none when nothing changes.
+    std::function<Task<std::optional<std::vector<LayerPtr>>>(std::vector<LayerPtr> layers)> wrapText;
+    // True when the layers hold an adjustment that acts on the whole document: the layers are then
+    // painted inside one layer over the canvas, which the adjustment grades.
+    std::function<bool(const std::vector<LayerPtr>& layers)> hasDocumentScopeAdjustment;
+};
+
+// Replaces the hooks for the whole process (UI thread).
+void installFlattenHooks(FlattenHooks hooks);
+
+// The picture's size: round(targetSize), else round(canvas size x scale), halves away from zero.
+// Throws std::invalid_argument for a scale, size or canvas that is not finite and positive.
+QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptions& options);
+
+// Warms the caches, then paints through the settle loop, so the passes repeat while effect inputs
+// that a pass asked for are still being computed. A premultiplied RGBA picture owned by the caller;
+// a warming or painting failure is thrown.
+Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options = {});
+
+// One warm and one painting pass, without the settle loop.
+Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions options = {});
+
+}  // namespace vd

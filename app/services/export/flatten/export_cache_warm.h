@@ -1,0 +1,47 @@
+// Warming before a flatten, so that the painting finds every decoded picture, texture, shader and
+// baked raster it needs and draws the document completely in one pass. The caches themselves
+// belong to their subsystems, which install the warmers here.
+#pragma once
+
+#include "framework/async/task.h"
+#include "layers/base/editor_layer.h"
+#include "layers/document/editor_document_state.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vd {
+
+class GroupLayer;
+
+// One layer of the tree with the groups above it, outermost first.
+struct WarmRecord {
+    std::vector<std::shared_ptr<const GroupLayer>> ancestors;
+    LayerPtr layer;
+};
+
+// Every layer in paint order, each followed by what it holds: a group's children with the group
+// added to the ancestors, a smart object's source content with the same ancestors. Throws
+// std::invalid_argument for a tree nested deeper than kMaxWarmDepth.
+inline constexpr int kMaxWarmDepth = 256;
+std::vector<WarmRecord> walkForWarm(const std::vector<LayerPtr>& layers,
+                                    const std::vector<std::shared_ptr<const GroupLayer>>& ancestors = {});
+
+struct ExportCacheWarmers {
+    // Warms what one layer needs; a failure that must fail the export is thrown, one that only
+    // leaves a cache cold is swallowed by the warmer.
+    std::function<Task<void>(WarmRecord record)> warmLayer;
+    // Bakes the smart objects of the tree, given innermost first; a source shared by several
+    // layers is baked once per call.
+    std::function<Task<void>(std::vector<WarmRecord> smartObjects)> bakeSmartObjects;
+};
+
+// Replaces the warmers for the whole process (UI thread).
+void installExportCacheWarmers(ExportCacheWarmers warmers);
+
+// Awaits the layer warmer for every layer of the tree, one after another so that later layers find
+// what earlier ones warmed, then the smart object bakes.
+Task<void> prewarmExportCaches(EditorDocumentState document);
+
+}  // namespace vd
