@@ -65,6 +65,16 @@ void ShowcaseInspectorEditRoad::end(const std::string& label) {
     commit(*final, label);
 }
 
+std::optional<ShowcaseTimeline> ShowcaseInspectorEditRoad::release() {
+    std::optional<ShowcaseTimeline> start = std::move(_gestureStart);
+    abandon();
+    return start;
+}
+
+QWidget* ShowcaseInspectorEditRoad::contextWidget() const {
+    return qobject_cast<QWidget*>(const_cast<QObject*>(_context.data()));
+}
+
 void ShowcaseInspectorEditRoad::abandon() {
     _gestureStart.reset();
     _cameraBase.reset();

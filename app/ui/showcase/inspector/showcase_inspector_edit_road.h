@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,11 @@ class ShowcaseInspectorEditRoad {
     // Drops a held gesture without writing: the Showcase was replaced from elsewhere (a tool, a
     // preset, another session) and that value wins.
     void abandon();
+    // Hands the gesture over to another ending (the video length question): drops it and
+    // returns its start.
+    std::optional<ShowcaseTimeline> release();
+    // The widget commits are located from, for dialogs asked on the road.
+    QWidget* contextWidget() const;
     bool gestureHeld() const { return _gestureStart.has_value(); }
     const std::optional<ShowcaseTimeline>& gestureStart() const { return _gestureStart; }
     // The value the running gesture last wrote live; an equal current Showcase is our own write.

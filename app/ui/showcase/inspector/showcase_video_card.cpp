@@ -3,6 +3,7 @@
 #include "services/showcase/timeline/showcase_aspect.h"
 #include "ui/showcase/inspector/showcase_inspector_cards.h"
 #include "ui/showcase/inspector/showcase_inspector_glyphs.h"
+#include "ui/showcase/video_length/showcase_length_edit.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/property/tessaryn_dropdown.h"
 
@@ -24,9 +25,7 @@ QString aspectText(ShowcaseAspect aspect) {
 }  // namespace
 
 ShowcaseTimeline showcaseWithDurationSeconds(const ShowcaseTimeline& showcase, double seconds) {
-    ShowcaseSettingsChange change;
-    change.durationMs = static_cast<int64_t>(std::round(seconds * 1000.0));
-    return showcaseWithSettings(showcase, showcase.settings.copyWith(change));
+    return showcaseWithLength(showcase, static_cast<int64_t>(std::round(seconds * 1000.0)));
 }
 
 ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build) {
@@ -46,6 +45,17 @@ ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build) {
     duration.decimals = 1;
     duration.unit = QStringLiteral("s");
     duration.objectName = QStringLiteral("showcase-video-duration");
+    {
+        const std::weak_ptr<ShowcaseInspectorEditRoad> weak = build.roadHandle();
+        duration.end = [weak] {
+            const auto road = weak.lock();
+            if (!road) return;
+            // Keys past a shorter end go only after the question; one step "Video length".
+            const std::optional<ShowcaseTimeline> final = road->current();
+            const std::optional<ShowcaseTimeline> start = road->release();
+            endShowcaseLengthEdit(road->contextWidget(), road->providers(), start, final);
+        };
+    }
     rows.push_back(build.scrub(duration));
 
     const auto road = build.roadHandle();
