@@ -4,6 +4,7 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/ui_prefs/showcase_panel_layout.h"
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
+#include "ui/showcase/inspector/showcase_fold_spring.h"
 #include "ui/showcase/inspector/showcase_inspector_cards.h"
 #include "ui/showcase/inspector/showcase_inspector_glyphs.h"
 #include "ui/showcase/inspector/showcase_podium_props_rows.h"
@@ -11,76 +12,56 @@
 #include "ui/widgets/property/tessaryn_dropdown.h"
 
 #include <QHBoxLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
 #include <memory>
 
 namespace vd {
 
-double showcaseFoldReleaseAngle(double angleDeg, double openAngleDeg, bool snap) {
-    return snap ? showcaseSnapFoldAngle(angleDeg, openAngleDeg) : angleDeg;
-}
-
 namespace {
 
-constexpr int kFoldSpringMs = 140;
-
-ShowcaseTimeline withFold(const ShowcaseInspectorEditRoad& road, const ShowcaseTimeline& showcase, double angle) {
-    return road.writeTrack(showcase, ShowcaseTrackId::fold, ShowcaseFoldKey{angle});
-}
-
-// The fold row: a drag writes the angle live; on release with snapping on, an angle near shut or
-// near fully open springs there over 140 ms and the one "Fold" step is recorded once it lands.
+// The fold row: the drag snaps near shut and near fully open, springing into and out of a snap
+// (see ShowcaseFoldSpring); the one "Fold" step is recorded when the spring has landed.
 QWidget* foldRow(const ShowcaseInspectorBuild& build) {
     ProviderContainer& providers = build.providers();
     const bool laptop = build.isLaptop();
     const double open = laptop ? build.device()->lidRig->maxAngle : 180.0;
-    const auto road = build.roadHandle();
+    const std::weak_ptr<ShowcaseInspectorEditRoad> weak = build.roadHandle();
+    ProviderContainer* container = &providers;
     auto* holder = new QWidget();
     holder->setObjectName(QStringLiteral("showcase-fold-row"));
-    const ShowcaseInspectorBuild::Gesture gesture = build.gesture(holder, "Fold");
-    auto* spring = new QVariantAnimation(holder);
-    spring->setDuration(kFoldSpringMs);
-    spring->setEasingCurve(QEasingCurve::OutCubic);
-    ProviderContainer* container = &providers;
 
+    auto active = std::make_shared<bool>(false);
     ScrubInputOptions options;
     options.label = localized("Fold");
     options.value = build.foldAngleAt(build.showcase(), static_cast<double>(build.t()));
     options.range = ScrubRange{0.0, open, 1.0};
     options.unit = QStringLiteral("°");
-    options.onChangeStart = [gesture, spring] {
-        spring->stop();
-        gesture.start();
-    };
-    options.onChanged = [gesture, road](double v) {
-        gesture.change([road, v](const ShowcaseTimeline& current) { return withFold(*road, current, v); });
-    };
-    options.onChangeEnd = [gesture, road, spring, container, open](double v) {
-        const double target = showcaseFoldReleaseAngle(v, open, container->read(showcaseFoldSnapProvider));
-        if (target == v) {
-            gesture.end();
-            return;
+    options.onChangeStart = [weak, active] {
+        if (const auto road = weak.lock()) {
+            *active = true;
+            road->foldSpring().start();
         }
-        QObject::disconnect(spring, nullptr, nullptr, nullptr);
-        spring->setStartValue(v);
-        spring->setEndValue(target);
-        QObject::connect(spring, &QVariantAnimation::valueChanged, spring, [gesture, road](const QVariant& value) {
-            const double angle = value.toDouble();
-            gesture.change([road, angle](const ShowcaseTimeline& current) { return withFold(*road, current, angle); });
-        });
-        QObject::connect(spring, &QVariantAnimation::finished, spring, [gesture, road, target] {
-            gesture.change(
-                [road, target](const ShowcaseTimeline& current) { return withFold(*road, current, target); });
-            gesture.end();
-        });
-        spring->start();
+    };
+    options.onChanged = [weak, container, open](double v) {
+        if (const auto road = weak.lock())
+            road->foldSpring().changed(v, open, container->read(showcaseFoldSnapProvider));
+    };
+    options.onChangeEnd = [weak, active](double) {
+        *active = false;
+        if (const auto road = weak.lock()) road->foldSpring().end();
     };
     PropertyRow* scrub =
         makePropertyScrub(providers, std::move(options), nullptr,
                           laptop ? std::nullopt : std::optional<QString>(localized("0 is closed, 180 open flat")));
     scrub->setObjectName(QStringLiteral("showcase-fold-angle"));
+    if (const auto road = weak.lock()) road->foldSpring().setShownIn(scrub->findChild<ScrubInput*>());
+    // Gone in the middle of a drag: the drag ends as if released.
+    QObject::connect(holder, &QObject::destroyed, [weak, active] {
+        if (!*active) return;
+        *active = false;
+        if (const auto road = weak.lock()) road->foldSpring().end();
+    });
 
     auto* snap =
         new PropertyToggleButton(providers, inspector_glyphs::frameCorners, providers.read(showcaseFoldSnapProvider),

@@ -10,9 +10,7 @@ ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build);
 // The settings' length set to `seconds` (rounded to whole ms, clamped to 1..30 s); keys past the
 // new end are dropped.
 ShowcaseTimeline showcaseWithDurationSeconds(const ShowcaseTimeline& showcase, double seconds);
-// The fold angle after a drag released at `angleDeg`: shut or fully open when within 15 degrees
-// of either and snapping is on; the drag's own value otherwise.
-double showcaseFoldReleaseAngle(double angleDeg, double openAngleDeg, bool snap);
+
 ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build);
 ShowcaseTabbedCard showcasePoseCard(const ShowcaseInspectorBuild& build);
 ShowcaseTabbedCard showcaseCameraCard(const ShowcaseInspectorBuild& build);

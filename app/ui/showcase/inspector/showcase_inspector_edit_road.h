@@ -14,10 +14,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace vd {
+
+class ShowcaseFoldSpring;
 
 class ShowcaseInspectorEditRoad {
   public:
@@ -71,6 +74,9 @@ class ShowcaseInspectorEditRoad {
     // Every commit label passes through the translation table.
     static std::string localizedLabel(const std::string& label);
 
+    // The fold row's spring, kept across rebuilds; made on first use.
+    ShowcaseFoldSpring& foldSpring();
+
   private:
     void commit(const ShowcaseTimeline& next, const std::string& label);
 
@@ -80,6 +86,7 @@ class ShowcaseInspectorEditRoad {
     std::optional<ShowcaseTimeline> _gestureStart;
     std::optional<ShowcasePendingCamera> _cameraBase;
     std::optional<ShowcaseTimeline> _lastLive;
+    std::unique_ptr<ShowcaseFoldSpring> _foldSpring;  // last: it goes first
 };
 
 }  // namespace vd

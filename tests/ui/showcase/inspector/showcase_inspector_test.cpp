@@ -113,19 +113,6 @@ TEST(ShowcaseInspectorTest, PodiumAndObjectsSwitchesShareOnePropsValue) {
     }
 }
 
-TEST(ShowcaseInspectorTest, FoldReleaseSnapsShutOrOpenOnlyNearEitherEnd) {
-    struct Case {
-        double angle, open;
-        bool snap;
-        double expected;
-    };
-    const Case cases[] = {
-        {121, 135, true, 135}, {119, 135, true, 119}, {12, 180, true, 0}, {3, 180, false, 3}, {170, 180, true, 180},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(showcaseFoldReleaseAngle(c.angle, c.open, c.snap), c.expected) << c.angle << " of " << c.open;
-}
-
 TEST(ShowcaseInspectorTest, TabsGroupCardsAndTappingCameraStoresThePreference) {
     QTemporaryDir dir;
     const QString ini = dir.filePath("prefs.ini");
