@@ -78,14 +78,6 @@ QWidget* foldRow(const ShowcaseInspectorBuild& build) {
     return holder;
 }
 
-QString finishLabel(const ShowcaseCatalogEntry& entry, const std::string& id) {
-    (void)entry;
-    static const std::map<std::string, const char*> names = {
-        {"copper", "Copper"}, {"graphite", "Graphite"}, {"navy", "Navy"}, {"sand", "Sand"}, {"silver", "Silver"}};
-    const auto at = names.find(id);
-    return at == names.end() ? QString::fromStdString(id) : localized(at->second);
-}
-
 }  // namespace
 
 ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
@@ -157,7 +149,7 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
             QStringList labels;
             int selected = 0;
             for (size_t i = 0; i < entry.finishes.size(); ++i) {
-                labels << finishLabel(entry, entry.finishes[i]);
+                labels << showcaseFinishLabel(entry.finishes[i], entry);
                 if (showcase.settings.finishId == entry.finishes[i]) selected = static_cast<int>(i);
             }
             rows.push_back(makePropertySegmented(

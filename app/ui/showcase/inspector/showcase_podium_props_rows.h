@@ -4,6 +4,7 @@
 #pragma once
 
 #include "services/showcase/catalog/showcase_asset_catalog.h"
+#include "services/showcase/scene/showcase_prop_layout.h"
 #include "services/showcase/timeline/showcase_props.h"
 #include "ui/showcase/inspector/showcase_inspector_build.h"
 
@@ -20,6 +21,17 @@ namespace vd {
 
 // The entry's label for the interface language, else its default label localised.
 QString showcaseEntryLabel(const ShowcaseCatalogEntry& entry);
+
+// A device finish: the catalog's label for the interface language, else its English one, else a
+// built-in name for the common ids, else the id.
+QString showcaseFinishLabel(const std::string& finishId, const ShowcaseCatalogEntry& entry);
+// A podium finish: the catalog's label for the interface language, else the id with "_" as
+// spaces and its first letter upper-cased.
+QString showcasePodiumFinishLabel(const ShowcaseCatalogEntry& entry, const std::string& finishId);
+// The colour the podium shows when no tint of its own is set.
+uint32_t showcasePodiumColour(const ShowcaseCatalogEntry& entry, const ShowcaseProps& props);
+// The props placed in a frame, not counting a podium standing first.
+int showcasePlacedProps(const std::vector<ShowcasePropInstance>& instances, const ShowcaseProps& props);
 
 // The podium props entries, by id in plain string order.
 std::vector<ShowcaseCatalogEntry> showcasePodiums(const ShowcaseAssetCatalog& catalog);
