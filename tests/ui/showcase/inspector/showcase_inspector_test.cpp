@@ -1,11 +1,16 @@
 #include "inspector_fixture.h"
 
 #include "framework/prefs/settings_preference_store.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "services/showcase/library/showcase_template.h"
 #include "ui/showcase/inspector/showcase_advanced_open.h"
 #include "ui/showcase/inspector/showcase_inspector_cards.h"
 #include "ui/showcase/inspector/showcase_inspector_tabs.h"
 #include "ui/showcase/inspector/showcase_podium_props_rows.h"
+#include "ui/widgets/property/tessaryn_dropdown.h"
 #include "ui/widgets/scrub_input.h"
+#include "ui/widgets/tessaryn_card.h"
+#include "ui/widgets/tessaryn_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,77 @@ TEST(ShowcaseInspectorTest, TabsGroupCardsAndTappingCameraStoresThePreference) {
     ASSERT_GE(lines.size(), 2) << python.readAllStandardError().toStdString();
     EXPECT_EQ(lines[0], "camera");
     EXPECT_EQ(lines[1], "keyLight");
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+// An Advanced card as the style tab frames it.
+ShowcaseInspectorCardSources styleWithIcon() {
+    ShowcaseInspectorCardSources sources;
+    sources.styleCards = [](ShowcaseInspectorBuild& build) {
+        return std::vector<ShowcaseTabbedCard>{
+            build.card("Icon", 0xE2CA, {new QWidget()}, ShowcaseInspectorCard::icon, ShowcaseTrackId::icon)};
+    };
+    return sources;
+}
+
+TEST(ShowcaseInspectorTest, AdvancedCardsStandUnderTheHeadingClosedUntilOpenedAndStayOpenAfterARestart) {
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    {
+        InspectorFixture f(ShowcaseTimeline{}, prefs);
+        f.inspector->setCardSources(styleWithIcon());
+        f.inspector->rebuildNow();
+        const std::vector<QWidget*>& style = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::style);
+        ASSERT_GE(style.size(), 2u);
+        EXPECT_EQ(style[style.size() - 2]->objectName(), "showcase-advanced-heading");
+        auto* icon = qobject_cast<TessarynCard*>(style.back());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(icon->isExpanded());
+        icon->toggle();
+        EXPECT_EQ(prefs->getStringList("tessaryn_showcase_advanced_open"), std::vector<std::string>{"icon"});
+    }
+    InspectorFixture again(ShowcaseTimeline{}, prefs);
+    again.inspector->setCardSources(styleWithIcon());
+    again.inspector->rebuildNow();
+    EXPECT_TRUE(qobject_cast<TessarynCard*>(again.inspector->tabs()->cardsOf(ShowcaseInspectorTab::style).back())
+                    ->isExpanded());
+    // No other tab has a heading of its own here.
+    for (ShowcaseInspectorTab tab : {ShowcaseInspectorTab::device, ShowcaseInspectorTab::camera})
+        for (QWidget* card : again.inspector->tabs()->cardsOf(tab))
+            EXPECT_NE(card->objectName(), "showcase-advanced-heading");
+}
+
+TEST(ShowcaseInspectorTest, SwitchingToOrFromTheLaptopRescalesOrbitDistancesAndClearsTheFinish) {
+    ShowcaseTimeline phone;
+    phone.settings.finishId = "silver";
+    ShowcaseOrbitKey near;
+    near.distanceM = 0.4;
+    phone = showcaseWithKeyframe(phone, ShowcaseTrackId::camera, {0, near, ShowcaseEasing::ease()});
+    InspectorFixture f(phone);
+    auto* model = f.inspector->findChild<TessarynDropdown*>("showcase-device-model");
+    ASSERT_NE(model, nullptr);
+    const auto choose = [&f](const char* id) {
+        QCoreApplication::processEvents();
+        auto* dropdown = f.inspector->findChild<TessarynDropdown*>("showcase-device-model");
+        for (const TessarynMenuEntry& entry : dropdown->menuEntries())
+            if (const auto* item = std::get_if<TessarynMenuItem>(&entry))
+                if (item->label == showcaseEntryLabel(*testCatalog()[id]) && item->onSelected) item->onSelected();
+    };
+    choose("phone_punch");
+    EXPECT_DOUBLE_EQ(f.showcase().orbit[0].value.distanceM, 0.4) << "phone to phone keeps the distance";
+    EXPECT_FALSE(f.showcase().settings.finishId);
+    choose("macbook_pro");
+    const ShowcaseAssetCatalog catalog = testCatalog();
+    const std::vector<ShowcaseCatalogEntry>& entries = catalog.entries();
+    const double ratio =
+        showcaseTemplateDeviceScale(entries, "macbook_pro") / showcaseTemplateDeviceScale(entries, "phone_punch");
+    EXPECT_NE(ratio, 1.0);
+    EXPECT_DOUBLE_EQ(f.showcase().orbit[0].value.distanceM, 0.4 * ratio);
+    EXPECT_EQ(f.lastLabel(), "Device");
 }
 
 }  // namespace
