@@ -74,7 +74,7 @@ ShowcaseInspector::ShowcaseInspector(ProviderContainer& providers, ShowcaseInspe
                          [](const ShowcaseWorkspaceState& w) {
                              return PlayheadValues{w.playheadMs, w.pendingCamera, w.pendingLens, w.pendingBlur};
                          }),
-                  [this](const PlayheadValues&) { scheduleRebuild(); });
+                  [this](const PlayheadValues&) { scheduleRebuild(RebuildScope::playhead); });
     watchProvider(*this, providers, showcasePolyHavenEnvsProvider,
                   [this](const AsyncValue<std::vector<ShowcasePolyHavenEnvRecord>>&) { scheduleRebuild(); });
     watchProvider(*this, providers, showcaseAdvancedOpenProvider,
@@ -113,16 +113,30 @@ void ShowcaseInspector::onTimeline() {
     scheduleRebuild();
 }
 
-void ShowcaseInspector::scheduleRebuild() {
+void ShowcaseInspector::scheduleRebuild(RebuildScope scope) {
+    if (scope == RebuildScope::everything) _playheadOnly = false;
     if (_pending) return;
     _pending = true;
     QTimer::singleShot(0, this, [this] {
         if (!_pending) return;
-        rebuildNow();
+        // During playback only the playhead moves: the shown tab is made anew and the others
+        // wait until they are shown or playback stops.
+        const bool shownOnly = _playheadOnly && _tabs && _providers.read(showcaseWorkspaceProvider).playing;
+        _playheadOnly = true;
+        rebuild(shownOnly ? std::optional<ShowcaseInspectorTab>(_tabs->shown()) : std::nullopt);
     });
 }
 
 void ShowcaseInspector::rebuildNow() {
+    _playheadOnly = true;
+    rebuild(std::nullopt);
+}
+
+void ShowcaseInspector::onTabShown(ShowcaseInspectorTab tab) {
+    if (_staleTabs.contains(tab)) scheduleRebuild();
+}
+
+void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
     _pending = false;
     if (_road->gestureHeld()) {
         // A rebuild would destroy the row being dragged; it runs when the gesture ends.
@@ -151,12 +165,13 @@ void ShowcaseInspector::rebuildNow() {
     ShowcaseInspectorBuild build(_providers, _road, *showcase, showcaseInspectorValuesAt(*showcase, workspace), device,
                                  environmentEntry(*catalog, showcase->settings.environmentId, records),
                                  _providers.read(tessarynPaletteProvider));
-    std::vector<ShowcaseTabbedCard> cards = makeCards(build);
+    std::vector<ShowcaseTabbedCard> cards = makeCards(build, only);
 
     // Group by tab in the order made, sorted by position, the Advanced heading before the first
     // Advanced card.
     std::map<ShowcaseInspectorTab, std::vector<QWidget*>> byTab;
     for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs) {
+        if (only && tab != *only) continue;
         std::vector<ShowcaseTabbedCard> ofTab;
         for (const ShowcaseTabbedCard& card : cards)
             if (card.tab == tab && card.widget) ofTab.push_back(card);
@@ -174,41 +189,77 @@ void ShowcaseInspector::rebuildNow() {
     }
     if (!_tabs) {
         _tabs = new ShowcaseInspectorTabs(_providers, this);
+        _tabs->onShown = [this](ShowcaseInspectorTab tab) { onTabShown(tab); };
         layout()->addWidget(_tabs);
     }
+    if (only) {
+        // The other tabs keep cards of an earlier playhead until they are shown.
+        for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs)
+            if (tab != *only) _staleTabs.insert(tab);
+        _staleTabs.erase(*only);
+        std::vector<ShowcaseTabbedCard> kept;
+        for (const ShowcaseTabbedCard& card : _built)
+            if (card.tab != *only) kept.push_back(card);
+        for (const ShowcaseTabbedCard& card : cards) kept.push_back(card);
+        _built = kept;
+        _tabs->setTabCards(*only, std::move(byTab[*only]), *showcase, workspace.playheadMs);
+        return;
+    }
+    _staleTabs.clear();
     _built = cards;
     _tabs->setCards(std::move(byTab), *showcase, workspace.playheadMs);
 }
 
-std::vector<ShowcaseTabbedCard> ShowcaseInspector::makeCards(ShowcaseInspectorBuild& build) {
+std::vector<ShowcaseTabbedCard> ShowcaseInspector::makeCards(ShowcaseInspectorBuild& build,
+                                                             std::optional<ShowcaseInspectorTab> only) {
     std::vector<ShowcaseTabbedCard> cards;
+    const auto wanted = [&only](ShowcaseInspectorTab tab) { return !only || *only == tab; };
     const auto placeholder = [&build](ShowcaseInspectorCard id, const QString& title) {
         return build.tabbed(id, makeShowcasePlaceholderCard(build, title));
     };
     const auto addAll = [&cards](std::vector<ShowcaseTabbedCard> more) {
         for (ShowcaseTabbedCard& card : more) cards.push_back(card);
     };
-    if (_sources.styleCards)
-        addAll(_sources.styleCards(build));
-    else
-        cards.push_back(placeholder(ShowcaseInspectorCard::backdrop, localized("Style")));
-    if (build.folds())
+    using T = ShowcaseInspectorTab;
+    if (wanted(T::style)) {
+        if (_sources.styleCards)
+            addAll(_sources.styleCards(build));
+        else
+            cards.push_back(placeholder(ShowcaseInspectorCard::backdrop, localized("Style")));
+        if (build.folds())
+            cards.push_back(
+                _sources.screenSourceCard
+                    ? build.tabbed(ShowcaseInspectorCard::outerScreen, _sources.screenSourceCard(build, true))
+                    : placeholder(ShowcaseInspectorCard::outerScreen, localized("Outer screen")));
         cards.push_back(_sources.screenSourceCard
-                            ? build.tabbed(ShowcaseInspectorCard::outerScreen, _sources.screenSourceCard(build, true))
-                            : placeholder(ShowcaseInspectorCard::outerScreen, localized("Outer screen")));
-    cards.push_back(_sources.screenSourceCard
-                        ? build.tabbed(ShowcaseInspectorCard::screen, _sources.screenSourceCard(build, false))
-                        : placeholder(ShowcaseInspectorCard::screen, localized("Screen")));
-    cards.push_back(showcaseVideoCard(build));
-    cards.push_back(showcaseDeviceCard(build));
-    cards.push_back(showcaseCameraCard(build));
-    cards.push_back(showcaseLensCard(build));
-    if (build.settings().blurMode == ShowcaseBlurMode::region) cards.push_back(showcaseBlurRegionCard(build));
-    cards.push_back(showcasePoseCard(build));
-    if (_sources.sceneCards)
-        addAll(_sources.sceneCards(build));
-    else
-        cards.push_back(placeholder(ShowcaseInspectorCard::environment, localized("Scene")));
+                            ? build.tabbed(ShowcaseInspectorCard::screen, _sources.screenSourceCard(build, false))
+                            : placeholder(ShowcaseInspectorCard::screen, localized("Screen")));
+    }
+    if (wanted(T::video)) cards.push_back(showcaseVideoCard(build));
+    if (wanted(T::device)) cards.push_back(showcaseDeviceCard(build));
+    if (wanted(T::camera)) {
+        cards.push_back(showcaseCameraCard(build));
+        cards.push_back(showcaseLensCard(build));
+        if (build.settings().blurMode == ShowcaseBlurMode::region) cards.push_back(showcaseBlurRegionCard(build));
+    }
+    if (wanted(T::device)) cards.push_back(showcasePoseCard(build));
+    if (wanted(T::scene)) {
+        if (_sources.sceneCards)
+            addAll(_sources.sceneCards(build));
+        else
+            cards.push_back(placeholder(ShowcaseInspectorCard::environment, localized("Scene")));
+    }
+    if (only) {
+        // A source may make a card for another tab; it is not shown this time.
+        std::vector<ShowcaseTabbedCard> kept;
+        for (const ShowcaseTabbedCard& card : cards) {
+            if (card.tab == *only)
+                kept.push_back(card);
+            else
+                delete card.widget;
+        }
+        cards = kept;
+    }
     return cards;
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace vd {
@@ -49,9 +51,14 @@ class ShowcaseInspector : public QWidget {
     const std::vector<ShowcaseTabbedCard>& cards() const { return _built; }
 
   private:
-    void scheduleRebuild();
+    // What changed: only the playhead and pending values, or anything else.
+    enum class RebuildScope { playhead, everything };
+    void scheduleRebuild(RebuildScope scope = RebuildScope::everything);
+    void rebuild(std::optional<ShowcaseInspectorTab> only);
     void onTimeline();
-    std::vector<ShowcaseTabbedCard> makeCards(ShowcaseInspectorBuild& build);
+    void onTabShown(ShowcaseInspectorTab tab);
+    // All cards, or only those of one tab.
+    std::vector<ShowcaseTabbedCard> makeCards(ShowcaseInspectorBuild& build, std::optional<ShowcaseInspectorTab> only);
 
     ProviderContainer& _providers;
     ShowcaseInspectorCardSources _sources;
@@ -60,6 +67,8 @@ class ShowcaseInspector : public QWidget {
     std::vector<ShowcaseTabbedCard> _built;
     bool _pending = false;
     bool _deferred = false;
+    bool _playheadOnly = true;
+    std::set<ShowcaseInspectorTab> _staleTabs;
 };
 
 }  // namespace vd

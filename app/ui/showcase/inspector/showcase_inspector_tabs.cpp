@@ -336,6 +336,7 @@ void ShowcaseInspectorTabs::show(ShowcaseInspectorTab stored) {
     _stack->setCurrentWidget(_scrolls[shown]);
     _bar->setSelected(shown, changed);
     setTimeline(_timeline, _t);
+    if (changed && onShown) onShown(shown);
 }
 
 QScrollArea* ShowcaseInspectorTabs::scrollOf(ShowcaseInspectorTab tab) const {
@@ -355,25 +356,34 @@ void ShowcaseInspectorTabs::setTimeline(const ShowcaseTimeline& timeline, int64_
     _bar->setKeyed([this](ShowcaseInspectorTab tab) { return showcaseTabKeyedAt(tab, _timeline, _t); });
 }
 
+void ShowcaseInspectorTabs::fill(ShowcaseInspectorTab tab, const std::vector<QWidget*>& cards) {
+    ShowcaseInspectorTabNotifier& tabs = _providers.notifier(showcaseInspectorTabProvider);
+    QScrollArea* scroll = _scrolls[tab];
+    const int offset = static_cast<int>(tabs.offsetOf(tab).value_or(scroll->verticalScrollBar()->value()));
+    auto* content = new QWidget();
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(10, 0, 10, 10);
+    list->setSpacing(10);
+    for (QWidget* card : cards) list->addWidget(card);
+    list->addStretch(1);
+    // The old list goes with its cards; the remembered offset is put back on the new one.
+    delete scroll->takeWidget();
+    scroll->setWidget(content);
+    content->adjustSize();
+    scroll->verticalScrollBar()->setValue(offset);
+}
+
 void ShowcaseInspectorTabs::setCards(std::map<ShowcaseInspectorTab, std::vector<QWidget*>> cards,
                                      const ShowcaseTimeline& timeline, int64_t tMs) {
-    ShowcaseInspectorTabNotifier& tabs = _providers.notifier(showcaseInspectorTabProvider);
-    for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs) {
-        QScrollArea* scroll = _scrolls[tab];
-        const int offset = static_cast<int>(tabs.offsetOf(tab).value_or(scroll->verticalScrollBar()->value()));
-        auto* content = new QWidget();
-        auto* list = new QVBoxLayout(content);
-        list->setContentsMargins(10, 0, 10, 10);
-        list->setSpacing(10);
-        for (QWidget* card : cards[tab]) list->addWidget(card);
-        list->addStretch(1);
-        // The old list goes with its cards; the remembered offset is put back on the new one.
-        delete scroll->takeWidget();
-        scroll->setWidget(content);
-        content->adjustSize();
-        scroll->verticalScrollBar()->setValue(offset);
-    }
+    for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs) fill(tab, cards[tab]);
     _cards = std::move(cards);
+    setTimeline(timeline, tMs);
+}
+
+void ShowcaseInspectorTabs::setTabCards(ShowcaseInspectorTab tab, std::vector<QWidget*> cards,
+                                        const ShowcaseTimeline& timeline, int64_t tMs) {
+    fill(tab, cards);
+    _cards[tab] = std::move(cards);
     setTimeline(timeline, tMs);
 }
 

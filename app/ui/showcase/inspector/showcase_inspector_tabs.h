@@ -89,6 +89,11 @@ class ShowcaseInspectorTabs : public QWidget {
     // Replaces every tab's cards (the old card widgets are deleted); scroll positions are kept.
     void setCards(std::map<ShowcaseInspectorTab, std::vector<QWidget*>> cards, const ShowcaseTimeline& timeline,
                   int64_t tMs);
+    // Replaces one tab's cards.
+    void setTabCards(ShowcaseInspectorTab tab, std::vector<QWidget*> cards, const ShowcaseTimeline& timeline,
+                     int64_t tMs);
+    // Called when a tab comes forward.
+    std::function<void(ShowcaseInspectorTab)> onShown;
     // Only the tab dots follow the playhead.
     void setTimeline(const ShowcaseTimeline& timeline, int64_t tMs);
     ShowcaseInspectorTab shown() const { return _shown; }
@@ -98,6 +103,7 @@ class ShowcaseInspectorTabs : public QWidget {
 
   private:
     void show(ShowcaseInspectorTab stored);
+    void fill(ShowcaseInspectorTab tab, const std::vector<QWidget*>& cards);
 
     ProviderContainer& _providers;
     ShowcaseInspectorTabBar* _bar;

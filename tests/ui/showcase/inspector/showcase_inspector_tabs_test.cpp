@@ -4,6 +4,7 @@
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "ui/showcase/inspector/showcase_advanced_open.h"
 #include "ui/showcase/inspector/showcase_inspector_tabs.h"
+#include "ui/widgets/scrub_input.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,35 @@ TEST(ShowcaseAdvancedOpenTest, LoadsKnownNamesAndStoresTheWholeListOnEachChange)
          {ShowcaseInspectorCard::rimLight, ShowcaseInspectorCard::keyLight, ShowcaseInspectorCard::icon})
         open.set(card, false);
     EXPECT_EQ(prefs->getStringList("tessaryn_showcase_advanced_open"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseInspectorTabsTest, DuringPlaybackOnlyTheShownTabFollowsThePlayheadAndOthersCatchUpWhenShown) {
+    ShowcaseTimeline turning;
+    ShowcasePoseKey turned;
+    turned.yawDeg = 90;
+    turning = showcaseWithKeyframe(turning, ShowcaseTrackId::device, {0, ShowcasePoseKey{}, ShowcaseEasing::ease()});
+    turning = showcaseWithKeyframe(turning, ShowcaseTrackId::device, {6000, turned, ShowcaseEasing::ease()});
+    InspectorFixture f(turning);
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    QWidget* deviceCard = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::device).front();
+    f.providers.notifier(showcaseWorkspaceProvider).play();
+    QTest::qWait(1);
+    QWidget* cameraCard = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::camera).front();
+    f.seek(3000);
+    QTest::qWait(1);
+    EXPECT_NE(f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::camera).front(), cameraCard);
+    EXPECT_EQ(f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::device).front(), deviceCard);
+
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::device);
+    QTest::qWait(1);
+    auto* yaw = f.inspector->findChild<QWidget*>("showcase-pose-yaw")->findChild<ScrubInput*>();
+    EXPECT_GT(yaw->displayValue(), 0) << "the pose at 3000 ms";
 }
 
 }  // namespace
