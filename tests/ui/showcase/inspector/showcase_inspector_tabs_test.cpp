@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace vd {
@@ -121,6 +123,34 @@ TEST(ShowcaseInspectorTabsTest, DuringPlaybackOnlyTheShownTabFollowsThePlayheadA
     QTest::qWait(1);
     auto* yaw = f.inspector->findChild<QWidget*>("showcase-pose-yaw")->findChild<ScrubInput*>();
     EXPECT_GT(yaw->displayValue(), 0) << "the pose at 3000 ms";
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseInspectorTabsTest, ATabKeepsItsScrollPositionThroughRebuildsAndTabSwitches) {
+    ShowcaseTimeline region;
+    region.settings.blurMode = ShowcaseBlurMode::region;
+    InspectorFixture f(region);
+    f.host.resize(ShowcaseInspector::kWidth, 300);
+    f.host.show();
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    QTest::qWait(1);
+    QScrollBar* bar = f.inspector->tabs()->scrollOf(ShowcaseInspectorTab::camera)->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    f.seek(1000);
+    QTest::qWait(1);
+    bar = f.inspector->tabs()->scrollOf(ShowcaseInspectorTab::camera)->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 200);
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::video);
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    QTest::qWait(1);
+    EXPECT_EQ(bar->value(), 200);
+    EXPECT_EQ(f.providers.notifier(showcaseInspectorTabProvider).offsetOf(ShowcaseInspectorTab::camera), 200.0);
 }
 
 }  // namespace
