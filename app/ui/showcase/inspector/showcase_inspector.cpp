@@ -88,6 +88,7 @@ ShowcaseInspector::~ShowcaseInspector() {
     // destroyed in the middle of a drag ends its gesture with one undo step.
     unwatchAll(*this);
     delete _tabs;
+    _road->settle();
     _tabs = nullptr;
     _road->abandon();
 }

@@ -23,6 +23,10 @@ ShowcaseInspectorEditRoad::ShowcaseInspectorEditRoad(ProviderContainer& provider
 
 ShowcaseInspectorEditRoad::~ShowcaseInspectorEditRoad() = default;
 
+void ShowcaseInspectorEditRoad::settle() {
+    if (_foldSpring) _foldSpring->land();
+}
+
 ShowcaseFoldSpring& ShowcaseInspectorEditRoad::foldSpring() {
     if (!_foldSpring) _foldSpring = std::make_unique<ShowcaseFoldSpring>(*this);
     return *_foldSpring;

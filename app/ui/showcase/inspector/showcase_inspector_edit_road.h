@@ -76,6 +76,8 @@ class ShowcaseInspectorEditRoad {
 
     // The fold row's spring, kept across rebuilds; made on first use.
     ShowcaseFoldSpring& foldSpring();
+    // Lands a running fold spring at once, recording a drag that waits for it.
+    void settle();
 
   private:
     void commit(const ShowcaseTimeline& next, const std::string& label);

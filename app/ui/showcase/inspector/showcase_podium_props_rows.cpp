@@ -190,7 +190,13 @@ QWidget* switchRow(const ShowcaseInspectorBuild& build, const QString& label, bo
                    const std::optional<QString>& tooltip = std::nullopt) {
     auto* toggle = new TessarynSwitch(build.providers(), value, std::move(onChanged));
     toggle->setObjectName(key);
-    return new PropertyRow(build.providers(), label, toggle, nullptr, tooltip);
+    // The switch stands at the right of the row.
+    auto* holder = new QWidget();
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addStretch(1);
+    line->addWidget(toggle);
+    return new PropertyRow(build.providers(), label, holder, nullptr, tooltip);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "core/theme/app_fonts.h"
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "support/test_paths.h"
+#include "ui/showcase/inspector/showcase_inspector_glyphs.h"
 #include "ui/showcase/inspector/showcase_inspector_tabs.h"
+#include "ui/showcase/inspector/showcase_podium_props_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,19 @@ TEST(ShowcaseInspectorRenderTest, EachTabRendersItsCards) {
         ShowcaseTimeline showcase;
         showcase.settings.deviceId = device;
         showcase.settings.blurMode = ShowcaseBlurMode::region;
+        showcase.settings.props = showcasePodiumSwitched(showcasePropsSwitched(std::nullopt, true, 7), true,
+                                                         showcasePodiums(testing::testCatalog()), 7);
         InspectorFixture f(showcase);
+        // The Objects and Podium cards as the Scene tab frames them.
+        ShowcaseInspectorCardSources sources;
+        sources.sceneCards = [](ShowcaseInspectorBuild& build) {
+            return std::vector<ShowcaseTabbedCard>{
+                build.card("Objects", inspector_glyphs::shapes, makeShowcasePropsRows(build),
+                           ShowcaseInspectorCard::props, std::nullopt, makeShowcasePropsSwitch(build)),
+                build.card("Podium", inspector_glyphs::cylinder, makeShowcasePodiumRows(build),
+                           ShowcaseInspectorCard::podium, std::nullopt, makeShowcasePodiumSwitch(build))};
+        };
+        f.inspector->setCardSources(sources);
         f.host.show();
         for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs) {
             f.providers.notifier(showcaseInspectorTabProvider).select(tab);

@@ -170,3 +170,18 @@ TEST(ShowcaseAnchorGlyphTest, MarkersSitOnTheTileTheyName) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseFoldRowTest, ClosingTheInspectorWhileTheSpringRunsStillRecordsTheLandedAngle) {
+    InspectorFixture f(on("phone_duo"));
+    type(find(f, "showcase-fold-angle"), "170");
+    EXPECT_EQ(f.steps(), 0u);
+    delete f.inspector;
+    ASSERT_EQ(f.steps(), 1u);
+    EXPECT_EQ(foldAngle(f), 180);
+}
+
+}  // namespace
+}  // namespace vd
