@@ -4,6 +4,7 @@
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "ui/showcase/inspector/showcase_key_diamond.h"
 #include "ui/showcase/inspector/showcase_source_tiles.h"
+#include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,41 @@ TEST(ShowcaseFoldRowTest, ClosingTheInspectorWhileTheSpringRunsStillRecordsTheLa
     delete f.inspector;
     ASSERT_EQ(f.steps(), 1u);
     EXPECT_EQ(foldAngle(f), 180);
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseCameraCardTest, SwitchingTheModeConvertsTheKeysInOneStepAndTheSameModeRecordsNothing) {
+    ShowcaseTimeline keyed;
+    ShowcaseOrbitKey side;
+    side.yawDeg = 40;
+    keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::camera, {0, ShowcaseOrbitKey{}, ShowcaseEasing::ease()});
+    keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::camera, {3000, side, ShowcaseEasing::easeIn()});
+    InspectorFixture f(keyed);
+    ASSERT_TRUE(f.providers.read(showcaseStageProvider)) << "the catalog gives the phone's stage";
+    auto* mode = find(f, "showcase-camera-mode")->findChild<TessarynSegmentedControl*>();
+    ASSERT_NE(mode, nullptr);
+    const auto tapSegment = [&f](int index) {
+        auto* control = find(f, "showcase-camera-mode")->findChild<TessarynSegmentedControl*>();
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center().toPoint());
+    };
+    tapSegment(0);
+    EXPECT_EQ(f.steps(), 0u);
+    tapSegment(1);
+    ASSERT_EQ(f.steps(), 1u);
+    EXPECT_EQ(f.lastLabel(), "Camera mode");
+    const ShowcaseTimeline free = f.showcase();
+    EXPECT_TRUE(free.orbit.empty());
+    ASSERT_EQ(free.free.size(), 2u);
+    EXPECT_EQ(free.free[1].tMs, 3000);
+    EXPECT_EQ(free.free[1].easing, ShowcaseEasing::easeIn());
+    // The Camera card now shows Roll and Focal only.
+    EXPECT_EQ(find(f, "showcase-camera-yaw"), nullptr);
+    EXPECT_NE(find(f, "showcase-camera-focal"), nullptr);
 }
 
 }  // namespace
