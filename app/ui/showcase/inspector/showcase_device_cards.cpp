@@ -12,6 +12,7 @@
 #include "ui/widgets/property/tessaryn_dropdown.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -121,18 +122,28 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
         const ShowcaseCatalogEntry& entry = *build.device();
         if (entry.hinge || entry.lidRig) rows.push_back(foldRow(build));
         if (entry.lidRig) {
-            ShowcaseScrubRow backlight;
+            auto* holder = new QWidget();
+            auto* line = new QVBoxLayout(holder);
+            line->setContentsMargins(0, 0, 0, 0);
+            const ShowcaseInspectorBuild::Gesture gesture = build.gesture(holder, "Keyboard Backlight");
+            PropertySliderOptions backlight;
             backlight.label = localized("Keyboard Backlight");
             backlight.value = showcase.settings.keyboardBacklight * 100.0;
-            backlight.write = [](const ShowcaseTimeline& current, double v) {
-                ShowcaseSettingsChange change;
-                change.keyboardBacklight = v / 100.0;
-                return showcaseWithSettings(current, current.settings.copyWith(change));
-            };
-            backlight.commitLabel = "Keyboard Backlight";
             backlight.max = 100;
             backlight.unit = QStringLiteral("%");
-            rows.push_back(build.scrub(backlight));
+            backlight.onChangeStart = [gesture](double) { gesture.start(); };
+            backlight.onChanged = [gesture](double v) {
+                gesture.change([v](const ShowcaseTimeline& current) {
+                    ShowcaseSettingsChange change;
+                    change.keyboardBacklight = v / 100.0;
+                    return showcaseWithSettings(current, current.settings.copyWith(change));
+                });
+            };
+            backlight.onChangeEnd = [gesture](double) { gesture.end(); };
+            PropertyRow* slider = makePropertySliderRow(providers, std::move(backlight));
+            slider->setObjectName(QStringLiteral("showcase-keyboard-backlight"));
+            line->addWidget(slider);
+            rows.push_back(holder);
         }
         if (entry.hinge) {
             PropertyRow* view = makePropertySegmented(
