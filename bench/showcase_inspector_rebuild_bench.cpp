@@ -1,0 +1,96 @@
+// The Showcase inspector makes its cards anew when the playhead moves, so during playback it
+// rebuilds once per displayed frame. Measures a full rebuild (every tab, a foldable in region
+// blur) and one playback step (only the shown Camera tab is made anew), and prints the step
+// against the full rebuild and against a 60 Hz frame.
+#include "core/config/preference_store_provider.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "framework/providers/provider_container.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/showcase/ui_prefs/showcase_ui_prefs.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/inspector/showcase_inspector.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace vd {
+namespace {
+
+struct Setup {
+    ProviderContainer providers{{preferenceStoreProvider.overrideWithValue(
+                                     std::shared_ptr<PreferenceStore>(std::make_shared<MemoryPreferenceStore>())),
+                                 showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(
+                                     ShowcaseAssetCatalog::bundledFrom(VD_BENCH_SHOWCASE_CATALOG)))}};
+    std::unique_ptr<ShowcaseInspector> inspector;
+
+    Setup() {
+        ShowcaseTimeline showcase;
+        showcase.settings.deviceId = "phone_duo";
+        showcase.settings.blurMode = ShowcaseBlurMode::region;
+        providers.notifier(appIconStudioProvider).setShowcase(showcase);
+        providers.notifier(showcaseWorkspaceProvider).open("s");
+        providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+        inspector = std::make_unique<ShowcaseInspector>(providers);
+        inspector->resize(ShowcaseInspector::kWidth, 900);
+    }
+};
+
+void fullRebuild(benchmark::State& state) {
+    Setup setup;
+    int64_t t = 0;
+    for (auto _ : state) {
+        setup.providers.notifier(showcaseWorkspaceProvider).advanceTo(t = (t + 17) % 6000);
+        setup.inspector->rebuildNow();
+    }
+}
+
+void playbackStep(benchmark::State& state) {
+    Setup setup;
+    setup.providers.notifier(showcaseWorkspaceProvider).play();
+    QCoreApplication::processEvents();
+    int64_t t = 0;
+    for (auto _ : state) {
+        setup.providers.notifier(showcaseWorkspaceProvider).advanceTo(t = (t + 17) % 6000);
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(fullRebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(playbackStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+}  // namespace vd
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    vd::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto full = reporter.times.find("fullRebuild/min_time:2.000/real_time");
+    const auto step = reporter.times.find("playbackStep/min_time:2.000/real_time");
+    if (full != reporter.times.end() && step != reporter.times.end()) {
+        std::printf("inspector playback step (Camera tab) vs full rebuild: %.2f ms vs %.2f ms, ratio %.2f\n",
+                    step->second, full->second, step->second / full->second);
+        std::printf("inspector playback step vs 60 Hz frame: %.2f ms vs 16.67 ms, ratio %.2f\n", step->second,
+                    step->second / (1000.0 / 60.0));
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "inspector_fixture.h"
+
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "state/showcase/ui_prefs/showcase_ui_prefs.h"
+#include "ui/showcase/inspector/showcase_advanced_open.h"
+#include "ui/showcase/inspector/showcase_inspector_tabs.h"
+#include "ui/widgets/scrub_input.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace vd {
+namespace {
+
+using testing::InspectorFixture;
+
+TEST(ShowcaseInspectorTabsTest, UnselectedTabsStayWithin24And40AndTheSelectedTakesTheRest) {
+    struct Case {
+        double width, front, selected, unselected;
+    };
+    const Case cases[] = {
+        {100, 80, -4, 24},   // too narrow: the selected tab gets less than its label needs
+        {200, 100, 96, 24},  //
+        {260, 100, 100, 38},
+        {400, 60, 232, 40},  // wide: the others stop at 40
+    };
+    for (const Case& c : cases) {
+        const ShowcaseTabWidths widths = showcaseTabWidths(c.width, c.front);
+        EXPECT_DOUBLE_EQ(widths.unselected, c.unselected) << c.width;
+        EXPECT_DOUBLE_EQ(widths.selected, c.selected) << c.width;
+    }
+}
+
+TEST(ShowcaseInspectorTabsTest, DotsMarkOtherTabsWithAKeyExactlyAtThePlayhead) {
+    ShowcaseTimeline keyed;
+    keyed =
+        showcaseWithKeyframe(keyed, ShowcaseTrackId::backdrop, {1000, ShowcaseBackdropKey{}, ShowcaseEasing::ease()});
+    keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::lens, {1000, ShowcaseLensKey{}, ShowcaseEasing::ease()});
+    for (const auto& [t, style, camera] : {std::tuple{1000, true, true}, std::tuple{1001, false, false}}) {
+        EXPECT_EQ(showcaseTabKeyedAt(ShowcaseInspectorTab::style, keyed, t), style);
+        EXPECT_EQ(showcaseTabKeyedAt(ShowcaseInspectorTab::camera, keyed, t), camera);
+        EXPECT_FALSE(showcaseTabKeyedAt(ShowcaseInspectorTab::scene, keyed, t));
+    }
+
+    InspectorFixture f(keyed);
+    f.host.show();
+    f.seek(1000);
+    QTest::qWait(1);
+    const auto dot = [&f](ShowcaseInspectorTab tab) {
+        auto* widget = f.inspector->findChild<QWidget*>(showcaseInspectorDotKey(tab));
+        return widget && widget->isVisible();
+    };
+    // Style is shown, so only Camera carries a dot.
+    EXPECT_FALSE(dot(ShowcaseInspectorTab::style));
+    EXPECT_TRUE(dot(ShowcaseInspectorTab::camera));
+    EXPECT_FALSE(dot(ShowcaseInspectorTab::scene));
+    f.seek(1001);
+    QTest::qWait(1);
+    EXPECT_FALSE(dot(ShowcaseInspectorTab::camera));
+}
+
+TEST(ShowcaseInspectorTabsTest, AStoredEightTabValueShowsItsSimpleTabAndFocusEditingBringsCamera) {
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    prefs->setString("tessaryn_showcase_inspector_tab", "light");
+    InspectorFixture f(ShowcaseTimeline{}, prefs);
+    ShowcaseInspectorTabs* tabs = f.inspector->tabs();
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::scene);
+    // Tapping the selected tab does nothing and writes nothing.
+    QTest::mouseClick(tabs->findChild<QWidget*>(showcaseInspectorTabKey(ShowcaseInspectorTab::scene)), Qt::LeftButton);
+    EXPECT_EQ(prefs->getString("tessaryn_showcase_inspector_tab"), "light");
+
+    QTest::mouseClick(tabs->findChild<QWidget*>(showcaseInspectorTabKey(ShowcaseInspectorTab::video)), Qt::LeftButton);
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::video);
+    f.providers.notifier(showcaseWorkspaceProvider).setFocusEditing(true);
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::camera);
+    f.providers.notifier(showcaseWorkspaceProvider).setFocusEditing(false);
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::camera);
+}
+
+TEST(ShowcaseAdvancedOpenTest, LoadsKnownNamesAndStoresTheWholeListOnEachChange) {
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    prefs->setStringList("tessaryn_showcase_advanced_open", {"rimLight", "nonsense", "keyLight"});
+    ProviderContainer providers({preferenceStoreProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(prefs))});
+    ShowcaseAdvancedOpen& open = providers.notifier(showcaseAdvancedOpenProvider);
+    EXPECT_EQ(providers.read(showcaseAdvancedOpenProvider),
+              (ShowcaseAdvancedOpenSet{ShowcaseInspectorCard::rimLight, ShowcaseInspectorCard::keyLight}));
+    open.set(ShowcaseInspectorCard::icon, true);
+    EXPECT_EQ(prefs->getStringList("tessaryn_showcase_advanced_open"),
+              (std::vector<std::string>{"rimLight", "keyLight", "icon"}));
+    for (ShowcaseInspectorCard card :
+         {ShowcaseInspectorCard::rimLight, ShowcaseInspectorCard::keyLight, ShowcaseInspectorCard::icon})
+        open.set(card, false);
+    EXPECT_EQ(prefs->getStringList("tessaryn_showcase_advanced_open"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseInspectorTabsTest, DuringPlaybackOnlyTheShownTabFollowsThePlayheadAndOthersCatchUpWhenShown) {
+    ShowcaseTimeline turning;
+    ShowcasePoseKey turned;
+    turned.yawDeg = 90;
+    turning = showcaseWithKeyframe(turning, ShowcaseTrackId::device, {0, ShowcasePoseKey{}, ShowcaseEasing::ease()});
+    turning = showcaseWithKeyframe(turning, ShowcaseTrackId::device, {6000, turned, ShowcaseEasing::ease()});
+    InspectorFixture f(turning);
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    QWidget* deviceCard = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::device).front();
+    f.providers.notifier(showcaseWorkspaceProvider).play();
+    QTest::qWait(1);
+    QWidget* cameraCard = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::camera).front();
+    f.seek(3000);
+    QTest::qWait(1);
+    EXPECT_NE(f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::camera).front(), cameraCard);
+    EXPECT_EQ(f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::device).front(), deviceCard);
+
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::device);
+    QTest::qWait(1);
+    auto* yaw = f.inspector->findChild<QWidget*>("showcase-pose-yaw")->findChild<ScrubInput*>();
+    EXPECT_GT(yaw->displayValue(), 0) << "the pose at 3000 ms";
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ShowcaseInspectorTabsTest, ATabKeepsItsScrollPositionThroughRebuildsAndTabSwitches) {
+    ShowcaseTimeline region;
+    region.settings.blurMode = ShowcaseBlurMode::region;
+    InspectorFixture f(region);
+    f.host.resize(ShowcaseInspector::kWidth, 300);
+    f.host.show();
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    QTest::qWait(1);
+    QScrollBar* bar = f.inspector->tabs()->scrollOf(ShowcaseInspectorTab::camera)->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    f.seek(1000);
+    QTest::qWait(1);
+    bar = f.inspector->tabs()->scrollOf(ShowcaseInspectorTab::camera)->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 200);
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::video);
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    QTest::qWait(1);
+    EXPECT_EQ(bar->value(), 200);
+    EXPECT_EQ(f.providers.notifier(showcaseInspectorTabProvider).offsetOf(ShowcaseInspectorTab::camera), 200.0);
+}
+
+}  // namespace
+}  // namespace vd
