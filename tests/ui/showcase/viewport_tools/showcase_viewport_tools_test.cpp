@@ -15,14 +15,59 @@
 
 #include <QApplication>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace vd {
 namespace {
+
+// A view that paints a picture into the frame the way the Showcase viewport does.
+class PaintedView : public QWidget {
+  public:
+    ShowcaseViewportTools* tools = nullptr;
+    QRectF frame;
+    QImage picture;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x2a, 0x2a, 0x2e));
+        if (!picture.isNull()) tools->paintFrame(painter, frame, picture);
+        tools->paintOverlays(painter);
+    }
+};
+
+// A checkerboard of 8 px squares: sharp edges everywhere, so blur shows as lost contrast.
+QImage checkerboard(QSize size) {
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, ((x / 8 + y / 8) % 2) ? QColor(240, 200, 60) : QColor(30, 60, 140));
+    return image;
+}
+
+// The largest colour difference between neighbouring pixels in a small square around `at`.
+int localContrast(const QImage& image, QPoint at) {
+    int most = 0;
+    for (int y = at.y() - 6; y < at.y() + 6; ++y)
+        for (int x = at.x() - 6; x < at.x() + 6; ++x)
+            most = std::max(most, std::abs(qRed(image.pixel(x, y)) - qRed(image.pixel(x + 1, y))));
+    return most;
+}
+
+// The brightest pixel within one pixel of `at`: strokes are antialiased across pixel edges.
+int brightestNear(const QImage& image, QPointF at) {
+    int most = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            most = std::max(most, QColor(image.pixel(at.toPoint() + QPoint(dx, dy))).lightness());
+    return most;
+}
 
 // A bare view with the tools on it, a Showcase with no keys, a history and an edit scope; the
 // device's stage is the default one, so no catalog or renderer is needed.
@@ -38,6 +83,8 @@ class ViewportToolsTest : public ::testing::Test {
         new ShowcaseEditScope(history, CommandContext{.appIconStudio = &edits}, &view);
         view.resize(400, 800);
         tools = new ShowcaseViewportTools(providers, view, [this] { return frame; });
+        view.tools = tools;
+        view.frame = frame;
         tools->setPick([this](QPointF) -> Task<std::optional<double>> { co_return pickedDistance; });
         view.show();
     }
@@ -84,7 +131,7 @@ class ViewportToolsTest : public ::testing::Test {
     AppIconStudioController& studio;
     AppIconStudioControllerEdits edits;
     HistoryManager history;
-    QWidget view;
+    PaintedView view;
     QRectF frame{24, 24, 352, 626};
     ShowcaseViewportTools* tools = nullptr;
     std::optional<double> pickedDistance;
@@ -329,6 +376,51 @@ TEST_F(RegionToolsTest, ACancelledDragRestoresTheRegionAndOffTheEditingNoPressIs
     drag(centre().toPoint(), centre().toPoint() + QPoint(50, 0));
     EXPECT_TRUE(showcase().blur.empty());
     EXPECT_EQ(showcase().orbit.size(), 1u);  // it orbited instead
+}
+
+// The blurred picture is sharp inside the region, blurred outside it; the overlays are drawn on top
+// only while focus editing is on. VD_SHOWCASE_SHOTS names a folder to keep the pictures in.
+TEST_F(RegionToolsTest, TheLivePictureIsBlurredOutsideTheRegionAndTheCircleIsDrawnOverIt) {
+    ShowcaseTimeline t = showcase();
+    t.blur = {{0, ShowcaseBlurKey{0.5, 0.45, 0.3, 0.4, 0.02}, {}}};
+    studio.setShowcase(t);
+    view.picture = checkerboard(frame.size().toSize());
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint middle = (frame.topLeft() + QPointF(0.5 * frame.width(), 0.45 * frame.height())).toPoint();
+    const QPoint corner = (frame.topLeft() + QPointF(20, 20)).toPoint();
+    EXPECT_GT(localContrast(shot, middle + QPoint(10, 10)), 150);
+    EXPECT_LT(localContrast(shot, corner), 40);
+    // The circle's outline passes straight above the centre in white.
+    const ShowcaseRegionOnFrame region = showcaseRegionOnFrame(frame, t.blur[0].value);
+    EXPECT_GT(brightestNear(shot, region.centre - QPointF(0, region.outer)), 200);
+
+    // Strength 0 shows the picture unblurred.
+    t.blur[0].value.rawStrength = 0;
+    studio.setShowcase(t);
+    workspace().setFocusEditing(false);
+    const QImage plain = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(localContrast(plain, corner), 150);
+
+    if (const char* folder = std::getenv("VD_SHOWCASE_SHOTS")) {
+        shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/region_overlay.png"));
+    }
+}
+
+TEST_F(FocusToolsTest, TheFocusMarkIsDrawnAtTheFocusPointWithItsRuler) {
+    view.picture = checkerboard(frame.size().toSize());
+    const auto g = geometry();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier,
+                      showcaseFocusRulerRect(g.point, g.ringRadius).center().toPoint());
+    move(showcaseFocusRulerRect(g.point, g.ringRadius).center().toPoint() + QPoint(18, 0), Qt::LeftButton);
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The white ring passes straight above the point; the ruler's centre tick is white.
+    EXPECT_GT(brightestNear(shot, g.point - QPointF(0, g.ringRadius)), 200);
+    const QRectF ruler = showcaseFocusRulerRect(g.point, g.ringRadius);
+    EXPECT_GT(brightestNear(shot, QPointF(ruler.center().x(), ruler.bottom() - 3)), 200);
+    if (const char* folder = std::getenv("VD_SHOWCASE_SHOTS")) {
+        shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/focus_overlay.png"));
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, ruler.center().toPoint() + QPoint(18, 0));
 }
 
 }  // namespace
