@@ -1,0 +1,31 @@
+// The cards of the inspector's Scene tab: Environment, Objects, Podium and Color, and under the
+// Advanced heading the Key light, Rim light and Fill light cards. The inspector takes
+// showcaseSceneCards as its source of Scene cards.
+#pragma once
+
+#include "ui/showcase/inspector/showcase_inspector_build.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace vd {
+
+std::vector<ShowcaseTabbedCard> showcaseSceneCards(ShowcaseInspectorBuild& build);
+
+// The rows and the header switch of a card whose rows another module builds (objects, podium).
+struct ShowcaseSceneRowSource {
+    std::function<std::vector<QWidget*>(ShowcaseInspectorBuild&)> rows;
+    std::function<QWidget*(ShowcaseInspectorBuild&)> headerSwitch;
+};
+// Where the Objects and Podium cards take their rows from; empty sources give empty cards.
+void setShowcaseSceneRowSources(ShowcaseSceneRowSource props, ShowcaseSceneRowSource podium);
+
+// One card each, for the cards' own tests and for callers that place them singly.
+ShowcaseTabbedCard showcaseEnvironmentCard(ShowcaseInspectorBuild& build);
+ShowcaseTabbedCard showcaseKeyLightCard(ShowcaseInspectorBuild& build);
+ShowcaseTabbedCard showcaseSpotLightCard(ShowcaseInspectorBuild& build, bool rim);
+ShowcaseTabbedCard showcaseColorCard(ShowcaseInspectorBuild& build);
+
+}  // namespace vd
