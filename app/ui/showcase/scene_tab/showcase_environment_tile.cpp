@@ -56,9 +56,13 @@ ShowcaseEnvironmentTile::ShowcaseEnvironmentTile(ProviderContainer& providers, Q
 void ShowcaseEnvironmentTile::setBusy(bool busy) {
     _busy = busy;
     _spinner->setVisible(busy);
-    if (busy) _spinner->move(width() - 6 - 14 - 4, (height() - 14) / 2);
     setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     update();
+}
+
+void ShowcaseEnvironmentTile::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _spinner->move(width() - 6 - 14 - 4, (height() - 14) / 2);
 }
 
 void ShowcaseEnvironmentTile::mouseReleaseEvent(QMouseEvent* event) {

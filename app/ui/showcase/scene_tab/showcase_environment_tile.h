@@ -44,6 +44,7 @@ class ShowcaseEnvironmentTile : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void setBusy(bool busy);

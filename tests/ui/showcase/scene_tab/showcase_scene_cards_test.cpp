@@ -9,7 +9,10 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "state/showcase/ui_prefs/showcase_ui_prefs.h"
+#include "ui/showcase/inspector/showcase_advanced_open.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
+#include "ui/showcase/scene_tab/showcase_environment_tile.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
 
@@ -19,6 +22,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace vd {
 namespace {
@@ -160,6 +165,32 @@ TEST_F(SceneCardsTest, AGradeAppearsWithExposureAndGoesWhenAllIsNeutralAgain) {
     const nlohmann::json neutral = nlohmann::json::parse(studio.state().showcase->toJson().dump());
     EXPECT_FALSE(neutral["settings"].contains("grade"));
     EXPECT_EQ(steps(), 2u);
+}
+
+// The tile names the Showcase's environment and turns busy, untappable, while one is prepared.
+// VD_SHOWCASE_SHOTS names a folder to keep a picture of the whole tab in.
+TEST_F(SceneCardsTest, TheSceneTabShowsItsEnvironmentAndLights) {
+    providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::scene);
+    for (const ShowcaseInspectorCard card :
+         {ShowcaseInspectorCard::keyLight, ShowcaseInspectorCard::rimLight, ShowcaseInspectorCard::fillLight})
+        providers.notifier(showcaseAdvancedOpenProvider).set(card, true);
+    chooseSource(1);
+    toggle(QStringLiteral("showcase-rim-switch"));
+    auto* tile = find<ShowcaseEnvironmentTile>(QStringLiteral("showcase-environment-browse"));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->name(), QStringLiteral("Daylight"));
+    EXPECT_FALSE(tile->busy());
+    providers.notifier(showcaseEnvironmentPreparingProvider).set(true);
+    EXPECT_TRUE(tile->busy());
+    EXPECT_EQ(tile->cursor().shape(), Qt::ArrowCursor);
+
+    if (const char* folder = std::getenv("VD_SHOWCASE_SHOTS")) {
+        host.resize(ShowcaseInspector::kWidth, 2300);
+        host.show();
+        QTest::qWait(400);
+        host.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scene_tab.png"));
+    }
+    providers.notifier(showcaseEnvironmentPreparingProvider).set(false);
 }
 
 }  // namespace
