@@ -1,5 +1,6 @@
-// The region blur over the live picture, made the way the export makes it, so the viewport shows
-// the blurred frame while the user edits the region.
+// The region blur over the live picture, with the export's parameters and mask, so the viewport
+// shows the blurred frame while the user edits the region. A strong blur is made from a shrunk
+// copy, which looks the same and fits in the time of a live frame.
 #pragma once
 
 #include "services/showcase/timeline/showcase_blur_key.h"
