@@ -4,6 +4,7 @@
 #include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/analytics/analytics_service.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/state/showcase_export_preferences.h"
 #include "services/showcase/camera/showcase_focus.h"
@@ -11,6 +12,7 @@
 #include "services/showcase/camera/showcase_view_gestures.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
+#include "state/services/analytics_providers.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
@@ -31,6 +33,7 @@
 #include <QWidget>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -150,6 +153,8 @@ void ShowcaseViewportTools::keyPendingCamera() {
         },
         localized("Set camera keyframe"));
     _providers.notifier(showcaseWorkspaceProvider).clearPendingCamera();
+    if (std::shared_ptr<AnalyticsService> analytics = analyticsOrNullFrom(_providers))
+        static_cast<void>(analytics->trackFeatureUsed("showcase_keyframe", std::string("viewport")));
 }
 
 void ShowcaseViewportTools::commit(const std::function<ShowcaseTimeline(const ShowcaseTimeline&)>& update,

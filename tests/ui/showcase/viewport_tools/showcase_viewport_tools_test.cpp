@@ -9,6 +9,7 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/viewport_tools/showcase_focus_commits.h"
 #include "ui/showcase/viewport_tools/showcase_focus_geometry.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +327,18 @@ TEST_F(FocusToolsTest, ThePrimaryButtonOnTheMarkNeverMovesTheCameraButTheSeconda
     drag(g.point.toPoint(), g.point.toPoint() + QPoint(30, 0), Qt::RightButton);
     ASSERT_EQ(showcase().orbit.size(), 1u);
     EXPECT_LT(orbitKey().panX, 0);
+}
+
+TEST_F(FocusToolsTest, ArrowNudgesStepTheOffsetByAMillimetreOrATenth) {
+    nudgeShowcaseFocus(providers, &view, true, false);
+    EXPECT_EQ(lastLabel(), "Focus");
+    EXPECT_NEAR(lens().focusOffsetM, 0.001, 1e-12);
+    nudgeShowcaseFocus(providers, &view, true, true);
+    EXPECT_NEAR(lens().focusOffsetM, 0.0011, 1e-12);
+    nudgeShowcaseFocus(providers, &view, false, false);
+    nudgeShowcaseFocus(providers, &view, false, false);
+    EXPECT_NEAR(lens().focusOffsetM, -0.001, 1e-12);
+    EXPECT_EQ(steps(), 4u);
 }
 
 class RegionToolsTest : public ViewportToolsTest {
