@@ -99,6 +99,7 @@ std::optional<QString> thumbnailFor(ProviderContainer& providers, const std::opt
 
 Task<void> useEnvironment(ProviderContainer* providers, std::weak_ptr<ShowcaseInspectorEditRoad> road,
                           PolyHavenAsset asset) {
+    // The caller's references may be gone at the first suspension: everything used later is owned.
     providers->notifier(showcaseEnvironmentPreparingProvider).set(true);
     const std::string environmentId = showcasePolyHavenEnvId(asset.id);
     const std::shared_ptr<ShowcasePolyHavenEnvStore> store = providers->read(showcasePolyHavenEnvStoreProvider);
@@ -150,6 +151,11 @@ QWidget* environmentTile(ShowcaseInspectorBuild& build) {
 }
 
 }  // namespace
+
+Task<void> showcaseUseEnvironment(ProviderContainer& providers, std::weak_ptr<ShowcaseInspectorEditRoad> road,
+                                  PolyHavenAsset asset) {
+    return useEnvironment(&providers, std::move(road), std::move(asset));
+}
 
 void setShowcaseSceneRowSources(ShowcaseSceneRowSource props, ShowcaseSceneRowSource podium) {
     propsSource() = std::move(props);

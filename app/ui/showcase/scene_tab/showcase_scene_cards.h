@@ -3,9 +3,12 @@
 // showcaseSceneCards as its source of Scene cards.
 #pragma once
 
+#include "framework/async/task.h"
+#include "services/polyhaven/model/polyhaven_asset.h"
 #include "ui/showcase/inspector/showcase_inspector_build.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -21,6 +24,12 @@ struct ShowcaseSceneRowSource {
 };
 // Where the Objects and Podium cards take their rows from; empty sources give empty cards.
 void setShowcaseSceneRowSources(ShowcaseSceneRowSource props, ShowcaseSceneRowSource podium);
+
+// Prepares an environment picked in the online library and, once it is ready, makes it the
+// Showcase's environment in one step; a failure leaves the Showcase as it is and says so. Nothing
+// is written when the road (the inspector) has gone meanwhile.
+Task<void> showcaseUseEnvironment(ProviderContainer& providers, std::weak_ptr<ShowcaseInspectorEditRoad> road,
+                                  PolyHavenAsset asset);
 
 // One card each, for the cards' own tests and for callers that place them singly.
 ShowcaseTabbedCard showcaseEnvironmentCard(ShowcaseInspectorBuild& build);
