@@ -2,6 +2,8 @@
 
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_design_tokens.h"
+#include "framework/canvas/to_qcolor.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
@@ -56,7 +58,13 @@ ShowcaseInspector::ShowcaseInspector(ProviderContainer& providers, ShowcaseInspe
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
 
-    watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette&) { scheduleRebuild(); });
+    setAutoFillBackground(true);
+    watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        QPalette colours = this->palette();
+        colours.setColor(QPalette::Window, toQColor(TessarynDesignTokens::panelBackgroundOf(palette)));
+        setPalette(colours);
+        scheduleRebuild();
+    });
     watchProvider(*this, providers, showcaseTimelineProvider,
                   [this](const std::optional<ShowcaseTimeline>&) { onTimeline(); });
     watchProvider(*this, providers, showcaseLatestCatalogProvider,

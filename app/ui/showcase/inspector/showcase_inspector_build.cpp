@@ -48,13 +48,21 @@ struct GestureState {
     std::weak_ptr<ShowcaseInspectorEditRoad> road;
     std::string label;
     bool active = false;
+    std::function<void()> end{};
+
+    void finish() {
+        active = false;
+        if (end) {
+            end();
+            return;
+        }
+        if (const auto held = road.lock()) held->end(label);
+    }
 };
 
 void endOnDestroy(QWidget* control, const std::shared_ptr<GestureState>& state) {
     QObject::connect(control, &QObject::destroyed, [state] {
-        if (!state->active) return;
-        state->active = false;
-        if (const auto road = state->road.lock()) road->end(state->label);
+        if (state->active) state->finish();
     });
 }
 
@@ -77,15 +85,12 @@ ShowcaseInspectorBuild::Gesture ShowcaseInspectorBuild::gesture(QWidget* control
         if (const std::optional<ShowcaseTimeline> current = road->current())
             road->change(write(*current), state->label);
     };
-    g.end = [state] {
-        state->active = false;
-        if (const auto road = state->road.lock()) road->end(state->label);
-    };
+    g.end = [state] { state->finish(); };
     return g;
 }
 
 PropertyRow* ShowcaseInspectorBuild::scrub(const ShowcaseScrubRow& row) const {
-    auto state = std::make_shared<GestureState>(GestureState{_road, row.commitLabel, false});
+    auto state = std::make_shared<GestureState>(GestureState{_road, row.commitLabel, false, row.end});
     ScrubInputOptions options;
     options.label = row.label;
     options.value = row.value;
@@ -104,10 +109,7 @@ PropertyRow* ShowcaseInspectorBuild::scrub(const ShowcaseScrubRow& row) const {
         if (const std::optional<ShowcaseTimeline> current = road->current())
             road->change(write(*current, v), state->label);
     };
-    options.onChangeEnd = [state](double) {
-        state->active = false;
-        if (const auto road = state->road.lock()) road->end(state->label);
-    };
+    options.onChangeEnd = [state](double) { state->finish(); };
     PropertyRow* made = makePropertyScrub(_providers, std::move(options), nullptr, row.tooltip);
     if (row.objectName) made->setObjectName(*row.objectName);
     endOnDestroy(made, state);

@@ -55,6 +55,9 @@ struct ShowcaseScrubRow {
     QString unit{};
     std::optional<QString> tooltip{};
     std::optional<QString> objectName{};
+    // Replaces the road's end (one step `commitLabel`) at release and when the row is destroyed
+    // mid-drag.
+    std::function<void()> end{};
 };
 
 class ShowcaseInspectorBuild {

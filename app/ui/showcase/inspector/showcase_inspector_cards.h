@@ -7,6 +7,10 @@
 namespace vd {
 
 ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build);
+// The settings' length set to `seconds` (rounded to whole ms, clamped to 1..30 s); keys past the
+// new end are dropped.
+ShowcaseTimeline showcaseWithDurationSeconds(const ShowcaseTimeline& showcase, double seconds);
+
 ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build);
 ShowcaseTabbedCard showcasePoseCard(const ShowcaseInspectorBuild& build);
 ShowcaseTabbedCard showcaseCameraCard(const ShowcaseInspectorBuild& build);

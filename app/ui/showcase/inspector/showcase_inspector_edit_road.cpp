@@ -8,6 +8,8 @@
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/inspector/showcase_fold_spring.h"
+#include "ui/widgets/scrub_input.h"
 
 #include <QTimer>
 
@@ -20,6 +22,11 @@ ShowcaseInspectorEditRoad::ShowcaseInspectorEditRoad(ProviderContainer& provider
     : _providers(providers), _context(context) {}
 
 ShowcaseInspectorEditRoad::~ShowcaseInspectorEditRoad() = default;
+
+ShowcaseFoldSpring& ShowcaseInspectorEditRoad::foldSpring() {
+    if (!_foldSpring) _foldSpring = std::make_unique<ShowcaseFoldSpring>(*this);
+    return *_foldSpring;
+}
 
 std::string ShowcaseInspectorEditRoad::localizedLabel(const std::string& label) {
     return localized(QString::fromStdString(label)).toStdString();
@@ -63,6 +70,16 @@ void ShowcaseInspectorEditRoad::end(const std::string& label) {
     // Put the start back unrecorded so the one step runs from start to final.
     _providers.notifier(appIconStudioProvider).setShowcase(*start);
     commit(*final, label);
+}
+
+std::optional<ShowcaseTimeline> ShowcaseInspectorEditRoad::release() {
+    std::optional<ShowcaseTimeline> start = std::move(_gestureStart);
+    abandon();
+    return start;
+}
+
+QWidget* ShowcaseInspectorEditRoad::contextWidget() const {
+    return qobject_cast<QWidget*>(const_cast<QObject*>(_context.data()));
 }
 
 void ShowcaseInspectorEditRoad::abandon() {

@@ -10,13 +10,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace vd {
+
+class ShowcaseFoldSpring;
 
 class ShowcaseInspectorEditRoad {
   public:
@@ -43,6 +47,11 @@ class ShowcaseInspectorEditRoad {
     // Drops a held gesture without writing: the Showcase was replaced from elsewhere (a tool, a
     // preset, another session) and that value wins.
     void abandon();
+    // Hands the gesture over to another ending (the video length question): drops it and
+    // returns its start.
+    std::optional<ShowcaseTimeline> release();
+    // The widget commits are located from, for dialogs asked on the road.
+    QWidget* contextWidget() const;
     bool gestureHeld() const { return _gestureStart.has_value(); }
     const std::optional<ShowcaseTimeline>& gestureStart() const { return _gestureStart; }
     // The value the running gesture last wrote live; an equal current Showcase is our own write.
@@ -65,6 +74,9 @@ class ShowcaseInspectorEditRoad {
     // Every commit label passes through the translation table.
     static std::string localizedLabel(const std::string& label);
 
+    // The fold row's spring, kept across rebuilds; made on first use.
+    ShowcaseFoldSpring& foldSpring();
+
   private:
     void commit(const ShowcaseTimeline& next, const std::string& label);
 
@@ -74,6 +86,7 @@ class ShowcaseInspectorEditRoad {
     std::optional<ShowcaseTimeline> _gestureStart;
     std::optional<ShowcasePendingCamera> _cameraBase;
     std::optional<ShowcaseTimeline> _lastLive;
+    std::unique_ptr<ShowcaseFoldSpring> _foldSpring;  // last: it goes first
 };
 
 }  // namespace vd

@@ -21,5 +21,6 @@ inline constexpr char32_t image = 0xE2CA;
 inline constexpr char32_t shapes = 0xEC5E;
 inline constexpr char32_t cylinder = 0xE8FC;
 inline constexpr char32_t frameCorners = 0xE626;
+inline constexpr char32_t shuffle = 0xE422;
 
 }  // namespace vd::inspector_glyphs

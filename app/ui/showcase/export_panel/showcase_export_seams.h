@@ -1,0 +1,42 @@
+// What a Showcase export may have replaced: the two save pickers and the exporter made over the
+// live scene driver. Hosts and tests override `showcaseExportSeamsProvider`.
+#pragma once
+
+#include "framework/async/task.h"
+#include "framework/providers/providers.h"
+#include "services/export/showcase/showcase_exporter.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vd {
+
+class BinaryMessenger;
+class PreferenceStore;
+class ShowcaseSceneDriver;
+
+using ShowcasePathPicker = std::function<Task<std::optional<std::string>>(std::string name)>;
+
+struct ShowcaseExportSeams {
+    // The base name; gives the chosen .mp4 path or none when the dialog was cancelled.
+    ShowcasePathPicker pickVideoPath;
+    // The file name without extension; gives the chosen .png path or none.
+    ShowcasePathPicker pickFramePath;
+    // The exporter that renders through the driver; it keeps alive whatever it is made over.
+    std::function<std::shared_ptr<ShowcaseExporter>(ShowcaseSceneDriver& driver)> exporterFor;
+};
+
+// Where the video encoder's channel is reached; none until the host sets it (the default exporter
+// then fails its video exports).
+extern const Provider<BinaryMessenger*> showcaseVideoMessengerProvider;
+extern const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider;
+
+// The save dialogs of the defaults: "Export Video" for name + ".mp4" and "Save Frame" for name +
+// ".png", each starting in the folder last remembered for exports and remembering the chosen one.
+Task<std::optional<std::string>> pickShowcaseVideoPath(std::shared_ptr<PreferenceStore> preferences,
+                                                       std::string baseName);
+Task<std::optional<std::string>> pickShowcaseFramePath(std::shared_ptr<PreferenceStore> preferences, std::string name);
+
+}  // namespace vd

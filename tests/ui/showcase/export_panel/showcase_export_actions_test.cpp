@@ -1,0 +1,236 @@
+// The export command from the click to the notice, streaming into the host's real encoder; the
+// written video is judged by ffprobe.
+#include "ui/showcase/export_panel/showcase_export_actions.h"
+#include "fake_showcase_backend_fixture.h"
+
+#include "support/settle_task.h"
+
+#include "framework/channels/binary_messenger.h"
+#include "framework/providers/provider_container.h"
+#include "runner/services/video_encoder.h"
+#include "services/export/showcase/showcase_frame_renderer.h"
+#include "services/export/state/showcase_export_notifier.h"
+#include "services/showcase/driver/showcase_scene_driver.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/export_panel/showcase_export_names.h"
+#include "ui/showcase/export_panel/showcase_export_pill.h"
+#include "ui/showcase/export_panel/showcase_export_seams.h"
+#include "ui/widgets/tessaryn_notice_controller.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+using test::settle;
+
+class FlatScene : public ShowcaseExportScene {
+  public:
+    Task<void> settled() override { co_return; }
+    Task<bool> applyForExport(ShowcaseShot) override { co_return !offline; }
+    ShowcaseSceneStatus status() const override { return ShowcaseSceneStatus::offline; }
+    ShowcaseRenderState stateFor(const ShowcaseShot& shot) const override { return shot.renderState; }
+    bool offline = false;
+};
+
+// One flat colour per frame: cheap to make and to encode.
+class FlatFrames : public ShowcaseFrameRenderer {
+  public:
+    Task<QByteArray> renderFrame(ShowcaseRenderState, QSize size, ShowcaseQuality) override {
+        co_return QByteArray(qsizetype{size.width()} * size.height() * 4, static_cast<char>(200));
+    }
+};
+
+class FakeLive : public ShowcaseLiveScene {
+  public:
+    explicit FakeLive(ShowcaseSceneDriver* driver) : _driver(driver) {}
+    ShowcaseSceneDriver* liveDriver() override { return _driver; }
+    void presentCurrent() override { ++presented; }
+    void holdShots(bool) override {}
+    int presented = 0;
+
+  private:
+    ShowcaseSceneDriver* _driver;
+};
+
+struct Fixture {
+    QTemporaryDir temp;
+    BinaryMessenger host;
+    BinaryMessenger logic;
+    VideoEncoder hostEncoder{host};
+    NativeVideoEncoder encoder{logic};
+    VideoExportService video{encoder};
+    FlatScene scene;
+    FlatFrames frames;
+    ShowcaseRenderer renderer{std::make_unique<test::FakeShowcaseBackend>()};
+    ShowcaseSceneDriver driver{
+        [](ShowcaseCatalogEntry, QImage, ShowcaseScreenLook) -> Task<std::pair<QImage, QImage>> {
+            co_return std::pair{QImage(), QImage()};
+        },
+        ShowcaseAssetCatalog(std::vector<ShowcaseCatalogEntry>{}),
+        [](std::string) -> Task<ShowcaseAssetResult> { co_return ShowcaseAssetResult::notFound(); },
+        ShowcaseDriverSkyFetch{}, renderer};
+    FakeLive live{&driver};
+    std::optional<std::string> chosen;
+    std::vector<std::string> asked;
+    std::unique_ptr<ProviderContainer> providers;
+
+    Fixture() {
+        ShowcaseExportSeams seams;
+        auto pick = [this](std::string name) -> Task<std::optional<std::string>> {
+            asked.push_back(name);
+            co_return chosen;
+        };
+        seams.pickVideoPath = pick;
+        seams.pickFramePath = pick;
+        seams.exporterFor = [this](ShowcaseSceneDriver&) {
+            return std::make_shared<ShowcaseExporter>(scene, frames, video);
+        };
+        providers = std::make_unique<ProviderContainer>(std::vector<Override>{
+            showcaseExportSeamsProvider.overrideWithValue(seams),
+            showcaseStageProvider.overrideWithValue(std::optional<ShowcaseStage>(ShowcaseStage{}))});
+        BinaryMessenger::link(host, logic);
+        ShowcaseTimeline t;
+        t.settings = t.settings.copyWith({.durationMs = 6000, .fps = 30, .aspect = ShowcaseAspect::portrait9x16});
+        providers->notifier(appIconStudioProvider).setShowcase(t);
+        for (const TessarynNotice& n : notices()) TessarynNoticeController::instance().close(n.id);
+    }
+    ~Fixture() { driver.dispose(); }
+
+    void setName(const std::string& name) {
+        AppIconBrief brief = providers->read(appIconStudioProvider).brief;
+        brief = brief.copyWith(std::nullopt, std::nullopt, name);
+        providers->notifier(appIconStudioProvider).setBrief(brief);
+    }
+    void run(ShowcaseExportKind kind) {
+        Task<void> task = runShowcaseExport(*providers, kind, &live);
+        settle(task);
+    }
+    std::string path(const QString& name) const { return temp.filePath(name).toStdString(); }
+    std::vector<TessarynNotice> notices() { return TessarynNoticeController::instance().notices(); }
+};
+
+QJsonObject probe(const QString& file) {
+    QProcess tool;
+    tool.start("ffprobe", {"-v", "error", "-count_frames", "-show_streams", "-of", "json", file});
+    tool.waitForFinished(60000);
+    return QJsonDocument::fromJson(tool.readAllStandardOutput()).object()["streams"].toArray()[0].toObject();
+}
+
+TEST(ShowcaseExportNamesTest, BaseNamesAndTimeSuffixes) {
+    EXPECT_EQ(showcaseExportBaseName("Acme"), "Acme showcase");
+    EXPECT_EQ(showcaseExportBaseName("  \t "), "App icon showcase");
+    EXPECT_EQ(showcaseExportBaseName(" a/b\\\\c "), "a-b-c showcase");
+    EXPECT_EQ(showcaseTimeSuffix(1234), "1.23s");
+    EXPECT_EQ(showcaseTimeSuffix(0), "0.00s");
+    EXPECT_EQ(showcaseTimeSuffix(1005), "1.00s");  // the double 1.005 lies just below
+}
+
+TEST(ShowcaseExportActionsTest, AVideoOf181FramesIsWrittenAndAnnounced) {
+    Fixture f;
+    f.setName("Acme");
+    f.chosen = f.path("Acme showcase.mp4");
+    ShowcaseExportPill pill(*f.providers);
+    std::vector<QString> messages;
+    ProviderSubscription watch = f.providers->listen(showcaseExportProvider, [&](const ShowcaseExportState& state) {
+        if (state.phase != ShowcaseExportPhase::idle) messages.push_back(pill.message());
+    });
+    f.providers->notifier(showcaseWorkspaceProvider).play();
+    f.run(ShowcaseExportKind::video);
+
+    EXPECT_FALSE(f.providers->read(showcaseWorkspaceProvider).playing);
+    EXPECT_EQ(f.asked, std::vector<std::string>{"Acme showcase"});
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "Rendering frame 1 of 181");
+    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "Rendering frame 181 of 181") != messages.end());
+    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "Rendering frame 182 of 181") == messages.end());
+    EXPECT_EQ(messages.back(), "Finishing video...");
+    EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
+    EXPECT_EQ(f.live.presented, 1);
+
+    const QJsonObject stream = probe(f.temp.filePath("Acme showcase.mp4"));
+    EXPECT_EQ(stream["codec_name"].toString(), "h264");
+    EXPECT_EQ(stream["width"].toInt(), 1080);
+    EXPECT_EQ(stream["height"].toInt(), 1920);
+    EXPECT_EQ(stream["nb_read_frames"].toString(), "181");
+    EXPECT_EQ(stream["r_frame_rate"].toString(), "30/1");
+
+    ASSERT_EQ(f.notices().size(), 1u);
+    EXPECT_EQ(f.notices()[0].message, "Saved \"Acme showcase.mp4\"");
+    EXPECT_EQ(f.notices()[0].kind, NoticeKind::success);
+    ASSERT_TRUE(f.notices()[0].action);
+    EXPECT_EQ(f.notices()[0].action->label, "Show");
+}
+
+TEST(ShowcaseExportActionsTest, FrameNamesCarryThePlayheadAndBlankNamesFallBack) {
+    Fixture f;
+    f.setName("Acme");
+    f.providers->notifier(showcaseWorkspaceProvider).advanceTo(1234);
+    f.run(ShowcaseExportKind::frame);  // cancelled dialog: nothing else happens
+    f.setName("  ");
+    f.providers->notifier(showcaseWorkspaceProvider).advanceTo(0);
+    f.run(ShowcaseExportKind::frame);
+    f.run(ShowcaseExportKind::video);
+    EXPECT_EQ(f.asked,
+              (std::vector<std::string>{"Acme showcase 1.23s", "App icon showcase 0.00s", "App icon showcase"}));
+    EXPECT_TRUE(f.notices().empty());
+    EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
+}
+
+TEST(ShowcaseExportActionsTest, FailuresEndInTheirNoticeAndLeaveNoFile) {
+    struct Case {
+        bool offline;
+        std::string path;
+        QString notice;
+    };
+    QTemporaryDir temp;
+    const Case cases[] = {
+        {false, "/nonexistent-folder/clip.mp4", "Video export failed (BEGIN_FAILED) - please try again."},
+        {true, temp.filePath("offline.mp4").toStdString(),
+         "The 3D scene could not be downloaded. Check your connection."},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.scene.offline = c.offline;
+        f.chosen = c.path;
+        f.run(ShowcaseExportKind::video);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(c.path))) << c.path;
+        ASSERT_EQ(f.notices().size(), 1u) << c.path;
+        EXPECT_EQ(f.notices()[0].message, c.notice);
+        EXPECT_EQ(f.notices()[0].kind, NoticeKind::error);
+        EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
+        EXPECT_EQ(f.live.presented, 1);
+    }
+}
+
+TEST(ShowcaseExportActionsTest, ACancelledVideoSaysSoAndAnExportIsNotStartedTwice) {
+    Fixture f;
+    f.chosen = f.path("c.mp4");
+    ProviderSubscription watch = f.providers->listen(showcaseExportProvider, [&](const ShowcaseExportState& state) {
+        if (state.done == 3 && !state.cancelling) f.providers->notifier(showcaseExportProvider).cancel();
+    });
+    f.run(ShowcaseExportKind::video);
+    EXPECT_FALSE(QFile::exists(f.temp.filePath("c.mp4")));
+    ASSERT_EQ(f.notices().size(), 1u);
+    EXPECT_EQ(f.notices()[0].message, "Export cancelled");
+
+    // While one runs, a second request is turned away before its dialog.
+    f.asked.clear();
+    ASSERT_TRUE(f.providers->notifier(showcaseExportProvider).begin(ShowcaseExportKind::video, 10));
+    f.run(ShowcaseExportKind::frame);
+    EXPECT_TRUE(f.asked.empty());
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,97 @@
+#include "inspector_fixture.h"
+
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "state/showcase/ui_prefs/showcase_ui_prefs.h"
+#include "ui/showcase/inspector/showcase_advanced_open.h"
+#include "ui/showcase/inspector/showcase_inspector_tabs.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace vd {
+namespace {
+
+using testing::InspectorFixture;
+
+TEST(ShowcaseInspectorTabsTest, UnselectedTabsStayWithin24And40AndTheSelectedTakesTheRest) {
+    struct Case {
+        double width, front, selected, unselected;
+    };
+    const Case cases[] = {
+        {100, 80, -4, 24},   // too narrow: the selected tab gets less than its label needs
+        {200, 100, 96, 24},  //
+        {260, 100, 100, 38},
+        {400, 60, 232, 40},  // wide: the others stop at 40
+    };
+    for (const Case& c : cases) {
+        const ShowcaseTabWidths widths = showcaseTabWidths(c.width, c.front);
+        EXPECT_DOUBLE_EQ(widths.unselected, c.unselected) << c.width;
+        EXPECT_DOUBLE_EQ(widths.selected, c.selected) << c.width;
+    }
+}
+
+TEST(ShowcaseInspectorTabsTest, DotsMarkOtherTabsWithAKeyExactlyAtThePlayhead) {
+    ShowcaseTimeline keyed;
+    keyed =
+        showcaseWithKeyframe(keyed, ShowcaseTrackId::backdrop, {1000, ShowcaseBackdropKey{}, ShowcaseEasing::ease()});
+    keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::lens, {1000, ShowcaseLensKey{}, ShowcaseEasing::ease()});
+    for (const auto& [t, style, camera] : {std::tuple{1000, true, true}, std::tuple{1001, false, false}}) {
+        EXPECT_EQ(showcaseTabKeyedAt(ShowcaseInspectorTab::style, keyed, t), style);
+        EXPECT_EQ(showcaseTabKeyedAt(ShowcaseInspectorTab::camera, keyed, t), camera);
+        EXPECT_FALSE(showcaseTabKeyedAt(ShowcaseInspectorTab::scene, keyed, t));
+    }
+
+    InspectorFixture f(keyed);
+    f.host.show();
+    f.seek(1000);
+    QTest::qWait(1);
+    const auto dot = [&f](ShowcaseInspectorTab tab) {
+        auto* widget = f.inspector->findChild<QWidget*>(showcaseInspectorDotKey(tab));
+        return widget && widget->isVisible();
+    };
+    // Style is shown, so only Camera carries a dot.
+    EXPECT_FALSE(dot(ShowcaseInspectorTab::style));
+    EXPECT_TRUE(dot(ShowcaseInspectorTab::camera));
+    EXPECT_FALSE(dot(ShowcaseInspectorTab::scene));
+    f.seek(1001);
+    QTest::qWait(1);
+    EXPECT_FALSE(dot(ShowcaseInspectorTab::camera));
+}
+
+TEST(ShowcaseInspectorTabsTest, AStoredEightTabValueShowsItsSimpleTabAndFocusEditingBringsCamera) {
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    prefs->setString("tessaryn_showcase_inspector_tab", "light");
+    InspectorFixture f(ShowcaseTimeline{}, prefs);
+    ShowcaseInspectorTabs* tabs = f.inspector->tabs();
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::scene);
+    // Tapping the selected tab does nothing and writes nothing.
+    QTest::mouseClick(tabs->findChild<QWidget*>(showcaseInspectorTabKey(ShowcaseInspectorTab::scene)), Qt::LeftButton);
+    EXPECT_EQ(prefs->getString("tessaryn_showcase_inspector_tab"), "light");
+
+    QTest::mouseClick(tabs->findChild<QWidget*>(showcaseInspectorTabKey(ShowcaseInspectorTab::video)), Qt::LeftButton);
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::video);
+    f.providers.notifier(showcaseWorkspaceProvider).setFocusEditing(true);
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::camera);
+    f.providers.notifier(showcaseWorkspaceProvider).setFocusEditing(false);
+    EXPECT_EQ(tabs->shown(), ShowcaseInspectorTab::camera);
+}
+
+TEST(ShowcaseAdvancedOpenTest, LoadsKnownNamesAndStoresTheWholeListOnEachChange) {
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    prefs->setStringList("tessaryn_showcase_advanced_open", {"rimLight", "nonsense", "keyLight"});
+    ProviderContainer providers({preferenceStoreProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(prefs))});
+    ShowcaseAdvancedOpen& open = providers.notifier(showcaseAdvancedOpenProvider);
+    EXPECT_EQ(providers.read(showcaseAdvancedOpenProvider),
+              (ShowcaseAdvancedOpenSet{ShowcaseInspectorCard::rimLight, ShowcaseInspectorCard::keyLight}));
+    open.set(ShowcaseInspectorCard::icon, true);
+    EXPECT_EQ(prefs->getStringList("tessaryn_showcase_advanced_open"),
+              (std::vector<std::string>{"rimLight", "keyLight", "icon"}));
+    for (ShowcaseInspectorCard card :
+         {ShowcaseInspectorCard::rimLight, ShowcaseInspectorCard::keyLight, ShowcaseInspectorCard::icon})
+        open.set(card, false);
+    EXPECT_EQ(prefs->getStringList("tessaryn_showcase_advanced_open"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vd
