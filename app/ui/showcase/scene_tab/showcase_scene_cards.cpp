@@ -11,6 +11,7 @@
 #include "ui/hdri_browser/hdri_browser_body.h"
 #include "ui/hdri_browser/hdri_browser_panel.h"
 #include "ui/showcase/inspector/showcase_inspector_glyphs.h"
+#include "ui/showcase/inspector/showcase_podium_props_rows.h"
 #include "ui/showcase/scene_tab/showcase_environment_tile.h"
 #include "ui/showcase/scene_tab/showcase_scene_settings.h"
 #include "ui/widgets/property/property_row.h"
@@ -26,15 +27,6 @@
 
 namespace vd {
 namespace {
-
-ShowcaseSceneRowSource& propsSource() {
-    static ShowcaseSceneRowSource source;
-    return source;
-}
-ShowcaseSceneRowSource& podiumSource() {
-    static ShowcaseSceneRowSource source;
-    return source;
-}
 
 // Set once the library panel was opened: its listing then exists, and the tile may show
 // thumbnails from it without ever starting a listing request of its own.
@@ -155,11 +147,6 @@ QWidget* environmentTile(ShowcaseInspectorBuild& build) {
 Task<void> showcaseUseEnvironment(ProviderContainer& providers, std::weak_ptr<ShowcaseInspectorEditRoad> road,
                                   PolyHavenAsset asset) {
     return useEnvironment(&providers, std::move(road), std::move(asset));
-}
-
-void setShowcaseSceneRowSources(ShowcaseSceneRowSource props, ShowcaseSceneRowSource podium) {
-    propsSource() = std::move(props);
-    podiumSource() = std::move(podium);
 }
 
 ShowcaseTabbedCard showcaseEnvironmentCard(ShowcaseInspectorBuild& build) {
@@ -435,16 +422,10 @@ ShowcaseTabbedCard showcaseColorCard(ShowcaseInspectorBuild& build) {
 std::vector<ShowcaseTabbedCard> showcaseSceneCards(ShowcaseInspectorBuild& build) {
     std::vector<ShowcaseTabbedCard> cards;
     cards.push_back(showcaseEnvironmentCard(build));
-    const auto sourced = [&build](const ShowcaseSceneRowSource& source, const QString& title, char32_t glyph,
-                                  ShowcaseInspectorCard id) {
-        std::vector<QWidget*> rows = source.rows ? source.rows(build) : std::vector<QWidget*>{};
-        QWidget* header = source.headerSwitch ? source.headerSwitch(build) : nullptr;
-        return build.card(title, glyph, rows, id, std::nullopt, header);
-    };
-    cards.push_back(
-        sourced(propsSource(), localized("Objects"), inspector_glyphs::shapes, ShowcaseInspectorCard::props));
-    cards.push_back(
-        sourced(podiumSource(), localized("Podium"), inspector_glyphs::cylinder, ShowcaseInspectorCard::podium));
+    cards.push_back(build.card(localized("Objects"), inspector_glyphs::shapes, makeShowcasePropsRows(build),
+                               ShowcaseInspectorCard::props, std::nullopt, makeShowcasePropsSwitch(build)));
+    cards.push_back(build.card(localized("Podium"), inspector_glyphs::cylinder, makeShowcasePodiumRows(build),
+                               ShowcaseInspectorCard::podium, std::nullopt, makeShowcasePodiumSwitch(build)));
     cards.push_back(showcaseColorCard(build));
     cards.push_back(showcaseKeyLightCard(build));
     cards.push_back(showcaseSpotLightCard(build, true));

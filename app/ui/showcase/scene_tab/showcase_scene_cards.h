@@ -7,23 +7,12 @@
 #include "services/polyhaven/model/polyhaven_asset.h"
 #include "ui/showcase/inspector/showcase_inspector_build.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
-
-class QWidget;
 
 namespace vd {
 
 std::vector<ShowcaseTabbedCard> showcaseSceneCards(ShowcaseInspectorBuild& build);
-
-// The rows and the header switch of a card whose rows another module builds (objects, podium).
-struct ShowcaseSceneRowSource {
-    std::function<std::vector<QWidget*>(ShowcaseInspectorBuild&)> rows;
-    std::function<QWidget*(ShowcaseInspectorBuild&)> headerSwitch;
-};
-// Where the Objects and Podium cards take their rows from; empty sources give empty cards.
-void setShowcaseSceneRowSources(ShowcaseSceneRowSource props, ShowcaseSceneRowSource podium);
 
 // Prepares an environment picked in the online library and, once it is ready, makes it the
 // Showcase's environment in one step; a failure leaves the Showcase as it is and says so. Nothing

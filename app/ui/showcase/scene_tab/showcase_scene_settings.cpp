@@ -1,10 +1,9 @@
 #include "ui/showcase/scene_tab/showcase_scene_settings.h"
 
-#include "core/l10n/localization_service.h"
-#include "core/l10n/localized.h"
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/showcase/scene/showcase_lights.h"
 #include "ui/showcase/inspector/showcase_inspector_build.h"
+#include "ui/showcase/inspector/showcase_podium_props_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,13 +80,6 @@ ShowcaseSettings showcaseStoreGrade(ShowcaseSettings settings, const ShowcaseGra
     else
         settings.grade = grade;
     return ShowcaseInspectorBuild::lit(std::move(settings));
-}
-
-QString showcaseEntryLabel(const ShowcaseCatalogEntry& entry) {
-    if (const auto found = entry.labels.find(LocalizationService::languageCode());
-        found != entry.labels.end() && !found->second.empty())
-        return QString::fromStdString(found->second);
-    return localized(QString::fromStdString(entry.label));
 }
 
 QString showcaseEnvironmentName(const std::optional<ShowcaseCatalogEntry>& entry, const std::string& environmentId,

@@ -41,9 +41,6 @@ double showcaseAmbientPercent(const ShowcaseSettings& settings);
 // A neutral grade is stored as no grade at all; the look detached either way.
 ShowcaseSettings showcaseStoreGrade(ShowcaseSettings settings, const ShowcaseGrade& grade);
 
-// The label of a catalog entry in the current language.
-QString showcaseEntryLabel(const ShowcaseCatalogEntry& entry);
-
 // What the environment tile shows for an environment id that may be anything a file or a tool
 // put there.
 QString showcaseEnvironmentName(const std::optional<ShowcaseCatalogEntry>& entry, const std::string& environmentId,
