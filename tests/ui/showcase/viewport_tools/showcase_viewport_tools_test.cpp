@@ -177,6 +177,20 @@ TEST_F(ViewportToolsTest, ADragOrbitsOrPansAndKeysTheCameraOnceOnRelease) {
     EXPECT_EQ(steps(), before + 1);
 }
 
+TEST_F(ViewportToolsTest, AFreeCameraTurnsAroundItsTargetAtTheSameDistance) {
+    ShowcaseTimeline t = showcase();
+    t.settings.cameraMode = ShowcaseCameraMode::free;
+    studio.setShowcase(t);
+    drag({200, 400}, {260, 400});
+    ASSERT_EQ(showcase().free.size(), 1u);
+    EXPECT_TRUE(showcase().orbit.empty());
+    const ShowcaseFreeKey before{};
+    const ShowcaseFreeKey after = showcase().free[0].value;
+    EXPECT_NE(after.position, before.position);
+    EXPECT_EQ(after.target, before.target);
+    EXPECT_NEAR(glm::length(after.position - after.target), glm::length(before.position - before.target), 1e-9);
+}
+
 TEST_F(ViewportToolsTest, AGestureDuringPlaybackPausesAndKeysAtThePausedPlayhead) {
     ShowcaseTimeline t = showcase();
     t.orbit = {{0, ShowcaseOrbitKey{}, {}}, {6000, ShowcaseOrbitKey{}, {}}};
@@ -327,6 +341,39 @@ TEST_F(FocusToolsTest, ThePrimaryButtonOnTheMarkNeverMovesTheCameraButTheSeconda
     drag(g.point.toPoint(), g.point.toPoint() + QPoint(30, 0), Qt::RightButton);
     ASSERT_EQ(showcase().orbit.size(), 1u);
     EXPECT_LT(orbitKey().panX, 0);
+}
+
+TEST_F(FocusToolsTest, TheCursorShowsWhatAPressWouldTake) {
+    const auto g = geometry();
+    const struct {
+        QPointF at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {showcaseFocusRulerRect(g.point, g.ringRadius).center(), Qt::SizeHorCursor},
+        {showcaseFocusKnob(g.point, g.ringRadius), Qt::OpenHandCursor},
+        {g.point, Qt::OpenHandCursor},
+        {frame.topLeft() + QPointF(10, 10), Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        move(c.at.toPoint(), Qt::NoButton);
+        EXPECT_EQ(view.cursor().shape(), c.shape) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(state().focusRulerHovered, c.shape == Qt::SizeHorCursor);
+    }
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, g.point.toPoint());
+    EXPECT_EQ(view.cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, g.point.toPoint());
+}
+
+TEST_F(FocusToolsTest, AMissedPickKeepsTheFocusDistance) {
+    const auto g = geometry();
+    const ShowcaseFocusMark before = *providers.read(showcaseFocusMarkProvider);
+    const double distance = glm::length(before.camera.position - before.focusWorld);
+    pickedDistance.reset();
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, (g.point + QPointF(60, -80)).toPoint());
+    QTest::qWait(20);
+    EXPECT_EQ(lastLabel(), "Set focus");
+    const ShowcaseFocusMark after = *providers.read(showcaseFocusMarkProvider);
+    EXPECT_NEAR(glm::length(after.camera.position - after.focusWorld), distance, 1e-6);
 }
 
 TEST_F(FocusToolsTest, ArrowNudgesStepTheOffsetByAMillimetreOrATenth) {
