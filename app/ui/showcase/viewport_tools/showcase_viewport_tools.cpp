@@ -373,7 +373,7 @@ Task<void> ShowcaseViewportTools::focusAt(QPointF position) {
     } catch (const std::exception& error) {
         if (*alive) logDebug("[showcase]", std::string("focus pick failed: ").append(error.what()));
     }
-    if (!*alive) co_return;
+    if (!*alive || _providers.isDisposed()) co_return;
     _focusDragPoint.reset();
     _view.update();
     const std::optional<ShowcaseFocusMark> mark = _providers.read(showcaseFocusMarkProvider);
