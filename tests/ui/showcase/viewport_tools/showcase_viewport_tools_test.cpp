@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -397,6 +398,26 @@ class RegionToolsTest : public ViewportToolsTest {
     ShowcaseBlurKey blur() { return showcase().blur.at(0).value; }
     QPointF centre() { return frame.center(); }  // the default region is centred
 };
+
+TEST_F(RegionToolsTest, TheToggleSwitchesEditingAndHidesWithoutBlur) {
+    auto* toggle = view.findChild<QToolButton*>(QStringLiteral("showcase-focus-toggle"));
+    ASSERT_TRUE(toggle);
+    QTest::qWait(1);
+    EXPECT_TRUE(toggle->isVisible());
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Blur region"));
+    EXPECT_TRUE(toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(state().focusEditing);
+    EXPECT_FALSE(toggle->isChecked());
+    setBlurMode(ShowcaseBlurMode::focus);
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("Focus"));
+    setBlurMode(ShowcaseBlurMode::off);
+    EXPECT_FALSE(toggle->isVisible());
+    // Its top-right corner stands 8 px inside the frame's.
+    setBlurMode(ShowcaseBlurMode::region);
+    EXPECT_NEAR(toggle->geometry().right() + 1, frame.right() - 8, 1);
+    EXPECT_NEAR(toggle->geometry().top(), frame.top() + 8, 1);
+}
 
 TEST_F(RegionToolsTest, MovingResizingAndDrawingEachMakeOneStep) {
     const double shorter = frame.width();
