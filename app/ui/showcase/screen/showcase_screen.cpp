@@ -18,6 +18,7 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/showcase/screen/showcase_unavailable_card.h"
 #include "ui/showcase/screen/showcase_viewport.h"
+#include "ui/showcase/viewport_tools/showcase_focus_commits.h"
 #include "ui/widgets/resizable_divider.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
@@ -92,6 +93,8 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
     QPalette colours = this->palette();
     colours.setColor(QPalette::Window, colorOf(palette.background));
     setPalette(colours);
+    // The arrow keys nudge the focus offset while the pointer rests on the viewport's ruler.
+    setFocusNudge([this](bool forward, bool fine) { nudgeShowcaseFocus(_providers, this, forward, fine); });
 
     auto* content = new QWidget();
     auto* column = new QVBoxLayout(content);

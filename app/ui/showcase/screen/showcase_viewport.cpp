@@ -18,6 +18,7 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/screen/showcase_screen_notices.h"
+#include "ui/showcase/viewport_tools/showcase_viewport_tools.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -134,6 +135,7 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     column->addWidget(_statusText);
     column->addWidget(_retry, 0, Qt::AlignCenter);
     column->addStretch(1);
+    _tools = new ShowcaseViewportTools(providers, *this, [this] { return _frame; });
 
     const std::weak_ptr<bool> alive = _alive;
     auto& renderer = ShowcaseRenderer::instance();
@@ -340,7 +342,7 @@ void ShowcaseViewport::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor::fromRgba(palette.background));
     if (_textureId && !_shown.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(_frame, _shown);
+        _tools->paintFrame(painter, _frame, _shown);
     } else {
         painter.fillRect(_frame, QColor::fromRgba(palette.surface));
     }
@@ -351,6 +353,7 @@ void ShowcaseViewport::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(_frame.adjusted(_frame.width() * 0.05, _frame.height() * 0.05, -_frame.width() * 0.05,
                                      -_frame.height() * 0.05));
+    _tools->paintOverlays(painter);
 }
 
 }  // namespace vd

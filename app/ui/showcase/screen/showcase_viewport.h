@@ -22,6 +22,7 @@ class QTimer;
 namespace vd {
 
 class ProviderContainer;
+class ShowcaseViewportTools;
 
 // aspect: width over height.
 QRectF showcaseFrameRect(QSizeF size, double aspect);
@@ -71,6 +72,7 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     QWidget* _statusPanel = nullptr;
     QLabel* _statusText = nullptr;
     QPushButton* _retry = nullptr;
+    ShowcaseViewportTools* _tools = nullptr;  // gestures and overlays
 };
 
 }  // namespace vd
