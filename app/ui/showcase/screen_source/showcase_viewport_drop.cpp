@@ -161,7 +161,10 @@ Task<void> applyShowcaseViewportDrop(ProviderContainer& providers, QObject* cont
         co_return;
     }
     const std::string deviceId = timeline ? showcaseDeviceIdForEdition(timeline->settings.deviceId) : std::string{};
-    if (plan.media.size() == 1 && plan.media[0].kind == ShowcaseScreenKind::picture && deviceId != "macbook_pro") {
+    // Only a picture dropped alone can be an icon: of several pictures on a one-screen device the
+    // first goes on the screen, and the user hears that the others were left out.
+    if (plan.media.size() == 1 && !plan.truncated && plan.media[0].kind == ShowcaseScreenKind::picture &&
+        deviceId != "macbook_pro") {
         const std::string path = plan.media[0].path;
         ShowcaseImageSizeRead read = providers.read(showcaseImageSizeReadProvider);
         Task<std::optional<QSize>> reading = read(path);
