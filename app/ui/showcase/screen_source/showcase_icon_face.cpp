@@ -26,8 +26,8 @@ void paintShowcaseIconFace(QPainter& painter, const QRectF& box, bool hasPath, c
         for (int i = 4; i >= 1; --i) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0, 0, 0, static_cast<int>(0.18 * 255 / 4)));
-            painter.drawRoundedRect(box.translated(0, 1).adjusted(-i * 0.5, -i * 0.5, i * 0.5, i * 0.5), radius + i * 0.5,
-                                    radius + i * 0.5);
+            painter.drawRoundedRect(box.translated(0, 1).adjusted(-i * 0.5, -i * 0.5, i * 0.5, i * 0.5),
+                                    radius + i * 0.5, radius + i * 0.5);
         }
     }
     QPainterPath clip;

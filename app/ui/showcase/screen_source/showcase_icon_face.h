@@ -16,9 +16,13 @@ class QPainter;
 namespace vd {
 
 // Corner radius of a face of the given size.
-inline double showcaseIconFaceRadius(double size) { return 0.225 * size; }
+inline double showcaseIconFaceRadius(double size) {
+    return 0.225 * size;
+}
 // Width in pixels a face of the given size decodes its picture at.
-inline int showcaseIconFaceDecodeWidth(double size) { return static_cast<int>(std::lround(3.0 * size)); }
+inline int showcaseIconFaceDecodeWidth(double size) {
+    return static_cast<int>(std::lround(3.0 * size));
+}
 
 // The picture for a face: decoded at three times its size, or null when it cannot be read.
 QImage showcaseIconFacePicture(const std::string& path, double size);

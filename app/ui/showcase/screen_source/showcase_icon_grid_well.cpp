@@ -212,8 +212,7 @@ class ShowcaseIconGridLabel : public QWidget {
         painter.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text, Qt::ElideRight, width()));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            _grid->startEditing(_grid->_options.icons[static_cast<size_t>(_index)]);
+        if (event->button() == Qt::LeftButton) _grid->startEditing(_grid->_options.icons[static_cast<size_t>(_index)]);
     }
 
   private:
@@ -235,7 +234,10 @@ ShowcaseIconGridWell::ShowcaseIconGridWell(ProviderContainer& providers, Showcas
                                               if (next.size() != _options.icons.size() && _options.onChanged)
                                                   _options.onChanged(next);
                                           },
-                                      .onRefused = [this] { if (_options.onRefused) _options.onRefused(); },
+                                      .onRefused =
+                                          [this] {
+                                              if (_options.onRefused) _options.onRefused();
+                                          },
                                       .maxFiles = std::nullopt,
                                       .enabled = true},
         this);

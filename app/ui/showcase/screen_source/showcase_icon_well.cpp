@@ -41,17 +41,19 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
     setObjectName(QStringLiteral("showcase-screen-own-icon"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    _drop = new ShowcaseFileDropWell(
-        ShowcaseFileDropWell::Options{
-            .extensions = _options.extensions,
-            .onFiles =
-                [this](const std::vector<std::string>& paths) {
-                    if (!paths.empty() && _options.onFile) _options.onFile(paths.front());
-                },
-            .onRefused = [this] { if (_options.onRefused) _options.onRefused(); },
-            .maxFiles = 1,
-            .enabled = true},
-        this);
+    _drop = new ShowcaseFileDropWell(ShowcaseFileDropWell::Options{.extensions = _options.extensions,
+                                                                   .onFiles =
+                                                                       [this](const std::vector<std::string>& paths) {
+                                                                           if (!paths.empty() && _options.onFile)
+                                                                               _options.onFile(paths.front());
+                                                                       },
+                                                                   .onRefused =
+                                                                       [this] {
+                                                                           if (_options.onRefused) _options.onRefused();
+                                                                       },
+                                                                   .maxFiles = 1,
+                                                                   .enabled = true},
+                                     this);
     outer->addWidget(_drop);
 
     auto* row = new QWidget;
@@ -69,9 +71,8 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
     QFont font = _caption->font();
     font.setPixelSize(11);
     _caption->setFont(font);
-    const QString captionText = _options.path
-                                    ? QString::fromStdString(showcaseFileNameOf(*_options.path))
-                                    : localized(QStringLiteral("Drop your app icon, or click to choose"));
+    const QString captionText = _options.path ? QString::fromStdString(showcaseFileNameOf(*_options.path))
+                                              : localized(QStringLiteral("Drop your app icon, or click to choose"));
     _caption->setText(captionText);
     _caption->setToolTip(captionText);
     _caption->setMinimumWidth(1);

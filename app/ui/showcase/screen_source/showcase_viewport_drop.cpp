@@ -96,6 +96,22 @@ std::optional<ShowcaseProjectDrop::Handler>& ShowcaseProjectDrop::handler() {
     return slot;
 }
 
+const void*& ShowcaseProjectDrop::owner() {
+    static const void* current = nullptr;
+    return current;
+}
+
+void ShowcaseProjectDrop::install(const void* owner, Handler opener) {
+    ShowcaseProjectDrop::owner() = owner;
+    handler() = std::move(opener);
+}
+
+void ShowcaseProjectDrop::uninstall(const void* owner) {
+    if (ShowcaseProjectDrop::owner() != owner) return;
+    ShowcaseProjectDrop::owner() = nullptr;
+    handler().reset();
+}
+
 bool ShowcaseProjectDrop::open(const std::string& path) {
     std::optional<Handler>& slot = handler();
     if (!slot || !*slot) return false;

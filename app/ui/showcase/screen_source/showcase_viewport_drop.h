@@ -45,8 +45,14 @@ class ShowcaseProjectDrop {
   public:
     using Handler = std::function<void(const std::string& path)>;
     static std::optional<Handler>& handler();
+    // Puts owner's opener in the slot; uninstall empties the slot only while it still holds owner's.
+    static void install(const void* owner, Handler opener);
+    static void uninstall(const void* owner);
     // False when no handler is there.
     static bool open(const std::string& path);
+
+  private:
+    static const void*& owner();
 };
 
 // Pictures the image service reads, playable videos, then "vireldeck".

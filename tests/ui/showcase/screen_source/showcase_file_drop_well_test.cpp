@@ -29,7 +29,9 @@ struct Recorder {
     }
 };
 
-void settle() { QCoreApplication::processEvents(); }
+void settle() {
+    QCoreApplication::processEvents();
+}
 
 TEST(ShowcaseFileDropWellTest, TheFirstWellUnderADragClaimsAndTheOtherStaysInertUntilItIsReleased) {
     Recorder a, b;
@@ -110,7 +112,8 @@ TEST(ShowcaseFileDropWellTest, TakesRealDragEventsWithFileUrls) {
     well.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&well));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+    mime.setUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&well, &enter);
     EXPECT_TRUE(enter.isAccepted());

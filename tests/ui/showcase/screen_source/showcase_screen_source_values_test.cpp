@@ -19,8 +19,8 @@ namespace {
 using Paths = std::vector<std::string>;
 
 TEST(ShowcaseClipLengthTest, RoundsHalvesUpAndNeverCarriesIntoHours) {
-    const std::pair<int64_t, std::string> cases[] = {{0, "0:00"},         {5000, "0:05"},   {59499, "0:59"},
-                                                     {59500, "1:00"},      {125000, "2:05"}, {3600000, "60:00"}};
+    const std::pair<int64_t, std::string> cases[] = {{0, "0:00"},     {5000, "0:05"},   {59499, "0:59"},
+                                                     {59500, "1:00"}, {125000, "2:05"}, {3600000, "60:00"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(showcaseClipLength(ms), text) << ms;
 }
 
@@ -69,17 +69,41 @@ TEST(ShowcaseViewportDropPlanTest, ProjectsWinThenFilesFillTheScreensInOrder) {
         ShowcaseViewportDropPlan expected;
     };
     const Case cases[] = {
-        {"project among pictures", {"/a.png", "/p.VIRELDECK", "/q.vireldeck"}, true, false, true,
+        {"project among pictures",
+         {"/a.png", "/p.VIRELDECK", "/q.vireldeck"},
+         true,
+         false,
+         true,
          {"/p.VIRELDECK", {}, false}},
-        {"phone, three pictures", {"/a.png", "/b.jpg", "/c.png"}, true, false, true,
+        {"phone, three pictures",
+         {"/a.png", "/b.jpg", "/c.png"},
+         true,
+         false,
+         true,
          {std::nullopt, {{Kind::picture, "/a.png", Slot::main}}, true}},
-        {"closed foldable, one picture", {"/a.png"}, false, true, true,
+        {"closed foldable, one picture",
+         {"/a.png"},
+         false,
+         true,
+         true,
          {std::nullopt, {{Kind::picture, "/a.png", Slot::outer}}, false}},
-        {"open foldable, one picture", {"/a.png"}, true, true, true,
+        {"open foldable, one picture",
+         {"/a.png"},
+         true,
+         true,
+         true,
          {std::nullopt, {{Kind::picture, "/a.png", Slot::main}}, false}},
-        {"foldable, three videos", {"/a.mp4", "/b.MOV", "/c.m4v"}, true, true, true,
+        {"foldable, three videos",
+         {"/a.mp4", "/b.MOV", "/c.m4v"},
+         true,
+         true,
+         true,
          {std::nullopt, {{Kind::video, "/a.mp4", Slot::outer}, {Kind::video, "/b.MOV", Slot::main}}, true}},
-        {"video without decoding is skipped, not a picture", {"/a.mp4", "/b.png"}, true, false, false,
+        {"video without decoding is skipped, not a picture",
+         {"/a.mp4", "/b.png"},
+         true,
+         false,
+         false,
          {std::nullopt, {{Kind::picture, "/b.png", Slot::main}}, false}},
         {"nothing usable", {"/notes.txt", "/README"}, true, false, true, {}},
     };

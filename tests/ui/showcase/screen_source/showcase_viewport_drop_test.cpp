@@ -90,8 +90,8 @@ TEST(ShowcaseViewportDropTest, AnIconLikePictureBecomesTheOwnIconWithinTwoPercen
         int width, height;
         bool icon;
     };
-    for (const Case& c : {Case{1024, 1024, true}, Case{1000, 1019, true}, Case{1000, 1021, false},
-                          Case{63, 63, false}}) {
+    for (const Case& c :
+         {Case{1024, 1024, true}, Case{1000, 1019, true}, Case{1000, 1021, false}, Case{63, 63, false}}) {
         Fixture f;
         ShowcaseSettings screenVideo = f.settings();
         screenVideo.outerScreen = VideoScreen{"/old.mp4"};
@@ -123,7 +123,8 @@ TEST(ShowcaseViewportDropTest, ThreePicturesOnAPhoneUseTheFirstAndSaySoAndTheLap
     ASSERT_EQ(f.history.undoStack().size(), 1u);  // two squares dropped together never make an icon
     EXPECT_EQ(f.lastLabel(), "Screen");
     EXPECT_EQ(f.settings().screen, ShowcaseScreenSource(PictureScreen{a}));
-    EXPECT_EQ(f.noticeTexts(), std::vector<QString>{QStringLiteral("One screen on this device - the first file was used.")});
+    EXPECT_EQ(f.noticeTexts(),
+              std::vector<QString>{QStringLiteral("One screen on this device - the first file was used.")});
 
     Fixture laptop;
     ShowcaseSettings settings = laptop.settings();
@@ -208,7 +209,8 @@ TEST(ShowcaseViewportDropTest, ARealDropOfAProjectWithPicturesOnlyOpensTheProjec
     QCoreApplication::sendEvent(f.drop, &again);
     QDropEvent refused(QPointF(100, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f.drop, &refused);
-    EXPECT_EQ(f.noticeTexts(), std::vector<QString>{QStringLiteral("Drop a picture or a video to put it on the screen.")});
+    EXPECT_EQ(f.noticeTexts(),
+              std::vector<QString>{QStringLiteral("Drop a picture or a video to put it on the screen.")});
 }
 
 }  // namespace
