@@ -73,6 +73,8 @@ ShowcaseMediaWell::ShowcaseMediaWell(ProviderContainer& providers, ShowcaseMedia
         _face->update();
     });
     column->addWidget(_drop);
+    // The face keeps the well's aspect; sized for the inspector's width until the first resize.
+    _drop->setFixedHeight(static_cast<int>(std::lround(280 / std::max(0.1, _options.aspectRatio))));
     if (_options.path) {
         _name = new QLabel(this);
         const QString name = QString::fromStdString(showcaseFileNameOf(*_options.path));
@@ -110,11 +112,6 @@ void ShowcaseMediaWell::loadPreview() {
         self->_durationMs = poster.durationMs;
         self->_face->update();
     }(this, alive, load, *_options.path);
-}
-
-int ShowcaseMediaWell::heightForWidth(int width) const {
-    const int face = static_cast<int>(std::lround(width / std::max(0.1, _options.aspectRatio)));
-    return face + (_name ? 6 + _name->sizeHint().height() : 0);
 }
 
 void ShowcaseMediaWell::resizeEvent(QResizeEvent* event) {

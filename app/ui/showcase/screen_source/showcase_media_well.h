@@ -46,9 +46,6 @@ class ShowcaseMediaWell : public QWidget {
     QRectF replaceChip() const;
     QRectF removeChip() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
   protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

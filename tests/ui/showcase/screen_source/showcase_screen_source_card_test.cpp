@@ -36,10 +36,11 @@ ShowcaseAssetCatalog testCatalog() {
 
 struct CardFixture {
     explicit CardFixture(ShowcaseTimeline showcase = {}, std::vector<std::string> picked = {})
-        : providers({preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
-                     showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(testCatalog())),
-                     showcaseDecoyIconsPickProvider.overrideWithValue(
-                         [picked]() -> Task<std::optional<std::vector<std::string>>> { co_return picked; })}) {
+        : providers(
+              {preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(testCatalog())),
+               showcaseDecoyIconsPickProvider.overrideWithValue(
+                   [picked]() -> Task<std::optional<std::vector<std::string>>> { co_return picked; })}) {
         const std::filesystem::path data = temp.path().toStdString();
         AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
         std::filesystem::create_directories(data / "showcase");
@@ -47,11 +48,11 @@ struct CardFixture {
         providers.notifier(showcaseWorkspaceProvider).open("s");
         new ShowcaseEditScope(history, CommandContext{.appIconStudio = &edits}, &host);
         inspector = new ShowcaseInspector(providers);
-        inspector->setCardSources({.styleCards = {},
-                                   .sceneCards = {},
-                                   .screenSourceCard = showcaseScreenSourceCardWith(
-                                       {.appNameField = {},
-                                        .wallpaperPicker = [](ShowcaseInspectorBuild&) { return new QWidget; }})});
+        inspector->setCardSources(
+            {.styleCards = {},
+             .sceneCards = {},
+             .screenSourceCard = showcaseScreenSourceCardWith(
+                 {.appNameField = {}, .wallpaperPicker = [](ShowcaseInspectorBuild&) { return new QWidget; }})});
         auto* layout = new QVBoxLayout(&host);
         layout->addWidget(inspector);
         host.resize(ShowcaseInspector::kWidth, 1400);
@@ -100,7 +101,7 @@ TEST(ShowcaseScreenSourceCardTest, PickingPictureChangesNothingUntilAFileIsUsedA
     card = f.card();
     EXPECT_EQ(f.steps(), 0u);
     auto* well = f.in<ShowcaseMediaWell>(card, "showcase-screen-file");
-    ASSERT_NE(well, nullptr);                                     // an empty picture well...
+    ASSERT_NE(well, nullptr);                                    // an empty picture well...
     EXPECT_NE(f.in(card, "showcase-screen-own-icon"), nullptr);  // ...while the home screen still shows
     EXPECT_NE(f.in(card, "showcase-screen-wallpaper"), nullptr);
     card->choose(ShowcaseScreenKind::appIcon);
@@ -118,7 +119,7 @@ TEST(ShowcaseScreenSourceCardTest, PickingPictureChangesNothingUntilAFileIsUsedA
     f.settle();
     card = f.card();
     EXPECT_EQ(f.in(card, "showcase-screen-own-icon"), nullptr);  // the home screen no longer shows
-    card->choose(ShowcaseScreenKind::appIcon);                  // what Remove on the filled well does
+    card->choose(ShowcaseScreenKind::appIcon);                   // what Remove on the filled well does
     EXPECT_EQ(f.steps(), 2u);
     EXPECT_EQ(f.settings().screen, ShowcaseScreenSource(AppIconScreen{}));
 }
@@ -130,7 +131,8 @@ TEST(ShowcaseScreenSourceCardTest, DecoyPicksGrowByNewPicturesOnlyAndRenamesAreT
     f.card()->chooseDecoyIcons();
     QTest::qWaitFor([&] { return f.steps() == 1; }, 500);
     ASSERT_EQ(f.steps(), 1u);
-    EXPECT_EQ(f.settings().decoyIcons, (std::vector<std::string>{"/apps/Mail.png", "/apps/Maps.png", "/apps/Notes.png"}));
+    EXPECT_EQ(f.settings().decoyIcons,
+              (std::vector<std::string>{"/apps/Mail.png", "/apps/Maps.png", "/apps/Notes.png"}));
     EXPECT_EQ(f.providers.read(showcaseRecentMediaProvider).icons,
               (std::vector<std::string>{"/apps/Notes.png", "/apps/Maps.png"}));
 
@@ -173,6 +175,70 @@ TEST(ShowcaseScreenSourceCardTest, AFoldablesCoverCardHasNoIconRowsAndTheInnerCa
     EXPECT_NE(f.in(inner, "showcase-screen-wallpaper"), nullptr);  // the cover shows the home screen
     EXPECT_NE(f.in(inner, "showcase-screen-start"), nullptr);
     EXPECT_NE(f.in(inner, "showcase-source-tile-ShowcaseScreenKind.video"), nullptr);  // a saved video keeps its tile
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+// Renders the card in each mode and a decoy grid to PNG files for a look, when VD_RENDER_DIR names
+// a folder.
+TEST(ShowcaseScreenSourceCardRender, WritesTheCardInEachMode) {
+    const QString out = qEnvironmentVariable("VD_RENDER_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "VD_RENDER_DIR not set";
+    QTemporaryDir dir;
+    auto picture = [&dir](const QString& name, QSize size, QColor a, QColor b) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const double t = double(x + y) / (size.width() + size.height());
+                image.setPixelColor(
+                    x, y,
+                    QColor::fromRgbF(a.redF() * (1 - t) + b.redF() * t, a.greenF() * (1 - t) + b.greenF() * t,
+                                     a.blueF() * (1 - t) + b.blueF() * t));
+            }
+        const QString path = dir.filePath(name);
+        image.save(path);
+        return path.toStdString();
+    };
+    const std::string shot = picture("screen.png", {600, 1200}, QColor(255, 120, 60), QColor(40, 60, 200));
+    const std::string icon = picture("Icon.png", {512, 512}, QColor(30, 200, 140), QColor(20, 40, 90));
+    std::vector<std::string> decoys;
+    for (const char* name : {"Mail.png", "Maps.png", "Notes.png", "Weather.png", "Camera.png"})
+        decoys.push_back(picture(name, {256, 256}, QColor(rand() % 255, 120, 200), QColor(20, rand() % 255, 60)));
+
+    struct Mode {
+        const char* file;
+        ShowcaseScreenSource source;
+        std::optional<ShowcaseScreenKind> pending;
+    };
+    for (const Mode& mode :
+         {Mode{"card_app_icon.png", AppIconScreen{}, std::nullopt},
+          Mode{"card_picture_pending.png", AppIconScreen{}, ShowcaseScreenKind::picture},
+          Mode{"card_picture.png", PictureScreen{shot}, std::nullopt},
+          Mode{"card_video.png", VideoScreen{"/clips/demo.mp4", 2300, ShowcaseClipEnd::loop}, std::nullopt}}) {
+        ShowcaseTimeline showcase;
+        showcase.settings.screen = mode.source;
+        showcase.settings.iconImage = icon;
+        showcase.settings.decoyIcons = decoys;
+        showcase.settings.decoyNames.set(decoys[1], "Atlas");
+        CardFixture f(showcase);
+        f.providers.notifier(showcaseRecentMediaProvider).add(ShowcaseRecentKind::screen, shot);
+        f.providers.notifier(showcaseRecentMediaProvider).add(ShowcaseRecentKind::icon, decoys[0]);
+        if (mode.pending)
+            f.providers.notifier(showcaseScreenPendingKindsProvider).set(ShowcaseScreenSlot::main, mode.pending);
+        f.host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.host));
+        f.settle();
+        QTest::qWait(100);
+        ShowcaseScreenSourceCard* card = f.card();
+        ASSERT_NE(card, nullptr);
+        card->grab().save(out + QLatin1Char('/') + QLatin1String(mode.file));
+        if (auto* grid = f.in<ShowcaseIconGridWell>(card, "showcase-screen-decoy-icons"))
+            grid->grab().save(out + QStringLiteral("/decoy_grid.png"));
+    }
 }
 
 }  // namespace
