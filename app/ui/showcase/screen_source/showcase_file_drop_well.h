@@ -41,7 +41,6 @@ class ShowcaseFileDropWell : public QWidget {
 
     // Called with the new value each time hovering changes.
     void setOnHoverChanged(std::function<void(bool)> onHoverChanged) { _onHoverChanged = std::move(onHoverChanged); }
-    void setOptions(Options options) { _options = std::move(options); }
     void setEnabledForDrops(bool enabled);
     void setExtensions(std::set<std::string> extensions) { _options.extensions = std::move(extensions); }
 

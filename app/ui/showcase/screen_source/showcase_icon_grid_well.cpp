@@ -56,6 +56,31 @@ int ShowcaseIconGridWell::tileSize(double width) {
     return static_cast<int>(std::clamp(raw, 36.0, 60.0));
 }
 
+// The remove cross of a tile: shown only while the pointer is over that tile.
+class ShowcaseIconGridRemove : public QWidget {
+  public:
+    ShowcaseIconGridRemove(ShowcaseIconGridWell* grid, int index, QWidget* tile)
+        : QWidget(tile), _grid(grid), _index(index) {
+        setObjectName(ShowcaseIconGridWell::removeKey(index));
+        setToolTip(localized(QStringLiteral("Remove")));
+        setCursor(Qt::PointingHandCursor);
+        hide();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintShowcaseRemoveDot(painter, rect(), _grid->_palette);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) _grid->removeAt(_index);
+    }
+
+  private:
+    ShowcaseIconGridWell* _grid;
+    int _index;
+};
+
 class ShowcaseIconGridTile : public QWidget {
   public:
     ShowcaseIconGridTile(ShowcaseIconGridWell* grid, int index) : _grid(grid), _index(index) {
@@ -64,6 +89,12 @@ class ShowcaseIconGridTile : public QWidget {
         setCursor(Qt::OpenHandCursor);
         setMouseTracking(true);
         setToolTip(QString::fromStdString(showcaseFileNameOf(grid->_options.icons[static_cast<size_t>(index)])));
+        _remove = new ShowcaseIconGridRemove(grid, index, this);
+    }
+    QWidget* removeButton() const { return _remove; }
+    void syncRemove() {
+        _remove->setGeometry(removeRect().toRect());
+        _remove->setVisible(_grid->_hovered == _index);
     }
     int index() const { return _index; }
     QRectF faceRect() const { return QRectF(0, 6, width() - 6, width() - 6); }
@@ -83,16 +114,12 @@ class ShowcaseIconGridTile : public QWidget {
             const double r = showcaseIconFaceRadius(face.width());
             painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), r, r);
         }
-        if (_grid->_hovered == _index) paintShowcaseRemoveDot(painter, removeRect(), _grid->_palette);
     }
     void enterEvent(QEnterEvent*) override { _grid->setHovered(_index); }
     void leaveEvent(QEvent*) override {
         if (_grid->_hovered == _index) _grid->setHovered(std::nullopt);
     }
     void mousePressEvent(QMouseEvent* event) override { _pressAt = event->position(); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (_grid->_hovered == _index && removeRect().contains(event->position())) _grid->removeAt(_index);
-    }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!(event->buttons() & Qt::LeftButton) || removeRect().contains(_pressAt)) return;
         if ((event->position() - _pressAt).manhattanLength() < 4) return;
@@ -152,6 +179,7 @@ class ShowcaseIconGridTile : public QWidget {
     ShowcaseIconGridWell* _grid;
     int _index;
     QPointF _pressAt;
+    QWidget* _remove = nullptr;
 };
 
 class ShowcaseIconGridAddTile : public QWidget {
@@ -325,7 +353,10 @@ void ShowcaseIconGridWell::layoutItems() {
 void ShowcaseIconGridWell::setHovered(std::optional<int> index) {
     if (_hovered == index) return;
     _hovered = index;
-    for (QWidget* tile : _tiles) tile->update();
+    for (QWidget* tile : _tiles) {
+        static_cast<ShowcaseIconGridTile*>(tile)->syncRemove();
+        tile->update();
+    }
 }
 
 void ShowcaseIconGridWell::setDragOver(std::optional<int> index) {

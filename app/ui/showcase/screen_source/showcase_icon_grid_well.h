@@ -77,6 +77,7 @@ class ShowcaseIconGridWell : public QWidget {
     friend class ShowcaseIconGridTile;
     friend class ShowcaseIconGridAddTile;
     friend class ShowcaseIconGridLabel;
+    friend class ShowcaseIconGridRemove;
     void layoutItems();
     std::string shownName(const std::string& path, bool* given) const;
 

@@ -10,9 +10,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vd {
@@ -110,6 +112,15 @@ bool ShowcaseIconWell::eventFilter(QObject* watched, QEvent* event) {
             _hovering = false;
             _box->update();
             break;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (removeDotRect().contains(help->pos()))
+                QToolTip::showText(help->globalPos() + QPoint(0, 20), localized(QStringLiteral("Remove your icon")),
+                                   _box);
+            else
+                QToolTip::hideText();
+            return true;
+        }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) break;

@@ -19,6 +19,16 @@ bool showcaseIsRegularFile(const std::string& path) {
     return info.exists() && info.isFile();
 }
 
+bool showcasePictureWithinCaps(const std::string& path) {
+    if (!showcaseIsRegularFile(path)) return false;
+    const QFileInfo info(QString::fromStdString(path));
+    if (info.size() > kShowcaseMaxPictureFileBytes) return false;
+    QImageReader reader(info.filePath());
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty() &&
+           static_cast<int64_t>(size.width()) * size.height() <= kShowcaseMaxPicturePixels;
+}
+
 QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth) {
     if (!showcaseIsRegularFile(path)) return {};
     const QFileInfo info(QString::fromStdString(path));

@@ -12,10 +12,12 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vd {
@@ -140,6 +142,17 @@ bool ShowcaseMediaWell::eventFilter(QObject* watched, QEvent* event) {
             _hovering = false;
             _face->update();
             break;
+        case QEvent::ToolTip: {
+            const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+            const QString tip = replaceChip().contains(at)  ? localized(QStringLiteral("Replace"))
+                                : removeChip().contains(at) ? localized(QStringLiteral("Remove"))
+                                                            : QString();
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos() + QPoint(0, 20), tip, _face);
+            return true;
+        }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) break;

@@ -4,6 +4,7 @@
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/storage/file_dialog_directory.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
+#include "ui/showcase/screen_source/showcase_media_files.h"
 
 #include <QPointer>
 
@@ -87,7 +88,11 @@ const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider([](Ref&) -> 
 });
 
 const Provider<ShowcaseScreenBackdropLoad> showcaseScreenBackdropLoadProvider([](Ref&) -> ShowcaseScreenBackdropLoad {
-    return [](std::string path) -> Task<std::optional<GradientFill>> { co_return showcaseScreenBackdropLoad(path); };
+    return [](std::string path) -> Task<std::optional<GradientFill>> {
+        // The path may come from a preset or a tool: only a regular file within the caps is decoded.
+        if (!showcasePictureWithinCaps(path)) co_return std::nullopt;
+        co_return showcaseScreenBackdropLoad(path);
+    };
 });
 
 const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider([](Ref&) -> ShowcaseVideoPosterLoad {

@@ -215,7 +215,11 @@ Task<void> applyShowcaseViewportDrop(ProviderContainer& providers, QObject* cont
 
 ShowcaseViewportDrop::ShowcaseViewportDrop(ProviderContainer& providers, QWidget* child, QWidget* parent)
     : ShowcaseFileDropWell(Options{.extensions = showcaseViewportDropExtensions(),
-                                   .onFiles = {},
+                                   .onFiles =
+                                       [this](const std::vector<std::string>& paths) {
+                                           // The drop's own edit scope; it outlives the call only as a guard.
+                                           (void)applyShowcaseViewportDrop(_providers, this, paths);
+                                       },
                                    .onRefused = showDropRefused,
                                    .maxFiles = std::nullopt,
                                    .enabled = true},
@@ -230,17 +234,6 @@ ShowcaseViewportDrop::ShowcaseViewportDrop(ProviderContainer& providers, QWidget
         _overlay->setVisible(hovering);
         if (hovering) _overlay->raise();
     });
-    // Re-made here so the accepted files reach this drop's own edit scope.
-    QPointer<ShowcaseViewportDrop> self(this);
-    Options options{.extensions = showcaseViewportDropExtensions(),
-                    .onFiles =
-                        [self](const std::vector<std::string>& paths) {
-                            if (self) (void)applyShowcaseViewportDrop(self->_providers, self.data(), paths);
-                        },
-                    .onRefused = showDropRefused,
-                    .maxFiles = std::nullopt,
-                    .enabled = true};
-    setOptions(std::move(options));
     watchProvider(*this, providers,
                   select(showcaseExportProvider,
                          [](const ShowcaseExportState& s) { return s.phase != ShowcaseExportPhase::idle; }),
