@@ -134,9 +134,8 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
     setObjectName(QStringLiteral("vireldeck-home"));
     setAcceptDrops(true);
     // A project file dropped on the Showcase viewport opens here, as one dropped on the window.
-    ShowcaseProjectDrop::install(this, [this](const std::string& path) {
-        openPath(QString::fromStdString(path), VireldeckOpenSource::drop);
-    });
+    ShowcaseProjectDrop::install(
+        this, [this](const std::string& path) { openPath(QString::fromStdString(path), VireldeckOpenSource::drop); });
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
