@@ -4,6 +4,7 @@
 #include "ui/showcase/screen_source/showcase_viewport_drop.h"
 
 #include "framework/providers/provider_container.h"
+#include "services/export/state/showcase_export_notifier.h"
 #include "services/storage/app_data_directory.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
@@ -211,6 +212,29 @@ TEST(ShowcaseViewportDropTest, ARealDropOfAProjectWithPicturesOnlyOpensTheProjec
     QCoreApplication::sendEvent(f.drop, &refused);
     EXPECT_EQ(f.noticeTexts(),
               std::vector<QString>{QStringLiteral("Drop a picture or a video to put it on the screen.")});
+}
+
+TEST(ShowcaseViewportDropTest, DuringAnExportTheViewportIgnoresDropsAndKeepsTheWindowFromOpeningThem) {
+    QCoreApplication::processEvents();
+    Fixture f;
+    std::vector<std::string> opened;
+    ShowcaseProjectDrop::install(&f, [&opened](const std::string& path) { opened.push_back(path); });
+    (void)f.providers.notifier(showcaseExportProvider).begin(ShowcaseExportKind::video, 10);
+    EXPECT_TRUE(ModalDropScope::isClaimed());  // the window's own project drop stands aside
+    f.drop->dragEntered();
+    EXPECT_FALSE(f.drop->hovering());
+    EXPECT_FALSE(f.drop->overlay()->isVisible());
+    f.drop->dropped({"/x/Demo.vireldeck", f.picture(QStringLiteral("a.png"), 400, 800)});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(f.history.undoStack().empty());
+
+    f.providers.notifier(showcaseExportProvider).end();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ModalDropScope::isClaimed());
+    ShowcaseProjectDrop::uninstall(&f);
+    ShowcaseProjectDrop::uninstall(&opened);  // not the owner: no effect on an empty slot either
+    EXPECT_FALSE(ShowcaseProjectDrop::open("/x.vireldeck"));
 }
 
 }  // namespace
