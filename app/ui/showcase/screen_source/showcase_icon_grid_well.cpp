@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "ui/widgets/tessaryn_tooltip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,8 @@ class ShowcaseIconGridRemove : public QWidget {
     ShowcaseIconGridRemove(ShowcaseIconGridWell* grid, int index, QWidget* tile)
         : QWidget(tile), _grid(grid), _index(index) {
         setObjectName(ShowcaseIconGridWell::removeKey(index));
-        setToolTip(localized(QStringLiteral("Remove")));
+        new TessarynTooltip(this, grid->_providers, localized(QStringLiteral("Remove")), std::nullopt,
+                            TooltipPlacement::bottom);
         setCursor(Qt::PointingHandCursor);
         hide();
     }
@@ -88,7 +90,10 @@ class ShowcaseIconGridTile : public QWidget {
         setAcceptDrops(true);
         setCursor(Qt::OpenHandCursor);
         setMouseTracking(true);
-        setToolTip(QString::fromStdString(showcaseFileNameOf(grid->_options.icons[static_cast<size_t>(index)])));
+        new TessarynTooltip(
+            this, grid->_providers,
+            QString::fromStdString(showcaseFileNameOf(grid->_options.icons[static_cast<size_t>(index)])), std::nullopt,
+            TooltipPlacement::bottom);
         _remove = new ShowcaseIconGridRemove(grid, index, this);
     }
     QWidget* removeButton() const { return _remove; }
@@ -187,7 +192,8 @@ class ShowcaseIconGridAddTile : public QWidget {
     explicit ShowcaseIconGridAddTile(ShowcaseIconGridWell* grid) : _grid(grid) {
         setObjectName(QStringLiteral("showcase-icon-grid-add"));
         setCursor(Qt::PointingHandCursor);
-        setToolTip(localized(QStringLiteral("Add app icons - or drop several here")));
+        new TessarynTooltip(this, grid->_providers, localized(QStringLiteral("Add app icons - or drop several here")),
+                            std::nullopt, TooltipPlacement::bottom);
     }
 
   protected:
@@ -224,7 +230,8 @@ class ShowcaseIconGridLabel : public QWidget {
     ShowcaseIconGridLabel(ShowcaseIconGridWell* grid, int index) : _grid(grid), _index(index) {
         setObjectName(ShowcaseIconGridWell::nameKey(index));
         setCursor(Qt::IBeamCursor);
-        setToolTip(localized(QStringLiteral("Click to name this app")));
+        new TessarynTooltip(this, grid->_providers, localized(QStringLiteral("Click to name this app")), std::nullopt,
+                            TooltipPlacement::bottom);
     }
 
   protected:

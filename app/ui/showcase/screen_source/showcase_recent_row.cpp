@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include "ui/widgets/tessaryn_tooltip.h"
 
 namespace vd {
 
@@ -28,7 +29,8 @@ class RecentThumb : public QWidget {
         setObjectName(ShowcaseRecentRow::itemKey(_path));
         setFixedSize(box.toSize());
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QString::fromStdString(showcaseFileNameOf(_path)));
+        new TessarynTooltip(this, providers, QString::fromStdString(showcaseFileNameOf(_path)), std::nullopt,
+                            TooltipPlacement::bottom);
         watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
             _palette = palette;
             update();

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include "ui/widgets/tessaryn_tooltip.h"
 
 namespace vd {
 
@@ -31,7 +32,7 @@ class ModeTile : public QWidget {
              std::function<void(ShowcaseScreenKind)> onChanged)
         : _tile(std::move(tile)), _selected(selected), _onChanged(std::move(onChanged)) {
         setObjectName(QStringLiteral("showcase-source-tile-") + showcaseScreenKindText(_tile.kind));
-        setToolTip(_tile.tooltip);
+        new TessarynTooltip(this, providers, _tile.tooltip, std::nullopt, TooltipPlacement::bottom);
         setCursor(_selected ? Qt::ArrowCursor : Qt::PointingHandCursor);
         watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
             _palette = palette;
