@@ -99,6 +99,13 @@ const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider([](Ref&)
     return [](std::string) -> Task<ShowcaseVideoPoster> { co_return ShowcaseVideoPoster{}; };
 });
 
+ShowcaseVideoPosterLoad showcaseVideoPosterLoaderFor(NativeVideoDecoder decoder) {
+    auto cache = std::make_shared<ShowcaseVideoPosterCache>([decoder](std::string path) {
+        return showcaseLoadVideoPoster(decoder, std::move(path), showcaseCanPlayScreenVideo());
+    });
+    return [cache](std::string path) { return cache->get(std::move(path)); };
+}
+
 ShowcaseRecentMedia ShowcaseRecentMediaHolder::build(Ref&) {
     _store = std::make_shared<ShowcaseRecentMediaNotifier>();
     // Takes the stored lists once they are read; additions made meanwhile stay on top.
