@@ -239,6 +239,25 @@ TEST(ShowcaseScreenSourceCardRender, WritesTheCardInEachMode) {
         if (auto* grid = f.in<ShowcaseIconGridWell>(card, "showcase-screen-decoy-icons"))
             grid->grab().save(out + QStringLiteral("/decoy_grid.png"));
     }
+
+    // A video well whose poster arrives: the first frame fitted in the face and the length badge.
+    QImage frame = QImage(QString::fromStdString(shot)).scaled(240, 480);
+    ProviderContainer providers(
+        {showcaseVideoPosterLoadProvider.overrideWithValue([frame](std::string) -> Task<ShowcaseVideoPoster> {
+            co_return ShowcaseVideoPoster{frame, 5000};
+        })});
+    ShowcaseMediaWell well(providers, {.kind = ShowcaseMediaKind::video,
+                                       .path = "/clips/demo.mp4",
+                                       .extensions = {"mp4"},
+                                       .onChoose = {},
+                                       .onFile = {},
+                                       .onRefused = {},
+                                       .onRemove = {},
+                                       .aspectRatio = 1.6});
+    well.resize(280, 200);
+    well.show();
+    QTest::qWait(50);
+    well.grab().save(out + QStringLiteral("/video_well_poster.png"));
 }
 
 }  // namespace

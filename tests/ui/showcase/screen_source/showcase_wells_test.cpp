@@ -19,7 +19,9 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-void settle() { QCoreApplication::processEvents(); }
+void settle() {
+    QCoreApplication::processEvents();
+}
 
 void hover(QWidget* widget, bool on) {
     if (on) {
