@@ -81,6 +81,15 @@ QWidget* named(QWidget* widget, const char* key) {
 
 }  // namespace
 
+namespace {
+// Cards alive per slot: a picked kind outlives the inspector's rebuilds (the new card comes in the
+// same turn) but not the card itself.
+std::map<ShowcaseScreenSlot, int>& liveCards() {
+    static std::map<ShowcaseScreenSlot, int> live;
+    return live;
+}
+}  // namespace
+
 ShowcaseScreenSourceCard::ShowcaseScreenSourceCard(ShowcaseInspectorBuild& build, ShowcaseScreenSlot slot,
                                                    std::optional<QString> title, ShowcaseScreenSourceCardParts parts,
                                                    QWidget* parent)
@@ -90,6 +99,7 @@ ShowcaseScreenSourceCard::ShowcaseScreenSourceCard(ShowcaseInspectorBuild& build
       _slot(slot),
       _title(title.value_or(localized(QStringLiteral("Screen")))),
       _parts(std::move(parts)) {
+    ++liveCards()[slot];
     setObjectName(slot == ShowcaseScreenSlot::outer ? QStringLiteral("showcase-screen-source-outer")
                                                     : QStringLiteral("showcase-screen-source"));
     auto* outer = new QVBoxLayout(this);
@@ -124,7 +134,17 @@ ShowcaseScreenSourceCard::ShowcaseScreenSourceCard(ShowcaseInspectorBuild& build
                   });
 }
 
-ShowcaseScreenSourceCard::~ShowcaseScreenSourceCard() = default;
+ShowcaseScreenSourceCard::~ShowcaseScreenSourceCard() {
+    --liveCards()[_slot];
+    if (_providers.isDisposed()) return;
+    ShowcaseScreenPendingKinds* pending = &_providers.notifier(showcaseScreenPendingKindsProvider);
+    std::weak_ptr<bool> alive = pending->aliveToken();
+    const ShowcaseScreenSlot slot = _slot;
+    QTimer::singleShot(0, [pending, alive, slot] {
+        if (alive.expired() || liveCards()[slot] > 0) return;
+        pending->set(slot, std::nullopt);
+    });
+}
 
 const ShowcaseScreenSource& ShowcaseScreenSourceCard::sourceOf(const ShowcaseSettings& settings) const {
     return _slot == ShowcaseScreenSlot::outer ? settings.outerScreen : settings.screen;

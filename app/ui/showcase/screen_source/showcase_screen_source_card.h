@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -35,6 +36,11 @@ class ShowcaseScreenPendingKinds : public Notifier<std::map<ShowcaseScreenSlot, 
   public:
     std::map<ShowcaseScreenSlot, ShowcaseScreenKind> build(Ref&) override { return {}; }
     void set(ShowcaseScreenSlot slot, std::optional<ShowcaseScreenKind> kind);
+    // Expires with the holder, for work scheduled after a card has gone.
+    std::weak_ptr<bool> aliveToken() const { return _alive; }
+
+  private:
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 extern const NotifierProvider<ShowcaseScreenPendingKinds> showcaseScreenPendingKindsProvider;
 

@@ -104,6 +104,10 @@ TEST(ShowcaseScreenSourceCardTest, PickingPictureChangesNothingUntilAFileIsUsedA
     ASSERT_NE(well, nullptr);                                    // an empty picture well...
     EXPECT_NE(f.in(card, "showcase-screen-own-icon"), nullptr);  // ...while the home screen still shows
     EXPECT_NE(f.in(card, "showcase-screen-wallpaper"), nullptr);
+    // The picked kind survives the inspector's rebuilds...
+    f.settle();
+    card = f.card();
+    EXPECT_NE(f.in<ShowcaseMediaWell>(card, "showcase-screen-file"), nullptr);
     card->choose(ShowcaseScreenKind::appIcon);
     EXPECT_EQ(f.steps(), 0u);  // already the App icon screen: nothing recorded
 
@@ -122,6 +126,15 @@ TEST(ShowcaseScreenSourceCardTest, PickingPictureChangesNothingUntilAFileIsUsedA
     card->choose(ShowcaseScreenKind::appIcon);                   // what Remove on the filled well does
     EXPECT_EQ(f.steps(), 2u);
     EXPECT_EQ(f.settings().screen, ShowcaseScreenSource(AppIconScreen{}));
+
+    // ...but not the card: a card shown afresh starts without one.
+    f.settle();
+    f.card()->choose(ShowcaseScreenKind::video);
+    EXPECT_EQ(f.providers.read(showcaseScreenPendingKindsProvider).count(ShowcaseScreenSlot::main), 1u);
+    f.inspector->setCardSources({});
+    f.settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.providers.read(showcaseScreenPendingKindsProvider).count(ShowcaseScreenSlot::main), 0u);
 }
 
 TEST(ShowcaseScreenSourceCardTest, DecoyPicksGrowByNewPicturesOnlyAndRenamesAreTheirOwnStep) {
