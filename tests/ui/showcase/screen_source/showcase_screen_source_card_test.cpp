@@ -17,6 +17,7 @@
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
+#include "ui/widgets/scrub_input.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,32 @@ TEST(ShowcaseScreenSourceCardTest, DecoyPicksGrowByNewPicturesOnlyAndRenamesAreT
     EXPECT_EQ(f.steps(), 3u);
     grid->dropTile(2, 2);  // onto itself: nothing
     EXPECT_EQ(f.steps(), 3u);
+}
+
+TEST(ShowcaseScreenSourceCardTest, AStartDragFollowsLiveAndIsOneStepThatUndoesToTheStart) {
+    ShowcaseTimeline showcase;
+    showcase.settings.screen = VideoScreen{"/clips/demo.mp4", 2000, ShowcaseClipEnd::hold};
+    CardFixture f(showcase);
+    auto startMs = [&f] { return std::get<VideoScreen>(f.settings().screen).startMs; };
+    QWidget* row = f.in(f.card(), "showcase-screen-start");
+    ASSERT_NE(row, nullptr);
+    auto* scrub = row->findChild<ScrubInput*>();
+    ASSERT_NE(scrub, nullptr);
+    scrub->dragStart(false);
+    for (int i = 0; i < 6; ++i) {
+        scrub->dragUpdate(20, false);
+        QCoreApplication::processEvents();  // the inspector keeps the dragged row alive
+    }
+    const int64_t dragged = startMs();
+    EXPECT_GT(dragged, 2000);
+    EXPECT_EQ(dragged % 100, 0);  // tenths of a second, whole milliseconds
+    EXPECT_EQ(f.steps(), 0u);
+    scrub->dragEnd();
+    ASSERT_EQ(f.steps(), 1u);
+    EXPECT_EQ(f.lastLabel(), "Screen");
+    EXPECT_EQ(std::get<VideoScreen>(f.settings().screen).end, ShowcaseClipEnd::hold);
+    f.history.undo(CommandContext{.appIconStudio = &f.edits});
+    EXPECT_EQ(startMs(), 2000);
 }
 
 TEST(ShowcaseScreenSourceCardTest, AFoldablesCoverCardHasNoIconRowsAndTheInnerCardKeepsThePicker) {
