@@ -15,6 +15,7 @@
 #include "ui/dialogs/vireldeck_dialogs.h"
 #include "ui/menus/menu_bar_adapter.h"
 #include "ui/widgets/control_font.h"
+#include "ui/showcase/screen_source/showcase_viewport_drop.h"
 #include "ui/widgets/modal_drop_scope.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/overlay_route.h"
@@ -108,6 +109,9 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
     : QWidget(parent), _container(container), _window(window), _project(project), _hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("vireldeck-home"));
     setAcceptDrops(true);
+    // A project file dropped on the Showcase viewport opens here, as one dropped on the window.
+    ShowcaseProjectDrop::install(
+        this, [this](const std::string& path) { openPath(QString::fromStdString(path), VireldeckOpenSource::drop); });
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
@@ -184,6 +188,7 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
 
 VireldeckHome::~VireldeckHome() {
     *_alive = false;
+    ShowcaseProjectDrop::uninstall(this);
     _project.setOnChanged(nullptr);
     AppExitGate::detachCloseFlow(this);
     unwatchAll(*this);

@@ -18,6 +18,7 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/showcase/screen/showcase_unavailable_card.h"
 #include "ui/showcase/screen/showcase_viewport.h"
+#include "ui/showcase/screen_source/showcase_viewport_drop.h"
 #include "ui/showcase/viewport_tools/showcase_focus_commits.h"
 #include "ui/widgets/resizable_divider.h"
 #include "ui/widgets/tessaryn_buttons.h"
@@ -205,7 +206,7 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     auto* viewportLayout = new QVBoxLayout(_viewportArea);
     viewportLayout->setContentsMargins(0, 0, 0, 0);
     _viewport = new ShowcaseViewport(_providers, _viewportArea);
-    viewportLayout->addWidget(_viewport);
+    viewportLayout->addWidget(wrapInShowcaseViewportDrop(_providers, _viewport, _viewportArea));  // file drops
     work->addWidget(_viewportArea, 1);
 
     auto* divider = new ResizableDivider(

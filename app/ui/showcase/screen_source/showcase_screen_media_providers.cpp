@@ -1,0 +1,132 @@
+#include "ui/showcase/screen_source/showcase_screen_media_providers.h"
+
+#include "core/config/preference_store_provider.h"
+#include "services/showcase/media/showcase_screen_media.h"
+#include "services/storage/file_dialog_directory.h"
+#include "ui/file_panels/sandboxed_file_picker.h"
+#include "ui/showcase/screen_source/showcase_media_files.h"
+
+#include <QPointer>
+
+namespace vd {
+
+const std::set<std::string>& showcaseScreenVideoExtensions() {
+    static const std::set<std::string> extensions{"mp4", "mov", "m4v"};
+    return extensions;
+}
+
+namespace {
+
+std::vector<std::string> imageServiceExtensions() {
+    // The order the open panel lists them in: the common kinds first.
+    std::vector<std::string> out{"png", "jpg", "jpeg", "webp", "bmp", "gif"};
+    for (const std::string& extension : showcaseScreenPictureExtensions())
+        if (std::find(out.begin(), out.end(), extension) == out.end()) out.push_back(extension);
+    return out;
+}
+
+Task<std::optional<std::vector<std::string>>> pickFiles(std::shared_ptr<PreferenceStore> preferences,
+                                                        std::vector<std::string> extensions, bool multiple) {
+    std::optional<std::string> folder;
+    if (preferences) {
+        Task<std::optional<std::string>> last = FileDialogDirectory::last(*preferences, FileDialogPurpose::importImage);
+        folder = co_await last;
+    }
+    Task<std::optional<std::vector<PickedFile>>> picking = SandboxedFilePicker::pickAndBookmark(
+        PickFileType::custom, multiple, std::move(extensions), folder.value_or(std::string{}));
+    std::optional<std::vector<PickedFile>> picked = co_await picking;
+    if (!picked) co_return std::nullopt;
+    std::vector<std::string> paths;
+    for (const PickedFile& file : *picked) paths.push_back(file.path);
+    if (!paths.empty() && preferences) {
+        Task<void> remembering =
+            FileDialogDirectory::rememberFile(*preferences, FileDialogPurpose::importImage, paths.front());
+        co_await remembering;
+    }
+    co_return paths;
+}
+
+Task<std::optional<std::string>> pickOne(std::shared_ptr<PreferenceStore> preferences,
+                                         std::vector<std::string> extensions) {
+    Task<std::optional<std::vector<std::string>>> picking =
+        pickFiles(std::move(preferences), std::move(extensions), false);
+    std::optional<std::vector<std::string>> paths = co_await picking;
+    if (!paths || paths->size() != 1) co_return std::nullopt;
+    co_return paths->front();
+}
+
+}  // namespace
+
+const Provider<ShowcaseScreenFilePick> showcaseScreenFilePickProvider([](Ref& ref) -> ShowcaseScreenFilePick {
+    ProviderContainer* container = &ref.container();
+    return [container](std::optional<ShowcaseScreenKind> kind) -> Task<std::optional<std::string>> {
+        std::vector<std::string> extensions;
+        const std::vector<std::string> videos{"mp4", "mov", "m4v"};
+        if (kind == ShowcaseScreenKind::video) {
+            extensions = videos;
+        } else {
+            extensions = imageServiceExtensions();
+            if (!kind) extensions.insert(extensions.end(), videos.begin(), videos.end());
+        }
+        return pickOne(container->read(preferenceStoreProvider), std::move(extensions));
+    };
+});
+
+const Provider<ShowcaseOwnIconPick> showcaseOwnIconPickProvider([](Ref& ref) -> ShowcaseOwnIconPick {
+    ProviderContainer* container = &ref.container();
+    return [container]() { return pickOne(container->read(preferenceStoreProvider), imageServiceExtensions()); };
+});
+
+const Provider<ShowcaseDecoyIconsPick> showcaseDecoyIconsPickProvider([](Ref& ref) -> ShowcaseDecoyIconsPick {
+    ProviderContainer* container = &ref.container();
+    return
+        [container]() { return pickFiles(container->read(preferenceStoreProvider), imageServiceExtensions(), true); };
+});
+
+const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider([](Ref&) -> ShowcaseImageSizeRead {
+    return [](std::string path) -> Task<std::optional<QSize>> { co_return showcaseReadPictureSize(path); };
+});
+
+const Provider<ShowcaseScreenBackdropLoad> showcaseScreenBackdropLoadProvider([](Ref&) -> ShowcaseScreenBackdropLoad {
+    return [](std::string path) -> Task<std::optional<GradientFill>> {
+        // The path may come from a preset or a tool: only a regular file within the caps is decoded.
+        if (!showcasePictureWithinCaps(path)) co_return std::nullopt;
+        co_return showcaseScreenBackdropLoad(path);
+    };
+});
+
+const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider([](Ref&) -> ShowcaseVideoPosterLoad {
+    return [](std::string) -> Task<ShowcaseVideoPoster> { co_return ShowcaseVideoPoster{}; };
+});
+
+ShowcaseVideoPosterLoad showcaseVideoPosterLoaderFor(NativeVideoDecoder decoder) {
+    auto cache = std::make_shared<ShowcaseVideoPosterCache>([decoder](std::string path) {
+        return showcaseLoadVideoPoster(decoder, std::move(path), showcaseCanPlayScreenVideo());
+    });
+    return [cache](std::string path) { return cache->get(std::move(path)); };
+}
+
+ShowcaseRecentMedia ShowcaseRecentMediaHolder::build(Ref&) {
+    _store = std::make_shared<ShowcaseRecentMediaNotifier>();
+    // Takes the stored lists once they are read; additions made meanwhile stay on top.
+    std::weak_ptr<ShowcaseRecentMediaNotifier> weak = _store;
+    [](ShowcaseRecentMediaHolder* self, std::weak_ptr<ShowcaseRecentMediaNotifier> weak) -> Task<void> {
+        std::shared_ptr<ShowcaseRecentMediaNotifier> store = weak.lock();
+        if (!store) co_return;
+        Task<void> settling = store->settled();
+        store.reset();
+        co_await settling;
+        if (std::shared_ptr<ShowcaseRecentMediaNotifier> now = weak.lock()) self->setState(now->state());
+    }(this, weak);
+    return _store->state();
+}
+
+void ShowcaseRecentMediaHolder::add(ShowcaseRecentKind kind, const std::string& path) {
+    if (path.empty() || !_store) return;
+    _store->add(kind, path);
+    setState(_store->state());
+}
+
+const NotifierProvider<ShowcaseRecentMediaHolder> showcaseRecentMediaProvider;
+
+}  // namespace vd

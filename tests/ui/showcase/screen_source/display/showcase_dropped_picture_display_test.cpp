@@ -1,0 +1,115 @@
+// A picture dropped on the viewport reaches the rendered frame: the device's screen turns the
+// picture's colour where the home screen was.
+#include "framework/providers/provider_container.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/storage/app_data_directory.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/edit_scope/showcase_edit_scope.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/edit_scope/showcase_starter_seeding.h"
+#include "state/showcase/histories/showcase_histories.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/screen_source/showcase_viewport_drop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+namespace vd {
+namespace {
+
+std::vector<Override> localAssets() {
+    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+    return {
+        showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(catalog)),
+        showcaseAssetFetchProvider.overrideWithValue(ShowcaseAssetFetch([catalog](const std::string& id) {
+            const ShowcaseCatalogEntry* entry = catalog[id];
+            if (!entry) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
+            std::filesystem::path file = std::filesystem::path(VD_TEST_SHOWCASE_MODELS) / (id + ".glb");
+            if (!std::filesystem::exists(file))
+                file = std::filesystem::path(VD_TEST_SHOWCASE_ENVS) / id / (id + "_ibl.ktx");
+            if (!std::filesystem::exists(file)) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
+            return QtFuture::makeReadyFuture(ShowcaseAssetResult::readyAt(file, *entry));
+        })),
+    };
+}
+
+Task<QImage> renderNow(ProviderContainer& providers, QSize size) {
+    std::optional<ShowcaseSceneLease> lease = co_await showcaseSceneLease(providers);
+    if (!lease) co_return QImage();
+    const std::optional<ShowcaseShot> shot = providers.read(showcaseShotProvider);
+    QImage image;
+    if (shot && co_await lease->driver->applyScene(*shot, true)) {
+        const QByteArray pixels =
+            co_await ShowcaseRenderer::instance().renderFrame(lease->driver->stateFor(*shot), size);
+        if (pixels.size() == size.width() * size.height() * 4)
+            image = QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(),
+                           QImage::Format_RGBA8888)
+                        .copy();
+    }
+    lease->release();
+    co_return image;
+}
+
+int strongGreen(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 150 && c.red() < 90 && c.blue() < 90) ++count;
+        }
+    return count;
+}
+
+TEST(ShowcaseDroppedPictureDisplayTest, APictureDroppedOnThePhoneShowsInTheRenderedFrame) {
+    QTemporaryDir temp;
+    const std::filesystem::path data = temp.path().toStdString();
+    AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
+    std::filesystem::create_directories(data / "showcase");
+    ProviderContainer providers(localAssets());
+    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
+    AppIconStudioControllerEdits edits{studio};
+    HistoryManager history{providers.notifier(showcaseHistoryStateProvider)};
+    providers.notifier(showcaseWorkspaceProvider).open("session");
+    ASSERT_TRUE(QCoro::waitFor(seedShowcaseIfNeeded(providers, &edits, [] { return true; })));
+    ASSERT_TRUE(std::holds_alternative<ShowcaseAvailable>(QCoro::waitFor(ShowcaseRenderer::instance().probe())));
+    QWidget host;
+    new ShowcaseEditScope(history, CommandContext{.appIconStudio = &edits}, &host);
+    auto* drop = new ShowcaseViewportDrop(providers, new QWidget, &host);
+
+    const QSize size(480, 270);
+    const QImage before = QCoro::waitFor(renderNow(providers, size));
+    ASSERT_FALSE(before.isNull());
+
+    const QString picture = temp.filePath(QStringLiteral("screen.png"));
+    QImage green(600, 1300, QImage::Format_RGB32);
+    green.fill(QColor(20, 220, 40));
+    ASSERT_TRUE(green.save(picture));
+    (void)applyShowcaseViewportDrop(providers, drop, {picture.toStdString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.undoStack().size() == 1; }, 2000));
+    ASSERT_EQ(history.undoStack().back().command->label(), "Screen");
+
+    const QImage after = QCoro::waitFor(renderNow(providers, size));
+    ASSERT_FALSE(after.isNull());
+    if (const QByteArray out = qgetenv("VD_RENDER_DIR"); !out.isEmpty()) {
+        before.save(QString::fromUtf8(out) + QStringLiteral("/render_home_screen.png"));
+        after.save(QString::fromUtf8(out) + QStringLiteral("/render_dropped_picture.png"));
+    }
+    const int greenBefore = strongGreen(before);
+    const int greenAfter = strongGreen(after);
+    std::printf("strongly green pixels: home screen %d, dropped picture %d\n", greenBefore, greenAfter);
+    EXPECT_GT(greenAfter, greenBefore + 500);
+    AppDataDirectory::setSuppliers({}, {});
+}
+
+}  // namespace
+}  // namespace vd
