@@ -1,5 +1,7 @@
 #include "ui/showcase/screen/showcase_screen.h"
 
+#include "ui/showcase/inspector/showcase_inspector.h"
+
 #include "commands/routing/undo_routing.h"
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
@@ -223,7 +225,9 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     row->addWidget(_workColumn, 1);
 
     row->addWidget(line(palette, Qt::Vertical, workspace));
-    _inspectorArea = placeholder(QStringLiteral("showcase-inspector-area"), localized("Inspector"), palette, workspace);
+    // Inspector: the card sources of the other Showcase modules are wired here.
+    _inspectorArea = new ShowcaseInspector(_providers, ShowcaseInspectorCardSources{}, workspace);
+    _inspectorArea->setObjectName(QStringLiteral("showcase-inspector-area"));
     _inspectorArea->setFixedWidth(kInspectorWidth);
     row->addWidget(_inspectorArea);
     return workspace;

@@ -1,0 +1,66 @@
+// An inspector under an edit scope on an open workspace with the shipped catalog and an
+// in-memory preference store; the studio's Showcase is read back as timeline JSON.
+#pragma once
+
+#include "core/config/preference_store_provider.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "framework/providers/provider_container.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/edit_scope/showcase_edit_scope.h"
+#include "state/showcase/histories/showcase_histories.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/inspector/showcase_inspector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace vd::testing {
+
+inline ShowcaseAssetCatalog testCatalog() {
+    static const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+    return catalog;
+}
+
+struct InspectorFixture {
+    std::shared_ptr<PreferenceStore> prefs;
+    ProviderContainer providers;
+    AppIconStudioController& studio;
+    AppIconStudioControllerEdits edits;
+    HistoryManager history;
+    QWidget host;
+    ShowcaseInspector* inspector = nullptr;
+
+    explicit InspectorFixture(std::optional<ShowcaseTimeline> showcase = ShowcaseTimeline{},
+                              std::shared_ptr<PreferenceStore> store = std::make_shared<MemoryPreferenceStore>())
+        : prefs(std::move(store)),
+          providers(
+              {preferenceStoreProvider.overrideWithValue(prefs),
+               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(testCatalog()))}),
+          studio(providers.notifier(appIconStudioProvider)),
+          edits(studio),
+          history(providers.notifier(showcaseHistoryStateProvider)) {
+        if (showcase) studio.setShowcase(*showcase);
+        providers.notifier(showcaseWorkspaceProvider).open("s");
+        new ShowcaseEditScope(history, CommandContext{.appIconStudio = &edits}, &host);
+        inspector = new ShowcaseInspector(providers);
+        auto* layout = new QVBoxLayout(&host);
+        layout->addWidget(inspector);
+        host.resize(ShowcaseInspector::kWidth, 900);
+    }
+    ShowcaseTimeline showcase() { return *providers.read(appIconStudioProvider).showcase; }
+    nlohmann::json json() { return nlohmann::json::parse(showcase().toJson().dump()); }
+    void seek(int64_t ms) { providers.notifier(showcaseWorkspaceProvider).advanceTo(ms); }
+    size_t steps() { return history.undoStack().size(); }
+    std::string lastLabel() {
+        return history.undoStack().empty() ? std::string() : history.undoStack().back().command->label();
+    }
+    ShowcaseInspectorEditRoad& road() { return inspector->road(); }
+};
+
+}  // namespace vd::testing
