@@ -5,7 +5,7 @@
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/showcase/scene/showcase_stage.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
-#include "state/showcase/scene/showcase_catalog_notifier.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 
@@ -29,7 +29,7 @@ ShowcaseTimeline showcaseTemplateApplied(const ShowcaseTimeline& timeline, const
 
 void applyShowcaseTemplate(ProviderContainer& providers, const QObject* context, const ShowcaseTemplate& templ,
                            bool append) {
-    const std::optional<ShowcaseAssetCatalog> catalog = providers.read(showcaseCatalogProvider);
+    const std::optional<ShowcaseAssetCatalog> catalog = providers.read(showcaseLatestCatalogProvider);
     const QString label =
         append ? localized(QStringLiteral("Add template")) : localized(QStringLiteral("Apply template"));
     commitShowcaseEdit(

@@ -203,7 +203,7 @@ ShowcaseTemplateTile* ShowcaseTemplatesGrid::tile(const std::string& id) const {
     return nullptr;
 }
 
-void ShowcaseTemplatesGrid::openMenu(const ShowcaseTemplate& templ, const QPointF& global) {
+std::vector<TessarynMenuEntry> ShowcaseTemplatesGrid::menuEntries(const ShowcaseTemplate& templ) {
     QPointer<ShowcaseTemplatesGrid> self(this);
     const ShowcaseTemplate* chosen = &templ;
     TessarynMenuItem replace;
@@ -218,8 +218,11 @@ void ShowcaseTemplatesGrid::openMenu(const ShowcaseTemplate& templ, const QPoint
     append.onSelected = [self, chosen] {
         if (self) applyShowcaseTemplate(self->_container, self, *chosen, true);
     };
-    QWidget* window = this->window();
-    showTessarynMenu(this, _container, {replace, append}, window->mapFromGlobal(global));
+    return {replace, append};
+}
+
+void ShowcaseTemplatesGrid::openMenu(const ShowcaseTemplate& templ, const QPointF& global) {
+    showTessarynMenu(this, _container, menuEntries(templ), window()->mapFromGlobal(global));
 }
 
 void ShowcaseTemplatesGrid::rebuild() {

@@ -6,6 +6,7 @@
 #include "core/theme/tessaryn_palette.h"
 #include "framework/async/task.h"
 #include "services/showcase/library/showcase_template.h"
+#include "ui/widgets/tessaryn_menu.h"
 
 #include <QImage>
 #include <QPointF>
@@ -78,8 +79,9 @@ class ShowcaseTemplatesGrid : public QWidget {
     const ShowcaseTemplatesGridModel& model() const { return _model; }
     const std::vector<ShowcaseTemplateTile*>& tiles() const { return _tiles; }
     ShowcaseTemplateTile* tile(const std::string& id) const;
-    // The template's menu at a global position.
+    // The template's menu at a global position, and its entries: "Replace" and "Add to end".
     void openMenu(const ShowcaseTemplate& templ, const QPointF& global);
+    std::vector<TessarynMenuEntry> menuEntries(const ShowcaseTemplate& templ);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
