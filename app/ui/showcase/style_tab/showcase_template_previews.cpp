@@ -2,6 +2,17 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
+#include "services/export/showcase/showcase_frame_renderer.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "services/showcase/library/showcase_starter.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/showcase/scene/showcase_evaluator.h"
+#include "services/showcase/scene/showcase_stage.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
+#include "ui/showcase/style_tab/showcase_template_apply.h"
+
+#include <QCoro/QCoroTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,8 +50,62 @@ std::map<std::string, QImage>& loaded() {
 
 const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvider([](Ref&) {
     return ShowcaseTemplatePreviewRender(
-        [](ShowcaseTemplate) -> Task<std::optional<QImage>> { co_return std::optional<QImage>{}; });
+        [](ProviderContainer& providers, ShowcaseTemplate templ) -> Task<std::optional<QImage>> {
+            if (!ShowcaseLiveSceneRegistry::instance().live()) co_return std::optional<QImage>{};
+            co_return co_await showcaseRenderTemplatePreview(providers, std::move(templ));
+        });
 });
+
+Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
+    // One render at a time: they share the one renderer and, while a lease is out, its scene.
+    static bool rendering = false;
+    while (rendering) co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
+
+    const std::optional<ShowcaseAssetCatalog> catalog = providers.read(showcaseLatestCatalogProvider);
+    if (!catalog) co_return std::nullopt;
+    const std::string device = templ.deviceId ? *templ.deviceId : templ.foldable ? "phone_duo" : "phone_island";
+    const ShowcaseCatalogEntry* entry = (*catalog)[device];
+    if (!entry) co_return std::nullopt;
+    const ShowcaseTimeline starter = showcaseStarterTimeline(
+        kShowcaseDefaultBackdrop, device, showcaseRestPose(entry, showcaseFloorYOf(catalog->entries())),
+        showcaseTemplateDeviceScale(catalog->entries(), device));
+    ShowcaseTimeline timeline = showcaseTemplateApplied(starter, templ, catalog, false);
+    ShowcaseSettingsChange frame;
+    frame.aspect = ShowcaseAspect::landscape16x9;
+    timeline = showcaseWithSettings(timeline, timeline.settings.copyWith(frame));
+    const ShowcaseStage stage = showcaseStageInCatalog(catalog->entries(), *entry, timeline.settings.iconPlacement);
+    const ShowcaseShot shot = evaluateShowcase(timeline, 0, stage);
+
+    std::optional<ShowcaseSceneLease> lease;
+    std::optional<QImage> image;
+    try {
+        Task<std::optional<ShowcaseSceneLease>> leasing = showcaseSceneLease(providers);
+        lease = co_await leasing;
+        if (lease && lease->driver) {
+            Task<bool> applying = lease->driver->applyScene(shot, true);
+            const bool applied = co_await applying;
+            if (applied) {
+                RendererShowcaseFrameRenderer renderer(ShowcaseRenderer::instance());
+                const QSize size(480, 270);
+                Task<QByteArray> capturing =
+                    renderer.renderFrame(lease->driver->stateFor(shot), size, ShowcaseQuality::exportFast);
+                const QByteArray pixels = co_await capturing;
+                if (pixels.size() == static_cast<qsizetype>(size.width()) * size.height() * 4)
+                    image = QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(),
+                                   QImage::Format_RGBA8888)
+                                .convertToFormat(QImage::Format_RGB32);
+            }
+        }
+    } catch (const std::exception& error) {
+        logWarning("[showcase]", std::string("template preview: ") + error.what());
+    }
+    if (lease && lease->release) lease->release();
+    co_return image;
+}
 
 const Provider<QString> showcaseTemplatePreviewFolderProvider([](Ref&) {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/showcase_templates");
@@ -68,7 +133,8 @@ Task<std::optional<QImage>> showcaseTemplatePreview(ProviderContainer& providers
     if (!image) {
         const ShowcaseTemplatePreviewRender render = providers.read(showcaseTemplatePreviewRenderProvider);
         try {
-            image = co_await render(templ);
+            Task<std::optional<QImage>> rendering = render(providers, templ);
+            image = co_await rendering;
         } catch (const std::exception& error) {
             logWarning("[showcase]", std::string("template preview: ") + error.what());
         }

@@ -19,10 +19,17 @@
 namespace vd {
 
 // Renders the first frame of a template as a 16:9 picture; none when it cannot.
-using ShowcaseTemplatePreviewRender = std::function<Task<std::optional<QImage>>(ShowcaseTemplate)>;
+using ShowcaseTemplatePreviewRender =
+    std::function<Task<std::optional<QImage>>(ProviderContainer& providers, ShowcaseTemplate templ)>;
 
-// No renderer by default: previews come only from the shipped assets and the cache folder.
+// The Showcase renderer through the scene lease, but only while the screen's live viewport is
+// shown (the renderer is then known to run); none otherwise.
 extern const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvider;
+
+// The template applied to the starter Showcase of its device (the default phone, the foldable for
+// foldable-only templates), its frame at 0 ms rendered 480 x 270 through a lease of the scene.
+// Renders run one at a time. None when the catalog, the lease or the render fails.
+Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ);
 // Where rendered previews are kept; the application's cache folder by default.
 extern const Provider<QString> showcaseTemplatePreviewFolderProvider;
 
