@@ -341,35 +341,4 @@ void ShowcaseCuratedBackdropTile::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), 6, 6);
 }
 
-ShowcaseAdvancedHeading::ShowcaseAdvancedHeading(ProviderContainer& container, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("showcase-advanced-heading"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
-        _palette = palette;
-        update();
-    });
-}
-
-QSize ShowcaseAdvancedHeading::sizeHint() const {
-    return {200, 8 + 16 + 8};
-}
-
-void ShowcaseAdvancedHeading::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = this->font();
-    font.setPointSizeF(11.5);
-    font.setWeight(QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    painter.setFont(font);
-    painter.setPen(colour(_palette.textMuted));
-    const QString text = localized(QStringLiteral("Advanced"));
-    const QRectF row = QRectF(rect()).adjusted(4, 8, -4, -8);
-    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text);
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
-    const double lineX = row.left() + textWidth + 8;
-    if (lineX < row.right())
-        painter.fillRect(QRectF(lineX, row.center().y() - 0.5, row.right() - lineX, 1), colour(_palette.border));
-}
-
 }  // namespace vd

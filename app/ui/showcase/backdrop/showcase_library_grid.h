@@ -2,6 +2,7 @@
 // inspector and the wallpaper picker of the screen source card. Small square tiles (the caller's
 // lead items, a strip of background presets, the curated photos) in at most three rows, the
 // current choice always kept in view, and a more tile that opens the caller's full panel.
+// (The inspector's "Advanced" heading, which shares this look, is the inspector's own.)
 #pragma once
 
 #include "core/constants/studio_background_presets.h"
@@ -135,20 +136,6 @@ class ShowcaseCuratedBackdropTile : public QWidget {
 
   public:
     ~ShowcaseCuratedBackdropTile() override { *_alive = false; }
-};
-
-// The "Advanced" heading of the inspector: the word and a rule filling the row.
-class ShowcaseAdvancedHeading : public QWidget {
-    Q_OBJECT
-  public:
-    explicit ShowcaseAdvancedHeading(ProviderContainer& container, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    TessarynPalette _palette;
 };
 
 }  // namespace vd

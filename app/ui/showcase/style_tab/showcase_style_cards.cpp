@@ -1,6 +1,7 @@
 #include "ui/showcase/style_tab/showcase_style_cards.h"
 
 #include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/library/showcase_look.h"
 #include "services/showcase/media/showcase_screen_media.h"
@@ -60,6 +61,8 @@ QWidget* plainPhotoChooser(ProviderContainer& providers, const ShowcaseBackdropP
         spec.path ? QFileInfo(QString::fromStdString(*spec.path)).fileName() : localized(QStringLiteral("No photo")),
         row);
     name->setObjectName(spec.key + QStringLiteral("-name"));
+    const QColor muted = QColor::fromRgba(providers.read(tessarynPaletteProvider).textMuted);
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(muted.name()));
     line->addWidget(name, 1);
     auto* choose = new TessarynSecondaryButton(providers, localized(QStringLiteral("Choose")), spec.onChoose, row);
     choose->setObjectName(spec.key + QStringLiteral("-choose"));
@@ -144,16 +147,13 @@ ShowcaseTabbedCard showcaseBackdropCard(const ShowcaseInspectorBuild& build,
             return showcaseWithBackdropImage(t, path);
         });
     };
-    auto* grid = new ShowcaseLibraryGrid(providers, std::move(library));
-    QPointer<QWidget> gridHandle(grid);
     ProviderContainer* container = &providers;
-    grid->setInputs([&] {
-        ShowcaseLibraryGridInputs inputs = grid->inputs();
-        inputs.onMore = [gridHandle, container] {
-            if (gridHandle) ShowcaseBackdropPanel::show(gridHandle, *container);
-        };
-        return inputs;
-    }());
+    auto gridHolder = std::make_shared<QPointer<QWidget>>();
+    library.onMore = [gridHolder, container] {
+        if (*gridHolder) ShowcaseBackdropPanel::show(*gridHolder, *container);
+    };
+    auto* grid = new ShowcaseLibraryGrid(providers, std::move(library));
+    *gridHolder = grid;
     rows.push_back(grid);
 
     rows.push_back(new PropertyGroupLabel(providers, localized(QStringLiteral("Photo"))));

@@ -1,5 +1,7 @@
 #include "ui/showcase/style_tab/showcase_style_cards.h"
 
+#include "core/theme/app_fonts.h"
+#include "framework/assets/asset_paths.h"
 #include "style_tab_fixture.h"
 #include "ui/color_picker/advanced_color_picker.h"
 #include "ui/color_picker/color_drag_controls.h"
@@ -15,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_paths.h"
+#include "ui/showcase/style_tab/showcase_templates_grid.h"
+
+#include <QDir>
 #include <QTest>
 
 namespace vd {
@@ -25,6 +31,10 @@ using testing::starterOn;
 
 class ShowcaseStyleCardsTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        static const int loaded = loadAppFonts(QDir(assetsDir()).filePath("fonts"));
+        (void)loaded;
+    }
     void SetUp() override {
         f = std::make_unique<InspectorFixture>(starterOn());
         OverlayHost::install(&f->host);
@@ -173,6 +183,18 @@ TEST_F(ShowcaseStyleCardsTest, LooksApplyAsOneStepAndTheRowMarksTheCurrentLook) 
     f->inspector->rebuildNow();
     for (ShowcaseLookTile* tile : f->inspector->findChild<ShowcaseLookRow*>()->tiles())
         EXPECT_EQ(tile->selected(), tile->look().id == "cool_studio") << tile->look().id;
+}
+
+// Pictures for a person to look at: the Style tab as the inspector shows it.
+TEST_F(ShowcaseStyleCardsTest, PicturesOfTheStyleTab) {
+    f->host.resize(ShowcaseInspector::kWidth, 1900);
+    f->inspector->rebuildNow();
+    QTest::qWait(300);
+    const QString folder = QDir(test::outputDir("ui_showcase_style_tab")).absolutePath();
+    EXPECT_TRUE(f->host.grab().save(folder + "/style_tab.png"));
+    auto* grid = f->inspector->findChild<ShowcaseTemplatesGrid*>();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->grab().save(folder + "/templates_grid.png"));
 }
 
 TEST(ShowcaseLookRowTest, MarksOnlyAKnownCurrentLookAndFitsThreeTilesToARow) {
