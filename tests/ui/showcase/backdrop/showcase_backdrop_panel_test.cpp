@@ -133,6 +133,10 @@ TEST_F(ShowcaseBackdropPanelTest, WallpaperPickerMarksTheChoiceAndUndoReturnsToT
     history->undo(context);
     ASSERT_TRUE(waitFor([&] { return lead() && lead()->selected(); }));
 
+    QTest::mouseClick(picker->findChild<QWidget*>(ShowcaseLibraryGrid::moreKey("showcase-wallpaper")), Qt::LeftButton,
+                      {}, QPoint(5, 5));
+    EXPECT_TRUE(TessarynFloatingPanel::isOpen(ShowcaseWallpaperPanel::id));
+
     // The wallpaper panel marks no fill while a picture is set.
     studio->setShowcase(showcaseWithWallpaper(showcase(), std::nullopt, std::string("/w/pexels-9.jpg")));
     ShowcasePickerPanelBody* body = ShowcaseWallpaperPanel::show(window.get(), *providers);

@@ -8,11 +8,13 @@
 #include "ui/color_picker/color_swatch_button.h"
 #include "ui/color_picker/property_color.h"
 #include "ui/showcase/backdrop/showcase_backdrop_edits.h"
+#include "ui/showcase/backdrop/showcase_backdrop_panel.h"
 #include "ui/showcase/backdrop/showcase_library_grid.h"
 #include "ui/showcase/style_tab/showcase_look_row.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
+#include "ui/widgets/tessaryn_floating_panel.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,13 @@ TEST_F(ShowcaseStyleCardsTest, BackdropSourceHidesTheStudioRowsAndEachRowIsOneBa
     EXPECT_FALSE(find("showcase-backdrop-photo"));
     chooseSegment("showcase-backdrop-source", 0);
     ASSERT_TRUE(find("showcase-backdrop-color"));
+
+    // The library's more tile opens the backdrop panel.
+    QWidget* more = find(ShowcaseLibraryGrid::moreKey("showcase-backdrop-library"));
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(TessarynFloatingPanel::isOpen(ShowcaseBackdropPanel::id));
+    ShowcaseBackdropPanel::close();
 
     // Keys at 0 and 3000 ms, the playhead at 1500: a library colour adds a key at 1500.
     f->studio.setShowcase(showcaseWithBackdropFill(f->showcase(), SolidFill{0xFF101010u}, 3000, false));
