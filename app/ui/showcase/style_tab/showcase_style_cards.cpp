@@ -264,10 +264,17 @@ ShowcaseTabbedCard showcaseIconCard(const ShowcaseInspectorBuild& build) {
                       ShowcaseInspectorCard::icon, ShowcaseTrackId::icon);
 }
 
-std::vector<ShowcaseTabbedCard> showcaseStyleCards(ShowcaseInspectorBuild& build,
-                                                   const ShowcaseBackdropPhotoWellFactory& photoWell) {
-    return {showcaseBackdropCard(build, photoWell), showcaseLookCard(build), showcaseTemplatesCard(build),
+std::vector<ShowcaseTabbedCard> showcaseStyleCards(ShowcaseInspectorBuild& build) {
+    return {showcaseBackdropCard(build), showcaseLookCard(build), showcaseTemplatesCard(build),
             showcaseIconCard(build)};
+}
+
+std::function<std::vector<ShowcaseTabbedCard>(ShowcaseInspectorBuild&)> showcaseStyleCardsWith(
+    ShowcaseBackdropPhotoWellFactory photoWell) {
+    return [photoWell = std::move(photoWell)](ShowcaseInspectorBuild& build) -> std::vector<ShowcaseTabbedCard> {
+        return {showcaseBackdropCard(build, photoWell), showcaseLookCard(build), showcaseTemplatesCard(build),
+                showcaseIconCard(build)};
+    };
 }
 
 }  // namespace vd

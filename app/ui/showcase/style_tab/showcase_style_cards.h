@@ -33,9 +33,12 @@ using ShowcaseBackdropPhotoWellFactory = std::function<QWidget*(const ShowcaseBa
 // The picture extensions the image service reads, lower case.
 QStringList showcaseBackdropPictureExtensions();
 
-// Without a factory the Photo row shows a plain chooser: the file's name with Choose and Remove.
-std::vector<ShowcaseTabbedCard> showcaseStyleCards(ShowcaseInspectorBuild& build,
-                                                   const ShowcaseBackdropPhotoWellFactory& photoWell = {});
+// The inspector's styleCards source: `styleCards = showcaseStyleCards`. Without a well factory the
+// Photo row shows a plain chooser (the file's name with Choose and Remove).
+std::vector<ShowcaseTabbedCard> showcaseStyleCards(ShowcaseInspectorBuild& build);
+// The same with the screen source card's media well as the Photo row's well.
+std::function<std::vector<ShowcaseTabbedCard>(ShowcaseInspectorBuild&)> showcaseStyleCardsWith(
+    ShowcaseBackdropPhotoWellFactory photoWell);
 
 ShowcaseTabbedCard showcaseBackdropCard(const ShowcaseInspectorBuild& build,
                                         const ShowcaseBackdropPhotoWellFactory& photoWell = {});

@@ -40,8 +40,7 @@ class ShowcaseStyleCardsTest : public ::testing::Test {
     void SetUp() override {
         f = std::make_unique<InspectorFixture>(starterOn());
         OverlayHost::install(&f->host);
-        f->inspector->setCardSources(
-            {.styleCards = [](ShowcaseInspectorBuild& build) { return showcaseStyleCards(build); }});
+        f->inspector->setCardSources({.styleCards = showcaseStyleCards});
         f->host.show();
         f->inspector->rebuildNow();
     }
@@ -102,14 +101,13 @@ TEST_F(ShowcaseStyleCardsTest, BackdropSourceHidesTheStudioRowsAndEachRowIsOneBa
     // used, and removing it is one more step.
     const ShowcaseTimeline unchanged = f->showcase();
     ShowcaseBackdropPhotoWellSpec seen;
-    f->inspector->setCardSources({.styleCards = [&seen](ShowcaseInspectorBuild& build) {
-        return showcaseStyleCards(build, [&seen](const ShowcaseBackdropPhotoWellSpec& spec) {
-            seen = spec;
-            auto* well = new QWidget;
-            well->setObjectName(spec.key);
-            return well;
-        });
-    }});
+    f->inspector->setCardSources(
+        {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellSpec& spec) -> QWidget* {
+             seen = spec;
+             auto* well = new QWidget;
+             well->setObjectName(spec.key);
+             return well;
+         })});
     f->inspector->rebuildNow();
     EXPECT_EQ(seen.key, QStringLiteral("showcase-backdrop-photo"));
     EXPECT_TRUE(seen.extensions.contains(QStringLiteral("png")));
