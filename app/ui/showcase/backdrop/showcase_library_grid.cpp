@@ -270,7 +270,8 @@ Task<void> ShowcaseCuratedBackdropTile::loadThumbnail() {
     if (_photo.thumbnailUrl.empty()) co_return;
     auto alive = _alive;
     const QString address = QString::fromStdString(_photo.thumbnailUrl);
-    std::optional<QImage> image = co_await showcaseFetchThumbnail(address, 120);
+    Task<std::optional<QImage>> fetching = showcaseFetchThumbnail(address, 120);
+    std::optional<QImage> image = co_await fetching;
     if (!*alive || !image) co_return;
     _thumbnail = *image;
     update();
@@ -286,7 +287,8 @@ Task<void> ShowcaseCuratedBackdropTile::pick() {
     std::optional<std::string> path;
     bool failed = false;
     try {
-        path = co_await download(photo);
+        Task<std::string> downloading = download(photo);
+        path = co_await downloading;
     } catch (...) {
         failed = true;
     }

@@ -133,7 +133,8 @@ Task<void> ShowcasePickerPanelBody::pickStock(ShowcaseStockPhoto photo) {
     const auto download = _container.read(showcaseStockSeamsProvider).download;
     std::optional<std::string> path;
     try {
-        path = co_await download(photo);
+        Task<std::string> downloading = download(photo);
+        path = co_await downloading;
     } catch (...) {
     }
     if (!*alive) co_return;  // a panel closed meanwhile commits nothing and says nothing

@@ -41,17 +41,15 @@ QString showcaseStockProviderLabel(ShowcaseStockProvider provider) {
 }
 
 std::string ShowcaseStockPhoto::suggestedFileName() const {
-    std::string safe;
-    safe.reserve(std::min(id.size(), kMaxIdLength));
-    for (char c : id) {
-        if (safe.size() == kMaxIdLength) break;
-        safe.push_back(safeIdChar(c) ? c : '_');
-    }
-    if (safe.empty()) safe = "_";
-    std::string name = providerName(provider);
-    name.append("-");
-    name.append(safe);
-    name.append(".jpg");
+    // Built in one buffer of known size (string concatenation draws a false overflow warning here).
+    const std::string prefix = providerName(provider);
+    const size_t idLength = std::max<size_t>(1, std::min(id.size(), kMaxIdLength));
+    std::string name(prefix.size() + 1 + idLength + 4, '_');
+    std::copy(prefix.begin(), prefix.end(), name.begin());
+    name[prefix.size()] = '-';
+    for (size_t i = 0; i < idLength && i < id.size(); ++i)
+        if (safeIdChar(id[i])) name[prefix.size() + 1 + i] = id[i];
+    std::copy_n(".jpg", 4, name.end() - 4);
     return name;
 }
 
@@ -79,9 +77,10 @@ const FutureProvider<std::vector<ShowcaseStockPhoto>> showcaseCuratedBackdropsPr
     [](Ref& ref) -> Task<std::vector<ShowcaseStockPhoto>> {
         const auto curated = ref.watch(showcaseStockSeamsProvider).curated;
         try {
-            co_return co_await curated();
+            Task<std::vector<ShowcaseStockPhoto>> fetching = curated();
+            co_return co_await fetching;
         } catch (const std::exception& error) {
-            logWarning("[showcase]", std::string("curated backdrops: ") + error.what());
+            logFailure("[showcase]", "curated backdrops", error);
         }
         co_return std::vector<ShowcaseStockPhoto>{};
     },

@@ -57,8 +57,11 @@ Task<std::optional<QImage>> showcaseFetchThumbnail(QString address, int width) {
     QNetworkRequest request{QUrl(address)};
     HttpResponse response;
     try {
-        response = co_await httpExchange(network(), request, "GET", QByteArray(), std::chrono::seconds(20),
-                                         kShowcaseThumbnailMaxBytes);
+        const QByteArray verb("GET");
+        const std::chrono::milliseconds limit(20000);
+        Task<HttpResponse> exchange =
+            httpExchange(network(), request, verb, QByteArray(), limit, kShowcaseThumbnailMaxBytes);
+        response = co_await exchange;
     } catch (const std::exception&) {
         co_return std::nullopt;
     }

@@ -52,14 +52,16 @@ const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvi
     return ShowcaseTemplatePreviewRender(
         [](ProviderContainer& providers, ShowcaseTemplate templ) -> Task<std::optional<QImage>> {
             if (!ShowcaseLiveSceneRegistry::instance().live()) co_return std::optional<QImage>{};
-            co_return co_await showcaseRenderTemplatePreview(providers, std::move(templ));
+            Task<std::optional<QImage>> rendering = showcaseRenderTemplatePreview(providers, std::move(templ));
+            co_return co_await rendering;
         });
 });
 
 Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
     // One render at a time: they share the one renderer and, while a lease is out, its scene.
     static bool rendering = false;
-    while (rendering) co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    const std::chrono::milliseconds pause(20);
+    while (rendering) co_await QCoro::sleepFor(pause);
     rendering = true;
     struct Done {
         ~Done() { rendering = false; }
@@ -101,7 +103,7 @@ Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& pro
             }
         }
     } catch (const std::exception& error) {
-        logWarning("[showcase]", std::string("template preview: ") + error.what());
+        logFailure("[showcase]", "template preview", error);
     }
     if (lease && lease->release) lease->release();
     co_return image;
@@ -136,7 +138,7 @@ Task<std::optional<QImage>> showcaseTemplatePreview(ProviderContainer& providers
             Task<std::optional<QImage>> rendering = render(providers, templ);
             image = co_await rendering;
         } catch (const std::exception& error) {
-            logWarning("[showcase]", std::string("template preview: ") + error.what());
+            logFailure("[showcase]", "template preview", error);
         }
         if (image && !image->isNull() && QDir().mkpath(folder)) {
             const QImage scaled =

@@ -86,7 +86,8 @@ ShowcaseTemplateTile::ShowcaseTemplateTile(ProviderContainer& container, const S
 Task<void> ShowcaseTemplateTile::loadPreview(ProviderContainer& container) {
     auto alive = _alive;
     const ShowcaseTemplate templ = _template;
-    std::optional<QImage> image = co_await showcaseTemplatePreview(container, templ);
+    Task<std::optional<QImage>> loading = showcaseTemplatePreview(container, templ);
+    std::optional<QImage> image = co_await loading;
     if (!*alive || !image) co_return;
     _preview = *image;
     update();
