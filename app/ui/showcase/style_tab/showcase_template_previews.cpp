@@ -14,12 +14,14 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 
 #include <map>
+#include <set>
 
 namespace vd {
 namespace {
@@ -132,7 +134,26 @@ Task<std::optional<QImage>> showcaseTemplatePreview(ProviderContainer& providers
     const QString folder = providers.read(showcaseTemplatePreviewFolderProvider);
     const QString cached = folder + QLatin1Char('/') + id + QStringLiteral(".jpg");
     if (!image) image = readPreview(cached);
+    // The inspector rebuilds its cards often: one render per template at a time, and a template
+    // whose render gave nothing is tried again only after a while.
+    static std::set<std::string> rendering;
+    static std::map<std::string, QDateTime> tried;
+    if (!image && rendering.contains(templ.id)) {
+        const std::chrono::milliseconds pause(50);
+        while (rendering.contains(templ.id)) co_await QCoro::sleepFor(pause);
+        if (auto found = loaded().find(templ.id); found != loaded().end()) co_return found->second;
+        co_return std::nullopt;
+    }
+    if (auto last = tried.find(templ.id);
+        !image && last != tried.end() && last->second.msecsTo(QDateTime::currentDateTimeUtc()) < 30000)
+        co_return std::nullopt;
     if (!image) {
+        rendering.insert(templ.id);
+        tried[templ.id] = QDateTime::currentDateTimeUtc();
+        struct Done {
+            std::string id;
+            ~Done() { rendering.erase(id); }
+        } done{templ.id};
         const ShowcaseTemplatePreviewRender render = providers.read(showcaseTemplatePreviewRenderProvider);
         try {
             Task<std::optional<QImage>> rendering = render(providers, templ);
