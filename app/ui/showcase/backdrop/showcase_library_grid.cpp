@@ -280,6 +280,14 @@ Task<void> ShowcaseCuratedBackdropTile::loadThumbnail() {
 Task<void> ShowcaseCuratedBackdropTile::pick() {
     if (_busy) co_return;
     _busy = true;
+    // The spinner turns while the photo downloads.
+    auto* spinner = new QTimer(this);
+    connect(spinner, &QTimer::timeout, this, [this] {
+        _spin = std::fmod(_spin + 12.0, 360.0);  // degrees
+        update();
+    });
+    spinner->start(33);
+    QPointer<QTimer> spinning(spinner);
     update();
     auto alive = _alive;
     const auto download = _container.read(showcaseCuratedDownloadProvider);
@@ -294,6 +302,7 @@ Task<void> ShowcaseCuratedBackdropTile::pick() {
     }
     if (!*alive) co_return;
     _busy = false;
+    if (spinning) spinning->deleteLater();
     update();
     if (failed) {
         showTessarynNotice(localized(QStringLiteral("Couldn't download that photo. Try another.")), NoticeKind::error);
