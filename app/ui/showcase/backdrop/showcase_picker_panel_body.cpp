@@ -96,6 +96,8 @@ void ShowcasePickerPanelBody::rebuildPicker() {
     };
     inputs.onClose = _close;
     inputs.preferences = _container.read(preferenceStoreProvider).get();
+    // Seven swatches to a row: the panel's default width less its padding and scroll bar.
+    inputs.wrapWidth = 356;
     _picker = new AppIconPickerPanelBody(_container, std::move(inputs), this);
     if (tab) _picker->setTab(*tab);
     if (topic) _picker->chooseTopic(*topic);
