@@ -1,0 +1,74 @@
+#include "ui/showcase/backdrop/showcase_thumbnail_fetch.h"
+
+#include "services/backend/http_exchange.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <chrono>
+
+namespace vd {
+namespace {
+
+QNetworkAccessManager& network() {
+    // Never destroyed: it must not outlive the application object at exit.
+    static auto* manager = new QNetworkAccessManager;
+    return *manager;
+}
+
+QCache<QString, QImage>& cache() {
+    static QCache<QString, QImage> pictures(16 * 1024);  // cost in KiB
+    return pictures;
+}
+
+}  // namespace
+
+bool showcaseThumbnailAddressAllowed(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+std::optional<QImage> showcaseDecodeThumbnail(const QByteArray& bytes, int width) {
+    if (bytes.isEmpty() || width <= 0) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    if (static_cast<qint64>(size.width()) * size.height() > kShowcaseThumbnailMaxPixels) return std::nullopt;
+    const int height =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(size.height()) * width / size.width())));
+    reader.setScaledSize(QSize(width, height));
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+Task<std::optional<QImage>> showcaseFetchThumbnail(QString address, int width) {
+    if (!showcaseThumbnailAddressAllowed(address)) co_return std::nullopt;
+    const QString cacheKey = address + QLatin1Char('@') + QString::number(width);
+    if (const QImage* cached = cache().object(cacheKey)) co_return *cached;
+    QNetworkRequest request{QUrl(address)};
+    HttpResponse response;
+    try {
+        const QByteArray verb("GET");
+        const std::chrono::milliseconds limit(20000);
+        Task<HttpResponse> exchange =
+            httpExchange(network(), request, verb, QByteArray(), limit, kShowcaseThumbnailMaxBytes);
+        response = co_await exchange;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    if (response.status != 200) co_return std::nullopt;
+    std::optional<QImage> image = showcaseDecodeThumbnail(response.body, width);
+    if (image) cache().insert(cacheKey, new QImage(*image), std::max<qsizetype>(1, image->sizeInBytes() / 1024));
+    co_return image;
+}
+
+}  // namespace vd

@@ -1,0 +1,179 @@
+#include "ui/showcase/style_tab/showcase_look_row.h"
+
+#include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
+#include "framework/assets/asset_paths.h"
+#include "framework/widgets_binding/widget_binding.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vd {
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kNameGap = 4;
+constexpr int kNameHeight = 16;
+
+QColor colour(uint32_t argb) {
+    return QColor::fromRgba(argb);
+}
+
+int pictureHeightFor(int width) {
+    return static_cast<int>(std::round(width * 3.0 / 4.0));
+}
+int tileHeightFor(int width) {
+    return pictureHeightFor(width) + kNameGap + kNameHeight;
+}
+
+QImage lookPreview(const std::string& id) {
+    const QString path =
+        assetPath(QStringLiteral("appicon_showcase/looks/") + QString::fromStdString(id) + QStringLiteral(".jpg"));
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > 8 * 1024 * 1024) return {};
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > 4096 || size.height() > 4096) return {};
+    if (size.width() > 360) reader.setScaledSize(QSize(360, std::max(1, size.height() * 360 / size.width())));
+    return reader.read();
+}
+
+// A placeholder: a small sun over a horizon.
+void paintLookGlyph(QPainter& painter, const QPointF& centre, double size, const QColor& colour) {
+    painter.save();
+    painter.setPen(QPen(colour, 1.4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre + QPointF(0, -size * 0.1), size * 0.22, size * 0.22);
+    painter.drawLine(centre + QPointF(-size / 2, size * 0.3), centre + QPointF(size / 2, size * 0.3));
+    painter.restore();
+}
+
+}  // namespace
+
+double showcaseLookTileWidth(double available) {
+    return std::max(1.0, (available - 2 * kGap) / 3.0);
+}
+
+ShowcaseLookTile::ShowcaseLookTile(ProviderContainer& container, const ShowcaseLook& look, bool selected,
+                                   std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), _look(look), _selected(selected), _onTap(std::move(onTap)), _preview(lookPreview(look.id)) {
+    setObjectName(QStringLiteral("showcase-look-") + QString::fromStdString(look.id));
+    setAccessibleName(localized(QString::fromStdString(look.name)));
+    setCursor(Qt::PointingHandCursor);
+    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        _palette = palette;
+        update();
+    });
+}
+
+void ShowcaseLookTile::setTileWidth(int width) {
+    setFixedSize(width, tileHeightFor(width));
+}
+
+void ShowcaseLookTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF picture(0, 0, width(), pictureHeightFor(width()));
+    QPainterPath clip;
+    clip.addRoundedRect(picture, 8, 8);
+    painter.save();
+    painter.setClipPath(clip);
+    painter.fillRect(picture, colour(_palette.surfaceAlt));
+    if (!_preview.isNull()) {
+        const QSizeF source = _preview.size();
+        const double scale = std::max(picture.width() / source.width(), picture.height() / source.height());
+        const QSizeF shown(picture.width() / scale, picture.height() / scale);
+        painter.drawImage(picture, _preview,
+                          QRectF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2,
+                                 shown.width(), shown.height()));
+    } else {
+        paintLookGlyph(painter, picture.center(), 20, colour(_palette.textMuted));
+    }
+    painter.restore();
+    const double border = _selected ? 2.0 : 1.0;
+    painter.setPen(QPen(colour(_selected ? _palette.accent : _palette.border), border));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(picture.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
+
+    QFont font = this->font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(colour(_selected ? _palette.textPrimary : _palette.textSecondary));
+    const QRect nameBox(0, static_cast<int>(picture.height()) + kNameGap, width(), kNameHeight);
+    painter.drawText(
+        nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(font).elidedText(localized(QString::fromStdString(_look.name)), Qt::ElideRight, nameBox.width()));
+}
+
+void ShowcaseLookTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap) _onTap();
+}
+
+ShowcaseLookRow::ShowcaseLookRow(ProviderContainer& container, std::optional<std::string> selectedId,
+                                 std::function<void(const ShowcaseLook&)> onPick, QWidget* parent)
+    : QWidget(parent), _container(container), _selectedId(std::move(selectedId)), _onPick(std::move(onPick)) {
+    setObjectName(QStringLiteral("showcase-look-row"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rebuild();
+}
+
+void ShowcaseLookRow::setSelectedId(std::optional<std::string> selectedId) {
+    if (selectedId == _selectedId) return;
+    _selectedId = std::move(selectedId);
+    rebuild();
+}
+
+void ShowcaseLookRow::rebuild() {
+    for (ShowcaseLookTile* tile : _tiles) {
+        tile->hide();
+        tile->deleteLater();
+    }
+    _tiles.clear();
+    for (const ShowcaseLook& look : showcaseLooks()) {
+        const ShowcaseLook* picked = &look;
+        auto* tile = new ShowcaseLookTile(
+            _container, look, _selectedId && *_selectedId == look.id,
+            [this, picked] {
+                if (_onPick) _onPick(*picked);
+            },
+            this);
+        _tiles.push_back(tile);
+    }
+    relayout();
+}
+
+int ShowcaseLookRow::heightForWidth(int width) const {
+    const int tileWidth = static_cast<int>(showcaseLookTileWidth(width));
+    const int rows = (static_cast<int>(_tiles.size()) + 2) / 3;
+    return rows == 0 ? 0 : rows * tileHeightFor(tileWidth) + (rows - 1) * kGap;
+}
+
+QSize ShowcaseLookRow::sizeHint() const {
+    const int width = std::max(this->width(), 276);
+    return {width, heightForWidth(width)};
+}
+
+void ShowcaseLookRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ShowcaseLookRow::relayout() {
+    const int tileWidth = static_cast<int>(showcaseLookTileWidth(width()));
+    for (size_t i = 0; i < _tiles.size(); ++i) {
+        const int row = static_cast<int>(i) / 3;
+        const int column = static_cast<int>(i) % 3;
+        _tiles[i]->setTileWidth(tileWidth);
+        _tiles[i]->move(column * (tileWidth + kGap), row * (tileHeightFor(tileWidth) + kGap));
+        _tiles[i]->show();
+    }
+    setMinimumHeight(heightForWidth(width()));
+}
+
+}  // namespace vd

@@ -1,0 +1,176 @@
+#include "ui/showcase/style_tab/showcase_template_previews.h"
+
+#include "framework/assets/asset_paths.h"
+#include "framework/logging/log.h"
+#include "services/export/showcase/showcase_frame_renderer.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
+#include "services/showcase/library/showcase_starter.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/showcase/scene/showcase_evaluator.h"
+#include "services/showcase/scene/showcase_stage.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "state/showcase/scene/showcase_scene_providers.h"
+#include "ui/showcase/style_tab/showcase_template_apply.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+
+#include <map>
+#include <set>
+
+namespace vd {
+namespace {
+
+constexpr int kPreviewWidth = 480;
+constexpr qint64 kMaxPreviewBytes = 16 * 1024 * 1024;
+
+std::optional<QImage> readPreview(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxPreviewBytes) return std::nullopt;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || static_cast<qint64>(size.width()) * size.height() > 40'000'000)
+        return std::nullopt;
+    if (size.width() > kPreviewWidth)
+        reader.setScaledSize(QSize(kPreviewWidth, std::max(1, size.height() * kPreviewWidth / size.width())));
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+std::map<std::string, QImage>& loaded() {
+    static std::map<std::string, QImage> pictures;
+    return pictures;
+}
+
+}  // namespace
+
+const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvider([](Ref&) {
+    return ShowcaseTemplatePreviewRender(
+        [](ProviderContainer& providers, ShowcaseTemplate templ) -> Task<std::optional<QImage>> {
+            if (!ShowcaseLiveSceneRegistry::instance().live()) co_return std::optional<QImage>{};
+            Task<std::optional<QImage>> rendering = showcaseRenderTemplatePreview(providers, std::move(templ));
+            co_return co_await rendering;
+        });
+});
+
+Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
+    // One render at a time: they share the one renderer and, while a lease is out, its scene.
+    static bool rendering = false;
+    const std::chrono::milliseconds pause(20);
+    while (rendering) co_await QCoro::sleepFor(pause);
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
+
+    const std::optional<ShowcaseAssetCatalog> catalog = providers.read(showcaseLatestCatalogProvider);
+    if (!catalog) co_return std::nullopt;
+    const std::string device = templ.deviceId ? *templ.deviceId : templ.foldable ? "phone_duo" : "phone_island";
+    const ShowcaseCatalogEntry* entry = (*catalog)[device];
+    if (!entry) co_return std::nullopt;
+    const ShowcaseTimeline starter = showcaseStarterTimeline(
+        kShowcaseDefaultBackdrop, device, showcaseRestPose(entry, showcaseFloorYOf(catalog->entries())),
+        showcaseTemplateDeviceScale(catalog->entries(), device));
+    ShowcaseTimeline timeline = showcaseTemplateApplied(starter, templ, catalog, false);
+    ShowcaseSettingsChange frame;
+    frame.aspect = ShowcaseAspect::landscape16x9;
+    timeline = showcaseWithSettings(timeline, timeline.settings.copyWith(frame));
+    const ShowcaseStage stage = showcaseStageInCatalog(catalog->entries(), *entry, timeline.settings.iconPlacement);
+    const ShowcaseShot shot = evaluateShowcase(timeline, 0, stage);
+
+    std::optional<ShowcaseSceneLease> lease;
+    std::optional<QImage> image;
+    try {
+        Task<std::optional<ShowcaseSceneLease>> leasing = showcaseSceneLease(providers);
+        lease = co_await leasing;
+        if (lease && lease->driver) {
+            Task<bool> applying = lease->driver->applyScene(shot, true);
+            const bool applied = co_await applying;
+            if (applied) {
+                RendererShowcaseFrameRenderer renderer(ShowcaseRenderer::instance());
+                const QSize size(480, 270);
+                Task<QByteArray> capturing =
+                    renderer.renderFrame(lease->driver->stateFor(shot), size, ShowcaseQuality::exportFast);
+                const QByteArray pixels = co_await capturing;
+                if (pixels.size() == static_cast<qsizetype>(size.width()) * size.height() * 4)
+                    image = QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(),
+                                   QImage::Format_RGBA8888)
+                                .convertToFormat(QImage::Format_RGB32);
+            }
+        }
+    } catch (const std::exception& error) {
+        logFailure("[showcase]", "template preview", error);
+    }
+    if (lease && lease->release) lease->release();
+    co_return image;
+}
+
+const Provider<QString> showcaseTemplatePreviewFolderProvider([](Ref&) {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/showcase_templates");
+});
+
+bool showcaseTemplatePreviewIdIsSafe(const std::string& id) {
+    if (id.empty() || id.size() > 96) return false;
+    for (char c : id) {
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+Task<std::optional<QImage>> showcaseTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
+    if (!showcaseTemplatePreviewIdIsSafe(templ.id)) co_return std::nullopt;
+    if (auto found = loaded().find(templ.id); found != loaded().end()) co_return found->second;
+    const QString id = QString::fromStdString(templ.id);
+    std::optional<QImage> image =
+        readPreview(assetPath(QString::fromStdString(showcaseTemplatePreviewAsset(templ.id)).mid(7)));
+    const QString folder = providers.read(showcaseTemplatePreviewFolderProvider);
+    const QString cached = folder + QLatin1Char('/') + id + QStringLiteral(".jpg");
+    if (!image) image = readPreview(cached);
+    // The inspector rebuilds its cards often: one render per template at a time, and a template
+    // whose render gave nothing is tried again only after a while.
+    static std::set<std::string> rendering;
+    static std::map<std::string, QDateTime> tried;
+    if (!image && rendering.contains(templ.id)) {
+        const std::chrono::milliseconds pause(50);
+        while (rendering.contains(templ.id)) co_await QCoro::sleepFor(pause);
+        if (auto found = loaded().find(templ.id); found != loaded().end()) co_return found->second;
+        co_return std::nullopt;
+    }
+    if (auto last = tried.find(templ.id);
+        !image && last != tried.end() && last->second.msecsTo(QDateTime::currentDateTimeUtc()) < 30000)
+        co_return std::nullopt;
+    if (!image) {
+        rendering.insert(templ.id);
+        tried[templ.id] = QDateTime::currentDateTimeUtc();
+        struct Done {
+            std::string id;
+            ~Done() { rendering.erase(id); }
+        } done{templ.id};
+        const ShowcaseTemplatePreviewRender render = providers.read(showcaseTemplatePreviewRenderProvider);
+        try {
+            Task<std::optional<QImage>> rendering = render(providers, templ);
+            image = co_await rendering;
+        } catch (const std::exception& error) {
+            logFailure("[showcase]", "template preview", error);
+        }
+        if (image && !image->isNull() && QDir().mkpath(folder)) {
+            const QImage scaled =
+                image->width() > kPreviewWidth ? image->scaledToWidth(kPreviewWidth, Qt::SmoothTransformation) : *image;
+            if (!scaled.save(cached, "JPG", 88)) logWarning("[showcase]", "template preview: could not store it");
+            image = scaled;
+        }
+    }
+    if (!image || image->isNull()) co_return std::nullopt;
+    loaded()[templ.id] = *image;
+    co_return image;
+}
+
+}  // namespace vd
