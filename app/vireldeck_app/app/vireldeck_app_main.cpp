@@ -16,6 +16,7 @@
 #include "services/updates/update_service.h"
 #include "state/preferences/presentation_wiring.h"
 #include "state/services/analytics_providers.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/updates/update_providers.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
@@ -77,6 +78,7 @@ int runVireldeckApp(const HostBinding& binding) {
         analyticsAppContextFromPreferences(), newProjectDocumentOverride(), autosaveWriterOverride()};
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
     for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
+    overrides.push_back(showcaseHostMessengerProvider.overrideWithValue(binding.messenger));
     for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }))
         overrides.push_back(std::move(tools));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));

@@ -1,5 +1,7 @@
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
+#include "services/showcase/media/native_video_decoder.h"
+
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
@@ -53,6 +55,15 @@ const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref)
     });
 });
 
+const Provider<BinaryMessenger*> showcaseHostMessengerProvider([](Ref&) -> BinaryMessenger* { return nullptr; });
+
+ShowcaseSceneDriverOptions showcaseDriverOptions(ProviderContainer& providers) {
+    ShowcaseSceneDriverOptions options;
+    if (BinaryMessenger* messenger = providers.read(showcaseHostMessengerProvider))
+        options.videos = NativeVideoDecoder(*messenger);
+    return options;
+}
+
 ShowcaseDriverAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers) {
     ShowcaseAssetFetch fetch = providers.read(showcaseAssetFetchProvider);
     return [fetch](std::string id) { return fetchAsset(fetch, std::move(id)); };
@@ -93,9 +104,9 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
         co_return std::nullopt;
     }
 
-    auto driver =
-        std::make_unique<ShowcaseSceneDriver>(providers.read(showcaseScreenBuilderProvider), *catalog, fetch,
-                                              showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance());
+    auto driver = std::make_unique<ShowcaseSceneDriver>(providers.read(showcaseScreenBuilderProvider), *catalog, fetch,
+                                                        showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance(),
+                                                        showcaseDriverOptions(providers));
     try {
         const ShowcaseIconRender render = showcaseIconPictureRender(providers);
         QImage icon = co_await render(1024);

@@ -12,6 +12,8 @@
 
 namespace vd {
 
+class BinaryMessenger;
+
 // What the live viewport offers to borrowers.
 class ShowcaseLiveScene {
   public:
@@ -46,6 +48,12 @@ extern const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider;
 // disposes it). None, after a debug line, when the catalog or the fetch function is unavailable.
 // A headless driver whose icon render fails is disposed before the failure reaches the caller.
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers);
+
+// Where the host's native services are reached; none until the application sets it, and then
+// drivers cannot decode screen videos.
+extern const Provider<BinaryMessenger*> showcaseHostMessengerProvider;
+// The options of every driver made here: screen videos decoded by the host when it is reachable.
+ShowcaseSceneDriverOptions showcaseDriverOptions(ProviderContainer& providers);
 
 // Adapters from the scene providers' fetch functions to the driver's.
 ShowcaseDriverAssetFetch showcaseDriverAssetFetch(ProviderContainer& providers);

@@ -225,7 +225,7 @@ void ShowcaseViewport::ensureDriver() {
     if (!fetch) return;
     _driver = std::make_unique<ShowcaseSceneDriver>(_providers.read(showcaseScreenBuilderProvider), *catalog,
                                                     std::move(fetch), showcaseDriverSkyFetch(_providers),
-                                                    ShowcaseRenderer::instance());
+                                                    ShowcaseRenderer::instance(), showcaseDriverOptions(_providers));
     QPointer<ShowcaseViewport> self(this);
     _driver->statusNotifier().addListener([self] {
         if (self) self->updateStatus();
