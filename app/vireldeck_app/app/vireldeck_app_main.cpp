@@ -69,7 +69,7 @@ int runVireldeckApp(const HostBinding& binding) {
         appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
         analyticsAppContextFromPreferences(), newProjectDocumentOverride(), autosaveWriterOverride()};
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
-    for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }))
+    for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }, binding.messenger))
         overrides.push_back(std::move(tools));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);
