@@ -6,6 +6,8 @@
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "state/edit_gate/external_edit_gate.h"
+#include "state/project/project_notifier.h"
+#include "state/showcase/histories/showcase_history_seams.h"
 #include "vireldeck_app/app/mcp_showcase_access.h"
 #include "vireldeck_app/app/vireldeck_project.h"
 
@@ -58,7 +60,12 @@ std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()>
                 tools.push_back(mcpRenderShowcaseTool(showcase, mcpWindowShowcaseRenderSeams(providers, messenger)));
                 return McpToolDefinitions{std::move(tools)};
             }),
-            mcpEditGateOverride()};
+            mcpEditGateOverride(),
+            // Steps of the Showcase history and a seeded starter are unsaved changes of the project.
+            projectDirtyMarkerProvider.overrideWith([](Ref& ref) -> ProjectDirtyMarker {
+                ProviderContainer* providers = &ref.container();
+                return [providers] { providers->notifier(projectProvider).markDirty(); };
+            })};
 }
 
 }  // namespace vd
