@@ -37,6 +37,8 @@
 
 #include <fstream>
 
+#include <malloc.h>
+
 namespace vd {
 namespace {
 
@@ -209,8 +211,13 @@ TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
     };
     // The first render starts the renderer and fills its caches.
     ASSERT_TRUE(render(0));
+    ::malloc_trim(0);
     const long before = residentKb();
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(render(i * 100)) << i;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(render(i * 100)) << i;
+        ::malloc_trim(0);
+        std::printf("RSS after render %d: %ld kB\n", i + 1, residentKb());
+    }
     const long after = residentKb();
     std::printf("RSS before %ld kB, after ten renders %ld kB, growth %ld kB\n", before, after, after - before);
     EXPECT_EQ(*leases, 11);
