@@ -438,8 +438,22 @@ McpTool mcpSetShowcaseTimelineTool(McpShowcaseSource source) {
         "get_showcase, edit it, send it back. Keyframes are `{t, e, v}` (time in ms, easing, value) per track; "
         "settings carry the length, fps, aspect, device, finish, environment, light (the Key), rim and fill (coloured "
         "spots), grade (tone mapper and colour), envFill, look (a look id - it fills in the lighting you do not write "
-        "yourself) and screen. Keys the decoder did not keep come back in `unread` - a dropped key never fails "
-        "silently. An unknown device, environment or finish is refused.";
+        "yourself) and screen (what the device screen shows: no key is the App icon home screen, or {mode: "
+        "picture|video, path, startMs?, end?} a local file filling the screen; on a foldable (device phone_duo) it is "
+        "the INNER screen and outerScreen, the same shape, is the cover, and the fold track keys the hinge, {angle} 0 "
+        "closed .. 180 open flat; foldThroughGlass: true shows the folding screens as a window behind the glass, seen "
+        "from the camera, instead of lying on the glass); blurMode is focus (the camera depth of field, the default), "
+        "off (no blur) or region (the blur track keys a circle on the FRAME, {cx, cy, radius, feather, strength} as "
+        "frame fractions, that stays sharp while the rest blurs); on the App icon screen, iconPlacement {grid?, dock?: "
+        "left|right}, decoyStyle and decoyIcons (image paths shown as neighbours) with decoyNames ({path: name} - the "
+        "label under each, else its file name), and in Vireldeck iconImage (a local picture shown as the icon "
+        "itself). In Vireldeck, props puts decorative 3D objects round the device ({families, count, seed, float?, "
+        "colour?, tint?, preset?, assets?, podium?} - get_showcase vocabulary.props lists the pieces, presets and "
+        "podiums; a new seed is a new layout; podium stands the device on a plinth). Keys the decoder did not keep "
+        "come back in `unread` - a dropped key never fails silently. An unknown device, environment or finish is "
+        "refused. Camera distances are written as they are: changing the device here keeps a phone's distances on a "
+        "laptop (the camera ends up inside it) - change the device, then apply_showcase_template, which fits the move "
+        "to the device's size.";
     Json properties = Json::object();
     properties["timeline"] = Json{{"type", "object"},
                                   {"description",
