@@ -2,9 +2,11 @@
 // reaches them: the real MCP client over the bridge, the Showcase history stepped in the editor's
 // command context, and frames rendered by the real 3D renderer with no Showcase screen open.
 #include "core/config/preference_store_provider.h"
+#include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "local_assets_fixture.h"
 #include "mcp_test_support.h"
+#include "runner/services/video_encoder.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
@@ -31,6 +33,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -225,6 +228,54 @@ TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
     EXPECT_EQ(container->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
     // A leak of a scene per render (models, textures, a render target) would be tens of MB each.
     EXPECT_LT(after - before, 64 * 1024);
+}
+
+TEST_F(McpLiveTools, AVideoGoesThroughTheHostEncoderAndPlays) {
+    // Each enhanced 1080p frame takes seconds on a software renderer: run on demand.
+    if (qEnvironmentVariable("VD_RUN_VIDEO_RENDER") != "1") GTEST_SKIP() << "set VD_RUN_VIDEO_RENDER=1 to run";
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
+    BinaryMessenger app;
+    BinaryMessenger host;
+    BinaryMessenger::link(app, host);
+    VideoEncoder encoder(host);
+    ProviderContainer* providers = container.get();
+    const McpShowcaseSource source = [providers] { return mcpWindowShowcase(*providers); };
+    // The shortest video: one second at 30 fps.
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json timeline = Json{
+        {"v", 1}, {"settings", Json{{"duration", 1000}, {"fps", 30}}}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+    const Json written = QCoro::waitFor(mcpSetShowcaseTimelineTool(source).handler(Json{{"timeline", timeline}}));
+    ASSERT_EQ(written["structuredContent"]["durationMs"], 1000) << written.dump();
+
+    const McpTool tool = mcpRenderShowcaseTool(source, mcpWindowShowcaseRenderSeams(*container, &app));
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, [providers] {
+        const auto& state = providers->read(showcaseExportProvider);
+        std::fprintf(stderr, "video: %d of %d frames\n", state.done, state.total);
+    });
+    progress.start(10000);
+    const Json result = QCoro::waitFor(tool.handler(Json{{"format", "mp4"}}));
+    progress.stop();
+    ASSERT_FALSE(result.value("isError", false)) << result.dump();
+    const Json& answer = result["structuredContent"];
+    EXPECT_EQ(answer["path"], (exportFolder() / "App icon showcase.mp4").string());
+    EXPECT_EQ(answer["frames"], 31);
+    EXPECT_EQ(answer["fps"], 30);
+    EXPECT_EQ(answer["size"], Json::parse(R"({"width": 1080, "height": 1920})"));
+
+    QProcess probe;
+    ASSERT_EQ(test::runProcess(probe, "ffprobe",
+                               {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                                "stream=codec_name,width,height,nb_read_frames", "-of", "json",
+                                QString::fromStdString(answer["path"].get<std::string>())},
+                               60000),
+              0);
+    const auto streams = nlohmann::json::parse(probe.readAllStandardOutput().toStdString())["streams"];
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0]["codec_name"], "h264");
+    EXPECT_EQ(streams[0]["width"], 1080);
+    EXPECT_EQ(streams[0]["height"], 1920);
+    EXPECT_EQ(streams[0]["nb_read_frames"], "31");
 }
 
 }  // namespace
