@@ -43,21 +43,21 @@ class OpenProjectAdapter : public McpOpenProject {
 
 std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()> project, BinaryMessenger* messenger) {
     return {mcpToolDefinitionsProvider.overrideWith([project, messenger](Ref& ref) {
-                ProviderContainer& providers = ref.container();
+                ProviderContainer* providers = &ref.container();
                 McpProjectToolDependencies dependencies;
                 dependencies.project = [project]() -> std::shared_ptr<McpOpenProject> {
                     VireldeckProject* open = project();
                     if (open == nullptr) return nullptr;
                     return std::make_shared<OpenProjectAdapter>(*open);
                 };
-                dependencies.step = mcpWindowShowcaseStepper(providers);
-                const McpShowcaseSource showcase = [&providers] { return mcpWindowShowcase(providers); };
+                dependencies.step = mcpWindowShowcaseStepper(*providers);
+                const McpShowcaseSource showcase = [providers] { return mcpWindowShowcase(*providers); };
                 std::vector<McpTool> tools = mcpProjectTools(dependencies);
                 tools.push_back(mcpListShowcaseTemplatesTool(showcase));
                 tools.push_back(mcpGetShowcaseTool(showcase));
                 tools.push_back(mcpApplyShowcaseTemplateTool(showcase));
                 tools.push_back(mcpSetShowcaseTimelineTool(showcase));
-                tools.push_back(mcpRenderShowcaseTool(showcase, mcpWindowShowcaseRenderSeams(providers, messenger)));
+                tools.push_back(mcpRenderShowcaseTool(showcase, mcpWindowShowcaseRenderSeams(*providers, messenger)));
                 return McpToolDefinitions{std::move(tools)};
             }),
             mcpEditGateOverride(),

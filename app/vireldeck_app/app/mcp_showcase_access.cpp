@@ -169,11 +169,12 @@ std::shared_ptr<McpShowcaseAccess> mcpWindowShowcase(ProviderContainer& provider
 }
 
 McpShowcaseStepper mcpWindowShowcaseStepper(ProviderContainer& providers) {
-    return [&providers](bool undo) -> std::optional<bool> {
-        const auto session = activeSession(providers);
-        const auto& bridge = providers.read(editorCommandBridgeProvider);
+    ProviderContainer* container = &providers;
+    return [container](bool undo) -> std::optional<bool> {
+        const auto session = activeSession(*container);
+        const auto& bridge = container->read(editorCommandBridgeProvider);
         if (!session || !bridge) return std::nullopt;
-        HistoryManager& history = providers.read(showcaseHistoriesProvider)->forSession(*session);
+        HistoryManager& history = container->read(showcaseHistoriesProvider)->forSession(*session);
         if ((undo ? history.undoStack() : history.redoStack()).empty()) return false;
         if (undo)
             history.undo(bridge->commandContext);
@@ -185,12 +186,13 @@ McpShowcaseStepper mcpWindowShowcaseStepper(ProviderContainer& providers) {
 
 McpShowcaseRenderSeams mcpWindowShowcaseRenderSeams(ProviderContainer& providers, BinaryMessenger* messenger) {
     McpShowcaseRenderSeams seams;
-    seams.probe = [&providers]() -> Task<ShowcaseRendererAvailability> {
-        ShowcaseRendererAvailability availability = co_await providers.future(showcaseAvailabilityProvider);
+    ProviderContainer* container = &providers;
+    seams.probe = [container]() -> Task<ShowcaseRendererAvailability> {
+        ShowcaseRendererAvailability availability = co_await container->future(showcaseAvailabilityProvider);
         co_return availability;
     };
-    seams.exportState = [&providers] { return &providers.notifier(showcaseExportProvider); };
-    seams.lease = [&providers] { return showcaseSceneLease(providers); };
+    seams.exportState = [container] { return &container->notifier(showcaseExportProvider); };
+    seams.lease = [container] { return showcaseSceneLease(*container); };
     seams.exporterFor = [messenger](ShowcaseSceneDriver* driver) -> std::unique_ptr<McpShowcaseExport> {
         if (!driver) return nullptr;
         return std::make_unique<WindowShowcaseExport>(*driver, messenger);

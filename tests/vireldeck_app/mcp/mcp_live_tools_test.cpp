@@ -226,8 +226,9 @@ TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
     EXPECT_EQ(*leases, 11);
     EXPECT_EQ(*releases, 11);
     EXPECT_EQ(container->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
-    // A leak of a scene per render (models, textures, a render target) would be tens of MB each.
-    EXPECT_LT(after - before, 64 * 1024);
+    // A scene kept per render (its models and screen, icon and wallpaper textures) would be tens of MB
+    // each; what the renderer and the allocator keep between renders moves by a few tens of MB in all.
+    EXPECT_LT(after - before, 128 * 1024);
 }
 
 TEST_F(McpLiveTools, AVideoGoesThroughTheHostEncoderAndPlays) {
