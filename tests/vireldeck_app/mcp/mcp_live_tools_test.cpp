@@ -231,6 +231,45 @@ TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
     EXPECT_LT(after - before, 128 * 1024);
 }
 
+TEST_F(McpLiveTools, TheFirstShowcaseIsOneStepThatUndoTakesAwayAgain) {
+    ProviderContainer* providers = container.get();
+    const McpShowcaseSource source = [providers] { return mcpWindowShowcase(*providers); };
+    const McpShowcaseStepper step = mcpWindowShowcaseStepper(*container);
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json timeline = Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+    EXPECT_FALSE(project->isDirty());
+    const Json written = QCoro::waitFor(mcpSetShowcaseTimelineTool(source).handler(Json{{"timeline", timeline}}));
+    ASSERT_FALSE(written.value("isError", false)) << written.dump();
+    EXPECT_TRUE(container->read(appIconStudioProvider).showcase.has_value());
+    EXPECT_TRUE(project->isDirty());
+
+    EXPECT_EQ(step(true), std::optional<bool>(true));
+    EXPECT_FALSE(container->read(appIconStudioProvider).showcase.has_value());
+    EXPECT_EQ(step(true), std::optional<bool>(false));
+    EXPECT_EQ(step(false), std::optional<bool>(true));
+    EXPECT_EQ(container->read(appIconStudioProvider).showcase->toJson(), written["structuredContent"]["timeline"]);
+}
+
+TEST_F(McpLiveTools, ToolsThatWriteWaitForTheEditor) {
+    // A container whose editor has published nothing yet.
+    std::vector<Override> overrides{
+        preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+        newProjectDocumentOverride()};
+    for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+    ProviderContainer bare(std::move(overrides));
+    VireldeckProject open(bare, std::make_unique<NoDialogs>(), root / "media2");
+    QCoro::waitFor(open.newProject());
+    ProviderContainer* providers = &bare;
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json result =
+        QCoro::waitFor(mcpSetShowcaseTimelineTool([providers] {
+                           return mcpWindowShowcase(*providers);
+                       }).handler(Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}}));
+    EXPECT_EQ(result["content"][0]["text"], "the editor is not ready");
+    EXPECT_FALSE(bare.read(appIconStudioProvider).showcase.has_value());
+    EXPECT_EQ(mcpWindowShowcaseStepper(bare)(true), std::nullopt);
+}
+
 TEST_F(McpLiveTools, AVideoGoesThroughTheHostEncoderAndPlays) {
     // Each enhanced 1080p frame takes seconds on a software renderer: run on demand.
     if (qEnvironmentVariable("VD_RUN_VIDEO_RENDER") != "1") GTEST_SKIP() << "set VD_RUN_VIDEO_RENDER=1 to run";
