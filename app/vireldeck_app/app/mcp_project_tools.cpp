@@ -2,9 +2,15 @@
 
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/mcp/tools/mcp_open_project.h"
+#include "services/mcp/tools/mcp_showcase_render_tool.h"
+#include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "state/edit_gate/external_edit_gate.h"
+#include "state/project/project_notifier.h"
+#include "vireldeck_app/app/mcp_showcase_access.h"
 #include "vireldeck_app/app/vireldeck_project.h"
+
+#include "framework/providers/provider_container.h"
 
 namespace vd {
 namespace {
@@ -34,17 +40,25 @@ class OpenProjectAdapter : public McpOpenProject {
 
 }  // namespace
 
-std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()> project) {
-    McpProjectToolDependencies dependencies;
-    dependencies.project = [project]() -> std::shared_ptr<McpOpenProject> {
-        VireldeckProject* open = project();
-        if (open == nullptr) return nullptr;
-        return std::make_shared<OpenProjectAdapter>(*open);
-    };
-    // The Showcase history is reached once the Showcase screen is in the window.
-    dependencies.step = [](bool) -> std::optional<bool> { return std::nullopt; };
-    return {mcpToolDefinitionsProvider.overrideWith(
-                [dependencies](Ref&) { return McpToolDefinitions{mcpProjectTools(dependencies)}; }),
+std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()> project, BinaryMessenger* messenger) {
+    return {mcpToolDefinitionsProvider.overrideWith([project, messenger](Ref& ref) {
+                ProviderContainer* providers = &ref.container();
+                McpProjectToolDependencies dependencies;
+                dependencies.project = [project]() -> std::shared_ptr<McpOpenProject> {
+                    VireldeckProject* open = project();
+                    if (open == nullptr) return nullptr;
+                    return std::make_shared<OpenProjectAdapter>(*open);
+                };
+                dependencies.step = mcpWindowShowcaseStepper(*providers);
+                const McpShowcaseSource showcase = [providers] { return mcpWindowShowcase(*providers); };
+                std::vector<McpTool> tools = mcpProjectTools(dependencies);
+                tools.push_back(mcpListShowcaseTemplatesTool(showcase));
+                tools.push_back(mcpGetShowcaseTool(showcase));
+                tools.push_back(mcpApplyShowcaseTemplateTool(showcase));
+                tools.push_back(mcpSetShowcaseTimelineTool(showcase));
+                tools.push_back(mcpRenderShowcaseTool(showcase, mcpWindowShowcaseRenderSeams(*providers, messenger)));
+                return McpToolDefinitions{std::move(tools)};
+            }),
             mcpEditGateOverride()};
 }
 

@@ -1,4 +1,5 @@
-// The MCP project tools over the window's open product project, and the sessions' edit gate.
+// The application's MCP tools over the window's open product project and its AppIcon document's
+// Showcase, and the sessions' edit gate.
 #pragma once
 
 #include "framework/providers/override.h"
@@ -8,9 +9,12 @@
 
 namespace vd {
 
+class BinaryMessenger;
 class VireldeckProject;
 
-// project answers the window's project, or null before it exists.
-std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()> project);
+// project answers the window's project, or null before it exists. messenger reaches the host's
+// video encoder; without it the render tool writes frames only.
+std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()> project,
+                                              BinaryMessenger* messenger = nullptr);
 
 }  // namespace vd

@@ -79,7 +79,7 @@ int runVireldeckApp(const HostBinding& binding) {
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
     for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
     overrides.push_back(showcaseHostMessengerProvider.overrideWithValue(binding.messenger));
-    for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }))
+    for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }, binding.messenger))
         overrides.push_back(std::move(tools));
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);

@@ -3,6 +3,8 @@
 
 #include "services/mcp/tools/mcp_showcase_access.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +19,10 @@ class FakeShowcase : public McpShowcaseAccess {
     std::vector<std::pair<std::optional<ShowcaseTimeline>, ShowcaseTimeline>> done, undone;
     bool appIcon = true;
     bool ready = true;
+    ShowcaseAssetCatalog assets = ShowcaseAssetCatalog::bundledFrom(QStringLiteral(VD_TEST_SHOWCASE_CATALOG));
+    std::optional<std::string> gate;
+    std::string brief;
+    int seeded = 0;
 
     bool isAppIcon() const override { return appIcon; }
     std::optional<ShowcaseTimeline> current() const override { return showcase; }
@@ -33,6 +39,15 @@ class FakeShowcase : public McpShowcaseAccess {
         showcase = next;
         return true;
     }
+    Task<ShowcaseAssetCatalog> catalog() override { co_return assets; }
+    Task<uint32_t> iconBackdrop() override { co_return 0xFF336699u; }
+    std::optional<std::string> seedStarter(const ShowcaseTimeline& starter) override {
+        if (gate) return gate;
+        ++seeded;
+        showcase = starter;
+        return std::nullopt;
+    }
+    std::string briefName() const override { return brief; }
     std::optional<bool> step(bool undo) {
         auto& from = undo ? done : undone;
         auto& to = undo ? undone : done;

@@ -2,6 +2,7 @@
 
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
+#include "services/showcase/library/showcase_template.h"
 
 #include <QCoro/QCoroTask>
 
@@ -119,6 +120,83 @@ TEST(SetShowcaseTimeline, ALookFillsOnlyTheLightingNotWrittenAndUnknownLooksAreR
     const auto [unknown, unread] = showcaseResolveLook(withLook, ShowcaseTimeline::fromJson(withLook), std::nullopt);
     EXPECT_EQ(unknown.settings.lookId, std::nullopt);
     EXPECT_EQ(unread, std::vector<std::string>{"settings.look (not understood)"});
+}
+
+TEST(GetShowcase, AnswersTheTimelineAndTheVocabularyWithoutMakingAShowcase) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpGetShowcaseTool([fake] { return fake; });
+    const Json empty = run(tool, Json::object())["structuredContent"];
+    EXPECT_TRUE(empty["timeline"].is_null());
+    EXPECT_EQ(fake->showcase, std::nullopt);
+    EXPECT_EQ(fake->seeded, 0);
+
+    std::vector<std::string> members;
+    for (const auto& [name, ignored] : empty["vocabulary"].items()) members.push_back(name);
+    EXPECT_EQ(members, (std::vector<std::string>{"devices",     "environments", "polyHavenEnvironments",
+                                                 "aspects",     "cameraModes",  "backdropModes",
+                                                 "blurModes",   "screenModes",  "clipEnds",
+                                                 "sides",       "decoyStyles",  "maxDecoyIcons",
+                                                 "anchors",     "easings",      "iconSlots",
+                                                 "looks",       "toneMappers",  "spotLightFields",
+                                                 "gradeFields", "gradeRanges",  "fps",
+                                                 "durationMs",  "props",        "templates",
+                                                 "trackFields", "units"}));
+    for (const auto& device : empty["vocabulary"]["devices"]) EXPECT_NE(device["id"], "laptop");
+
+    fake->showcase = ShowcaseTimeline{};
+    EXPECT_EQ(run(tool, Json::object())["structuredContent"]["timeline"], ShowcaseTimeline{}.toJson());
+    fake->appIcon = false;
+    EXPECT_EQ(run(tool, Json::object())["structuredContent"]["code"], "not_appicon");
+}
+
+TEST(ApplyShowcaseTemplate, AppliesAsOneStepAndRefusesWithoutChangingAnything) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpApplyShowcaseTemplateTool([fake] { return fake; });
+    // Not the starter's own move, so applying it changes the starter.
+    std::string first;
+    for (const auto& templ : showcaseTemplateLibrary())
+        if (first.empty() && templ.id != "dock_push_in" && templ.supportsDevice("phone_island", false))
+            first = templ.id;
+    const auto codeOf = [](const Json& result) {
+        return result.value("structuredContent", Json::object()).value("code", std::string());
+    };
+
+    const Json unknown = run(tool, Json::object());
+    EXPECT_EQ(unknown["structuredContent"]["message"],
+              "no showcase template \"null\" - list_showcase_templates lists them");
+
+    // Refused on a document without a Showcase: the starter it would make is not stored.
+    fake->showcase.reset();
+    ShowcaseTimeline laptop;
+    laptop.settings.deviceId = "macbook_pro";
+    fake->showcase = laptop;
+    EXPECT_EQ(codeOf(run(tool, Json{{"templateId", first}})), "template_device_mismatch");
+    ShowcaseTimeline longest;
+    longest.settings.durationMs = 30000;
+    fake->showcase = longest;
+    EXPECT_EQ(codeOf(run(tool, Json{{"templateId", first}, {"append", true}})), "too_long");
+    EXPECT_TRUE(fake->done.empty());
+
+    // A document without a Showcase gets the starter outside the history, then one step.
+    fake->showcase.reset();
+    const Json applied = run(tool, Json{{"templateId", first}, {"append", "true"}});
+    ASSERT_FALSE(applied.value("isError", false)) << applied.dump();
+    EXPECT_EQ(applied["structuredContent"]["applied"], first);
+    EXPECT_EQ(applied["structuredContent"]["append"], false);
+    EXPECT_EQ(fake->seeded, 1);
+    ASSERT_EQ(fake->done.size(), 1u);
+    EXPECT_TRUE(fake->done[0].first.has_value());
+    EXPECT_EQ(fake->showcase->settings.templateId, first);
+    EXPECT_EQ(fake->showcase->settings.deviceId, "phone_island");
+
+    // The same template again changes nothing and records nothing; appending does.
+    (void)run(tool, Json{{"templateId", first}});
+    EXPECT_EQ(fake->done.size(), 1u);
+    const int64_t length = fake->showcase->settings.durationMs;
+    const Json appended = run(tool, Json{{"templateId", first}, {"append", true}});
+    EXPECT_EQ(appended["structuredContent"]["append"], true);
+    EXPECT_GT(fake->showcase->settings.durationMs, length);
+    EXPECT_EQ(fake->done.size(), 2u);
 }
 
 }  // namespace

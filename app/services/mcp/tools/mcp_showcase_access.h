@@ -3,8 +3,10 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "services/showcase/catalog/showcase_asset_catalog.h"
 #include "services/showcase/timeline/showcase_timeline.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,16 @@ class McpShowcaseAccess {
     // Records one step from the current Showcase to next in the active session's Showcase history
     // and runs it. False when the editor has published no command context yet.
     virtual bool commit(const ShowcaseTimeline& next, const std::string& label) = 0;
+
+    // The asset catalog once it is known; throws when it cannot be had.
+    virtual Task<ShowcaseAssetCatalog> catalog() = 0;
+    // The backdrop colour a starter Showcase takes from the icon; never fails.
+    virtual Task<uint32_t> iconBackdrop() = 0;
+    // Stores a starter Showcase directly, without a history step, and marks the project changed.
+    // None when stored, else why an outside edit may not change the project now.
+    virtual std::optional<std::string> seedStarter(const ShowcaseTimeline& starter) = 0;
+    // The app name of the document's brief.
+    virtual std::string briefName() const = 0;
 };
 
 }  // namespace vd

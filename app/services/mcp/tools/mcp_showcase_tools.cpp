@@ -1,8 +1,11 @@
 #include "services/mcp/tools/mcp_showcase_tools.h"
 
 #include "services/mcp/protocol/mcp_tool_result.h"
+#include "services/mcp/tools/mcp_showcase_vocabulary.h"
 #include "services/showcase/library/showcase_look.h"
+#include "services/showcase/library/showcase_starter.h"
 #include "services/showcase/library/showcase_template.h"
+#include "services/showcase/scene/showcase_stage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,9 +17,6 @@
 namespace vd {
 namespace {
 
-const std::vector<std::string> kSpotLightFields = {"yaw", "elevation", "distance", "intensity", "cone", "color"};
-const std::vector<std::string> kGradeFields = {"toneMapper", "exposure", "contrast",   "saturation", "temperature",
-                                               "tint",       "shadows",  "highlights", "vignette"};
 const std::vector<std::string> kToneMappers = {"linear", "filmic", "aces", "agx", "pbrNeutral"};
 const std::vector<std::string> kTracks = {"orbit", "free", "lens", "device", "icon", "backdrop", "fold", "blur"};
 const std::vector<std::string> kOptionalSettings = {"finish",
@@ -98,7 +98,7 @@ void settingsUnread(const Json& client, const Json& encoded, std::vector<std::st
                 out.push_back("settings." + key + " (not understood)");
                 continue;
             }
-            const auto& fields = key == "grade" ? kGradeFields : kSpotLightFields;
+            const auto& fields = key == "grade" ? showcaseGradeFields() : showcaseSpotLightFields();
             for (const auto& [member, field] : value.items()) {
                 if (!contains(fields, member)) {
                     out.push_back("settings." + key + "." + member);
@@ -194,15 +194,9 @@ void tracksUnread(const Json& client, const Json& encoded, std::vector<std::stri
     }
 }
 
-Json notAppIcon() {
-    return mcpCodedErrorResult(
-        "the active document is not an AppIcon Studio icon - open one, or make one with new_appicon_studio, first",
-        "not_appicon");
-}
-
 Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
     const auto showcase = source ? source() : nullptr;
-    if (!showcase || !showcase->isAppIcon()) co_return notAppIcon();
+    if (!showcase || !showcase->isAppIcon()) co_return mcpNotAppIconResult();
     const Json client = arguments.is_object() ? arguments.value("timeline", Json()) : Json();
     if (!client.is_object()) co_return mcpToolResult("timeline must be an object (timeline JSON v1)", true);
     const auto settings = client.find("settings");
@@ -221,6 +215,15 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
         showcaseResolveLook(client, decoded, current ? current->settings.lookId : std::nullopt);
     std::vector<std::string> unread = showcaseUnreadKeys(client, decoded);
     unread.insert(unread.end(), lookUnread.begin(), lookUnread.end());
+    if (settings != client.end() && settings->is_object()) {
+        const auto props = settings->find("props");
+        if (props != settings->end() && !props->is_null()) {
+            Task<ShowcaseAssetCatalog> loading = showcase->catalog();
+            const ShowcaseAssetCatalog catalog = co_await std::move(loading);
+            const auto propsUnread = showcasePropsUnread(*props, catalog);
+            unread.insert(unread.end(), propsUnread.begin(), propsUnread.end());
+        }
+    }
     if (!(current && *current == resolved) && !showcase->commit(resolved, "Showcase timeline")) {
         co_return mcpToolResult("the editor is not ready", true);
     }
@@ -251,7 +254,128 @@ Task<Json> listTemplates(McpShowcaseSource source) {
     co_return mcpJsonToolResult(Json{{"templates", std::move(templates)}});
 }
 
+Task<Json> getShowcase(McpShowcaseSource source) {
+    const auto showcase = source ? source() : nullptr;
+    if (!showcase || !showcase->isAppIcon()) co_return mcpNotAppIconResult();
+    Task<ShowcaseAssetCatalog> loading = showcase->catalog();
+    const ShowcaseAssetCatalog catalog = co_await std::move(loading);
+    // Read after the wait: the user may have edited the Showcase meanwhile.
+    const auto current = showcase->current();
+    Json answer = Json::object();
+    answer["timeline"] = current ? current->toJson() : Json(nullptr);
+    answer["vocabulary"] = showcaseVocabulary(catalog);
+    co_return mcpJsonToolResult(answer);
+}
+
+Task<Json> applyTemplate(McpShowcaseSource source, Json arguments) {
+    const auto showcase = source ? source() : nullptr;
+    if (!showcase || !showcase->isAppIcon()) co_return mcpNotAppIconResult();
+    const Json id = arguments.is_object() ? arguments.value("templateId", Json()) : Json();
+    const ShowcaseTemplate* templ = id.is_string() ? showcaseTemplateById(id.get<std::string>()) : nullptr;
+    if (!templ) {
+        const std::string given = id.is_string() ? id.get<std::string>() : id.dump();
+        co_return mcpCodedErrorResult("no showcase template \"" + given + "\" - list_showcase_templates lists them",
+                                      "unknown_template");
+    }
+    const bool append = arguments.is_object() && arguments.value("append", Json()) == Json(true);
+    Task<ShowcaseAssetCatalog> loading = showcase->catalog();
+    const ShowcaseAssetCatalog catalog = co_await std::move(loading);
+    std::optional<ShowcaseTimeline> current = showcase->current();
+    const bool seeding = !current;
+    if (seeding) {
+        Task<ShowcaseTimeline> starting = mcpShowcaseStarter(*showcase, catalog);
+        current = co_await std::move(starting);
+    }
+    // Everything is checked before the starter is stored, so a refused call changes nothing.
+    if (append && current->settings.durationMs >= 30000)
+        co_return mcpCodedErrorResult("the video is at its longest (30 s)", "too_long");
+    const std::string& device = current->settings.deviceId;
+    const ShowcaseCatalogEntry* entry = catalog[device];
+    if (!templ->supportsDevice(device, entry && entry->hinge.has_value())) {
+        co_return mcpCodedErrorResult("template \"" + templ->id + "\" is not available for \"" + device + "\"",
+                                      "template_device_mismatch");
+    }
+    const ShowcaseTimeline applied =
+        showcaseApplyTemplate(*current, *templ, showcaseRestPose(entry, showcaseFloorYOf(catalog.entries())),
+                              showcaseTemplateDeviceScale(catalog.entries(), device), append);
+    if (seeding) {
+        if (auto refusal = showcase->seedStarter(*current)) co_return mcpToolResult(*refusal, true);
+    }
+    const auto before = showcase->current();
+    if (!(before && *before == applied) && !showcase->commit(applied, append ? "Add template" : "Apply template"))
+        co_return mcpToolResult("the editor is not ready", true);
+    Json answer = Json::object();
+    answer["applied"] = templ->id;
+    answer["append"] = append;
+    answer["durationMs"] = applied.settings.durationMs;
+    answer["timeline"] = applied.toJson();
+    co_return mcpJsonToolResult(answer);
+}
+
 }  // namespace
+
+Json mcpNotAppIconResult() {
+    return mcpCodedErrorResult(
+        "the active document is not an AppIcon Studio icon - open one, or make one with new_appicon_studio, first",
+        "not_appicon");
+}
+
+std::optional<std::string> showcaseAssetProblem(const ShowcaseTimeline& timeline, const ShowcaseAssetCatalog& catalog) {
+    const ShowcaseSettings& settings = timeline.settings;
+    const ShowcaseCatalogEntry* device = catalog[settings.deviceId];
+    if (!device || device->kind != ShowcaseAssetKind::device)
+        return "unknown device \"" + settings.deviceId + "\" - get_showcase lists the devices";
+    const std::string& environment = settings.environmentId;
+    if (environment.rfind("ph:", 0) == 0) {
+        // Any other online HDRI is fetched when it is rendered.
+        if (environment.size() == 3) return std::string("environment \"ph:\" names no Poly Haven HDRI");
+    } else {
+        const ShowcaseCatalogEntry* entry = catalog[environment];
+        if (!entry || entry->kind != ShowcaseAssetKind::environment)
+            return "unknown environment \"" + environment + "\" - get_showcase lists them";
+    }
+    if (settings.finishId &&
+        std::find(device->finishes.begin(), device->finishes.end(), *settings.finishId) == device->finishes.end())
+        return "device \"" + settings.deviceId + "\" has no finish \"" + *settings.finishId + "\"";
+    return std::nullopt;
+}
+
+Task<ShowcaseTimeline> mcpShowcaseStarter(McpShowcaseAccess& showcase, const ShowcaseAssetCatalog& catalog) {
+    const std::string device = "phone_island";
+    Task<uint32_t> colouring = showcase.iconBackdrop();
+    const uint32_t backdrop = co_await std::move(colouring);
+    const ShowcasePoseKey rest = showcaseRestPose(catalog[device], showcaseFloorYOf(catalog.entries()));
+    co_return showcaseStarterTimeline(backdrop, device, rest, showcaseTemplateDeviceScale(catalog.entries(), device));
+}
+
+McpTool mcpGetShowcaseTool(McpShowcaseSource source) {
+    McpTool tool;
+    tool.name = "get_showcase";
+    tool.description =
+        "Reads the active AppIcon document's Showcase - the 3D mockup video of its icon - as timeline JSON v1 "
+        "(`timeline`, null when none was made yet), plus the vocabulary a timeline may name: devices and their "
+        "finishes, environments, aspects, anchors, easings, icon slots, fps, the length limits and each track's "
+        "fields. Edit the JSON and send it back with set_showcase_timeline.";
+    tool.inputSchema = Json{{"type", "object"}, {"properties", Json::object()}};
+    tool.handler = [source](Json) { return getShowcase(source); };
+    return tool;
+}
+
+McpTool mcpApplyShowcaseTemplateTool(McpShowcaseSource source) {
+    McpTool tool;
+    tool.name = "apply_showcase_template";
+    tool.description =
+        "Applies a camera template to the active icon's Showcase, as one undo step - the same as a tile in the "
+        "Showcase screen's Templates card. Replaces the motion and the length, or with `append: true` adds the move "
+        "after the end (the camera flows on from the last key). The device, finish, look, aspect and backdrop stay. "
+        "With no Showcase yet it makes the starter first.";
+    Json properties = Json::object();
+    properties["templateId"] = Json{{"type", "string"}, {"description", "From list_showcase_templates."}};
+    properties["append"] = Json{{"type", "boolean"}, {"description", "Add after the end instead of replacing."}};
+    tool.inputSchema = Json{{"type", "object"}, {"properties", properties}, {"required", Json::array({"templateId"})}};
+    tool.handler = [source](Json arguments) { return applyTemplate(source, std::move(arguments)); };
+    return tool;
+}
 
 McpTool mcpListShowcaseTemplatesTool(McpShowcaseSource source) {
     McpTool tool;
@@ -314,8 +438,22 @@ McpTool mcpSetShowcaseTimelineTool(McpShowcaseSource source) {
         "get_showcase, edit it, send it back. Keyframes are `{t, e, v}` (time in ms, easing, value) per track; "
         "settings carry the length, fps, aspect, device, finish, environment, light (the Key), rim and fill (coloured "
         "spots), grade (tone mapper and colour), envFill, look (a look id - it fills in the lighting you do not write "
-        "yourself) and screen. Keys the decoder did not keep come back in `unread` - a dropped key never fails "
-        "silently. An unknown device, environment or finish is refused.";
+        "yourself) and screen (what the device screen shows: no key is the App icon home screen, or {mode: "
+        "picture|video, path, startMs?, end?} a local file filling the screen; on a foldable (device phone_duo) it is "
+        "the INNER screen and outerScreen, the same shape, is the cover, and the fold track keys the hinge, {angle} 0 "
+        "closed .. 180 open flat; foldThroughGlass: true shows the folding screens as a window behind the glass, seen "
+        "from the camera, instead of lying on the glass); blurMode is focus (the camera depth of field, the default), "
+        "off (no blur) or region (the blur track keys a circle on the FRAME, {cx, cy, radius, feather, strength} as "
+        "frame fractions, that stays sharp while the rest blurs); on the App icon screen, iconPlacement {grid?, dock?: "
+        "left|right}, decoyStyle and decoyIcons (image paths shown as neighbours) with decoyNames ({path: name} - the "
+        "label under each, else its file name), and in Vireldeck iconImage (a local picture shown as the icon "
+        "itself). In Vireldeck, props puts decorative 3D objects round the device ({families, count, seed, float?, "
+        "colour?, tint?, preset?, assets?, podium?} - get_showcase vocabulary.props lists the pieces, presets and "
+        "podiums; a new seed is a new layout; podium stands the device on a plinth). Keys the decoder did not keep "
+        "come back in `unread` - a dropped key never fails silently. An unknown device, environment or finish is "
+        "refused. Camera distances are written as they are: changing the device here keeps a phone's distances on a "
+        "laptop (the camera ends up inside it) - change the device, then apply_showcase_template, which fits the move "
+        "to the device's size.";
     Json properties = Json::object();
     properties["timeline"] = Json{{"type", "object"},
                                   {"description",

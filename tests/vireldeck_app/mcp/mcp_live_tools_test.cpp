@@ -1,0 +1,322 @@
+// The application's eleven tools over a real project and its AppIcon document, as an AI client
+// reaches them: the real MCP client over the bridge, the Showcase history stepped in the editor's
+// command context, and frames rendered by the real 3D renderer with no Showcase screen open.
+#include "core/config/preference_store_provider.h"
+#include "framework/channels/binary_messenger.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "local_assets_fixture.h"
+#include "mcp_test_support.h"
+#include "runner/services/video_encoder.h"
+#include "services/mcp/endpoint/mcp_endpoint_file.h"
+#include "services/mcp/lifecycle/mcp_server_notifier.h"
+#include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
+#include "services/mcp/protocol/mcp_dispatcher.h"
+#include "services/mcp/protocol/mcp_instructions.h"
+#include "services/mcp/protocol/mcp_resource_registry.h"
+#include "services/mcp/server/mcp_server.h"
+#include "services/mcp/tools/mcp_showcase_render_tool.h"
+#include "services/mcp/tools/mcp_showcase_tools.h"
+#include "services/storage/storage_test_support.h"
+#include "state/edit_gate/editor_command_bridge.h"
+#include "state/sessions/document_session_manager.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/histories/showcase_histories.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "vireldeck_app/app/mcp_project_tools.h"
+#include "vireldeck_app/app/mcp_showcase_access.h"
+#include "vireldeck_app/app/new_project_document.h"
+#include "vireldeck_app/app/vireldeck_project.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include <malloc.h>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NoDialogs : VireldeckFileDialogs {
+    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
+    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
+};
+
+// Resident memory in kB, from the kernel's status of this process.
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+class McpLiveTools : public test::AppDataFolders {
+  protected:
+    void SetUp() override {
+        AppDataFolders::SetUp();
+        std::vector<Override> overrides{
+            preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+            newProjectDocumentOverride()};
+        for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+        for (Override& seam : localShowcaseAssetOverrides()) overrides.push_back(std::move(seam));
+        for (Override& tools : mcpProjectToolOverrides([this] { return project.get(); }))
+            overrides.push_back(std::move(tools));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(), root / "media");
+        QCoro::waitFor(project->newProject());
+        // What the editor runtime publishes once it exists: the context Showcase steps run in.
+        studio = std::make_unique<AppIconStudioControllerEdits>(container->notifier(appIconStudioProvider));
+        CommandContext context;
+        context.appIconStudio = studio.get();
+        container->notifier(editorCommandBridgeProvider).publish(context);
+    }
+    void TearDown() override {
+        project.reset();
+        container.reset();
+        AppDataFolders::TearDown();
+    }
+
+    fs::path exportFolder() const { return normal / "mcp_exports" / "Showcase"; }
+
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<VireldeckProject> project;
+    std::unique_ptr<AppIconStudioControllerEdits> studio;
+};
+
+TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+
+    const std::string base = root.string();
+    auto dispatcher = std::make_shared<McpDispatcher>(
+        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
+        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    McpServerOptions options;
+    options.port = 0;
+    McpServer server(dispatcher, options);
+    server.start();
+    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), base));
+
+    Json calls = Json::array();
+    const auto add = [&calls](const std::string& name, Json arguments) {
+        calls.push_back(Json{{"name", name}, {"arguments", std::move(arguments)}});
+    };
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    add("save_project", Json{{"path", "a"}});
+    add("save_project", Json{{"path", base + "/a"}});
+    add("set_showcase_timeline",
+        Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key, key, key})}}}}}});
+    add("set_showcase_timeline", Json{{"timeline", Json{{"v", 1}, {"tracks", Json::object()}}}});
+    add("apply_showcase_template", Json{{"templateId", "dock_push_in"}});
+    add("undo", Json::object());
+    add("get_showcase", Json::object());
+    add("new_project", Json::object());
+    add("render_appicon_showcase", Json::object());
+    add("render_appicon_showcase", Json{{"resolution", "4K"}});
+    add("list_showcase_templates", Json::object());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(base));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const int code =
+        test::runProcess(process, node,
+                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
+                         300000);
+    ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
+    const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << answer.dump();
+
+    EXPECT_EQ(answer["tools"], nlohmann::json::parse(R"(["get_project", "new_project", "open_project", "save_project",
+        "list_showcase_templates", "get_showcase", "apply_showcase_template", "set_showcase_timeline",
+        "render_appicon_showcase", "undo", "redo"])"));
+    EXPECT_EQ(answer["readOnly"],
+              nlohmann::json::parse("[true, false, false, false, true, true, false, false, false, false, false]"));
+    // A new project has no Showcase yet, and reading it makes none.
+    EXPECT_TRUE(answer["called"]["structuredContent"]["timeline"].is_null()) << answer["called"].dump();
+    EXPECT_FALSE(answer["called"]["structuredContent"]["vocabulary"]["devices"].empty());
+
+    const auto& r = answer["calls"];
+    ASSERT_EQ(r.size(), calls.size()) << answer.dump();
+    EXPECT_EQ(r[0]["structuredContent"]["message"], "path must be absolute: a");
+    EXPECT_EQ(r[1]["structuredContent"]["path"], base + "/a.vireldeck");
+    EXPECT_EQ(r[2]["structuredContent"]["unread"],
+              nlohmann::json::array({"tracks.orbit: 2 of 3 keys dropped (time outside 0..duration, a repeated time, "
+                                     "or an unreadable value)"}))
+        << r[2].dump();
+    EXPECT_EQ(r[3]["structuredContent"]["code"], "no_camera");
+    EXPECT_EQ(r[4]["structuredContent"]["applied"], "dock_push_in") << r[4].dump();
+    // One undo takes the template back as one step: the written timeline is there again.
+    EXPECT_EQ(r[5]["structuredContent"]["undone"], true) << r[5].dump();
+    EXPECT_EQ(r[6]["structuredContent"]["timeline"], r[2]["structuredContent"]["timeline"]);
+    EXPECT_EQ(r[7]["structuredContent"]["code"], "unsaved_changes");
+
+    ASSERT_EQ(r[8]["content"].size(), 2u) << r[8].dump().substr(0, 2000);
+    const QImage preview = QImage::fromData(
+        QByteArray::fromBase64(QByteArray::fromStdString(r[8]["content"][0]["data"].get<std::string>())), "PNG");
+    EXPECT_LE(std::max(preview.width(), preview.height()), 1024);
+    const auto details = nlohmann::json::parse(r[8]["content"][1]["text"].get<std::string>());
+    EXPECT_EQ(details["path"], (exportFolder() / "App icon showcase 0.00s.png").string());
+    const QImage full(QString::fromStdString(details["path"].get<std::string>()));
+    EXPECT_EQ(std::min(full.width(), full.height()), 1080);
+    EXPECT_GT(std::max(full.width(), full.height()), 1024);
+    preview.save(QString::fromStdString(base + "/preview.png"));
+    std::printf("render: file %dx%d, preview %dx%d, kept at %s\n", full.width(), full.height(), preview.width(),
+                preview.height(), details["path"].get<std::string>().c_str());
+    EXPECT_EQ(r[9]["content"][0]["text"], "resolution must be 1080p or 4k");
+    EXPECT_EQ(r[9]["isError"], true);
+    EXPECT_TRUE(r[10]["structuredContent"]["templates"].is_array());
+
+    // Only the picture sent back was reduced: the file holds the full frame.
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) {
+        fs::copy_file(details["path"].get<std::string>(), keep + "/full.png", fs::copy_options::overwrite_existing);
+        fs::copy_file(base + "/preview.png", keep + "/preview.png", fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
+    McpShowcaseRenderSeams seams = mcpWindowShowcaseRenderSeams(*container, nullptr);
+    auto leases = std::make_shared<int>(0);
+    auto releases = std::make_shared<int>(0);
+    const auto leaseReal = seams.lease;
+    seams.lease = [leaseReal, leases, releases]() -> Task<std::optional<ShowcaseSceneLease>> {
+        std::optional<ShowcaseSceneLease> lease = co_await leaseReal();
+        if (lease) {
+            ++*leases;
+            auto release = lease->release;
+            lease->release = [release, releases] {
+                ++*releases;
+                release();
+            };
+        }
+        co_return lease;
+    };
+    ProviderContainer* providers = container.get();
+    const McpTool tool = mcpRenderShowcaseTool([providers] { return mcpWindowShowcase(*providers); }, seams);
+    const auto render = [&tool](int64_t t) {
+        const Json result = QCoro::waitFor(tool.handler(Json{{"timeMs", t}}));
+        return result.value("content", Json::array()).size() == 2 && !result.contains("isError");
+    };
+    // The first render starts the renderer and fills its caches.
+    ASSERT_TRUE(render(0));
+    ::malloc_trim(0);
+    const long before = residentKb();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(render(i * 100)) << i;
+        ::malloc_trim(0);
+        std::printf("RSS after render %d: %ld kB\n", i + 1, residentKb());
+    }
+    const long after = residentKb();
+    std::printf("RSS before %ld kB, after ten renders %ld kB, growth %ld kB\n", before, after, after - before);
+    EXPECT_EQ(*leases, 11);
+    EXPECT_EQ(*releases, 11);
+    EXPECT_EQ(container->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
+    // A scene kept per render (its models and screen, icon and wallpaper textures) would be tens of MB
+    // each; what the renderer and the allocator keep between renders moves by a few tens of MB in all.
+    EXPECT_LT(after - before, 128 * 1024);
+}
+
+TEST_F(McpLiveTools, TheFirstShowcaseIsOneStepThatUndoTakesAwayAgain) {
+    ProviderContainer* providers = container.get();
+    const McpShowcaseSource source = [providers] { return mcpWindowShowcase(*providers); };
+    const McpShowcaseStepper step = mcpWindowShowcaseStepper(*container);
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json timeline = Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+    EXPECT_FALSE(project->isDirty());
+    const Json written = QCoro::waitFor(mcpSetShowcaseTimelineTool(source).handler(Json{{"timeline", timeline}}));
+    ASSERT_FALSE(written.value("isError", false)) << written.dump();
+    EXPECT_TRUE(container->read(appIconStudioProvider).showcase.has_value());
+    EXPECT_TRUE(project->isDirty());
+
+    EXPECT_EQ(step(true), std::optional<bool>(true));
+    EXPECT_FALSE(container->read(appIconStudioProvider).showcase.has_value());
+    EXPECT_EQ(step(true), std::optional<bool>(false));
+    EXPECT_EQ(step(false), std::optional<bool>(true));
+    EXPECT_EQ(container->read(appIconStudioProvider).showcase->toJson(), written["structuredContent"]["timeline"]);
+}
+
+TEST_F(McpLiveTools, ToolsThatWriteWaitForTheEditor) {
+    // A container whose editor has published nothing yet.
+    std::vector<Override> overrides{
+        preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+        newProjectDocumentOverride()};
+    for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+    ProviderContainer bare(std::move(overrides));
+    VireldeckProject open(bare, std::make_unique<NoDialogs>(), root / "media2");
+    QCoro::waitFor(open.newProject());
+    ProviderContainer* providers = &bare;
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json result =
+        QCoro::waitFor(mcpSetShowcaseTimelineTool([providers] {
+                           return mcpWindowShowcase(*providers);
+                       }).handler(Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}}));
+    EXPECT_EQ(result["content"][0]["text"], "the editor is not ready");
+    EXPECT_FALSE(bare.read(appIconStudioProvider).showcase.has_value());
+    EXPECT_EQ(mcpWindowShowcaseStepper(bare)(true), std::nullopt);
+}
+
+TEST_F(McpLiveTools, AVideoGoesThroughTheHostEncoderAndPlays) {
+    // Each enhanced 1080p frame takes seconds on a software renderer: run on demand.
+    if (qEnvironmentVariable("VD_RUN_VIDEO_RENDER") != "1") GTEST_SKIP() << "set VD_RUN_VIDEO_RENDER=1 to run";
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
+    BinaryMessenger app;
+    BinaryMessenger host;
+    BinaryMessenger::link(app, host);
+    VideoEncoder encoder(host);
+    ProviderContainer* providers = container.get();
+    const McpShowcaseSource source = [providers] { return mcpWindowShowcase(*providers); };
+    // The shortest video: one second at 30 fps.
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json timeline = Json{
+        {"v", 1}, {"settings", Json{{"duration", 1000}, {"fps", 30}}}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+    const Json written = QCoro::waitFor(mcpSetShowcaseTimelineTool(source).handler(Json{{"timeline", timeline}}));
+    ASSERT_EQ(written["structuredContent"]["durationMs"], 1000) << written.dump();
+
+    const McpTool tool = mcpRenderShowcaseTool(source, mcpWindowShowcaseRenderSeams(*container, &app));
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, [providers] {
+        const auto& state = providers->read(showcaseExportProvider);
+        std::fprintf(stderr, "video: %d of %d frames\n", state.done, state.total);
+    });
+    progress.start(10000);
+    const Json result = QCoro::waitFor(tool.handler(Json{{"format", "mp4"}}));
+    progress.stop();
+    ASSERT_FALSE(result.value("isError", false)) << result.dump();
+    const Json& answer = result["structuredContent"];
+    EXPECT_EQ(answer["path"], (exportFolder() / "App icon showcase.mp4").string());
+    EXPECT_EQ(answer["frames"], 31);
+    EXPECT_EQ(answer["fps"], 30);
+    EXPECT_EQ(answer["size"], Json::parse(R"({"width": 1080, "height": 1920})"));
+
+    QProcess probe;
+    ASSERT_EQ(test::runProcess(probe, "ffprobe",
+                               {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                                "stream=codec_name,width,height,nb_read_frames", "-of", "json",
+                                QString::fromStdString(answer["path"].get<std::string>())},
+                               60000),
+              0);
+    const auto streams = nlohmann::json::parse(probe.readAllStandardOutput().toStdString())["streams"];
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0]["codec_name"], "h264");
+    EXPECT_EQ(streams[0]["width"], 1080);
+    EXPECT_EQ(streams[0]["height"], 1920);
+    EXPECT_EQ(streams[0]["nb_read_frames"], "31");
+}
+
+}  // namespace
+}  // namespace vd
