@@ -130,6 +130,7 @@ ShowcaseExportPill::ShowcaseExportPill(ProviderContainer& providers, QWidget* pa
     column->addWidget(_toolbar);
     column->addWidget(_bar);
 
+    if (parent) parent->installEventFilter(this);
     watchProvider(*this, providers, showcaseExportProvider, [this](const ShowcaseExportState& state) { apply(state); });
     watchProvider(*this, providers, tessarynPaletteProvider, [this, spinner](const TessarynPalette& p) {
         spinner->setColour(QColor::fromRgba(p.accent));
@@ -176,7 +177,20 @@ void ShowcaseExportPill::apply(const ShowcaseExportState& state) {
     }
     show();
     adjustSize();
-    if (parentWidget()) raise();
+    place();
+}
+
+void ShowcaseExportPill::place() {
+    QWidget* host = parentWidget();
+    if (!host) return;
+    // Centred over the top edge of the viewport, 12 px below it.
+    move((host->width() - width()) / 2, 12);
+    raise();
+}
+
+bool ShowcaseExportPill::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vd

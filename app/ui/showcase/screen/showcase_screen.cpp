@@ -14,11 +14,17 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "ui/showcase/export_panel/showcase_export_actions.h"
+#include "ui/showcase/export_panel/showcase_export_panel.h"
+#include "ui/showcase/export_panel/showcase_export_pill.h"
+#include "ui/showcase/presets/showcase_preset_actions.h"
 #include "ui/showcase/screen/showcase_unavailable_card.h"
+#include "ui/showcase/timeline/showcase_timeline_view.h"
 #include "ui/showcase/screen/showcase_viewport.h"
 #include "ui/widgets/resizable_divider.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
+#include "ui/widgets/tessaryn_popover.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -171,6 +177,10 @@ QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
                        " font-size: 12pt; font-weight: 500; color: %2; }")
             .arg(colorOf(palette.border).name(QColor::HexArgb), colorOf(palette.textPrimary).name(QColor::HexArgb)));
     _presetChip = chip;
+    QObject::connect(chip, &QToolButton::clicked, this, [this, chip] {
+        showTessarynMenuAt(chip, _providers, showcasePresetMenuEntries(_providers, this),
+                           TessarynMenuAnchor::bottomEnd);
+    });
     row->addWidget(chip);
 
     _export = new TessarynCtaButton(
@@ -201,6 +211,7 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     viewportLayout->setContentsMargins(0, 0, 0, 0);
     _viewport = new ShowcaseViewport(_providers, _viewportArea);
     viewportLayout->addWidget(_viewport);
+    new ShowcaseExportPill(_providers, _viewportArea);
     work->addWidget(_viewportArea, 1);
 
     auto* divider = new ResizableDivider(
@@ -218,7 +229,8 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     divider->setCursor(Qt::SizeVerCursor);
     work->addWidget(divider);
 
-    _timelineArea = placeholder(QStringLiteral("showcase-timeline-area"), localized("Timeline"), palette, _workColumn);
+    _timelineArea = new ShowcaseTimelineView(_providers, _workColumn);
+    _timelineArea->setObjectName(QStringLiteral("showcase-timeline-area"));
     work->addWidget(_timelineArea);
     row->addWidget(_workColumn, 1);
 
@@ -398,8 +410,17 @@ void ShowcaseScreen::redo() {
 }
 
 void ShowcaseScreen::openExport() {
-    // The export panel and its actions come with the export controls.
     if (_busy) return;
+    noteShowcaseExportOpened(_providers);
+    if (_exportPopover) _exportPopover->dismiss();
+    auto run = [this](ShowcaseExportKind kind) {
+        if (_exportPopover) _exportPopover->dismiss();
+        _exportPopover = nullptr;
+        if (_viewport) static_cast<void>(runShowcaseExport(_providers, kind, _viewport.data(), _viewport.data()));
+    };
+    auto* panel = new ShowcaseExportPanel(
+        _providers, [run] { run(ShowcaseExportKind::video); }, [run] { run(ShowcaseExportKind::frame); });
+    _exportPopover = showTessarynPopover(panel, _export, TessarynPopoverFollow{_export});
 }
 
 void ShowcaseScreen::close() {
