@@ -121,6 +121,13 @@ ShowcaseExportPill::ShowcaseExportPill(ProviderContainer& providers, QWidget* pa
     _label->setMaximumWidth(kMessageWidth);
     _cancel = new TessarynToolbarIconButton(providers, glyphs::close, localized("Cancel"), [this]() { cancel(); });
     _cancel->setObjectName(QStringLiteral("showcase-export-cancel"));
+    _cancel->setGlyphBuilder([](QPainter& p, const QRectF& box, const QColor& colour) {
+        p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = box.center();
+        p.drawLine(c + QPointF(-4.5, -4.5), c + QPointF(4.5, 4.5));
+        p.drawLine(c + QPointF(-4.5, 4.5), c + QPointF(4.5, -4.5));
+        return true;
+    });
     _toolbar = new TessarynContextToolbar(providers, {{spinner, _label, _cancel}}, this);
     _bar = new ShowcaseExportBar(this);
 
