@@ -145,6 +145,12 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
     watchProvider(*this, providers, showcaseTimelineHeightProvider,
                   [this](const std::optional<double>&) { layoutTimeline(); });
     watchProvider(*this, providers, showcaseFoldsProvider, [this](bool) { layoutTimeline(); });
+    watchProvider(*this, providers,
+                  select(showcaseTimelineProvider,
+                         [](const std::optional<ShowcaseTimeline>& t) {
+                             return t && t->settings.blurMode == ShowcaseBlurMode::region;
+                         }),
+                  [this](bool) { layoutTimeline(); });
 }
 
 ShowcaseScreen::~ShowcaseScreen() {

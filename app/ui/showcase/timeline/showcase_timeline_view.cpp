@@ -285,7 +285,9 @@ ShowcaseTimelineView::ShowcaseTimelineView(ProviderContainer& providers, QWidget
                              "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                              "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
                              .arg(argb(palette.borderStrong).name(QColor::HexArgb));
-    _vScroll->setStyleSheet(bars);
+    // Only the bars: a style sheet on the scroll areas would repaint their backgrounds too.
+    _vScroll->verticalScrollBar()->setStyleSheet(bars);
+    _hScroll->horizontalScrollBar()->setStyleSheet(bars);
     column->addWidget(_vScroll, 1);
 
     auto* transport = new QWidget(this);
