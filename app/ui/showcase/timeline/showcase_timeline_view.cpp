@@ -909,12 +909,16 @@ void ShowcaseTimelineView::edgeEnd() {
     std::optional<ShowcaseTimeline> live = current();
     if (!start || !live) return;
     ProviderContainer* providers = &_providers;
-    endShowcaseLengthEdit(this, _providers, std::move(start), std::move(live), [providers]() {
-        const std::optional<ShowcaseTimeline>& now = providers->read(appIconStudioProvider).showcase;
-        if (!now) return;
-        if (providers->read(showcaseWorkspaceProvider).playheadMs > now->settings.durationMs)
-            providers->notifier(showcaseWorkspaceProvider).seek(static_cast<double>(now->settings.durationMs), *now);
-    });
+    endShowcaseLengthEdit(
+        this, _providers, std::move(start), std::move(live),
+        [providers]() {
+            const std::optional<ShowcaseTimeline>& now = providers->read(appIconStudioProvider).showcase;
+            if (!now) return;
+            if (providers->read(showcaseWorkspaceProvider).playheadMs > now->settings.durationMs)
+                providers->notifier(showcaseWorkspaceProvider)
+                    .seek(static_cast<double>(now->settings.durationMs), *now);
+        },
+        true);
 }
 
 }  // namespace vd
