@@ -263,6 +263,7 @@ void ShowcaseScreen::showAvailability() {
             _body->addWidget(_workspace);
             applyBusy(_busy);
             layoutTimeline();
+            QTimer::singleShot(0, this, [this] { layoutTimeline(); });
         }
         _body->setCurrentWidget(_workspace);
     }
@@ -315,6 +316,8 @@ std::vector<ShowcaseKeyBinding> ShowcaseScreen::keyTable() const {
 void ShowcaseScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutTimeline();
+    // The column takes its new height only once the layouts have run.
+    QTimer::singleShot(0, this, [this] { layoutTimeline(); });
 }
 
 void ShowcaseScreen::layoutTimeline() {

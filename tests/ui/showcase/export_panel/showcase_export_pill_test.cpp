@@ -1,5 +1,7 @@
 #include "ui/showcase/export_panel/showcase_export_pill.h"
 
+#include "core/config/preference_store_provider.h"
+#include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/state/showcase_export_preferences.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -14,6 +16,12 @@
 
 namespace vd {
 namespace {
+
+// The resolution and anti-aliasing choices stay in memory, away from the user's settings.
+std::vector<Override> memoryPreferences() {
+    return {preferenceStoreProvider.overrideWithValue(
+        std::shared_ptr<PreferenceStore>(std::make_shared<MemoryPreferenceStore>()))};
+}
 
 TEST(ShowcaseExportPillTest, MessagesFollowTheExportState) {
     using Phase = ShowcaseExportPhase;
@@ -33,7 +41,7 @@ TEST(ShowcaseExportPillTest, MessagesFollowTheExportState) {
 }
 
 TEST(ShowcaseExportPillTest, OnlyARenderingVideoCanBeCancelledAndOnlyOnce) {
-    ProviderContainer providers;
+    ProviderContainer providers(memoryPreferences());
     ShowcaseExportPill pill(providers);
     ShowcaseExportNotifier& exports = providers.notifier(showcaseExportProvider);
     EXPECT_TRUE(pill.isHidden());
@@ -78,7 +86,7 @@ TEST(ShowcaseExportPillTest, TheBarFillsItsLeftPartWithTheWholeGradient) {
 }
 
 TEST(ShowcaseExportPanelTest, TheSummaryFollowsTheResolutionAndThePanelNeedsAShowcase) {
-    ProviderContainer providers;
+    ProviderContainer providers(memoryPreferences());
     ShowcaseExportPanel empty(providers, {}, {});
     EXPECT_EQ(empty.size(), QSize(0, 0));
     EXPECT_TRUE(empty.summary().isEmpty());

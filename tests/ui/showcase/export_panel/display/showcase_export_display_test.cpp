@@ -2,7 +2,9 @@
 // video rendered frame by frame and written by the host's encoder, judged by ffprobe.
 #include "local_assets_fixture.h"
 
+#include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
+#include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "runner/services/video_encoder.h"
 #include "services/export/state/showcase_export_notifier.h"
@@ -76,6 +78,9 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     seams.pickFramePath = [](std::string) -> Task<std::optional<std::string>> { co_return std::nullopt; };
     seams.exporterFor = [&logic](ShowcaseSceneDriver& driver) { return makeShowcaseExporter(driver, &logic); };
     overrides.push_back(showcaseExportSeamsProvider.overrideWithValue(seams));
+    // 1080p without enhanced anti-aliasing (the defaults), whatever the user's settings hold.
+    overrides.push_back(preferenceStoreProvider.overrideWithValue(
+        std::shared_ptr<PreferenceStore>(std::make_shared<MemoryPreferenceStore>())));
     ProviderContainer providers(overrides);
 
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
