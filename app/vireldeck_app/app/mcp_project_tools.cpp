@@ -6,7 +6,6 @@
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "state/edit_gate/external_edit_gate.h"
-#include "state/project/project_notifier.h"
 #include "vireldeck_app/app/mcp_showcase_access.h"
 #include "vireldeck_app/app/vireldeck_project.h"
 

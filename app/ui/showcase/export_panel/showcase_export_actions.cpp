@@ -64,6 +64,11 @@ QString showcaseExportErrorMessage(std::exception_ptr error) {
     }
 }
 
+void noteShowcaseExportOpened(ProviderContainer& container) {
+    if (std::shared_ptr<AnalyticsService> analytics = analyticsOrNullFrom(container))
+        static_cast<void>(analytics->trackExportOpened());
+}
+
 Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind kind, ShowcaseLiveScene* viewport,
                              QObject* guard) {
     const std::optional<ShowcaseTimeline> timeline = container.read(showcaseTimelineProvider);

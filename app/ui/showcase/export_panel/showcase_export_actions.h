@@ -19,6 +19,9 @@ class ShowcaseLiveScene;
 // The error notice for a failed export.
 QString showcaseExportErrorMessage(std::exception_ptr error);
 
+// Records that the export panel was opened, when analytics is on.
+void noteShowcaseExportOpened(ProviderContainer& container);
+
 // Runs one export of `kind` with the live scene's driver. Ends silently when there is no
 // Showcase, stage or driver, when an export already runs or when the dialog is cancelled; every
 // failure of the export itself ends in a notice. `guard`, when given, is the object whose life

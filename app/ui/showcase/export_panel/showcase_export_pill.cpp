@@ -121,6 +121,13 @@ ShowcaseExportPill::ShowcaseExportPill(ProviderContainer& providers, QWidget* pa
     _label->setMaximumWidth(kMessageWidth);
     _cancel = new TessarynToolbarIconButton(providers, glyphs::close, localized("Cancel"), [this]() { cancel(); });
     _cancel->setObjectName(QStringLiteral("showcase-export-cancel"));
+    _cancel->setGlyphBuilder([](QPainter& p, const QRectF& box, const QColor& colour) {
+        p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = box.center();
+        p.drawLine(c + QPointF(-4.5, -4.5), c + QPointF(4.5, 4.5));
+        p.drawLine(c + QPointF(-4.5, 4.5), c + QPointF(4.5, -4.5));
+        return true;
+    });
     _toolbar = new TessarynContextToolbar(providers, {{spinner, _label, _cancel}}, this);
     _bar = new ShowcaseExportBar(this);
 
@@ -130,6 +137,7 @@ ShowcaseExportPill::ShowcaseExportPill(ProviderContainer& providers, QWidget* pa
     column->addWidget(_toolbar);
     column->addWidget(_bar);
 
+    if (parent) parent->installEventFilter(this);
     watchProvider(*this, providers, showcaseExportProvider, [this](const ShowcaseExportState& state) { apply(state); });
     watchProvider(*this, providers, tessarynPaletteProvider, [this, spinner](const TessarynPalette& p) {
         spinner->setColour(QColor::fromRgba(p.accent));
@@ -176,7 +184,20 @@ void ShowcaseExportPill::apply(const ShowcaseExportState& state) {
     }
     show();
     adjustSize();
-    if (parentWidget()) raise();
+    place();
+}
+
+void ShowcaseExportPill::place() {
+    QWidget* host = parentWidget();
+    if (!host) return;
+    // Centred over the top edge of the viewport, 12 px below it.
+    move((host->width() - width()) / 2, 12);
+    raise();
+}
+
+bool ShowcaseExportPill::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vd

@@ -50,8 +50,12 @@ class ShowcaseExportPill : public QWidget {
     // What the cancel button does when it is enabled.
     void cancel();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void apply(const ShowcaseExportState& state);
+    void place();
 
     ProviderContainer& _providers;
     QWidget* _toolbar = nullptr;

@@ -82,6 +82,11 @@ Task<std::optional<std::string>> pickShowcaseFramePath(std::shared_ptr<Preferenc
     return pickSave(std::move(preferences), name + ".png", "png", std::move(title));
 }
 
+std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger) {
+    auto owned = std::make_shared<OwnedExporter>(driver, messenger);
+    return std::shared_ptr<ShowcaseExporter>(owned, &owned->exporter);
+}
+
 const Provider<BinaryMessenger*> showcaseVideoMessengerProvider([](Ref&) -> BinaryMessenger* { return nullptr; });
 
 const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider([](Ref& ref) {
@@ -90,10 +95,7 @@ const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider([](Ref& ref) {
     ShowcaseExportSeams seams;
     seams.pickVideoPath = [preferences](std::string name) { return pickShowcaseVideoPath(preferences, name); };
     seams.pickFramePath = [preferences](std::string name) { return pickShowcaseFramePath(preferences, name); };
-    seams.exporterFor = [messenger](ShowcaseSceneDriver& driver) {
-        auto owned = std::make_shared<OwnedExporter>(driver, messenger);
-        return std::shared_ptr<ShowcaseExporter>(owned, &owned->exporter);
-    };
+    seams.exporterFor = [messenger](ShowcaseSceneDriver& driver) { return makeShowcaseExporter(driver, messenger); };
     return seams;
 });
 

@@ -33,6 +33,10 @@ struct ShowcaseExportSeams {
 extern const Provider<BinaryMessenger*> showcaseVideoMessengerProvider;
 extern const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider;
 
+// The default exporter: the driver as the export scene, the process's renderer and the video
+// encoder reached through `messenger` (none: video exports fail as the encoder is unavailable).
+std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger);
+
 // The save dialogs of the defaults: "Export Video" for name + ".mp4" and "Save Frame" for name +
 // ".png", each starting in the folder last remembered for exports and remembering the chosen one.
 Task<std::optional<std::string>> pickShowcaseVideoPath(std::shared_ptr<PreferenceStore> preferences,

@@ -17,19 +17,25 @@
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/showcase/backdrop/showcase_wallpaper_picker.h"
+#include "ui/showcase/export_panel/showcase_export_actions.h"
+#include "ui/showcase/export_panel/showcase_export_panel.h"
+#include "ui/showcase/export_panel/showcase_export_pill.h"
+#include "ui/showcase/presets/showcase_preset_actions.h"
 #include "ui/showcase/scene_tab/showcase_scene_cards.h"
 #include "ui/showcase/screen/showcase_app_name_field.h"
+#include "ui/showcase/screen/showcase_unavailable_card.h"
+#include "ui/showcase/screen/showcase_viewport.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_commit.h"
 #include "ui/showcase/screen_source/showcase_screen_source_card.h"
-#include "ui/showcase/style_tab/showcase_style_cards.h"
-#include "ui/showcase/screen/showcase_unavailable_card.h"
-#include "ui/showcase/screen/showcase_viewport.h"
 #include "ui/showcase/screen_source/showcase_viewport_drop.h"
+#include "ui/showcase/style_tab/showcase_style_cards.h"
+#include "ui/showcase/timeline/showcase_timeline_view.h"
 #include "ui/showcase/viewport_tools/showcase_focus_commits.h"
 #include "ui/widgets/resizable_divider.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
+#include "ui/widgets/tessaryn_popover.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -180,6 +186,12 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
     watchProvider(*this, providers, showcaseTimelineHeightProvider,
                   [this](const std::optional<double>&) { layoutTimeline(); });
     watchProvider(*this, providers, showcaseFoldsProvider, [this](bool) { layoutTimeline(); });
+    watchProvider(*this, providers,
+                  select(showcaseTimelineProvider,
+                         [](const std::optional<ShowcaseTimeline>& t) {
+                             return t && t->settings.blurMode == ShowcaseBlurMode::region;
+                         }),
+                  [this](bool) { layoutTimeline(); });
 }
 
 ShowcaseScreen::~ShowcaseScreen() {
@@ -212,6 +224,10 @@ QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
                        " font-size: 12pt; font-weight: 500; color: %2; }")
             .arg(colorOf(palette.border).name(QColor::HexArgb), colorOf(palette.textPrimary).name(QColor::HexArgb)));
     _presetChip = chip;
+    QObject::connect(chip, &QToolButton::clicked, this, [this, chip] {
+        showTessarynMenuAt(chip, _providers, showcasePresetMenuEntries(_providers, this),
+                           TessarynMenuAnchor::bottomEnd);
+    });
     row->addWidget(chip);
 
     _export = new TessarynCtaButton(
@@ -242,6 +258,7 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     viewportLayout->setContentsMargins(0, 0, 0, 0);
     _viewport = new ShowcaseViewport(_providers, _viewportArea);
     viewportLayout->addWidget(wrapInShowcaseViewportDrop(_providers, _viewport, _viewportArea));  // file drops
+    new ShowcaseExportPill(_providers, _viewportArea);
     work->addWidget(_viewportArea, 1);
 
     auto* divider = new ResizableDivider(
@@ -259,7 +276,8 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     divider->setCursor(Qt::SizeVerCursor);
     work->addWidget(divider);
 
-    _timelineArea = placeholder(QStringLiteral("showcase-timeline-area"), localized("Timeline"), palette, _workColumn);
+    _timelineArea = new ShowcaseTimelineView(_providers, _workColumn);
+    _timelineArea->setObjectName(QStringLiteral("showcase-timeline-area"));
     work->addWidget(_timelineArea);
     row->addWidget(_workColumn, 1);
 
@@ -288,6 +306,7 @@ void ShowcaseScreen::showAvailability() {
             _body->addWidget(_workspace);
             applyBusy(_busy);
             layoutTimeline();
+            QTimer::singleShot(0, this, [this] { layoutTimeline(); });
         }
         _body->setCurrentWidget(_workspace);
     }
@@ -340,6 +359,8 @@ std::vector<ShowcaseKeyBinding> ShowcaseScreen::keyTable() const {
 void ShowcaseScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutTimeline();
+    // The column takes its new height only once the layouts have run.
+    QTimer::singleShot(0, this, [this] { layoutTimeline(); });
 }
 
 void ShowcaseScreen::layoutTimeline() {
@@ -441,8 +462,17 @@ void ShowcaseScreen::redo() {
 }
 
 void ShowcaseScreen::openExport() {
-    // The export panel and its actions come with the export controls.
     if (_busy) return;
+    noteShowcaseExportOpened(_providers);
+    if (_exportPopover) _exportPopover->dismiss();
+    auto run = [this](ShowcaseExportKind kind) {
+        if (_exportPopover) _exportPopover->dismiss();
+        _exportPopover = nullptr;
+        if (_viewport) static_cast<void>(runShowcaseExport(_providers, kind, _viewport.data(), _viewport.data()));
+    };
+    auto* panel = new ShowcaseExportPanel(
+        _providers, [run] { run(ShowcaseExportKind::video); }, [run] { run(ShowcaseExportKind::frame); });
+    _exportPopover = showTessarynPopover(panel, _export, TessarynPopoverFollow{_export});
 }
 
 void ShowcaseScreen::close() {

@@ -24,6 +24,7 @@ namespace vd {
 
 class ProviderContainer;
 class TessarynCtaButton;
+class TessarynPopoverController;
 
 // The timeline box: the stored height, or `base` when none is stored, within 120 and
 // max(120, available − 200).
@@ -77,6 +78,7 @@ class ShowcaseScreen : public QWidget {
     QWidget* _inspectorArea = nullptr;
     QWidget* _workColumn = nullptr;
     QPointer<ShowcaseViewport> _viewport;
+    QPointer<TessarynPopoverController> _exportPopover;
 
     std::unique_ptr<QTimer> _ticker;
     QElapsedTimer _tickClock;

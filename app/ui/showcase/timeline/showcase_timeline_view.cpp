@@ -276,6 +276,18 @@ ShowcaseTimelineView::ShowcaseTimelineView(ProviderContainer& providers, QWidget
     _hScroll->setWidget(holder);
     row->addWidget(_hScroll, 1, Qt::AlignTop);
     _vScroll->setWidget(body);
+    const TessarynPalette palette = providers.read(tessarynPaletteProvider);
+    const QString bars = QStringLiteral(
+                             "QScrollBar { background: transparent; border: none; }"
+                             "QScrollBar:horizontal { height: 8px; } QScrollBar:vertical { width: 8px; }"
+                             "QScrollBar::handle { background: %1; border-radius: 4px; min-width: 24px; "
+                             "min-height: 24px; }"
+                             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                             .arg(argb(palette.borderStrong).name(QColor::HexArgb));
+    // Only the bars: a style sheet on the scroll areas would repaint their backgrounds too.
+    _vScroll->verticalScrollBar()->setStyleSheet(bars);
+    _hScroll->horizontalScrollBar()->setStyleSheet(bars);
     column->addWidget(_vScroll, 1);
 
     auto* transport = new QWidget(this);
@@ -460,7 +472,7 @@ void ShowcaseTimelineView::layoutItems() {
     holder->setFixedSize(size.width() + 12, size.height());
     _lanes->setGeometry(0, 0, size.width(), size.height());
     _lanes->setLook(geo, n, palette);
-    _hScroll->setFixedHeight(size.height() + _hScroll->horizontalScrollBar()->sizeHint().height());
+    fitLaneScroll();
     const QColor accent = argb(palette.accent);
 
     // The end edge, above the lanes and below blocks and keys.
@@ -581,6 +593,21 @@ void ShowcaseTimelineView::layoutItems() {
     _overlay->setGeometry(0, 0, size.width(), size.height());
     _overlay->raise();
     updateTransport();
+}
+
+// The lane area is exactly as tall as its lanes; the horizontal scrollbar adds its height only
+// while the content is wider than the view.
+void ShowcaseTimelineView::fitLaneScroll() {
+    QWidget* holder = _lanes->parentWidget();
+    const bool wide = holder->width() > _hScroll->width();
+    const int bar = wide ? _hScroll->horizontalScrollBar()->sizeHint().height() : 0;
+    _hScroll->setFixedHeight(holder->height() + bar);
+    _hScroll->parentWidget()->setMinimumHeight(holder->height() + bar);
+}
+
+void ShowcaseTimelineView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitLaneScroll();
 }
 
 void ShowcaseTimelineView::updateTransport() {
@@ -882,12 +909,16 @@ void ShowcaseTimelineView::edgeEnd() {
     std::optional<ShowcaseTimeline> live = current();
     if (!start || !live) return;
     ProviderContainer* providers = &_providers;
-    endShowcaseLengthEdit(this, _providers, std::move(start), std::move(live), [providers]() {
-        const std::optional<ShowcaseTimeline>& now = providers->read(appIconStudioProvider).showcase;
-        if (!now) return;
-        if (providers->read(showcaseWorkspaceProvider).playheadMs > now->settings.durationMs)
-            providers->notifier(showcaseWorkspaceProvider).seek(static_cast<double>(now->settings.durationMs), *now);
-    });
+    endShowcaseLengthEdit(
+        this, _providers, std::move(start), std::move(live),
+        [providers]() {
+            const std::optional<ShowcaseTimeline>& now = providers->read(appIconStudioProvider).showcase;
+            if (!now) return;
+            if (providers->read(showcaseWorkspaceProvider).playheadMs > now->settings.durationMs)
+                providers->notifier(showcaseWorkspaceProvider)
+                    .seek(static_cast<double>(now->settings.durationMs), *now);
+        },
+        true);
 }
 
 }  // namespace vd

@@ -89,6 +89,7 @@ class ShowcaseTimelineView : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     class Lanes;
@@ -98,6 +99,7 @@ class ShowcaseTimelineView : public QWidget {
     void layoutItems();
     void updateTransport();
     void rebuildLabels();
+    void fitLaneScroll();
     TessarynMenuItem pasteItem(int64_t atMs);
     void openMenu(std::vector<TessarynMenuEntry> entries, QPoint globalPos);
     std::optional<ShowcaseTimeline> current() const;

@@ -30,7 +30,7 @@ ShowcaseTimeline showcaseWithLength(const ShowcaseTimeline& timeline, int64_t du
 }
 
 void endShowcaseLengthEdit(QWidget* context, ProviderContainer& providers, std::optional<ShowcaseTimeline> start,
-                           std::optional<ShowcaseTimeline> final, std::function<void()> done) {
+                           std::optional<ShowcaseTimeline> final, std::function<void()> done, bool restoreWhileAsking) {
     auto finish = [done]() {
         if (done) done();
     };
@@ -56,6 +56,8 @@ void endShowcaseLengthEdit(QWidget* context, ProviderContainer& providers, std::
         finish();
         return;
     }
+
+    if (restoreWhileAsking && context) writeBack(*start);
 
     // The question outlives nothing: whichever comes first, the answer or the closing of
     // `context`, settles the gesture; the other then does nothing.

@@ -30,7 +30,10 @@ ShowcaseTimeline showcaseWithLength(const ShowcaseTimeline& timeline, int64_t du
 // refusal writes `start` back unrecorded. Otherwise `start` is written back and one step "Video
 // length" applies final's length to it. Closing `context` while the question is open writes
 // `start` back, and the later answer changes nothing. `done` runs once the gesture is over.
+// With `restoreWhileAsking` (the timeline's end edge) `start` is back on screen during the
+// question; otherwise (the inspector's Duration row) the dragged length stays until the answer.
 void endShowcaseLengthEdit(QWidget* context, ProviderContainer& providers, std::optional<ShowcaseTimeline> start,
-                           std::optional<ShowcaseTimeline> final, std::function<void()> done = {});
+                           std::optional<ShowcaseTimeline> final, std::function<void()> done = {},
+                           bool restoreWhileAsking = false);
 
 }  // namespace vd

@@ -5,7 +5,9 @@
 
 #include "support/settle_task.h"
 
+#include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
+#include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "runner/services/video_encoder.h"
 #include "services/export/showcase/showcase_frame_renderer.h"
@@ -99,6 +101,8 @@ struct Fixture {
         };
         providers = std::make_unique<ProviderContainer>(std::vector<Override>{
             showcaseExportSeamsProvider.overrideWithValue(seams),
+            preferenceStoreProvider.overrideWithValue(
+                std::shared_ptr<PreferenceStore>(std::make_shared<MemoryPreferenceStore>())),
             showcaseStageProvider.overrideWithValue(std::optional<ShowcaseStage>(ShowcaseStage{}))});
         BinaryMessenger::link(host, logic);
         ShowcaseTimeline t;

@@ -45,6 +45,7 @@ struct Fixture {
     ShowcaseTimelineView* view = nullptr;
     std::vector<int> asked;
     bool reply = true;
+    int64_t lengthWhileAsked = 0;
 
     explicit Fixture(ShowcaseTimeline start = showcase(6000), bool folds = false) {
         providers =
@@ -61,6 +62,7 @@ struct Fixture {
         host.resize(1000, 400);
         setShowcaseDropKeysAsker([this](QWidget*, ProviderContainer&, int count, ShowcaseDropKeysAnswer answer) {
             asked.push_back(count);
+            lengthWhileAsked = now().settings.durationMs;
             answer(reply);
         });
         for (const TessarynNotice& n : TessarynNoticeController::instance().notices())
@@ -289,6 +291,7 @@ TEST(ShowcaseTimelineViewTest, ShorteningPastKeysAsksFirst) {
         f.ws().advanceTo(5500);
         f.dragEdge(-240);
         EXPECT_EQ(f.asked, std::vector<int>{1});
+        EXPECT_EQ(f.lengthWhileAsked, 6000);  // the starting Showcase is back while the question is open
         if (agree) {
             EXPECT_EQ(f.lens(), std::vector<int64_t>{4000});
             EXPECT_EQ(f.now().settings.durationMs, 4000);
