@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -50,6 +51,19 @@ qint64 residentBytes(qint64 pid) {
         if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
     }
     return 0;
+}
+
+// Resident memory once the application has finished starting (its 3D scene loads after the
+// first frame): two readings a second apart within 4 MiB, or the last one after a minute.
+qint64 settledResidentBytes(qint64 pid) {
+    qint64 previous = residentBytes(pid);
+    for (int second = 0; second < 60; ++second) {
+        QTest::qWait(1000);
+        const qint64 now = residentBytes(pid);
+        if (std::llabs(now - previous) < 4 * kMiB) return now;
+        previous = now;
+    }
+    return previous;
 }
 
 QByteArray header(quint32 size) {
@@ -161,6 +175,7 @@ TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheI
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
 
     ASSERT_NO_FATAL_FAILURE(startFirst(1024));
+    const qint64 settled = settledResidentBytes(app.processId());
     std::vector<int> idle = openClients(socketPath(), 1100, header(1024));
     // Each announces 4 MiB and sends only the first of them.
     std::vector<int> slow = openClients(socketPath(), 40, header(4 * kMiB) + QByteArray(kMiB, 'x'));
@@ -171,7 +186,7 @@ TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheI
     EXPECT_EQ(app.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(socketPath())) << "the socket is still there";
     if (kMemoryMeasured) {
-        EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+        EXPECT_LT(residentBytes(app.processId()) - settled, 150 * kMiB);
     }
     // While they still hang on, a further start gets through once their time is up.
     EXPECT_TRUE(furtherStart(QStringLiteral("vireldeck://during-flood")));
@@ -183,15 +198,14 @@ TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheI
     EXPECT_TRUE(appLogged("GetURL event received: vireldeck://after-flood")) << appLog().toStdString();
     EXPECT_EQ(app.state(), QProcess::Running);
     if (kMemoryMeasured) {
-        EXPECT_LT(residentBytes(app.processId()), 300 * kMiB);
+        EXPECT_LT(residentBytes(app.processId()) - settled, 150 * kMiB);
     }
     ::setrlimit(RLIMIT_NOFILE, &own);
 }
 
 TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(startFirst());
-    QTest::qWait(500);
-    const qint64 before = residentBytes(app.processId());
+    const qint64 before = settledResidentBytes(app.processId());
     ASSERT_GT(before, 0);
 
     struct Flood {

@@ -1,5 +1,7 @@
 #include "ui/showcase/export_panel/showcase_export_seams.h"
 
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/localized.h"
 #include "framework/channels/binary_messenger.h"
@@ -87,11 +89,9 @@ std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driv
     return std::shared_ptr<ShowcaseExporter>(owned, &owned->exporter);
 }
 
-const Provider<BinaryMessenger*> showcaseVideoMessengerProvider([](Ref&) -> BinaryMessenger* { return nullptr; });
-
 const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider([](Ref& ref) {
     std::shared_ptr<PreferenceStore> preferences = ref.watch(preferenceStoreProvider);
-    BinaryMessenger* messenger = ref.watch(showcaseVideoMessengerProvider);
+    BinaryMessenger* messenger = ref.watch(showcaseHostMessengerProvider);
     ShowcaseExportSeams seams;
     seams.pickVideoPath = [preferences](std::string name) { return pickShowcaseVideoPath(preferences, name); };
     seams.pickFramePath = [preferences](std::string name) { return pickShowcaseFramePath(preferences, name); };

@@ -28,9 +28,8 @@ struct ShowcaseExportSeams {
     std::function<std::shared_ptr<ShowcaseExporter>(ShowcaseSceneDriver& driver)> exporterFor;
 };
 
-// Where the video encoder's channel is reached; none until the host sets it (the default exporter
-// then fails its video exports).
-extern const Provider<BinaryMessenger*> showcaseVideoMessengerProvider;
+// The default exporter reaches the video encoder through showcaseHostMessengerProvider; without a
+// host its video exports fail.
 extern const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider;
 
 // The default exporter: the driver as the export scene, the process's renderer and the video
