@@ -16,8 +16,8 @@
 #include "services/updates/update_service.h"
 #include "state/preferences/presentation_wiring.h"
 #include "state/services/analytics_providers.h"
-#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/sessions/document_session_manager.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/updates/update_providers.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/window/window_manager.h"
@@ -111,6 +111,11 @@ int runVireldeckApp(const HostBinding& binding) {
     hooks.canUndo = [editor = app.editor.get()] { return editor->canUndo(false); };
     hooks.canRedo = [editor = app.editor.get()] { return editor->canUndo(true); };
     hooks.undo = [editor = app.editor.get()](bool redo) { editor->undo(redo); };
+    hooks.canExport = [editor = app.editor.get()] { return editor->canExport(); };
+    hooks.busy = [editor = app.editor.get()] { return editor->exporting(); };
+    hooks.startExport = [editor = app.editor.get()](bool video) { editor->startExport(video); };
+    hooks.savePreset = [editor = app.editor.get()] { editor->savePreset(); };
+    hooks.openPreset = [editor = app.editor.get()] { editor->openPreset(); };
     hooks.checkForUpdates = [] { UpdateService::instance().checkForUpdates(); };
     hooks.applyUpdate = [container = app.container.get()] {
         const UpdateCheckEnv env = container->read(updateCheckEnvProvider);

@@ -4,6 +4,7 @@
 #include "commands/routing/undo_routing.h"
 #include "framework/providers/provider_container.h"
 #include "services/analytics/analytics_service.h"
+#include "services/export/state/showcase_export_notifier.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/documents/studio_frame/studio_frame_state.h"
 #include "state/documents/tools/selection_state.h"
@@ -14,7 +15,10 @@
 #include "state/services/analytics_providers.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/histories/showcase_histories.h"
+#include "ui/showcase/export_panel/showcase_export_actions.h"
+#include "ui/showcase/presets/showcase_preset_actions.h"
 #include "ui/showcase/screen/showcase_screen.h"
 #include "ui/showcase/screen/showcase_standalone_host.h"
 
@@ -65,8 +69,9 @@ VireldeckEditor::~VireldeckEditor() {
     _container.notifier(documentSessionManagerProvider).setHistoryManager(nullptr);
 }
 
-QWidget* VireldeckEditor::makeScreen(std::function<QWidget*()> makeTitle, QWidget* parent) const {
-    return new ShowcaseStandaloneHost(_container, commandContext(), std::move(makeTitle), parent);
+QWidget* VireldeckEditor::makeScreen(std::function<QWidget*()> makeTitle, QWidget* parent) {
+    _host = new ShowcaseStandaloneHost(_container, commandContext(), std::move(makeTitle), parent);
+    return _host;
 }
 
 bool VireldeckEditor::canUndo(bool redo) const {
@@ -84,6 +89,30 @@ void VireldeckEditor::undo(bool redo) {
         static_cast<void>(performRedo(_container, history, commandContext()));
     else
         static_cast<void>(performUndo(_container, history, commandContext()));
+}
+
+bool VireldeckEditor::canExport() const {
+    return ShowcaseLiveSceneRegistry::instance().live() != nullptr;
+}
+
+bool VireldeckEditor::exporting() const {
+    return _container.read(showcaseExportProvider).phase != ShowcaseExportPhase::idle;
+}
+
+void VireldeckEditor::startExport(bool video) {
+    ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live();
+    if (!live) return;
+    const ShowcaseExportKind kind = video ? ShowcaseExportKind::video : ShowcaseExportKind::frame;
+    static_cast<void>(runShowcaseExport(_container, kind, live, dynamic_cast<QObject*>(live)));
+}
+
+void VireldeckEditor::savePreset() {
+    static_cast<void>(saveShowcasePreset(_container));
+}
+
+void VireldeckEditor::openPreset() {
+    // The step goes to the edit scope of the screen on show.
+    if (_host && _host->screen()) static_cast<void>(openShowcasePreset(_container, _host->screen()));
 }
 
 }  // namespace vd

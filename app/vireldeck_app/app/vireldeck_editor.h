@@ -4,6 +4,8 @@
 
 #include "editor/runtime/editor_runtime.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@ class QWidget;
 namespace vd {
 
 class AppIconStudioEdits;
+class ShowcaseStandaloneHost;
 class ProviderContainer;
 
 class VireldeckEditor {
@@ -23,14 +26,23 @@ class VireldeckEditor {
 
     const CommandContext& commandContext() const { return _runtime->commandContext(); }
     // The Showcase editor screen, titled by what makeTitle builds.
-    QWidget* makeScreen(std::function<QWidget*()> makeTitle, QWidget* parent) const;
+    QWidget* makeScreen(std::function<QWidget*()> makeTitle, QWidget* parent);
 
     // One Showcase step of the active session; false when there is none to take.
     bool canUndo(bool redo) const;
     void undo(bool redo);
 
+    // Exports from the live viewport; nothing without one.
+    bool canExport() const;
+    bool exporting() const;
+    void startExport(bool video);
+    void savePreset();
+    void openPreset();
+
   private:
     class Analytics;
+
+    QPointer<ShowcaseStandaloneHost> _host;
 
     ProviderContainer& _container;
     std::unique_ptr<AppIconStudioEdits> _studioEdits;

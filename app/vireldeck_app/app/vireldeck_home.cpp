@@ -7,15 +7,18 @@
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/export/state/showcase_export_notifier.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/project/archive/saves_in_flight.h"
 #include "services/shell/shell_service.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "state/services/modal_dialog_tracker.h"
+#include "state/showcase/histories/showcase_histories.h"
+#include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/dialogs/vireldeck_dialogs.h"
 #include "ui/menus/menu_bar_adapter.h"
-#include "ui/widgets/control_font.h"
 #include "ui/showcase/screen_source/showcase_viewport_drop.h"
+#include "ui/widgets/control_font.h"
 #include "ui/widgets/modal_drop_scope.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/overlay_route.h"
@@ -35,6 +38,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPromise>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -163,6 +167,19 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
         rebuild();
     });
     watchProvider(*this, container, mcpServerProvider, [this](const McpServerStatus&) { rebuild(); });
+    // The Edit and File menus follow the Showcase's undo steps, a running export and the screen's
+    // viewport, which registers once the screen has been built.
+    const auto rebuildSoon = [this] { QTimer::singleShot(0, this, [this] { rebuild(); }); };
+    watchProvider(*this, container, showcaseHistoryStateProvider,
+                  [rebuildSoon](const HistoryState&) { rebuildSoon(); });
+    watchProvider(*this, container,
+                  select(showcaseExportProvider,
+                         [](const ShowcaseExportState& state) { return state.phase != ShowcaseExportPhase::idle; }),
+                  [rebuildSoon](bool) { rebuildSoon(); });
+    watchProvider(
+        *this, container,
+        select(showcaseWorkspaceProvider, [](const ShowcaseWorkspaceState& state) { return state.sessionId; }),
+        [rebuildSoon](const std::optional<std::string>&) { rebuildSoon(); });
     // Turning automatic start on while the application runs starts the server at once; turning
     // it off leaves a running server alone.
     watchProvider(*this, container, appPreferencesProvider, [this](const AppPreferences& prefs) {

@@ -23,6 +23,7 @@
 #include "state/showcase/histories/showcase_histories.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
+#include "vireldeck_app/app/showcase_seam_overrides.h"
 #include "vireldeck_app/app/mcp_showcase_access.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_project.h"
@@ -69,6 +70,7 @@ class McpLiveTools : public test::AppDataFolders {
             preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
             newProjectDocumentOverride()};
         for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+        for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
         for (Override& seam : localShowcaseAssetOverrides()) overrides.push_back(std::move(seam));
         for (Override& tools : mcpProjectToolOverrides([this] { return project.get(); }))
             overrides.push_back(std::move(tools));

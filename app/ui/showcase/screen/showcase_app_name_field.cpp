@@ -1,10 +1,13 @@
 #include "ui/showcase/screen/showcase_app_name_field.h"
 
 #include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_design_tokens.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/widgets/box_painting.h"
 
 #include <QFocusEvent>
 
@@ -21,6 +24,14 @@ ShowcaseAppNameField::ShowcaseAppNameField(ProviderContainer& providers, QWidget
     small.setPointSizeF(12);
     setFont(small);
     setText(QString::fromStdString(providers.read(appIconStudioProvider).brief.name()));
+    watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                     "border-radius: 8px; padding: 0 8px; } QLineEdit:focus { border-color: %4; }")
+                          .arg(argbColor(TessarynDesignTokens::inputBackgroundOf(palette)).name(QColor::HexArgb),
+                               argbColor(palette.textPrimary).name(QColor::HexArgb),
+                               argbColor(palette.border).name(QColor::HexArgb),
+                               argbColor(palette.accent).name(QColor::HexArgb)));
+    });
     connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
     watchProvider(*this, providers,
                   select(appIconStudioProvider, [](const AppIconStudioState& s) { return s.brief.name(); }),
