@@ -100,10 +100,10 @@ void ShowcaseSourceTileView::paintEvent(QPaintEvent*) {
     font.setPixelSize(11);
     font.setWeight(_selected ? QFont::DemiBold : QFont::Normal);
     const QFontMetricsF metrics(font);
-    const double glyphH = _spec.glyph ? 46.0 : 20.0;
-    const double total = glyphH + 6 + metrics.height();
+    const QSizeF glyphSize = _spec.glyph ? _spec.glyphSize : QSizeF(20, 20);
+    const double total = glyphSize.height() + 6 + metrics.height();
     const double top = (height() - total) / 2;
-    const QRectF glyphBox((width() - (_spec.glyph ? 28.0 : 20.0)) / 2, top, _spec.glyph ? 28.0 : 20.0, glyphH);
+    const QRectF glyphBox(QPointF((width() - glyphSize.width()) / 2, top), glyphSize);
     painter.save();
     painter.setClipPath(outline);
     if (_spec.glyph)

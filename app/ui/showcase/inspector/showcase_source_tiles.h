@@ -8,6 +8,7 @@
 #include "ui/widgets/animated_value.h"
 
 #include <QColor>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ struct ShowcaseSourceTileSpec {
     std::optional<char32_t> icon{};
     ShowcaseTileGlyph glyph{};  // wins over the icon
     QString tooltip{};
+    QSizeF glyphSize{28, 46};  // the box the glyph is drawn in
 };
 
 class ShowcaseSourceTileView;
@@ -84,6 +86,7 @@ struct ShowcaseSourceTile {
     std::optional<char32_t> icon{};
     ShowcaseTileGlyph glyph{};
     QString tooltip{};
+    QSizeF glyphSize{28, 46};
 };
 
 template <typename T>
@@ -96,7 +99,8 @@ ShowcaseSourceTileRow* makeShowcaseSourceTiles(ProviderContainer& providers, dou
     int chosen = -1;
     std::vector<T> values;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        specs.push_back({textOf(tiles[i].value), tiles[i].label, tiles[i].icon, tiles[i].glyph, tiles[i].tooltip});
+        specs.push_back({textOf(tiles[i].value), tiles[i].label, tiles[i].icon, tiles[i].glyph, tiles[i].tooltip,
+                         tiles[i].glyphSize});
         values.push_back(tiles[i].value);
         if (selected && tiles[i].value == *selected) chosen = static_cast<int>(i);
     }

@@ -1,5 +1,8 @@
 #include "ui/showcase/screen_source/showcase_screen_source_card.h"
 
+#include "ui/showcase/inspector/showcase_source_tiles.h"
+#include "ui/showcase/screen_source/showcase_source_glyphs.h"
+
 #include "core/capabilities/device_capabilities.h"
 #include "core/l10n/localized.h"
 #include "framework/widgets_binding/widget_binding.h"
@@ -14,7 +17,6 @@
 #include "ui/showcase/screen_source/showcase_recent_row.h"
 #include "ui/showcase/screen_source/showcase_screen_media_commit.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
-#include "ui/showcase/screen_source/showcase_screen_mode_tiles.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/property/tessaryn_dropdown.h"
 #include "ui/widgets/tessaryn_card.h"
@@ -40,6 +42,19 @@ void ShowcaseScreenPendingKinds::set(ShowcaseScreenSlot slot, std::optional<Show
 const NotifierProvider<ShowcaseScreenPendingKinds> showcaseScreenPendingKindsProvider;
 
 namespace {
+
+// "ShowcaseScreenKind." followed by the value's name: the key of its mode tile.
+QString showcaseScreenKindText(const ShowcaseScreenKind& kind) {
+    switch (kind) {
+        case ShowcaseScreenKind::appIcon:
+            return QStringLiteral("ShowcaseScreenKind.appIcon");
+        case ShowcaseScreenKind::picture:
+            return QStringLiteral("ShowcaseScreenKind.picture");
+        case ShowcaseScreenKind::video:
+            return QStringLiteral("ShowcaseScreenKind.video");
+    }
+    return {};
+}
 
 const std::set<std::string>& pictureExtensions() {
     return showcaseScreenPictureExtensions();
@@ -277,17 +292,30 @@ void ShowcaseScreenSourceCard::rebuild() {
     const ShowcaseScreenKind shown = pendingAt != pendingKinds.end() ? pendingAt->second : sourceKind;
     const bool outer = _slot == ShowcaseScreenSlot::outer;
 
-    std::vector<ShowcaseScreenModeTile> tiles{{ShowcaseScreenKind::appIcon, localized(QStringLiteral("App icon")),
-                                               localized(QStringLiteral("A home screen with your icon on it"))},
-                                              {ShowcaseScreenKind::picture, localized(QStringLiteral("Picture")),
-                                               localized(QStringLiteral("A screenshot or any picture on the screen"))}};
+    const auto tile = [](ShowcaseScreenKind kind, const char* label, const char* tooltip, ShowcaseSourceGlyph glyph) {
+        return ShowcaseSourceTile<ShowcaseScreenKind>{
+            kind,
+            localized(label),
+            std::nullopt,
+            [glyph](QPainter& painter, const QRectF& box, const QColor& colour) {
+                paintShowcaseSourceGlyph(painter, box, glyph, 20, colour);
+            },
+            localized(tooltip),
+            QSizeF(20, 20)};
+    };
+    std::vector<ShowcaseSourceTile<ShowcaseScreenKind>> tiles{
+        tile(ShowcaseScreenKind::appIcon, "App icon", "A home screen with your icon on it",
+             ShowcaseSourceGlyph::appIcon),
+        tile(ShowcaseScreenKind::picture, "Picture", "A screenshot or any picture on the screen",
+             ShowcaseSourceGlyph::picture)};
     if (showcaseCanPlayScreenVideo() || shown == ShowcaseScreenKind::video)
-        tiles.push_back({ShowcaseScreenKind::video, localized(QStringLiteral("Video")),
-                         localized(QStringLiteral("A screen recording that plays with the video"))});
+        tiles.push_back(tile(ShowcaseScreenKind::video, "Video", "A screen recording that plays with the video",
+                             ShowcaseSourceGlyph::video));
     QPointer<ShowcaseScreenSourceCard> self(this);
-    rows->addWidget(new ShowcaseScreenModeTiles(_providers, std::move(tiles), shown, [self](ShowcaseScreenKind kind) {
-        if (self) self->choose(kind);
-    }));
+    rows->addWidget(makeShowcaseSourceTiles<ShowcaseScreenKind>(_providers, 64, tiles, shown, showcaseScreenKindText,
+                                                                [self](const ShowcaseScreenKind& kind) {
+                                                                    if (self) self->choose(kind);
+                                                                }));
 
     std::optional<std::string> currentFile;
     if (const auto* picture = std::get_if<PictureScreen>(&source)) currentFile = picture->path;
