@@ -6,6 +6,7 @@
 #include "commands/showcase/set_showcase_timeline_command.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
+#include "services/export/showcase/driver_showcase_export_scene.h"
 #include "services/export/showcase/showcase_exporter.h"
 #include "services/export/showcase/showcase_frame_renderer.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
@@ -109,19 +110,6 @@ class WindowShowcase : public McpShowcaseAccess {
     ProviderContainer& _providers;
 };
 
-// The leased driver as the exporter's scene.
-class DriverExportScene : public ShowcaseExportScene {
-  public:
-    explicit DriverExportScene(ShowcaseSceneDriver& driver) : _driver(driver) {}
-    Task<void> settled() override { return _driver.inFlight(); }
-    Task<bool> applyForExport(ShowcaseShot shot) override { return _driver.applyScene(std::move(shot), true); }
-    ShowcaseSceneStatus status() const override { return _driver.status(); }
-    ShowcaseRenderState stateFor(const ShowcaseShot& shot) const override { return _driver.stateFor(shot); }
-
-  private:
-    ShowcaseSceneDriver& _driver;
-};
-
 class WindowShowcaseExport : public McpShowcaseExport {
   public:
     WindowShowcaseExport(ShowcaseSceneDriver& driver, BinaryMessenger* messenger)
@@ -152,7 +140,7 @@ class WindowShowcaseExport : public McpShowcaseExport {
     }
 
   private:
-    DriverExportScene _scene;
+    DriverShowcaseExportScene _scene;
     RendererShowcaseFrameRenderer _frames;
     bool _hasEncoder;
     // Stands in for the host's end when there is none: frames never use the encoder.

@@ -1,5 +1,6 @@
 #include "ui/showcase/export_panel/showcase_export_seams.h"
 
+#include "services/export/showcase/driver_showcase_export_scene.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
 #include "core/config/preference_store_provider.h"
@@ -18,19 +19,6 @@
 
 namespace vd {
 namespace {
-
-// The live scene driver seen as an export scene.
-class DriverExportScene : public ShowcaseExportScene {
-  public:
-    explicit DriverExportScene(ShowcaseSceneDriver& driver) : _driver(driver) {}
-    Task<void> settled() override { return _driver.inFlight(); }
-    Task<bool> applyForExport(ShowcaseShot shot) override { return _driver.applyScene(std::move(shot), true); }
-    ShowcaseSceneStatus status() const override { return _driver.status(); }
-    ShowcaseRenderState stateFor(const ShowcaseShot& shot) const override { return _driver.stateFor(shot); }
-
-  private:
-    ShowcaseSceneDriver& _driver;
-};
 
 // Without a channel to the host the video encoder cannot be reached.
 class MissingVideoEncoder : public NativeVideoEncoder {
@@ -52,7 +40,7 @@ struct OwnedExporter {
           exporter(scene, frames, video) {}
 
     BinaryMessenger offline;  // never linked: only names the missing channel
-    DriverExportScene scene;
+    DriverShowcaseExportScene scene;
     RendererShowcaseFrameRenderer frames;
     std::unique_ptr<NativeVideoEncoder> encoder;
     VideoExportService video;

@@ -49,19 +49,9 @@ QWidget* namedScrub(ShowcaseInspectorBuild& build, const QString& name, const QS
                     std::function<ShowcaseTimeline(const ShowcaseTimeline&, double)> write,
                     const std::string& commitLabel, double min, double max, double step, int decimals,
                     const QString& unit, const std::optional<QString>& tooltip = std::nullopt) {
-    ShowcaseScrubRow row;
-    row.label = label;
-    row.value = value;
-    row.write = std::move(write);
-    row.commitLabel = commitLabel;
-    row.min = min;
-    row.max = max;
-    row.step = step;
-    row.decimals = decimals;
-    row.unit = unit;
-    row.tooltip = tooltip;
-    row.objectName = name;
-    return build.scrub(row);
+    QWidget* row = build.scrub(label, value, std::move(write), commitLabel, min, max, step, decimals, unit, tooltip);
+    row->setObjectName(name);
+    return row;
 }
 
 // "Strength" → "strength", "Elevation" → "elevation".

@@ -4,12 +4,12 @@
 #include "core/theme/app_theme_notifier.h"
 #include "framework/assets/asset_paths.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "ui/showcase/style_tab/showcase_cover_picture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace vd {
 namespace {
@@ -78,22 +78,8 @@ void ShowcaseLookTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF picture(0, 0, width(), pictureHeightFor(width()));
-    QPainterPath clip;
-    clip.addRoundedRect(picture, 8, 8);
-    painter.save();
-    painter.setClipPath(clip);
-    painter.fillRect(picture, colour(_palette.surfaceAlt));
-    if (!_preview.isNull()) {
-        const QSizeF source = _preview.size();
-        const double scale = std::max(picture.width() / source.width(), picture.height() / source.height());
-        const QSizeF shown(picture.width() / scale, picture.height() / scale);
-        painter.drawImage(picture, _preview,
-                          QRectF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2,
-                                 shown.width(), shown.height()));
-    } else {
-        paintLookGlyph(painter, picture.center(), 20, colour(_palette.textMuted));
-    }
-    painter.restore();
+    paintShowcaseCoverPicture(painter, picture, _preview, colour(_palette.surfaceAlt),
+                              [&] { paintLookGlyph(painter, picture.center(), 20, colour(_palette.textMuted)); });
     const double border = _selected ? 2.0 : 1.0;
     painter.setPen(QPen(colour(_selected ? _palette.accent : _palette.border), border));
     painter.setBrush(Qt::NoBrush);

@@ -5,6 +5,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/style_tab/showcase_cover_picture.h"
 #include "ui/showcase/style_tab/showcase_template_apply.h"
 #include "ui/showcase/style_tab/showcase_template_previews.h"
 #include "ui/widgets/tessaryn_menu.h"
@@ -109,22 +110,8 @@ void ShowcaseTemplateTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const int pictureHeight = height() - kNameGap - kNameHeight;
     const QRectF picture(0, 0, width(), pictureHeight);
-    QPainterPath clip;
-    clip.addRoundedRect(picture, 8, 8);
-    painter.save();
-    painter.setClipPath(clip);
-    painter.fillRect(picture, colour(_palette.surfaceAlt));
-    if (!_preview.isNull()) {
-        const QSizeF source = _preview.size();
-        const double scale = std::max(picture.width() / source.width(), picture.height() / source.height());
-        const QSizeF shown(picture.width() / scale, picture.height() / scale);
-        painter.drawImage(picture, _preview,
-                          QRectF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2,
-                                 shown.width(), shown.height()));
-    } else {
-        paintVideoGlyph(painter, picture.center(), 18, colour(_palette.textMuted));
-    }
-    painter.restore();
+    paintShowcaseCoverPicture(painter, picture, _preview, colour(_palette.surfaceAlt),
+                              [&] { paintVideoGlyph(painter, picture.center(), 18, colour(_palette.textMuted)); });
     const double border = _selected ? 2.0 : 1.0;
     const uint32_t borderColour = _selected ? _palette.accent : _hovered ? _palette.borderStrong : _palette.border;
     painter.setPen(QPen(colour(borderColour), border));
