@@ -1,6 +1,8 @@
-// A picture dropped on the viewport reaches the rendered frame: the device's screen turns the
-// picture's colour where the home screen was.
+// A picture dropped on the viewport, and a video put on the screen, reach the rendered frame: the
+// device's screen turns their colour where the home screen was.
+#include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
+#include "runner/services/video_decoder.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/app_data_directory.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
@@ -19,6 +21,8 @@
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +111,51 @@ TEST(ShowcaseDroppedPictureDisplayTest, APictureDroppedOnThePhoneShowsInTheRende
     const int greenBefore = strongGreen(before);
     const int greenAfter = strongGreen(after);
     std::printf("strongly green pixels: home screen %d, dropped picture %d\n", greenBefore, greenAfter);
+    EXPECT_GT(greenAfter, greenBefore + 500);
+    AppDataDirectory::setSuppliers({}, {});
+}
+
+TEST(ShowcaseDroppedPictureDisplayTest, AVideoOnTheScreenIsDecodedByTheHostAndRendered) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir temp;
+    const QString clip = temp.filePath(QStringLiteral("screen.mp4"));
+    QProcess encode;
+    encode.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("color=c=0x14DC28:s=320x640:d=2:r=30"),
+                          QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), clip});
+    ASSERT_TRUE(encode.waitForFinished(60000) && encode.exitCode() == 0) << encode.readAllStandardError().toStdString();
+
+    const std::filesystem::path data = temp.path().toStdString();
+    AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
+    std::filesystem::create_directories(data / "showcase");
+    // The host's decoder, reached over a linked pair of messengers as the window does.
+    BinaryMessenger app;
+    BinaryMessenger hostSide;
+    BinaryMessenger::link(app, hostSide);
+    VideoDecoder decoder(hostSide);
+    std::vector<Override> overrides = localAssets();
+    overrides.push_back(showcaseHostMessengerProvider.overrideWithValue(&app));
+    ProviderContainer providers(std::move(overrides));
+    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
+    AppIconStudioControllerEdits edits{studio};
+    providers.notifier(showcaseWorkspaceProvider).open("session");
+    ASSERT_TRUE(QCoro::waitFor(seedShowcaseIfNeeded(providers, &edits, [] { return true; })));
+    ASSERT_TRUE(std::holds_alternative<ShowcaseAvailable>(QCoro::waitFor(ShowcaseRenderer::instance().probe())));
+
+    const QSize size(480, 270);
+    const QImage before = QCoro::waitFor(renderNow(providers, size));
+    ASSERT_FALSE(before.isNull());
+    ShowcaseTimeline withVideo = *studio.state().showcase;
+    withVideo.settings.screen = VideoScreen{clip.toStdString()};
+    studio.setShowcase(withVideo);
+    const QImage after = QCoro::waitFor(renderNow(providers, size));
+    ASSERT_FALSE(after.isNull());
+    if (const QByteArray out = qgetenv("VD_RENDER_DIR"); !out.isEmpty())
+        after.save(QString::fromUtf8(out) + QStringLiteral("/render_video_screen.png"));
+    const int greenBefore = strongGreen(before);
+    const int greenAfter = strongGreen(after);
+    std::printf("strongly green pixels: home screen %d, video screen %d\n", greenBefore, greenAfter);
     EXPECT_GT(greenAfter, greenBefore + 500);
     AppDataDirectory::setSuppliers({}, {});
 }
