@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -272,14 +273,21 @@ TEST_F(SingleInstanceStress, SimultaneousStartsLeaveExactlyOneInstance) {
             EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
         }
         if (running) {
-            // Its own link and the seven forwarded ones.
+            // Its own link and the seven forwarded ones. A start whose forward timed out while the
+            // instance was busy starting its 3D scene sends its link again, so links are counted once.
             QByteArray log;
             const QByteArray prefix =
                 QStringLiteral("GetURL event received: vireldeck://round-%1-").arg(round).toUtf8();
+            const auto distinctLinks = [&] {
+                std::set<QByteArray> links;
+                for (const QByteArray& line : log.split('\n'))
+                    if (const qsizetype at = line.indexOf(prefix); at >= 0) links.insert(line.mid(at).trimmed());
+                return links.size();
+            };
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     log += running->readAllStandardError();
-                    return log.count(prefix) == kStarts;
+                    return distinctLinks() == static_cast<size_t>(kStarts);
                 },
                 5000))
                 << log.toStdString();

@@ -139,7 +139,9 @@ Task<void> ShowcasePickerPanelBody::pickStock(ShowcaseStockPhoto photo) {
         path = co_await downloading;
     } catch (...) {
     }
-    if (!*alive) co_return;  // a panel closed meanwhile commits nothing and says nothing
+    // A panel closed meanwhile commits nothing and says nothing; closing hides it at once and
+    // deletes it later.
+    if (!*alive || !isVisible()) co_return;
     if (path)
         pickImage(*path);
     else

@@ -141,13 +141,15 @@ std::optional<std::string> labelIn(const ShowcaseLabels& labels, const std::stri
     return at->second;
 }
 
-const ShowcaseCatalogEntry* podiumEntry(const ShowcaseInspectorBuild& build, const ShowcaseProps& props) {
-    if (!props.podium) return nullptr;
+// A copy: the catalog read here is a copy that ends with this call.
+std::optional<ShowcaseCatalogEntry> podiumEntry(const ShowcaseInspectorBuild& build, const ShowcaseProps& props) {
+    if (!props.podium) return std::nullopt;
     const std::optional<ShowcaseAssetCatalog> catalog = build.providers().read(showcaseLatestCatalogProvider);
-    if (!catalog) return nullptr;
+    if (!catalog) return std::nullopt;
     const ShowcaseCatalogEntry* entry = (*catalog)[*props.podium];
-    return entry && entry->kind == ShowcaseAssetKind::prop && entry->family == ShowcasePropFamily::podiums ? entry
-                                                                                                           : nullptr;
+    if (!entry || entry->kind != ShowcaseAssetKind::prop || entry->family != ShowcasePropFamily::podiums)
+        return std::nullopt;
+    return *entry;
 }
 
 // A colour row on the edit road: each solid colour of a picker drag is written live into the
@@ -241,7 +243,7 @@ int showcasePlacedProps(const std::vector<ShowcasePropInstance>& instances, cons
 std::vector<QWidget*> makeShowcasePodiumRows(const ShowcaseInspectorBuild& build) {
     const ShowcaseTimeline showcase = build.showcase();
     const auto& props = showcase.settings.props;
-    const ShowcaseCatalogEntry* entry = props ? podiumEntry(build, *props) : nullptr;
+    const std::optional<ShowcaseCatalogEntry> entry = props ? podiumEntry(build, *props) : std::nullopt;
     if (!props || !entry) return {hint(build, localized("A plinth under the device; the device stands on it"))};
     ProviderContainer& providers = build.providers();
     const auto road = build.roadHandle();
