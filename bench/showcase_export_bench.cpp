@@ -3,6 +3,7 @@
 // against rendering and encoding the very same frames alone, in one run. Needs an X display
 // (run under Xvfb).
 #include "phone_glb_fixture.h"
+#include "support/settle_task.h"
 
 #include "framework/channels/binary_messenger.h"
 #include "runner/services/video_encoder.h"
@@ -33,37 +34,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename T>
-T finish(Task<T> task) {
-    using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
-    bool done = false;
-    std::optional<Value> value;
-    std::exception_ptr error;
-    Task<void> waiter = [](Task<T>& awaited, bool& finished, std::optional<Value>& result,
-                           std::exception_ptr& failure) -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await awaited;
-                result.emplace(true);
-            } else {
-                result.emplace(co_await awaited);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-    }(task, done, value, error);
-    QEventLoop events;
-    while (!done) events.processEvents(QEventLoop::WaitForMoreEvents);
-    if (error) std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>) return std::move(*value);
-}
-
 struct Bench {
     Bench() {
         BinaryMessenger::link(host, logic);
         ShowcaseRenderer::setBackendFactoryForTesting([] { return std::make_unique<GpuShowcaseBackend>(); });
-        finish(ShowcaseRenderer::instance().probe());
+        test::settle(ShowcaseRenderer::instance().probe());
         timeline = showcaseStarterTimeline(0xFF3A6EA5u, "phone", ShowcasePoseKey{}, 1.0);
         timeline.settings =
             timeline.settings.copyWith({.durationMs = 6000, .fps = 30, .aspect = ShowcaseAspect::portrait9x16});
@@ -95,9 +70,9 @@ void BM_ExportVideo(benchmark::State& state) {
     Bench& b = bench();
     for (auto _ : state) {
         const auto start = Clock::now();
-        const auto path = finish(b.exporter.exportVideo(b.timeline, b.stage, std::make_shared<VideoExportCancelToken>(),
-                                                        {}, {}, b.dir.filePath("export.mp4").toStdString(),
-                                                        ShowcaseExportResolution::p1080, false));
+        const auto path = test::settle(
+            b.exporter.exportVideo(b.timeline, b.stage, std::make_shared<VideoExportCancelToken>(), {}, {},
+                                   b.dir.filePath("export.mp4").toStdString(), ShowcaseExportResolution::p1080, false));
         seconds["wall"] = std::chrono::duration<double>(Clock::now() - start).count();
         // SHOWCASE_EXPORT_BENCH_KEEP names a file to keep the video in, to look at it.
         if (const QString keep = qEnvironmentVariable("SHOWCASE_EXPORT_BENCH_KEEP"); path && !keep.isEmpty()) {
@@ -119,7 +94,7 @@ void BM_RenderThenEncodeAlone(benchmark::State& state) {
                                     b.timeline.settings.fps);
         for (size_t i = 0; i < times.size(); ++i) {
             auto start = Clock::now();
-            const QByteArray rgba = finish(b.exporter.frame(b.timeline, b.stage, times[i], size, false));
+            const QByteArray rgba = test::settle(b.exporter.frame(b.timeline, b.stage, times[i], size, false));
             render += std::chrono::duration<double>(Clock::now() - start).count();
             start = Clock::now();
             session.append(reinterpret_cast<const uint8_t*>(rgba.constData()), static_cast<int64_t>(i));

@@ -19,44 +19,44 @@ QString showcaseBackdropPanelNote(const ShowcaseTimeline* timeline) {
     return note;
 }
 
-ShowcasePickerPanelSpec ShowcaseBackdropPanel::spec() {
-    ShowcasePickerPanelSpec spec;
-    spec.panelId = id;
-    spec.title = localized(QStringLiteral("Backdrop"));
-    spec.label = "Backdrop";
-    spec.queryKey = kShowcaseBackdropQueryKey;
-    spec.search = &showcaseBackdropSearchProvider;
-    spec.current = [](const ShowcaseTimeline* timeline, int64_t playheadMs) -> std::optional<FillStyle> {
+ShowcasePickerPanelOptions ShowcaseBackdropPanel::options() {
+    ShowcasePickerPanelOptions options;
+    options.panelId = id;
+    options.title = localized(QStringLiteral("Backdrop"));
+    options.label = "Backdrop";
+    options.queryKey = kShowcaseBackdropQueryKey;
+    options.search = &showcaseBackdropSearchProvider;
+    options.current = [](const ShowcaseTimeline* timeline, int64_t playheadMs) -> std::optional<FillStyle> {
         if (!timeline) return std::nullopt;
         return showcaseCurrentBackdropFill(*timeline, static_cast<double>(playheadMs));
     };
-    spec.withFill = [](const ShowcaseTimeline& timeline, const FillStyle& fill, int64_t playheadMs) {
+    options.withFill = [](const ShowcaseTimeline& timeline, const FillStyle& fill, int64_t playheadMs) {
         return showcaseWithBackdropFill(timeline, fill, playheadMs);
     };
-    spec.withImage = [](const ShowcaseTimeline& timeline, const std::string& path) {
+    options.withImage = [](const ShowcaseTimeline& timeline, const std::string& path) {
         return showcaseWithBackdropImage(timeline, path);
     };
-    spec.offersFiles = true;
-    spec.note = showcaseBackdropPanelNote;
-    return spec;
+    options.offersFiles = true;
+    options.note = showcaseBackdropPanelNote;
+    return options;
 }
 
 ShowcasePickerPanelBody* showShowcasePickerPanel(QWidget* context, ProviderContainer& container,
-                                                 ShowcasePickerPanelSpec spec) {
+                                                 ShowcasePickerPanelOptions options) {
     ShowcaseEditScope* scope = ShowcaseEditScope::maybeOf(context);
     if (!scope) return nullptr;
     HistoryManager* history = &scope->history();
     const CommandContext commandContext = scope->context();
     FloatingPanelSpec panel;
-    panel.id = spec.panelId;
-    panel.title = spec.title;
+    panel.id = options.panelId;
+    panel.title = options.title;
     panel.width = 460;
     panel.height = 620;
     panel.minWidth = 380;
     panel.minHeight = 420;
     ShowcasePickerPanelBody* made = nullptr;
     TessarynFloatingPanel::show(context, container, panel, [&](std::function<void()> close) -> QWidget* {
-        made = new ShowcasePickerPanelBody(container, std::move(spec), std::move(close));
+        made = new ShowcasePickerPanelBody(container, std::move(options), std::move(close));
         // The panel lives in the window's overlay, outside the screen: it carries its own scope.
         new ShowcaseEditScope(*history, commandContext, made);
         return made;
@@ -65,7 +65,7 @@ ShowcasePickerPanelBody* showShowcasePickerPanel(QWidget* context, ProviderConta
 }
 
 ShowcasePickerPanelBody* ShowcaseBackdropPanel::show(QWidget* context, ProviderContainer& container) {
-    return showShowcasePickerPanel(context, container, spec());
+    return showShowcasePickerPanel(context, container, options());
 }
 
 void ShowcaseBackdropPanel::close() {

@@ -22,15 +22,15 @@ class ShowcaseBackdropPanel {
     static ShowcasePickerPanelBody* show(QWidget* context, ProviderContainer& container);
     static void close();
     // What the panel is made of, for the panel and for tests.
-    static ShowcasePickerPanelSpec spec();
+    static ShowcasePickerPanelOptions options();
 };
 
 // The panel's note: one line, and a second when a colour grade would shift the picked colour.
 QString showcaseBackdropPanelNote(const ShowcaseTimeline* timeline);
 
-// Opens a panel of the spec over `context`, its body in a new edit scope with the history and
-// command context of the scope above `context`; none without such a scope.
+// Opens the picker panel that `options` describe over `context`, its body in a new edit scope with
+// the history and command context of the scope above `context`; none without such a scope.
 ShowcasePickerPanelBody* showShowcasePickerPanel(QWidget* context, ProviderContainer& container,
-                                                 ShowcasePickerPanelSpec spec);
+                                                 ShowcasePickerPanelOptions options);
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/color_picker/color_swatches.h"
 #include "ui/showcase/backdrop/showcase_thumbnail_fetch.h"
+#include "ui/widgets/box_painting.h"
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
@@ -27,10 +28,6 @@ constexpr int kCaptionHeight = 24;
 constexpr int kCaptionGap = 8;
 constexpr int kMaxRows = 3;
 
-QColor colour(uint32_t argb) {
-    return QColor::fromRgba(argb);
-}
-
 // The more tile: a quiet box with an ellipsis glyph.
 class LibraryMoreTile : public QWidget {
   public:
@@ -51,12 +48,12 @@ class LibraryMoreTile : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(colour(_palette.border), 1));
-        painter.setBrush(colour(TessarynDesignTokens::inputBackgroundOf(_palette)));
+        painter.setPen(QPen(argbColor(_palette.border), 1));
+        painter.setBrush(argbColor(TessarynDesignTokens::inputBackgroundOf(_palette)));
         painter.drawRoundedRect(box, 8, 8);
         // Three dots: "more".
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colour(_palette.textMuted));
+        painter.setBrush(argbColor(_palette.textMuted));
         const QPointF centre = box.center();
         for (int i = -1; i <= 1; ++i) painter.drawEllipse(centre + QPointF(i * 5.0, 0), 1.6, 1.6);
     }
@@ -328,7 +325,7 @@ void ShowcaseCuratedBackdropTile::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(box, 6, 6);
     painter.save();
     painter.setClipPath(clip);
-    painter.fillRect(box, colour(_palette.border));
+    painter.fillRect(box, argbColor(_palette.border));
     if (!_thumbnail.isNull()) {
         // Cover the box, centred.
         const QSizeF source = _thumbnail.size();
@@ -339,15 +336,15 @@ void ShowcaseCuratedBackdropTile::paintEvent(QPaintEvent*) {
         painter.drawImage(box, _thumbnail, from);
     }
     if (_busy) {
-        QColor veil = colour(_palette.surface);
+        QColor veil = argbColor(_palette.surface);
         veil.setAlphaF(0.55);
         painter.fillRect(box, veil);
         const QRectF spinner(box.center() - QPointF(6, 6), QSizeF(12, 12));
-        paintSpinner(painter, spinner, 1.6, colour(_palette.textPrimary), _spin);
+        paintSpinner(painter, spinner, 1.6, argbColor(_palette.textPrimary), _spin);
     }
     painter.restore();
     const double border = _selected ? 2.0 : 1.0;
-    painter.setPen(QPen(colour(_selected ? _palette.accent : _palette.borderStrong), border));
+    painter.setPen(QPen(argbColor(_selected ? _palette.accent : _palette.borderStrong), border));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), 6, 6);
 }

@@ -16,10 +16,10 @@
 
 namespace vd {
 
-ShowcasePickerPanelBody::ShowcasePickerPanelBody(ProviderContainer& container, ShowcasePickerPanelSpec spec,
+ShowcasePickerPanelBody::ShowcasePickerPanelBody(ProviderContainer& container, ShowcasePickerPanelOptions options,
                                                  std::function<void()> close, QWidget* parent)
-    : QWidget(parent), _container(container), _spec(std::move(spec)), _close(std::move(close)) {
-    setObjectName(_spec.panelId + QStringLiteral("-body"));
+    : QWidget(parent), _container(container), _options(std::move(options)), _close(std::move(close)) {
+    setObjectName(_options.panelId + QStringLiteral("-body"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     watchProvider(*this, container, appIconStudioProvider, [this](const AppIconStudioState&) { refresh(); });
@@ -27,13 +27,14 @@ ShowcasePickerPanelBody::ShowcasePickerPanelBody(ProviderContainer& container, S
                   [this](int64_t) { refresh(); });
 
     // A changed query that is not blank is remembered for the next run.
-    _lastQuery = container.read(*_spec.search).query;
-    WidgetSubscriptions::of(*this).keep(container.listen(*_spec.search, [this](const ShowcaseStockSearchState& state) {
-        if (state.query == _lastQuery) return;
-        _lastQuery = state.query;
-        if (QString::fromStdString(state.query).trimmed().isEmpty()) return;
-        if (auto store = _container.read(preferenceStoreProvider)) store->setString(_spec.queryKey, state.query);
-    }));
+    _lastQuery = container.read(*_options.search).query;
+    WidgetSubscriptions::of(*this).keep(
+        container.listen(*_options.search, [this](const ShowcaseStockSearchState& state) {
+            if (state.query == _lastQuery) return;
+            _lastQuery = state.query;
+            if (QString::fromStdString(state.query).trimmed().isEmpty()) return;
+            if (auto store = _container.read(preferenceStoreProvider)) store->setString(_options.queryKey, state.query);
+        }));
     QTimer::singleShot(0, this, [this] { seedQuery(); });
 }
 
@@ -44,17 +45,17 @@ ShowcasePickerPanelBody::~ShowcasePickerPanelBody() {
 void ShowcasePickerPanelBody::seedQuery() {
     std::string query;
     if (auto store = _container.read(preferenceStoreProvider))
-        query = QString::fromStdString(store->getString(_spec.queryKey).value_or("")).trimmed().toStdString();
+        query = QString::fromStdString(store->getString(_options.queryKey).value_or("")).trimmed().toStdString();
     if (query.empty()) query = kBackdropTopicQuery;
-    _container.notifier(*_spec.search).seedQuery(query);
+    _container.notifier(*_options.search).seedQuery(query);
 }
 
 void ShowcasePickerPanelBody::refresh() {
     const std::optional<ShowcaseTimeline>& showcase = _container.read(appIconStudioProvider).showcase;
     const ShowcaseTimeline* timeline = showcase ? &*showcase : nullptr;
     const int64_t playhead = _container.read(showcaseWorkspaceProvider).playheadMs;
-    std::optional<FillStyle> current = _spec.current(timeline, playhead);
-    QString note = _spec.note(timeline);
+    std::optional<FillStyle> current = _options.current(timeline, playhead);
+    QString note = _options.note(timeline);
     if (_built && current == _current && note == _note) return;
     _current = std::move(current);
     _note = std::move(note);
@@ -84,15 +85,15 @@ void ShowcasePickerPanelBody::rebuildPicker() {
     AppIconPickerPanelInputs inputs;
     inputs.current = _current;
     inputs.onFill = [this](const FillStyle& fill) { pickFill(fill); };
-    if (_spec.offersFiles) inputs.onImage = [this](const std::string& path) { pickImage(path); };
+    if (_options.offersFiles) inputs.onImage = [this](const std::string& path) { pickImage(path); };
     inputs.note = _note;
     inputs.submitSearch = [this](const std::string& query) {
-        static_cast<void>(_container.notifier(*_spec.search).submit(query));
+        static_cast<void>(_container.notifier(*_options.search).submit(query));
     };
     inputs.makeStockBrowser = [this](QWidget* parent) -> QWidget* {
         return new ShowcaseStockBrowser(
-            _container, *_spec.search, [this](const ShowcaseStockPhoto& photo) { static_cast<void>(pickStock(photo)); },
-            parent);
+            _container, *_options.search,
+            [this](const ShowcaseStockPhoto& photo) { static_cast<void>(pickStock(photo)); }, parent);
     };
     inputs.onClose = _close;
     inputs.preferences = _container.read(preferenceStoreProvider).get();
@@ -106,21 +107,21 @@ void ShowcasePickerPanelBody::rebuildPicker() {
 }
 
 void ShowcasePickerPanelBody::pickFill(const FillStyle& fill) {
-    auto withFill = _spec.withFill;
+    auto withFill = _options.withFill;
     ProviderContainer* container = &_container;
     commitShowcaseEdit(
         _container, this,
         [withFill, fill, container](const ShowcaseTimeline& timeline) {
             return withFill(timeline, fill, container->read(showcaseWorkspaceProvider).playheadMs);
         },
-        localized(QString::fromStdString(_spec.label)).toStdString());
+        localized(QString::fromStdString(_options.label)).toStdString());
 }
 
 void ShowcasePickerPanelBody::pickImage(const std::string& path) {
-    auto withImage = _spec.withImage;
+    auto withImage = _options.withImage;
     commitShowcaseEdit(
         _container, this, [withImage, path](const ShowcaseTimeline& timeline) { return withImage(timeline, path); },
-        localized(QString::fromStdString(_spec.label)).toStdString());
+        localized(QString::fromStdString(_options.label)).toStdString());
 }
 
 void ShowcasePickerPanelBody::setBusy(bool busy) {

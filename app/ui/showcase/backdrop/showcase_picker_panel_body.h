@@ -21,7 +21,7 @@ namespace vd {
 
 class ProviderContainer;
 
-struct ShowcasePickerPanelSpec {
+struct ShowcasePickerPanelOptions {
     QString panelId;
     QString title;
     std::string label;     // the undo step of every pick
@@ -38,8 +38,8 @@ struct ShowcasePickerPanelSpec {
 class ShowcasePickerPanelBody : public QWidget {
     Q_OBJECT
   public:
-    ShowcasePickerPanelBody(ProviderContainer& container, ShowcasePickerPanelSpec spec, std::function<void()> close,
-                            QWidget* parent = nullptr);
+    ShowcasePickerPanelBody(ProviderContainer& container, ShowcasePickerPanelOptions options,
+                            std::function<void()> close, QWidget* parent = nullptr);
     ~ShowcasePickerPanelBody() override;
 
     AppIconPickerPanelBody* picker() const { return _picker; }
@@ -59,7 +59,7 @@ class ShowcasePickerPanelBody : public QWidget {
     void setBusy(bool busy);
 
     ProviderContainer& _container;
-    ShowcasePickerPanelSpec _spec;
+    ShowcasePickerPanelOptions _options;
     std::function<void()> _close;
     QPointer<AppIconPickerPanelBody> _picker;
     std::optional<FillStyle> _current;

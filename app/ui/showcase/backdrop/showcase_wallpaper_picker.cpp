@@ -73,32 +73,32 @@ void ShowcaseWallpaperPicker::rebuild(const std::optional<ShowcaseSettings>& set
     }
 }
 
-ShowcasePickerPanelSpec ShowcaseWallpaperPanel::spec() {
-    ShowcasePickerPanelSpec spec;
-    spec.panelId = id;
-    spec.title = localized(QStringLiteral("Wallpaper"));
-    spec.label = "Wallpaper";
-    spec.queryKey = kShowcaseWallpaperQueryKey;
-    spec.search = &showcaseWallpaperSearchProvider;
-    spec.current = [](const ShowcaseTimeline* timeline, int64_t) -> std::optional<FillStyle> {
+ShowcasePickerPanelOptions ShowcaseWallpaperPanel::options() {
+    ShowcasePickerPanelOptions options;
+    options.panelId = id;
+    options.title = localized(QStringLiteral("Wallpaper"));
+    options.label = "Wallpaper";
+    options.queryKey = kShowcaseWallpaperQueryKey;
+    options.search = &showcaseWallpaperSearchProvider;
+    options.current = [](const ShowcaseTimeline* timeline, int64_t) -> std::optional<FillStyle> {
         if (!timeline || timeline->settings.wallpaperImage) return std::nullopt;
         return timeline->settings.wallpaperFill;
     };
-    spec.withFill = [](const ShowcaseTimeline& timeline, const FillStyle& fill, int64_t) {
+    options.withFill = [](const ShowcaseTimeline& timeline, const FillStyle& fill, int64_t) {
         return showcaseWithWallpaper(timeline, fill);
     };
-    spec.withImage = [](const ShowcaseTimeline& timeline, const std::string& path) {
+    options.withImage = [](const ShowcaseTimeline& timeline, const std::string& path) {
         return showcaseWithWallpaper(timeline, std::nullopt, path);
     };
-    spec.offersFiles = false;
-    spec.note = [](const ShowcaseTimeline*) {
+    options.offersFiles = false;
+    options.note = [](const ShowcaseTimeline*) {
         return localized(QStringLiteral("The wallpaper of the App icon home screen, on both screens of a foldable."));
     };
-    return spec;
+    return options;
 }
 
 ShowcasePickerPanelBody* ShowcaseWallpaperPanel::show(QWidget* context, ProviderContainer& container) {
-    return showShowcasePickerPanel(context, container, spec());
+    return showShowcasePickerPanel(context, container, options());
 }
 
 void ShowcaseWallpaperPanel::close() {

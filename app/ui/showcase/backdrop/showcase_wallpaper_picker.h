@@ -35,7 +35,7 @@ class ShowcaseWallpaperPanel {
     static inline const QString id = QStringLiteral("showcase-wallpaper");
     static ShowcasePickerPanelBody* show(QWidget* context, ProviderContainer& container);
     static void close();
-    static ShowcasePickerPanelSpec spec();
+    static ShowcasePickerPanelOptions options();
 };
 
 }  // namespace vd

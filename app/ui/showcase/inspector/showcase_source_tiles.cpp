@@ -17,7 +17,7 @@
 namespace vd {
 
 ShowcaseSourceTileRow::ShowcaseSourceTileRow(ProviderContainer& providers, double height,
-                                             std::vector<ShowcaseSourceTileSpec> tiles, int selected,
+                                             std::vector<ShowcaseSourceTileOptions> tiles, int selected,
                                              std::function<void(int)> onChanged, QWidget* parent)
     : QWidget(parent) {
     setFixedHeight(static_cast<int>(std::ceil(height)));
@@ -48,18 +48,18 @@ void ShowcaseSourceTileRow::resizeEvent(QResizeEvent*) {
     }
 }
 
-ShowcaseSourceTileView::ShowcaseSourceTileView(ProviderContainer& providers, ShowcaseSourceTileSpec spec, bool selected,
-                                               std::function<void()> onTap, QWidget* parent)
+ShowcaseSourceTileView::ShowcaseSourceTileView(ProviderContainer& providers, ShowcaseSourceTileOptions options,
+                                               bool selected, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent),
-      _spec(std::move(spec)),
+      _options(std::move(options)),
       _selected(selected),
       _onTap(std::move(onTap)),
       _palette(providers.read(tessarynPaletteProvider)) {
-    setObjectName(QStringLiteral("showcase-source-tile-") + _spec.key);
+    setObjectName(QStringLiteral("showcase-source-tile-") + _options.key);
     setCursor(selected ? Qt::ArrowCursor : Qt::PointingHandCursor);
     _look.jumpTo(selected ? 1.0 : 0.0);
-    if (!_spec.tooltip.isEmpty())
-        new TessarynTooltip(this, providers, _spec.tooltip, std::nullopt, TooltipPlacement::bottom);
+    if (!_options.tooltip.isEmpty())
+        new TessarynTooltip(this, providers, _options.tooltip, std::nullopt, TooltipPlacement::bottom);
 }
 
 void ShowcaseSourceTileView::tap() {
@@ -100,21 +100,21 @@ void ShowcaseSourceTileView::paintEvent(QPaintEvent*) {
     font.setPixelSize(11);
     font.setWeight(_selected ? QFont::DemiBold : QFont::Normal);
     const QFontMetricsF metrics(font);
-    const QSizeF glyphSize = _spec.glyph ? _spec.glyphSize : QSizeF(20, 20);
+    const QSizeF glyphSize = _options.glyph ? _options.glyphSize : QSizeF(20, 20);
     const double total = glyphSize.height() + 6 + metrics.height();
     const double top = (height() - total) / 2;
     const QRectF glyphBox(QPointF((width() - glyphSize.width()) / 2, top), glyphSize);
     painter.save();
     painter.setClipPath(outline);
-    if (_spec.glyph)
-        _spec.glyph(painter, glyphBox, ink);
-    else if (_spec.icon)
-        paintGlyph(painter, glyphBox, *_spec.icon, 20, ink);
+    if (_options.glyph)
+        _options.glyph(painter, glyphBox, ink);
+    else if (_options.icon)
+        paintGlyph(painter, glyphBox, *_options.icon, 20, ink);
     painter.setFont(font);
     painter.setPen(_selected ? toQColor(_palette.textPrimary) : toQColor(_palette.textMuted));
     const QRectF textBox(4, glyphBox.bottom() + 6, width() - 8, metrics.height());
     painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(_spec.label, Qt::ElideRight, textBox.width()));
+                     metrics.elidedText(_options.label, Qt::ElideRight, textBox.width()));
     painter.restore();
 
     painter.setPen(_selected ? QPen(accent, 1.5) : QPen(toQColor(_palette.border), 1.0));

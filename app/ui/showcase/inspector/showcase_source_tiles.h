@@ -26,7 +26,7 @@ class ProviderContainer;
 // Draws a tile's glyph in the given colour, centred in the box.
 using ShowcaseTileGlyph = std::function<void(QPainter&, const QRectF&, const QColor&)>;
 
-struct ShowcaseSourceTileSpec {
+struct ShowcaseSourceTileOptions {
     QString key;  // the text form of the tile's value: "ShowcaseAnchor.iconDock"
     QString label;
     std::optional<char32_t> icon{};
@@ -43,7 +43,7 @@ class ShowcaseSourceTileRow : public QWidget {
   public:
     static constexpr int kGap = 8;
 
-    ShowcaseSourceTileRow(ProviderContainer& providers, double height, std::vector<ShowcaseSourceTileSpec> tiles,
+    ShowcaseSourceTileRow(ProviderContainer& providers, double height, std::vector<ShowcaseSourceTileOptions> tiles,
                           int selected, std::function<void(int)> onChanged, QWidget* parent = nullptr);
     ShowcaseSourceTileView* tile(int index) const;
     int count() const { return static_cast<int>(_tiles.size()); }
@@ -60,7 +60,7 @@ class ShowcaseSourceTileView : public QWidget {
   public:
     static constexpr int kAnimationMs = 140;
 
-    ShowcaseSourceTileView(ProviderContainer& providers, ShowcaseSourceTileSpec spec, bool selected,
+    ShowcaseSourceTileView(ProviderContainer& providers, ShowcaseSourceTileOptions options, bool selected,
                            std::function<void()> onTap, QWidget* parent = nullptr);
     bool selected() const { return _selected; }
     // What a click does: nothing on the selected tile.
@@ -71,7 +71,7 @@ class ShowcaseSourceTileView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    ShowcaseSourceTileSpec _spec;
+    ShowcaseSourceTileOptions _options;
     bool _selected;
     std::function<void()> _onTap;
     TessarynPalette _palette;
@@ -95,16 +95,16 @@ ShowcaseSourceTileRow* makeShowcaseSourceTiles(ProviderContainer& providers, dou
                                                const std::optional<T>& selected,
                                                const std::function<QString(const T&)>& textOf,
                                                std::function<void(const T&)> onChanged) {
-    std::vector<ShowcaseSourceTileSpec> specs;
+    std::vector<ShowcaseSourceTileOptions> options;
     int chosen = -1;
     std::vector<T> values;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        specs.push_back({textOf(tiles[i].value), tiles[i].label, tiles[i].icon, tiles[i].glyph, tiles[i].tooltip,
-                         tiles[i].glyphSize});
+        options.push_back({textOf(tiles[i].value), tiles[i].label, tiles[i].icon, tiles[i].glyph, tiles[i].tooltip,
+                           tiles[i].glyphSize});
         values.push_back(tiles[i].value);
         if (selected && tiles[i].value == *selected) chosen = static_cast<int>(i);
     }
-    return new ShowcaseSourceTileRow(providers, height, std::move(specs), chosen,
+    return new ShowcaseSourceTileRow(providers, height, std::move(options), chosen,
                                      [values, onChanged = std::move(onChanged)](int index) {
                                          if (onChanged) onChanged(values.at(static_cast<size_t>(index)));
                                      });

@@ -32,6 +32,7 @@
 #include "ui/showcase/style_tab/showcase_style_cards.h"
 #include "ui/showcase/timeline/showcase_timeline_view.h"
 #include "ui/showcase/viewport_tools/showcase_focus_commits.h"
+#include "ui/widgets/box_painting.h"
 #include "ui/widgets/resizable_divider.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
@@ -59,28 +60,25 @@ constexpr double kExtraLane = 36;
 // The longest possible Showcase; End seeks here and the clamp turns it into the end.
 constexpr double kLongestMs = 30000;
 
-QColor colorOf(uint32_t argb) {
-    return QColor::fromRgba(argb);
-}
-
 // The cards other modules make for the inspector: the Style tab with the source card's media well
 // as its photo well, the Scene tab, and the screen source cards with their name field and
 // wallpaper picker.
 ShowcaseInspectorCardSources inspectorCardSources(ProviderContainer& providers) {
     ShowcaseInspectorCardSources sources;
-    sources.styleCards = showcaseStyleCardsWith([&providers](const ShowcaseBackdropPhotoWellSpec& spec) -> QWidget* {
-        ShowcaseMediaWellOptions options;
-        options.path = spec.path;
-        for (const QString& extension : spec.extensions) options.extensions.insert(extension.toStdString());
-        options.onChoose = spec.onChoose;
-        options.onFile = spec.onFile;
-        options.onRefused = showShowcaseNotAPictureNotice;
-        options.onRemove = spec.onRemove;
-        options.aspectRatio = spec.aspect;
-        auto* well = new ShowcaseMediaWell(providers, std::move(options));
-        well->setObjectName(spec.key);
-        return well;
-    });
+    sources.styleCards =
+        showcaseStyleCardsWith([&providers](const ShowcaseBackdropPhotoWellOptions& photo) -> QWidget* {
+            ShowcaseMediaWellOptions options;
+            options.path = photo.path;
+            for (const QString& extension : photo.extensions) options.extensions.insert(extension.toStdString());
+            options.onChoose = photo.onChoose;
+            options.onFile = photo.onFile;
+            options.onRefused = showShowcaseNotAPictureNotice;
+            options.onRemove = photo.onRemove;
+            options.aspectRatio = photo.aspect;
+            auto* well = new ShowcaseMediaWell(providers, std::move(options));
+            well->setObjectName(photo.key);
+            return well;
+        });
     sources.sceneCards = showcaseSceneCards;
     ShowcaseScreenSourceCardParts parts;
     parts.appNameField = [](ProviderContainer& container) -> QWidget* { return new ShowcaseAppNameField(container); };
@@ -97,8 +95,8 @@ QWidget* placeholder(const QString& key, const QString& text, const TessarynPale
     area->setAlignment(Qt::AlignCenter);
     area->setAutoFillBackground(true);
     QPalette colours = area->palette();
-    colours.setColor(QPalette::Window, colorOf(palette.backgroundRaised));
-    colours.setColor(QPalette::WindowText, colorOf(palette.textMuted));
+    colours.setColor(QPalette::Window, argbColor(palette.backgroundRaised));
+    colours.setColor(QPalette::WindowText, argbColor(palette.textMuted));
     area->setPalette(colours);
     return area;
 }
@@ -107,7 +105,7 @@ QWidget* line(const TessarynPalette& palette, Qt::Orientation orientation, QWidg
     auto* rule = new QWidget(parent);
     rule->setAutoFillBackground(true);
     QPalette colours = rule->palette();
-    colours.setColor(QPalette::Window, colorOf(palette.border));
+    colours.setColor(QPalette::Window, argbColor(palette.border));
     rule->setPalette(colours);
     if (orientation == Qt::Horizontal)
         rule->setFixedHeight(1);
@@ -133,7 +131,7 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
     const TessarynPalette palette = providers.read(tessarynPaletteProvider);
     setAutoFillBackground(true);
     QPalette colours = this->palette();
-    colours.setColor(QPalette::Window, colorOf(palette.background));
+    colours.setColor(QPalette::Window, argbColor(palette.background));
     setPalette(colours);
     // The arrow keys nudge the focus offset while the pointer rests on the viewport's ruler.
     setFocusNudge([this](bool forward, bool fine) { nudgeShowcaseFocus(_providers, this, forward, fine); });
@@ -219,10 +217,10 @@ QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
     chip->setText(localized("Preset") + QStringLiteral("  \u25BE"));
     chip->setToolTip(localized("Save or open the whole Showcase as a file"));
     chip->setFixedHeight(32);
-    chip->setStyleSheet(
-        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
-                       " font-size: 12pt; font-weight: 500; color: %2; }")
-            .arg(colorOf(palette.border).name(QColor::HexArgb), colorOf(palette.textPrimary).name(QColor::HexArgb)));
+    chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
+                                       " font-size: 12pt; font-weight: 500; color: %2; }")
+                            .arg(argbColor(palette.border).name(QColor::HexArgb),
+                                 argbColor(palette.textPrimary).name(QColor::HexArgb)));
     _presetChip = chip;
     QObject::connect(chip, &QToolButton::clicked, this, [this, chip] {
         showTessarynMenuAt(chip, _providers, showcasePresetMenuEntries(_providers, this),
@@ -269,8 +267,8 @@ QWidget* ShowcaseScreen::buildWorkspace() {
             _providers.notifier(showcaseTimelineHeightProvider)
                 .setHeight(showcaseTimelineHeightOnScreen(current - dy, available, base));
         },
-        [this] { _providers.notifier(showcaseTimelineHeightProvider).save(); }, colorOf(palette.border),
-        colorOf(palette.accent), _workColumn);
+        [this] { _providers.notifier(showcaseTimelineHeightProvider).save(); }, argbColor(palette.border),
+        argbColor(palette.accent), _workColumn);
     divider->setObjectName(QStringLiteral("showcase-timeline-resize"));
     divider->setFixedHeight(4);
     divider->setCursor(Qt::SizeVerCursor);

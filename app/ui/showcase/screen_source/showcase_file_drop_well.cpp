@@ -25,6 +25,23 @@ ShowcaseFileDropWell::ShowcaseFileDropWell(Options options, QWidget* parent)
     setAcceptDrops(true);
 }
 
+ShowcaseFileDropWell* ShowcaseFileDropWell::forOneFile(std::set<std::string> extensions,
+                                                       const std::function<void(const std::string&)>* onFile,
+                                                       const std::function<void()>* onRefused, QWidget* parent) {
+    Options options{.extensions = std::move(extensions),
+                    .onFiles =
+                        [onFile](const std::vector<std::string>& paths) {
+                            if (!paths.empty() && *onFile) (*onFile)(paths.front());
+                        },
+                    .onRefused =
+                        [onRefused] {
+                            if (*onRefused) (*onRefused)();
+                        },
+                    .maxFiles = 1,
+                    .enabled = true};
+    return new ShowcaseFileDropWell(std::move(options), parent);
+}
+
 ShowcaseFileDropWell::~ShowcaseFileDropWell() {
     if (_claim) ModalDropScope::release(_claim);
     if (_released) ModalDropScope::release(_released);

@@ -33,6 +33,11 @@ class ShowcaseFileDropWell : public QWidget {
     };
 
     explicit ShowcaseFileDropWell(Options options, QWidget* parent = nullptr);
+    // A well taking one file: the first accepted path goes to onFile. The callbacks are read when
+    // a drop happens, so they may be empty.
+    static ShowcaseFileDropWell* forOneFile(std::set<std::string> extensions,
+                                            const std::function<void(const std::string&)>* onFile,
+                                            const std::function<void()>* onRefused, QWidget* parent);
     ~ShowcaseFileDropWell() override;
 
     // The view inside the well; it fills the well.

@@ -43,19 +43,8 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
     setObjectName(QStringLiteral("showcase-screen-own-icon"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    _drop = new ShowcaseFileDropWell(ShowcaseFileDropWell::Options{.extensions = _options.extensions,
-                                                                   .onFiles =
-                                                                       [this](const std::vector<std::string>& paths) {
-                                                                           if (!paths.empty() && _options.onFile)
-                                                                               _options.onFile(paths.front());
-                                                                       },
-                                                                   .onRefused =
-                                                                       [this] {
-                                                                           if (_options.onRefused) _options.onRefused();
-                                                                       },
-                                                                   .maxFiles = 1,
-                                                                   .enabled = true},
-                                     this);
+    // The well is a child of this widget, so the options it reads outlive it.
+    _drop = ShowcaseFileDropWell::forOneFile(_options.extensions, &_options.onFile, &_options.onRefused, this);
     outer->addWidget(_drop);
 
     auto* row = new QWidget;

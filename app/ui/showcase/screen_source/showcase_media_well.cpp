@@ -54,19 +54,8 @@ ShowcaseMediaWell::ShowcaseMediaWell(ProviderContainer& providers, ShowcaseMedia
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    _drop = new ShowcaseFileDropWell(ShowcaseFileDropWell::Options{.extensions = _options.extensions,
-                                                                   .onFiles =
-                                                                       [this](const std::vector<std::string>& paths) {
-                                                                           if (!paths.empty() && _options.onFile)
-                                                                               _options.onFile(paths.front());
-                                                                       },
-                                                                   .onRefused =
-                                                                       [this] {
-                                                                           if (_options.onRefused) _options.onRefused();
-                                                                       },
-                                                                   .maxFiles = 1,
-                                                                   .enabled = true},
-                                     this);
+    // The well is a child of this widget, so the options it reads outlive it.
+    _drop = ShowcaseFileDropWell::forOneFile(_options.extensions, &_options.onFile, &_options.onRefused, this);
     _face = new ShowcaseMediaWellFace(this);
     _face->installEventFilter(this);
     _drop->setContent(_face);

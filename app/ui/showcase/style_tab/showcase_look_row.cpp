@@ -5,6 +5,7 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
+#include "ui/widgets/box_painting.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,10 +18,6 @@ namespace {
 constexpr int kGap = 8;
 constexpr int kNameGap = 4;
 constexpr int kNameHeight = 16;
-
-QColor colour(uint32_t argb) {
-    return QColor::fromRgba(argb);
-}
 
 int pictureHeightFor(int width) {
     return static_cast<int>(std::round(width * 3.0 / 4.0));
@@ -78,17 +75,17 @@ void ShowcaseLookTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF picture(0, 0, width(), pictureHeightFor(width()));
-    paintShowcaseCoverPicture(painter, picture, _preview, colour(_palette.surfaceAlt),
-                              [&] { paintLookGlyph(painter, picture.center(), 20, colour(_palette.textMuted)); });
+    paintShowcaseCoverPicture(painter, picture, _preview, argbColor(_palette.surfaceAlt),
+                              [&] { paintLookGlyph(painter, picture.center(), 20, argbColor(_palette.textMuted)); });
     const double border = _selected ? 2.0 : 1.0;
-    painter.setPen(QPen(colour(_selected ? _palette.accent : _palette.border), border));
+    painter.setPen(QPen(argbColor(_selected ? _palette.accent : _palette.border), border));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(picture.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
 
     QFont font = this->font();
     font.setPixelSize(11);
     painter.setFont(font);
-    painter.setPen(colour(_selected ? _palette.textPrimary : _palette.textSecondary));
+    painter.setPen(argbColor(_selected ? _palette.textPrimary : _palette.textSecondary));
     const QRect nameBox(0, static_cast<int>(picture.height()) + kNameGap, width(), kNameHeight);
     painter.drawText(
         nameBox, Qt::AlignLeft | Qt::AlignVCenter,

@@ -52,24 +52,25 @@ FillStyle backdropFillOf(const ShowcaseInspectorBuild& build) {
 }
 
 // The Photo row without the media well: the picture's name, Choose and Remove.
-QWidget* plainPhotoChooser(ProviderContainer& providers, const ShowcaseBackdropPhotoWellSpec& spec) {
+QWidget* plainPhotoChooser(ProviderContainer& providers, const ShowcaseBackdropPhotoWellOptions& options) {
     auto* row = new QWidget;
-    row->setObjectName(spec.key);
+    row->setObjectName(options.key);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* name = new QLabel(
-        spec.path ? QFileInfo(QString::fromStdString(*spec.path)).fileName() : localized(QStringLiteral("No photo")),
-        row);
-    name->setObjectName(spec.key + QStringLiteral("-name"));
+    auto* name = new QLabel(options.path ? QFileInfo(QString::fromStdString(*options.path)).fileName()
+                                         : localized(QStringLiteral("No photo")),
+                            row);
+    name->setObjectName(options.key + QStringLiteral("-name"));
     const QColor muted = QColor::fromRgba(providers.read(tessarynPaletteProvider).textMuted);
     name->setStyleSheet(QStringLiteral("color: %1;").arg(muted.name()));
     line->addWidget(name, 1);
-    auto* choose = new TessarynSecondaryButton(providers, localized(QStringLiteral("Choose")), spec.onChoose, row);
-    choose->setObjectName(spec.key + QStringLiteral("-choose"));
+    auto* choose = new TessarynSecondaryButton(providers, localized(QStringLiteral("Choose")), options.onChoose, row);
+    choose->setObjectName(options.key + QStringLiteral("-choose"));
     line->addWidget(choose);
-    if (spec.path) {
-        auto* remove = new TessarynSecondaryButton(providers, localized(QStringLiteral("Remove")), spec.onRemove, row);
-        remove->setObjectName(spec.key + QStringLiteral("-remove"));
+    if (options.path) {
+        auto* remove =
+            new TessarynSecondaryButton(providers, localized(QStringLiteral("Remove")), options.onRemove, row);
+        remove->setObjectName(options.key + QStringLiteral("-remove"));
         line->addWidget(remove);
     }
     return row;
@@ -157,7 +158,7 @@ ShowcaseTabbedCard showcaseBackdropCard(const ShowcaseInspectorBuild& build,
     rows.push_back(grid);
 
     rows.push_back(new PropertyGroupLabel(providers, localized(QStringLiteral("Photo"))));
-    ShowcaseBackdropPhotoWellSpec well;
+    ShowcaseBackdropPhotoWellOptions well;
     well.key = QStringLiteral("showcase-backdrop-photo");
     well.path = build.settings().backdropImage;
     well.extensions = showcaseBackdropPictureExtensions();

@@ -18,7 +18,7 @@ namespace vd {
 
 // What the Photo row's picture well is given: its key, the picture, what it accepts and what it
 // does. The well itself is the screen source card's media well, handed in by the host.
-struct ShowcaseBackdropPhotoWellSpec {
+struct ShowcaseBackdropPhotoWellOptions {
     QString key;
     std::optional<std::string> path;
     QStringList extensions;  // lower case, without dots
@@ -28,7 +28,7 @@ struct ShowcaseBackdropPhotoWellSpec {
     std::function<void(const std::string& path)> onFile;
     std::function<void()> onRemove;
 };
-using ShowcaseBackdropPhotoWellFactory = std::function<QWidget*(const ShowcaseBackdropPhotoWellSpec&)>;
+using ShowcaseBackdropPhotoWellFactory = std::function<QWidget*(const ShowcaseBackdropPhotoWellOptions&)>;
 
 // The picture extensions the image service reads, lower case.
 QStringList showcaseBackdropPictureExtensions();

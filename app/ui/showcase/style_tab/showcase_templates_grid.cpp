@@ -8,6 +8,7 @@
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
 #include "ui/showcase/style_tab/showcase_template_apply.h"
 #include "ui/showcase/style_tab/showcase_template_previews.h"
+#include "ui/widgets/box_painting.h"
 #include "ui/widgets/tessaryn_menu.h"
 
 #include <QMouseEvent>
@@ -22,10 +23,6 @@ constexpr int kGap = 8;
 constexpr int kNameGap = 4;
 constexpr int kNameHeight = 16;
 constexpr int kMenuGlyph = 14;
-
-QColor colour(uint32_t argb) {
-    return QColor::fromRgba(argb);
-}
 
 int tileHeightFor(int width) {
     return static_cast<int>(std::round(width * 9.0 / 16.0)) + kNameGap + kNameHeight;
@@ -110,11 +107,11 @@ void ShowcaseTemplateTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const int pictureHeight = height() - kNameGap - kNameHeight;
     const QRectF picture(0, 0, width(), pictureHeight);
-    paintShowcaseCoverPicture(painter, picture, _preview, colour(_palette.surfaceAlt),
-                              [&] { paintVideoGlyph(painter, picture.center(), 18, colour(_palette.textMuted)); });
+    paintShowcaseCoverPicture(painter, picture, _preview, argbColor(_palette.surfaceAlt),
+                              [&] { paintVideoGlyph(painter, picture.center(), 18, argbColor(_palette.textMuted)); });
     const double border = _selected ? 2.0 : 1.0;
     const uint32_t borderColour = _selected ? _palette.accent : _hovered ? _palette.borderStrong : _palette.border;
-    painter.setPen(QPen(colour(borderColour), border));
+    painter.setPen(QPen(argbColor(borderColour), border));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(picture.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
 
@@ -122,12 +119,12 @@ void ShowcaseTemplateTile::paintEvent(QPaintEvent*) {
     font.setPixelSize(11);
     font.setWeight(_selected ? QFont::DemiBold : QFont::Normal);
     painter.setFont(font);
-    painter.setPen(colour(_selected ? _palette.textPrimary : _palette.textSecondary));
+    painter.setPen(argbColor(_selected ? _palette.textPrimary : _palette.textSecondary));
     const QRect nameBox(0, pictureHeight + kNameGap, width() - kMenuGlyph - 6, kNameHeight);
     const QString name = QFontMetrics(font).elidedText(localized(QString::fromStdString(_template.name)),
                                                        Qt::ElideRight, nameBox.width());
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, name);
-    paintMenuGlyph(painter, menuRect(), colour(_palette.textMuted));
+    paintMenuGlyph(painter, menuRect(), argbColor(_palette.textMuted));
 }
 
 void ShowcaseTemplateTile::mouseReleaseEvent(QMouseEvent* event) {

@@ -100,12 +100,12 @@ TEST_F(ShowcaseStyleCardsTest, BackdropSourceHidesTheStudioRowsAndEachRowIsOneBa
     // A file that is not a picture is refused with a notice and changes nothing; a picture is
     // used, and removing it is one more step.
     const ShowcaseTimeline unchanged = f->showcase();
-    ShowcaseBackdropPhotoWellSpec seen;
+    ShowcaseBackdropPhotoWellOptions seen;
     f->inspector->setCardSources(
-        {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellSpec& spec) -> QWidget* {
-             seen = spec;
+        {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellOptions& options) -> QWidget* {
+             seen = options;
              auto* well = new QWidget;
-             well->setObjectName(spec.key);
+             well->setObjectName(options.key);
              return well;
          })});
     f->inspector->rebuildNow();

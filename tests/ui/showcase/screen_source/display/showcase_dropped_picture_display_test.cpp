@@ -1,5 +1,7 @@
 // A picture dropped on the viewport, and a video put on the screen, reach the rendered frame: the
 // device's screen turns their colour where the home screen was.
+#include "local_assets_fixture.h"
+
 #include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
 #include "runner/services/video_decoder.h"
@@ -19,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -30,22 +31,6 @@
 
 namespace vd {
 namespace {
-
-std::vector<Override> localAssets() {
-    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
-    return {
-        showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(catalog)),
-        showcaseAssetFetchProvider.overrideWithValue(ShowcaseAssetFetch([catalog](const std::string& id) {
-            const ShowcaseCatalogEntry* entry = catalog[id];
-            if (!entry) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
-            std::filesystem::path file = std::filesystem::path(VD_TEST_SHOWCASE_MODELS) / (id + ".glb");
-            if (!std::filesystem::exists(file))
-                file = std::filesystem::path(VD_TEST_SHOWCASE_ENVS) / id / (id + "_ibl.ktx");
-            if (!std::filesystem::exists(file)) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
-            return QtFuture::makeReadyFuture(ShowcaseAssetResult::readyAt(file, *entry));
-        })),
-    };
-}
 
 Task<QImage> renderNow(ProviderContainer& providers, QSize size) {
     std::optional<ShowcaseSceneLease> lease = co_await showcaseSceneLease(providers);
@@ -79,7 +64,7 @@ TEST(ShowcaseDroppedPictureDisplayTest, APictureDroppedOnThePhoneShowsInTheRende
     const std::filesystem::path data = temp.path().toStdString();
     AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
     std::filesystem::create_directories(data / "showcase");
-    ProviderContainer providers(localAssets());
+    ProviderContainer providers(localShowcaseAssetOverrides());
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
     HistoryManager history{providers.notifier(showcaseHistoryStateProvider)};
@@ -134,7 +119,7 @@ TEST(ShowcaseDroppedPictureDisplayTest, AVideoOnTheScreenIsDecodedByTheHostAndRe
     BinaryMessenger hostSide;
     BinaryMessenger::link(app, hostSide);
     VideoDecoder decoder(hostSide);
-    std::vector<Override> overrides = localAssets();
+    std::vector<Override> overrides = localShowcaseAssetOverrides();
     overrides.push_back(showcaseHostMessengerProvider.overrideWithValue(&app));
     ProviderContainer providers(std::move(overrides));
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
