@@ -98,7 +98,8 @@ TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
     start(app, {});
     // The root screen starts a new, untitled project, and the window's title follows it.
     const std::optional<QString> window = waitForWindow(QStringLiteral("Untitled - Vireldeck"), app);
-    ASSERT_TRUE(window) << "no window titled Untitled - Vireldeck; output:\n" << app.readAllStandardError().toStdString();
+    ASSERT_TRUE(window) << "no window titled Untitled - Vireldeck; output:\n"
+                        << app.readAllStandardError().toStdString();
 
     // Nothing else manages this display, so the saved 800x700 frame sits centred on it.
     const QSize screen = screenSize();
@@ -117,7 +118,11 @@ TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
     for (int y = inside.top(); y <= inside.bottom(); y += 2)
         for (int x = inside.left(); x <= inside.right(); x += 2) colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 4) << "the window looks blank";
-    EXPECT_NE(image.pixel(inside.center()), image.pixel(0, 0)) << "the window is not on screen";
+    // Other suites' windows share this display and may lie anywhere outside the frame, so the
+    // window's own map state says whether it is on screen.
+    EXPECT_TRUE(
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), *window}).contains(QStringLiteral("IsViewable")))
+        << "the window is not on screen";
 
     // A further start hands its link to this instance and exits.
     QProcess second;
