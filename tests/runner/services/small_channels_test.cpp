@@ -150,8 +150,8 @@ TEST_F(BookmarksTest, CreatesResolvesAndRenewsStaleBookmarks) {
     EXPECT_EQ(bookmarks("resolve", args({{"data", *data}})), MethodResponse::success(EncodableMap{{"path", path}}));
 
     // Another file now at the path: the bookmark is stale and renewed.
-    QFile::remove(QString::fromStdString(path));
-    touch("keep.png", "keeps the old inode in use");
+    // The old file moves aside, so its inode stays in use and the new file cannot reuse it.
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(path), temp.filePath(QStringLiteral("moved.png"))));
     touch("photo.png", "two");
     const MethodResponse stale = bookmarks("resolve", args({{"data", *data}}));
     const MethodArguments renewed(stale.result);
