@@ -71,16 +71,20 @@ TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
     ShowcaseViewport* viewport = screen->viewport();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return viewport->textureId().has_value() && viewport->status() == ShowcaseSceneStatus::ready; }, 60000));
-    QTest::qWait(2500);  // the live loop settles its anti-aliasing
-    saveIfAsked(host, "showcase_screen.png");
 
-    // The frame shows a rendered scene, not the flat placeholder.
-    const QImage shot = viewport->grab().toImage();
-    const QRect frame = viewport->frameRect().toAlignedRect().adjusted(4, 4, -4, -4);
-    std::set<QRgb> colours;
-    for (int y = frame.top(); y < frame.bottom(); y += 7)
-        for (int x = frame.left(); x < frame.right(); x += 7) colours.insert(shot.pixel(x, y) & 0xF0F0F0u);
-    EXPECT_GT(colours.size(), 20u);
+    // The frame comes to show a rendered scene, not the flat placeholder; under the sanitizers the first
+    // frames reach the widget long after the scene reports ready.
+    const auto colourCount = [&] {
+        const QImage shot = viewport->grab().toImage();
+        const QRect frame = viewport->frameRect().toAlignedRect().adjusted(4, 4, -4, -4);
+        std::set<QRgb> colours;
+        for (int y = frame.top(); y < frame.bottom(); y += 7)
+            for (int x = frame.left(); x < frame.right(); x += 7) colours.insert(shot.pixel(x, y) & 0xF0F0F0u);
+        return colours.size();
+    };
+    QTest::qWaitFor([&] { return colourCount() > 20u; }, 60000);
+    saveIfAsked(host, "showcase_screen.png");
+    EXPECT_GT(colourCount(), 20u);
 }
 
 TEST(ShowcaseScreenDisplayTest, AForcedRendererFailureShowsTheUnavailableCard) {
