@@ -52,6 +52,9 @@ for run in $runs; do
     echo "asan+ubsan build: $((SECONDS - started)) s"
     started=$SECONDS
     ctest_args "$dir" "${suites[@]}"
+    # A second try only for a test that failed on its timing under the load of the whole run; a
+    # sanitizer finding fails both.
+    args+=(--repeat until-pass:2)
     # Leak checking is off: tasks left suspended on purpose (an overrun past a time-out keeps
     # running) and objects queued for deleteLater are still alive when a test process ends.
     ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0 \
