@@ -72,13 +72,14 @@ TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
     still.settings.blurMode = ShowcaseBlurMode::focus;
     studio.setShowcase(still);
     workspace.setFocusEditing(true);
-    QTest::qWait(2000);
-    const std::optional<ShowcaseFocusMark> mark = providers.read(showcaseFocusMarkProvider);
-    ASSERT_TRUE(mark);
+    // Under the sanitizers the live loop takes seconds to draw the new state, so the checks wait for it.
+    std::optional<ShowcaseFocusMark> mark;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (mark = providers.read(showcaseFocusMarkProvider)).has_value(); }, 30000));
     const std::optional<QPointF> point = showcaseFrameOffset(mark->camera, viewport->frameRect(), mark->focusWorld);
     ASSERT_TRUE(point);
-    const QImage focus = viewport->grab().toImage();
-    EXPECT_GT(brightestNear(focus, *point - QPointF(0, showcaseApertureRingRadius(mark->lens.fStop))), 200);
+    const QPointF ringTop = *point - QPointF(0, showcaseApertureRingRadius(mark->lens.fStop));
+    QTest::qWaitFor([&] { return brightestNear(viewport->grab().toImage(), ringTop) > 200; }, 30000);
+    EXPECT_GT(brightestNear(viewport->grab().toImage(), ringTop), 200);
     saveIfAsked(*viewport, "viewport_focus.png");
 
     // A drag away from the mark orbits, and its release is one undo step.
@@ -103,11 +104,10 @@ TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
     region.settings.blurMode = ShowcaseBlurMode::region;
     region.blur = {{0, ShowcaseBlurKey{0.5, 0.5, 0.3, 0.4, 0.02}, {}}};
     studio.setShowcase(region);
-    QTest::qWait(2000);
-    const QImage blurred = viewport->grab().toImage();
     const QRectF frame = viewport->frameRect();
-    const double outer = 0.3 * std::min(frame.width(), frame.height());
-    EXPECT_GT(brightestNear(blurred, frame.center() - QPointF(0, outer)), 200);
+    const QPointF circleTop = frame.center() - QPointF(0, 0.3 * std::min(frame.width(), frame.height()));
+    QTest::qWaitFor([&] { return brightestNear(viewport->grab().toImage(), circleTop) > 200; }, 30000);
+    EXPECT_GT(brightestNear(viewport->grab().toImage(), circleTop), 200);
     saveIfAsked(*viewport, "viewport_region.png");
 }
 
