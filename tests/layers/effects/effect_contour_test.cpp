@@ -75,6 +75,10 @@ TEST(EffectContour, WritesRoundedPointsAndInteriorCorners) {
     EXPECT_EQ(EffectContour::linear().toJson().dump(), R"({"pts":[0.0,0.0,1.0,1.0],"id":"linear"})");
     for (const ContourPreset& preset : contourPresets())
         EXPECT_EQ(EffectContour::fromJson(preset.contour.toJson()), preset.contour) << preset.id;
+    // Points closer than the stored precision merge at once, so a saved contour reopens as itself.
+    const EffectContour close({{0, 1}, {5e-16, 1, true}, {1, 0}});
+    EXPECT_EQ(close.points(), (std::vector<ContourPoint>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(EffectContour::fromJson(close.toJson()), close);
 }
 
 TEST(EffectContour, EqualityAndHashFollowIdAndPoints) {

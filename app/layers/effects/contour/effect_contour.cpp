@@ -101,7 +101,9 @@ std::vector<ContourPoint> EffectContour::normalise(std::vector<ContourPoint> poi
     finite.reserve(points.size());
     for (const ContourPoint& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        finite.push_back({std::clamp(p.x, 0.0, 1.0) + 0.0, std::clamp(p.y, 0.0, 1.0) + 0.0, p.corner});
+        // Held at the precision they are stored with, so points that would merge when saved merge now
+        // and a reopened contour is the one that was saved.
+        finite.push_back({round4(std::clamp(p.x, 0.0, 1.0)) + 0.0, round4(std::clamp(p.y, 0.0, 1.0)) + 0.0, p.corner});
     }
     std::stable_sort(finite.begin(), finite.end(), [](const auto& l, const auto& r) { return l.x < r.x; });
     std::vector<ContourPoint> kept;

@@ -25,7 +25,8 @@ struct ContourPoint {
 
 class EffectContour {
   public:
-    // The points are normalised: non-finite points dropped, clamped to [0, 1], sorted by x,
+    // The points are normalised: non-finite points dropped, clamped to [0, 1] and rounded to
+    // four decimals (the stored precision), sorted by x,
     // duplicate x removed (first wins), ends at x 0 and 1 added; nothing left gives the identity.
     explicit EffectContour(std::vector<ContourPoint> points, std::optional<std::string> id = std::nullopt);
 
