@@ -72,7 +72,9 @@ TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
     still.settings.blurMode = ShowcaseBlurMode::focus;
     studio.setShowcase(still);
     workspace.setFocusEditing(true);
-    // Under the sanitizers the live loop takes seconds to draw the new state, so the checks wait for it.
+    // The live loop draws the new state within a couple of seconds, much later under the sanitizers, so
+    // the checks also wait for it.
+    QTest::qWait(2000);
     std::optional<ShowcaseFocusMark> mark;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (mark = providers.read(showcaseFocusMarkProvider)).has_value(); }, 30000));
     const std::optional<QPointF> point = showcaseFrameOffset(mark->camera, viewport->frameRect(), mark->focusWorld);
@@ -104,6 +106,7 @@ TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
     region.settings.blurMode = ShowcaseBlurMode::region;
     region.blur = {{0, ShowcaseBlurKey{0.5, 0.5, 0.3, 0.4, 0.02}, {}}};
     studio.setShowcase(region);
+    QTest::qWait(2000);
     const QRectF frame = viewport->frameRect();
     const QPointF circleTop = frame.center() - QPointF(0, 0.3 * std::min(frame.width(), frame.height()));
     QTest::qWaitFor([&] { return brightestNear(viewport->grab().toImage(), circleTop) > 200; }, 30000);
