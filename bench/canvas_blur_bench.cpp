@@ -1,6 +1,8 @@
 // Gaussian blur of a 4096 x 4096 RGBA image with sigma 20: the canvas kernel against
 // OpenCV's cv::GaussianBlur on the same number of threads, and the whole draw of the image
 // through a blur filter against the kernel alone. Prints the times and both ratios.
+#include "support/recording_reporter.h"
+
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
@@ -15,9 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -83,23 +83,13 @@ BENCHMARK(canvasKernel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2
 BENCHMARK(openCv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(canvasDrawImageWithBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// Keeps each run's time per iteration so that main can print the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("canvasKernel/min_time:2.000/real_time");
     const auto theirs = reporter.times.find("openCv/min_time:2.000/real_time");

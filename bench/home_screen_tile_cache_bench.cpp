@@ -2,6 +2,8 @@
 // labels, dots, cut-out) painted with the decoy tiles taken from a warm tile cache, against the
 // same paint with the cache emptied first, so every tile and the shadow are rasterised anew.
 // Prints both times and their ratio.
+#include "support/recording_reporter.h"
+
 #include "core/constants/appicon_device_scenes.h"
 #include "core/constants/showcase_decoy_apps.h"
 #include "services/studio_paint/appicon_home_screen_painter.h"
@@ -13,9 +15,7 @@
 #include <QImage>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -83,22 +83,13 @@ BENCHMARK(warmCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(coldCache)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(wallpaperOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto warm = reporter.times.find("warmCache/min_time:2.000/real_time");
     const auto cold = reporter.times.find("coldCache/min_time:2.000/real_time");

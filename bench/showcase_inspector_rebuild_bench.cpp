@@ -2,6 +2,8 @@
 // rebuilds once per displayed frame. Measures a full rebuild (every tab, a foldable in region
 // blur) and one playback step (only the shown Camera tab is made anew), and prints the step
 // against the full rebuild and against a 60 Hz frame.
+#include "support/recording_reporter.h"
+
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
@@ -16,9 +18,7 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace vd {
 namespace {
@@ -64,15 +64,6 @@ void playbackStep(benchmark::State& state) {
 
 BENCHMARK(fullRebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(playbackStep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 }  // namespace vd

@@ -1,6 +1,8 @@
 // The region blur the viewport lays over each new live frame: a 1600 x 900 frame (a 1080p screen's
 // viewport at twice the pixels) blurred at the largest strength, against the 33 ms a frame has at
 // the viewport's 30 frames a second.
+#include "support/recording_reporter.h"
+
 #include "ui/showcase/viewport_tools/showcase_region_blur_view.h"
 
 #include <benchmark/benchmark.h>
@@ -9,9 +11,7 @@
 #include <QImage>
 
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -40,22 +40,13 @@ void regionBlur(benchmark::State& state) {
 
 BENCHMARK(regionBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto blur = reporter.times.find("regionBlur/min_time:2.000/real_time");
     if (blur != reporter.times.end())

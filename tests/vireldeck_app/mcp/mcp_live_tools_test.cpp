@@ -4,7 +4,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 #include "mcp_test_support.h"
 #include "runner/services/video_encoder.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"

@@ -1,4 +1,4 @@
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 
 #include "framework/providers/provider_container.h"
 #include "services/showcase/renderer/showcase_renderer.h"

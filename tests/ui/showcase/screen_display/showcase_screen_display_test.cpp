@@ -1,11 +1,9 @@
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 
 #include "framework/providers/provider_container.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_availability.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
-#include "state/showcase/edit_scope/showcase_seed_seams.h"
-#include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/screen/showcase_screen.h"
@@ -38,21 +36,8 @@ QImage paintedIcon(int size) {
     return icon;
 }
 
-std::vector<Override> overrides() {
-    std::vector<Override> all = localShowcaseAssetOverrides();
-    all.push_back(showcaseIconRenderProvider.overrideWithValue(
-        ShowcaseIconRender([](int size) -> Task<QImage> { co_return paintedIcon(size); })));
-    all.push_back(openDocumentSessionIdsProvider.overrideWithValue(std::vector<std::string>{"session"}));
-    return all;
-}
-
-void saveIfAsked(QWidget& widget, const char* name) {
-    const QByteArray folder = qgetenv("VD_SHOWCASE_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) widget.grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + name);
-}
-
 TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
-    ProviderContainer providers(overrides());
+    ProviderContainer providers(showcaseDisplayOverrides(paintedIcon));
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
     ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
@@ -83,13 +68,13 @@ TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
         return colours.size();
     };
     QTest::qWaitFor([&] { return colourCount() > 20u; }, 60000);
-    saveIfAsked(host, "showcase_screen.png");
+    saveShowcaseScreenshot(host, "showcase_screen.png");
     EXPECT_GT(colourCount(), 20u);
 }
 
 TEST(ShowcaseScreenDisplayTest, AForcedRendererFailureShowsTheUnavailableCard) {
     setShowcaseRendererForcedUnavailable(true);
-    ProviderContainer providers(overrides());
+    ProviderContainer providers(showcaseDisplayOverrides(paintedIcon));
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
     ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
@@ -101,7 +86,7 @@ TEST(ShowcaseScreenDisplayTest, AForcedRendererFailureShowsTheUnavailableCard) {
         return host.screen() && host.screen()->findChild<QWidget*>(QStringLiteral("showcase-unavailable"))->isVisible();
     }));
     EXPECT_FALSE(host.screen()->findChild<QWidget*>(QStringLiteral("showcase-export"))->isVisible());
-    saveIfAsked(host, "showcase_unavailable.png");
+    saveShowcaseScreenshot(host, "showcase_unavailable.png");
     setShowcaseRendererForcedUnavailable(false);
 }
 

@@ -1,6 +1,6 @@
 #include "ui/showcase/style_tab/showcase_template_previews.h"
 
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 #include "services/showcase/library/showcase_starter.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/studio/appicon_studio_controller.h"

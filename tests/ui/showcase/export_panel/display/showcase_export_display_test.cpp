@@ -1,6 +1,6 @@
 // The whole road on the real 3D renderer: the screen with its timeline and export panel, then a
 // video rendered frame by frame and written by the host's encoder, judged by ffprobe.
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 
 #include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
@@ -10,8 +10,6 @@
 #include "services/export/state/showcase_export_notifier.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
-#include "state/showcase/edit_scope/showcase_seed_seams.h"
-#include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/export_panel/showcase_export_panel.h"
@@ -47,11 +45,6 @@ QImage paintedIcon(int size) {
     return icon;
 }
 
-void save(QWidget& widget, const char* name) {
-    const QByteArray folder = qgetenv("VD_SHOWCASE_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) widget.grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + name);
-}
-
 void press(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
@@ -65,10 +58,7 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     BinaryMessenger::link(host, logic);
     VideoEncoder encoder{host};
 
-    std::vector<Override> overrides = localShowcaseAssetOverrides();
-    overrides.push_back(showcaseIconRenderProvider.overrideWithValue(
-        ShowcaseIconRender([](int size) -> Task<QImage> { co_return paintedIcon(size); })));
-    overrides.push_back(openDocumentSessionIdsProvider.overrideWithValue(std::vector<std::string>{"session"}));
+    std::vector<Override> overrides = showcaseDisplayOverrides(paintedIcon);
     std::vector<std::string> asked;
     ShowcaseExportSeams seams;
     seams.pickVideoPath = [&asked, output](std::string name) -> Task<std::optional<std::string>> {
@@ -123,7 +113,7 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     EXPECT_EQ(panel->summary(), QString::fromUtf8("6.0 s · 30 fps · 1080 x 1920"));
     EXPECT_EQ(panel->frameLine(), "Frame at 2.40 s");
     QTest::qWait(500);
-    save(window, "showcase_timeline_export_panel.png");
+    saveShowcaseScreenshot(window, "showcase_timeline_export_panel.png");
 
     std::vector<QString> messages;
     auto* pill = window.screen()->findChild<ShowcaseExportPill*>();
@@ -134,7 +124,7 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
         messages.push_back(ShowcaseExportPill::messageFor(state));
         if (!savedPill && state.done == 60) {
             savedPill = true;
-            save(window, "showcase_export_pill.png");
+            saveShowcaseScreenshot(window, "showcase_export_pill.png");
         }
     });
     press(panel->findChild<QWidget*>(QStringLiteral("showcase-export-video")));

@@ -1,6 +1,6 @@
 // A picture dropped on the viewport, and a video put on the screen, reach the rendered frame: the
 // device's screen turns their colour where the home screen was.
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 
 #include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"

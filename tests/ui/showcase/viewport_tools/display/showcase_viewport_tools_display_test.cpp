@@ -1,12 +1,10 @@
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 
 #include "framework/providers/provider_container.h"
 #include "services/showcase/camera/showcase_focus.h"
 #include "services/showcase/camera/showcase_framing.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
-#include "state/showcase/edit_scope/showcase_seed_seams.h"
-#include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
@@ -30,11 +28,6 @@ QImage paintedIcon(int size) {
     return icon;
 }
 
-void saveIfAsked(QWidget& widget, const char* name) {
-    const QByteArray folder = qgetenv("VD_SHOWCASE_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) widget.grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + name);
-}
-
 int brightestNear(const QImage& image, QPointF at) {
     int most = 0;
     for (int dy = -1; dy <= 1; ++dy)
@@ -46,11 +39,7 @@ int brightestNear(const QImage& image, QPointF at) {
 // The starter rendered live: the focus mark over it, a camera drag keyed once, then the blur region
 // over the blurred picture.
 TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
-    std::vector<Override> overrides = localShowcaseAssetOverrides();
-    overrides.push_back(showcaseIconRenderProvider.overrideWithValue(
-        ShowcaseIconRender([](int size) -> Task<QImage> { co_return paintedIcon(size); })));
-    overrides.push_back(openDocumentSessionIdsProvider.overrideWithValue(std::vector<std::string>{"session"}));
-    ProviderContainer providers(overrides);
+    ProviderContainer providers(showcaseDisplayOverrides(paintedIcon));
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
     ShowcaseStandaloneHost host(providers, CommandContext{.appIconStudio = &edits},
@@ -82,7 +71,7 @@ TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
     const QPointF ringTop = *point - QPointF(0, showcaseApertureRingRadius(mark->lens.fStop));
     QTest::qWaitFor([&] { return brightestNear(viewport->grab().toImage(), ringTop) > 200; }, 30000);
     EXPECT_GT(brightestNear(viewport->grab().toImage(), ringTop), 200);
-    saveIfAsked(*viewport, "viewport_focus.png");
+    saveShowcaseScreenshot(*viewport, "viewport_focus.png");
 
     // A drag away from the mark orbits, and its release is one undo step.
     HistoryManager& history = ShowcaseEditScope::maybeOf(viewport)->history();
@@ -111,7 +100,7 @@ TEST(ShowcaseViewportToolsDisplayTest, OverlaysAndGesturesOnTheLiveScene) {
     const QPointF circleTop = frame.center() - QPointF(0, 0.3 * std::min(frame.width(), frame.height()));
     QTest::qWaitFor([&] { return brightestNear(viewport->grab().toImage(), circleTop) > 200; }, 30000);
     EXPECT_GT(brightestNear(viewport->grab().toImage(), circleTop), 200);
-    saveIfAsked(*viewport, "viewport_region.png");
+    saveShowcaseScreenshot(*viewport, "viewport_region.png");
 }
 
 }  // namespace

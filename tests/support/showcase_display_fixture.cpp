@@ -1,13 +1,24 @@
-#include "local_assets_fixture.h"
+#include "support/showcase_display_fixture.h"
 
 #include "services/showcase/catalog/showcase_asset_catalog.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
+#include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 
 #include <QFuture>
+#include <QWidget>
 
 #include <filesystem>
 
 namespace vd {
+namespace {
+
+// The picture is painted before the task starts: the task holds it, not the caller's function.
+Task<QImage> ready(QImage image) {
+    co_return image;
+}
+
+}  // namespace
 
 std::vector<Override> localShowcaseAssetOverrides() {
     const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
@@ -23,6 +34,19 @@ std::vector<Override> localShowcaseAssetOverrides() {
             return QtFuture::makeReadyFuture(ShowcaseAssetResult::readyAt(file, *entry));
         })),
     };
+}
+
+std::vector<Override> showcaseDisplayOverrides(std::function<QImage(int sizePx)> icon) {
+    std::vector<Override> all = localShowcaseAssetOverrides();
+    all.push_back(showcaseIconRenderProvider.overrideWithValue(
+        ShowcaseIconRender([icon = std::move(icon)](int size) { return ready(icon(size)); })));
+    all.push_back(openDocumentSessionIdsProvider.overrideWithValue(std::vector<std::string>{"session"}));
+    return all;
+}
+
+void saveShowcaseScreenshot(QWidget& widget, const char* name) {
+    const QByteArray folder = qgetenv("VD_SHOWCASE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) widget.grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + name);
 }
 
 }  // namespace vd
