@@ -3,30 +3,14 @@
 #include "services/export/flatten/document_flatten.h"
 #include "services/export/image/export_service.h"
 
+#include "support/png_check.h"
 #include "support/settle_task.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace vd {
 namespace {
-
-QString pngcheck(const QByteArray& png) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("still.png");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
-    file.close();
-    QProcess tool;
-    tool.start("pngcheck", {"-v", path});
-    tool.waitForFinished();
-    EXPECT_EQ(tool.exitCode(), 0);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
 
 TEST(FlattenedStillTest, ATransparentDesignKeepsAlphaAndAMatteMakesItOpaqueRgb) {
     EditorDocumentState doc;
@@ -38,7 +22,7 @@ TEST(FlattenedStillTest, ATransparentDesignKeepsAlphaAndAMatteMakesItOpaqueRgb) 
     const QImage image = test::settle(flattenLayers(doc, half));
 
     const QByteArray withAlpha = test::settle(ExportService().encode(image));
-    const QString alphaReport = pngcheck(withAlpha);
+    const QString alphaReport = test::pngcheck(withAlpha);
     EXPECT_TRUE(alphaReport.contains("150 x 100 image, 32-bit RGB+alpha")) << alphaReport.toStdString();
     // Straight alpha in the file: the red survives the premultiplied flatten.
     const QImage decoded = QImage::fromData(withAlpha);
@@ -46,7 +30,7 @@ TEST(FlattenedStillTest, ATransparentDesignKeepsAlphaAndAMatteMakesItOpaqueRgb) 
     EXPECT_NEAR(qAlpha(decoded.pixel(10, 10)), 128, 1);
 
     const QByteArray matted = test::settle(ExportService().encode(image, {}, QColor(0, 0, 0)));
-    const QString opaqueReport = pngcheck(matted);
+    const QString opaqueReport = test::pngcheck(matted);
     EXPECT_TRUE(opaqueReport.contains("150 x 100 image, 24-bit RGB")) << opaqueReport.toStdString();
     EXPECT_TRUE(opaqueReport.contains("profile name = sRGB IEC61966-2.1")) << opaqueReport.toStdString();
     EXPECT_NEAR(qRed(QImage::fromData(matted).pixel(149, 99)), 128, 1);

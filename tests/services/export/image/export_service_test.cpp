@@ -2,11 +2,10 @@
 #include "services/export/image/export_service.h"
 #include "services/export/image/png_encoder.h"
 
+#include "support/png_check.h"
+
 #include <QColorSpace>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
@@ -15,25 +14,11 @@
 namespace vd {
 namespace {
 
-QString pngcheck(const QByteArray& png) {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath("still.png");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
-    file.close();
-    QProcess tool;
-    tool.start("pngcheck", {"-v", path});
-    tool.waitForFinished();
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardOutput().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
 TEST(ExportServiceTest, AnOpaqueStillIsRgbWithTheSrgbProfile) {
     QImage image(6, 4, QImage::Format_RGBA8888);
     image.fill(QColor(10, 20, 30, 128));
     const QByteArray png = QCoro::waitFor(ExportService().encode(image, {}, QColor(0, 0, 0)));
-    const QString report = pngcheck(png);
+    const QString report = test::pngcheck(png);
     EXPECT_TRUE(report.contains("6 x 4 image, 24-bit RGB, non-interlaced")) << report.toStdString();
     EXPECT_TRUE(report.contains("profile name = sRGB IEC61966-2.1")) << report.toStdString();
     const QImage decoded = QImage::fromData(png);
@@ -46,7 +31,7 @@ TEST(ExportServiceTest, WithoutAMatteTheStillKeepsAlpha) {
     QByteArray rgba(2 * 2 * 4, 0);
     rgba[3] = static_cast<char>(200);
     const QByteArray png = QCoro::waitFor(ExportService().encodeRgba(rgba, 2, 2));
-    const QString report = pngcheck(png);
+    const QString report = test::pngcheck(png);
     EXPECT_TRUE(report.contains("32-bit RGB+alpha")) << report.toStdString();
     EXPECT_TRUE(report.contains("iCCP"));
 }
