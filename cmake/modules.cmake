@@ -5,6 +5,19 @@
 
 get_filename_component(VD_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
+# Most of a file's compile time goes to the headers it includes and the templates they make it
+# instantiate (providers, JSON, coroutine frames), which every file of a module shares: compiling
+# a module's or suite's files in batches as one translation unit pays for them once per batch.
+# Files of one batch share a translation unit, so names in their anonymous namespaces must differ.
+option(VD_UNITY "Compile the files of each module and suite in batches" ON)
+set(VD_UNITY_BATCH 16 CACHE STRING "Files per batch of a unity build")
+
+function(vd_unity_build target)
+  if(VD_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VD_UNITY_BATCH})
+  endif()
+endfunction()
+
 # Removes from the list named by var the files below a subfolder of the current folder that
 # holds a CMakeLists.txt of its own: such a folder is a module (or suite) of its own.
 function(_vd_drop_nested var)
@@ -36,7 +49,7 @@ function(vd_module name)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${VD_SOURCE_ROOT}/app)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  vd_use_precompiled_headers(${target} APP)
+  vd_unity_build(${target})
   set_property(GLOBAL APPEND PROPERTY VD_APP_MODULES ${target})
 endfunction()
 
@@ -74,7 +87,7 @@ function(vd_test name)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   target_compile_definitions(${target} PRIVATE VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY VD_PATH_DEFINITION_TARGETS ${target})
-  vd_use_precompiled_headers(${target} TEST)
+  vd_unity_build(${target})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

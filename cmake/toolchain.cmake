@@ -3,21 +3,16 @@ get_filename_component(_vd_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # ccache, set up so that a clone in another folder hits the same entries: paths under the
 # source root are hashed relative to it, the working folder is not hashed, and debug
-# information names the source root "." so that the cached objects fit every clone. The
-# sloppiness lets objects built with a precompiled header be cached.
+# information names the source root "." so that the cached objects fit every clone.
 option(VD_COMPILER_CACHE "Compile through ccache when it is installed" ON)
 if(VD_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(VD_CCACHE ccache)
   if(VD_CCACHE)
     set(_vd_launcher env CCACHE_BASEDIR=${_vd_root} CCACHE_NOHASHDIR=true
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VD_CCACHE})
-    set(CMAKE_C_COMPILER_LAUNCHER ${_vd_launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${_vd_launcher})
+        CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime ${VD_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${VD_LAUNCHER_PREFIX} ${_vd_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${VD_LAUNCHER_PREFIX} ${_vd_launcher})
     add_compile_options(-fdebug-prefix-map=${_vd_root}=.)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      # Lets ccache see through -include of a precompiled header.
-      add_compile_options(-fpch-preprocess)
-    endif()
   endif()
 endif()
 

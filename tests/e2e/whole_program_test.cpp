@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
+// Generous: the program starts slowly on a machine busy with other suites.
+constexpr int kStartTimeoutMs = 90000;
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -27,13 +28,16 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The window of app's own process: another Vireldeck of the same user may show the same title on
+// this display.
 std::optional<QString> waitForWindow(const QString& title, QProcess& app) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kStartTimeoutMs && app.state() != QProcess::NotRunning) {
-        const QString ids =
-            run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+        const QString ids = run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(app.processId()), QStringLiteral("--name"),
+                                 QLatin1Char('^') + title + QLatin1Char('$')});
         const QString first = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
         if (!first.isEmpty()) return first;
         QTest::qWait(200);
@@ -60,8 +64,8 @@ class WholeProgram : public ::testing::Test {
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
-        // A private config and runtime folder: the saved frame below, and no other instance to
-        // forward to.
+        // A private home, config and runtime folder: the saved frame below, and no other instance
+        // to forward to.
         QDir(config.path()).mkpath(QStringLiteral("Vireldeck"));
         QFile ini(config.filePath(QStringLiteral("Vireldeck/Vireldeck.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -69,6 +73,9 @@ class WholeProgram : public ::testing::Test {
             "[General]\ntessaryn_window_maximized=false\ntessaryn_window_fullscreen=false\n"
             "tessaryn_window_width=800\ntessaryn_window_height=700\n");
         ini.close();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -88,6 +95,7 @@ class WholeProgram : public ::testing::Test {
         process.start(QStringLiteral(VD_VIRELDECK_BINARY), arguments);
     }
 
+    QTemporaryDir home;
     QTemporaryDir config;
     QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -127,7 +135,7 @@ TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
     // A further start hands its link to this instance and exits.
     QProcess second;
     start(second, {QStringLiteral("vireldeck://e2e-check")});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     QByteArray log;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -135,7 +143,7 @@ TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
             log += app.readAllStandardError();
             return log.contains("[Tessaryn] GetURL event received: vireldeck://e2e-check");
         },
-        5000))
+        60000))
         << log.toStdString();
 }
 

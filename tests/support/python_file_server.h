@@ -3,12 +3,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -20,20 +18,24 @@ namespace vd::test {
 
 class PythonFileServer {
   public:
+    // The server picks its own free port and names it on its first line, so no other program
+    // can take the port between a probe and the start; a loaded machine gets a minute to start it.
     explicit PythonFileServer(const std::filesystem::path& folder) {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        _port = probe.serverPort();
-        probe.close();
         _process.setWorkingDirectory(QString::fromStdString(folder.string()));
-        _process.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", QString::number(_port)});
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket socket;
-            socket.connectToHost("127.0.0.1", _port);
-            if (socket.waitForConnected(100)) return;
-            QThread::msleep(50);
+        _process.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", "0"});
+        const QRegularExpression announced(" port (\\d+) ");
+        QDeadlineTimer deadline(60'000);
+        QByteArray out;
+        while (!deadline.hasExpired() && _process.state() != QProcess::NotRunning) {
+            _process.waitForReadyRead(500);
+            out += _process.readAllStandardOutput();
+            if (const auto match = announced.match(QString::fromUtf8(out)); match.hasMatch()) {
+                _port = static_cast<quint16>(match.captured(1).toUInt());
+                return;
+            }
         }
-        ADD_FAILURE() << "python3 -m http.server did not start";
+        ADD_FAILURE() << "python3 -m http.server did not start: " << out.toStdString()
+                      << _process.readAllStandardError().toStdString();
     }
     ~PythonFileServer() {
         _process.kill();

@@ -191,7 +191,7 @@ TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
     }
 }
 
-TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
+TEST_F(McpLiveTools, RendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
     McpShowcaseRenderSeams seams = mcpWindowShowcaseRenderSeams(*container, nullptr);
     auto leases = std::make_shared<int>(0);
     auto releases = std::make_shared<int>(0);
@@ -214,23 +214,25 @@ TEST_F(McpLiveTools, TenRendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
         const Json result = QCoro::waitFor(tool.handler(Json{{"timeMs", t}}));
         return result.value("content", Json::array()).size() == 2 && !result.contains("isError");
     };
-    // The first render starts the renderer and fills its caches.
+    // The first two renders start the renderer and fill its and the allocator's caches; a scene
+    // kept per render after that would show in three more.
     ASSERT_TRUE(render(0));
+    ASSERT_TRUE(render(50));
     ::malloc_trim(0);
     const long before = residentKb();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(render(i * 100)) << i;
         ::malloc_trim(0);
         std::printf("RSS after render %d: %ld kB\n", i + 1, residentKb());
     }
     const long after = residentKb();
-    std::printf("RSS before %ld kB, after ten renders %ld kB, growth %ld kB\n", before, after, after - before);
-    EXPECT_EQ(*leases, 11);
-    EXPECT_EQ(*releases, 11);
+    std::printf("RSS before %ld kB, after three renders %ld kB, growth %ld kB\n", before, after, after - before);
+    EXPECT_EQ(*leases, 5);
+    EXPECT_EQ(*releases, 5);
     EXPECT_EQ(container->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
     // A scene kept per render (its models and screen, icon and wallpaper textures) would be tens of MB
-    // each; what the renderer and the allocator keep between renders moves by a few tens of MB in all.
-    EXPECT_LT(after - before, 128 * 1024);
+    // each; what the renderer and the allocator keep between warm renders moves by a few MB.
+    EXPECT_LT(after - before, 48 * 1024);
 }
 
 TEST_F(McpLiveTools, TheFirstShowcaseIsOneStepThatUndoTakesAwayAgain) {

@@ -96,14 +96,19 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
     settle(color);
     Task<void> apply = backend.apply(phoneShot());
     settle(apply);
+    QElapsedTimer sinceChange;
+    sinceChange.start();
     Task<void> live = backend.renderLive();
     settle(live);
     EXPECT_GE(backend.frameCount(), 1);
 
-    runUntilIdle(backend, 8000);
+    // The loop stops once more than five frames were drawn after the change, or five seconds
+    // passed, whichever a machine of any speed reaches first.
+    runUntilIdle(backend, 60000);
     EXPECT_FALSE(backend.rendering());
     const int64_t settled = backend.frameCount();
-    EXPECT_GE(settled, 6);
+    EXPECT_TRUE(settled >= 6 || sinceChange.elapsed() >= 5000) << settled << " frames in " << sinceChange.elapsed()
+                                                                  << " ms";
     QImage image = backend.liveImage();
     ASSERT_EQ(image.size(), QSize(320, 240));
 

@@ -1,5 +1,7 @@
 // The whole road on the real 3D renderer: the screen with its timeline and export panel, then a
-// video rendered frame by frame and written by the host's encoder, judged by ffprobe.
+// video rendered frame by frame and written by the host's encoder, judged by ffprobe. One second
+// shows every frame reaching the encoder in order; the full-length export is measured by the
+// export benchmark.
 #include "support/showcase_display_fixture.h"
 
 #include "core/config/preference_store_provider.h"
@@ -50,7 +52,7 @@ void press(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
-TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEncoder) {
+TEST(ShowcaseExportDisplayTest, TheScreenExportsAVideoThroughTheRealEncoder) {
     QTemporaryDir temp;
     const std::string output = temp.filePath("Acme showcase.mp4").toStdString();
     BinaryMessenger host;
@@ -88,30 +90,30 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return viewport->textureId().has_value() && viewport->status() == ShowcaseSceneStatus::ready; }, 60000));
 
-    // A 6 s, 30 fps, 9:16 Showcase with a few lens and device keys, named Acme.
+    // A 1 s, 30 fps, 9:16 Showcase with a few lens and device keys, named Acme.
     ShowcaseTimeline showcase = *studio.state().showcase;
     ShowcaseSettings settings = showcase.settings;
-    settings.durationMs = 6000;
+    settings.durationMs = 1000;
     settings.fps = 30;
     settings.aspect = ShowcaseAspect::portrait9x16;
     showcase = showcaseWithSettings(showcase, settings);
-    for (int64_t t : {0, 1500, 3000, 4500})
+    for (int64_t t : {0, 250, 500, 750})
         showcase = showcaseWriteTrackValue(showcase, ShowcaseTrackId::lens, t, ShowcaseLensKey{});
-    showcase = showcaseSetEasing(showcase, ShowcaseTrackId::lens, 1500, ShowcaseEasing::hold());
-    for (int64_t t : {0, 2000, 6000})
+    showcase = showcaseSetEasing(showcase, ShowcaseTrackId::lens, 250, ShowcaseEasing::hold());
+    for (int64_t t : {0, 400, 1000})
         showcase = showcaseWriteTrackValue(showcase, ShowcaseTrackId::device, t, ShowcasePoseKey{});
     studio.setShowcase(showcase);
     studio.setBrief(studio.state().brief.copyWith(std::nullopt, std::nullopt, std::string("Acme")));
-    providers.notifier(showcaseWorkspaceProvider).select({ShowcaseTrackId::lens, 3000});
-    providers.notifier(showcaseWorkspaceProvider).seek(2400, showcase);
+    providers.notifier(showcaseWorkspaceProvider).select({ShowcaseTrackId::lens, 500});
+    providers.notifier(showcaseWorkspaceProvider).seek(400, showcase);
     QTest::qWait(2500);
 
     press(window.screen()->findChild<QWidget*>(QStringLiteral("showcase-export")));
     ShowcaseExportPanel* panel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (panel = window.findChild<ShowcaseExportPanel*>()) && panel->isVisible(); }, 5000));
-    EXPECT_EQ(panel->summary(), QString::fromUtf8("6.0 s · 30 fps · 1080 x 1920"));
-    EXPECT_EQ(panel->frameLine(), "Frame at 2.40 s");
+    EXPECT_EQ(panel->summary(), QString::fromUtf8("1.0 s · 30 fps · 1080 x 1920"));
+    EXPECT_EQ(panel->frameLine(), "Frame at 0.40 s");
     QTest::qWait(500);
     saveShowcaseScreenshot(window, "showcase_timeline_export_panel.png");
 
@@ -122,7 +124,7 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     ProviderSubscription watch = providers.listen(showcaseExportProvider, [&](const ShowcaseExportState& state) {
         if (state.phase == ShowcaseExportPhase::idle) return;
         messages.push_back(ShowcaseExportPill::messageFor(state));
-        if (!savedPill && state.done == 60) {
+        if (!savedPill && state.done == 15) {
             savedPill = true;
             saveShowcaseScreenshot(window, "showcase_export_pill.png");
         }
@@ -130,11 +132,11 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     press(panel->findChild<QWidget*>(QStringLiteral("showcase-export-video")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return providers.read(showcaseExportProvider).phase == ShowcaseExportPhase::idle; }, 1500000));
+        [&] { return providers.read(showcaseExportProvider).phase == ShowcaseExportPhase::idle; }, 600000));
 
     EXPECT_EQ(asked, std::vector<std::string>{"Acme showcase"});
-    EXPECT_EQ(messages.front(), "Rendering frame 1 of 181");
-    for (const QString& message : messages) EXPECT_NE(message, "Rendering frame 182 of 181");
+    EXPECT_EQ(messages.front(), "Rendering frame 1 of 31");
+    for (const QString& message : messages) EXPECT_NE(message, "Rendering frame 32 of 31");
     QProcess probe;
     probe.start("ffprobe",
                 {"-v", "error", "-count_frames", "-show_streams", "-of", "json", QString::fromStdString(output)});
@@ -145,7 +147,7 @@ TEST(ShowcaseExportDisplayTest, TheScreenExportsA181FrameVideoThroughTheRealEnco
     EXPECT_EQ(stream["codec_name"].toString(), "h264");
     EXPECT_EQ(stream["width"].toInt(), 1080);
     EXPECT_EQ(stream["height"].toInt(), 1920);
-    EXPECT_EQ(stream["nb_read_frames"].toString(), "181");
+    EXPECT_EQ(stream["nb_read_frames"].toString(), "31");
     EXPECT_EQ(stream["r_frame_rate"].toString(), "30/1");
     const QString copy = qEnvironmentVariable("VD_SHOWCASE_SCREENSHOT_DIR");
     if (!copy.isEmpty()) QFile::copy(QString::fromStdString(output), copy + QStringLiteral("/showcase_export.mp4"));
