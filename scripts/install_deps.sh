@@ -27,6 +27,22 @@ packages=(
   ffmpeg unzip zip zbar-tools qrencode libharfbuzz-bin jq python3 python3-svgelements python3-pil pngcheck
   # a keyring on a private session bus for the secure-store test
   dbus gnome-keyring
+  # peers of the design engine's tests and benchmarks
+  liblcms2-utils             # transicc and tificc: colour conversions through ICC profiles
+  libimage-exiftool-perl     # exiftool: EXIF and ICC tags written into exported pictures
+  libgs-common               # Ghostscript's standard ICC profiles (sRGB, CMYK)
+  colord-data                # the desktop's standard ICC profiles
+  qt6-image-formats-plugins  # WebP, TIFF and other formats read by Qt
+  python3-opencv             # reference kernels: blurs, morphology, warps, resampling
+  python3-numpy              # arrays for the Python references
+  python3-scipy              # reference filters, interpolation and triangulation
+  python3-skimage            # reference colour spaces, contours and image measures
+  python3-shapely            # reference polygon areas, unions and offsets
+  librsvg2-bin               # rsvg-convert: reference renderings of SVG paths
+  fonttools                  # ttx and the fontTools library: font tables
+  fonts-noto-cjk             # CJK faces for text layout and font fallback
+  libharfbuzz-dev            # benchmark peer: text shaping
+  libqhull-dev               # benchmark peer: convex hulls and Delaunay triangulation
 )
 
 missing=()

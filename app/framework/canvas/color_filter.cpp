@@ -15,12 +15,4 @@ ColorFilter ColorFilter::mode(std::uint32_t argb, BlendMode mode) {
     return filter;
 }
 
-ColorFilter ColorFilter::linearToSrgbGamma() {
-    return ColorFilter(Kind::linearToSrgbGamma);
-}
-
-ColorFilter ColorFilter::srgbToLinearGamma() {
-    return ColorFilter(Kind::srgbToLinearGamma);
-}
-
 }  // namespace vd

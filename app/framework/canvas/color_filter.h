@@ -10,15 +10,13 @@ namespace vd {
 
 class ColorFilter {
   public:
-    enum class Kind : std::uint8_t { matrix, mode, linearToSrgbGamma, srgbToLinearGamma };
+    enum class Kind : std::uint8_t { matrix, mode };
 
     // A 4x5 matrix, row-major: rows red, green, blue, alpha; columns the red, green, blue and
     // alpha inputs and an offset in 0..255 units. It works on unpremultiplied colour.
     static ColorFilter matrix(const std::array<double, 20>& rowMajor);
     // Blends the colour (ARGB, as source) over each pixel (as destination) with mode.
     static ColorFilter mode(std::uint32_t argb, BlendMode mode);
-    static ColorFilter linearToSrgbGamma();
-    static ColorFilter srgbToLinearGamma();
 
     Kind kind() const { return _kind; }
     const std::array<double, 20>& matrixValues() const { return _matrix; }

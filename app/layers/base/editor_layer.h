@@ -21,7 +21,8 @@ namespace vd {
 class Canvas;
 class EditorLayer;
 class LayerMask;
-// What the compositor hands every kind's render; defined with the compositor.
+struct TextWrap;
+// What the compositor hands every kind's render (layers/base/layer_render_context.h).
 struct LayerRenderContext;
 
 using LayerPtr = std::shared_ptr<const EditorLayer>;

@@ -1,6 +1,5 @@
 // The parts of a layer that later subsystems define: how far its effects paint beyond the
-// body, a smart object's surface mesh and a layer's text wrap. The base needs only what is
-// declared here.
+// body and a smart object's surface mesh. The base needs only what is declared here.
 #pragma once
 
 #include "layers/effects/layer_effect.h"
@@ -22,15 +21,7 @@ class SurfaceMesh {
     virtual size_t hash() const = 0;
 };
 
-class TextWrap {
-  public:
-    virtual ~TextWrap() = default;
-    virtual bool equals(const TextWrap& other) const = 0;
-    virtual size_t hash() const = 0;
-};
-
 using SurfaceMeshPtr = std::shared_ptr<const SurfaceMesh>;
-using TextWrapPtr = std::shared_ptr<const TextWrap>;
 
 // How far the enabled effects of one list paint beyond a body of this height and width. The
 // reach of some effects depends on the others of the list (an extrude grows with the strokes),

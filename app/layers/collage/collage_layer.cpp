@@ -1,6 +1,7 @@
 #include "layers/collage/collage_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -57,8 +58,9 @@ size_t CollageFields::hash() const {
 CollageLayer::CollageLayer(LayerCommon common, CollageFields fields)
     : EditorLayerKind(std::move(common)), _fields(fields.checked()) {}
 
-void CollageLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the collage renderer once it is installed; the value alone paints nothing.
+void CollageLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The cells' pictures live in the image cache, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 std::vector<double> CollageLayer::slotAspects() const {

@@ -1,6 +1,7 @@
 #include "layers/device/device3d_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <array>
 #include <cmath>
@@ -73,8 +74,9 @@ size_t Device3DFields::hash() const {
 Device3DLayer::Device3DLayer(LayerCommon common, Device3DFields fields)
     : EditorLayerKind(std::move(common)), _fields(fields.checked()) {}
 
-void Device3DLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the device render pipeline once it is installed; the value alone paints nothing.
+void Device3DLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The rendered device lives in the render pipeline's cache, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 ScreenCutout Device3DLayer::screenCutout() const {

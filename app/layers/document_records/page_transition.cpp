@@ -1,5 +1,6 @@
 #include "layers/document_records/page_transition.h"
 
+#include "core/graphics/color_conversions.h"
 #include "framework/values/hash_combine.h"
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -23,34 +23,6 @@ constexpr std::array<const char*, 30> kKindNames = {
     "flip",    "spin",        "blur",      "pixelate",   "glitch",    "lightLeak",
 };
 constexpr std::array<const char*, 4> kDirectionNames = {"left", "right", "up", "down"};
-
-// "#" and red, green, blue and alpha as two upper-case hexadecimal digits each.
-std::string hexWithAlpha(uint32_t argb) {
-    char text[10];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF,
-                  argb >> 24);
-    return text;
-}
-
-// Three digits (each doubled), six (opaque) or eight (red, green, blue, alpha), in either case,
-// after trimming and an optional leading "#"; as ARGB.
-std::optional<uint32_t> argbFromHex(std::string text) {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
-    if (!text.empty() && text.front() == '#') text.erase(0, 1);
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    if (text.size() == 3) {
-        std::string doubled;
-        for (char c : text) doubled.append(2, c);
-        text = doubled;
-    }
-    if (text.size() == 6) text += "FF";
-    if (text.size() != 8) return std::nullopt;
-    const auto rgba = static_cast<uint32_t>(std::stoul(text, nullptr, 16));
-    return (rgba >> 8) | ((rgba & 0xFF) << 24);
-}
 
 }  // namespace
 
@@ -126,7 +98,7 @@ std::optional<Json> PageTransition::toJson() const {
     json["kind"] = transitionKindName(kind);
     json["ms"] = ms;
     if (usesDirection()) json["dir"] = std::string(transitionDirectionName(direction));
-    if (usesColor() && color != 0xFFFFFFFF) json["color"] = hexWithAlpha(color);
+    if (usesColor() && color != 0xFFFFFFFF) json["color"] = ColorConversions::toHex(QColor::fromRgba(color), true);
     return json;
 }
 
@@ -148,8 +120,10 @@ PageTransition PageTransition::fromJson(const Json& value) {
     if (dir != value.end() && dir->is_string())
         transition.direction = transitionDirectionFromName(dir->get<std::string>()).value_or(TransitionDirection::left);
     const auto color = value.find("color");
-    if (color != value.end() && color->is_string())
-        transition.color = argbFromHex(color->get<std::string>()).value_or(0xFFFFFFFF);
+    if (color != value.end() && color->is_string()) {
+        const std::optional<QColor> read = ColorConversions::fromHex(color->get<std::string>());
+        transition.color = read ? read->rgba() : 0xFFFFFFFF;
+    }
     return transition.clamped();
 }
 

@@ -1,6 +1,7 @@
 #include "layers/generator/generator_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -32,8 +33,9 @@ GeneratorLayer::GeneratorLayer(LayerCommon common, GeneratorRecipe recipe, Gener
       _mask(std::move(mask)),
       _deformations(std::move(deformations)) {}
 
-void GeneratorLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn from the generator raster cache once it is installed; the value alone paints nothing.
+void GeneratorLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The raster lives in the generator cache, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 RasterSize GeneratorLayer::rasterSize(bool draft) const {

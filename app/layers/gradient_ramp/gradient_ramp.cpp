@@ -1,5 +1,7 @@
 #include "layers/gradient_ramp/gradient_ramp.h"
 
+#include "core/graphics/oklab.h"
+#include "core/graphics/srgb_transfer.h"
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
 
@@ -38,36 +40,19 @@ double spanU(double t, double p0, double p1, double midpoint) {
     return std::pow(u, std::log(0.5) / std::log(m));
 }
 
-double toLinear(double x) {
-    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-}
-
+// Back to sRGB, clamped to what a stop can hold.
 double fromLinear(double x) {
-    const double v = x > 0.0031308 ? 1.055 * std::pow(std::clamp(x, 0.0, 1.0), 1 / 2.4) - 0.055 : 12.92 * x;
-    return std::clamp(v, 0.0, 1.0);
-}
-
-double signedCbrt(double x) {
-    return x < 0 ? -std::cbrt(-x) : std::cbrt(x);
+    return std::clamp(linearToSrgb(std::clamp(x, 0.0, 1.0)), 0.0, 1.0);
 }
 
 RampRgb toOklab(const RampRgb& c) {
-    const double r = toLinear(c[0]), g = toLinear(c[1]), b = toLinear(c[2]);
-    const double l = signedCbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = signedCbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = signedCbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+    const Oklab lab = oklabFromLinearSrgb({srgbToLinear(c[0]), srgbToLinear(c[1]), srgbToLinear(c[2])});
+    return {lab.lightness, lab.a, lab.b};
 }
 
 RampRgb fromOklab(const RampRgb& lab) {
-    const double l = std::pow(lab[0] + 0.3963377774 * lab[1] + 0.2158037573 * lab[2], 3);
-    const double m = std::pow(lab[0] - 0.1055613458 * lab[1] - 0.0638541728 * lab[2], 3);
-    const double s = std::pow(lab[0] - 0.0894841775 * lab[1] - 1.2914855480 * lab[2], 3);
-    return {fromLinear(4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s),
-            fromLinear(-1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s),
-            fromLinear(-0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s)};
+    const LinearRgb linear = linearSrgbFromOklab({lab[0], lab[1], lab[2]});
+    return {fromLinear(linear[0]), fromLinear(linear[1]), fromLinear(linear[2])};
 }
 
 RampRgb mix(const RampRgb& a, const RampRgb& b, double u) {
@@ -79,8 +64,8 @@ RampRgb blend(const RampRgb& c0, const RampRgb& c1, double u, GradientInterpolat
         case GradientInterpolation::classic:
             return mix(c0, c1, u);
         case GradientInterpolation::linear: {
-            const RampRgb m = mix({toLinear(c0[0]), toLinear(c0[1]), toLinear(c0[2])},
-                                  {toLinear(c1[0]), toLinear(c1[1]), toLinear(c1[2])}, u);
+            const RampRgb m = mix({srgbToLinear(c0[0]), srgbToLinear(c0[1]), srgbToLinear(c0[2])},
+                                  {srgbToLinear(c1[0]), srgbToLinear(c1[1]), srgbToLinear(c1[2])}, u);
             return {fromLinear(m[0]), fromLinear(m[1]), fromLinear(m[2])};
         }
         case GradientInterpolation::perceptual:

@@ -39,7 +39,7 @@ bool GroupFields::operator==(const GroupFields& o) const {
     return isExpanded == o.isExpanded && isFrame == o.isFrame && fitMode == o.fitMode && frameBorder == o.frameBorder &&
            laurel == o.laurel && workflowId == o.workflowId && workflowParams == o.workflowParams &&
            skyReplacement == o.skyReplacement && spatialScene == o.spatialScene && mask == o.mask &&
-           elementRef == o.elementRef && mockup == o.mockup;
+           elementRef == o.elementRef && mockup == o.mockup && textWrap == o.textWrap;
 }
 
 size_t GroupFields::hash() const {

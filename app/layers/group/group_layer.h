@@ -9,6 +9,7 @@
 #include "layers/group/group_records.h"
 #include "layers/group/spatial_scene.h"
 #include "layers/mask/layer_mask.h"
+#include "layers/text_wrap/text_wrap.h"
 
 #include <map>
 #include <memory>
@@ -33,8 +34,7 @@ struct GroupFields {
     // The catalogue element reference in its JSON form; the codec owns its reading.
     std::optional<ElementRef> elementRef{};
     std::optional<MockupInfo> mockup{};
-    // How text flows around the group; defined with the text wrap subsystem.
-    TextWrapPtr textWrap{};
+    std::optional<TextWrap> textWrap{};
 
     bool operator==(const GroupFields& other) const;
     size_t hash() const;
@@ -54,7 +54,7 @@ class GroupLayer : public EditorLayerKind<GroupLayer> {
     const GroupFields& fields() const { return _fields; }
     const LayerMask* mask() const override { return _fields.mask ? &*_fields.mask : nullptr; }
     std::optional<QRectF> maskAnchor() const override { return bounds(); }
-    const TextWrap* textWrap() const override { return _fields.textWrap.get(); }
+    const TextWrap* textWrap() const override { return _fields.textWrap ? &*_fields.textWrap : nullptr; }
     // A frame's first child, which gives its outline; none for a frame without children.
     LayerPtr maskLayer() const;
 

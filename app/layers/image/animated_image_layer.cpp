@@ -1,6 +1,7 @@
 #include "layers/image/animated_image_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,9 @@ AnimatedImageLayer::AnimatedImageLayer(LayerCommon common, QByteArray animatedBy
     _speed = std::clamp(speed, kMinSpeed, kMaxSpeed);
 }
 
-void AnimatedImageLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the frame cache's renderer once it is installed; the value alone paints nothing.
+void AnimatedImageLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The poster and the frames live in the frame cache, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 std::int64_t AnimatedImageLayer::loopMs() const {

@@ -1,6 +1,7 @@
 #include "layers/image/image_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -50,7 +51,7 @@ size_t ImageLayerFields::hash() const {
 
 ImageLayer::ImageLayer(LayerCommon common, QByteArray sourceBytes, ImageLayerFields fields,
                        LayerDeformations deformations, std::optional<PerspectiveWarpSpec> perspectiveWarp,
-                       std::optional<LayerMask> mask, TextWrapPtr textWrap)
+                       std::optional<LayerMask> mask, std::optional<TextWrap> textWrap)
     : EditorLayerKind(std::move(common)),
       _sourceBytes(std::move(sourceBytes)),
       _fields(fields.checked()),
@@ -59,8 +60,9 @@ ImageLayer::ImageLayer(LayerCommon common, QByteArray sourceBytes, ImageLayerFie
       _mask(std::move(mask)),
       _textWrap(std::move(textWrap)) {}
 
-void ImageLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the image renderer from the decoded cache once it is installed; the value alone paints nothing.
+void ImageLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The decoded picture lives in the image cache, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 QRectF ImageLayer::visibleSrcRect() const {
@@ -81,7 +83,7 @@ bool ImageLayer::hasNonRoundCornerStyle() const {
 std::shared_ptr<const ImageLayer> ImageLayer::copyWith(
     std::optional<QByteArray> sourceBytes, std::optional<ImageLayerFields> fields, std::optional<LayerMask> mask,
     std::optional<WarpSpec> warp, std::optional<DistortQuad> distortQuad,
-    std::optional<PerspectiveWarpSpec> perspectiveWarp, TextWrapPtr textWrap, bool clearCropRect, bool clearMask,
+    std::optional<PerspectiveWarpSpec> perspectiveWarp, std::optional<TextWrap> textWrap, bool clearCropRect, bool clearMask,
     bool clearLiquifyMesh, bool clearWarp, bool clearDistortQuad, bool clearPerspectiveWarp, bool clearTextWrap) const {
     auto copy = std::make_shared<ImageLayer>(*this);
     if (sourceBytes) copy->_sourceBytes = std::move(*sourceBytes);
@@ -108,7 +110,7 @@ std::shared_ptr<const ImageLayer> ImageLayer::copyWith(
 bool ImageLayer::equalsOwn(const EditorLayer& other) const {
     const auto& image = static_cast<const ImageLayer&>(other);
     return _sourceBytes == image._sourceBytes && _fields == image._fields && _deformations == image._deformations &&
-           _perspectiveWarp == image._perspectiveWarp && _mask == image._mask && sameShared(_textWrap, image._textWrap);
+           _perspectiveWarp == image._perspectiveWarp && _mask == image._mask && _textWrap == image._textWrap;
 }
 
 size_t ImageLayer::hashOwn() const {

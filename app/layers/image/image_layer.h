@@ -13,6 +13,7 @@
 #include "layers/mask/layer_mask.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
 #include "layers/shape/corner_style.h"
+#include "layers/text_wrap/text_wrap.h"
 
 #include <QByteArray>
 #include <QRectF>
@@ -55,7 +56,7 @@ class ImageLayer : public EditorLayerKind<ImageLayer> {
     // The bytes are shared with every copy and the image cache, never copied.
     ImageLayer(LayerCommon common, QByteArray sourceBytes, ImageLayerFields fields, LayerDeformations deformations = {},
                std::optional<PerspectiveWarpSpec> perspectiveWarp = std::nullopt,
-               std::optional<LayerMask> mask = std::nullopt, TextWrapPtr textWrap = {});
+               std::optional<LayerMask> mask = std::nullopt, std::optional<TextWrap> textWrap = std::nullopt);
 
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
@@ -71,7 +72,7 @@ class ImageLayer : public EditorLayerKind<ImageLayer> {
     const PerspectiveWarpSpec* perspectiveWarp() const override {
         return _perspectiveWarp ? &*_perspectiveWarp : nullptr;
     }
-    const TextWrap* textWrap() const override { return _textWrap.get(); }
+    const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
     const LayerMask* mask() const override { return _mask ? &*_mask : nullptr; }
     std::optional<QRectF> maskAnchor() const override { return visibleSrcRect(); }
 
@@ -86,7 +87,7 @@ class ImageLayer : public EditorLayerKind<ImageLayer> {
         std::optional<QByteArray> sourceBytes = std::nullopt, std::optional<ImageLayerFields> fields = std::nullopt,
         std::optional<LayerMask> mask = std::nullopt, std::optional<WarpSpec> warp = std::nullopt,
         std::optional<DistortQuad> distortQuad = std::nullopt,
-        std::optional<PerspectiveWarpSpec> perspectiveWarp = std::nullopt, TextWrapPtr textWrap = {},
+        std::optional<PerspectiveWarpSpec> perspectiveWarp = std::nullopt, std::optional<TextWrap> textWrap = std::nullopt,
         bool clearCropRect = false, bool clearMask = false, bool clearLiquifyMesh = false, bool clearWarp = false,
         bool clearDistortQuad = false, bool clearPerspectiveWarp = false, bool clearTextWrap = false) const;
 
@@ -99,7 +100,7 @@ class ImageLayer : public EditorLayerKind<ImageLayer> {
     LayerDeformations _deformations;
     std::optional<PerspectiveWarpSpec> _perspectiveWarp;
     std::optional<LayerMask> _mask;
-    TextWrapPtr _textWrap;
+    std::optional<TextWrap> _textWrap;
 };
 
 }  // namespace vd

@@ -69,7 +69,8 @@ void PathLayer::render(Canvas&, const LayerRenderContext&) const {
 std::shared_ptr<const PathLayer> PathLayer::copyWith(std::optional<PathLayerFields> fields,
                                                      std::optional<WarpSpec> warp,
                                                      std::optional<DistortQuad> distortQuad, bool clearWarp,
-                                                     bool clearDistortQuad) const {
+                                                     bool clearDistortQuad, std::optional<TextWrap> textWrap,
+                                                     bool clearTextWrap) const {
     auto copy = std::make_shared<PathLayer>(*this);
     if (fields) {
         copy->_fields = fields->checked();
@@ -79,17 +80,19 @@ std::shared_ptr<const PathLayer> PathLayer::copyWith(std::optional<PathLayerFiel
     }
     copy->_deformations =
         copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    if (textWrap) copy->_textWrap = std::move(textWrap);
+    if (clearTextWrap) copy->_textWrap.reset();
     return copy;
 }
 
 bool PathLayer::equalsOwn(const EditorLayer& other) const {
     const auto& path = static_cast<const PathLayer&>(other);
-    return _fields == path._fields && _deformations == path._deformations;
+    return _fields == path._fields && _deformations == path._deformations && _textWrap == path._textWrap;
 }
 
 size_t PathLayer::hashOwn() const {
-    size_t h = _fields.hash();
-    return hashCombine(h, _deformations.hash());
+    const size_t h = hashCombine(_fields.hash(), _deformations.hash());
+    return hashCombine(h, _textWrap ? _textWrap->hash() : 5);
 }
 
 }  // namespace vd

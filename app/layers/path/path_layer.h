@@ -9,6 +9,7 @@
 #include "layers/fill/fill_style.h"
 #include "layers/stroke/arrow_cap.h"
 #include "layers/stroke/dash_pattern.h"
+#include "layers/text_wrap/text_wrap.h"
 
 #include <optional>
 #include <vector>
@@ -57,12 +58,15 @@ class PathLayer : public EditorLayerKind<PathLayer> {
     const DistortQuad* distortQuad() const override {
         return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
     }
+    const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
 
     // New fields recompute the bounds; the puppet is carried over; a clear flag wins.
     std::shared_ptr<const PathLayer> copyWith(std::optional<PathLayerFields> fields = std::nullopt,
                                               std::optional<WarpSpec> warp = std::nullopt,
                                               std::optional<DistortQuad> distortQuad = std::nullopt,
-                                              bool clearWarp = false, bool clearDistortQuad = false) const;
+                                              bool clearWarp = false, bool clearDistortQuad = false,
+                                              std::optional<TextWrap> textWrap = std::nullopt,
+                                              bool clearTextWrap = false) const;
 
   private:
     bool equalsOwn(const EditorLayer& other) const override;
@@ -70,6 +74,7 @@ class PathLayer : public EditorLayerKind<PathLayer> {
 
     PathLayerFields _fields;
     LayerDeformations _deformations;
+    std::optional<TextWrap> _textWrap;
 };
 
 }  // namespace vd

@@ -55,21 +55,25 @@ void ShapeLayer::render(Canvas&, const LayerRenderContext&) const {
 std::shared_ptr<const ShapeLayer> ShapeLayer::copyWith(std::optional<ShapeLayerFields> fields,
                                                        std::optional<WarpSpec> warp,
                                                        std::optional<DistortQuad> distortQuad, bool clearWarp,
-                                                       bool clearDistortQuad) const {
+                                                       bool clearDistortQuad, std::optional<TextWrap> textWrap,
+                                                       bool clearTextWrap) const {
     auto copy = std::make_shared<ShapeLayer>(*this);
     if (fields) copy->_fields = fields->clamped();
     copy->_deformations =
         copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    if (textWrap) copy->_textWrap = std::move(textWrap);
+    if (clearTextWrap) copy->_textWrap.reset();
     return copy;
 }
 
 bool ShapeLayer::equalsOwn(const EditorLayer& other) const {
     const auto& shape = static_cast<const ShapeLayer&>(other);
-    return _fields == shape._fields && _deformations == shape._deformations;
+    return _fields == shape._fields && _deformations == shape._deformations && _textWrap == shape._textWrap;
 }
 
 size_t ShapeLayer::hashOwn() const {
-    return hashCombine(_fields.hash(), _deformations.hash());
+    const size_t h = hashCombine(_fields.hash(), _deformations.hash());
+    return hashCombine(h, _textWrap ? _textWrap->hash() : 5);
 }
 
 }  // namespace vd

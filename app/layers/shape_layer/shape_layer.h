@@ -8,6 +8,7 @@
 #include "layers/fill/fill_style.h"
 #include "layers/shape/corner_style.h"
 #include "layers/shape/shape_type.h"
+#include "layers/text_wrap/text_wrap.h"
 
 #include <optional>
 
@@ -59,13 +60,16 @@ class ShapeLayer : public EditorLayerKind<ShapeLayer> {
     const DistortQuad* distortQuad() const override {
         return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
     }
+    const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
 
     // Every own field is settable (through `fields`, clamped again); the puppet is carried
     // over; a clear flag wins over a value given for the same field.
     std::shared_ptr<const ShapeLayer> copyWith(std::optional<ShapeLayerFields> fields = std::nullopt,
                                                std::optional<WarpSpec> warp = std::nullopt,
                                                std::optional<DistortQuad> distortQuad = std::nullopt,
-                                               bool clearWarp = false, bool clearDistortQuad = false) const;
+                                               bool clearWarp = false, bool clearDistortQuad = false,
+                                               std::optional<TextWrap> textWrap = std::nullopt,
+                                               bool clearTextWrap = false) const;
 
   private:
     bool equalsOwn(const EditorLayer& other) const override;
@@ -73,6 +77,7 @@ class ShapeLayer : public EditorLayerKind<ShapeLayer> {
 
     ShapeLayerFields _fields;
     LayerDeformations _deformations;
+    std::optional<TextWrap> _textWrap;
 };
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #include "layers/smart_object/smart_object_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <array>
 
@@ -67,7 +68,7 @@ bool SmartObjectFields::operator==(const SmartObjectFields& o) const {
            mask == o.mask && distortQuad == o.distortQuad && perspectiveWarp == o.perspectiveWarp && warp == o.warp &&
            puppet == o.puppet && displacement == o.displacement &&
            sameShared<SurfaceMesh>(surfaceMesh, o.surfaceMesh) && smartFilters == o.smartFilters &&
-           sameShared<TextWrap>(textWrap, o.textWrap);
+           textWrap == o.textWrap;
 }
 
 size_t SmartObjectFields::hash() const {
@@ -88,8 +89,9 @@ size_t SmartObjectFields::hash() const {
 SmartObjectLayer::SmartObjectLayer(LayerCommon common, SmartObjectFields fields)
     : EditorLayerKind(std::move(common)), _fields(std::move(fields)) {}
 
-void SmartObjectLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn from the smart object caches once they are installed; the value alone paints nothing.
+void SmartObjectLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The baked content lives in the smart object caches, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 LayerPtr SmartObjectLayer::withCommon(LayerCommon common) const {

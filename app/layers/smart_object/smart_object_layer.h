@@ -8,6 +8,7 @@
 #include "layers/smart_object/displacement_spec.h"
 #include "layers/smart_object/smart_filter_entry.h"
 #include "layers/smart_object/surface_mesh_grid.h"
+#include "layers/text_wrap/text_wrap.h"
 
 #include <QSizeF>
 
@@ -59,8 +60,7 @@ struct SmartObjectFields {
     std::optional<DisplacementSpec> displacement{};
     std::shared_ptr<const SurfaceMeshGrid> surfaceMesh{};
     std::vector<SmartFilterEntry> smartFilters{};
-    // How text flows around the layer; defined with the text wrap subsystem.
-    TextWrapPtr textWrap{};
+    std::optional<TextWrap> textWrap{};
 
     bool operator==(const SmartObjectFields& other) const;
     size_t hash() const;
@@ -84,7 +84,7 @@ class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer> {
         return _fields.perspectiveWarp ? &*_fields.perspectiveWarp : nullptr;
     }
     const SurfaceMesh* surfaceMesh() const override { return _fields.surfaceMesh.get(); }
-    const TextWrap* textWrap() const override { return _fields.textWrap.get(); }
+    const TextWrap* textWrap() const override { return _fields.textWrap ? &*_fields.textWrap : nullptr; }
     const DisplacementSpec* displacement() const { return _fields.displacement ? &*_fields.displacement : nullptr; }
 
     // The own fields replaced (sourceId, fit and puppet are kept; the linked page can be set

@@ -40,7 +40,7 @@ std::shared_ptr<const VectorIconLayer> VectorIconLayer::copyWith(
     std::optional<std::string> svgPath, std::optional<QSizeF> viewBox, std::optional<std::string> catalogId,
     std::optional<FillStyle> fillStyle, std::optional<FillStyle> strokeStyle, std::optional<double> strokeWidth,
     std::optional<WarpSpec> warp, std::optional<DistortQuad> distortQuad, bool clearFill, bool clearStroke,
-    bool clearWarp, bool clearDistortQuad) const {
+    bool clearWarp, bool clearDistortQuad, std::optional<TextWrap> textWrap, bool clearTextWrap) const {
     auto copy = std::make_shared<VectorIconLayer>(*this);
     if (svgPath) copy->_svgPath = std::move(*svgPath);
     if (viewBox) copy->_viewBox = finite(*viewBox);
@@ -52,6 +52,8 @@ std::shared_ptr<const VectorIconLayer> VectorIconLayer::copyWith(
     if (strokeWidth) copy->_strokeWidth = finite(*strokeWidth, "strokeWidth");
     copy->_deformations =
         copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    if (textWrap) copy->_textWrap = std::move(textWrap);
+    if (clearTextWrap) copy->_textWrap.reset();
     return copy;
 }
 
@@ -60,7 +62,7 @@ bool VectorIconLayer::equalsOwn(const EditorLayer& other) const {
     return _svgPath == icon._svgPath && _viewBox.width() == icon._viewBox.width() &&
            _viewBox.height() == icon._viewBox.height() && _fillStyle == icon._fillStyle &&
            _strokeStyle == icon._strokeStyle && _strokeWidth == icon._strokeWidth && _catalogId == icon._catalogId &&
-           _deformations == icon._deformations;
+           _deformations == icon._deformations && _textWrap == icon._textWrap;
 }
 
 size_t VectorIconLayer::hashOwn() const {
@@ -71,7 +73,8 @@ size_t VectorIconLayer::hashOwn() const {
     h = hashCombine(h, _strokeStyle ? _strokeStyle->hash() : 2);
     h = hashCombine(h, hashDouble(_strokeWidth));
     h = hashCombine(h, _catalogId ? std::hash<std::string>{}(*_catalogId) : 3);
-    return hashCombine(h, _deformations.hash());
+    h = hashCombine(h, _deformations.hash());
+    return hashCombine(h, _textWrap ? _textWrap->hash() : 4);
 }
 
 }  // namespace vd

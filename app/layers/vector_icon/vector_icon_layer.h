@@ -6,6 +6,7 @@
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_deformations.h"
 #include "layers/fill/fill_style.h"
+#include "layers/text_wrap/text_wrap.h"
 
 #include <QSizeF>
 
@@ -39,6 +40,7 @@ class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
     const DistortQuad* distortQuad() const override {
         return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
     }
+    const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
 
     // The icon's own fields; the shared ones change through copyWithCommon. The puppet is
     // always carried over; a clear flag wins over a value given for the same field. Throws
@@ -48,7 +50,8 @@ class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
         std::optional<std::string> catalogId = std::nullopt, std::optional<FillStyle> fillStyle = std::nullopt,
         std::optional<FillStyle> strokeStyle = std::nullopt, std::optional<double> strokeWidth = std::nullopt,
         std::optional<WarpSpec> warp = std::nullopt, std::optional<DistortQuad> distortQuad = std::nullopt,
-        bool clearFill = false, bool clearStroke = false, bool clearWarp = false, bool clearDistortQuad = false) const;
+        bool clearFill = false, bool clearStroke = false, bool clearWarp = false, bool clearDistortQuad = false,
+        std::optional<TextWrap> textWrap = std::nullopt, bool clearTextWrap = false) const;
 
   private:
     bool equalsOwn(const EditorLayer& other) const override;
@@ -61,6 +64,7 @@ class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
     double _strokeWidth;
     std::optional<std::string> _catalogId;
     Deformations _deformations;
+    std::optional<TextWrap> _textWrap;
 };
 
 }  // namespace vd

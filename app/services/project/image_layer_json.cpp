@@ -6,6 +6,7 @@
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
 #include "layers/shape/corner_style.h"
+#include "services/liquify/liquify_field_to_mesh.h"
 #include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>
@@ -92,10 +93,47 @@ Json faceLiquifyToJson(const ImageLayerFaceLiquify& face) {
     return Json{{"signs", 2}, {"selectedFaceId", face.selectedFaceId}, {"faces", std::move(faces)}};
 }
 
-std::optional<LiquifyMesh> readLiquifyMesh(const Json& json, const AssetLoader& loadAsset) {
+// The converter's failure again, of the same sort, naming the layer the open stopped at.
+template <typename Error>
+[[noreturn]] void failForLayer(const LayerCommon& common, const Error& error) {
+    throw Error("layer \"" + common.name + "\" (" + common.id + "): " + error.what());
+}
+
+// The older form: a displacement field over a grid of cells, converted to today's mesh, which a
+// save then writes.
+std::optional<LiquifyMesh> convertLiquifyField(const Json& map, const AssetLoader& loadAsset) {
+    const std::optional<std::string> reference = readOptionalString(map, "assetRef");
+    if (!reference) typeError("liquify", "assetRef", "a string");
+    const std::optional<QByteArray> field = loadAsset(*reference);
+    if (!field) return std::nullopt;
+    std::optional<QByteArray> faceField;
+    if (const std::optional<std::string> face = readOptionalString(map, "faceAssetRef")) faceField = loadAsset(*face);
+    LiquifyMesh mesh = LiquifyFieldToMesh::fromFieldJson(map, faceField, *field);
+    // A field that moves nothing draws like none, and a save would drop it.
+    if (mesh.isZero()) return std::nullopt;
+    return mesh;
+}
+
+std::optional<LiquifyMesh> readLiquifyField(const Json& map, const AssetLoader& loadAsset, const LayerCommon& common) {
+    try {
+        return convertLiquifyField(map, loadAsset);
+    } catch (const LayerTypeError& error) {
+        failForLayer(common, error);
+    } catch (const LayerIndexError& error) {
+        failForLayer(common, error);
+    } catch (const LayerArgumentError& error) {
+        failForLayer(common, error);
+    }
+}
+
+std::optional<LiquifyMesh> readLiquifyMesh(const Json& json, const AssetLoader& loadAsset, const LayerCommon& common) {
     const Json* map = member(json, "liquifyMesh");
-    // The older "liquify" displacement field is turned into a mesh by the warp subsystem's converter.
-    if (map == nullptr || !map->is_object()) return std::nullopt;
+    if (map == nullptr) {
+        const Json* older = member(json, "liquify");
+        if (older == nullptr || !older->is_object()) return std::nullopt;
+        return readLiquifyField(*older, loadAsset, common);
+    }
+    if (!map->is_object()) return std::nullopt;
     const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
     if (!reference) typeError("liquifyMesh", "assetRef", "a string");
     const std::optional<QByteArray> bytes = loadAsset(*reference);
@@ -174,7 +212,7 @@ LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
 
     std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset);
     ImageLayerFields f;
-    f.liquifyMesh = readLiquifyMesh(json, loadAsset);
+    f.liquifyMesh = readLiquifyMesh(json, loadAsset, common);
     f.sourceWidth = requiredInt(json, "sourceWidth");
     f.sourceHeight = requiredInt(json, "sourceHeight");
     const std::optional<std::string> fileName = readOptionalString(json, "fileName");

@@ -6,6 +6,8 @@
 #include "layers/extended_blend/extended_blend_mode.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
+#include "layers/text_wrap/kinds/layer_text_wrap_gate.h"
+#include "layers/text_wrap/text_wrap.h"
 #include "services/project/layer_kind_codec.h"
 #include "services/project/layer_transform_json.h"
 
@@ -170,7 +172,7 @@ Json writeCommon(const EditorLayer& layer) {
     if (!common.animation.isNone()) json["animation"] = common.animation.toJson();
     if (common.linkId) json["linkId"] = *common.linkId;
     if (const WarpSpec* warp = layer.warp(); warp != nullptr && !warp->isIdentity()) json["warp"] = warp->toList();
-    // The text wrap's JSON comes with the text wrap subsystem; until then no layer holds one.
+    if (const TextWrap* wrap = layer.textWrap()) json["textWrap"] = wrap->toJson();
     if (const PuppetSpec* puppet = layer.puppet(); puppet != nullptr && !puppet->isIdentity())
         json["puppet"] = puppet->toList();
     if (const DistortQuad* quad = layer.distortQuad(); quad != nullptr && !quad->isIdentity())
@@ -283,7 +285,11 @@ LayerPtr layerFromJson(const Json& json, const AssetLoader& loadAsset, LayerRead
     const std::string type = requiredString(json, "type");
     const LayerKindCodec* codec = codecForType(type);
     if (codec == nullptr) throw LayerUnsupportedError("Unknown layer type: " + type);
-    return codec->read(json, std::move(common), loadAsset, context);
+    LayerPtr layer = codec->read(json, std::move(common), loadAsset, context);
+    // Kinds that take no wrap come back unchanged, which drops the member.
+    if (const Json* wrapMember = member(json, "textWrap"))
+        if (const std::optional<TextWrap> wrap = TextWrap::fromJson(*wrapMember)) layer = withTextWrap(layer, wrap);
+    return layer;
 }
 
 std::vector<LayerPtr> readLayerList(const Json& list, const AssetLoader& loadAsset, LayerReadContext& context) {

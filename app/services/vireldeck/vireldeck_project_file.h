@@ -26,13 +26,14 @@ struct VireldeckOpen {
     Json appIconMeta;  // media references resolved to local files; an empty object without a section
 };
 
-// Media that cannot be read only land in `missing`; other failures propagate.
+// Media that cannot be read only land in `missing`; other failures propagate. The service (made
+// over the process's project stores) must outlive the task.
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document,
-                                       const TessarynProjectService& service = TessarynProjectService());
+                                       const TessarynProjectService& service);
 
 // Throws VireldeckFileException for a file that is not a readable project; folder and file
 // errors while extracting media propagate.
 Task<VireldeckOpen> decodeVireldeck(std::string bytes, std::filesystem::path mediaDirectory,
-                                    const TessarynProjectService& service = TessarynProjectService());
+                                    const TessarynProjectService& service);
 
 }  // namespace vd

@@ -24,6 +24,7 @@
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
 #include "vireldeck_app/app/autosave_writer.h"
+#include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/error_hooks.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
@@ -84,6 +85,7 @@ int runVireldeckApp(const HostBinding& binding) {
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);
     installErrorHooks(*app.container);
+    installEngine(*app.container);
 
     UpdateService::instance().initWithPreference(preferences->getBool(UpdateService::autoCheckPreference));
 

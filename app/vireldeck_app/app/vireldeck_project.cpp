@@ -5,6 +5,7 @@
 #include "framework/providers/provider_container.h"
 #include "services/project/archive/project_file_writer.h"
 #include "services/project/archive/saves_in_flight.h"
+#include "services/project/service/project_stores_provider.h"
 #include "services/shell/bookmark_store.h"
 #include "services/studio/appicon_studio_state.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
@@ -134,7 +135,9 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
     std::optional<VireldeckOpen> opened;
     std::optional<std::string> refusal;
     try {
-        opened = co_await decodeVireldeck(std::move(bytes), _mediaDirectory);
+        const ProjectStores stores = _container.read(projectStoresProvider);
+        const TessarynProjectService service = stores.service();
+        opened = co_await decodeVireldeck(std::move(bytes), _mediaDirectory, service);
     } catch (const VireldeckFileException& error) {
         logWarning("vireldeck open", error.what());
         refusal = error.refusalMessage();
@@ -192,7 +195,9 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     std::optional<VireldeckEncoded> encoded;
     std::optional<std::string> failure;
     try {
-        encoded = co_await encodeVireldeck(meta, page.document);
+        const ProjectStores stores = _container.read(projectStoresProvider);
+        const TessarynProjectService service = stores.service();
+        encoded = co_await encodeVireldeck(meta, page.document, service);
         writeProjectFileSafely(target->toStdString(), encoded->bytes);
     } catch (const std::exception& error) {
         failure = error.what();

@@ -164,8 +164,6 @@ TEST(ColorFilterTest, filtersRecolourWhatIsDrawn) {
         {ColorFilter::mode(0xFFFFFFFF, BlendMode::srcIn), 0x80FF0000, {128, 128, 128, 128}},
         {ColorFilter::mode(0xFFFF6A33, BlendMode::modulate), 0xFFFFFFFF, {255, 106, 51, 255}},
         {ColorFilter::mode(0xFF00FF00, BlendMode::dst), 0xFF102030, {16, 32, 48, 255}},
-        {ColorFilter::linearToSrgbGamma(), 0xFF808080, {188, 188, 188, 255}},
-        {ColorFilter::srgbToLinearGamma(), 0xFFBCBCBC, {128, 128, 128, 255}},
         // Offsets are in 0..255 units.
         {ColorFilter::matrix({1, 0, 0, 0, 51, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5, 0}),
          0xFF000000,

@@ -58,7 +58,8 @@ class FakeProject : public McpOpenProject {
   private:
     Task<bool> write(std::string target) {
         if (failSave) co_return false;
-        Task<VireldeckEncoded> encoding = encodeVireldeck(Json::object(), EditorDocumentState{});
+        const TessarynProjectService service;
+        Task<VireldeckEncoded> encoding = encodeVireldeck(Json::object(), EditorDocumentState{}, service);
         const VireldeckEncoded encoded = co_await std::move(encoding);
         std::ofstream(target, std::ios::binary) << encoded.bytes;
         file = target;

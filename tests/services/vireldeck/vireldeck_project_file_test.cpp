@@ -36,7 +36,7 @@ class VireldeckProjectFileTest : public testing::Test {
     static std::string refusalOf(std::string bytes, fs::path media) {
         auto attempt = [](std::string file, fs::path folder) -> Task<std::string> {
             try {
-                co_await decodeVireldeck(std::move(file), std::move(folder));
+                co_await decodeVireldeck(std::move(file), std::move(folder), TessarynProjectService());
             } catch (const VireldeckFileException& error) {
                 co_return error.what();
             }
@@ -59,7 +59,7 @@ TEST_F(VireldeckProjectFileTest, MediaTravelInsideTheFileAndComeBackAsLocalFiles
     EditorDocumentState document;
     document.name = "Launch";
 
-    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, document));
+    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, document, TessarynProjectService()));
     EXPECT_EQ(encoded.missing, std::vector<std::string>{gone});
     EXPECT_EQ(encoded.mediaBytes, 13) << "identical bytes and extension are stored once";
     const fs::path file = root() / "Launch.vireldeck";
@@ -81,7 +81,7 @@ print(json.dumps([[i.filename, i.compress_type] for i in z.infolist()]))
     for (const auto& entry : entries) EXPECT_EQ(entry[1], 0) << "every entry is stored";
 
     const fs::path media = root() / "media";
-    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(encoded.bytes, media));
+    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(encoded.bytes, media, TessarynProjectService()));
     EXPECT_EQ(opened.document.name, "Launch");
     const Json& settings = opened.appIconMeta["showcase"]["settings"];
     EXPECT_EQ(settings["screen"]["path"], (media / token).string());

@@ -96,7 +96,7 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
     {
         Json section = Json::object();
         section["exportScales"] = Json::array({"two"});  // a member of the wrong type
-        const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}));
+        const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}, TessarynProjectService()));
         std::ofstream(damaged, std::ios::binary) << encoded.bytes;
     }
     const size_t sessionsBefore = container->read(documentSessionManagerProvider).sessions.size();

@@ -10,6 +10,7 @@
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
+#include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/fake_project.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_startup.h"
@@ -45,6 +46,7 @@ TEST(QuitWithUnsavedChanges, PromptStopsTheQuitAndCancelKeepsTheAppRunning) {
     AppExitGate::resetForTesting();
     auto prefs = std::make_shared<MemoryPreferenceStore>();
     ProviderContainer container({preferenceStoreProvider.overrideWithValue(std::shared_ptr<PreferenceStore>(prefs))});
+    installEngine(container);
 
     FakeProject project;  // outlives the screen that drives it
     QWidget top;

@@ -22,6 +22,7 @@
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/histories/showcase_histories.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/showcase_seam_overrides.h"
 #include "vireldeck_app/app/mcp_showcase_access.h"
@@ -75,6 +76,7 @@ class McpLiveTools : public test::AppDataFolders {
         for (Override& tools : mcpProjectToolOverrides([this] { return project.get(); }))
             overrides.push_back(std::move(tools));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
+        installEngine(*container);
         project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(), root / "media");
         QCoro::waitFor(project->newProject());
         // What the editor runtime publishes once it exists: the context Showcase steps run in.

@@ -4,7 +4,6 @@
 #include "framework/canvas/kernels/pixel_math.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace vd::kernels {
@@ -12,14 +11,6 @@ namespace vd::kernels {
 namespace {
 
 using u8 = std::uint8_t;
-
-float srgbToLinear(float v) {
-    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-}
-
-float linearToSrgb(float v) {
-    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
-}
 
 void applyMatrix(const std::array<float, 20>& m, u8* rgba, int count) {
     for (int i = 0; i < count; ++i, rgba += 4) {
@@ -37,15 +28,6 @@ void applyMatrix(const std::array<float, 20>& m, u8* rgba, int count) {
     }
 }
 
-template <float (*Transfer)(float)>
-void applyTransfer(u8* rgba, int count) {
-    for (int i = 0; i < count; ++i, rgba += 4) {
-        const float a = rgba[3] / 255.0f;
-        if (a <= 0) continue;
-        for (int c = 0; c < 3; ++c) rgba[c] = toByte(Transfer(std::min(1.0f, rgba[c] / 255.0f / a)) * a);
-    }
-}
-
 }  // namespace
 
 ColorFilterRow::ColorFilterRow(const ColorFilter& filter) : _filter(filter) {
@@ -60,10 +42,6 @@ void ColorFilterRow::apply(u8* rgba, int count) const {
             return applyMatrix(_matrix, rgba, count);
         case ColorFilter::Kind::mode:
             return blendRow(_filter.blendMode(), reinterpret_cast<const u8*>(&_modeColor), 0, rgba, nullptr, count);
-        case ColorFilter::Kind::linearToSrgbGamma:
-            return applyTransfer<linearToSrgb>(rgba, count);
-        case ColorFilter::Kind::srgbToLinearGamma:
-            return applyTransfer<srgbToLinear>(rgba, count);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
+#include "framework/lifetime/registrations.h"
 #include "layers/document/layer_tree.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/export/flatten/layer_siblings_painter.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace vd {
@@ -29,9 +31,37 @@ int pixelsOf(double value) {
     return static_cast<int>(rounded);
 }
 
-FlattenHooks& installedHooks() {
-    static FlattenHooks hooks;
+Registrations<FlattenHooks>& registered() {
+    static Registrations<FlattenHooks> hooks;
     return hooks;
+}
+
+std::function<std::function<void()>()> nestedPinScopes(std::vector<std::function<std::function<void()>()>> begins) {
+    if (begins.empty()) return {};
+    return [begins = std::move(begins)] {
+        auto ends = std::make_shared<std::vector<std::function<void()>>>();
+        const auto closeAll = [ends] {
+            for (auto end = ends->rbegin(); end != ends->rend(); ++end)
+                if (*end) (*end)();
+            ends->clear();
+        };
+        try {
+            for (const auto& begin : begins) ends->push_back(begin());
+        } catch (...) {
+            // The scopes already open close before the failure goes on.
+            closeAll();
+            throw;
+        }
+        return std::function<void()>(closeAll);
+    };
+}
+
+std::function<bool(const std::vector<LayerPtr>&)> anyDocumentScope(
+    std::vector<std::function<bool(const std::vector<LayerPtr>&)>> tests) {
+    if (tests.empty()) return {};
+    return [tests = std::move(tests)](const std::vector<LayerPtr>& layers) {
+        return std::any_of(tests.begin(), tests.end(), [&layers](const auto& test) { return test(layers); });
+    };
 }
 
 // Closes a mask pin scope when the flatten ends, however it ends.
@@ -72,13 +102,29 @@ QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptio
     return QSize(pixelsOf(canvas.width() * options.scale), pixelsOf(canvas.height() * options.scale));
 }
 
-void installFlattenHooks(FlattenHooks hooks) {
-    installedHooks() = std::move(hooks);
+Subscription installFlattenHooks(FlattenHooks hooks) {
+    if (hooks.wrapText && registered().any([](const FlattenHooks& part) { return static_cast<bool>(part.wrapText); }))
+        throw std::logic_error("The text-wrap pass is already installed: remove it before installing another");
+    return registered().add(std::move(hooks));
+}
+
+FlattenHooks installedFlattenHooks() {
+    std::vector<std::function<std::function<void()>()>> begins;
+    std::vector<std::function<bool(const std::vector<LayerPtr>&)>> tests;
+    FlattenHooks all;
+    for (const FlattenHooks& part : registered().parts()) {
+        if (part.beginMaskPinScope) begins.push_back(part.beginMaskPinScope);
+        if (part.hasDocumentScopeAdjustment) tests.push_back(part.hasDocumentScopeAdjustment);
+        if (part.wrapText) all.wrapText = part.wrapText;
+    }
+    all.beginMaskPinScope = nestedPinScopes(std::move(begins));
+    all.hasDocumentScopeAdjustment = anyDocumentScope(std::move(tests));
+    return all;
 }
 
 Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions options) {
     const QSize size = flattenedImageSize(document, options);
-    const FlattenHooks hooks = installedHooks();
+    const FlattenHooks hooks = installedFlattenHooks();
     if (hooks.wrapText) {
         std::vector<LayerPtr> layers = document.layers;
         std::optional<std::vector<LayerPtr>> wrapped = co_await hooks.wrapText(std::move(layers));
@@ -122,7 +168,7 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
 Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options) {
     // Refused before any warming starts.
     flattenedImageSize(document, options);
-    const PinScope pins(installedHooks());
+    const PinScope pins(installedFlattenHooks());
     SettledRender once = [document, options]() { return flattenLayersOnce(document, options); };
     QImage image = co_await renderSettled(std::move(once));
     co_return image;

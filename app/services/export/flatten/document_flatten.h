@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/lifetime/subscription.h"
 #include "layers/base/global_light.h"
 #include "layers/document/editor_document_state.h"
 
@@ -25,22 +26,28 @@ struct FlattenOptions {
     std::optional<GlobalLight> globalLight{};
 };
 
-// What the flatten asks of the subsystems that own masks, text wrap and adjustments; each is
-// installed by its owner and does nothing until then.
+// What the flatten asks of the subsystems that own masks, text wrap and adjustments. Each owner
+// installs its own part, leaving the other members empty; nothing happens until then.
 struct FlattenHooks {
-    // Keeps decoded layer masks from being evicted while a flatten runs; answers the closing of the
-    // scope, which the flatten calls on every road.
+    // Keeps decoded layer masks (or another cache) from being evicted while a flatten runs; answers
+    // the closing of the scope, which the flatten calls on every road. Scopes of several owners
+    // nest: opened in the order installed, closed in reverse.
     std::function<std::function<void()>()> beginMaskPinScope;
     // Computes the text-wrap contours the layers need and answers the layers with the wrap applied,
-    // or none when nothing changes.
+    // or none when nothing changes. One owner only: the text-wrap pass.
     std::function<Task<std::optional<std::vector<LayerPtr>>>(std::vector<LayerPtr> layers)> wrapText;
     // True when the layers hold an adjustment that acts on the whole document: the layers are then
-    // painted inside one layer over the canvas, which the adjustment grades.
+    // painted inside one layer over the canvas, which the adjustment grades. True when any owner's
+    // test says so.
     std::function<bool(const std::vector<LayerPtr>& layers)> hasDocumentScopeAdjustment;
 };
 
-// Replaces the hooks for the whole process (UI thread).
-void installFlattenHooks(FlattenHooks hooks);
+// Adds an owner's hooks for the whole process (UI thread); the subscription removes exactly them.
+// Throws std::logic_error when they wrap text and another owner already does.
+[[nodiscard]] Subscription installFlattenHooks(FlattenHooks hooks);
+
+// Every owner's hooks as one: what a flatten calls.
+FlattenHooks installedFlattenHooks();
 
 // The picture's size: round(targetSize), else round(canvas size x scale), halves away from zero.
 // Throws std::invalid_argument for a scale, size or canvas that is not finite and positive.

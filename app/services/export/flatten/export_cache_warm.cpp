@@ -1,5 +1,6 @@
 #include "services/export/flatten/export_cache_warm.h"
 
+#include "framework/lifetime/registrations.h"
 #include "layers/group/group_layer.h"
 #include "layers/smart_object/smart_object_layer.h"
 
@@ -8,8 +9,8 @@
 namespace vd {
 namespace {
 
-ExportCacheWarmers& installed() {
-    static ExportCacheWarmers warmers;
+Registrations<ExportCacheWarmers>& installed() {
+    static Registrations<ExportCacheWarmers> warmers;
     return warmers;
 }
 
@@ -38,27 +39,35 @@ std::vector<WarmRecord> walkForWarm(const std::vector<LayerPtr>& layers,
     return records;
 }
 
-void installExportCacheWarmers(ExportCacheWarmers warmers) {
-    installed() = std::move(warmers);
+Subscription installExportCacheWarmers(ExportCacheWarmers warmers) {
+    if (warmers.bakeSmartObjects &&
+        installed().any([](const ExportCacheWarmers& part) { return static_cast<bool>(part.bakeSmartObjects); }))
+        throw std::logic_error("The smart object baker is already installed: remove it before installing another");
+    return installed().add(std::move(warmers));
 }
 
 Task<void> prewarmExportCaches(EditorDocumentState document) {
-    // A copy: the warmers may be replaced while this warm waits.
-    const ExportCacheWarmers warmers = installed();
-    if (!warmers.warmLayer && !warmers.bakeSmartObjects) co_return;
+    // Copies: owners may come and go while this warm waits.
+    std::vector<std::function<Task<void>(WarmRecord)>> layerWarmers;
+    std::function<Task<void>(std::vector<WarmRecord>)> bakeSmartObjects;
+    for (const ExportCacheWarmers& part : installed().parts()) {
+        if (part.warmLayer) layerWarmers.push_back(part.warmLayer);
+        if (part.bakeSmartObjects) bakeSmartObjects = part.bakeSmartObjects;
+    }
+    if (layerWarmers.empty() && !bakeSmartObjects) co_return;
     const std::vector<WarmRecord> records = walkForWarm(document.layers);
     std::vector<WarmRecord> smartObjects;
     for (const WarmRecord& record : records) {
-        if (warmers.warmLayer) {
-            Task<void> warm = warmers.warmLayer(record);
+        for (const auto& warmLayer : layerWarmers) {
+            Task<void> warm = warmLayer(record);
             co_await warm;
         }
         if (std::dynamic_pointer_cast<const SmartObjectLayer>(record.layer)) smartObjects.push_back(record);
     }
-    if (warmers.bakeSmartObjects && !smartObjects.empty()) {
+    if (bakeSmartObjects && !smartObjects.empty()) {
         // Innermost first: an outer bake then draws inner smart objects from their fresh rasters.
         std::vector<WarmRecord> innermostFirst(smartObjects.rbegin(), smartObjects.rend());
-        Task<void> bake = warmers.bakeSmartObjects(std::move(innermostFirst));
+        Task<void> bake = bakeSmartObjects(std::move(innermostFirst));
         co_await bake;
     }
 }

@@ -1,9 +1,10 @@
 // Warming before a flatten, so that the painting finds every decoded picture, texture, shader and
 // baked raster it needs and draws the document completely in one pass. The caches themselves
-// belong to their subsystems, which install the warmers here.
+// belong to their subsystems, each of which installs its own warmers here.
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/lifetime/subscription.h"
 #include "layers/base/editor_layer.h"
 #include "layers/document/editor_document_state.h"
 
@@ -28,20 +29,23 @@ inline constexpr int kMaxWarmDepth = 256;
 std::vector<WarmRecord> walkForWarm(const std::vector<LayerPtr>& layers,
                                     const std::vector<std::shared_ptr<const GroupLayer>>& ancestors = {});
 
+// One owner's part; members it leaves empty belong to other owners.
 struct ExportCacheWarmers {
     // Warms what one layer needs; a failure that must fail the export is thrown, one that only
     // leaves a cache cold is swallowed by the warmer.
     std::function<Task<void>(WarmRecord record)> warmLayer;
     // Bakes the smart objects of the tree, given innermost first; a source shared by several
-    // layers is baked once per call.
+    // layers is baked once per call. One owner only: the smart object baker.
     std::function<Task<void>(std::vector<WarmRecord> smartObjects)> bakeSmartObjects;
 };
 
-// Replaces the warmers for the whole process (UI thread).
-void installExportCacheWarmers(ExportCacheWarmers warmers);
+// Adds an owner's warmers for the whole process (UI thread); the subscription removes exactly
+// them. Throws std::logic_error when they bake smart objects and another owner already does.
+[[nodiscard]] Subscription installExportCacheWarmers(ExportCacheWarmers warmers);
 
-// Awaits the layer warmer for every layer of the tree, one after another so that later layers find
-// what earlier ones warmed, then the smart object bakes.
+// For every layer of the tree, one after another so that later layers find what earlier ones
+// warmed, awaits each owner's layer warmer in the order they were installed; then the smart
+// object bakes.
 Task<void> prewarmExportCaches(EditorDocumentState document);
 
 }  // namespace vd

@@ -1,7 +1,9 @@
 #include "services/export/image/showcase_resolve.h"
 
+#include "core/graphics/srgb_transfer.h"
 #include "framework/async/worker_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -19,15 +21,9 @@ struct SrgbTables {
     std::array<uint8_t, 4096> toSrgb{};
 
     SrgbTables() {
-        for (int v = 0; v < 256; ++v) {
-            const double c = v / 255.0;
-            toLinear[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        for (int a = 0; a < 4096; ++a) {
-            const double x = a / 4095.0;
-            const double s = x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1.0 / 2.4) - 0.055;
-            toSrgb[a] = static_cast<uint8_t>(std::clamp(std::round(s * 255.0), 0.0, 255.0));
-        }
+        for (int v = 0; v < 256; ++v) toLinear[v] = srgbToLinear(v / 255.0);
+        for (int a = 0; a < 4096; ++a)
+            toSrgb[a] = static_cast<uint8_t>(std::clamp(std::round(linearToSrgb(a / 4095.0) * 255.0), 0.0, 255.0));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "services/hdri/envmap/sky_tone_map.h"
 
+#include "core/graphics/srgb_transfer.h"
 #include "services/hdri/envmap/jpeg_rgb_writer.h"
 
 #include <algorithm>
@@ -25,8 +26,7 @@ double medianLuminance(const EquirectHdr& hdr) {
 }
 
 uint8_t encodeToneMapped(double value) {
-    double x = value > 0 ? value / (1 + value) : 0.0;
-    x = x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+    const double x = linearToSrgb(value > 0 ? value / (1 + value) : 0.0);
     return static_cast<uint8_t>(std::clamp(std::round(255 * x), 0.0, 255.0));
 }
 

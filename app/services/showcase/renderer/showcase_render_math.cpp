@@ -1,5 +1,7 @@
 #include "services/showcase/renderer/showcase_render_math.h"
 
+#include "core/graphics/srgb_transfer.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
@@ -44,7 +46,7 @@ double showcaseIconPad(int iconWidth) {
 }
 
 double showcaseSrgbToLinear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return srgbToLinear(c);
 }
 
 glm::dvec3 showcaseLinearRgb(uint32_t argb) {

@@ -1,5 +1,8 @@
 #include "services/showcase/timeline/showcase_interpolate.h"
 
+#include "core/graphics/oklab.h"
+#include "core/graphics/srgb_transfer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -35,15 +38,8 @@ double scalarOn(std::span<const int64_t> times, std::span<const double> values, 
     return h00 * values[i] + h10 * dt * m0 + h01 * values[i + 1] + h11 * dt * m1;
 }
 
-double toLinear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double toGamma(double c) {
-    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
-}
-
 uint32_t channelByte(double linear) {
-    const double encoded = toGamma(std::clamp(linear, 0.0, 1.0)) * 255.0;
+    const double encoded = linearToSrgb(std::clamp(linear, 0.0, 1.0)) * 255.0;
     return static_cast<uint32_t>(std::clamp(std::round(encoded), 0.0, 255.0));
 }
 
@@ -83,30 +79,19 @@ glm::dvec3 sampleVector(std::span<const int64_t> times, std::span<const glm::dve
 }
 
 glm::dvec3 toOklch(uint32_t argb) {
-    const double r = toLinear(((argb >> 16) & 0xFFu) / 255.0);
-    const double g = toLinear(((argb >> 8) & 0xFFu) / 255.0);
-    const double b = toLinear((argb & 0xFFu) / 255.0);
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    const double lightness = 0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s;
-    const double a = 1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s;
-    const double bb = 0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s;
-    double hue = std::atan2(bb, a) * 180.0 / std::numbers::pi;
+    const Oklab lab = oklabFromLinearSrgb({srgbToLinear(((argb >> 16) & 0xFFu) / 255.0),
+                                           srgbToLinear(((argb >> 8) & 0xFFu) / 255.0),
+                                           srgbToLinear((argb & 0xFFu) / 255.0)});
+    double hue = std::atan2(lab.b, lab.a) * 180.0 / std::numbers::pi;
     if (hue < 0) hue += 360.0;
-    return {lightness, std::sqrt(a * a + bb * bb), hue};
+    return {lab.lightness, std::sqrt(lab.a * lab.a + lab.b * lab.b), hue};
 }
 
 uint32_t fromOklch(double lightness, double chroma, double hueDeg) {
     const double radians = hueDeg * std::numbers::pi / 180.0;
     const double a = chroma * std::cos(radians);
     const double b = chroma * std::sin(radians);
-    const double l = std::pow(lightness + 0.3963377774 * a + 0.2158037573 * b, 3);
-    const double m = std::pow(lightness - 0.1055613458 * a - 0.0638541728 * b, 3);
-    const double s = std::pow(lightness - 0.0894841775 * a - 1.2914855480 * b, 3);
-    const double r = 4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s;
-    const double g = -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s;
-    const double bl = -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s;
+    const auto [r, g, bl] = linearSrgbFromOklab({lightness, a, b});
     return 0xFF000000u | (channelByte(r) << 16) | (channelByte(g) << 8) | channelByte(bl);
 }
 

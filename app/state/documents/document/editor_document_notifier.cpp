@@ -9,13 +9,12 @@ const NotifierProvider<EditorDocumentNotifier> editorDocumentProvider;
 
 namespace {
 
-void invalidateGroups(const std::vector<LayerPtr>& layers) {
-    const auto& services = DocumentLayerServices::current();
+void invalidateGroups(const std::vector<LayerPtr>& layers, const std::function<void(const EditorLayer&)>& invalidate) {
     for (const auto& layer : layers) {
         const auto* group = dynamic_cast<const LayerContainer*>(layer.get());
         if (!group) continue;
-        if (services.invalidateLayerEffects) services.invalidateLayerEffects(*layer);
-        invalidateGroups(group->children());
+        invalidate(*layer);
+        invalidateGroups(group->children(), invalidate);
     }
 }
 
@@ -48,13 +47,13 @@ EditorDocumentState EditorDocumentNotifier::build(Ref& ref) {
 
 void EditorDocumentNotifier::setState(EditorDocumentState next) {
     GlobalLightScope::setCurrent(next.globalLight);
-    if (const auto& wrap = DocumentLayerServices::current().applyTextWrap)
+    if (const auto wrap = DocumentLayerServices::current().applyTextWrap)
         if (auto wrapped = wrap(next.layers)) next.layers = std::move(*wrapped);
     Notifier::setState(std::move(next));
 }
 
 void EditorDocumentNotifier::replaceState(EditorDocumentState next) {
-    if (const auto& clear = DocumentLayerServices::current().clearLayerEffects) clear();
+    if (const auto clear = DocumentLayerServices::current().clearLayerEffects) clear();
     setState(std::move(next));
 }
 
@@ -65,7 +64,8 @@ void EditorDocumentNotifier::setName(const std::string& name) {
 
 void EditorDocumentNotifier::applyVisibility(
     const std::function<std::optional<bool>(const EditorLayer& layer)>& visibilityFor) {
-    invalidateGroups(state().layers);
+    if (const auto invalidate = DocumentLayerServices::current().invalidateLayerEffects)
+        invalidateGroups(state().layers, invalidate);
     auto layers = withVisibility(state().layers, visibilityFor);
     setState(state().copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(layers)));
 }

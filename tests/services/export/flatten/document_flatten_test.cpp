@@ -59,11 +59,11 @@ class FlattenTest : public ::testing::Test {
     void TearDown() override {
         installLayerSiblingsPainter({});
         installRenderSettledLoop({});
-        installExportCacheWarmers({});
-        installFlattenHooks({});
+        _installed.clear();
     }
 
     RecordingPainter _painter;
+    std::vector<Subscription> _installed;
 };
 
 EditorDocumentState document(QSizeF canvas, std::vector<LayerPtr> layers = {}) {
@@ -222,7 +222,7 @@ TEST_F(FlattenTest, WarmsEveryLayerBeforePaintingAndBakesSmartObjectsInnermostFi
     warmers.bakeSmartObjects = [&order](std::vector<WarmRecord> records) {
         return noteBakes(&order, std::move(records));
     };
-    installExportCacheWarmers(warmers);
+    _installed.push_back(installExportCacheWarmers(warmers));
 
     SmartObjectFields innerFields;
     LayerCommon innerCommon;
@@ -257,7 +257,7 @@ TEST_F(FlattenTest, TextWrapIsAppliedFirstAndTheMaskPinScopeClosesOnEveryRoad) {
         return [&open] { --open; };
     };
     hooks.wrapText = [](std::vector<LayerPtr> layers) { return wrapAll(std::move(layers)); };
-    installFlattenHooks(hooks);
+    _installed.push_back(installFlattenHooks(hooks));
     static_cast<void>(test::settle(flattenLayers(document({4, 4}, {leaf("a")}))));
     EXPECT_EQ(_painter.ids, std::vector<std::string>{"a+wrapped"});
     EXPECT_EQ(open, 0);
@@ -268,6 +268,82 @@ TEST_F(FlattenTest, TextWrapIsAppliedFirstAndTheMaskPinScopeClosesOnEveryRoad) {
     });
     EXPECT_THROW(test::settle(flattenLayers(document({4, 4}, {leaf("a")}))), std::runtime_error);
     EXPECT_EQ(open, 0);
+}
+
+Task<void> noteOwner(std::vector<std::string>* order, std::string owner, WarmRecord record) {
+    order->push_back(owner + " " + record.layer->id());
+    co_return;
+}
+
+ExportCacheWarmers layerWarmer(std::vector<std::string>& order, std::string owner) {
+    ExportCacheWarmers warmers;
+    warmers.warmLayer = [&order, owner](WarmRecord record) { return noteOwner(&order, owner, std::move(record)); };
+    return warmers;
+}
+
+TEST_F(FlattenTest, OwnersAddTheirOwnWarmersAndHooksAndEachHandleRemovesOnlyItsOwn) {
+    std::vector<std::string> order;
+    Subscription first = installExportCacheWarmers(layerWarmer(order, "decoded"));
+    _installed.push_back(installExportCacheWarmers(layerWarmer(order, "textures")));
+    const EditorDocumentState doc = document({4, 4}, {group("g", {leaf("a")}), leaf("b")});
+    static_cast<void>(test::settle(flattenLayers(doc)));
+    EXPECT_EQ(order, (std::vector<std::string>{"decoded g", "textures g", "decoded a", "textures a", "decoded b",
+                                               "textures b"}));
+    first.close();
+    order.clear();
+    static_cast<void>(test::settle(flattenLayers(doc)));
+    EXPECT_EQ(order, (std::vector<std::string>{"textures g", "textures a", "textures b"}));
+
+    // Pin scopes of two owners nest: opened in the order installed, closed in reverse.
+    std::vector<std::string> scopes;
+    const auto scope = [&scopes](std::string owner) {
+        FlattenHooks hooks;
+        hooks.beginMaskPinScope = [&scopes, owner] {
+            scopes.push_back("open " + owner);
+            return std::function<void()>([&scopes, owner] { scopes.push_back("close " + owner); });
+        };
+        return hooks;
+    };
+    Subscription masks = installFlattenHooks(scope("masks"));
+    _installed.push_back(installFlattenHooks(scope("rasters")));
+    static_cast<void>(test::settle(flattenLayers(doc)));
+    EXPECT_EQ(scopes, (std::vector<std::string>{"open masks", "open rasters", "close rasters", "close masks"}));
+    masks.close();
+    scopes.clear();
+    static_cast<void>(test::settle(flattenLayers(doc)));
+    EXPECT_EQ(scopes, (std::vector<std::string>{"open rasters", "close rasters"}));
+
+    // The document-scope test holds when any owner's does.
+    FlattenHooks never;
+    never.hasDocumentScopeAdjustment = [](const std::vector<LayerPtr>&) { return false; };
+    _installed.push_back(installFlattenHooks(never));
+    EXPECT_FALSE(installedFlattenHooks().hasDocumentScopeAdjustment({}));
+    FlattenHooks always;
+    always.hasDocumentScopeAdjustment = [](const std::vector<LayerPtr>&) { return true; };
+    Subscription grading = installFlattenHooks(always);
+    EXPECT_TRUE(installedFlattenHooks().hasDocumentScopeAdjustment({}));
+    grading.close();
+    EXPECT_FALSE(installedFlattenHooks().hasDocumentScopeAdjustment({}));
+}
+
+TEST_F(FlattenTest, ASecondTextWrapPassOrSmartObjectBakerIsRefused) {
+    FlattenHooks wrap;
+    wrap.wrapText = [](std::vector<LayerPtr> layers) { return wrapAll(std::move(layers)); };
+    Subscription pass = installFlattenHooks(wrap);
+    try {
+        static_cast<void>(installFlattenHooks(wrap));
+        ADD_FAILURE() << "a second text-wrap pass was taken";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "The text-wrap pass is already installed: remove it before installing another");
+    }
+    pass.close();
+    _installed.push_back(installFlattenHooks(wrap));  // once the first is gone, another may come
+
+    std::vector<std::string> order;
+    ExportCacheWarmers baker;
+    baker.bakeSmartObjects = [&order](std::vector<WarmRecord> records) { return noteBakes(&order, std::move(records)); };
+    _installed.push_back(installExportCacheWarmers(baker));
+    EXPECT_THROW(static_cast<void>(installExportCacheWarmers(baker)), std::logic_error);
 }
 
 }  // namespace

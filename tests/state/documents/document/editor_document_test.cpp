@@ -146,7 +146,7 @@ TEST(EditorDocumentNotifier, WritesSetTheLightAndApplyVisibilityRebuildsGroups) 
     DocumentLayerServices services;
     services.invalidateLayerEffects = [&](const EditorLayer&) { ++invalidated; };
     services.clearLayerEffects = [&] { ++cleared; };
-    DocumentLayerServices::install(services);
+    const Subscription installed = DocumentLayerServices::install(services);
 
     ProviderContainer container;
     auto& document = container.notifier(editorDocumentProvider);
@@ -180,7 +180,39 @@ TEST(EditorDocumentNotifier, WritesSetTheLightAndApplyVisibilityRebuildsGroups) 
     const auto state = document.state();
     document.replaceState(state);
     EXPECT_EQ(cleared, 1);
-    DocumentLayerServices::install({});
+}
+
+TEST(DocumentLayerServices, EffectInvalidationsReachEveryOwnerAndASecondTextWrapIsRefused) {
+    std::vector<std::string> heard;
+    const auto owner = [&heard](std::string name) {
+        DocumentLayerServices part;
+        part.invalidateLayerEffects = [&heard, name](const EditorLayer& layer) {
+            heard.push_back(name + " " + layer.id());
+        };
+        part.clearLayerEffects = [&heard, name] { heard.push_back(name + " clear"); };
+        return part;
+    };
+    Subscription effects = DocumentLayerServices::install(owner("effects"));
+    const Subscription materials = DocumentLayerServices::install(owner("materials"));
+
+    ProviderContainer container;
+    auto& document = container.notifier(editorDocumentProvider);
+    document.setState(document.state().copyWith(std::nullopt, std::nullopt, std::nullopt,
+                                                std::vector<LayerPtr>{group("g", {leaf("a")})}));
+    document.applyVisibility([](const EditorLayer&) { return std::optional<bool>(); });
+    document.replaceState(document.state());
+    EXPECT_EQ(heard, (std::vector<std::string>{"effects g", "materials g", "effects clear", "materials clear"}));
+
+    effects.close();
+    heard.clear();
+    document.replaceState(document.state());
+    EXPECT_EQ(heard, std::vector<std::string>{"materials clear"});
+
+    DocumentLayerServices wrap;
+    wrap.applyTextWrap = [](const std::vector<LayerPtr>&) { return std::optional<std::vector<LayerPtr>>(); };
+    const Subscription pass = DocumentLayerServices::install(wrap);
+    EXPECT_THROW(static_cast<void>(DocumentLayerServices::install(wrap)), std::logic_error);
+    EXPECT_TRUE(DocumentLayerServices::current().applyTextWrap);
 }
 
 }  // namespace

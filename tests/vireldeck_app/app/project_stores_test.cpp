@@ -1,0 +1,103 @@
+// The process's project stores reach every road a project takes to and from disk: save, open and
+// autosave all make their project service from the stores provider, as the engine installs
+// leave it.
+#include "core/config/preference_store_provider.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "services/project/archive/project_archive_saver.h"
+#include "services/project/service/project_stores_provider.h"
+#include "services/storage/app_data_directory.h"
+#include "services/storage/storage_test_support.h"
+#include "state/sessions/document_session_manager.h"
+#include "state/sessions/session_services.h"
+#include "vireldeck_app/app/autosave_writer.h"
+#include "vireldeck_app/app/engine_installs.h"
+#include "vireldeck_app/app/new_project_document.h"
+#include "vireldeck_app/app/vireldeck_project.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NoDialogs : VireldeckFileDialogs {
+    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
+    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
+};
+
+// Font services that note which road asked them: a save collects the dependencies (and records
+// one), an open reads the recorded ones back.
+struct RecordingFonts : NoArchiveFontServices {
+    mutable std::vector<std::string> calls;
+    Json collectDependencies(const std::vector<LayerPtr>&, const std::optional<std::string>&) const override {
+        calls.push_back("collect");
+        return Json::array({Json{{"family", "Recorded"}}});
+    }
+    Json parseDependencies(const Json& stored) const override {
+        calls.push_back("parse");
+        return stored;
+    }
+};
+
+class ProjectStoresTest : public test::AppDataFolders {
+  protected:
+    void SetUp() override {
+        AppDataFolders::SetUp();
+        std::vector<Override> overrides{
+            preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+            newProjectDocumentOverride(), autosaveWriterOverride()};
+        for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        installEngine(*container);
+        project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(), root / "media");
+    }
+    void TearDown() override {
+        project.reset();
+        container.reset();
+        AppDataFolders::TearDown();
+    }
+
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<VireldeckProject> project;
+};
+
+TEST_F(ProjectStoresTest, SaveOpenAndAutosaveUseTheStoresInTheProvider) {
+    EXPECT_EQ(container->read(projectStoresProvider).fonts, nullptr) << "the engine installs leave no fonts yet";
+    auto fonts = std::make_shared<RecordingFonts>();
+    ProjectStores stores = container->read(projectStoresProvider);
+    stores.fonts = fonts;
+    container->notifier(projectStoresProvider).replace(stores);
+
+    QCoro::waitFor(project->newProject());
+    const QString file = QString::fromStdString((root / "Stores.vireldeck").string());
+    struct Road {
+        const char* name;
+        std::function<bool()> run;
+        const char* call;
+    };
+    const Road roads[] = {
+        {"save", [&] { return QCoro::waitFor(project->saveTo(file, true)); }, "collect"},
+        {"open", [&] { return QCoro::waitFor(project->openFile(file, VireldeckOpenSource::open)); }, "parse"},
+        {"autosave",
+         [&] {
+             const SessionServices services = container->read(sessionServicesProvider);
+             const PageState page = container->notifier(documentSessionManagerProvider).captureActive();
+             QCoro::waitFor(services.writeAutosave(AutosavePayload{"s", page.document, {page}}));
+             return fs::exists(autoSavePath(AppDataDirectory::resolveNow()));
+         },
+         "collect"},
+    };
+    for (const Road& road : roads) {
+        fonts->calls.clear();
+        EXPECT_TRUE(road.run()) << road.name;
+        EXPECT_EQ(fonts->calls, std::vector<std::string>{road.call}) << road.name;
+    }
+
+    EXPECT_THROW(container->notifier(projectStoresProvider).replace(ProjectStores{}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace vd
