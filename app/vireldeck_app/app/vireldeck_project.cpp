@@ -30,6 +30,11 @@ namespace {
 constexpr std::int64_t kLargeFileBytes = 104857600;
 
 std::optional<std::string> readWholeFile(const QString& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for a damaged project.
+    if (QFileInfo(path).isDir()) {
+        error = path.toStdString() + " is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(path.toStdString(), std::ios::binary);
     if (!in) {
         error = "cannot open " + path.toStdString();
@@ -62,7 +67,10 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : _container(container), _dialogs(std::move(dialogs)), _mediaDirectory(std::move(mediaDirectory)) {}
+    : encodeFile([](Json meta, EditorDocumentState document) { return encodeVireldeck(std::move(meta), std::move(document)); }),
+      _container(container),
+      _dialogs(std::move(dialogs)),
+      _mediaDirectory(std::move(mediaDirectory)) {}
 
 QString VireldeckProject::titleFor(const QString& path) {
     if (path.isEmpty()) return localized("Untitled");
@@ -188,11 +196,13 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     }
     const TrackedSave tracked;
     const PageState page = sessions.captureActive();
+    // Edits made while the file is encoded are not in it, so they stay unsaved.
+    const uint64_t revision = _container.notifier(projectProvider).editRevision();
     const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
     std::optional<VireldeckEncoded> encoded;
     std::optional<std::string> failure;
     try {
-        encoded = co_await encodeVireldeck(meta, page.document);
+        encoded = co_await encodeFile(meta, page.document);
         writeProjectFileSafely(target->toStdString(), encoded->bytes);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -203,7 +213,7 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
         co_return false;
     }
     BookmarkStore::mint(target->toStdString());
-    _container.notifier(projectProvider).markSaved(target->toStdString(), false);
+    _container.notifier(projectProvider).markSaved(target->toStdString(), false, revision);
     static_cast<void>(_recents.add(target->toStdString()));
     for (const std::string& missing : encoded->missing)
         showTessarynNotice(localized("%@ was not found and is not in the project.",
