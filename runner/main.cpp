@@ -1,5 +1,6 @@
 // The Vireldeck executable: creates the application, its window and the host's channels,
 // then hands the window's content over to the application logic.
+#include "core/config/package_info.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vireldeck"));
     QApplication::setOrganizationName(QStringLiteral("Vireldeck"));
+    QApplication::setApplicationVersion(QString::fromStdString(vd::PackageInfo::current().versionWithBuild()));
 
     const vd::OpenRequest startRequest{QDir::currentPath(), QApplication::arguments().mid(1)};
 

@@ -5,10 +5,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +85,10 @@ class WholeProgram : public ::testing::Test {
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        // The application's data, recents and MCP endpoint file stay in this test's own home.
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     }
 
@@ -98,6 +109,7 @@ class WholeProgram : public ::testing::Test {
     QTemporaryDir home;
     QTemporaryDir config;
     QTemporaryDir runtime;
+    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QProcess app;
 };
@@ -145,6 +157,153 @@ TEST_F(WholeProgram, ShowsItsWindowAtTheSavedFrameAndTakesFurtherStarts) {
         },
         60000))
         << log.toStdString();
+}
+
+// The mean brightness of a rectangle of a screenshot.
+double brightness(const QImage& image, const QRect& area) {
+    double sum = 0;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            sum += qGray(image.pixel(x, y));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+QImage screenshot(const QString& name) {
+    const QString shot = vd::test::outputDir(QStringLiteral("e2e")) + QLatin1Char('/') + name;
+    QFile::remove(shot);
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    return QImage(shot);
+}
+
+// The middle of the first run of strongly coloured pixels down a column: the primary button.
+std::optional<QPoint> colouredRunIn(const QImage& image, int x, int top, int bottom) {
+    int start = -1;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y) {
+        const QColor colour = image.pixelColor(x, y);
+        const bool coloured = colour.hsvSaturation() > 90 && colour.value() > 90;
+        if (coloured && start < 0) start = y;
+        if (!coloured && start >= 0) {
+            if (y - start >= 12) return QPoint(x, (start + y) / 2);
+            start = -1;
+        }
+    }
+    return std::nullopt;
+}
+
+class ProjectsFromOutside : public WholeProgram {
+  protected:
+    void SetUp() override {
+        WholeProgram::SetUp();
+        if (IsSkipped()) return;
+        // The AI connection starts with the application, on its fixed port.
+        QFile ini(config.filePath(QStringLiteral("Vireldeck/Vireldeck.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("tessaryn_mcp_autostart=true\n");
+        ini.close();
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 4780)) GTEST_SKIP() << "port 4780 is taken on this machine";
+        probe.close();
+        node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+        if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+            GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    }
+
+    QString endpointFile() const { return home.filePath(QStringLiteral(".vireldeck/mcp.json")); }
+
+    // The endpoint file once it exists and differs from `previous`.
+    QByteArray waitForEndpoint(const QByteArray& previous = {}) {
+        QByteArray now;
+        QTest::qWaitFor(
+            [&] {
+                QFile file(endpointFile());
+                now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                return !now.isEmpty() && now != previous;
+            },
+            kStartTimeoutMs);
+        return now;
+    }
+
+    // The real MCP client over the shipped bridge: lists the tools, calls get_project, then calls.
+    QJsonObject client(const QJsonArray& calls) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                             QStringLiteral(VD_MCP_BRIDGE_SCRIPT), QStringLiteral("get_project"),
+                             QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
+        if (!process.waitForFinished(60000)) return {};
+        const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        if (answer.isEmpty()) ADD_FAILURE() << process.readAllStandardError().toStdString();
+        return answer;
+    }
+
+    static QJsonObject call(const QString& name, const QJsonObject& arguments = {}) {
+        return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}};
+    }
+
+    QString node;
+};
+
+TEST_F(ProjectsFromOutside, AStartWithAPathOpensItAndAFurtherStartSwitchesAfterTheUnsavedQuestion) {
+    const QString first = home.filePath(QStringLiteral("First.vireldeck"));
+    const QString second = home.filePath(QStringLiteral("Second.vireldeck"));
+
+    // Two saved projects, made through the AI connection of a first run.
+    start(app, {});
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Untitled - Vireldeck"), app)) << app.readAllStandardError().toStdString();
+    const QByteArray endpoint = waitForEndpoint();
+    ASSERT_FALSE(endpoint.isEmpty()) << "the AI connection did not start";
+    const QJsonObject made = client({call(QStringLiteral("save_project"), {{QStringLiteral("path"), first}}),
+                                     call(QStringLiteral("new_project")),
+                                     call(QStringLiteral("save_project"), {{QStringLiteral("path"), second}})});
+    EXPECT_EQ(made[QStringLiteral("server")][QStringLiteral("version")].toString(),
+              QStringLiteral(VD_EXPECTED_VERSION "+" VD_EXPECTED_BUILD))
+        << "initialize names the build's version";
+    EXPECT_EQ(made[QStringLiteral("tools")].toArray().size(), 11);
+    ASSERT_TRUE(QFile::exists(first) && QFile::exists(second)) << QJsonDocument(made).toJson().toStdString();
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10000));
+
+    // Started with a project's path, the window opens that project.
+    start(app, {first});
+    const std::optional<QString> window = waitForWindow(QStringLiteral("First - Vireldeck"), app);
+    ASSERT_TRUE(window) << app.readAllStandardError().toStdString();
+    const QRect frame = windowRect({QStringLiteral("-id"), *window});
+
+    // An edit leaves unsaved changes.
+    ASSERT_FALSE(waitForEndpoint(endpoint).isEmpty());
+    client({call(QStringLiteral("apply_showcase_template"), {{QStringLiteral("templateId"), QStringLiteral("dock_push_in")}})});
+    ASSERT_TRUE(waitForWindow(QStringLiteral("First\\* - Vireldeck"), app));
+    const QDateTime savedBefore = QFileInfo(first).lastModified();
+    const QRect strip(frame.left() + 4, frame.top() + 4, frame.width() / 3, 24);
+    const double lit = brightness(screenshot(QStringLiteral("first_edited.png")), strip);
+
+    // A further start hands its path over and exits; the window asks about the unsaved edit first.
+    QProcess further;
+    start(further, {second});
+    ASSERT_TRUE(further.waitForFinished(10000));
+    EXPECT_EQ(further.exitCode(), 0);
+    QImage asked;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            asked = screenshot(QStringLiteral("unsaved_question.png"));
+            return brightness(asked, strip) < lit * 0.8;
+        },
+        kStartTimeoutMs))
+        << "no dialog dimmed the window";
+    EXPECT_TRUE(waitForWindow(QStringLiteral("First\\* - Vireldeck"), app)) << "nothing opens before the answer";
+
+    // "Save" is the dialog's coloured button, in its right third below the centre.
+    const QPoint centre = frame.center();
+    const std::optional<QPoint> save = colouredRunIn(asked, centre.x() + 127, centre.y() - 40, centre.y() + 260);
+    ASSERT_TRUE(save) << "no Save button found in unsaved_question.png";
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(save->x()),
+                                    QString::number(save->y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Second - Vireldeck"), app)) << app.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(first).lastModified(), savedBefore) << "the answer saved the edited project first";
 }
 
 }  // namespace

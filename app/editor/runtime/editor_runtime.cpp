@@ -30,7 +30,7 @@ void EditorRuntime::endSessionsBeforeUndo() {
     if (!sessions) return;
     sessions->commitActiveFloatingSelection();
     sessions->cancelAppIconReimagineSession();
-    if (!sessions->appIconLooksTabShown()) sessions->closeAppIconAiPanel();
+    if (sessions->appIconLooksTabShown()) sessions->closeAppIconAiPanel();
     sessions->cancelMaskRefineSession();
     sessions->commitLiquifySession();
     sessions->cancelGeneratorEdit();

@@ -1,5 +1,6 @@
 #include "services/project/layer_mask_json.h"
 
+#include "framework/logging/log.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/mask/mask_codec.h"
 
@@ -36,7 +37,13 @@ std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset
     const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
     if (!bytes) return std::nullopt;
     const MaskPlane plane = MaskCodec::decodePng(*bytes);
-    return LayerMask::fromJson(*map, plane.alpha);
+    try {
+        return LayerMask::fromJson(*map, plane.alpha);
+    } catch (const MaskFormatError& error) {
+        // A plane that does not fill its stated size is never read past; the layer opens without it.
+        logWarning("project", "dropped the mask " + *reference + " - " + error.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace vd::layer_codec

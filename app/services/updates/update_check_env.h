@@ -15,12 +15,8 @@ struct UpdateCheckEnv {
     std::function<Task<std::optional<LatestRelease>>()> latestRelease;
     std::function<void()> check;
 
-    // The running build (the part of the application version after "+"), the feed's newest
-    // release and a check by the user.
+    // The running build, the feed's newest release and a check by the user.
     static UpdateCheckEnv live();
 };
-
-// The build number of an application version text "1.5.0+41"; none when it is not an integer.
-std::optional<int64_t> buildNumberOf(const std::string& applicationVersion);
 
 }  // namespace vd

@@ -22,7 +22,7 @@ void UpdateService::init() {
     _started = true;  // before anything else, so a failed start is not repeated
     try {
         _timer = std::make_unique<QTimer>();
-        QObject::connect(_timer.get(), &QTimer::timeout, [this] { static_cast<void>(check()); });
+        QObject::connect(_timer.get(), &QTimer::timeout, [this] { static_cast<void>(check(false)); });
         _interval = scheduledInterval;
         _timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(_interval));
     } catch (const std::exception& error) {
@@ -38,7 +38,7 @@ void UpdateService::initWithPreference(std::optional<bool> storedAutoCheck) {
 void UpdateService::checkForUpdates() {
     try {
         init();
-        static_cast<void>(check());
+        static_cast<void>(check(true));
     } catch (const std::exception& error) {
         logDebug(tag, std::string("UpdateService.checkForUpdates failed: ") + error.what());
     }
@@ -54,15 +54,17 @@ void UpdateService::setAutomaticChecks() {
     }
 }
 
-Task<void> UpdateService::check() {
+Task<void> UpdateService::check(bool byUser) {
     handleChecking();
     if (feedUrl.empty()) {
         handleError(std::string("no update feed is configured"));
+        if (byUser && onNothingNew) onNothingNew(true);
         co_return;
     }
     const auto release = co_await fetchLatestRelease(feedUrl);
     if (!release) {
         handleError(std::nullopt);
+        if (byUser && onNothingNew) onNothingNew(true);
         co_return;
     }
     const auto installed = installedBuild ? installedBuild() : std::nullopt;
@@ -71,6 +73,7 @@ Task<void> UpdateService::check() {
         if (onUpdateAvailable) onUpdateAvailable(*release);
     } else {
         handleUpdateNotAvailable();
+        if (byUser && onNothingNew) onNothingNew(false);
     }
 }
 

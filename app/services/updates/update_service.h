@@ -43,6 +43,8 @@ class UpdateService {
     std::function<std::optional<int64_t>()> installedBuild;
     // Told when a check finds a newer build.
     std::function<void(const LatestRelease&)> onUpdateAvailable;
+    // Told when a check by the user finds no newer build; failed when the feed could not be read.
+    std::function<void(bool failed)> onNothingNew;
 
     // What a check reports; each writes its debug line.
     void handleError(std::optional<std::string> text);
@@ -54,7 +56,7 @@ class UpdateService {
     bool diagnosing() const { return _diagnosing; }
 
   private:
-    Task<void> check();
+    Task<void> check(bool byUser);
     Task<void> diagnose();
 
     bool _started = false;

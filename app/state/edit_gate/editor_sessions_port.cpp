@@ -1,13 +1,16 @@
 #include "state/edit_gate/editor_sessions_port.h"
 
 #include "state/sessions/session_history_calls.h"
+#include "state/studio/appicon_ai_panel.h"
+#include "state/studio/appicon_reimagine_session.h"
 
 namespace vd {
 namespace {
 
 class SessionsPort final : public EditorSessionsPort {
   public:
-    explicit SessionsPort(SessionHistoryCalls calls) : _calls(std::move(calls)) {}
+    SessionsPort(ProviderContainer& container, SessionHistoryCalls calls)
+        : _container(container), _calls(std::move(calls)) {}
 
     std::optional<PageLock> pageLockOf(const std::string& pageId) override {
         const auto name = _calls.pageLockName(pageId);
@@ -21,16 +24,20 @@ class SessionsPort final : public EditorSessionsPort {
     void commitActiveFloatingSelection() override { _calls.commitActiveFloatingSelection(); }
     void cancelMaskRefineSession() override { _calls.cancelMaskRefineSession(); }
     void commitLiquifySession() override { _calls.commitLiquifySession(); }
+    void cancelAppIconReimaginePreview() override { vd::cancelAppIconReimaginePreview(_container); }
     void cancelAppIconReimagineSession() override { _calls.cancelAppIconReimagineSession(); }
+    bool appIconLooksTabShown() override { return vd::appIconLooksTabShown(_container); }
+    void closeAppIconAiPanel() override { AppIconAiPanel::close(_container); }
 
   private:
+    ProviderContainer& _container;
     SessionHistoryCalls _calls;
 };
 
 }  // namespace
 
 std::unique_ptr<EditorSessionsPort> makeEditorSessionsPort(ProviderContainer& container) {
-    return std::make_unique<SessionsPort>(sessionHistoryCalls(container));
+    return std::make_unique<SessionsPort>(container, sessionHistoryCalls(container));
 }
 
 }  // namespace vd

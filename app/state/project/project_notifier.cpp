@@ -137,14 +137,16 @@ void ProjectNotifier::updateTitle() {
 }
 
 void ProjectNotifier::markDirty() {
+    ++_editRevision;
     if (state().isDirty) return;
     publish(state().copyWith(std::nullopt, true));
     updateTitle();
 }
 
-void ProjectNotifier::markSaved(const std::string& path, bool recordRecent) {
+void ProjectNotifier::markSaved(const std::string& path, bool recordRecent, std::optional<uint64_t> writtenRevision) {
     const auto now = QDateTime::currentDateTime();
-    publish(state().copyWith(path, false, now, std::nullopt, std::nullopt, std::nullopt, false, true, true));
+    const bool editedSince = writtenRevision && *writtenRevision != _editRevision;
+    publish(state().copyWith(path, editedSince, now, std::nullopt, std::nullopt, std::nullopt, false, true, true));
     if (recordRecent) addRecent(RecentFileEntry{path, RecentFileEntry::nameFromPath(path), std::nullopt, now});
     updateTitle();
 }

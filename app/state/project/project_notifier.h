@@ -56,8 +56,12 @@ class ProjectNotifier : public Notifier<ProjectState> {
 
     ProjectState build(Ref& ref) override;
 
+    // Every edit counts, also one made while the project is already dirty.
     void markDirty();
-    void markSaved(const std::string& path, bool recordRecent = true);
+    // The project saved at path. With writtenRevision (the editRevision its content was
+    // captured at), an edit made after that capture keeps the project dirty.
+    void markSaved(const std::string& path, bool recordRecent = true,
+                   std::optional<uint64_t> writtenRevision = std::nullopt);
     void markDirtyCleared();
     void reset();
     void restoreSession(OpaqueValue cloud, std::optional<std::string> deviceId, std::optional<std::string> filePath,
@@ -66,6 +70,8 @@ class ProjectNotifier : public Notifier<ProjectState> {
     // The sessions are used while `lifetime` lives, so either side may be disposed first.
     void attachSessions(ProjectSessionsPort* sessions, std::weak_ptr<const void> lifetime);
 
+    // Grows with every edit; a save compares it with the one its content was captured at.
+    uint64_t editRevision() const { return _editRevision; }
     // The title for the current state, as last sent to the window.
     const std::string& windowTitle() const { return _title; }
     // One autosave attempt, as a tick of the timer starts it. A tick while an attempt runs is
@@ -95,6 +101,7 @@ class ProjectNotifier : public Notifier<ProjectState> {
     std::optional<std::vector<RecentFileEntry>> _storeAfterLoad;
     std::unique_ptr<QTimer> _timer;
     bool _autosaveRunning = false;
+    uint64_t _editRevision = 0;
     int64_t _recentsLimit = 10;
     std::string _title = kApplicationTitle;
 };

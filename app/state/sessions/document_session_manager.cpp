@@ -2,6 +2,7 @@
 
 #include "core/utils/id_generator.h"
 #include "framework/logging/log.h"
+#include "services/storage/page_thumbnail_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/documents/panels/canvas_display_mode.h"
 #include "state/documents/panels/panel_state.h"
@@ -375,6 +376,9 @@ void DocumentSessionManager::disposeTextures(const DocumentSession& session) {
 }
 
 void DocumentSessionManager::releaseDocumentScoped(const DocumentSession& session) {
+    std::vector<std::string> pageIds;
+    for (const PageState& page : session.pages) pageIds.push_back(page.id);
+    PageThumbnailCache::instance().releasePages(pageIds);
     auto& r = ref();
     r.notifier(appIconReimagineHistoryProvider).release(session.id);
     if (const auto& releaseLooks = r.read(lookThumbnailReleaserProvider)) releaseLooks(session.id);
@@ -409,6 +413,7 @@ void DocumentSessionManager::resetToNoDocument() {
     r.notifier(aiResultsProvider).clearAll();
     r.notifier(brandRecordProvider).clearAll();
     r.notifier(designThreadPicturesProvider).clearAll();
+    PageThumbnailCache::instance().clear();
     r.notifier(compareModeProvider).disable();
     if (_history) _history->importStacks({});
     r.notifier(interactionPhaseProvider).reset();

@@ -68,6 +68,7 @@ class VersionBadge : public QWidget {
   public:
     VersionBadge(QString text, const TessarynPalette& palette, QWidget* parent)
         : QWidget(parent), _text(std::move(text)), _palette(palette) {
+        setAccessibleName(_text);  // painted, so screen readers read it from here
         setFixedSize(QFontMetrics(controlFont(11.5, 600)).horizontalAdvance(_text) + 20, 22);
     }
 

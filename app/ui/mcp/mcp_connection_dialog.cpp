@@ -15,14 +15,13 @@
 #include "services/shell/shell_service.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "ui/widgets/overlay_route.h"
+#include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_pressable.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -63,16 +62,15 @@ QString monospace() {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
-void copyButton(QHBoxLayout* row, const QString& tooltip, const QString& value, QWidget* parent) {
-    auto* copy = new QToolButton(parent);
-    copy->setText(QStringLiteral("Copy"));
-    copy->setToolTip(tooltip);
-    copy->setAutoRaise(true);
-    QObject::connect(copy, &QToolButton::clicked, copy, [value] { QGuiApplication::clipboard()->setText(value); });
+void copyButton(ProviderContainer& container, QHBoxLayout* row, const QString& tooltip, const QString& value,
+                QWidget* parent) {
+    auto* copy = new TessarynCopyButton(container, value, tooltip, 26, parent);
+    copy->setObjectName(QStringLiteral("copy"));
     row->addWidget(copy, 0, Qt::AlignTop);
 }
 
-QWidget* codeBlock(const QString& value, const TessarynPalette& palette, QWidget* parent) {
+QWidget* codeBlock(ProviderContainer& container, const QString& value, const TessarynPalette& palette,
+                   QWidget* parent) {
     auto* block = new QFrame(parent);
     block->setObjectName(QStringLiteral("codeBlock"));
     block->setStyleSheet(
@@ -83,7 +81,7 @@ QWidget* codeBlock(const QString& value, const TessarynPalette& palette, QWidget
     code->setFont(QFont(monospace()));
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(code, 1);
-    copyButton(row, QStringLiteral("Copy"), value, block);
+    copyButton(container, row, localized(QStringLiteral("Copy")), value, block);
     return block;
 }
 
@@ -379,7 +377,7 @@ void McpConnectionBody::rebuild() {
                 row->addWidget(text(QString::number(number), palette.textMuted, details, false), 0, Qt::AlignTop);
                 auto* column = new QVBoxLayout();
                 column->addWidget(text(line, palette.textSecondary, details));
-                if (code) column->addWidget(codeBlock(*code, palette, details));
+                if (code) column->addWidget(codeBlock(_container, *code, palette, details));
                 row->addLayout(column, 1);
                 detailsLayout->addLayout(row);
             };
@@ -434,7 +432,7 @@ void McpConnectionBody::rebuild() {
                 detailsLayout->addWidget(notice);
             }
             detailsLayout->addWidget(text(leadIn(clientHost), palette.textSecondary, details));
-            detailsLayout->addWidget(codeBlock(q(mcpManualSnippet(clientHost, display)), palette, details));
+            detailsLayout->addWidget(codeBlock(_container, q(mcpManualSnippet(clientHost, display)), palette, details));
         }
         _content->addWidget(details);
     }
@@ -456,7 +454,7 @@ void McpConnectionBody::rebuild() {
             value->setText(value->fontMetrics().elidedText(shown, Qt::ElideRight, 340));
             value->setToolTip(label == QStringLiteral("URL") ? shown : QString());
             row->addWidget(value, 1);
-            copyButton(row, localized(QStringLiteral("Copy %@"), {label}), copied, card);
+            copyButton(_container, row, localized(QStringLiteral("Copy %@"), {label}), copied, card);
             cardLayout->addLayout(row);
         };
         const QString url = q(server.url.value_or(""));

@@ -13,6 +13,10 @@ namespace vd {
 namespace {
 constexpr const char* kHostProperty = "vd_overlay_host";
 
+int bandOf(OverlayLayer layer) {
+    return layer == OverlayLayer::popups ? int(OverlayLayer::routes) : int(layer);
+}
+
 // Sees presses application-wide; returns false so that nothing is consumed.
 class OutsidePressFilter : public QObject {
   public:
@@ -77,7 +81,7 @@ void OverlayHost::insert(QWidget* entry, OverlayLayer layer) {
     entry->setParent(_target);
     _entries.push_back({entry, layer});
     std::stable_sort(_entries.begin(), _entries.end(),
-                     [](const Entry& a, const Entry& b) { return int(a.layer) < int(b.layer); });
+                     [](const Entry& a, const Entry& b) { return bandOf(a.layer) < bandOf(b.layer); });
     entry->show();
     restack();
 }

@@ -17,7 +17,9 @@ class QMouseEvent;
 
 namespace vd {
 
-// Back to front.
+// Back to front. Routes (modal dialogs) and popups (menus, popovers, floating panels) share one
+// band in the order they were opened, so a dialog stands above every panel open before it and a
+// menu opened from the dialog above the dialog; notices and tooltips float above that band.
 enum class OverlayLayer { routes, popups, notices, tooltips };
 
 class OverlayHost : public QObject {

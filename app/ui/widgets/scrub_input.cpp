@@ -4,6 +4,7 @@
 #include "core/theme/tessaryn_design_tokens.h"
 #include "core/theme/tessaryn_light_fx.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/channel_clients/scroll_direction.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
 
@@ -21,7 +22,6 @@
 namespace vd {
 
 namespace {
-bool g_natural = true;
 
 QFont monoFont(int weight = 400) {
     QFont font = controlFont(11, weight);
@@ -32,10 +32,10 @@ QFont monoFont(int weight = 400) {
 }  // namespace
 
 bool TrackpadScrollDirection::naturalScrolling() {
-    return g_natural;
+    return ScrollDirection::natural();
 }
 void TrackpadScrollDirection::remember(bool inverted) {
-    g_natural = inverted;
+    ScrollDirection::setNatural(inverted);
 }
 
 ScrubInput::ScrubInput(ProviderContainer& container, ScrubInputOptions options, QWidget* parent)

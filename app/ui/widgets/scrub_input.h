@@ -33,8 +33,8 @@ struct ScrubInputOptions {
     bool showLabel = false;
 };
 
-// The system's natural-scrolling setting as trackpads report it: the inverted flag of the last
-// touchpad scroll, true before any.
+// The system's natural-scrolling setting: what the system answered at start-up, then the
+// inverted flag of the last touchpad scroll.
 class TrackpadScrollDirection {
   public:
     static bool naturalScrolling();

@@ -3,6 +3,8 @@
 // and still reach whatever handled them before.
 #pragma once
 
+#include <chrono>
+#include <string>
 #include <string_view>
 
 namespace vd {
@@ -14,5 +16,9 @@ bool isIgnoredFrameworkError(std::string_view text);
 
 // container must outlive the process's last report (start-up's container does).
 void installErrorHooks(ProviderContainer& container);
+
+// Reports a fatal error and waits until it has been sent, at most cap: the process ends right
+// after, and a report queued for later would never go. Any thread.
+void reportFatalError(std::string type, std::string message, std::chrono::milliseconds cap);
 
 }  // namespace vd

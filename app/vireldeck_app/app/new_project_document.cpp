@@ -14,7 +14,8 @@ Override newProjectDocumentOverride() {
             EditorDocumentState document;
             document.name = localized("Untitled").toStdString();
             document.canvasSize = QSizeF(1024, 1024);
-            sessions->openSession(std::move(document), std::nullopt, true, nullptr, std::nullopt, false);
+            // A new project takes the user's watermark preset.
+            sessions->openSession(std::move(document), std::nullopt, true);
             return std::pair{sessions->activeSessionId().value_or(std::string()), RandomAppIconDesign{}};
         };
         return services;

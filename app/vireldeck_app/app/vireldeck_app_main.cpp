@@ -1,12 +1,18 @@
 #include "vireldeck_app/app/vireldeck_app_main.h"
 
 #include "core/capabilities/device_capabilities.h"
+#include "core/config/branding_studio.h"
+#include "core/config/edition_bundle_mismatch.h"
+#include "core/config/package_info.h"
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/localized.h"
 #include "core/l10n/startup_language.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "services/channel_clients/file_open_service.h"
+#include "services/channel_clients/keyboard_focus_reporter.h"
+#include "services/channel_clients/scroll_direction.h"
 #include "services/export/state/image_format_support.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/app_data_directory.h"
@@ -19,22 +25,26 @@
 #include "state/sessions/document_session_manager.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/updates/update_providers.h"
+#include "ui/mcp/mcp_connection_dialog.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
-#include "vireldeck_app/app/autosave_writer.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/error_hooks.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
+#include "vireldeck_app/app/project_analytics.h"
+#include "vireldeck_app/app/session_services_override.h"
 #include "vireldeck_app/app/showcase_seam_overrides.h"
+#include "vireldeck_app/app/update_checks.h"
 #include "vireldeck_app/app/vireldeck_editor.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_project.h"
 #include "vireldeck_app/app/vireldeck_startup.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -52,6 +62,7 @@ struct AppRuntime {
     std::unique_ptr<WindowStateService> windowState;
     std::unique_ptr<VireldeckEditor> editor;
     std::unique_ptr<VireldeckProject> project;
+    std::unique_ptr<FileOpenService> fileOpen;
 };
 
 AppRuntime& runtime() {
@@ -65,18 +76,29 @@ int runVireldeckApp(const HostBinding& binding) {
     if (!binding.contentHost) return 1;
     AppRuntime& app = runtime();
 
+    const std::shared_ptr<PreferenceStore> preferences = std::make_shared<SettingsPreferenceStore>();
+    BrandingStudio::load(*preferences);
+    // Neither is waited for: the executable's key filters learn of text fields as focus moves,
+    // and scrubbing reads the system's scroll direction once it has answered.
+    if (binding.messenger) {
+        KeyboardFocusReporter::start(*binding.messenger);
+        static_cast<void>(ScrollDirection::refresh(*binding.messenger));
+    }
     // Files a run in the fallback folder wrote go home before anything reads its stores.
     const FallbackRestoreResult restored = restoreFallbackDataNow();
     (void)restored;
-    const std::shared_ptr<PreferenceStore> preferences = std::make_shared<SettingsPreferenceStore>();
     // The language table is read before the first string is looked up.
-    Task<void> language = loadStartupLanguage(*preferences);
-    (void)language;
+    QCoro::waitFor(loadStartupLanguage(*preferences));
+    if (const std::optional<std::string> mismatch =
+            editionBundleMismatch(QCoreApplication::applicationName().toStdString())) {
+        logWarning("[startup]", *mismatch);
+        return 1;
+    }
 
-    std::vector<Override> overrides{
-        preferenceStoreProvider.overrideWithValue(preferences),
-        appVersionProvider.overrideWithValue(QCoreApplication::applicationVersion().toStdString()),
-        analyticsAppContextFromPreferences(), newProjectDocumentOverride(), autosaveWriterOverride()};
+    std::vector<Override> overrides{preferenceStoreProvider.overrideWithValue(preferences),
+                                    appVersionProvider.overrideWithValue(PackageInfo::current().version),
+                                    analyticsAppContextFromPreferences(), newProjectDocumentOverride()};
+    for (Override& seam : sessionServicesOverrides()) overrides.push_back(std::move(seam));
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
     for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
     overrides.push_back(showcaseHostMessengerProvider.overrideWithValue(binding.messenger));
@@ -87,6 +109,7 @@ int runVireldeckApp(const HostBinding& binding) {
     installErrorHooks(*app.container);
     installEngine(*app.container);
 
+    wireUpdateChecks(*app.container, configuredUpdateFeedUrl());
     UpdateService::instance().initWithPreference(preferences->getBool(UpdateService::autoCheckPreference));
 
     // None is waited for: capabilities answer with predictions until probed, the image-format
@@ -125,9 +148,19 @@ int runVireldeckApp(const HostBinding& binding) {
     };
     hooks.disposeRenderer = [] { return ShowcaseRenderer::disposeIfStarted(); };
     hooks.settleStores = [] { return JsonFileStore::settle(); };
+    hooks.aiConnection = [container = app.container.get(), host = binding.contentHost] {
+        showMcpConnectionDialog(host, *container);
+    };
+    hooks.startFileOpen = [messenger = binding.messenger](std::function<void(const QString&)> open) {
+        if (!messenger) return;
+        runtime().fileOpen = std::make_unique<FileOpenService>(
+            *messenger, [open = std::move(open)](const std::string& path) { open(QString::fromStdString(path)); });
+        static_cast<void>(runtime().fileOpen->start());
+    };
     const std::filesystem::path media = AppDataDirectory::resolveNow() / "vireldeck" / "media";
     app.project = std::make_unique<VireldeckProject>(*app.container,
                                                      std::make_unique<SystemVireldeckFileDialogs>(*preferences), media);
+    reportProjectEvents(*app.project, *app.container);
     auto* home = new VireldeckHome(*app.container, *app.window, *app.project, std::move(hooks), binding.contentHost);
     auto* layout = new QVBoxLayout(binding.contentHost);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -403,8 +403,8 @@ void VireldeckHome::refreshRecents() {
 }
 
 void VireldeckHome::afterFirstFrame() {
+    QPointer<VireldeckHome> self(this);
     if (!_project.hasActiveSession()) {
-        QPointer<VireldeckHome> self(this);
         run([self]() -> Task<void> {
             if (!self) co_return;
             Task<void> making = self->_project.newProject();
@@ -412,6 +412,11 @@ void VireldeckHome::afterFirstFrame() {
         });
     }
     refreshRecents();
+    // Each path queues behind the new project above, and asks about unsaved work as any open does.
+    if (_hooks.startFileOpen)
+        _hooks.startFileOpen([self](const QString& path) {
+            if (self) self->openPath(path, VireldeckOpenSource::finder);
+        });
 }
 
 void VireldeckHome::onDrop(const std::vector<QString>& paths) {

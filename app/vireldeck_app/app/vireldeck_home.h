@@ -43,6 +43,9 @@ struct VireldeckEditorHooks {
     std::function<Task<void>()> disposeRenderer;
     // Waits for JSON file writes in flight; bounded by the close flow.
     std::function<Task<void>()> settleStores;
+    // Starts handing over the files the desktop asks to open (those asked for before, then each
+    // new one); called once, after the first frame.
+    std::function<void(std::function<void(const QString& path)> open)> startFileOpen;
 };
 
 // Writes the product project's title and its unsaved-changes dot.
@@ -87,7 +90,8 @@ class VireldeckHome : public QWidget {
     Task<void> onWindowClose();
     bool closing() const { return _closing; }
 
-    // Done after the first frame: a new project when no document is open, then the recents.
+    // Done after the first frame: a new project when no document is open, the recents, then
+    // the files the desktop asks to open.
     void afterFirstFrame();
 
     std::vector<AppMenu> menus();

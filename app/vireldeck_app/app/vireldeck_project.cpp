@@ -31,6 +31,11 @@ namespace {
 constexpr std::int64_t kLargeFileBytes = 104857600;
 
 std::optional<std::string> readWholeFile(const QString& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for a damaged project.
+    if (QFileInfo(path).isDir()) {
+        error = path.toStdString() + " is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(path.toStdString(), std::ios::binary);
     if (!in) {
         error = "cannot open " + path.toStdString();
@@ -63,7 +68,14 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : _container(container), _dialogs(std::move(dialogs)), _mediaDirectory(std::move(mediaDirectory)) {}
+    : encodeFile([&container](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
+          // Read at each save, so stores installed after start-up are the ones used.
+          const TessarynProjectService service = container.read(projectStoresProvider).service();
+          co_return co_await encodeVireldeck(std::move(meta), std::move(document), service);
+      }),
+      _container(container),
+      _dialogs(std::move(dialogs)),
+      _mediaDirectory(std::move(mediaDirectory)) {}
 
 QString VireldeckProject::titleFor(const QString& path) {
     if (path.isEmpty()) return localized("Untitled");
@@ -191,13 +203,13 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     }
     const TrackedSave tracked;
     const PageState page = sessions.captureActive();
+    // Edits made while the file is encoded are not in it, so they stay unsaved.
+    const uint64_t revision = _container.notifier(projectProvider).editRevision();
     const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
     std::optional<VireldeckEncoded> encoded;
     std::optional<std::string> failure;
     try {
-        const ProjectStores stores = _container.read(projectStoresProvider);
-        const TessarynProjectService service = stores.service();
-        encoded = co_await encodeVireldeck(meta, page.document, service);
+        encoded = co_await encodeFile(meta, page.document);
         writeProjectFileSafely(target->toStdString(), encoded->bytes);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -208,7 +220,7 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
         co_return false;
     }
     BookmarkStore::mint(target->toStdString());
-    _container.notifier(projectProvider).markSaved(target->toStdString(), false);
+    _container.notifier(projectProvider).markSaved(target->toStdString(), false, revision);
     static_cast<void>(_recents.add(target->toStdString()));
     for (const std::string& missing : encoded->missing)
         showTessarynNotice(localized("%@ was not found and is not in the project.",

@@ -7,6 +7,7 @@
 #include "vireldeck_app/app/vireldeck_project_port.h"
 
 #include "framework/lifetime/subscription.h"
+#include "services/vireldeck/vireldeck_project_file.h"
 #include "services/vireldeck/vireldeck_recents.h"
 
 #include <cstdint>
@@ -51,6 +52,8 @@ class VireldeckProject : public VireldeckProjectPort {
 
     std::function<void(VireldeckOpenSource)> onOpened;
     std::function<void(std::int64_t mediaBytes)> onSaved;
+    // How a save encodes the file (encodeVireldeck); tests put a slower one in its place.
+    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document)> encodeFile;
 
   private:
     void openShowcaseWorkspace();

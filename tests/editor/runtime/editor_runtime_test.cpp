@@ -98,14 +98,17 @@ TEST(EditorRuntime, EndsOpenSessionsInOrderBeforeExecuteAndBeforeUndo) {
                                                           "reimagine preview", "liquify"}));
     r.sessions.calls.clear();
     r.history->hooks.beforeUndoRedo();
-    EXPECT_EQ(r.sessions.calls,
-              (std::vector<std::string>{"floating", "reimagine", "ai panel", "refine", "liquify", "generator cancel",
-                                        "generate panel", "style", "style panel"}));
-    // With the looks tab shown, the AI panel stays open.
+    // The AI panel stays open while it shows its create tab ...
+    EXPECT_EQ(r.sessions.calls, (std::vector<std::string>{"floating", "reimagine", "refine", "liquify",
+                                                          "generator cancel", "generate panel", "style",
+                                                          "style panel"}));
+    // ... and closes while it shows the looks, which an undo may no longer match.
     r.sessions.calls.clear();
     r.sessions.looksTab = true;
     r.history->hooks.beforeUndoRedo();
-    EXPECT_EQ(std::count(r.sessions.calls.begin(), r.sessions.calls.end(), "ai panel"), 0);
+    EXPECT_EQ(r.sessions.calls,
+              (std::vector<std::string>{"floating", "reimagine", "ai panel", "refine", "liquify", "generator cancel",
+                                        "generate panel", "style", "style panel"}));
 }
 
 TEST(EditorRuntime, CountsEachCommandTypeOnce) {

@@ -111,6 +111,15 @@ TEST(ImageLayerJson, ReadsTolerantlyAndRefusesWhatIsMissing) {
     const auto& image = static_cast<const ImageLayer&>(*read);
     EXPECT_EQ(image.fields().cornerStyleTopLeft, CornerStyle::round);
     EXPECT_EQ(image.mask(), nullptr) << "a mask whose plane is not in the archive is no mask";
+    // A plane that does not fill the size its mask states is dropped, never read past; the layer opens.
+    std::map<std::string, QByteArray> withPlane = assets;
+    withPlane["masks/L1.png"] = png(4, 4);
+    for (const int side : {8, 4}) {
+        Json sized = base;
+        sized["mask"] = Json{{"assetRef", "masks/L1.png"}, {"width", side}, {"height", side}, {"anchorRect", {0, 0, 2, 2}}};
+        const auto& masked = static_cast<const ImageLayer&>(*readWith(sized, withPlane));
+        EXPECT_EQ(masked.mask() != nullptr, side == 4) << side;
+    }
     ASSERT_TRUE(image.fields().faceLiquify);
     EXPECT_EQ(image.fields().faceLiquify->faces.size(), 1u);
     EXPECT_DOUBLE_EQ(image.fields().faceLiquify->faces.at(3).get(FaceSliderKey::eyeSize), -0.5)

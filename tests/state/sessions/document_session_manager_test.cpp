@@ -1,5 +1,6 @@
 #include "state/sessions/document_session_manager.h"
 
+#include "services/storage/page_thumbnail_cache.h"
 #include "session_fixture.h"
 #include "state/documents/panels/canvas_display_mode.h"
 #include "state/documents/session_seams/active_session_seams.h"
@@ -141,11 +142,24 @@ TEST(DocumentSessionManager, ClosingPicksTheLeftNeighbourAndDisposesOnlyTheClose
     EXPECT_EQ(*disposed["B"] + *disposed["A"], 0);
 
     f.container.notifier(editorDocumentProvider).setName("B live");
+    // Page pictures go with their document.
+    const auto firstPageOf = [&](const std::string& name) {
+        for (const DocumentSession& session : f.container.read(documentSessionManagerProvider).sessions)
+            if (session.id == ids[name]) return session.pages.at(0).id;
+        return std::string();
+    };
+    const std::string pageA = firstPageOf("A");
+    const std::string pageB = firstPageOf("B");
+    PageThumbnailCache& thumbnails = PageThumbnailCache::instance();
+    thumbnails.clear();
+    for (const std::string& page : {pageA, pageB}) thumbnails.put(page, QImage(4, 4, QImage::Format_ARGB32));
     close("A");  // background: the active tab and its live state stay
     EXPECT_EQ(f.manager().activeSessionId(), ids["B"]);
     EXPECT_EQ(f.liveDocument().name, "B live");
     EXPECT_EQ(*disposed["A"], 1);
     EXPECT_EQ(f.history.undoStack().size(), 1u);
+    EXPECT_FALSE(thumbnails.find(pageA));
+    EXPECT_TRUE(thumbnails.find(pageB));
 
     close("missing");
     EXPECT_EQ(f.manager().activeSessionId(), ids["B"]);
@@ -157,6 +171,7 @@ TEST(DocumentSessionManager, ClosingPicksTheLeftNeighbourAndDisposesOnlyTheClose
     EXPECT_FALSE(f.container.read(projectProvider).filePath);
     EXPECT_EQ(*disposed["B"], 1);
     EXPECT_EQ(f.project().windowTitle(), "Vireldeck");
+    EXPECT_EQ(thumbnails.size(), 0u);
 }
 
 TEST(DocumentSessionManager, ClosingAParentClosesTheSessionsThatEditItsSmartObjects) {

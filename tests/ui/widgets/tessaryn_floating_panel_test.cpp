@@ -1,5 +1,6 @@
 #include "ui/widgets/tessaryn_floating_panel.h"
 
+#include "ui/widgets/overlay_route.h"
 #include "ui/widgets/tessaryn_dialog.h"
 
 #include "widgets_fixture.h"
@@ -111,6 +112,30 @@ TEST_F(FloatingPanelTest, ScreenshotOfAPanel) {
                                 [&](std::function<void()>) { return body; });
     QTest::qWait(30);
     snapshot(*window, "floating_panel_dark");
+}
+
+TEST_F(FloatingPanelTest, ADialogStandsAbovePanelsAndWhatItOpensStandsAboveIt) {
+    FloatingPanelShell* panel = TessarynFloatingPanel::show(window.get(), *container, spec("hdri-browser"),
+                                                            [](std::function<void()>) { return new QLabel("panel"); });
+    const auto inPanel = [panel](QWidget* widget) { return widget == panel || panel->isAncestorOf(widget); };
+    const QPoint centre = window->mapToGlobal(window->rect().center());
+    const QPoint panelHeader = panel->mapToGlobal(QPoint(panel->width() / 2, 20));
+    ASSERT_TRUE(waitFor([&] { return inPanel(QApplication::widgetAt(centre)); })) << "the panel covers the centre";
+
+    OverlayRoute* dialog = showTessarynDialog(
+        window.get(), *container, "Settings", [](OverlayRoute&) { return new QLabel("dialog"); }, {},
+        [](std::optional<QVariant>) {});
+    QWidget* atCentre = QApplication::widgetAt(centre);
+    EXPECT_TRUE(dialog->isAncestorOf(atCentre)) << "the dialog's card is on top at its centre";
+    EXPECT_EQ(QApplication::widgetAt(panelHeader), dialog) << "the barrier, not the panel, takes presses beside it";
+
+    // A popover the dialog opens stands above the dialog.
+    auto* popover = new QLabel("popover");
+    host->insert(popover, OverlayLayer::popups);
+    popover->setGeometry(QRect(window->rect().center() - QPoint(20, 20), QSize(40, 40)));
+    EXPECT_EQ(QApplication::widgetAt(centre), popover);
+    snapshot(*window, "dialog_over_floating_panel");
+    dialog->pop();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "services/storage/storage_test_support.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/sessions/session_services.h"
-#include "vireldeck_app/app/autosave_writer.h"
+#include "vireldeck_app/app/session_services_override.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_project.h"
@@ -48,7 +48,8 @@ class ProjectStoresTest : public test::AppDataFolders {
         AppDataFolders::SetUp();
         std::vector<Override> overrides{
             preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
-            newProjectDocumentOverride(), autosaveWriterOverride()};
+            newProjectDocumentOverride()};
+        for (Override& seam : sessionServicesOverrides()) overrides.push_back(std::move(seam));
         for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         installEngine(*container);

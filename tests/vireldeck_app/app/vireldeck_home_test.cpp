@@ -1,6 +1,11 @@
 #include "home_fixture.h"
 
 #include "core/theme/app_theme_notifier.h"
+#include "framework/channels/binary_messenger.h"
+#include "framework/channels/channel_names.h"
+#include "framework/channels/method_channel.h"
+#include "framework/channels/method_result.h"
+#include "services/channel_clients/file_open_service.h"
 #include "support/test_paths.h"
 #include "ui/window/tessaryn_window_title_bar.h"
 
@@ -118,6 +123,41 @@ TEST_F(HomeTest, OpeningRecentsAndDrops) {
     home->onDrop({"/p/photo.png", "/p/FIRST.VIRELDECK", "/p/second.vireldeck"});
     ASSERT_TRUE(waitFor([&] { return home->idle() && !project.opened.empty(); }));
     EXPECT_EQ(project.opened, std::vector<QString>{"/p/FIRST.VIRELDECK"});
+}
+
+TEST_F(HomeTest, FilesTheDesktopAsksForOpenAfterTheUnsavedQuestion) {
+    BinaryMessenger hostSide;
+    BinaryMessenger logicSide;
+    BinaryMessenger::link(hostSide, logicSide);
+    MethodChannel host(hostSide, channels::kFileOpen);
+    host.setMethodCallHandler([](const MethodCall& call, const MethodResult& result) {
+        if (call.method != "getInitialFiles") return result.notImplemented();
+        result.success(EncodableList{EncodableValue("/p/Launch.vireldeck")});
+    });
+    std::unique_ptr<FileOpenService> service;
+    hooks.startFileOpen = [&](std::function<void(const QString&)> open) {
+        service = std::make_unique<FileOpenService>(
+            logicSide, [open](const std::string& path) { open(QString::fromStdString(path)); });
+        static_cast<void>(service->start());
+    };
+    build();
+    home->afterFirstFrame();
+    // The file the program was started with opens in place of the new, untouched project.
+    ASSERT_TRUE(waitFor([&] { return home->idle() && project.opened.size() == 1; }));
+    EXPECT_EQ(project.newProjects, 1);
+    EXPECT_EQ(project.opened[0], "/p/Launch.vireldeck");
+    EXPECT_EQ(project.asked, 0);
+
+    // A file from a further start while there are unsaved edits: asked first, saved, then opened.
+    project.dirty = true;
+    host.invokeMethod("onOpenFile", EncodableValue("/p/Next.vireldeck"));
+    ASSERT_TRUE(waitFor([&] { return prompt() != nullptr; }));
+    EXPECT_EQ(project.opened.size(), 1u) << "nothing opens before the question is answered";
+    ASSERT_TRUE(answer(Choice::save));
+    ASSERT_TRUE(waitFor([&] { return home->idle() && project.opened.size() == 2; }));
+    EXPECT_EQ(project.opened[1], "/p/Next.vireldeck");
+    EXPECT_EQ(project.asked, 1);
+    EXPECT_FALSE(project.dirty);
 }
 
 TEST_F(HomeTest, CancelWhileOpeningKeepsTheProject) {

@@ -6,11 +6,14 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "state/project/project_notifier.h"
 #include "state/sessions/document_session_manager.h"
+#include "ui/widgets/tessaryn_notice_controller.h"
 #include "vireldeck_app/app/new_project_document.h"
 
 #include <fstream>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QPromise>
 
 #include <gtest/gtest.h>
 
@@ -105,10 +108,45 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
     EXPECT_EQ(container->read(documentSessionManagerProvider).sessions.size(), sessionsBefore);
     EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
 
-    // A file that cannot be read leaves the open project as it was.
-    QCoro::waitFor(
-        project->open(QString::fromStdString((root / "gone.vireldeck").string()), VireldeckOpenSource::open));
-    EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+    // A file that cannot be read leaves the open project as it was; a folder is such a file, not a
+    // damaged project.
+    TessarynNoticeController& notices = TessarynNoticeController::instance();
+    for (const fs::path& unreadable : {root / "gone.vireldeck", root / "projects"}) {
+        for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
+        EXPECT_FALSE(QCoro::waitFor(
+            project->openFile(QString::fromStdString(unreadable.string()), VireldeckOpenSource::open)));
+        EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+        ASSERT_EQ(notices.notices().size(), 1u) << unreadable;
+        EXPECT_EQ(notices.notices()[0].message, "The project could not be read.");
+    }
+}
+
+TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
+    // An encode that waits for the test, so an edit can land while the file is being written.
+    auto gate = std::make_shared<QPromise<void>>();
+    project->encodeFile = [gate](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
+        QFuture<void> opened = gate->future();
+        co_await opened;
+        co_return co_await encodeVireldeck(std::move(meta), std::move(document));
+    };
+    QCoro::waitFor(project->newProject());
+    const QString target = QString::fromStdString((root / "Busy.vireldeck").string());
+    ProjectNotifier& status = container->notifier(projectProvider);
+    for (const bool editDuringSave : {true, false}) {
+        SCOPED_TRACE(editDuringSave ? "an edit during the save" : "no edit during the save");
+        *gate = QPromise<void>();
+        gate->start();
+        status.markDirty();
+        Task<bool> saving = project->saveTo(target, false);
+        ASSERT_FALSE(saving.isReady()) << "the save waits in its encode";
+        if (editDuringSave) status.markDirty();
+        gate->finish();
+        EXPECT_TRUE(QCoro::waitFor(std::move(saving)));
+        EXPECT_EQ(project->filePath(), target);
+        EXPECT_TRUE(std::filesystem::exists(target.toStdString()));
+        EXPECT_EQ(project->isDirty(), editDuringSave) << "quitting must still ask about the later edit";
+        EXPECT_EQ(project->windowTitle(), editDuringSave ? "Busy* - Vireldeck" : "Busy - Vireldeck");
+    }
 }
 
 }  // namespace

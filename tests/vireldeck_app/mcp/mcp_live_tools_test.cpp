@@ -22,6 +22,10 @@
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/histories/showcase_histories.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "services/project/archive/project_archive_saver.h"
+#include "services/storage/app_data_directory.h"
+#include "services/vireldeck/vireldeck_package.h"
+#include "vireldeck_app/app/autosave_writer.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/showcase_seam_overrides.h"
@@ -254,6 +258,34 @@ TEST_F(McpLiveTools, TheFirstShowcaseIsOneStepThatUndoTakesAwayAgain) {
     EXPECT_EQ(step(true), std::optional<bool>(false));
     EXPECT_EQ(step(false), std::optional<bool>(true));
     EXPECT_EQ(container->read(appIconStudioProvider).showcase->toJson(), written["structuredContent"]["timeline"]);
+}
+
+TEST_F(McpLiveTools, AnAutosaveHoldsTheShowcaseAndReopensWithIt) {
+    ProviderContainer* providers = container.get();
+    const McpShowcaseSource source = [providers] { return mcpWindowShowcase(*providers); };
+    const auto showcase = [&source] { return QCoro::waitFor(mcpGetShowcaseTool(source).handler(Json::object())); };
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json timeline = Json{{"v", 1}, {"settings", Json{{"duration", 2500}}}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+    const Json written = QCoro::waitFor(mcpSetShowcaseTimelineTool(source).handler(Json{{"timeline", timeline}}));
+    ASSERT_FALSE(written.value("isError", false)) << written.dump();
+    const Json before = showcase();
+    ASSERT_FALSE(before["structuredContent"]["timeline"].is_null());
+
+    DocumentSessionManager& sessions = container->notifier(documentSessionManagerProvider);
+    const std::string id = *sessions.activeSessionId();
+    const PageState page = sessions.captureActive();
+    QCoro::waitFor(writeAutosave(*container, AutosavePayload{id, page.document, {page}}));
+    std::ifstream in(autoSavePath(AppDataDirectory::resolveNow()), std::ios::binary);
+    const std::string autosave(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(autosave.empty());
+
+    // Opened the way a project file opens, in place of a new project that has no Showcase.
+    QCoro::waitFor(project->newProject());
+    EXPECT_TRUE(showcase()["structuredContent"]["timeline"].is_null());
+    ASSERT_TRUE(QCoro::waitFor(project->openBytes(writeVireldeckPackage(autosave, {}),
+                                                  QString::fromStdString((root / "Restored.vireldeck").string()),
+                                                  VireldeckOpenSource::open)));
+    EXPECT_EQ(showcase(), before);
 }
 
 TEST_F(McpLiveTools, ToolsThatWriteWaitForTheEditor) {

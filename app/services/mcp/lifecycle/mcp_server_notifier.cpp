@@ -1,5 +1,6 @@
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 
+#include "core/config/package_info.h"
 #include "framework/logging/log.h"
 #include "services/mcp/endpoint/host_home.h"
 #include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
@@ -8,28 +9,20 @@
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_resource_registry.h"
 
-#include <QCoreApplication>
-
 namespace vd {
 
-namespace {
-
-McpServerConfig liveConfig() {
+McpServerConfig liveMcpServerConfig() {
     McpServerConfig config;
     config.options.port = 4780;
     config.options.readVersion = []() -> std::optional<std::string> {
-        const QString version = QCoreApplication::applicationVersion();
-        if (version.isEmpty()) return std::nullopt;
-        return version.toStdString();
+        return PackageInfo::current().versionWithBuild();
     };
     config.home = [] { return mcpHomeFolder(); };
     config.placeBridge = [](const std::string& home) { (void)materializeMcpBridge(home); };
     return config;
 }
 
-}  // namespace
-
-const Provider<McpServerConfig> mcpServerConfigProvider([](Ref&) { return liveConfig(); });
+const Provider<McpServerConfig> mcpServerConfigProvider([](Ref&) { return liveMcpServerConfig(); });
 
 const Provider<McpEditGate> mcpEditGateProvider([](Ref&) -> McpEditGate {
     return [](bool requireDocument) -> std::optional<std::string> {

@@ -27,7 +27,9 @@ struct McpServerConfig {
     std::function<void(const std::string& home)> placeBridge;
 };
 
-// The live configuration: port 4780, the environment's home, the shipped bridge script.
+// Port 4780, the environment's home, the shipped bridge script and the application's version.
+McpServerConfig liveMcpServerConfig();
+// The live configuration unless overridden.
 extern const Provider<McpServerConfig> mcpServerConfigProvider;
 // The edit gate of the document sessions (refusal text or none). Until sessions exist, a tool that
 // needs a document is refused with "no document is open".

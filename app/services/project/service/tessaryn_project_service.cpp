@@ -21,6 +21,7 @@
 #include "services/project/service/archive_fonts.h"
 #include "services/project/service/stored_template_meta.h"
 #include "services/project/service/studio_meta_reconcile.h"
+#include "services/studio/document_studio_localization.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -98,6 +99,9 @@ Json pageBody(const EditorDocumentState& document, const Json& layers, const std
         for (const ExportSlice& slice : document.exportSlices) slices.push_back(slice.toJson());
         body["slices"] = std::move(slices);
     }
+    if (const auto* localization = dynamic_cast<const DocumentStudioLocalization*>(document.localization.get());
+        includeMetadata && localization && localization->value().isLocalized())
+        body["localization"] = localization->value().toJson();
     body["layers"] = layers;
     return body;
 }
@@ -399,7 +403,7 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
     }
     std::optional<Json> studio = optionalObject(manifest, "studio");
     std::optional<Json> templateMeta = optionalObject(manifest, "template");
-    remintLayerIds(lists, studio ? &*studio : nullptr, templateMeta ? &*templateMeta : nullptr);
+    const RemintMap newIds = remintLayerIds(lists, studio ? &*studio : nullptr, templateMeta ? &*templateMeta : nullptr);
     const DocumentTemplateMetaPtr documentTemplate = templateMeta ? readTemplateMeta(*templateMeta) : nullptr;
 
     frame.name = optionalString(manifest, "name", "manifest").value_or(options.fallbackName.value_or("Untitled"));
@@ -461,6 +465,8 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
         if (options.acceptMetadata) {
             if (const Json* slices = memberOf(page, "slices")) document.exportSlices = exportSlicesFromJson(*slices);
             if (const Json* path = memberOf(page, "workPath")) document.workPath = WorkPath::fromJson(*path);
+            if (const Json* localization = memberOf(page, "localization"))
+                document.localization = readDocumentLocalization(*localization, newIds);
         }
         document.metadata = frame.metadata;
         document.globalLight = frame.globalLight;
