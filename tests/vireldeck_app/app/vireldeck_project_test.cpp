@@ -96,7 +96,8 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
     {
         Json section = Json::object();
         section["exportScales"] = Json::array({"two"});  // a member of the wrong type
-        const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}));
+        const VireldeckEncoded encoded =
+            QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}, VireldeckMediaRule({})));
         std::ofstream(damaged, std::ios::binary) << encoded.bytes;
     }
     const size_t sessionsBefore = container->read(documentSessionManagerProvider).sessions.size();
@@ -104,11 +105,13 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
         QCoro::waitFor(project->openFile(QString::fromStdString(damaged.string()), VireldeckOpenSource::open)));
     EXPECT_EQ(container->read(documentSessionManagerProvider).sessions.size(), sessionsBefore);
     EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+    EXPECT_TRUE(project->lastFailure().value_or("").starts_with("This file is damaged or is not a project. (AppIcon"));
 
     // A file that cannot be read leaves the open project as it was.
-    QCoro::waitFor(
-        project->open(QString::fromStdString((root / "gone.vireldeck").string()), VireldeckOpenSource::open));
+    const fs::path gone = root / "gone.vireldeck";
+    QCoro::waitFor(project->open(QString::fromStdString(gone.string()), VireldeckOpenSource::open));
     EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+    EXPECT_EQ(project->lastFailure(), "The project could not be read. (no file at " + gone.string() + ")");
 }
 
 }  // namespace
