@@ -405,10 +405,14 @@ TEST(McpServer, AClientIsServedWhileAnotherUserHoldsThreeHundredIdleConnections)
     // Another local user keeps 300 connections open that never send a byte, and opens a new one
     // for each the server closes.
     std::atomic<bool> stop{false};
+    std::atomic<int> opened{0};
     std::atomic<int> reopened{0};
     std::thread squatter([&] {
         std::vector<pollfd> held(300);
-        for (pollfd& slot : held) slot = {connectTo(port), POLLIN, 0};
+        for (pollfd& slot : held) {
+            slot = {connectTo(port), POLLIN, 0};
+            ++opened;
+        }
         while (!stop) {
             if (::poll(held.data(), held.size(), 50) <= 0) continue;
             for (pollfd& slot : held) {
@@ -420,7 +424,8 @@ TEST(McpServer, AClientIsServedWhileAnotherUserHoldsThreeHundredIdleConnections)
         }
         for (const pollfd& slot : held) ::close(slot.fd);
     });
-    ASSERT_TRUE(test::spinUntil([&] { return server->connectionCount() >= 250; }, 20000));
+    // The server holds as many as it takes and the rest wait: the house is full before the client comes.
+    ASSERT_TRUE(test::spinUntil([&] { return opened == 300 && server->connectionCount() == 256; }, 30000));
     int served = 0;
     for (int i = 0; i < 10; ++i) {
         const std::string ping = R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"ping"})";
@@ -430,6 +435,7 @@ TEST(McpServer, AClientIsServedWhileAnotherUserHoldsThreeHundredIdleConnections)
     squatter.join();
     std::printf("%d of 10 pings served; the squatter reopened %d connections\n", served, reopened.load());
     EXPECT_EQ(served, 10);
+    EXPECT_GT(reopened.load(), 0) << "the squatter kept the house full";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
+#include "services/project/archive/project_archive.h"
+#include "services/project/archive/project_archive_encoder.h"
 #include "services/shell/bookmark_store.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_package.h"
@@ -104,6 +106,11 @@ TEST_F(VireldeckProjectFileTest, AnEditorProjectOrADamagedOneIsRefusedByItsProbl
     const std::string project = QCoro::waitFor(TessarynProjectService().saveToBytes(document));
     EXPECT_EQ(refusalOf(project, root() / "media"), "VireldeckFileException(tessarynFile)");
     EXPECT_EQ(refusalOf("plain text", root() / "media"), "VireldeckFileException(broken: not a zip archive)");
+    // An editor project inside that a later build wrote says so, rather than that the file is damaged.
+    const std::string newer = encodeProjectArchiveSync({{"manifest.json", R"({"version": 9})"}});
+    EXPECT_EQ(refusalOf(writeVireldeckPackage(newer, {}), root() / "media"),
+              "VireldeckFileException(newerVersion: project: Unsupported .tessaryn format version: 9 (max supported: "
+              "6))");
     EXPECT_FALSE(fs::exists(root() / "media"));
 }
 
