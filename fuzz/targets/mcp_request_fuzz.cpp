@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxHeadBytes = 4096;
     limits.maxBodyBytes = 64 * 1024;
     vd::HttpRequestReader reader(limits);
-    const std::optional<std::string> token(std::string(43, 'A'));
+    const vd::McpEndpointAccess access{std::string(43, 'A'), 4780};
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // The first byte picks the chunk size, as the socket would split the stream.
     const size_t chunk = size ? size_t(data[0] % 64) + 1 : 1;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (reader.buffered() > limits.maxHeadBytes + limits.maxBodyBytes + chunk) std::abort();
         while (reader.state() == vd::HttpRequestReader::State::complete) {
             const vd::HttpRequest request = reader.take();
-            const vd::McpHttpDecision decision = vd::decideMcpHttp(request, token);
+            const vd::McpHttpDecision decision = vd::decideMcpHttp(request, access);
             if (const auto* answer = std::get_if<vd::McpHttpResponse>(&decision)) (void)answer->serialize(true);
         }
         if (reader.state() == vd::HttpRequestReader::State::failed) break;

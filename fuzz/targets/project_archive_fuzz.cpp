@@ -1,5 +1,6 @@
 // Project archives come from anywhere: opening one must refuse anything malformed with its own
-// exception, and no entry may be read past its cap or the load's budget.
+// exception, no entry may be read past its cap or the load's budget, and no manifest may crash
+// the parser however deeply it nests.
 #include "services/project/archive/archive_format_error.h"
 #include "services/project/archive/project_archive_reader.h"
 
@@ -25,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
         if (reader.bytesRead() > policy.maxTotalBytes) __builtin_trap();
+    } catch (const vd::TessarynFormatException&) {
+    }
+    // The manifest as a load reads it: however deep it nests, a refusal and never a crash.
+    try {
+        vd::openProjectArchive(std::string(reinterpret_cast<const char*>(data), size), policy);
     } catch (const vd::TessarynFormatException&) {
     }
     return 0;

@@ -24,7 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".tmp-";
+// A short name whatever the target's (a name of 255 bytes must still be writable): a dot, this
+// mark, 16 hexadecimal digits and ".tmp". Earlier builds named it after the target, "." + name +
+// ".tmp-" + 16 digits; leftovers of theirs are swept too.
+constexpr std::string_view kTemporaryMark = ".vd-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kLegacyMark = ".tmp-";
 constexpr std::size_t kSuffixDigits = 16;
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
@@ -37,13 +42,18 @@ fs::path folderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + std::string(kTemporaryMark);
+bool isHexDigits(std::string_view text) {
+    return text.size() == kSuffixDigits && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-bool isTemporaryNameOf(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kSuffixDigits || !name.starts_with(prefix)) return false;
-    return name.substr(prefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+bool isTemporaryName(std::string_view name) {
+    if (name.size() == kTemporaryMark.size() + kSuffixDigits + kTemporaryEnd.size() &&
+        name.starts_with(kTemporaryMark) && name.ends_with(kTemporaryEnd))
+        return isHexDigits(name.substr(kTemporaryMark.size(), kSuffixDigits));
+    const std::size_t legacyEnd = kLegacyMark.size() + kSuffixDigits;
+    return name.size() > legacyEnd + 1 && name.front() == '.' &&
+           name.substr(name.size() - legacyEnd, kLegacyMark.size()) == kLegacyMark &&
+           isHexDigits(name.substr(name.size() - kSuffixDigits));
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -70,34 +80,18 @@ void removeIfAbandoned(const fs::path& path) {
     ::close(fd);
 }
 
-// Sweeps what writers of this target that died mid-write left beside it. Best effort: a
-// folder that cannot be read is left to the write itself to report.
-void sweepAbandonedTemporaries(const fs::path& target) {
-    const fs::path folder = folderOf(target);
-    const std::string prefix = temporaryPrefix(target);
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
-    std::vector<fs::path> found;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (isTemporaryNameOf(entry->d_name, prefix)) found.push_back(folder / entry->d_name);
-    }
-    ::closedir(listing);
-    for (const fs::path& path : found) removeIfAbandoned(path);
-}
-
 // The temporary file: removed again unless it replaced the target. It stays locked until it
 // is gone or has replaced the target, which tells sweepers it has a live writer.
 class TemporaryFile {
   public:
     TemporaryFile(const fs::path& target, mode_t createMode) {
         const fs::path folder = folderOf(target);
-        const std::string prefix = temporaryPrefix(target);
         std::random_device seed;
         std::mt19937_64 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[kSuffixDigits + 1];
             std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-            _path = folder / (prefix + suffix);
+            _path = folder / (std::string(kTemporaryMark) + suffix + std::string(kTemporaryEnd));
             _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
             if (_fd < 0) {
                 if (errno != EEXIST) fail("Could not create a temporary file beside", target, errno);
@@ -177,10 +171,21 @@ void syncFolder(const fs::path& target) {
 
 }  // namespace
 
+void sweepAbandonedTemporaries(const fs::path& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<fs::path> found;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTemporaryName(entry->d_name)) found.push_back(folder / entry->d_name);
+    }
+    ::closedir(listing);
+    for (const fs::path& path : found) removeIfAbandoned(path);
+}
+
 void writeFileAtomically(const fs::path& path, std::string_view bytes, const AtomicWriteOptions& options) {
     auto inFlight = AtomicWriteTracker::shared().begin();
     const std::optional<mode_t> mode = options.mode ? options.mode : existingMode(path);
-    sweepAbandonedTemporaries(path);
+    sweepAbandonedTemporaries(folderOf(path));
     TemporaryFile temporary(path, mode.value_or(0644));
     if (mode && ::fchmod(temporary.fd(), *mode) != 0) fail("Could not set the mode of", path, errno);
     writeAll(temporary.fd(), bytes, path);

@@ -23,11 +23,15 @@ struct AtomicWriteOptions {
 };
 
 // Throws std::system_error (a std::runtime_error) naming the path and the cause, with its errno;
-// the temporary file is removed on failure. Temporary files of the same target that no live
+// the temporary file is removed on failure. Temporary files in the target's folder that no live
 // writer holds (left by a writer that died) are removed first. Counted by
 // AtomicWriteTracker::shared() while it runs.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
+
+// Removes the temporary files in folder that no live writer holds. Best effort: a folder that
+// cannot be read is left alone.
+void sweepAbandonedTemporaries(const std::filesystem::path& folder);
 
 }  // namespace vd

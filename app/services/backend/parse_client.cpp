@@ -1,6 +1,7 @@
 #include "services/backend/parse_client.h"
 
 #include "core/l10n/localized.h"
+#include "framework/values/json_nesting.h"
 #include "services/backend/backend_config.h"
 #include "services/backend/backend_headers.h"
 #include "services/backend/http_exchange.h"
@@ -47,8 +48,9 @@ Task<Json> ParseClient::callFunction(std::string name, Json params, std::string 
         throw ParseException(0, -1, std::string("Network error: ") + failure.what());
     }
 
-    Json decoded =
-        Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr, false);
+    // An answer nested deeper than any the backend sends is read as no answer.
+    const std::string_view answer(response.body.constData(), size_t(response.body.size()));
+    Json decoded = jsonNestingWithin(answer, 64) ? Json::parse(answer, nullptr, false) : Json();
     if (!decoded.is_object()) decoded = Json::object();
     if (response.status != 200) {
         const auto codeIt = decoded.find("code");

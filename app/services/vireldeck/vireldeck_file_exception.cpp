@@ -9,6 +9,8 @@ std::string nameOf(VireldeckFileProblem problem) {
             return "tessarynFile";
         case VireldeckFileProblem::newerVersion:
             return "newerVersion";
+        case VireldeckFileProblem::unreadable:
+            return "unreadable";
         case VireldeckFileProblem::broken:
             break;
     }
@@ -32,6 +34,8 @@ std::string VireldeckFileException::refusalMessage() const {
             return "This is a Tessaryn file. Open it in Tessaryn.";
         case VireldeckFileProblem::newerVersion:
             return "This project was saved by a newer version. Update to open it.";
+        case VireldeckFileProblem::unreadable:
+            return "The project could not be read.";
         case VireldeckFileProblem::broken:
             break;
     }

@@ -7,7 +7,9 @@
 
 namespace vd {
 
-enum class VireldeckFileProblem { tessarynFile, newerVersion, broken };
+// unreadable: the file itself was refused before its content was looked at (none there, not a
+// regular file, too large) or could not be read.
+enum class VireldeckFileProblem { tessarynFile, newerVersion, broken, unreadable };
 
 class VireldeckFileException : public std::runtime_error {
   public:

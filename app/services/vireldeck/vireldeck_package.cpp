@@ -1,12 +1,18 @@
 #include "services/vireldeck/vireldeck_package.h"
 
-#include "core/utils/sha1_hex.h"
+#include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
+#include "framework/values/json_nesting.h"
 #include "services/project/archive/project_archive.h"
 #include "services/project/archive/project_archive_encoder.h"
 #include "services/project/archive/project_archive_reader.h"
+#include "services/project/archive/project_file_writer.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
+
+#include <unistd.h>
+
+#include <QCryptographicHash>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kManifest = "vireldeck.json";
 constexpr const char* kProject = "project.tessaryn";
 constexpr std::string_view kMediaFolder = "media/";
+// The manifest is a flat object; a little room for what a later version may add.
+constexpr int kMaxManifestNesting = 16;
 
 VireldeckFileException broken(std::optional<std::string> detail = std::nullopt) {
     return VireldeckFileException(VireldeckFileProblem::broken, std::move(detail));
@@ -30,6 +38,8 @@ void checkManifest(ProjectArchiveReader& reader) {
     Json manifest;
     try {
         text = reader.materialize(kManifest);
+        if (!jsonNestingWithin(text.value_or(""), kMaxManifestNesting))
+            throw std::invalid_argument("nested deeper than " + std::to_string(kMaxManifestNesting) + " levels");
         manifest = Json::parse(text.value_or(""));
     } catch (const std::exception& error) {
         throw broken(std::string("manifest: ") + error.what());
@@ -40,11 +50,40 @@ void checkManifest(ProjectArchiveReader& reader) {
     if (manifest["version"].get<std::int64_t>() > 1) throw VireldeckFileException(VireldeckFileProblem::newerVersion);
 }
 
-void writeWhole(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+// Streams one medium into a file beside its final name, hashing it on the way, and renames it
+// into place only when the bytes earn the name. False when they do not.
+bool streamMedium(ProjectArchiveReader& reader, const std::string& name, const std::string& token,
+                  const fs::path& target) {
+    const fs::path part = fs::path(target).concat(".part");
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot write " + part.string());
+        try {
+            reader.stream(name, [&](std::string_view piece) {
+                digest.addData(QByteArrayView(piece.data(), qsizetype(piece.size())));
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
+        } catch (const std::exception& error) {
+            out.close();
+            deleteQuietly(part);
+            throw broken(error.what());
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            deleteQuietly(part);
+            throw std::runtime_error("cannot write " + part.string());
+        }
+    }
+    // A medium is planted only under the name its bytes earn.
+    if (digest.result().toHex().toStdString() != token.substr(0, 40)) {
+        deleteQuietly(part);
+        logWarning("vireldeck open", "media " + token + " does not match its content - left out");
+        return false;
+    }
+    fs::rename(part, target);
+    return true;
 }
 
 }  // namespace
@@ -65,59 +104,72 @@ std::string writeVireldeckPackage(const std::string& projectBytes, const std::ve
     return encodeProjectArchiveSync(entries);
 }
 
-VireldeckPackageContents readVireldeckPackage(std::string bytes) {
+VireldeckPackage::VireldeckPackage(std::string bytes) {
     if (!bytes.starts_with("PK")) throw broken("not a zip archive");
-    std::unique_ptr<ProjectArchiveReader> reader;
     try {
         // The outer zip obeys the same limits as an editor project.
-        reader = std::make_unique<ProjectArchiveReader>(std::move(bytes));
+        _reader = std::make_unique<ProjectArchiveReader>(std::move(bytes));
     } catch (const std::exception& error) {
         throw broken(error.what());
     }
-    if (!reader->contains(kManifest)) {
-        if (reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
+    check();
+}
+
+VireldeckPackage::VireldeckPackage(const OutsideFile& file) {
+    char signature[2] = {};
+    if (file.size() < 2 || ::pread(file.fd(), signature, 2, 0) != 2 || std::string_view(signature, 2) != "PK")
+        throw broken("not a zip archive");
+    try {
+        _reader = std::make_unique<ProjectArchiveReader>(file);
+    } catch (const std::exception& error) {
+        throw broken(error.what());
+    }
+    check();
+}
+
+VireldeckPackage::~VireldeckPackage() = default;
+
+void VireldeckPackage::check() {
+    if (!_reader->contains(kManifest)) {
+        if (_reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
         throw broken();
     }
-    checkManifest(*reader);
-    if (!reader->contains(kProject)) throw broken("no project");
-
-    std::vector<std::string> mediaNames;
-    for (const ArchiveEntryInfo& entry : reader->entries()) {
+    checkManifest(*_reader);
+    if (!_reader->contains(kProject)) throw broken("no project");
+    for (const ArchiveEntryInfo& entry : _reader->entries()) {
         if (entry.isDirectory || !entry.name.starts_with(kMediaFolder)) continue;
         if (!isVireldeckMediaToken(std::string_view(entry.name).substr(kMediaFolder.size())))
             throw broken("media name " + entry.name);
-        mediaNames.push_back(entry.name);
+        _mediaNames.push_back(entry.name);
     }
+}
 
-    VireldeckPackageContents contents;
+std::string VireldeckPackage::readProject() {
     try {
-        contents.projectBytes = reader->materialize(kProject).value_or("");
-        for (const std::string& name : mediaNames)
-            contents.media[name.substr(kMediaFolder.size())] = reader->materialize(name).value_or("");
+        return _reader->materialize(kProject).value_or("");
     } catch (const std::exception& error) {
         throw broken(error.what());
     }
-    return contents;
 }
 
-std::map<std::string, fs::path> extractVireldeckMedia(const std::map<std::string, std::string>& media,
-                                                      const fs::path& mediaDirectory) {
+std::vector<std::string> VireldeckPackage::mediaTokens() const {
+    std::vector<std::string> tokens;
+    for (const std::string& name : _mediaNames) tokens.push_back(name.substr(kMediaFolder.size()));
+    return tokens;
+}
+
+std::map<std::string, fs::path> VireldeckPackage::extractMedia(const fs::path& mediaDirectory) {
     fs::create_directories(mediaDirectory);
+    std::map<std::string, std::int64_t> sizes;
+    for (const ArchiveEntryInfo& entry : _reader->entries()) sizes[entry.name] = entry.declaredSize;
     std::map<std::string, fs::path> files;
-    for (const auto& [token, bytes] : media) {
-        // A medium is planted only under the name its bytes earn.
-        if (sha1Hex(bytes) != token.substr(0, 40)) {
-            logWarning("vireldeck open", "media " + token + " does not match its content - left out");
-            continue;
-        }
+    for (const std::string& name : _mediaNames) {
+        const std::string token = name.substr(kMediaFolder.size());
         const fs::path target = mediaDirectory / token;
         std::error_code error;
-        const bool present = fs::is_regular_file(target, error) && fs::file_size(target, error) == bytes.size();
-        if (!present) {
-            const fs::path part = mediaDirectory / (token + ".part");
-            writeWhole(part, bytes);
-            fs::rename(part, target);
-        }
+        const bool present = fs::is_regular_file(target, error) &&
+                             static_cast<std::int64_t>(fs::file_size(target, error)) == sizes[name] && !error;
+        if (!present && !streamMedium(*_reader, name, token, target)) continue;
         files[token] = target;
     }
     return files;

@@ -1,18 +1,23 @@
 // The outer zip of a project file: "vireldeck.json" (the manifest), "project.tessaryn" (the
 // editor project) and one "media/<token>" entry per distinct media file, all stored, in that
 // order. Reading checks the container as far as it can without the editor project; media are
-// written to disk only afterwards, once the project has loaded.
+// written to disk only afterwards, once the project has loaded, straight from the zip.
 #pragma once
 
 #include "framework/values/json.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vd {
+
+class OutsideFile;
+class ProjectArchiveReader;
 
 struct VireldeckMediaEntry {
     std::string token;
@@ -23,20 +28,40 @@ struct VireldeckMediaEntry {
 // Throws std::runtime_error when the zip cannot be assembled.
 std::string writeVireldeckPackage(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media);
 
-struct VireldeckPackageContents {
-    std::string projectBytes;
-    std::map<std::string, std::string> media;  // token -> bytes
+// The largest project file this build opens: what the outer zip may hold in all, and room for
+// its directory. Anything larger is refused by its size before a byte is read.
+inline constexpr std::int64_t kMaxVireldeckFileBytes = 2147483648LL + 67108864LL;
+
+// A project file opened as far as its container goes: the zip judged by the archive policy, the
+// manifest read and the media names checked. The editor project and the media are read from it
+// afterwards, the media streamed to files rather than held.
+class VireldeckPackage {
+  public:
+    // Throw VireldeckFileException for every file that is not a readable project file of this or
+    // an older version; read no medium and write nothing.
+    explicit VireldeckPackage(std::string bytes);
+    explicit VireldeckPackage(const OutsideFile& file);
+    ~VireldeckPackage();
+    VireldeckPackage(const VireldeckPackage&) = delete;
+    VireldeckPackage& operator=(const VireldeckPackage&) = delete;
+
+    // The editor project's bytes; throws VireldeckFileException (broken) when they cannot be read.
+    std::string readProject();
+    // The media tokens, in archive order.
+    std::vector<std::string> mediaTokens() const;
+
+    // Streams each medium the folder lacks (or holds at another length) into a file beside its
+    // final name, hashing it on the way, and renames it into place; answers token -> file. A
+    // medium whose bytes do not hash to its token is left out and logged; one the archive's
+    // checks refuse throws VireldeckFileException (broken). Folder and file errors propagate.
+    std::map<std::string, std::filesystem::path> extractMedia(const std::filesystem::path& mediaDirectory);
+
+  private:
+    void check();
+
+    std::unique_ptr<ProjectArchiveReader> _reader;
+    std::vector<std::string> _mediaNames;
 };
-
-// Throws VireldeckFileException for every file that is not a readable project file of this or
-// an older version; writes nothing.
-VireldeckPackageContents readVireldeckPackage(std::string bytes);
-
-// Writes each medium the folder lacks (or holds at another length) beside its final name and
-// renames it into place; answers token -> file. A medium whose bytes do not hash to its token is
-// left out and logged. Folder and file errors propagate.
-std::map<std::string, std::filesystem::path> extractVireldeckMedia(const std::map<std::string, std::string>& media,
-                                                                   const std::filesystem::path& mediaDirectory);
 
 // The section with each "media:<token>" reference that was extracted replaced by its file.
 Json resolveVireldeckMedia(const Json& appIconSection, const std::map<std::string, std::filesystem::path>& files);

@@ -1,34 +1,111 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
 #include "core/utils/sha1_hex.h"
+#include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
+#include "framework/io/outside_file.h"
+#include "services/project/archive/archive_format_error.h"
+#include "services/project/archive/project_archive_reader.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
 
+#include <malloc.h>
+
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
-#include <sstream>
 
 namespace vd {
 namespace {
 
-std::optional<std::string> readMediaFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+namespace fs = std::filesystem;
+
+Executor onWorkers() {
+    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+}
+
+struct ReadMedium {
+    std::string bytes;
+    std::string hex;
+};
+
+// A package and its editor project's archive, checked off the UI thread.
+struct ReadyPackage {
+    std::shared_ptr<VireldeckPackage> package;
+    std::shared_ptr<OpenedProjectArchive> project;
+};
+
+VireldeckFileException projectProblem(const std::exception& error) {
+    const auto problem = dynamic_cast<const NewerTessarynFormatException*>(&error) ? VireldeckFileProblem::newerVersion
+                                                                                   : VireldeckFileProblem::broken;
+    return VireldeckFileException(problem, std::string("project: ") + error.what());
+}
+
+// A file or bytes may have inflated into hundreds of megabytes on the way; what the heap keeps
+// of them after an open goes back to the system rather than staying with the process.
+void releaseFreedMemory() {
+    ::malloc_trim(0);
+}
+
+// What opening holds of the file is released at the end, whether it opened or not.
+struct ReleaseAtEnd {
+    ReleaseAtEnd() = default;
+    ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+    ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+    ~ReleaseAtEnd() { releaseFreedMemory(); }
+};
+
+// The service is held by value: a caller may keep the task past its own arguments.
+Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage>()> openPackage,
+                                  fs::path mediaDirectory, TessarynProjectService service) {
+    const ReleaseAtEnd release;
+    // The container, the manifest and the editor project's own archive and manifest; no medium.
+    OffThreadAwaiter<ReadyPackage> checking(onWorkers(), [openPackage] {
+        ReadyPackage ready{openPackage(), nullptr};
+        std::string project = ready.package->readProject();
+        try {
+            ready.project = std::make_shared<OpenedProjectArchive>(openProjectArchive(std::move(project)));
+        } catch (const std::exception& error) {
+            throw projectProblem(error);
+        }
+        return ready;
+    });
+    ReadyPackage ready = co_await checking;
+
+    ArchiveLoadResult loaded;
+    std::optional<VireldeckFileException> failure;
+    try {
+        Task<ArchiveLoadResult> loading = service.loadFromArchive(std::move(*ready.project));
+        loaded = co_await std::move(loading);
+    } catch (const std::exception& error) {
+        failure = projectProblem(error);
+    }
+    ready.project.reset();
+    if (failure) throw *failure;
+
+    // Only a project that loaded has its media written, streamed from the file.
+    OffThreadAwaiter<std::map<std::string, fs::path>> extracting(
+        onWorkers(), [package = ready.package, mediaDirectory] { return package->extractMedia(mediaDirectory); });
+    ready.package.reset();
+    const std::map<std::string, fs::path> files = co_await extracting;
+    VireldeckOpen opened{std::move(loaded.document), Json::object(), {}};
+    if (loaded.appIcon) {
+        const Json resolved = resolveVireldeckMedia(*loaded.appIcon, files);
+        opened.appIconMeta = VireldeckMediaRule::standard(mediaDirectory).withoutRefused(resolved, opened.dropped);
+    }
+    co_return opened;
 }
 
 }  // namespace
 
-Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document,
-                                       const TessarynProjectService& service) {
+Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document, VireldeckMediaRule rule,
+                                       const TessarynProjectService& caller) {
+    // Copied before the first suspension: a caller may keep the task past its own arguments.
+    const TessarynProjectService service = caller;
     std::vector<std::string> paths;
     std::set<std::string> seen;
     mapVireldeckMedia(appIconMeta, [&](const std::string& path) {
@@ -41,22 +118,36 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     std::vector<VireldeckMediaEntry> media;
     std::set<std::string> tokens;
     for (const std::string& path : paths) {
-        std::optional<std::string> bytes = readMediaFile(path);
-        if (!bytes) {
+        OutsideFileOpen opened = path.starts_with(kVireldeckMediaPrefix)
+                                     ? OutsideFileOpen(OutsideFileRefusal{OutsideFileProblem::missing, path})
+                                     : rule.open(path);
+        if (auto* refusal = std::get_if<OutsideFileRefusal>(&opened)) {
+            if (refusal->problem == OutsideFileProblem::missing || refusal->problem == OutsideFileProblem::unreadable)
+                encoded.missing.push_back(path);
+            else
+                encoded.refused.emplace_back(path, refusal->text);
+            continue;
+        }
+        // Reading and hashing a video takes a while: off the UI thread, one file after another.
+        auto file = std::make_shared<OutsideFile>(std::move(std::get<OutsideFile>(opened)));
+        OffThreadAwaiter<ReadMedium> reading(onWorkers(), [file] {
+            ReadMedium medium{file->readAll(), {}};
+            medium.hex = sha1Hex(medium.bytes);
+            return medium;
+        });
+        file.reset();
+        std::optional<ReadMedium> read;
+        try {
+            read = co_await reading;
+        } catch (const std::exception&) {
             encoded.missing.push_back(path);
             continue;
         }
-        // Hashing a video takes a while: off the UI thread, one file after another.
-        std::function<QByteArray(QByteArray)> digest = [](QByteArray input) {
-            return QByteArray::fromStdString(sha1Hex(std::string_view(input.constData(), size_t(input.size()))));
-        };
-        const QByteArray input = QByteArray::fromStdString(*bytes);
-        const QByteArray hex = co_await WorkerPool::shared().run(std::move(digest), input);
-        const std::string token = hex.toStdString() + vireldeckMediaExtension(path);
+        const std::string token = read->hex + vireldeckMediaExtension(path);
         tokenOfPath[path] = token;
         if (tokens.insert(token).second) {
-            encoded.mediaBytes += static_cast<std::int64_t>(bytes->size());
-            media.push_back({token, vireldeckFileNameOf(path), std::move(*bytes)});
+            encoded.mediaBytes += static_cast<std::int64_t>(read->bytes.size());
+            media.push_back({token, vireldeckFileNameOf(path), std::move(read->bytes)});
         }
     }
     const Json stored = mapVireldeckMedia(appIconMeta, [&](const std::string& path) {
@@ -71,21 +162,24 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     co_return encoded;
 }
 
-Task<VireldeckOpen> decodeVireldeck(std::string bytes, std::filesystem::path mediaDirectory,
-                                    const TessarynProjectService& service) {
-    VireldeckPackageContents contents = readVireldeckPackage(std::move(bytes));
-    ArchiveLoadResult loaded;
-    std::optional<std::string> failure;
-    try {
-        loaded = co_await service.loadFromBytes(std::move(contents.projectBytes));
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    if (failure) throw VireldeckFileException(VireldeckFileProblem::broken, "project: " + *failure);
-    const auto files = extractVireldeckMedia(contents.media, mediaDirectory);
-    VireldeckOpen opened{std::move(loaded.document), Json::object()};
-    if (loaded.appIcon) opened.appIconMeta = resolveVireldeckMedia(*loaded.appIcon, files);
-    co_return opened;
+Task<VireldeckOpen> decodeVireldeck(std::string bytes, fs::path mediaDirectory, const TessarynProjectService& service) {
+    auto shared = std::make_shared<std::string>(std::move(bytes));
+    Task<VireldeckOpen> decoding =
+        decodePackage([shared] { return std::make_shared<VireldeckPackage>(std::move(*shared)); },
+                      std::move(mediaDirectory), service);
+    co_return co_await std::move(decoding);
+}
+
+Task<VireldeckOpen> openVireldeckFile(fs::path path, fs::path mediaDirectory, const TessarynProjectService& service) {
+    Task<VireldeckOpen> decoding = decodePackage(
+        [path] {
+            OutsideFileOpen opened = openOutsideFile(path, kMaxVireldeckFileBytes);
+            if (const auto* refusal = std::get_if<OutsideFileRefusal>(&opened))
+                throw VireldeckFileException(VireldeckFileProblem::unreadable, refusal->text);
+            return std::make_shared<VireldeckPackage>(std::get<OutsideFile>(opened));
+        },
+        std::move(mediaDirectory), service);
+    co_return co_await std::move(decoding);
 }
 
 }  // namespace vd

@@ -32,6 +32,7 @@ class OpenProjectAdapter : public McpOpenProject {
         co_return co_await _project.openFile(QString::fromStdString(path), VireldeckOpenSource::open);
     }
     Task<void> newProject() override { co_await _project.newProject(); }
+    std::optional<std::string> lastFailure() const override { return _project.lastFailure(); }
 
   private:
     VireldeckProject& _project;

@@ -20,6 +20,7 @@
 #include "services/storage/fallback_data_restore.h"
 #include "services/storage/json_file_store.h"
 #include "services/updates/update_service.h"
+#include "services/vireldeck/vireldeck_save_sweep.h"
 #include "state/preferences/presentation_wiring.h"
 #include "state/services/analytics_providers.h"
 #include "state/sessions/document_session_manager.h"
@@ -119,6 +120,7 @@ int runVireldeckApp(const HostBinding& binding) {
     static_cast<void>(DeviceCapabilities::warmUp());
     if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
     static_cast<void>(DataFolderCheck::run());
+    static_cast<void>(sweepAbandonedSaves(AppDataDirectory::resolveNow()));
 
     QWidget* top = binding.contentHost->window();
     app.window = std::make_unique<WindowManager>(top);

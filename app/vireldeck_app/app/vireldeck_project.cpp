@@ -22,32 +22,14 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace vd {
 namespace {
 
 constexpr std::int64_t kLargeFileBytes = 104857600;
 
-std::optional<std::string> readWholeFile(const QString& path, std::string& error) {
-    // A folder opens as a stream that reads nothing, which would pass for a damaged project.
-    if (QFileInfo(path).isDir()) {
-        error = path.toStdString() + " is a folder";
-        return std::nullopt;
-    }
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.toStdString();
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path.toStdString();
-        return std::nullopt;
-    }
-    return bytes.str();
+QString fileNameOf(const std::string& path) {
+    return QString::fromStdString(vireldeckFileNameOf(path));
 }
 
 // Counts as a save in flight from construction to destruction, so quitting waits for it.
@@ -68,10 +50,11 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : encodeFile([&container](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
+    : encodeFile([&container, mediaDirectory](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
           // Read at each save, so stores installed after start-up are the ones used.
           const TessarynProjectService service = container.read(projectStoresProvider).service();
-          co_return co_await encodeVireldeck(std::move(meta), std::move(document), service);
+          co_return co_await encodeVireldeck(std::move(meta), std::move(document),
+                                             VireldeckMediaRule::standard(mediaDirectory), service);
       }),
       _container(container),
       _dialogs(std::move(dialogs)),
@@ -128,31 +111,36 @@ Task<void> VireldeckProject::newProject() {
     _container.notifier(projectProvider).markDirtyCleared();
 }
 
+TessarynProjectService VireldeckProject::projectService() const {
+    return _container.read(projectStoresProvider).service();
+}
+
 Task<void> VireldeckProject::open(QString path, VireldeckOpenSource source) {
     co_await openFile(std::move(path), source);
 }
 
 Task<bool> VireldeckProject::openFile(QString path, VireldeckOpenSource source) {
-    std::string error;
-    std::optional<std::string> bytes = readWholeFile(path, error);
-    if (!bytes) {
-        logWarning("vireldeck open", error);
-        showTessarynNotice(localized("The project could not be read."), NoticeKind::error);
-        co_return false;
-    }
-    co_return co_await openBytes(std::move(*bytes), path, source);
+    const TessarynProjectService service = projectService();
+    Task<VireldeckOpen> decoding = openVireldeckFile(path.toStdString(), _mediaDirectory, service);
+    co_return co_await openDecoded(std::move(decoding), path, source);
 }
 
 Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, VireldeckOpenSource source) {
+    const TessarynProjectService service = projectService();
+    Task<VireldeckOpen> decoding = decodeVireldeck(std::move(bytes), _mediaDirectory, service);
+    co_return co_await openDecoded(std::move(decoding), path, source);
+}
+
+Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString path, VireldeckOpenSource source) {
+    _lastFailure.reset();
     std::optional<VireldeckOpen> opened;
     std::optional<std::string> refusal;
     try {
-        const ProjectStores stores = _container.read(projectStoresProvider);
-        const TessarynProjectService service = stores.service();
-        opened = co_await decodeVireldeck(std::move(bytes), _mediaDirectory, service);
+        opened = co_await std::move(decoding);
     } catch (const VireldeckFileException& error) {
         logWarning("vireldeck open", error.what());
         refusal = error.refusalMessage();
+        _lastFailure = error.refusalMessage() + (error.detail() ? " (" + *error.detail() + ")" : std::string());
     }
     // The AppIcon section is read before any session opens, so a damaged one changes nothing.
     std::optional<AppIconStudioMeta> meta;
@@ -162,6 +150,7 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
         } catch (const std::exception& error) {
             logWarning("vireldeck open", std::string("AppIcon section: ") + error.what());
             refusal = VireldeckFileException(VireldeckFileProblem::broken).refusalMessage();
+            _lastFailure = *refusal + " (AppIcon section: " + error.what() + ")";
         }
     }
     if (refusal) {
@@ -176,6 +165,11 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
     co_await closeSessionsExcept(previous);
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
+    for (const std::string& dropped : opened->dropped) {
+        logWarning("vireldeck open", "left out a media setting naming a file outside the project: " + dropped);
+        showTessarynNotice(localized("%@ is outside the project and was left out.", {fileNameOf(dropped)}),
+                           NoticeKind::warning);
+    }
     if (onOpened) onOpened(source);
     co_return true;
 }
@@ -208,6 +202,7 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
     std::optional<VireldeckEncoded> encoded;
     std::optional<std::string> failure;
+    _lastFailure.reset();
     try {
         encoded = co_await encodeFile(meta, page.document);
         writeProjectFileSafely(target->toStdString(), encoded->bytes);
@@ -216,6 +211,7 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     }
     if (failure) {
         logWarning("vireldeck save", *failure);
+        _lastFailure = *failure;
         showTessarynNotice(localized("The project could not be saved."), NoticeKind::error);
         co_return false;
     }
@@ -226,6 +222,11 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
         showTessarynNotice(localized("%@ was not found and is not in the project.",
                                      {QString::fromStdString(vireldeckFileNameOf(missing))}),
                            NoticeKind::warning);
+    for (const auto& [path, why] : encoded->refused) {
+        logWarning("vireldeck save", "left out " + why);
+        showTessarynNotice(localized("%@ cannot go into the project and was left out.", {fileNameOf(path)}),
+                           NoticeKind::warning);
+    }
     const auto size = static_cast<std::int64_t>(encoded->bytes.size());
     if (size > kLargeFileBytes)
         showTessarynNotice(localized("Saved - %@ MB with its media.",

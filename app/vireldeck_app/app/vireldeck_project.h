@@ -14,11 +14,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vd {
 
 class ProviderContainer;
+struct VireldeckOpen;
 
 class VireldeckProject : public VireldeckProjectPort {
   public:
@@ -43,6 +46,8 @@ class VireldeckProject : public VireldeckProjectPort {
     Task<bool> openFile(QString path, VireldeckOpenSource source);
     Task<bool> openBytes(std::string bytes, QString path, VireldeckOpenSource source);
     Task<bool> saveTo(std::optional<QString> target, bool saveAs);
+    // Why the last open or save failed, in words an agent can act on; none after a success.
+    const std::optional<std::string>& lastFailure() const { return _lastFailure; }
 
     Task<std::vector<QString>> loadRecents() override;
     Task<bool> resolveRecent(QString path) override;
@@ -56,6 +61,9 @@ class VireldeckProject : public VireldeckProjectPort {
     std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document)> encodeFile;
 
   private:
+    // The editor project service over the stores installed now.
+    TessarynProjectService projectService() const;
+    Task<bool> openDecoded(Task<VireldeckOpen> decoding, QString path, VireldeckOpenSource source);
     void openShowcaseWorkspace();
     Task<void> closeSessionsExcept(std::vector<std::string> ids);
     std::vector<std::string> openSessionIds() const;
@@ -66,6 +74,7 @@ class VireldeckProject : public VireldeckProjectPort {
     VireldeckRecents _recents;
     std::function<void()> _onChange;
     std::vector<Subscription> _watches;
+    std::optional<std::string> _lastFailure;
 };
 
 }  // namespace vd

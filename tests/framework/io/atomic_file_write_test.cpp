@@ -150,13 +150,15 @@ TEST_F(AtomicFileWrite, AKilledWriterLeavesThePreviousFileWholeAndTheNextWriteSw
 }
 
 TEST_F(AtomicFileWrite, TheSweepSparesLiveWritersAndOtherFiles) {
-    // Leftovers of other targets and names that only look like temporary files stay.
-    const std::vector<std::string> others = {".project.json.bak.tmp-0123456789abcdef",
-                                             ".other.json.tmp-0123456789abcdef",
-                                             ".project.json.tmp-0123456789ABCDEF",
-                                             ".project.json.tmp-0123456789abcde",
-                                             ".project.json.tmp-notes",
+    // Every writer's leftovers in the folder go, earlier builds' included; names that only look
+    // like temporary files stay.
+    const std::vector<std::string> leftovers = {".vd-0123456789abcdef.tmp", ".other.json.tmp-0123456789abcdef",
+                                                ".project.json.bak.tmp-0123456789abcdef"};
+    const std::vector<std::string> others = {".vd-0123456789ABCDEF.tmp",          ".vd-0123456789abcdef.tmp.json",
+                                             "vd-0123456789abcdef.tmp",           ".project.json.tmp-0123456789ABCDEF",
+                                             ".project.json.tmp-0123456789abcde", ".project.json.tmp-notes",
                                              "project.json.tmp-0123456789abcdef"};
+    for (const std::string& name : leftovers) std::ofstream(folder / name) << "gone";
     for (const std::string& name : others) std::ofstream(folder / name) << "keep";
 
     // A writer of the same target paused just before its rename.
@@ -199,6 +201,18 @@ TEST_F(AtomicFileWrite, ConcurrentReadersOnlyEverSeeWholeVersions) {
     reader.join();
     EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"project.json"});
+}
+
+TEST_F(AtomicFileWrite, TheLongestNamesAreWritableAndAFolderIsSweptOnItsOwn) {
+    // The temporary name does not grow with the target's: a name of 255 bytes saves.
+    const fs::path longest = folder / (std::string(245, 'n') + ".vireldeck");
+    writeFileAtomically(longest, "long");
+    EXPECT_EQ(readFile(longest), "long");
+
+    // What a killed writer left goes when the folder is swept, with no write into it.
+    std::ofstream(folder / ".vd-00000000000000ff.tmp") << "half";
+    sweepAbandonedTemporaries(folder);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{longest.filename().string()});
 }
 
 TEST_F(AtomicFileWrite, QuitCanWaitForWritesInFlight) {

@@ -14,7 +14,11 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,31 @@ TEST(McpEndpointFile, RefusesToWriteThroughALinkAtTheTemporaryName) {
     ASSERT_TRUE(lease);
     EXPECT_EQ(readAll(victim), "keep");
     EXPECT_EQ(modeOf(lease->path), 0600);
+}
+
+TEST(McpEndpointFile, ASignalThatEndsTheProcessTakesItsFileAlong) {
+    // SIGTERM and SIGINT end the run without unwinding; a file another run wrote since stays.
+    for (const int signal : {SIGTERM, SIGINT}) {
+        for (const bool replaced : {false, true}) {
+            SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") + (replaced ? ", replaced" : ""));
+            QTemporaryDir home;
+            const std::string root = home.path().toStdString();
+            const std::string file = McpEndpointFile::pathIn(root);
+            const std::string foreign = McpEndpointFile::contents("another-run", "http://127.0.0.1:1/mcp", 1);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (!McpEndpointFile::write("tok", "http://127.0.0.1:4780/mcp", root)) ::_exit(2);
+                if (replaced) std::ofstream(file, std::ios::trunc) << foreign;
+                ::raise(signal);
+                ::_exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the signal still ends the process";
+            EXPECT_EQ(WTERMSIG(status), signal);
+            EXPECT_EQ(QFile::exists(QString::fromStdString(file)), replaced);
+        }
+    }
 }
 
 TEST(McpHostHome, ContainerHomesMapToTheRealHome) {

@@ -34,6 +34,7 @@ class FakeProject : public McpOpenProject {
     bool dirty = false;
     bool failOpen = false;
     bool failSave = false;
+    std::optional<std::string> reason;
     int created = 0;
     std::vector<std::string> opened;
 
@@ -48,6 +49,7 @@ class FakeProject : public McpOpenProject {
         dirty = false;
         co_return true;
     }
+    std::optional<std::string> lastFailure() const override { return reason; }
     Task<void> newProject() override {
         ++created;
         file.reset();
@@ -59,7 +61,8 @@ class FakeProject : public McpOpenProject {
     Task<bool> write(std::string target) {
         if (failSave) co_return false;
         const TessarynProjectService service;
-        Task<VireldeckEncoded> encoding = encodeVireldeck(Json::object(), EditorDocumentState{}, service);
+        Task<VireldeckEncoded> encoding =
+            encodeVireldeck(Json::object(), EditorDocumentState{}, VireldeckMediaRule({}), service);
         const VireldeckEncoded encoded = co_await std::move(encoding);
         std::ofstream(target, std::ios::binary) << encoded.bytes;
         file = target;
@@ -240,14 +243,26 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
 
     std::ofstream(base + "/other.VireldecK") << "x";
     project->failOpen = true;
-    EXPECT_EQ(codeOf(call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}})), "open_failed");
+    project->reason =
+        "This project was saved by a newer version. Update to open it. (project: Unsupported .tessaryn "
+        "format version: 9 (max supported: 6))";
+    const Json refused = call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}});
+    EXPECT_EQ(codeOf(refused), "open_failed");
+    EXPECT_EQ(refused["structuredContent"]["message"],
+              "the project could not be opened: " + base + "/other.VireldecK - " + *project->reason)
+        << "the agent hears why";
     project->failOpen = false;
+    project->reason.reset();
     EXPECT_EQ(call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}})["structuredContent"]["name"],
               "other");
 
     project->failSave = true;
     EXPECT_EQ(call(tools, "save_project")["structuredContent"]["message"],
               "the project could not be saved to " + base + "/other.VireldecK");
+    project->reason = "Could not replace " + base + "/other.VireldecK: Read-only file system";
+    EXPECT_EQ(call(tools, "save_project")["structuredContent"]["message"],
+              "the project could not be saved to " + base + "/other.VireldecK - " + *project->reason);
+    project->reason.reset();
     project->failSave = false;
 
     EXPECT_EQ(call(tools, "new_project")["structuredContent"],

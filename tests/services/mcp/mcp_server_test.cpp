@@ -15,7 +15,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
 #include <regex>
+#include <thread>
 
 namespace vd {
 namespace {
@@ -47,6 +56,61 @@ std::string bearer(const McpServer& server) {
     return "Authorization: Bearer " + *server.token() + "\r\n";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsMeasurable = false;
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+
+// Resident memory of this process in kB.
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A plain blocking socket to the loopback port, for clients on threads of their own.
+int connectTo(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends as much of bytes as the peer takes; false once it stops taking them.
+bool sendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        bytes.remove_prefix(size_t(sent));
+    }
+    return true;
+}
+
+std::string readToEnd(int fd) {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) return out;
+        out.append(buffer, size_t(got));
+    }
+}
+
 TEST(McpServer, AnswersTheHttpChecksInOrder) {
     auto server = makeServer();
     server->start();
@@ -59,8 +123,8 @@ TEST(McpServer, AnswersTheHttpChecksInOrder) {
         std::string body;
     } cases[] = {
         {post("/mcp", ping0, auth + "Origin: x\r\n"), 403, "origin not accepted"},
-        {"GET /mcp HTTP/1.1\r\nConnection: close\r\n\r\n", 405, "sse not supported"},
-        {"DELETE /mcp HTTP/1.1\r\nConnection: close\r\n\r\n", 405, "use POST"},
+        {"GET /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 405, "sse not supported"},
+        {"DELETE /mcp HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", 405, "use POST"},
         {post("/x", ping0, ""), 404, "not found"},
         {post("/mcp", ping0, "Authorization: bearer " + *server->token() + "\r\n"), 401, "unauthorized"},
         {post("/mcp", ping0, "Authorization: Bearer  " + *server->token() + "\r\n"), 401, "unauthorized"},
@@ -78,7 +142,8 @@ TEST(McpServer, AnswersTheHttpChecksInOrder) {
         {post("/mcp", R"({"method":"ping"})", auth), 202, ""},
         {post("/mcp", R"({"method":"ping","id":null})", auth), 202, ""},
         {post("/mcp", ping0, auth), 200, R"({"jsonrpc":"2.0","id":0,"result":{}})"},
-        {post("/mcp", "{\"method\":\"p\xff\"}", auth), 500, ""},
+        {post("/mcp", "{\"method\":\"p\xff\"}", auth), 400,
+         R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"invalid JSON"}})"},
         {post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"english"}})", auth), 200,
          R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"yes"}]}})"},
         {post("/mcp", std::string(200, '[') + std::string(200, ']'), auth), 400,
@@ -125,7 +190,9 @@ TEST(McpServer, StalledConnectionsDoNotHoldBackAWellFormedRequest) {
     QTcpSocket partial;
     partial.connectToHost("127.0.0.1", server->port());
     test::spinUntil([&] { return partial.state() == QAbstractSocket::ConnectedState; });
-    partial.write("POST /mcp HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
+    const std::string stalled =
+        "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer(*server) + "Content-Length: 100\r\n\r\n{";
+    partial.write(stalled.c_str());
     const auto answer =
         parseAnswer(rawExchange(server->port(), post("/mcp", R"({"id":7,"method":"ping"})", bearer(*server))));
     EXPECT_EQ(answer.status, 200);
@@ -144,8 +211,8 @@ TEST(McpServer, KeepsAConnectionAliveAcrossRequests) {
     for (int id : {1, 2}) {
         const std::string body =
             R"({"id":)" + std::to_string(id) + R"(,"method":"tools/call","params":{"name":"ping"}})";
-        twoRequests += "POST /mcp HTTP/1.1\r\n" + bearer(*server) + "Content-Length: " + std::to_string(body.size()) +
-                       "\r\n\r\n" + body;
+        twoRequests += "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer(*server) +
+                       "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
     socket.write(twoRequests.data(), qint64(twoRequests.size()));
     QByteArray got;
@@ -166,7 +233,7 @@ TEST(McpServer, TellsAnAskingClientToGoOnAndRefusesAnOversizedBody) {
     socket.connectToHost("127.0.0.1", server->port());
     ASSERT_TRUE(test::spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
     const std::string body = R"({"id":5,"method":"ping"})";
-    const std::string head = "POST /mcp HTTP/1.1\r\n" + bearer(*server) +
+    const std::string head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer(*server) +
                              "Expect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
     socket.write(head.c_str());
     QByteArray got;
@@ -225,6 +292,150 @@ TEST(McpServer, CurlSeesTheSameAnswers) {
                                10000),
               0);
     EXPECT_EQ(ok.readAllStandardOutput().toStdString(), R"({"jsonrpc":"2.0","id":0,"result":{}})");
+}
+
+TEST(McpServer, JudgesARequestByItsHeadBeforeReadingItsBody) {
+    auto server = makeServer();
+    server->start();
+    const quint16 port = server->port();
+    const std::string ping = R"({"jsonrpc":"2.0","id":3,"method":"ping"})";
+    const auto head = [&](const std::string& host, const std::string& auth, size_t length) {
+        return "POST /mcp HTTP/1.1\r\nHost: " + host + "\r\n" + auth + "Content-Length: " + std::to_string(length) +
+               "\r\n\r\n";
+    };
+    const std::string port_ = std::to_string(port);
+    struct Case {
+        std::string host;
+        bool withToken;
+        int status;
+    } cases[] = {
+        {"127.0.0.1:" + port_, true, 200},     {"localhost:" + port_, true, 200},
+        {"[::1]:" + port_, true, 200},         {"LocalHost", true, 200},
+        {"evil.example:" + port_, true, 403},  {"127.0.0.1:1", true, 403},
+        {"127.0.0.1.evil.example", true, 403}, {"", true, 403},
+        {"127.0.0.1:" + port_, false, 401},
+    };
+    for (const Case& c : cases) {
+        // Only the head is sent: a refusal must not wait for the 4 MiB it announces.
+        const std::string auth = c.withToken ? bearer(*server) : std::string();
+        if (c.status != 200) {
+            const auto answer = parseAnswer(rawExchange(port, head(c.host, auth, 4 << 20)));
+            EXPECT_EQ(answer.status, c.status) << c.host;
+        } else {
+            const auto answer =
+                parseAnswer(rawExchange(port, head(c.host, auth + "Connection: close\r\n", ping.size()) + ping));
+            EXPECT_EQ(answer.status, 200) << c.host;
+        }
+    }
+    EXPECT_EQ(parseAnswer(rawExchange(port, "POST /mcp HTTP/1.1\r\n" + bearer(*server) + "Content-Length: 2\r\n\r\n{}"))
+                  .status,
+              403)
+        << "no Host at all";
+}
+
+TEST(McpServer, BodiesOfAuthorisedRequestsShareOneBudget) {
+    McpServerOptions options;
+    options.maxBufferedBytes = 1 << 20;
+    auto server = makeServer(options);
+    server->start();
+    const std::string body = R"({"jsonrpc":"2.0","id":4,"method":"ping"})" + std::string(800 * 1024, ' ');
+    const std::string head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer(*server) +
+                             "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    QTcpSocket first;
+    first.connectToHost("127.0.0.1", server->port());
+    ASSERT_TRUE(test::spinUntil([&] { return first.state() == QAbstractSocket::ConnectedState; }));
+    first.write(head.c_str());
+    ASSERT_TRUE(test::spinUntil([&] { return server->bufferedBytes() == int64_t(body.size()); }));
+
+    const auto second = parseAnswer(rawExchange(server->port(), head));
+    EXPECT_EQ(second.status, 503) << "a body past the budget is refused before it is read";
+
+    first.write(body.data(), qint64(body.size()));
+    QByteArray got;
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            got += first.readAll();
+            return first.state() == QAbstractSocket::UnconnectedState;
+        },
+        10000));
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 200"));
+    EXPECT_EQ(server->bufferedBytes(), 0) << "given back with the answer";
+}
+
+TEST(McpServer, TokenlessBodiesLeaveMemoryWhereItWas) {
+    auto server = makeServer();
+    server->start();
+    const quint16 port = server->port();
+    const std::string body(4 << 20, 'x');
+    const std::string head =
+        "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    const long before = residentKb();
+    std::atomic<int> refused{0};
+    std::atomic<bool> done{false};
+    std::thread stranger([&] {
+        for (int i = 0; i < 250; ++i) {
+            const int fd = connectTo(port);
+            if (fd < 0) continue;
+            if (sendAll(fd, head)) sendAll(fd, body);
+            if (readToEnd(fd).starts_with("HTTP/1.1 401")) ++refused;
+            ::close(fd);
+        }
+        done = true;
+    });
+    const bool finished = test::spinUntil([&] { return done.load(); }, 60000);
+    stranger.join();
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(test::spinUntil([&] { return server->connectionCount() == 0; }, 10000));
+    const long after = residentKb();
+    std::printf("RSS before %ld kB, after 250 token-less 4 MiB bodies %ld kB; %d answered 401\n", before, after,
+                refused.load());
+    EXPECT_GT(refused.load(), 0);
+    EXPECT_EQ(server->bufferedBytes(), 0);
+    if (kMemoryIsMeasurable) {
+        EXPECT_LT(after - before, 100 * 1024);
+    }
+    const auto answer = parseAnswer(rawExchange(port, post("/mcp", R"({"id":9,"method":"ping"})", bearer(*server))));
+    EXPECT_EQ(answer.status, 200);
+}
+
+TEST(McpServer, AClientIsServedWhileAnotherUserHoldsThreeHundredIdleConnections) {
+    auto server = makeServer();
+    server->start();
+    const quint16 port = server->port();
+    // Another local user keeps 300 connections open that never send a byte, and opens a new one
+    // for each the server closes.
+    std::atomic<bool> stop{false};
+    std::atomic<int> opened{0};
+    std::atomic<int> reopened{0};
+    std::thread squatter([&] {
+        std::vector<pollfd> held(300);
+        for (pollfd& slot : held) {
+            slot = {connectTo(port), POLLIN, 0};
+            ++opened;
+        }
+        while (!stop) {
+            if (::poll(held.data(), held.size(), 50) <= 0) continue;
+            for (pollfd& slot : held) {
+                if (slot.revents == 0) continue;
+                ::close(slot.fd);
+                slot = {connectTo(port), POLLIN, 0};
+                ++reopened;
+            }
+        }
+        for (const pollfd& slot : held) ::close(slot.fd);
+    });
+    // The server holds as many as it takes and the rest wait: the house is full before the client comes.
+    ASSERT_TRUE(test::spinUntil([&] { return opened == 300 && server->connectionCount() == 256; }, 30000));
+    int served = 0;
+    for (int i = 0; i < 10; ++i) {
+        const std::string ping = R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"ping"})";
+        served += parseAnswer(rawExchange(port, post("/mcp", ping, bearer(*server)), 10000)).status == 200;
+    }
+    stop = true;
+    squatter.join();
+    std::printf("%d of 10 pings served; the squatter reopened %d connections\n", served, reopened.load());
+    EXPECT_EQ(served, 10);
+    EXPECT_GT(reopened.load(), 0) << "the squatter kept the house full";
 }
 
 }  // namespace

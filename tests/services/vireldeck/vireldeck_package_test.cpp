@@ -79,7 +79,7 @@ class VireldeckPackageTest : public testing::Test {
     }
     static VireldeckFileException refusal(const std::string& bytes) {
         try {
-            readVireldeckPackage(bytes);
+            VireldeckPackage package(bytes);
         } catch (const VireldeckFileException& error) {
             return error;
         }
@@ -110,9 +110,9 @@ print(z.read("vireldeck.json").decode())
               Json::parse(R"([["vireldeck.json",0],["project.tessaryn",0],["media/)" + token + R"(",0]])"));
     EXPECT_EQ(manifest, R"({"format":"vireldeck","version":1,"media":{")" + token + R"(":"shot.png"}})");
 
-    const VireldeckPackageContents contents = readVireldeckPackage(readFile(file));
-    EXPECT_EQ(contents.projectBytes, "PROJECT");
-    EXPECT_EQ(contents.media.at(token), picture);
+    VireldeckPackage package(readFile(file));
+    EXPECT_EQ(package.readProject(), "PROJECT");
+    EXPECT_EQ(package.mediaTokens(), std::vector<std::string>{token});
 }
 
 TEST_F(VireldeckPackageTest, RefusesWhatIsNotAProjectFileOfThisVersion) {
@@ -129,6 +129,10 @@ TEST_F(VireldeckPackageTest, RefusesWhatIsNotAProjectFileOfThisVersion) {
         {"version as real", withManifest(R"({"format":"vireldeck","version":1.0})"), P::broken, "manifest"},
         {"other format", withManifest(R"({"format":"tessaryn","version":1})"), P::broken, "manifest"},
         {"no project", zip({{"vireldeck.json", R"({"format":"vireldeck","version":1})"}}), P::broken, "no project"},
+        {"manifest nested 100,000 deep as its first member",
+         withManifest(R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') +
+                      R"(,"format":"vireldeck","version":1})"),
+         P::broken, "manifest: nested deeper than 16 levels"},
         {"upper-case token",
          zip({{"vireldeck.json", R"({"format":"vireldeck","version":1})"},
               {"project.tessaryn", "P"},
@@ -159,16 +163,20 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
 TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences) {
     const fs::path media = fs::path(temp.path().toStdString()) / "vireldeck" / "media";
     const std::string forged = std::string(40, 'b') + ".png";
-    auto files = extractVireldeckMedia({{token, picture}, {forged, "not what the name says"}}, media);
+    const auto extract = [&](std::vector<VireldeckMediaEntry> entries) {
+        return VireldeckPackage(writeVireldeckPackage("P", entries)).extractMedia(media);
+    };
+    auto files = extract({{token, "shot.png", picture}, {forged, "f.png", "not what the name says"}});
     EXPECT_EQ(files.size(), 1u);
     EXPECT_EQ(readFile(media / token), picture);
     EXPECT_FALSE(fs::exists(media / forged)) << "bytes that do not hash to their name are not planted";
+    EXPECT_EQ(std::distance(fs::directory_iterator(media), fs::directory_iterator()), 1) << "nor left half-way";
 
     const auto written = fs::last_write_time(media / token);
-    extractVireldeckMedia({{token, picture}}, media);
+    extract({{token, "shot.png", picture}});
     EXPECT_EQ(fs::last_write_time(media / token), written) << "present at the right length: not rewritten";
     std::ofstream(media / token, std::ios::binary) << "short";
-    extractVireldeckMedia({{token, picture}}, media);
+    extract({{token, "shot.png", picture}});
     EXPECT_EQ(readFile(media / token), picture);
 
     const Json section = Json::parse(R"({"showcase":{"settings":{"screen":{"path":"media:)" + token +
@@ -177,6 +185,23 @@ TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences
     EXPECT_EQ(resolved["screen"]["path"], (media / token).string());
     EXPECT_EQ(resolved["iconImage"], "media:" + forged);
     EXPECT_EQ(resolved["backdropImage"], "/abs.png");
+}
+
+TEST_F(VireldeckPackageTest, ABombWithinTheCapsIsInflatedStraightToItsFileAndAFalseOneLeavesNothing) {
+    // 64 MiB of zeros deflate to about 64 KiB: inflated on the way to the file, never whole in memory.
+    const std::string zeros(64 << 20, '\0');
+    const std::string bomb = vireldeckMediaToken(zeros, "z.bin");
+    const std::string lie = std::string(40, 'c') + ".bin";
+    const std::string file = zip({{"vireldeck.json", R"({"format":"vireldeck","version":1})"},
+                                  {"project.tessaryn", "P"},
+                                  {"media/" + bomb, zeros},
+                                  {"media/" + lie, zeros}});
+    ASSERT_LT(file.size(), 1u << 20);
+    const fs::path media = fs::path(temp.path().toStdString()) / "media";
+    const auto files = VireldeckPackage(file).extractMedia(media);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::file_size(media / bomb), zeros.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(media), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
+#include "services/project/archive/project_archive.h"
+#include "services/project/archive/project_archive_encoder.h"
+#include "services/shell/bookmark_store.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
+#include "services/vireldeck/vireldeck_package.h"
 #include "support/python_runner.h"
 
 #include <QCoro/QCoroTask>
@@ -8,6 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -45,6 +52,8 @@ class VireldeckProjectFileTest : public testing::Test {
         return QCoro::waitFor(attempt(std::move(bytes), std::move(media)));
     }
 
+    VireldeckMediaRule rule() const { return VireldeckMediaRule({root() / "media"}); }
+
     QTemporaryDir temp;
 };
 
@@ -52,6 +61,8 @@ TEST_F(VireldeckProjectFileTest, MediaTravelInsideTheFileAndComeBackAsLocalFiles
     const std::string shot = write("IMG_0042.PNG", "picture bytes");
     const std::string sameBytes = write("copy.png", "picture bytes");
     const std::string gone = (root() / "media_in" / "gone.mov").string();
+    // Chosen by the user, in a panel or by a drop.
+    for (const std::string& path : {shot, sameBytes, gone}) BookmarkStore::mint(path);
     Json section = Json::parse(R"({"showcase":{"settings":{}}})");
     section["showcase"]["settings"]["screen"] = {{"path", shot}};
     section["showcase"]["settings"]["iconImage"] = sameBytes;
@@ -59,7 +70,7 @@ TEST_F(VireldeckProjectFileTest, MediaTravelInsideTheFileAndComeBackAsLocalFiles
     EditorDocumentState document;
     document.name = "Launch";
 
-    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, document, TessarynProjectService()));
+    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, document, rule(), TessarynProjectService()));
     EXPECT_EQ(encoded.missing, std::vector<std::string>{gone});
     EXPECT_EQ(encoded.mediaBytes, 13) << "identical bytes and extension are stored once";
     const fs::path file = root() / "Launch.vireldeck";
@@ -86,7 +97,7 @@ print(json.dumps([[i.filename, i.compress_type] for i in z.infolist()]))
     const Json& settings = opened.appIconMeta["showcase"]["settings"];
     EXPECT_EQ(settings["screen"]["path"], (media / token).string());
     EXPECT_EQ(settings["iconImage"], (media / token).string());
-    EXPECT_EQ(settings["backdropImage"], gone) << "a missing file stays an absolute path";
+    EXPECT_EQ(settings["backdropImage"], gone) << "a missing file the user chose stays an absolute path";
     EXPECT_EQ(read(media / token), "picture bytes");
 }
 
@@ -95,7 +106,83 @@ TEST_F(VireldeckProjectFileTest, AnEditorProjectOrADamagedOneIsRefusedByItsProbl
     const std::string project = QCoro::waitFor(TessarynProjectService().saveToBytes(document));
     EXPECT_EQ(refusalOf(project, root() / "media"), "VireldeckFileException(tessarynFile)");
     EXPECT_EQ(refusalOf("plain text", root() / "media"), "VireldeckFileException(broken: not a zip archive)");
+    // An editor project inside that a later build wrote says so, rather than that the file is damaged.
+    const std::string newer = encodeProjectArchiveSync({{"manifest.json", R"({"version": 9})"}});
+    EXPECT_EQ(refusalOf(writeVireldeckPackage(newer, {}), root() / "media"),
+              "VireldeckFileException(newerVersion: project: Unsupported .tessaryn format version: 9 (max supported: "
+              "6))");
     EXPECT_FALSE(fs::exists(root() / "media"));
+}
+
+TEST_F(VireldeckProjectFileTest, OnlyFilesTheUserChoseOrAProjectBroughtAreRead) {
+    const std::string chosen = write("chosen.png", "mine");
+    const std::string notChosen = write("secret.png", "not for the file");
+    const fs::path fifo = root() / "media_in" / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path big = root() / "media_in" / "huge.mov";
+    std::ofstream(big).close();
+    fs::resize_file(big, VireldeckMediaRule::kMaxMediaBytes + 1);  // sparse: costs no disk
+    const fs::path dangling = root() / "media_in" / "dangling.png";
+    fs::create_symlink(root() / "nowhere.png", dangling);
+    for (const fs::path& path : {fs::path(chosen), fifo, big, dangling, fs::path("/proc/self/environ"),
+                                 fs::path("/dev/zero"), root() / "media_in"})
+        BookmarkStore::mint(path.string());
+
+    const std::vector<std::string> icons = {chosen,
+                                            notChosen,
+                                            fifo.string(),
+                                            big.string(),
+                                            dangling.string(),
+                                            "/proc/self/environ",
+                                            "/dev/zero",
+                                            (root() / "media_in").string(),
+                                            "/etc/passwd"};
+    Json section = Json::parse(R"({"showcase":{"settings":{}}})");
+    section["showcase"]["settings"]["decoyIcons"] = icons;
+    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}, rule(), TessarynProjectService()));
+    EXPECT_EQ(encoded.mediaBytes, 4) << "only the chosen picture is read";
+    EXPECT_EQ(encoded.missing, std::vector<std::string>{dangling.string()});
+    std::vector<std::string> refused;
+    for (const auto& [path, why] : encoded.refused) refused.push_back(path);
+    EXPECT_EQ(refused, (std::vector<std::string>{notChosen, fifo.string(), big.string(), "/proc/self/environ",
+                                                 "/dev/zero", (root() / "media_in").string(), "/etc/passwd"}));
+
+    // Opened elsewhere, the file's foreign paths name nothing of the project: dropped, never read.
+    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(encoded.bytes, root() / "media", TessarynProjectService()));
+    std::vector<std::string> kept;
+    for (const Json& icon : opened.appIconMeta["showcase"]["settings"]["decoyIcons"])
+        if (!icon.get<std::string>().empty()) kept.push_back(icon.get<std::string>());
+    ASSERT_EQ(kept.size(), 5u) << "the embedded picture and the unread ones the user chose in this run";
+    EXPECT_TRUE(kept[0].starts_with((root() / "media").string()));
+    EXPECT_EQ(
+        std::vector<std::string>(kept.begin() + 1, kept.end()),
+        (std::vector<std::string>{fifo.string(), big.string(), dangling.string(), (root() / "media_in").string()}));
+    EXPECT_EQ(opened.dropped, (std::vector<std::string>{notChosen, "/proc/self/environ", "/dev/zero", "/etc/passwd"}));
+}
+
+TEST_F(VireldeckProjectFileTest, AFileIsJudgedByItsTypeAndSizeBeforeItIsRead) {
+    const auto refusal = [&](const fs::path& path) {
+        auto attempt = [](fs::path file, fs::path folder) -> Task<std::string> {
+            try {
+                co_await openVireldeckFile(std::move(file), std::move(folder), TessarynProjectService());
+            } catch (const VireldeckFileException& error) {
+                co_return error.what();
+            }
+            co_return "opened";
+        };
+        return QCoro::waitFor(attempt(path, root() / "media"));
+    };
+    const fs::path fifo = root() / "pipe.vireldeck";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = root() / "huge.vireldeck";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, 3LL << 30);
+    EXPECT_EQ(refusal(fifo), "VireldeckFileException(unreadable: not a regular file: " + fifo.string() + ")");
+    EXPECT_EQ(refusal("/dev/zero"), "VireldeckFileException(unreadable: a system file: /dev/zero)");
+    EXPECT_EQ(refusal(huge), "VireldeckFileException(unreadable: too large: " + huge.string() +
+                                 " (3221225472 bytes, max " + std::to_string(kMaxVireldeckFileBytes) + "))");
+    EXPECT_EQ(refusal(root() / "none.vireldeck"),
+              "VireldeckFileException(unreadable: no file at " + (root() / "none.vireldeck").string() + ")");
 }
 
 }  // namespace

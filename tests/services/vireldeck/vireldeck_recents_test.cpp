@@ -1,8 +1,11 @@
 #include "services/vireldeck/vireldeck_recents.h"
 
 #include "services/storage/storage_test_support.h"
+#include "services/vireldeck/vireldeck_save_sweep.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +55,30 @@ TEST_F(VireldeckRecentsTest, GoneFilesDropOutAndADamagedFileFallsBackToItsBackup
     writeText(normal / "vireldeck" / "recents.json", "{ damaged");
     writeText(normal / "vireldeck" / "recents.json.bak", R"({"paths":[")" + b + R"(", 7, "/nowhere"]})");
     EXPECT_EQ(QCoro::waitFor(VireldeckRecents().load()), (Paths{b}));
+}
+
+TEST_F(VireldeckRecentsTest, AtStartTheFoldersOfRecentProjectsAndOfTheDataAreSweptOfKilledSaves) {
+    const std::string a = project("a");
+    QCoro::waitFor(recents.add(a));
+    // Left by saves killed mid-write: beside a recent project, in a store's folder, and, from an
+    // earlier build, named after its target.
+    const std::vector<fs::path> leftovers = {root / "projects" / ".vd-00000000000000aa.tmp",
+                                             normal / "vireldeck" / ".vd-00000000000000bb.tmp",
+                                             root / "projects" / ".a.vireldeck.tmp-00000000000000cc"};
+    for (const fs::path& leftover : leftovers) writeText(leftover, "half a save");
+    const fs::path elsewhere = root / "elsewhere" / ".vd-00000000000000dd.tmp";
+    writeText(elsewhere, "not ours to judge");
+
+    QCoro::waitFor(sweepAbandonedSaves(normal));
+    QElapsedTimer clock;
+    clock.start();
+    const auto anyLeft = [&] {
+        return std::any_of(leftovers.begin(), leftovers.end(), [](const fs::path& path) { return fs::exists(path); });
+    };
+    while (anyLeft() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(anyLeft());
+    EXPECT_TRUE(fs::exists(elsewhere)) << "only the folders of recent projects and of the data";
+    EXPECT_TRUE(fs::exists(a));
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
     {
         Json section = Json::object();
         section["exportScales"] = Json::array({"two"});  // a member of the wrong type
-        const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}, TessarynProjectService()));
+        const VireldeckEncoded encoded = QCoro::waitFor(
+            encodeVireldeck(section, EditorDocumentState{}, VireldeckMediaRule({}), TessarynProjectService()));
         std::ofstream(damaged, std::ios::binary) << encoded.bytes;
     }
     const size_t sessionsBefore = container->read(documentSessionManagerProvider).sessions.size();
@@ -107,6 +108,7 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
         QCoro::waitFor(project->openFile(QString::fromStdString(damaged.string()), VireldeckOpenSource::open)));
     EXPECT_EQ(container->read(documentSessionManagerProvider).sessions.size(), sessionsBefore);
     EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
+    EXPECT_TRUE(project->lastFailure().value_or("").starts_with("This file is damaged or is not a project. (AppIcon"));
 
     // A file that cannot be read leaves the open project as it was; a folder is such a file, not a
     // damaged project.
@@ -118,6 +120,7 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
         EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
         ASSERT_EQ(notices.notices().size(), 1u) << unreadable;
         EXPECT_EQ(notices.notices()[0].message, "The project could not be read.");
+        EXPECT_TRUE(project->lastFailure().value_or("").starts_with("The project could not be read. ("));
     }
 }
 
@@ -127,7 +130,8 @@ TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
     project->encodeFile = [gate](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
         QFuture<void> opened = gate->future();
         co_await opened;
-        co_return co_await encodeVireldeck(std::move(meta), std::move(document));
+        co_return co_await encodeVireldeck(std::move(meta), std::move(document), VireldeckMediaRule({}),
+                                           TessarynProjectService());
     };
     QCoro::waitFor(project->newProject());
     const QString target = QString::fromStdString((root / "Busy.vireldeck").string());

@@ -1,5 +1,6 @@
 #include "services/mcp/connectors/claude_connectors.h"
 
+#include "framework/values/json_nesting.h"
 #include "services/mcp/connectors/connector_config_io.h"
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,8 @@ bool blank(const std::string& text) {
 std::optional<std::pair<Json, Json>> JsonMcpServersConnector::parse(const std::string& text) {
     Json root = Json::object();
     if (!blank(text)) {
-        root = Json::parse(text, nullptr, false);
+        // Another program's file: one nested past any configuration's needs is not read.
+        root = jsonNestingWithin(text, 128) ? Json::parse(text, nullptr, false) : Json(Json::value_t::discarded);
         if (root.is_discarded() || !root.is_object()) return std::nullopt;
     }
     const auto found = root.find("mcpServers");

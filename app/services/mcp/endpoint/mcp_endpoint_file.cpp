@@ -1,5 +1,6 @@
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 
+#include "services/mcp/endpoint/endpoint_signal_cleanup.h"
 #include "services/mcp/endpoint/host_home.h"
 
 #include <fcntl.h>
@@ -102,10 +103,12 @@ std::optional<McpEndpointLease> McpEndpointFile::write(const std::string& token,
         ::unlink(temporary.c_str());
         return std::nullopt;
     }
+    armEndpointSignalCleanup(target, contents(token, url, pid));
     return McpEndpointLease{target, token, pid};
 }
 
 void McpEndpointFile::clear(const McpEndpointLease& lease) {
+    disarmEndpointSignalCleanup(lease.path);
     try {
         const auto text = readSmallFile(lease.path);
         if (!text) return;

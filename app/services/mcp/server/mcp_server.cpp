@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <utility>
 
 namespace vd {
 
@@ -23,10 +24,44 @@ namespace {
 
 constexpr qint64 readChunk = 64 * 1024;
 
+// Body bytes held against the shared budget from a request's head to its answer.
+class BufferLease {
+  public:
+    BufferLease() = default;
+    BufferLease(std::shared_ptr<int64_t> budget, int64_t bytes) : _budget(std::move(budget)), _bytes(bytes) {
+        *_budget += _bytes;
+    }
+    BufferLease(BufferLease&& other) noexcept
+        : _budget(std::move(other._budget)), _bytes(std::exchange(other._bytes, 0)) {}
+    BufferLease& operator=(BufferLease&& other) noexcept {
+        release();
+        _budget = std::move(other._budget);
+        _bytes = std::exchange(other._bytes, 0);
+        return *this;
+    }
+    ~BufferLease() { release(); }
+
+  private:
+    void release() {
+        if (_budget) *_budget -= _bytes;
+        _budget.reset();
+        _bytes = 0;
+    }
+    std::shared_ptr<int64_t> _budget;
+    int64_t _bytes = 0;
+};
+
 struct Connection {
     QPointer<QTcpSocket> socket;
     HttpRequestReader reader;
     QTimer* deadline = nullptr;
+    // Accepted in this order; the oldest is closed first when room is needed.
+    uint64_t serial = 0;
+    // Showed the token in a head (then it is a client of this run, not a stranger).
+    bool authorised = false;
+    // The current request's head passed the checks.
+    bool headAdmitted = false;
+    BufferLease body;
     bool awaitingAnswer = false;
     bool closing = false;
     bool continueSent = false;
@@ -35,6 +70,7 @@ struct Connection {
 struct Pending {
     QPointer<QTcpSocket> socket;
     HttpRequest request;
+    BufferLease body;
 };
 
 }  // namespace
@@ -48,12 +84,16 @@ struct McpServer::State : std::enable_shared_from_this<McpServer::State> {
     // Bumped at every stop so that an answer computed for an older run is dropped.
     uint64_t run = 0;
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> connections;
+    uint64_t accepted = 0;
+    std::shared_ptr<int64_t> buffered = std::make_shared<int64_t>(0);
     std::deque<Pending> queue;
     bool serving = false;
 
     void accept();
+    bool makeRoom();
     void onReadable(QTcpSocket* socket);
     void readFrom(Connection& connection);
+    bool admitHead(Connection& connection);
     void finish(Connection& connection, const McpHttpResponse& response, bool keepAlive);
     void drop(QTcpSocket* socket);
     void armDeadline(Connection& connection, std::chrono::milliseconds after);
@@ -76,7 +116,7 @@ void McpServer::State::accept() {
     while (server && server->hasPendingConnections()) {
         QTcpSocket* socket = server->nextPendingConnection();
         if (!socket) break;
-        if (int(connections.size()) >= options.maxConnections) {
+        if (int(connections.size()) >= options.maxConnections && !makeRoom()) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -85,6 +125,7 @@ void McpServer::State::accept() {
         socket->setReadBufferSize(readChunk);
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
+        connection->serial = ++accepted;
         connection->reader = HttpRequestReader(options.limits);
         connection->deadline = new QTimer(socket);
         connection->deadline->setSingleShot(true);
@@ -109,6 +150,20 @@ void McpServer::State::accept() {
     }
 }
 
+// Closes the oldest connection that never showed the token, else the oldest authorised one that
+// sits idle between requests; a connection with a request in flight is never closed for room.
+bool McpServer::State::makeRoom() {
+    const auto rank = [](const Connection& c) { return std::pair(c.authorised, c.serial); };
+    QTcpSocket* oldest = nullptr;
+    for (const auto& [socket, connection] : connections) {
+        if (connection->awaitingAnswer || connection->headAdmitted) continue;
+        if (!oldest || rank(*connection) < rank(*connections.at(oldest))) oldest = socket;
+    }
+    if (!oldest) return false;
+    drop(oldest);
+    return true;
+}
+
 void McpServer::State::drop(QTcpSocket* socket) {
     auto found = connections.find(socket);
     if (found == connections.end()) return;
@@ -124,10 +179,34 @@ void McpServer::State::onReadable(QTcpSocket* socket) {
     readFrom(*found->second);
 }
 
+// Judges a request by its head as soon as it is read, before any more of its body is: a refused
+// request is answered and its connection closed, an admitted one reserves its body's bytes.
+bool McpServer::State::admitHead(Connection& connection) {
+    const McpEndpointAccess access{token, boundPort};
+    std::optional<McpHttpResponse> refusal = refuseMcpHead(connection.reader.head(), access);
+    if (!refusal) {
+        connection.authorised = true;
+        const auto length = int64_t(connection.reader.bodyLength());
+        if (*buffered + length > options.maxBufferedBytes)
+            refusal = McpHttpResponse::plain(503, "too many requests at once");
+    }
+    if (refusal) {
+        // What was read of the refused request goes at once.
+        connection.reader = HttpRequestReader(options.limits);
+        finish(connection, *refusal, false);
+        return false;
+    }
+    connection.headAdmitted = true;
+    connection.body = BufferLease(buffered, int64_t(connection.reader.bodyLength()));
+    return true;
+}
+
 void McpServer::State::readFrom(Connection& connection) {
     QTcpSocket* socket = connection.socket;
     if (!socket || connection.awaitingAnswer || connection.closing) return;
-    while (socket->bytesAvailable() > 0 && connection.reader.state() == HttpRequestReader::State::incomplete) {
+    for (;;) {
+        if (connection.reader.headRead() && !connection.headAdmitted && !admitHead(connection)) return;
+        if (connection.reader.state() != HttpRequestReader::State::incomplete || socket->bytesAvailable() <= 0) break;
         const QByteArray chunk = socket->read(readChunk);
         if (chunk.isEmpty()) break;
         connection.reader.feed(std::string_view(chunk.constData(), size_t(chunk.size())));
@@ -135,7 +214,7 @@ void McpServer::State::readFrom(Connection& connection) {
     switch (connection.reader.state()) {
         case HttpRequestReader::State::incomplete:
             // A client that asks first (curl does for large bodies) is told to go on rather than left waiting.
-            if (connection.reader.headRead() && !connection.continueSent) {
+            if (connection.headAdmitted && !connection.continueSent) {
                 const std::string* expect = connection.reader.head().header("expect");
                 if (expect && expect->size() == 12 && QByteArray::fromStdString(*expect).toLower() == "100-continue") {
                     connection.continueSent = true;
@@ -149,9 +228,10 @@ void McpServer::State::readFrom(Connection& connection) {
             return;
         case HttpRequestReader::State::complete:
             connection.continueSent = false;
+            connection.headAdmitted = false;
             connection.awaitingAnswer = true;
             connection.deadline->stop();
-            queue.push_back(Pending{socket, connection.reader.take()});
+            queue.push_back(Pending{socket, connection.reader.take(), std::move(connection.body)});
             scheduleNext();
             return;
     }
@@ -235,7 +315,7 @@ Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
     McpHttpResponse response = McpHttpResponse::empty(500);
     bool closeAfter = !keepAlive;
     try {
-        McpHttpDecision decision = decideMcpHttp(pending.request, state->token);
+        McpHttpDecision decision = decideMcpBody(pending.request.body);
         if (auto* answer = std::get_if<McpHttpResponse>(&decision)) {
             response = std::move(*answer);
         } else {
@@ -326,6 +406,14 @@ std::string McpServer::url() const {
 
 const McpDispatcher& McpServer::dispatcher() const {
     return *_state->dispatcher;
+}
+
+int McpServer::connectionCount() const {
+    return int(_state->connections.size());
+}
+
+int64_t McpServer::bufferedBytes() const {
+    return *_state->buffered;
 }
 
 }  // namespace vd

@@ -1,6 +1,10 @@
 // The loopback HTTP endpoint of the MCP server. Connections are read side by side, each within a
 // deadline and the reader's size caps, so a stalled client holds only its own socket; complete
 // requests are then answered strictly one after another on the UI thread.
+//
+// Any local process can connect, so a request is judged by its head (origin, host, path, method,
+// token) before its body is read, the bodies of authorised requests share one byte budget, and a
+// full house makes room by closing the oldest connection that never showed the token.
 #pragma once
 
 #include "services/mcp/protocol/mcp_dispatcher.h"
@@ -25,6 +29,8 @@ struct McpServerOptions {
     std::chrono::milliseconds idleTimeout{30000};
     int maxConnections = 256;
     HttpReaderLimits limits;
+    // The request bodies buffered across all connections, from their heads to their answers.
+    int64_t maxBufferedBytes = 64 * 1024 * 1024;
     // The application's version and build number, or none; read at start.
     std::function<std::optional<std::string>()> readVersion;
 };
@@ -59,6 +65,9 @@ class McpServer {
     std::string url() const;
     uint16_t port() const;
     const McpDispatcher& dispatcher() const;
+    int connectionCount() const;
+    // The body bytes reserved now against maxBufferedBytes.
+    int64_t bufferedBytes() const;
 
     // The serving state; shared with the answers in flight so that they outlive a stop.
     struct State;

@@ -22,6 +22,8 @@ class McpOpenProject {
     virtual Task<bool> saveTo(std::string path) = 0;
     virtual Task<bool> open(std::string path) = 0;
     virtual Task<void> newProject() = 0;
+    // Why the last open or save failed, for the agent; none when it is not known.
+    virtual std::optional<std::string> lastFailure() const { return std::nullopt; }
 };
 
 // Steps the active document's Showcase history. Answers none when the editor is not ready, else

@@ -6,6 +6,7 @@
 #include "services/showcase/library/showcase_starter.h"
 #include "services/showcase/library/showcase_template.h"
 #include "services/showcase/scene/showcase_stage.h"
+#include "services/vireldeck/vireldeck_media_rule.h"
 
 #include <nlohmann/json.hpp>
 
@@ -227,6 +228,8 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
     if (!(current && *current == resolved) && !showcase->commit(resolved, "Showcase timeline")) {
         co_return mcpToolResult("the editor is not ready", true);
     }
+    // The files the agent put in the media settings are chosen on the user's behalf: a save carries them.
+    VireldeckMediaRule::choose(resolved.toJson());
     Json answer = Json::object();
     answer["applied"] = true;
     answer["durationMs"] = resolved.settings.durationMs;

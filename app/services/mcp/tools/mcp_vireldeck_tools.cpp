@@ -51,6 +51,12 @@ Json noProject() {
     return mcpCodedErrorResult("Vireldeck has no project window open", "no_project");
 }
 
+// The reason the project gave for its last failure, as a suffix of the tool's message.
+std::string because(const McpOpenProject& project) {
+    const std::optional<std::string> reason = project.lastFailure();
+    return reason ? " - " + *reason : std::string();
+}
+
 Json unsaved(const McpOpenProject& project) {
     std::string message = "the project \"";
     message.append(mcpProjectTitle(project.path()))
@@ -116,7 +122,8 @@ Task<Json> openProject(McpProjectToolDependencies deps, Json arguments) {
     if (project->hasUnsavedChanges()) co_return unsaved(*project);
     Task<bool> opening = project->open(path);
     const bool opened = co_await std::move(opening);
-    if (!opened) co_return mcpCodedErrorResult("the project could not be opened: " + path, "open_failed");
+    if (!opened)
+        co_return mcpCodedErrorResult("the project could not be opened: " + path + because(*project), "open_failed");
     const auto current = deps.project();
     if (!current) co_return noProject();
     co_return mcpJsonToolResult(describe(*current));
@@ -143,7 +150,8 @@ Task<Json> saveProject(McpProjectToolDependencies deps, Json arguments) {
         Task<bool> saving = project->saveTo(path);
         saved = co_await std::move(saving);
     }
-    if (!saved) co_return mcpCodedErrorResult("the project could not be saved to " + path, "save_failed");
+    if (!saved)
+        co_return mcpCodedErrorResult("the project could not be saved to " + path + because(*project), "save_failed");
     co_return mcpJsonToolResult(describe(*project));
 }
 

@@ -186,6 +186,8 @@ HttpRequest HttpRequestReader::take() {
     _request = HttpRequest();
     _headDone = false;
     _bodyLength = 0;
+    // A kept-alive connection holds no more than what follows the request.
+    _buffer.shrink_to_fit();
     if (_state == State::complete) {
         _state = State::incomplete;
         if (!_buffer.empty()) advance();

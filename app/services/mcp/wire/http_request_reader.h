@@ -35,6 +35,8 @@ class HttpRequestReader {
     bool headRead() const { return _headDone; }
     // The head read so far: method, path, version and headers; the body comes with take().
     const HttpRequest& head() const { return _request; }
+    // The body's announced length, once the head is read.
+    size_t bodyLength() const { return _bodyLength; }
 
     int failureStatus() const { return _failureStatus; }
     const std::string& failureText() const { return _failureText; }

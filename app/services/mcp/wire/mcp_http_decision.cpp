@@ -1,10 +1,13 @@
 #include "services/mcp/wire/mcp_http_decision.h"
 
+#include "framework/values/json_nesting.h"
 #include "services/mcp/protocol/mcp_envelope.h"
 #include "services/mcp/protocol/mcp_error.h"
 #include "services/mcp/wire/mcp_token.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cctype>
 
 namespace vd {
 
@@ -45,29 +48,13 @@ bool isUtf8(const std::string& bytes) {
     return true;
 }
 
-// Nesting deeper than any request needs is refused before parsing: writing an answer that echoes
-// a deeply nested id would recurse once per level.
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
+bool isLoopbackHost(const std::string* host, uint16_t port) {
+    if (!host) return false;
+    std::string name = *host;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string withPort = ":" + std::to_string(port);
+    if (name.ends_with(withPort)) name.resize(name.size() - withPort.size());
+    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
 }
 
 }  // namespace
@@ -76,25 +63,37 @@ McpHttpResponse mcpHttpError(int code, const std::string& message) {
     return McpHttpResponse::json(400, mcpErrorResponse(nullptr, code, message).dump());
 }
 
-McpHttpDecision decideMcpHttp(const HttpRequest& request, const std::optional<std::string>& token) {
-    if (request.header("origin")) return McpHttpResponse::plain(403, "origin not accepted");
-    if (request.path != mcpEndpointPath) return McpHttpResponse::plain(404, "not found");
-    if (request.method == "GET") return McpHttpResponse::plain(405, "sse not supported");
-    if (request.method != "POST") return McpHttpResponse::plain(405, "use POST");
-    if (!mcpAuthorized(token, request.header("authorization"))) {
+std::optional<McpHttpResponse> refuseMcpHead(const HttpRequest& head, const McpEndpointAccess& access) {
+    if (head.header("origin")) return McpHttpResponse::plain(403, "origin not accepted");
+    if (!isLoopbackHost(head.header("host"), access.port)) return McpHttpResponse::plain(403, "host not accepted");
+    if (head.path != mcpEndpointPath) return McpHttpResponse::plain(404, "not found");
+    if (head.method == "GET") return McpHttpResponse::plain(405, "sse not supported");
+    if (head.method != "POST") return McpHttpResponse::plain(405, "use POST");
+    if (!mcpAuthorized(access.token, head.header("authorization"))) {
         McpHttpResponse refused = McpHttpResponse::plain(401, "unauthorized");
         refused.headers.emplace_back("www-authenticate", "Bearer");
         return refused;
     }
-    if (!isUtf8(request.body)) return McpHttpResponse::empty(500);
-    if (!nestingWithin(request.body, mcpMaxJsonNesting)) return mcpHttpError(mcp_code::parseError, "invalid JSON");
-    Json value = Json::parse(request.body, nullptr, false);
+    return std::nullopt;
+}
+
+McpHttpDecision decideMcpBody(const std::string& body) {
+    // Nesting deeper than any request needs is refused before parsing: writing an answer that
+    // echoes a deeply nested id would recurse once per level.
+    if (!isUtf8(body) || !jsonNestingWithin(body, mcpMaxJsonNesting))
+        return mcpHttpError(mcp_code::parseError, "invalid JSON");
+    Json value = Json::parse(body, nullptr, false);
     if (value.is_discarded()) return mcpHttpError(mcp_code::parseError, "invalid JSON");
     if (value.is_array()) return mcpHttpError(mcp_code::invalidRequest, "batched requests are not accepted");
     std::optional<McpRequest> parsed = parseMcpRequest(value);
     if (!parsed) return mcpHttpError(mcp_code::invalidRequest, "not a request");
     if (!parsed->expectsAnswer()) return McpHttpResponse::empty(202);
     return std::move(*parsed);
+}
+
+McpHttpDecision decideMcpHttp(const HttpRequest& request, const McpEndpointAccess& access) {
+    if (std::optional<McpHttpResponse> refused = refuseMcpHead(request, access)) return std::move(*refused);
+    return decideMcpBody(request.body);
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "services/polyhaven/client/polyhaven_client.h"
 
+#include "framework/values/json_nesting.h"
 #include "services/backend/http_exchange.h"
 #include "services/polyhaven/client/polyhaven_config.h"
 #include "services/polyhaven/model/polyhaven_asset_id.h"
@@ -16,6 +17,13 @@
 
 namespace vd {
 namespace {
+
+// An answer nested deeper than the listings ever are is read as unreadable.
+Json parseAnswer(const QByteArray& body) {
+    const std::string_view text(body.constData(), size_t(body.size()));
+    if (!jsonNestingWithin(text, 32)) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
 
 QNetworkRequest requestFor(const QUrl& url, const std::string& userAgent) {
     QNetworkRequest request(url);
@@ -57,7 +65,7 @@ Task<std::vector<PolyHavenAsset>> PolyHavenClient::listHdris() {
 Task<std::vector<PolyHavenAsset>> PolyHavenClient::list(PolyHavenAssetType type) {
     // The key is one of three fixed words: nothing from outside enters the query.
     const QByteArray body = co_await apiGet("/assets?t=" + listingKey(type));
-    const Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json json = parseAnswer(body);
     if (json.is_discarded() || !json.is_object()) throw PolyHavenException("Poly Haven sent something unreadable");
     std::vector<PolyHavenAsset> assets;
     for (const auto& [id, row] : json.items())
@@ -71,7 +79,7 @@ Task<std::optional<Json>> PolyHavenClient::files(std::string assetId) {
     // The id becomes a path segment: only the plain id alphabet is sent.
     if (!isValidPolyHavenAssetId(assetId)) throw PolyHavenException("Not a Poly Haven asset id: " + assetId);
     const QByteArray body = co_await apiGet("/files/" + assetId);
-    Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    Json json = parseAnswer(body);
     if (json.is_discarded()) throw PolyHavenException("Poly Haven sent something unreadable");
     if (!json.is_object()) co_return std::nullopt;
     co_return json;

@@ -1,9 +1,16 @@
 #include "services/project/archive/project_archive_reader.h"
 
+#include "framework/io/outside_file.h"
+#include "framework/values/json_nesting.h"
 #include "services/project/archive/archive_format_error.h"
 
+#include <unistd.h>
 #include <zip.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace vd {
 
@@ -11,6 +18,37 @@ namespace {
 
 std::string zipErrorText(zip_error_t* error) {
     return zip_error_strerror(error);
+}
+
+// The end record, the longest comment and the zip64 locator: where a directory's end lies.
+constexpr std::int64_t kTailBytes = 22 + 65535 + 20;
+// Far past what the policy's entry count can need; a directory claimed larger is not read.
+constexpr std::int64_t kMaxDirectoryBytes = 64 * 1024 * 1024;
+
+std::string readRange(const OutsideFile& file, std::int64_t offset, std::int64_t count) {
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t got = ::pread(file.fd(), bytes.data() + at, bytes.size() - at, static_cast<off_t>(offset + static_cast<std::int64_t>(at)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) refuseArchive("cannot read " + file.resolved().string());
+        at += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+// The directory from the file's tail, read once more from where the directory starts when that
+// lies before the tail.
+ZipCentralDirectory directoryOf(const OutsideFile& file) {
+    const std::int64_t size = file.size();
+    std::int64_t base = std::max<std::int64_t>(0, size - kTailBytes);
+    ZipCentralDirectory directory = ZipCentralDirectory::read(readRange(file, base, size - base), std::uint64_t(base));
+    const auto start = static_cast<std::int64_t>(std::min<std::uint64_t>(directory.directoryStart, INT64_MAX));
+    if (directory.hasEndRecord && start < base && size - start <= kMaxDirectoryBytes) {
+        base = start;
+        directory = ZipCentralDirectory::read(readRange(file, base, size - base), std::uint64_t(base));
+    }
+    return directory;
 }
 
 }  // namespace
@@ -36,6 +74,40 @@ ProjectArchiveReader::ProjectArchiveReader(std::string bytes, const TessarynArch
         zip_error_fini(&error);
         refuseArchive(text);
     }
+    zip_error_fini(&error);
+    open(source);
+}
+
+ProjectArchiveReader::ProjectArchiveReader(const OutsideFile& file, const TessarynArchivePolicy& policy)
+    : _policy(policy), _zip(std::make_unique<Zip>()), _budget(policy.maxTotalBytes) {
+    const ZipCentralDirectory directory = directoryOf(file);
+    _policy.validateDirectory(directory);
+    if (!directory.hasEndRecord) return;
+
+    // The zip reads through a descriptor of its own, closed with it.
+    const int fd = ::dup(file.fd());
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        if (fd >= 0) ::close(fd);
+        refuseArchive("cannot read " + file.resolved().string());
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &error);
+    if (!source) {
+        std::fclose(stream);
+        const std::string text = zipErrorText(&error);
+        zip_error_fini(&error);
+        refuseArchive(text);
+    }
+    zip_error_fini(&error);
+    open(source);
+}
+
+void ProjectArchiveReader::open(void* from) {
+    auto* source = static_cast<zip_source_t*>(from);
+    zip_error_t error;
+    zip_error_init(&error);
     _zip->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!_zip->archive) {
         const int code = zip_error_code_zip(&error);
@@ -79,8 +151,18 @@ bool ProjectArchiveReader::contains(std::string_view name) const {
 }
 
 std::optional<std::string> ProjectArchiveReader::materialize(std::string_view name) {
+    std::optional<std::string> bytes;
+    const bool found = stream(name, [&bytes](std::string_view piece) {
+        if (!bytes) bytes.emplace().reserve(32768);
+        bytes->append(piece);
+    });
+    if (found && !bytes) bytes.emplace();
+    return bytes;
+}
+
+bool ProjectArchiveReader::stream(std::string_view name, const TessarynArchivePolicy::Sink& sink) {
     const auto found = _indexByName.find(name);
-    if (found == _indexByName.end()) return std::nullopt;
+    if (found == _indexByName.end()) return false;
     const ArchiveEntryInfo& info = _entries[found->second];
     _budget.admit(info.declaredSize);
 
@@ -96,18 +178,26 @@ std::optional<std::string> ProjectArchiveReader::materialize(std::string_view na
         zip_file_t* file;
         ~Closer() { zip_fclose(file); }
     } closer{file};
-    const std::string bytes = _policy.readBytes(info.name, info.declaredSize, crc, [&](char* into, std::size_t room) {
-        const zip_int64_t got = zip_fread(file, into, room);
-        if (got < 0) {
-            // The library checks the CRC-32 itself at the end of the data.
-            if (zip_error_code_zip(zip_file_get_error(file)) == ZIP_ER_CRC)
-                refuseArchive("archive entry CRC mismatch \"" + info.name + "\"");
-            refuseArchive(std::string(zip_file_strerror(file)) + " \"" + info.name + "\"");
-        }
-        return static_cast<std::size_t>(got);
-    });
-    _budget.spent(static_cast<std::int64_t>(bytes.size()));
-    return bytes;
+    std::int64_t read = 0;
+    const auto counted = [&](std::string_view piece) {
+        read += static_cast<std::int64_t>(piece.size());
+        sink(piece);
+    };
+    _policy.streamBytes(
+        info.name, info.declaredSize, crc,
+        [&](char* into, std::size_t room) {
+            const zip_int64_t got = zip_fread(file, into, room);
+            if (got < 0) {
+                // The library checks the CRC-32 itself at the end of the data.
+                if (zip_error_code_zip(zip_file_get_error(file)) == ZIP_ER_CRC)
+                    refuseArchive("archive entry CRC mismatch \"" + info.name + "\"");
+                refuseArchive(std::string(zip_file_strerror(file)) + " \"" + info.name + "\"");
+            }
+            return static_cast<std::size_t>(got);
+        },
+        counted);
+    _budget.spent(read);
+    return true;
 }
 
 std::optional<std::string> ProjectArchiveReader::loadAsset(std::string_view name) {
@@ -125,6 +215,8 @@ OpenedProjectArchive openProjectArchive(std::string bytes, const TessarynArchive
     opened.reader = std::make_unique<ProjectArchiveReader>(std::move(bytes), policy);
     std::optional<std::string> manifest = opened.reader->materialize("manifest.json");
     if (!manifest) throw DamagedTessarynFileException("Invalid .tessaryn file: missing manifest.json");
+    if (!jsonNestingWithin(*manifest, kMaxManifestNesting))
+        refuseArchive("manifest.json nests deeper than " + std::to_string(kMaxManifestNesting) + " levels");
     try {
         opened.manifest = Json::parse(*manifest);
     } catch (const nlohmann::json::exception& error) {

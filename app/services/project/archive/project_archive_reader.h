@@ -18,6 +18,8 @@
 
 namespace vd {
 
+class OutsideFile;
+
 struct ArchiveEntryInfo {
     std::string name;
     std::int64_t declaredSize = 0;
@@ -29,6 +31,10 @@ class ProjectArchiveReader {
     // Throws TessarynFormatException. Bytes that are no zip give an archive without entries.
     explicit ProjectArchiveReader(std::string bytes,
                                   const TessarynArchivePolicy& policy = TessarynArchivePolicy::standard());
+    // The archive in an open file: the directory is judged from the file's tail and entries are
+    // inflated from the file as they are read, so only what is materialized is held in memory.
+    explicit ProjectArchiveReader(const OutsideFile& file,
+                                  const TessarynArchivePolicy& policy = TessarynArchivePolicy::standard());
     ~ProjectArchiveReader();
     ProjectArchiveReader(const ProjectArchiveReader&) = delete;
     ProjectArchiveReader& operator=(const ProjectArchiveReader&) = delete;
@@ -37,6 +43,9 @@ class ProjectArchiveReader {
     bool contains(std::string_view name) const;
     // The entry's bytes, counted against the load's read budget; nothing when it is absent.
     std::optional<std::string> materialize(std::string_view name);
+    // The entry's bytes handed to sink piece by piece, under the same checks and budget as
+    // materialize (a refusal throws after the last piece); false when it is absent.
+    bool stream(std::string_view name, const TessarynArchivePolicy::Sink& sink);
     // A layer payload, alpha channel or watermark logo: read once and cached; a name outside the
     // payload folders is refused.
     std::optional<std::string> loadAsset(std::string_view name);
@@ -44,6 +53,8 @@ class ProjectArchiveReader {
 
   private:
     struct Zip;
+    // Opens the zip over source (which it takes) and lists its entries under the policy.
+    void open(void* source);
     std::string _bytes;
     const TessarynArchivePolicy& _policy;
     std::unique_ptr<Zip> _zip;
@@ -61,8 +72,12 @@ struct OpenedProjectArchive {
     std::int64_t version = 1;
 };
 
+// Layers nest at most 64 deep, a few levels of JSON each; anything far deeper is hostile.
+inline constexpr int kMaxManifestNesting = 512;
+
 // Throws DamagedTessarynFileException without a manifest, NewerTessarynFormatException past
-// version 6, TessarynFormatException for every other refusal.
+// version 6, TessarynFormatException for every other refusal (a manifest nested deeper than
+// kMaxManifestNesting among them).
 OpenedProjectArchive openProjectArchive(std::string bytes,
                                         const TessarynArchivePolicy& policy = TessarynArchivePolicy::standard());
 

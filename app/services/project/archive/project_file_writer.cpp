@@ -48,14 +48,22 @@ void writeDirectly(const fs::path& path, std::string_view bytes) {
     if (::close(fd) != 0) fail("Could not finish writing", path, errno);
 }
 
-}  // namespace
-
-void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const ProjectFileWriteOptions& options) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        writeDirectly(path, bytes);
-        return;
+// The file a chain of symbolic links ends at (perhaps not there yet); path itself when it is no link.
+fs::path linkTarget(const fs::path& path) {
+    fs::path current = path;
+    // As many hops as the system itself follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::error_code error;
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) fail("Could not read the link", current, error.value());
+        current = next.is_absolute() ? next : current.parent_path() / next;
     }
+    fail("Could not follow the links of", path, ELOOP);
+}
+
+void writeResolvedSafely(const fs::path& path, std::string_view bytes, const ProjectFileWriteOptions& options) {
     try {
         AtomicWriteOptions atomic;
         atomic.beforeReplace = options.beforeReplace;
@@ -73,6 +81,13 @@ void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const 
                              << "in place, a safe replace is not possible here:" << error.what();
         writeDirectly(path, bytes);
     }
+}
+
+}  // namespace
+
+void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const ProjectFileWriteOptions& options) {
+    // A link stays a link: its target is replaced, beside itself, as any other file is.
+    writeResolvedSafely(linkTarget(path), bytes, options);
 }
 
 void deleteQuietly(const fs::path& path) {

@@ -13,7 +13,7 @@ struct ProjectFileWriteOptions {
     std::function<void(const std::filesystem::path& temporary)> beforeReplace;
 };
 
-// A symbolic link is written through, so it stays a link. Otherwise the bytes go to an exclusive
+// A symbolic link stays a link: the file it ends at is the target. The bytes go to an exclusive
 // temporary file beside the target, synced, renamed over it, and the folder is synced. Only when
 // the folder refuses a new file or the rename cannot work (permissions, read-only, cross-device)
 // are the bytes written to the target directly; a failing write (disk full, I/O) never falls back,

@@ -87,38 +87,38 @@ void TessarynArchivePolicy::validateDirectory(const ZipCentralDirectory& directo
 
 std::string TessarynArchivePolicy::readBytes(std::string_view name, std::int64_t declaredSize,
                                              std::optional<std::uint32_t> crc, const ReadChunk& read) const {
-    const std::int64_t cap = maxBytesFor(name);
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(cap, 32768)));
+    bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(maxBytesFor(name), 32768)));
+    streamBytes(name, declaredSize, crc, read, [&bytes](std::string_view piece) { bytes.append(piece); });
+    return bytes;
+}
+
+void TessarynArchivePolicy::streamBytes(std::string_view name, std::int64_t declaredSize,
+                                        std::optional<std::uint32_t> crc, const ReadChunk& read,
+                                        const Sink& sink) const {
+    const std::int64_t cap = maxBytesFor(name);
     constexpr std::size_t kChunk = 65536;
+    std::string buffer(kChunk, '\0');
+    std::int64_t total = 0;
+    uLong computed = crc32(0L, Z_NULL, 0);
     for (;;) {
         // Never ask for more than the cap allows plus one byte, which shows an overrun.
-        const std::int64_t room = cap - static_cast<std::int64_t>(bytes.size()) + 1;
+        const std::int64_t room = cap - total + 1;
         const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(room, kChunk));
-        const std::size_t old = bytes.size();
-        bytes.resize(old + want);
-        const std::size_t got = read(bytes.data() + old, want);
-        bytes.resize(old + got);
+        const std::size_t got = read(buffer.data(), want);
         if (got == 0) break;
-        if (static_cast<std::int64_t>(bytes.size()) > cap)
+        total += static_cast<std::int64_t>(got);
+        if (total > cap)
             refuseArchive("archive entry expanded beyond its limit " + quoted(name) + " (max " + std::to_string(cap) +
                           " bytes)");
+        computed = crc32(computed, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+        sink(std::string_view(buffer.data(), got));
     }
-    const auto actual = static_cast<std::int64_t>(bytes.size());
-    if (actual != declaredSize)
+    if (total != declaredSize)
         refuseArchive("archive entry size mismatch " + quoted(name) + " (declared " + std::to_string(declaredSize) +
-                      ", actual " + std::to_string(actual) + ")");
-    if (crc) {
-        uLong computed = crc32(0L, Z_NULL, 0);
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            const auto piece = static_cast<uInt>(std::min<std::size_t>(bytes.size() - at, 1u << 30));
-            computed = crc32(computed, reinterpret_cast<const Bytef*>(bytes.data() + at), piece);
-            at += piece;
-        }
-        if (static_cast<std::uint32_t>(computed) != *crc) refuseArchive("archive entry CRC mismatch " + quoted(name));
-    }
-    return bytes;
+                      ", actual " + std::to_string(total) + ")");
+    if (crc && static_cast<std::uint32_t>(computed) != *crc)
+        refuseArchive("archive entry CRC mismatch " + quoted(name));
 }
 
 void ArchiveReadBudget::admit(std::int64_t declaredSize) const {

@@ -40,6 +40,13 @@ struct TessarynArchivePolicy {
     // declared size and, when the archive records one, the CRC-32.
     std::string readBytes(std::string_view name, std::int64_t declaredSize, std::optional<std::uint32_t> crc,
                           const ReadChunk& read) const;
+    // Takes the next piece of an entry's bytes.
+    using Sink = std::function<void(std::string_view piece)>;
+    // As readBytes, handing the bytes to `sink` piece by piece instead of holding them: the
+    // checks refuse the entry (throwing) after the last piece, so the sink keeps nothing for good
+    // until this returns.
+    void streamBytes(std::string_view name, std::int64_t declaredSize, std::optional<std::uint32_t> crc,
+                     const ReadChunk& read, const Sink& sink) const;
 };
 
 // The bytes one load may read out of an archive in all.

@@ -26,10 +26,13 @@ struct ZipCentralDirectory {
     std::uint64_t declaredEntries = 0;
     // Read in directory order; fewer than declared when the directory is cut short.
     std::vector<ZipDirectoryHeader> headers;
+    // The offset of the first byte the directory needs: its headers or its zip64 end record.
+    std::uint64_t directoryStart = 0;
 
     // Never throws: bytes without an end record give a directory without one, and a directory
-    // that runs out of the bytes stops at the last whole header.
-    static ZipCentralDirectory read(std::string_view bytes);
+    // that runs out of the bytes stops at the last whole header. The bytes may be the archive's
+    // tail from offset `base` to its end, so a file need not be read whole to judge it.
+    static ZipCentralDirectory read(std::string_view bytes, std::uint64_t base = 0);
 };
 
 }  // namespace vd

@@ -369,7 +369,12 @@ Task<std::filesystem::path> TessarynProjectService::save(EditorDocumentState doc
 }
 
 Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes, ArchiveLoadOptions options) const {
-    OpenedProjectArchive opened = openProjectArchive(std::move(bytes));
+    Task<ArchiveLoadResult> loading = loadFromArchive(openProjectArchive(std::move(bytes)), std::move(options));
+    co_return co_await std::move(loading);
+}
+
+Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArchive opened,
+                                                                ArchiveLoadOptions options) const {
     ProjectArchiveReader& reader = *opened.reader;
     Json& manifest = opened.manifest;
 

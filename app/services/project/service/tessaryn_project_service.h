@@ -19,6 +19,8 @@
 
 namespace vd {
 
+struct OpenedProjectArchive;
+
 // Entry name to bytes, in the order they are written.
 using ArchiveSideEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -73,6 +75,8 @@ class TessarynProjectService {
     // Throws TessarynFormatException (and its damaged/newer kinds) for a refused archive, the
     // layer codec's errors for a layer it cannot build, std::invalid_argument for mistyped keys.
     Task<ArchiveLoadResult> loadFromBytes(std::string bytes, ArchiveLoadOptions options = {}) const;
+    // The same from an archive opened (and its manifest checked) beforehand, perhaps on a worker.
+    Task<ArchiveLoadResult> loadFromArchive(OpenedProjectArchive opened, ArchiveLoadOptions options = {}) const;
     // Writes through writeProjectFileSafely as a save in flight; answers the path written.
     Task<std::filesystem::path> save(EditorDocumentState document, std::filesystem::path path,
                                      ArchiveSaveOptions options = {}) const;

@@ -1,6 +1,7 @@
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/values/json_nesting.h"
 #include "services/showcase/catalog/showcase_catalog_row.h"
 
 #include <QFile>
@@ -38,6 +39,8 @@ ShowcaseAssetCatalog ShowcaseAssetCatalog::bundledFrom(const QString& path) {
 }
 
 ShowcaseAssetCatalog ShowcaseAssetCatalog::parse(std::string_view text) {
+    // Entries nest a few levels; a served catalog nested far deeper is refused before parsing.
+    if (!jsonNestingWithin(text, kMaxCatalogNesting)) throw std::runtime_error("the Showcase catalog nests too deeply");
     const Json document = Json::parse(text);
     std::vector<ShowcaseCatalogEntry> entries;
     if (document.is_object()) {

@@ -28,6 +28,8 @@ class ShowcaseAssetCatalog {
     static ShowcaseAssetCatalog bundledFrom(const QString& path);
     // The rows that pass; throws nlohmann::json::parse_error on malformed text.
     static ShowcaseAssetCatalog parse(std::string_view text);
+    // How deeply a catalog may nest: its entries are a few levels down.
+    static constexpr int kMaxCatalogNesting = 32;
 
     // `other` laid over this one; the rows whose models ship inside the application stay.
     ShowcaseAssetCatalog overlaidWith(const ShowcaseAssetCatalog& other) const;

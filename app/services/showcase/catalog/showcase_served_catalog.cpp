@@ -2,6 +2,8 @@
 
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
+#include "framework/values/json_nesting.h"
+#include "services/showcase/catalog/showcase_asset_catalog.h"
 
 #include <QStandardPaths>
 
@@ -49,6 +51,8 @@ std::optional<ShowcaseServedAnswer> ShowcaseServedCatalog::readCache() const {
         if (!in) throw std::runtime_error("cannot open " + file.string());
         std::ostringstream text;
         text << in.rdbuf();
+        if (!jsonNestingWithin(text.str(), ShowcaseAssetCatalog::kMaxCatalogNesting))
+            throw std::runtime_error(file.string() + " nests too deeply");
         const Json cached = Json::parse(text.str());
         if (!cached.is_object()) return std::nullopt;
         const auto version = cached.find("version");

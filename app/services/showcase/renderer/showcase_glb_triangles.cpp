@@ -1,5 +1,7 @@
 #include "services/showcase/renderer/showcase_glb_triangles.h"
 
+#include "framework/values/json_nesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <glm/geometric.hpp>
@@ -140,6 +142,8 @@ std::vector<ShowcaseNodeTriangles> readShowcaseGlbTriangles(const QByteArray& gl
         if (length > total - at - 8) refuse("chunk outside the file");
         const char* data = glb.constData() + at + 8;
         if (type == kJsonChunk && root.is_null()) {
+            // A model's JSON nests a handful of levels; far deeper would overflow the stack.
+            if (!jsonNestingWithin(std::string_view(data, length), 128)) refuse("JSON nested too deeply");
             root = nlohmann::json::parse(data, data + length, nullptr, false);
             if (root.is_discarded() || !root.is_object()) refuse("bad JSON");
         } else if (type == kBinChunk && !bin.data) {

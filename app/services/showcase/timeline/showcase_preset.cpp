@@ -1,6 +1,7 @@
 #include "services/showcase/timeline/showcase_preset.h"
 
 #include "framework/io/atomic_file_write.h"
+#include "framework/values/json_nesting.h"
 #include "services/showcase/timeline/showcase_text.h"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,8 @@ std::string encodeShowcasePreset(const ShowcaseTimeline& timeline) {
 }
 
 ShowcasePresetResult decodeShowcasePreset(std::string_view text, const std::set<std::string>& knownDeviceIds) {
+    // A preset nests a few levels; a file nested far deeper is no preset and would overflow the parser's stack.
+    if (!jsonNestingWithin(text, 64)) return ShowcasePresetUnreadable{};
     const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) return ShowcasePresetUnreadable{};
     if (!parsed.is_object()) return ShowcasePresetNotAPreset{};

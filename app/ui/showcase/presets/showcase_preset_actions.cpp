@@ -7,6 +7,8 @@
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/storage/file_dialog_directory.h"
+#include "services/vireldeck/vireldeck_media.h"
+#include "services/vireldeck/vireldeck_media_rule.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -15,6 +17,8 @@
 #include "ui/widgets/tessaryn_notice_controller.h"
 
 #include <QPointer>
+
+#include <nlohmann/json.hpp>
 
 #include <set>
 
@@ -132,7 +136,15 @@ Task<void> openShowcasePreset(ProviderContainer& container, QObject* context) {
         showTessarynNotice(showcasePresetErrorText(result), NoticeKind::error);
         co_return;
     }
-    const ShowcaseTimeline preset = ok->timeline;
+    // A preset may come from anyone: its media settings keep only files this computer's user chose.
+    std::vector<std::string> dropped;
+    const Json media =
+        VireldeckMediaRule::standard().withoutRefused(Json{{"showcase", ok->timeline.toJson()}}, dropped);
+    const ShowcaseTimeline preset = dropped.empty() ? ok->timeline : ShowcaseTimeline::fromJson(media["showcase"]);
+    for (const std::string& path : dropped)
+        showTessarynNotice(localized("%@ is outside the preset and was left out.",
+                                     {QString::fromStdString(vireldeckFileNameOf(path))}),
+                           NoticeKind::warning);
     commitShowcaseEdit(
         container, alive.data(), [preset](const ShowcaseTimeline&) { return preset; }, "Open preset");
     ShowcaseWorkspaceNotifier& workspace = container.notifier(showcaseWorkspaceProvider);

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_design_tokens.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/shell/bookmark_store.h"
 #include "ui/showcase/screen_source/showcase_media_files.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 #include "ui/showcase/screen_source/showcase_source_glyphs.h"
@@ -75,8 +76,11 @@ class RecentThumb : public QWidget {
         painter.drawPath(clip);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onPick)
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onPick) {
+            // Picked again by the user, from the list of files the user picked before.
+            BookmarkStore::mint(_path);
             _onPick(_path);
+        }
     }
 
   private:

@@ -9,6 +9,7 @@
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "ui/file_panels/sandboxed_file_picker.h"
 #include "ui/showcase/screen_source/showcase_dashed_outline.h"
 #include "ui/showcase/screen_source/showcase_screen_media_commit.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
@@ -161,6 +162,7 @@ ShowcaseViewportDropPlan planShowcaseViewportDrop(const std::vector<std::string>
 
 Task<void> applyShowcaseViewportDrop(ProviderContainer& providers, QObject* context, std::vector<std::string> paths) {
     QPointer<QObject> alive(context);
+    paths = SandboxedFilePicker::bookmarkDroppedPaths(paths);
     const std::optional<ShowcaseTimeline> timeline = providers.read(showcaseTimelineProvider);
     const int64_t playhead = providers.read(showcaseWorkspaceProvider).playheadMs;
     const bool hasCover = providers.read(showcaseHasCoverScreenProvider);

@@ -1,5 +1,6 @@
 #include "services/project/archive/project_archive_reader.h"
 
+#include "framework/io/outside_file.h"
 #include "services/project/archive/archive_format_error.h"
 #include "support/python_runner.h"
 
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace vd {
@@ -38,6 +40,15 @@ make("accepted.zip", [("C:a", b"1"), ("a//b", b"2"), ("..a/b", b"3")])
 make("bigLut.zip", [("user_luts/user_x.png", b"\0" * (4 * 1024 * 1024 + 1))])
 make("lutAtCap.zip", [("user_luts/user_x.png", b"\0" * (4 * 1024 * 1024))])
 make("notObject.zip", [], b'[1]')
+deep = b"[" * 100000 + b"]" * 100000
+make("deepFirst.zip", [], b'{"a": ' + deep + b', "version": 4}')
+make("deepLayer.zip", [], b'{"version": 4, "layers": [{"a": ' + deep + b', "type": "image"}]}')
+make("nested512.zip", [], b'{"version": 4, "a": ' + b"[" * 511 + b"]" * 511 + b'}')
+# A directory well before the end: a comment fills the tail, and a large stored entry sits before it.
+with zipfile.ZipFile(os.path.join(out, "farDirectory.zip"), "w", zipfile.ZIP_STORED) as z:
+    z.writestr("manifest.json", b'{"version": 4}')
+    z.writestr("assets/big.bin", os.urandom(1 << 20))
+    z.comment = b"c" * 65535
 with zipfile.ZipFile(os.path.join(out, "many.zip"), "w", zipfile.ZIP_STORED) as z:
     z.writestr("manifest.json", b"{}")
     for i in range(32768):
@@ -119,6 +130,8 @@ TEST_F(ProjectArchiveReaderTest, HostileArchivesAreRefusedWithTheirReason) {
         {"incomplete.zip", "Invalid .tessaryn file: incomplete ZIP central directory"},
         {"multidisk.zip", "Invalid .tessaryn file: multi-disk ZIP archives are unsupported"},
         {"long.zip", "Invalid .tessaryn file: archive entry size mismatch \"assets/a\" (declared 10, actual 11)"},
+        {"deepFirst.zip", "Invalid .tessaryn file: manifest.json nests deeper than 512 levels"},
+        {"deepLayer.zip", "Invalid .tessaryn file: manifest.json nests deeper than 512 levels"},
     };
     for (const auto& [name, message] : cases) EXPECT_EQ(refusalOf(name), message) << name;
     EXPECT_THROW(openProjectArchive(bytesOf("nomanifest.zip")), DamagedTessarynFileException);
@@ -128,7 +141,8 @@ TEST_F(ProjectArchiveReaderTest, HostileArchivesAreRefusedWithTheirReason) {
 }
 
 TEST_F(ProjectArchiveReaderTest, OddButHarmlessArchivesOpen) {
-    for (const char* name : {"accepted.zip", "lutAtCap.zip"}) EXPECT_EQ(refusalOf(name), "") << name;
+    for (const char* name : {"accepted.zip", "lutAtCap.zip", "nested512.zip", "farDirectory.zip"})
+        EXPECT_EQ(refusalOf(name), "") << name;
     EXPECT_EQ(openProjectArchive(bytesOf("noversion.zip")).version, 1);
     EXPECT_EQ(openProjectArchive(bytesOf("version6.zip")).version, 6);
 }
@@ -161,6 +175,32 @@ TEST_F(ProjectArchiveReaderTest, TheReadBudgetCountsEveryEntryOfOneLoad) {
     reader.materialize("assets/a.png");
     reader.materialize("masks/m");
     EXPECT_THROW(reader.materialize("other.bin"), TessarynFormatException);
+}
+
+TEST_F(ProjectArchiveReaderTest, AnArchiveReadFromItsFileAnswersAsFromItsBytes) {
+    // Read from the file, only the tail and the entries asked for are read; the answers are the same.
+    const auto outcome = [](const std::function<std::unique_ptr<ProjectArchiveReader>()>& open) -> std::string {
+        try {
+            std::unique_ptr<ProjectArchiveReader> reader = open();
+            std::string all;
+            for (const ArchiveEntryInfo& entry : reader->entries())
+                all += entry.name + "=" + std::to_string(reader->materialize(entry.name)->size()) + ";";
+            return all;
+        } catch (const TessarynFormatException& error) {
+            return error.what();
+        }
+    };
+    for (const char* name :
+         {"version6.zip", "farDirectory.zip", "many.zip", "unsafe.zip", "symlink.zip", "crc.zip", "duplicate.zip",
+          "incomplete.zip", "multidisk.zip", "long.zip", "text.zip", "bigLut.zip"}) {
+        const fs::path path = fs::path(folder->path().toStdString()) / name;
+        OutsideFileOpen opened = openOutsideFile(path, 1 << 30);
+        ASSERT_TRUE(std::holds_alternative<OutsideFile>(opened)) << name;
+        const OutsideFile& file = std::get<OutsideFile>(opened);
+        EXPECT_EQ(outcome([&] { return std::make_unique<ProjectArchiveReader>(file); }),
+                  outcome([&] { return std::make_unique<ProjectArchiveReader>(bytesOf(name)); }))
+            << name;
+    }
 }
 
 }  // namespace

@@ -53,6 +53,47 @@ int runAsNobody(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Saves the old and a new project to target over and over in a child, SIGKILLs it at a random
+// moment, `rounds` times: file must always open as one of the two.
+void killSaves(const fs::path& target, const fs::path& file, int rounds) {
+    const std::string old = archiveOf('o', 1 << 20);
+    const std::string next = archiveOf('n', 1 << 20);
+    writeProjectFileSafely(target, old);
+    std::mt19937 random(7);
+    int sawNew = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Encodes and writes, as a save does, then writes the old one back, over and over; says
+            // when the first save is in, so a busy machine cannot make every round end before it.
+            for (int i = 0;; ++i) {
+                writeProjectFileSafely(target, i % 2 == 0 ? archiveOf('n', 1 << 20) : old);
+                if (i == 0) ::close(ready[1]);
+            }
+        }
+        ::close(ready[1]);
+        char byte;
+        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string bytes = readFile(file);
+        ASSERT_TRUE(bytes == old || bytes == next) << "round " << round << ": " << bytes.size() << " bytes";
+        OpenedProjectArchive opened = openProjectArchive(bytes);
+        EXPECT_TRUE(opened.reader->loadAsset("assets/a.bin").has_value());
+        sawNew += bytes == next;
+    }
+    EXPECT_GT(sawNew, 0);
+    // A temporary file a killed writer left is swept by the next save.
+    writeProjectFileSafely(target, old);
+    const auto names = std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator());
+    EXPECT_EQ(names, target == file ? 1 : 2);
+}
+
 TEST(ProjectFileWriter, ReplacesTheTargetAndLeavesNothingBeside) {
     QTemporaryDir folder;
     const fs::path target = fs::path(folder.path().toStdString()) / "p.tessaryn";
@@ -62,14 +103,31 @@ TEST(ProjectFileWriter, ReplacesTheTargetAndLeavesNothingBeside) {
     EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST(ProjectFileWriter, ALinkIsWrittenThroughAndStaysALink) {
+TEST(ProjectFileWriter, ALinkStaysALinkAndItsTargetIsReplacedBesideItself) {
     QTemporaryDir folder;
     const fs::path root(folder.path().toStdString());
-    std::ofstream(root / "real.tessaryn") << "old";
-    fs::create_symlink(root / "real.tessaryn", root / "link.tessaryn");
-    writeProjectFileSafely(root / "link.tessaryn", "new");
-    EXPECT_TRUE(fs::is_symlink(root / "link.tessaryn"));
-    EXPECT_EQ(readFile(root / "real.tessaryn"), "new");
+    fs::create_directories(root / "files");
+    fs::create_directories(root / "links");
+    std::ofstream(root / "files" / "real.tessaryn") << "old";
+    // A relative link to a link to the file, and a link whose file is not there yet.
+    fs::create_symlink("../files/real.tessaryn", root / "links" / "hop.tessaryn");
+    fs::create_symlink("hop.tessaryn", root / "links" / "link.tessaryn");
+    fs::create_symlink(root / "files" / "later.tessaryn", root / "links" / "dangling.tessaryn");
+    struct stat before {};
+    ::stat((root / "files" / "real.tessaryn").c_str(), &before);
+
+    writeProjectFileSafely(root / "links" / "link.tessaryn", "new");
+    writeProjectFileSafely(root / "links" / "dangling.tessaryn", "made");
+
+    struct stat after {};
+    ::stat((root / "files" / "real.tessaryn").c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename, not rewritten in place";
+    EXPECT_EQ(readFile(root / "files" / "real.tessaryn"), "new");
+    EXPECT_EQ(readFile(root / "files" / "later.tessaryn"), "made");
+    for (const char* link : {"hop.tessaryn", "link.tessaryn", "dangling.tessaryn"})
+        EXPECT_TRUE(fs::is_symlink(root / "links" / link)) << link;
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "files"), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "links"), fs::directory_iterator()), 3);
 }
 
 TEST(ProjectFileWriter, AFolderThatRefusesNewFilesGetsTheBytesDirectly) {
@@ -118,43 +176,16 @@ TEST(ProjectFileWriter, AWriteThatFailsPartWayNeverFallsBackOntoTheTarget) {
 }
 
 TEST(ProjectFileWriter, KillingASaveAnywhereLeavesTheOldOrTheNewProject) {
-    QTemporaryDir folder;
-    const fs::path target = fs::path(folder.path().toStdString()) / "p.tessaryn";
-    const std::string old = archiveOf('o', 1 << 20);
-    const std::string next = archiveOf('n', 1 << 20);
-    writeProjectFileSafely(target, old);
-    std::mt19937 random(7);
-    int sawNew = 0;
-    for (int round = 0; round < 50; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Encodes and writes, as a save does, then writes the old one back, over and over; says
-            // when the first save is in, so a busy machine cannot make every round end before it.
-            for (int i = 0;; ++i) {
-                writeProjectFileSafely(target, i % 2 == 0 ? archiveOf('n', 1 << 20) : old);
-                if (i == 0) ::close(ready[1]);
-            }
-        }
-        ::close(ready[1]);
-        char byte;
-        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
-        }
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        const std::string bytes = readFile(target);
-        ASSERT_TRUE(bytes == old || bytes == next) << "round " << round << ": " << bytes.size() << " bytes";
-        OpenedProjectArchive opened = openProjectArchive(bytes);
-        EXPECT_TRUE(opened.reader->loadAsset("assets/a.bin").has_value());
-        sawNew += bytes == next;
+    // Saved to the file itself, and to it through a symbolic link (the link is what the user opened).
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "to the file");
+        QTemporaryDir folder;
+        const fs::path file = fs::path(folder.path().toStdString()) / "p.tessaryn";
+        const fs::path target = throughLink ? fs::path(folder.path().toStdString()) / "link.tessaryn" : file;
+        if (throughLink) fs::create_symlink("p.tessaryn", target);
+        killSaves(target, file, throughLink ? 20 : 50);
+        EXPECT_EQ(fs::is_symlink(target), throughLink);
     }
-    EXPECT_GT(sawNew, 0);
-    // A temporary file a killed writer left is swept by the next save.
-    writeProjectFileSafely(target, old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace
