@@ -1,5 +1,6 @@
 #include "services/vireldeck/vireldeck_package.h"
 
+#include "core/utils/file_name_sanitizer.h"
 #include "core/utils/sha1_hex.h"
 #include "framework/logging/log.h"
 #include "services/project/archive/project_archive.h"
@@ -25,7 +26,7 @@ VireldeckFileException broken(std::optional<std::string> detail = std::nullopt) 
     return VireldeckFileException(VireldeckFileProblem::broken, std::move(detail));
 }
 
-void checkManifest(ProjectArchiveReader& reader) {
+Json checkManifest(ProjectArchiveReader& reader) {
     std::optional<std::string> text;
     Json manifest;
     try {
@@ -38,6 +39,30 @@ void checkManifest(ProjectArchiveReader& reader) {
         !manifest["version"].is_number_integer())
         throw broken("manifest");
     if (manifest["version"].get<std::int64_t>() > 1) throw VireldeckFileException(VireldeckFileProblem::newerVersion);
+    return manifest;
+}
+
+// The names the manifest records for the media it holds; anything else in it is ignored.
+std::map<std::string, std::string> recordedNames(const Json& manifest) {
+    std::map<std::string, std::string> names;
+    const auto media = manifest.find("media");
+    if (media == manifest.end() || !media->is_object()) return names;
+    for (const auto& [token, name] : media->items())
+        if (isVireldeckMediaToken(token) && name.is_string()) names[token] = name.get<std::string>();
+    return names;
+}
+
+// Where a medium goes: under its own name inside a folder named by its digest when the recorded
+// name is a safe file name (and no file of an older layout holds the folder's name), else under
+// its token.
+fs::path mediaTarget(const fs::path& mediaDirectory, const std::string& token, const std::string* name) {
+    const fs::path flat = mediaDirectory / token;
+    if (!name) return flat;
+    const std::string safe = sanitizeFileNameOrEmpty(vireldeckFileNameOf(*name));
+    const fs::path folder = mediaDirectory / token.substr(0, 40);
+    std::error_code error;
+    if (safe.empty() || (fs::exists(folder, error) && !fs::is_directory(folder, error))) return flat;
+    return pathInsideFolder(folder, safe).value_or(flat);
 }
 
 void writeWhole(const fs::path& file, const std::string& bytes) {
@@ -78,7 +103,7 @@ VireldeckPackageContents readVireldeckPackage(std::string bytes) {
         if (reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
         throw broken();
     }
-    checkManifest(*reader);
+    const Json manifest = checkManifest(*reader);
     if (!reader->contains(kProject)) throw broken("no project");
 
     std::vector<std::string> mediaNames;
@@ -90,6 +115,7 @@ VireldeckPackageContents readVireldeckPackage(std::string bytes) {
     }
 
     VireldeckPackageContents contents;
+    contents.names = recordedNames(manifest);
     try {
         contents.projectBytes = reader->materialize(kProject).value_or("");
         for (const std::string& name : mediaNames)
@@ -101,7 +127,8 @@ VireldeckPackageContents readVireldeckPackage(std::string bytes) {
 }
 
 std::map<std::string, fs::path> extractVireldeckMedia(const std::map<std::string, std::string>& media,
-                                                      const fs::path& mediaDirectory) {
+                                                      const fs::path& mediaDirectory,
+                                                      const std::map<std::string, std::string>& names) {
     fs::create_directories(mediaDirectory);
     std::map<std::string, fs::path> files;
     for (const auto& [token, bytes] : media) {
@@ -110,10 +137,12 @@ std::map<std::string, fs::path> extractVireldeckMedia(const std::map<std::string
             logWarning("vireldeck open", "media " + token + " does not match its content - left out");
             continue;
         }
-        const fs::path target = mediaDirectory / token;
+        const auto name = names.find(token);
+        const fs::path target = mediaTarget(mediaDirectory, token, name == names.end() ? nullptr : &name->second);
         std::error_code error;
         const bool present = fs::is_regular_file(target, error) && fs::file_size(target, error) == bytes.size();
         if (!present) {
+            fs::create_directories(target.parent_path());
             const fs::path part = mediaDirectory / (token + ".part");
             writeWhole(part, bytes);
             fs::rename(part, target);

@@ -82,7 +82,7 @@ Task<VireldeckOpen> decodeVireldeck(std::string bytes, std::filesystem::path med
         failure = error.what();
     }
     if (failure) throw VireldeckFileException(VireldeckFileProblem::broken, "project: " + *failure);
-    const auto files = extractVireldeckMedia(contents.media, mediaDirectory);
+    const auto files = extractVireldeckMedia(contents.media, mediaDirectory, contents.names);
     VireldeckOpen opened{std::move(loaded.document), Json::object()};
     if (loaded.appIcon) opened.appIconMeta = resolveVireldeckMedia(*loaded.appIcon, files);
     co_return opened;
