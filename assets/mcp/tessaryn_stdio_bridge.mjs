@@ -2,7 +2,10 @@
 // Relays MCP over standard input and output to the Vireldeck endpoint on this machine. Each
 // line on stdin is one JSON-RPC message; it is posted to the URL named in ~/.vireldeck/mcp.json
 // with that file's bearer token, and the answer is written to stdout as one line. Messages are
-// relayed one at a time, in order. Needs Node.js 18 or later (fetch).
+// relayed one at a time, in order, each as it was sent: a request that may have reached the
+// program is never sent again (a render runs once), and the wait for its answer has no time limit
+// of its own (a video takes as long as it takes). Needs Node.js 18 or later.
+import { request as httpRequest } from "node:http";
 import { readFile } from "node:fs/promises";
 import { homedir } from "node:os";
 import { join } from "node:path";
@@ -26,18 +29,62 @@ async function readEndpoint() {
 
 let endpoint = null;
 
-async function post(body) {
-  if (!endpoint) endpoint = await readEndpoint();
-  if (!endpoint) return null;
-  return fetch(endpoint.url, {
-    method: "POST",
-    headers: {
-      "content-type": "application/json",
-      accept: "application/json, text/event-stream",
-      authorization: `Bearer ${endpoint.token}`,
-    },
-    body,
+// One POST on a connection of its own (a kept-alive one the server has closed would fail a
+// request that may already be under way). Resolves with the status and the body; rejects with
+// `connected` telling whether the request could have reached the server.
+function send(target, body) {
+  return new Promise((resolve, reject) => {
+    const url = new URL(target.url);
+    let connected = false;
+    const request = httpRequest(
+      {
+        hostname: url.hostname,
+        port: url.port,
+        path: url.pathname + url.search,
+        method: "POST",
+        agent: false,
+        headers: {
+          "content-type": "application/json",
+          accept: "application/json, text/event-stream",
+          authorization: `Bearer ${target.token}`,
+          "content-length": Buffer.byteLength(body),
+        },
+      },
+      (response) => {
+        const chunks = [];
+        response.on("data", (chunk) => chunks.push(chunk));
+        response.on("end", () => resolve({ status: response.statusCode, text: Buffer.concat(chunks).toString("utf8") }));
+        response.on("error", (error) => reject(Object.assign(error, { connected: true })));
+      },
+    );
+    request.on("socket", (socket) => {
+      if (socket.connecting) socket.once("connect", () => (connected = true));
+      else connected = true;
+    });
+    request.on("error", (error) => reject(Object.assign(error, { connected })));
+    request.end(body);
   });
+}
+
+// The answer of the running program, or null when none is running. A program that refused the
+// connection or the token (a restart gives a new port and token) did not see the request: the
+// endpoint file is read again and the request sent once more.
+async function post(body) {
+  for (let attempt = 0; attempt < 2; ++attempt) {
+    if (!endpoint) endpoint = await readEndpoint();
+    if (!endpoint) return null;
+    let response;
+    try {
+      response = await send(endpoint, body);
+    } catch (error) {
+      if (error.connected) throw error;
+      endpoint = null;
+      continue;
+    }
+    if (response.status !== 401 || attempt === 1) return response;
+    endpoint = null;
+  }
+  return null;
 }
 
 function write(message) {
@@ -58,24 +105,18 @@ async function relay(line) {
   let response = null;
   try {
     response = await post(line);
-    // A restarted server has a new token and maybe a new port: read the file again once.
-    if (!response || response.status === 401) {
-      endpoint = null;
-      response = await post(line);
+  } catch (error) {
+    if (id !== undefined && id !== null) {
+      const message = `The connection to Vireldeck broke before it answered (${error.code ?? error.message}); the request may still have run, so it was not sent again.`;
+      write({ jsonrpc: "2.0", id, error: { code: -32000, message } });
     }
-  } catch {
-    endpoint = null;
-    try {
-      response = await post(line);
-    } catch {
-      response = null;
-    }
+    return;
   }
   if (!response) {
     if (id !== undefined && id !== null) write({ jsonrpc: "2.0", id, error: { code: -32000, message: notRunning } });
     return;
   }
-  const text = await response.text();
+  const text = response.text;
   if (response.status === 202 || text.length === 0) return;
   let answer;
   try {

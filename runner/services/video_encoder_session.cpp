@@ -12,10 +12,15 @@ extern "C" {
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 
 namespace vd {
 
@@ -30,13 +35,28 @@ void check(int code, const char* what) {
     if (code < 0) throw VideoEncodeError(std::string(what) + ": " + ffmpegErrorText(code));
 }
 
-// A fresh, empty file beside path whose name no other writer uses.
+// A fresh, empty file beside path whose name no other writer uses. It is made with the mode of
+// any other document the application writes (0644 less the umask), which the rename keeps; a
+// temporary file's private mode would leave the finished video unreadable to other users.
 std::string reservePartialFile(const std::string& path) {
     const QFileInfo target(QString::fromStdString(path));
-    QTemporaryFile file(target.absoluteDir().filePath("." + target.fileName() + ".XXXXXX.part"));
-    file.setAutoRemove(false);
-    if (!file.open()) throw VideoEncodeError("Cannot write beside " + path + ": " + file.errorString().toStdString());
-    return file.fileName().toStdString();
+    const std::string prefix = target.absoluteDir().filePath("." + target.fileName() + ".").toStdString();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%016llx.part", static_cast<unsigned long long>(random()));
+        const std::string partial = prefix + suffix;
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return partial;
+        }
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    throw VideoEncodeError("Cannot write beside " + path + ": " + std::strerror(error));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "services/vireldeck/vireldeck_package.h"
 
+#include "core/utils/file_name_sanitizer.h"
 #include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
@@ -33,7 +34,7 @@ VireldeckFileException broken(std::optional<std::string> detail = std::nullopt) 
     return VireldeckFileException(VireldeckFileProblem::broken, std::move(detail));
 }
 
-void checkManifest(ProjectArchiveReader& reader) {
+Json checkManifest(ProjectArchiveReader& reader) {
     std::optional<std::string> text;
     Json manifest;
     try {
@@ -48,6 +49,30 @@ void checkManifest(ProjectArchiveReader& reader) {
         !manifest["version"].is_number_integer())
         throw broken("manifest");
     if (manifest["version"].get<std::int64_t>() > 1) throw VireldeckFileException(VireldeckFileProblem::newerVersion);
+    return manifest;
+}
+
+// The names the manifest records for the media it holds; anything else in it is ignored.
+std::map<std::string, std::string> recordedNames(const Json& manifest) {
+    std::map<std::string, std::string> names;
+    const auto media = manifest.find("media");
+    if (media == manifest.end() || !media->is_object()) return names;
+    for (const auto& [token, name] : media->items())
+        if (isVireldeckMediaToken(token) && name.is_string()) names[token] = name.get<std::string>();
+    return names;
+}
+
+// Where a medium goes: under its own name inside a folder named by its digest when the recorded
+// name is a safe file name (and no file of an older layout holds the folder's name), else under
+// its token.
+fs::path mediaTarget(const fs::path& mediaDirectory, const std::string& token, const std::string* name) {
+    const fs::path flat = mediaDirectory / token;
+    if (!name) return flat;
+    const std::string safe = sanitizeFileNameOrEmpty(vireldeckFileNameOf(*name));
+    const fs::path folder = mediaDirectory / token.substr(0, 40);
+    std::error_code error;
+    if (safe.empty() || (fs::exists(folder, error) && !fs::is_directory(folder, error))) return flat;
+    return pathInsideFolder(folder, safe).value_or(flat);
 }
 
 // Streams one medium into a file beside its final name, hashing it on the way, and renames it
@@ -134,7 +159,7 @@ void VireldeckPackage::check() {
         if (_reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
         throw broken();
     }
-    checkManifest(*_reader);
+    _names = recordedNames(checkManifest(*_reader));
     if (!_reader->contains(kProject)) throw broken("no project");
     for (const ArchiveEntryInfo& entry : _reader->entries()) {
         if (entry.isDirectory || !entry.name.starts_with(kMediaFolder)) continue;
@@ -165,11 +190,15 @@ std::map<std::string, fs::path> VireldeckPackage::extractMedia(const fs::path& m
     std::map<std::string, fs::path> files;
     for (const std::string& name : _mediaNames) {
         const std::string token = name.substr(kMediaFolder.size());
-        const fs::path target = mediaDirectory / token;
+        const auto recorded = _names.find(token);
+        const fs::path target = mediaTarget(mediaDirectory, token, recorded == _names.end() ? nullptr : &recorded->second);
         std::error_code error;
         const bool present = fs::is_regular_file(target, error) &&
                              static_cast<std::int64_t>(fs::file_size(target, error)) == sizes[name] && !error;
-        if (!present && !streamMedium(*_reader, name, token, target)) continue;
+        if (!present) {
+            fs::create_directories(target.parent_path());
+            if (!streamMedium(*_reader, name, token, target)) continue;
+        }
         files[token] = target;
     }
     return files;

@@ -50,10 +50,16 @@ class VireldeckPackage {
     // The media tokens, in archive order.
     std::vector<std::string> mediaTokens() const;
 
+    // The file names the manifest records for the media (token -> name), as they were when added.
+    const std::map<std::string, std::string>& recordedNames() const { return _names; }
+
     // Streams each medium the folder lacks (or holds at another length) into a file beside its
     // final name, hashing it on the way, and renames it into place; answers token -> file. A
-    // medium whose bytes do not hash to its token is left out and logged; one the archive's
-    // checks refuse throws VireldeckFileException (broken). Folder and file errors propagate.
+    // medium with a recorded name goes to "<digest>/<name>" (the token's 40 hex digits), so the
+    // file keeps the name the screens show; one without, or whose name is not a safe file name,
+    // to "<token>". A medium whose bytes do not hash to its token is left out and logged; one the
+    // archive's checks refuse throws VireldeckFileException (broken). Folder and file errors
+    // propagate.
     std::map<std::string, std::filesystem::path> extractMedia(const std::filesystem::path& mediaDirectory);
 
   private:
@@ -61,6 +67,7 @@ class VireldeckPackage {
 
     std::unique_ptr<ProjectArchiveReader> _reader;
     std::vector<std::string> _mediaNames;
+    std::map<std::string, std::string> _names;
 };
 
 // The section with each "media:<token>" reference that was extracted replaced by its file.

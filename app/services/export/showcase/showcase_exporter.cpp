@@ -7,6 +7,9 @@
 
 #include <QColor>
 
+#include <exception>
+#include <optional>
+
 namespace vd {
 
 QSize ShowcaseExporter::sizeOf(const ShowcaseTimeline& timeline, ShowcaseExportResolution resolution) {
@@ -27,13 +30,27 @@ Task<QByteArray> ShowcaseExporter::frame(const ShowcaseTimeline& timeline, const
     co_return pixels;
 }
 
+Task<QByteArray> ShowcaseExporter::endingExport(Task<QByteArray> making) {
+    std::optional<QByteArray> pixels;
+    std::exception_ptr failure;
+    try {
+        pixels = co_await making;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    Task<void> ending = _renderer.endExport();
+    co_await ending;
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*pixels);
+}
+
 Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, ShowcaseStage stage, int64_t tMs,
                                                 std::string path, ShowcaseExportResolution resolution,
                                                 bool enhancedAntialiasing) {
     Task<void> settling = _scene.settled();
     co_await settling;
     const QSize size = sizeOf(timeline, resolution);
-    Task<QByteArray> making = frame(timeline, stage, tMs, size, enhancedAntialiasing);
+    Task<QByteArray> making = endingExport(frame(timeline, stage, tMs, size, enhancedAntialiasing));
     QByteArray pixels = co_await making;
     const uint32_t backdrop = evaluateShowcase(timeline, static_cast<double>(tMs), stage).backdropColor;
     Task<QByteArray> encoding =
@@ -67,8 +84,18 @@ Task<std::optional<std::string>> ShowcaseExporter::exportVideo(ShowcaseTimeline 
                      enhancedAntialiasing](int index) {
         return frame(timeline, stage, times[static_cast<size_t>(index)], size, enhancedAntialiasing);
     };
-    Task<std::optional<std::string>> exporting = _video.exportMp4Rgba(std::move(request));
-    co_return co_await exporting;
+    std::optional<std::string> written;
+    std::exception_ptr failure;
+    try {
+        Task<std::optional<std::string>> exporting = _video.exportMp4Rgba(std::move(request));
+        written = co_await exporting;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    Task<void> ending = _renderer.endExport();
+    co_await ending;
+    if (failure) std::rethrow_exception(failure);
+    co_return written;
 }
 
 }  // namespace vd

@@ -1,8 +1,7 @@
 // Renders one export frame at a quality: the seam between the exporter and the 3D renderer.
-// RendererShowcaseFrameRenderer draws through the process's renderer facade. Enhanced quality
-// renders at twice the size and averages 2 × 2 blocks in linear light when the frame has no focus
-// blur and the doubled long edge fits; otherwise it draws several captures at the export size, each
-// shifted by a sub-pixel offset, and averages them in linear light. Averaging runs on a worker.
+// RendererShowcaseFrameRenderer draws through the process's renderer facade: a plain frame as the
+// live view would, an enhanced one without the renderer's per-frame dithering noise (see
+// ShowcaseBackend::renderEnhancedFrame).
 #pragma once
 
 #include "framework/async/task.h"
@@ -21,19 +20,15 @@ class ShowcaseFrameRenderer {
     virtual ~ShowcaseFrameRenderer() = default;
     // Opaque RGBA of size, rows top first.
     virtual Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size, ShowcaseQuality quality) = 0;
+    // After an export's last frame, also a failed one's: what its frames held goes back.
+    virtual Task<void> endExport() { co_return; }
 };
-
-// The supersampling factor of an export frame: 2 for enhanced quality without focus blur when
-// the doubled long edge fits in 4096 pixels, else 1.
-int showcaseSupersampleFactor(const ShowcaseRenderState& state, QSize size, ShowcaseQuality quality);
-// How many captures an export frame averages: jittered ones for enhanced quality that does not
-// supersample (8 up to a long edge of 1920 pixels, else 4), else 1.
-int showcaseCaptureCount(const ShowcaseRenderState& state, QSize size, ShowcaseQuality quality);
 
 class RendererShowcaseFrameRenderer : public ShowcaseFrameRenderer {
   public:
     explicit RendererShowcaseFrameRenderer(ShowcaseRenderer& renderer) : _renderer(renderer) {}
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size, ShowcaseQuality quality) override;
+    Task<void> endExport() override;
 
   private:
     ShowcaseRenderer& _renderer;

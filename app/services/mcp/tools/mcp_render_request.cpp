@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace vd {
@@ -58,6 +59,23 @@ std::string mcpShowcaseRenderFile(const std::string& folder, const std::string& 
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, " %.2fs.png", static_cast<double>(timeMs) / 1000.0);
     return file.append(seconds);
+}
+
+std::string mcpUnusedRenderFile(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path path(file);
+    const auto taken = [](const fs::path& candidate) {
+        std::error_code error;
+        // A dangling link counts as taken: writing through it would land elsewhere.
+        return fs::symlink_status(candidate, error).type() != fs::file_type::not_found;
+    };
+    if (!taken(path)) return file;
+    const std::string stem = (path.parent_path() / path.stem()).string();
+    const std::string extension = path.extension().string();
+    for (int counter = 2;; ++counter) {
+        const std::string candidate = stem + " " + std::to_string(counter) + extension;
+        if (!taken(candidate)) return candidate;
+    }
 }
 
 }  // namespace vd

@@ -27,4 +27,8 @@ std::variant<McpRenderRequest, Json> parseMcpRenderRequest(const Json& arguments
 std::string mcpShowcaseRenderFile(const std::string& folder, const std::string& briefName, ShowcaseMcpFormat format,
                                   int64_t timeMs);
 
+// file when nothing is there yet, else the first free "<name> 2.<ext>", "<name> 3.<ext>", ...:
+// a render never replaces an earlier one.
+std::string mcpUnusedRenderFile(const std::string& file);
+
 }  // namespace vd

@@ -41,10 +41,10 @@ std::string reasonName(const ShowcaseUnavailable& unavailable) {
 }
 
 // The brief's name is made safe before it is joined, and the result must still be a .png or .mp4
-// directly inside the export folder.
+// directly inside the export folder, under a name no earlier render holds.
 std::string outputFile(const std::string& folder, const std::string& briefName, ShowcaseMcpFormat format,
                        int64_t timeMs) {
-    const std::string file = mcpShowcaseRenderFile(folder, briefName, format, timeMs);
+    const std::string file = mcpUnusedRenderFile(mcpShowcaseRenderFile(folder, briefName, format, timeMs));
     const std::filesystem::path path(file);
     const std::string extension = path.extension().string();
     if (path.parent_path() != std::filesystem::path(folder) || (extension != ".png" && extension != ".mp4"))

@@ -1,6 +1,7 @@
 #include "services/mcp/tools/mcp_showcase_tools.h"
 
 #include "services/mcp/protocol/mcp_tool_result.h"
+#include "services/mcp/tools/mcp_showcase_changes.h"
 #include "services/mcp/tools/mcp_showcase_vocabulary.h"
 #include "services/showcase/library/showcase_look.h"
 #include "services/showcase/library/showcase_starter.h"
@@ -234,7 +235,9 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
     answer["applied"] = true;
     answer["durationMs"] = resolved.settings.durationMs;
     if (!unread.empty()) answer["unread"] = unread;
-    answer["timeline"] = resolved.toJson();
+    const Json committed = resolved.toJson();
+    if (Json changed = showcaseChangedValues(client, committed); !changed.empty()) answer["changed"] = std::move(changed);
+    answer["timeline"] = committed;
     co_return mcpJsonToolResult(answer);
 }
 
@@ -453,7 +456,8 @@ McpTool mcpSetShowcaseTimelineTool(McpShowcaseSource source) {
         "itself). In Vireldeck, props puts decorative 3D objects round the device ({families, count, seed, float?, "
         "colour?, tint?, preset?, assets?, podium?} - get_showcase vocabulary.props lists the pieces, presets and "
         "podiums; a new seed is a new layout; podium stands the device on a plinth). Keys the decoder did not keep "
-        "come back in `unread` - a dropped key never fails silently. An unknown device, environment or finish is "
+        "come back in `unread` - a dropped key never fails silently - and values it clamped into range or replaced come "
+        "back in `changed` ({path, sent, kept}). An unknown device, environment or finish is "
         "refused. Camera distances are written as they are: changing the device here keeps a phone's distances on a "
         "laptop (the camera ends up inside it) - change the device, then apply_showcase_template, which fits the move "
         "to the device's size.";

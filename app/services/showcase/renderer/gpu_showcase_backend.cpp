@@ -2,6 +2,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
+#include "services/showcase/renderer/showcase_capture_retry.h"
 #include "services/showcase/renderer/showcase_frame_stats.h"
 #include "services/showcase/renderer/showcase_jitter.h"
 #include "services/showcase/renderer/showcase_laptop_deck.h"
@@ -75,6 +76,18 @@ filament::LightManager::ShadowOptions showcaseShadowOptions() {
 
 int whole(double pixels) {
     return static_cast<int>(std::ceil(pixels));
+}
+
+// The frame's rows, tightly packed, fully opaque.
+QByteArray opaqueRgba(const QImage& frame) {
+    const qsizetype rowBytes = static_cast<qsizetype>(frame.width()) * 4;
+    QByteArray rgba(rowBytes * frame.height(), Qt::Uninitialized);
+    for (int y = 0; y < frame.height(); ++y) {
+        char* row = rgba.data() + rowBytes * y;
+        std::copy_n(reinterpret_cast<const char*>(frame.constScanLine(y)), rowBytes, row);
+        for (qsizetype x = 3; x < rowBytes; x += 4) row[x] = static_cast<char>(0xFF);
+    }
+    return rgba;
 }
 
 }  // namespace
@@ -261,7 +274,15 @@ void GpuShowcaseBackend::onFrame() {
 }
 
 Task<QByteArray> GpuShowcaseBackend::renderFrame(ShowcaseRenderState state, QSize size) {
-    co_return captureFrames(state, size, {}).front();
+    Task<std::vector<QByteArray>> capturing = captureFrames(std::move(state), size, {});
+    std::vector<QByteArray> frames = co_await capturing;
+    co_return std::move(frames.front());
+}
+
+Task<QByteArray> GpuShowcaseBackend::renderEnhancedFrame(ShowcaseRenderState state, QSize size) {
+    Task<std::vector<QByteArray>> capturing = captureFrames(std::move(state), size, {}, false);
+    std::vector<QByteArray> frames = co_await capturing;
+    co_return std::move(frames.front());
 }
 
 Task<std::vector<QByteArray>> GpuShowcaseBackend::renderJitteredFrames(ShowcaseRenderState state, QSize size,
@@ -271,25 +292,56 @@ Task<std::vector<QByteArray>> GpuShowcaseBackend::renderJitteredFrames(ShowcaseR
         if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()) || std::abs(offset.x()) > 1 ||
             std::abs(offset.y()) > 1)
             throw std::invalid_argument("Sub-pixel offsets must lie within one pixel");
-    co_return captureFrames(state, size, offsets);
+    Task<std::vector<QByteArray>> capturing = captureFrames(std::move(state), size, std::move(offsets));
+    co_return co_await capturing;
 }
 
-std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderState& state, QSize size,
-                                                          const std::vector<QPointF>& offsets) {
+Task<void> GpuShowcaseBackend::endExport() {
+    if (_viewer) _viewer->releaseExportTarget();
+    co_return;
+}
+
+void GpuShowcaseBackend::poseForExport(const ShowcaseRenderState& state, QSize size, std::optional<QPointF> offset) {
     ShowcaseViewer& v = viewer();
-    if (size.width() < 1 || size.height() < 1 || size.width() > kMaxTextureEdge || size.height() > kMaxTextureEdge)
-        throw std::invalid_argument("Showcase frame size out of range");
-    // The export shares the live scene: what was shown live goes back after the capture, also
-    // when it fails, so the viewport and picking never keep an export frame's pose.
-    const std::optional<ShowcaseRenderState> live = _lastState;
     if (_device) setRootTransform(*_device, state.devicePose);
     applyFold(state);
     applyIcon(state);
     applyProps(state);
     filament::Camera& camera = v.camera();
-    filament::View& view = v.view();
     applyCamera(camera, state, static_cast<double>(size.width()) / static_cast<double>(size.height()));
-    syncDof(view, state, false);
+    syncDof(v.view(), state, false);
+    if (!offset) return;
+    const glm::dmat4 t = showcaseJitterTranslation(*offset, size);
+    filament::math::mat4 shift;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) shift[c][r] = t[c][r];
+    camera.setCustomProjection(shift * camera.getProjectionMatrix(), camera.getCullingProjectionMatrix(),
+                               kShowcaseNearM, kShowcaseFarM);
+}
+
+void GpuShowcaseBackend::poseLive(const ShowcaseRenderState* fallback) {
+    ShowcaseViewer& v = viewer();
+    // What is shown live now: a scene change that landed during the export counts.
+    const ShowcaseRenderState& shown = _lastState ? *_lastState : *fallback;
+    if (_lastState) {
+        if (_device) setRootTransform(*_device, shown.devicePose);
+        applyFold(shown);
+        applyIcon(shown);
+        applyProps(shown);
+    }
+    _lastState = shown;
+    applyCamera(v.camera(), shown, liveAspect());
+    syncDof(v.view(), shown, true);
+}
+
+Task<std::vector<QByteArray>> GpuShowcaseBackend::captureFrames(ShowcaseRenderState state, QSize size,
+                                                                std::vector<QPointF> offsets, bool dithered) {
+    ShowcaseViewer& v = viewer();
+    if (size.width() < 1 || size.height() < 1 || size.width() > kMaxTextureEdge || size.height() > kMaxTextureEdge)
+        throw std::invalid_argument("Showcase frame size out of range");
+    // The export shares the live scene: what was shown live goes back after the capture, also
+    // when it fails, so the viewport and picking never keep an export frame's pose.
+    filament::View& view = v.view();
     // Finished frames take FXAA: temporal anti-aliasing would blend in the live view's history
     // and add a jitter of its own on top of the offsets. Their ambient occlusion is computed at
     // full resolution and high quality, which the live view cannot afford.
@@ -304,50 +356,41 @@ std::vector<QByteArray> GpuShowcaseBackend::captureFrames(const ShowcaseRenderSt
     exportAo.resolution = 1.0f;
     exportAo.quality = filament::View::QualityLevel::HIGH;
     view.setAmbientOcclusionOptions(exportAo);
-    const filament::math::mat4 projection = camera.getProjectionMatrix();
-    const filament::math::mat4 culling = camera.getCullingProjectionMatrix();
+    // The live view dithers its colours with a pattern that changes every frame. An enhanced
+    // frame leaves it out: measured against eight jittered captures averaged in linear light,
+    // one undithered capture has edges as smooth (the noise was what set the two apart) at an
+    // eighth of the cost.
+    const filament::View::Dithering liveDithering = view.getDithering();
+    if (!dithered) view.setDithering(filament::View::Dithering::NONE);
     const int count = offsets.empty() ? 1 : static_cast<int>(offsets.size());
-    std::vector<QImage> frames;
+    std::vector<QByteArray> captures;
+    captures.reserve(static_cast<size_t>(count));
     std::exception_ptr error;
     try {
-        frames = v.renderOffscreen(size.width(), size.height(), count, [&](int i) {
-            if (offsets.empty()) return;
-            const glm::dmat4 t = showcaseJitterTranslation(offsets[static_cast<size_t>(i)], size);
-            filament::math::mat4 shift;
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r) shift[c][r] = t[c][r];
-            camera.setCustomProjection(shift * projection, culling, kShowcaseNearM, kShowcaseFarM);
-        });
+        for (int i = 0; i < count; ++i) {
+            const std::optional<QPointF> offset =
+                offsets.empty() ? std::nullopt : std::optional<QPointF>(offsets[static_cast<size_t>(i)]);
+            // Posed again at every attempt: a scene change may land while a busy GPU is waited for.
+            Task<QImage> capturing = showcaseCaptureWithRetry(
+                [this, &state, size, offset] {
+                    poseForExport(state, size, offset);
+                    return viewer().captureExport(size.width(), size.height());
+                },
+                _captureWait);
+            captures.push_back(opaqueRgba(co_await capturing));
+        }
     } catch (...) {
         error = std::current_exception();
     }
-    view.setTemporalAntiAliasingOptions(liveTaa);
-    view.setAntiAliasing(liveAa);
-    view.setAmbientOcclusionOptions(liveAo);
-    const ShowcaseRenderState& shown = live ? *live : state;
-    if (live) {
-        if (_device) setRootTransform(*_device, live->devicePose);
-        applyFold(*live);
-        applyIcon(*live);
-        applyProps(*live);
+    if (_viewer) {
+        view.setTemporalAntiAliasingOptions(liveTaa);
+        view.setAntiAliasing(liveAa);
+        view.setAmbientOcclusionOptions(liveAo);
+        view.setDithering(liveDithering);
+        poseLive(&state);
     }
-    _lastState = shown;
-    applyCamera(camera, shown, liveAspect());
-    syncDof(view, shown, true);
     if (error) std::rethrow_exception(error);
-    std::vector<QByteArray> captures;
-    captures.reserve(frames.size());
-    const qsizetype rowBytes = static_cast<qsizetype>(size.width()) * 4;
-    for (const QImage& frame : frames) {
-        QByteArray rgba(rowBytes * size.height(), Qt::Uninitialized);
-        for (int y = 0; y < size.height(); ++y) {
-            char* row = rgba.data() + rowBytes * y;
-            std::copy_n(reinterpret_cast<const char*>(frame.constScanLine(y)), rowBytes, row);
-            for (qsizetype x = 3; x < rowBytes; x += 4) row[x] = static_cast<char>(0xFF);
-        }
-        captures.push_back(std::move(rgba));
-    }
-    return captures;
+    co_return captures;
 }
 
 Task<void> GpuShowcaseBackend::releaseDocumentResources() {

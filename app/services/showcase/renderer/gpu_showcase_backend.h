@@ -5,6 +5,7 @@
 #pragma once
 
 #include "services/showcase/renderer/showcase_backend.h"
+#include "services/showcase/renderer/showcase_capture_retry.h"
 #include "services/showcase/renderer/showcase_gate.h"
 #include "services/showcase/renderer/showcase_live_loop.h"
 
@@ -75,11 +76,15 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     Task<void> setColorGrade(ShowcaseGrade grade) override;
     Task<std::optional<ShowcasePick>> pick(QPointF offset) override;
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) override;
+    Task<QByteArray> renderEnhancedFrame(ShowcaseRenderState state, QSize size) override;
     Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
                                                        std::vector<QPointF> offsets) override;
+    Task<void> endExport() override;
     Task<void> releaseDocumentResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return _liveImage; }
+    // Tests: how a busy GPU is waited for between capture attempts.
+    void setCaptureWaitForTesting(ShowcaseCaptureWait wait) { _captureWait = std::move(wait); }
 
     // Frames drawn since construction; the live loop's state, for the viewport and tests.
     int64_t frameCount() const { return _loop.frameCount(); }
@@ -120,9 +125,14 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void setupView();
     void addKeyLight();
     void drawFrame();
-    // Export captures of state at size: one plain frame without offsets, else one per offset.
-    std::vector<QByteArray> captureFrames(const ShowcaseRenderState& state, QSize size,
-                                          const std::vector<QPointF>& offsets);
+    // Export captures of state at size: one plain frame without offsets, else one per offset;
+    // dithered as the live view, or without dithering.
+    Task<std::vector<QByteArray>> captureFrames(ShowcaseRenderState state, QSize size, std::vector<QPointF> offsets,
+                                                bool dithered = true);
+    // The scene and camera of an export frame, the projection shifted by offset pixels.
+    void poseForExport(const ShowcaseRenderState& state, QSize size, std::optional<QPointF> offset);
+    // The live state again after an export capture; fallback when nothing was shown live yet.
+    void poseLive(const ShowcaseRenderState* fallback);
     void onFrame();
     void newFirstFrameWaiter();
     void teardown();
@@ -170,6 +180,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     QImage _liveImage{};
     std::shared_ptr<ShowcaseGate> _firstFrame = ShowcaseGate::opened();
     std::optional<ShowcaseRenderState> _lastState{};
+    ShowcaseCaptureWait _captureWait = showcaseCaptureSleep();
     QTimer _frameLoop;
     QElapsedTimer _frameClock;
     ShowcaseLiveLoop _loop;

@@ -73,7 +73,8 @@ void GpuShowcaseBackend::syncDof(filament::View& view, const ShowcaseRenderState
     // The export capture shares the view, so the live settings go again after it.
     _liveDof = live ? std::optional<DofTriple>(wanted) : std::nullopt;
     filament::View::DepthOfFieldOptions dof = view.getDepthOfFieldOptions();
-    dof.enabled = true;
+    // No blur, no pass: Filament 1.9 would run the whole depth-of-field chain for nothing.
+    dof.enabled = std::get<0>(wanted) > 0;
     dof.cocScale = static_cast<float>(std::get<0>(wanted));
     dof.maxForegroundCOC = static_cast<uint16_t>(std::get<1>(wanted));
     dof.maxBackgroundCOC = static_cast<uint16_t>(std::get<1>(wanted));

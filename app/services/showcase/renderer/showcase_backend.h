@@ -68,10 +68,19 @@ class ShowcaseBackend {
 
     // An opaque frame of size pixels, RGBA rows top first, tightly packed.
     virtual Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size) = 0;
+    // The same frame for enhanced export: without the fine noise the renderer dithers its
+    // colours with, which jittered captures used to average away.
+    virtual Task<QByteArray> renderEnhancedFrame(ShowcaseRenderState state, QSize size) {
+        return renderFrame(std::move(state), size);
+    }
     // One opaque frame of size pixels per sub-pixel offset, in order, each drawn with the camera's
     // projection shifted by that offset (pixels, x to the right, y up); the caller averages them.
     virtual Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
                                                                std::vector<QPointF> offsets) = 0;
+
+    // An export has ended: what its captures held (the export swap chain, the memory its frames
+    // went through) is given back.
+    virtual Task<void> endExport() { co_return; }
 
     virtual Task<void> releaseDocumentResources() = 0;
     virtual Task<void> dispose() = 0;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace vd {
 namespace {
@@ -254,13 +255,24 @@ Task<std::optional<ShowcasePick>> ShowcaseRenderer::pick(QPointF offset) {
 }
 
 Task<QByteArray> ShowcaseRenderer::renderFrame(ShowcaseRenderState state, QSize size) {
-    return chained<QByteArray>(
-        _frameChain, [this, state, size](ShowcaseBackend& backend) { return captureNow(backend, state, size); });
+    return chained<QByteArray>(_frameChain, [this, state, size](ShowcaseBackend& backend) {
+        return captureNow(backend, state, size, false);
+    });
 }
 
-Task<QByteArray> ShowcaseRenderer::captureNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size) {
+Task<QByteArray> ShowcaseRenderer::renderEnhancedFrame(ShowcaseRenderState state, QSize size) {
+    return chained<QByteArray>(_frameChain, [this, state, size](ShowcaseBackend& backend) {
+        return captureNow(backend, state, size, true);
+    });
+}
+
+Task<QByteArray> ShowcaseRenderer::captureNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size,
+                                              bool enhanced) {
     backend.setLivePaused(true);
-    Captured<QByteArray> frame = co_await capture(backend.renderFrame(std::move(state), size));
+    // Named before it is awaited: GCC 12 destroys a task chosen by ?: inside co_await twice.
+    Task<QByteArray> rendering =
+        enhanced ? backend.renderEnhancedFrame(std::move(state), size) : backend.renderFrame(std::move(state), size);
+    Captured<QByteArray> frame = co_await capture(std::move(rendering));
     backend.setLivePaused(false);
     co_return frame.take();
 }
@@ -279,6 +291,11 @@ Task<std::vector<QByteArray>> ShowcaseRenderer::captureJitteredNow(ShowcaseBacke
         co_await capture(backend.renderJitteredFrames(std::move(state), size, std::move(offsets)));
     backend.setLivePaused(false);
     co_return frames.take();
+}
+
+Task<void> ShowcaseRenderer::endExport() {
+    if (_disposed || !_availability || !std::holds_alternative<ShowcaseAvailable>(*_availability)) co_return;
+    co_await chained<void>(_frameChain, [](ShowcaseBackend& backend) { return backend.endExport(); });
 }
 
 void ShowcaseRenderer::setExportFrameHeight(int height) {

@@ -64,10 +64,15 @@ class ShowcaseRenderer {
 
     // Pauses live rendering for the capture and resumes it afterwards, also when it fails.
     Task<QByteArray> renderFrame(ShowcaseRenderState state, QSize size);
+    // An enhanced export frame (see ShowcaseBackend), on the same chain and with the same pause.
+    Task<QByteArray> renderEnhancedFrame(ShowcaseRenderState state, QSize size);
     // One capture per sub-pixel offset (pixels, x right, y up), in order, on the same chain and
     // with the same pause as renderFrame.
     Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
                                                        std::vector<QPointF> offsets);
+    // After the last frame of an export: its capture target and frame memory go back. Nothing
+    // happens when the renderer never started or was disposed.
+    Task<void> endExport();
     void setExportFrameHeight(int height);
 
     // Closing the last document: releases the scene on the scene chain and raises released.
@@ -100,7 +105,7 @@ class ShowcaseRenderer {
     Task<int> attachNow(ShowcaseBackend& backend, QSizeF size, double pixelRatio);
     Task<void> detachNow(ShowcaseBackend& backend);
     Task<void> showNow(ShowcaseBackend& backend, ShowcaseRenderState state);
-    Task<QByteArray> captureNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size);
+    Task<QByteArray> captureNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size, bool enhanced);
     Task<std::vector<QByteArray>> captureJitteredNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size,
                                                      std::vector<QPointF> offsets);
     Task<void> syncLiveMaxCoc(ShowcaseBackend& backend);

@@ -1,5 +1,7 @@
 #include "services/showcase/renderer/showcase_viewer.h"
 
+#include "services/showcase/renderer/showcase_capture_retry.h"
+
 #include <backend/PixelBufferDescriptor.h>
 #include <filament/Camera.h>
 #include <filament/Engine.h>
@@ -69,6 +71,7 @@ ShowcaseViewer::ShowcaseViewer() {
 
 ShowcaseViewer::~ShowcaseViewer() {
     detach();
+    releaseExportTarget();
     _engine->destroyCameraComponent(_cameraEntity);
     utils::EntityManager::get().destroy(_cameraEntity);
     _engine->destroy(_view);
@@ -107,48 +110,54 @@ QImage ShowcaseViewer::renderLive() {
             break;
         }
     }
-    QImage frame = renderInto(_swapChain, _width, _height, std::move(target));
+    if (!beginFrame(_swapChain, kMaxFrameAttempts)) throw std::runtime_error("the renderer kept refusing the frame");
+    QImage frame = readFrame(_width, _height, std::move(target));
     // The older of the two is let go: a buffer still held elsewhere is never written again.
     _liveBuffers[1] = std::move(_liveBuffers[0]);
     _liveBuffers[0] = frame;
     return frame;
 }
 
-QImage ShowcaseViewer::renderOffscreen(int width, int height) {
-    return renderOffscreen(width, height, 1, [](int) {}).front();
-}
-
-std::vector<QImage> ShowcaseViewer::renderOffscreen(int width, int height, int count,
-                                                    const std::function<void(int)>& prepare) {
-    filament::SwapChain* swapChain = _engine->createSwapChain(
-        static_cast<uint32_t>(width), static_cast<uint32_t>(height), filament::SwapChain::CONFIG_READABLE);
-    if (!swapChain) throw std::runtime_error("the off-screen frame could not be created");
+QImage ShowcaseViewer::captureExport(int width, int height) {
+    if (_exportChain && _exportSize != QSize(width, height)) releaseExportTarget();
+    if (!_exportChain) {
+        _exportChain = _engine->createSwapChain(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                                filament::SwapChain::CONFIG_READABLE);
+        if (!_exportChain) throw std::runtime_error("the off-screen frame could not be created");
+        _exportSize = QSize(width, height);
+        ++_exportTargetsMade;
+    }
     _view->setViewport({0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-    std::vector<QImage> frames;
-    frames.reserve(static_cast<size_t>(std::max(count, 0)));
     std::exception_ptr error;
+    QImage frame;
     try {
-        for (int i = 0; i < count; ++i) {
-            prepare(i);
-            frames.push_back(renderInto(swapChain, width, height));
-        }
+        if (!beginFrame(_exportChain, 1)) throw ShowcaseGpuBusy();
+        frame = readFrame(width, height);
     } catch (...) {
         error = std::current_exception();
     }
-    _engine->flushAndWait();
-    _engine->destroy(swapChain);
     if (_swapChain) _view->setViewport({0, 0, static_cast<uint32_t>(_width), static_cast<uint32_t>(_height)});
     if (error) std::rethrow_exception(error);
-    return frames;
+    return frame;
 }
 
-QImage ShowcaseViewer::renderInto(filament::SwapChain* swapChain, int width, int height, QImage target) {
-    bool begun = false;
-    for (int attempt = 0; attempt < kMaxFrameAttempts && !begun; ++attempt) {
-        begun = _renderer->beginFrame(swapChain);
-        if (!begun) _engine->flushAndWait();
+void ShowcaseViewer::releaseExportTarget() {
+    if (!_exportChain) return;
+    _engine->flushAndWait();
+    _engine->destroy(_exportChain);
+    _exportChain = nullptr;
+    _exportSize = {};
+}
+
+bool ShowcaseViewer::beginFrame(filament::SwapChain* swapChain, int attempts) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (_renderer->beginFrame(swapChain)) return true;
+        _engine->flushAndWait();
     }
-    if (!begun) throw std::runtime_error("the renderer kept refusing the frame");
+    return false;
+}
+
+QImage ShowcaseViewer::readFrame(int width, int height, QImage target) {
     _renderer->render(_view);
     // The callback owns a share of the buffer, so a read-back that outlives a failed wait
     // still has somewhere to write.

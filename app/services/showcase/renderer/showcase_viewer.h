@@ -4,13 +4,12 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include <utils/Entity.h>
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace filament {
 class Camera;
@@ -45,17 +44,21 @@ class ShowcaseViewer {
 
     // One frame of the view into the live swap chain, rows top first.
     QImage renderLive();
-    // One frame of the view at width x height into a swap chain of its own; the live viewport
-    // is restored afterwards.
-    QImage renderOffscreen(int width, int height);
-    // count frames at width x height into one swap chain of their own, prepare(i) running before
-    // frame i; the live viewport is restored afterwards.
-    std::vector<QImage> renderOffscreen(int width, int height, int count, const std::function<void(int)>& prepare);
+    // One export frame of the view at width x height, rows top first, drawn into the export swap
+    // chain: made by the first capture, kept for every later one of the same size until
+    // releaseExportTarget(), so an export makes one. The live viewport is restored afterwards.
+    // Throws ShowcaseGpuBusy (showcase_capture_retry.h) when the renderer will not begin the frame yet.
+    QImage captureExport(int width, int height);
+    void releaseExportTarget();
+    bool holdsExportTarget() const { return _exportChain != nullptr; }
+    // Tests: how many export swap chains were made.
+    int exportTargetsMade() const { return _exportTargetsMade; }
 
   private:
     ShowcaseViewer();
+    bool beginFrame(filament::SwapChain* swapChain, int attempts);
     // target: a picture of width x height that no one else holds, written in place; else a new one.
-    QImage renderInto(filament::SwapChain* swapChain, int width, int height, QImage target = {});
+    QImage readFrame(int width, int height, QImage target = {});
 
     filament::Engine* _engine = nullptr;
     filament::Renderer* _renderer = nullptr;
@@ -66,6 +69,9 @@ class ShowcaseViewer {
     filament::SwapChain* _swapChain = nullptr;
     int _width = 0;
     int _height = 0;
+    filament::SwapChain* _exportChain = nullptr;
+    QSize _exportSize{};
+    int _exportTargetsMade = 0;
     // The latest live pictures. The caller keeps the newest until the next arrives, so the one
     // before it is free again: reusing it spares a fresh multi-megabyte buffer, whose pages the
     // kernel would clear during the read-back, on every live frame.

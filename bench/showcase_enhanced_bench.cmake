@@ -1,0 +1,20 @@
+# Enhanced export frames against plain ones and against averaging eight jittered captures, on the
+# real scene (local assets) of three templates; needs an X display. OpenCV computes the SSIM.
+target_link_libraries(${name} PRIVATE vd_test_showcase_display vd_services_export_showcase vd_services_export_image
+                                      vd_services_showcase_library vd_runner_services vd_framework_channels
+                                      vd_framework_prefs vd_core_config filament::filament Qt6::Widgets)
+add_dependencies(${name} vd_assets)
+find_package(OpenCV QUIET COMPONENTS core imgproc)
+if(OpenCV_FOUND)
+  target_link_libraries(${name} PRIVATE opencv_core opencv_imgproc)
+else()
+  find_path(VD_OPENCV_INCLUDE opencv2/imgproc.hpp PATH_SUFFIXES opencv4 REQUIRED)
+  find_library(VD_OPENCV_CORE opencv_core REQUIRED)
+  find_library(VD_OPENCV_IMGPROC opencv_imgproc REQUIRED)
+  target_include_directories(${name} SYSTEM PRIVATE ${VD_OPENCV_INCLUDE})
+  target_link_libraries(${name} PRIVATE ${VD_OPENCV_IMGPROC} ${VD_OPENCV_CORE})
+endif()
+if(NOT VD_SANITIZE)
+  find_library(VD_TCMALLOC NAMES tcmalloc_minimal REQUIRED)
+  target_link_libraries(${name} PRIVATE ${VD_TCMALLOC})
+endif()

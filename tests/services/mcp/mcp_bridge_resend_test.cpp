@@ -1,0 +1,71 @@
+// The bridge never sends a request twice once it may have reached the program: a connection that
+// breaks while the program works on a request answers an error instead of a second request (which
+// could only start a second render, or meet "an export is already running").
+#include "mcp_test_support.h"
+
+#include "services/mcp/endpoint/mcp_endpoint_file.h"
+
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace vd {
+namespace {
+
+TEST(McpBridgeResend, ARequestWhoseConnectionBreaksIsAnsweredWithAnErrorAndNotSentAgain) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    // A program that takes each request and then goes away without answering it.
+    QTcpServer program;
+    ASSERT_TRUE(program.listen(QHostAddress::LocalHost, 0));
+    std::vector<QByteArray> requests;
+    QObject::connect(&program, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = program.nextPendingConnection()) {
+            requests.emplace_back();
+            const size_t index = requests.size() - 1;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, index, socket] {
+                requests[index] += socket->readAll();
+                if (requests[index].contains("\"tools/call\"")) socket->abort();
+            });
+        }
+    });
+    QTemporaryDir home;
+    const std::string url = "http://127.0.0.1:" + std::to_string(program.serverPort()) + "/mcp";
+    ASSERT_TRUE(McpEndpointFile::write("token", url, home.path().toStdString()));
+
+    QProcess bridge;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    bridge.setProcessEnvironment(environment);
+    bridge.start(node, {QStringLiteral(VD_MCP_BRIDGE_SCRIPT)});
+    ASSERT_TRUE(bridge.waitForStarted(10000));
+    bridge.write(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"render_appicon_showcase"}})"
+                 "\n");
+    QByteArray got;
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            got += bridge.readAllStandardOutput();
+            return got.endsWith('\n');
+        },
+        30000));
+    const Json answer = Json::parse(got.toStdString(), nullptr, false);
+    EXPECT_EQ(answer["id"], 7) << got.toStdString();
+    EXPECT_EQ(answer["error"]["code"], -32000);
+    EXPECT_NE(answer["error"]["message"].get<std::string>().find("not sent again"), std::string::npos);
+    EXPECT_EQ(requests.size(), 1u);
+    bridge.closeWriteChannel();
+    EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vd
