@@ -113,12 +113,12 @@ std::shared_ptr<vd::McpDispatcher> dispatcher() {
 
 // The reader and the checks alone, per request.
 void BM_ReadAndDecidePing(benchmark::State& state) {
-    const std::optional<std::string> token(std::string(43, 'A'));
-    const std::string bytes = pingRequest(*token, 1, false);
+    const vd::McpEndpointAccess access{std::string(43, 'A'), 0};
+    const std::string bytes = pingRequest(*access.token, 1, false);
     for (auto _ : state) {
         vd::HttpRequestReader reader;
         reader.feed(bytes);
-        auto decision = vd::decideMcpHttp(reader.take(), token);
+        auto decision = vd::decideMcpHttp(reader.take(), access);
         benchmark::DoNotOptimize(decision);
     }
 }

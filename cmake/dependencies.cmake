@@ -9,4 +9,7 @@ find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 set(CMAKE_AUTOMOC ON)
+# moc reads only our headers, never a dependency's output: it need not wait for the libraries a
+# target links to be built, so compiles start across the whole tree at once.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 qcoro_enable_coroutines()

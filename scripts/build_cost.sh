@@ -2,7 +2,7 @@
 # Measures what a cold build costs: configures CI's build into a scratch folder with the compiler
 # cache off, builds everything and prints the CPU-minutes spent, the lines of C++ and the cost per
 # 1,000 lines, then the ten translation units that cost most.
-# Arguments go to the configure step (e.g. -DVD_PCH=OFF to compare). VD_COST_JOBS sets the
+# Arguments go to the configure step (e.g. -DVD_UNITY=OFF to compare). VD_COST_JOBS sets the
 # parallelism (default: every core the process may use); VD_COST_KEEP=1 keeps the scratch folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."

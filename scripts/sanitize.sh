@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test suites with clang's sanitizers, each set in its own build folder, and runs
-# them: AddressSanitizer + UndefinedBehaviorSanitizer over every suite but those listed in
-# tests/sanitizer/asan_excluded_suites.txt, and ThreadSanitizer over the suites of the
+# them: AddressSanitizer + UndefinedBehaviorSanitizer, leak checking on, over every test but those
+# listed in tests/sanitizer/asan_excluded_tests.txt, and ThreadSanitizer over the suites of the
 # threaded modules. Any finding fails the run.
 #   VD_SANITIZE_RUNS  which runs: "asan tsan" (default), or one of them
 #   VD_SANITIZE_JOBS  parallel compiles (default: all cores)
@@ -41,10 +41,11 @@ for run in $runs; do
   asan)
     dir=${VD_ASAN_BUILD_DIR:-build-asan}
     configure "$dir" address,undefined
-    mapfile -t excluded < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$supp/asan_excluded_suites.txt" | awk '{print $1}')
+    # A suite whose every test is left out ("<suite>\." alone) is not built.
+    mapfile -t excluded < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$supp/asan_excluded_tests.txt" | awk '{print $1}')
     suites=()
     for suite in $(all_suites); do
-      [[ " ${excluded[*]} " == *" $suite "* ]] || suites+=("$suite")
+      [[ " ${excluded[*]} " == *" $suite\. "* ]] || suites+=("$suite")
     done
     echo "asan+ubsan: ${suites[*]} (left out: ${excluded[*]})"
     started=$SECONDS
@@ -52,12 +53,11 @@ for run in $runs; do
     echo "asan+ubsan build: $((SECONDS - started)) s"
     started=$SECONDS
     ctest_args "$dir" "${suites[@]}"
+    args+=(-E "^($(IFS='|'; echo "${excluded[*]}"))")
     # A second try only for a test that failed on its timing under the load of the whole run; a
     # sanitizer finding fails both.
     args+=(--repeat until-pass:2)
-    # Leak checking is off: tasks left suspended on purpose (an overrun past a time-out keeps
-    # running) and objects queued for deleteLater are still alive when a test process ends.
-    ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0 \
+    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
     LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \

@@ -11,11 +11,11 @@
 namespace vd {
 namespace {
 
-struct Segment {
+struct CubicPiece {
     QPointF p0, p1, p2, p3;
 };
 
-Segment segmentBetween(const PathAnchor& a, const PathAnchor& b) {
+CubicPiece segmentBetween(const PathAnchor& a, const PathAnchor& b) {
     return {a.point, a.outHandle.value_or(a.point), b.inHandle.value_or(b.point), b.point};
 }
 
@@ -53,7 +53,7 @@ Roots extremaOf(double p0, double p1, double p2, double p3) {
     return roots;
 }
 
-QPointF cubicAt(const Segment& s, double t) {
+QPointF cubicAt(const CubicPiece& s, double t) {
     const double u = 1 - t;
     return u * u * u * s.p0 + 3 * u * u * t * s.p1 + 3 * u * t * t * s.p2 + t * t * t * s.p3;
 }
@@ -112,7 +112,7 @@ QPainterPath VectorPath::toUiPath() const {
     path.setFillRule(Qt::WindingFill);
     if (anchors.empty()) return path;
     path.moveTo(anchors.front().point);
-    forEachSegment(*this, [&](const Segment& s) { path.cubicTo(s.p1, s.p2, s.p3); });
+    forEachSegment(*this, [&](const CubicPiece& s) { path.cubicTo(s.p1, s.p2, s.p3); });
     if (closed && anchors.size() >= 3) path.closeSubpath();
     return path;
 }
@@ -122,7 +122,7 @@ QRectF VectorPath::tightBounds() const {
     const QPointF first = anchors.front().point;
     Extent extent{first.x(), first.y(), first.x(), first.y()};
     for (const PathAnchor& anchor : anchors) extent.include(anchor.point);
-    forEachSegment(*this, [&](const Segment& s) {
+    forEachSegment(*this, [&](const CubicPiece& s) {
         for (const Roots& roots :
              {extremaOf(s.p0.x(), s.p1.x(), s.p2.x(), s.p3.x()), extremaOf(s.p0.y(), s.p1.y(), s.p2.y(), s.p3.y())}) {
             for (int i = 0; i < roots.count; ++i) extent.include(cubicAt(s, roots.values[i]));

@@ -20,7 +20,7 @@ std::optional<Enum> byName(const std::array<std::string_view, N>& names, std::st
     return std::nullopt;
 }
 
-size_t hashText(const std::optional<std::string>& s) {
+size_t hashFocusPlane(const std::optional<std::string>& s) {
     return s ? std::hash<std::string>{}(*s) : 29;
 }
 
@@ -60,14 +60,14 @@ size_t SpatialMotionSettings::hash() const {
     size_t h = hashCombine(static_cast<size_t>(preset), hashDouble(amount));
     h = hashCombine(h, hashDouble(durationSeconds));
     h = hashCombine(h, static_cast<size_t>(loopStyle));
-    return hashCombine(h, hashText(focusPlaneId));
+    return hashCombine(h, hashFocusPlane(focusPlaneId));
 }
 
 size_t SpatialStudioSettings::hash() const {
     size_t h = hashCombine(hashDouble(lightAngleDegrees), shadowsEnabled ? 1 : 0);
     h = hashCombine(h, hashDouble(shadowStrength));
     h = hashCombine(h, hashDouble(shadowSoftness));
-    h = hashCombine(h, hashText(focusPlaneId));
+    h = hashCombine(h, hashFocusPlane(focusPlaneId));
     return hashCombine(h, hashDouble(aperture));
 }
 

@@ -12,7 +12,7 @@
 namespace vd {
 namespace {
 
-double finite(double value, const char* what) {
+double checkedFinite(double value, const char* what) {
     if (!std::isfinite(value)) throw std::invalid_argument(std::string("SpotlightLayer: ") + what + " must be finite");
     return value == 0.0 ? 0.0 : value;
 }
@@ -21,8 +21,8 @@ double finite(double value, const char* what) {
 
 SpotlightFields SpotlightFields::clamped() const {
     SpotlightFields c = *this;
-    c.darkness = std::clamp(finite(darkness, "darkness"), 0.0, 1.0);
-    c.feather = std::clamp(finite(feather, "feather"), 0.0, 400.0);
+    c.darkness = std::clamp(checkedFinite(darkness, "darkness"), 0.0, 1.0);
+    c.feather = std::clamp(checkedFinite(feather, "feather"), 0.0, 400.0);
     return c;
 }
 

@@ -53,7 +53,7 @@ Json checkManifest(ProjectArchiveReader& reader) {
 }
 
 // The names the manifest records for the media it holds; anything else in it is ignored.
-std::map<std::string, std::string> recordedNames(const Json& manifest) {
+std::map<std::string, std::string> manifestMediaNames(const Json& manifest) {
     std::map<std::string, std::string> names;
     const auto media = manifest.find("media");
     if (media == manifest.end() || !media->is_object()) return names;
@@ -159,7 +159,7 @@ void VireldeckPackage::check() {
         if (_reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
         throw broken();
     }
-    _names = recordedNames(checkManifest(*_reader));
+    _names = manifestMediaNames(checkManifest(*_reader));
     if (!_reader->contains(kProject)) throw broken("no project");
     for (const ArchiveEntryInfo& entry : _reader->entries()) {
         if (entry.isDirectory || !entry.name.starts_with(kMediaFolder)) continue;

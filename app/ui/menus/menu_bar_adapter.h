@@ -12,6 +12,7 @@
 
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace vd {
 

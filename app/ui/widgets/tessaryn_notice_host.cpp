@@ -18,8 +18,8 @@ namespace vd {
 
 namespace {
 
-constexpr int kGap = 8;
-constexpr int kShadowMargin = 48;
+constexpr int kCardGap = 8;
+constexpr int kNoticeShadowMargin = 48;
 const BoxShadow kCardShadow{0x40000000u, QPointF(0, 8), 24, 0};
 
 // The column: as tall as its slots; the pointer over it holds the countdown.
@@ -54,7 +54,7 @@ class NoticeShadows : public QWidget {
         QPainter painter(this);
         for (const auto& [rect, opacity] : _cards()) {
             painter.setOpacity(opacity);
-            paintBoxShadows(painter, rect.translated(kShadowMargin, 0), TessarynNoticeCard::radius, {kCardShadow});
+            paintBoxShadows(painter, rect.translated(kNoticeShadowMargin, 0), TessarynNoticeCard::radius, {kCardShadow});
         }
     }
 
@@ -127,7 +127,7 @@ void NoticeSlot::applyValue(double value) {
 
 int NoticeSlot::slotHeight(int width) const {
     const int card = _card->hasHeightForWidth() ? _card->heightForWidth(width) : _card->sizeHint().height();
-    return int(std::ceil(double(card + kGap) * std::max(0.0, _value)));
+    return int(std::ceil(double(card + kCardGap) * std::max(0.0, _value)));
 }
 
 void NoticeSlot::layOut(int width) {
@@ -254,7 +254,7 @@ void TessarynNoticeHost::place() {
     }
     _column->setGeometry(int(std::round(placement.left)), int(std::round(placement.top)), width, y);
     _column->setVisible(y > 0 && width > 0);
-    _shadows->setGeometry(_column->x() - kShadowMargin, _column->y(), width + 2 * kShadowMargin, y + kShadowMargin);
+    _shadows->setGeometry(_column->x() - kNoticeShadowMargin, _column->y(), width + 2 * kNoticeShadowMargin, y + kNoticeShadowMargin);
     _shadows->update();
 }
 

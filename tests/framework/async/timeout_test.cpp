@@ -58,10 +58,17 @@ TEST(WithTimeout, RethrowsAFailureInTimeAndDropsOneAfterTheLimit) {
 }
 
 TEST(WithTimeout, AVoidTaskTellsWhetherItFinishedAndAReadyTaskNeedsNoTimer) {
+    bool slowDone = false;
     auto quick = []() -> Task<> { co_await QCoro::sleepFor(1ms); };
-    auto never = []() -> Task<> { co_await QCoro::sleepFor(1000ms); };
+    auto slow = [&slowDone]() -> Task<> {
+        co_await QCoro::sleepFor(200ms);
+        slowDone = true;
+    };
     EXPECT_TRUE(QCoro::waitFor(withTimeout(quick(), 500ms)));
-    EXPECT_FALSE(QCoro::waitFor(withTimeout(never(), 5ms)));
+    EXPECT_FALSE(QCoro::waitFor(withTimeout(slow(), 5ms)));
+    // The overrun ends on its own; waiting for it leaves no task suspended when the process exits.
+    for (int waited = 0; !slowDone && waited < 10000; waited += 10) QCoro::waitFor(QCoro::sleepFor(10ms));
+    EXPECT_TRUE(slowDone);
     auto ready = []() -> Task<int> { co_return 7; };
     EXPECT_EQ(QCoro::waitFor(withTimeout(ready(), 0ms)), 7);
 }

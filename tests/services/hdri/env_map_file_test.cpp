@@ -29,7 +29,7 @@ std::vector<uint8_t> header(uint32_t magic, uint32_t version, uint32_t w, uint32
     return bytes;
 }
 
-std::string errorOf(const std::vector<uint8_t>& bytes) {
+std::string envMapErrorOf(const std::vector<uint8_t>& bytes) {
     try {
         decodeEnvMap(bytes);
     } catch (const HdrFormatException& e) {
@@ -90,7 +90,7 @@ TEST(EnvMapFile, RefusesBadFilesWithTheirMessages) {
          }(),
          "Environment file is damaged"},
     };
-    for (const auto& [bytes, message] : cases) EXPECT_EQ(errorOf(bytes), message);
+    for (const auto& [bytes, message] : cases) EXPECT_EQ(envMapErrorOf(bytes), message);
 }
 
 }  // namespace

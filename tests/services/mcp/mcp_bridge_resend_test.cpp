@@ -3,6 +3,7 @@
 // could only start a second render, or meet "an export is already running").
 #include "mcp_test_support.h"
 
+#include "framework/values/json.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 
 #include <QProcessEnvironment>

@@ -1,7 +1,12 @@
 // A fake active AppIcon document for the Showcase tool tests.
 #pragma once
 
+#include "services/mcp/protocol/mcp_tool.h"
 #include "services/mcp/tools/mcp_showcase_access.h"
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
 
 #include <QString>
 
@@ -59,5 +64,15 @@ class FakeShowcase : public McpShowcaseAccess {
         return true;
     }
 };
+
+// A tool's answer to one call, waited for.
+inline Json runTool(const McpTool& tool, Json arguments) {
+    return QCoro::waitFor(tool.handler(std::move(arguments)));
+}
+
+// A linear orbit key at t with the value v.
+inline Json orbitKey(int t, Json v = Json::object()) {
+    return Json{{"t", t}, {"e", "linear"}, {"v", std::move(v)}};
+}
 
 }  // namespace vd::test

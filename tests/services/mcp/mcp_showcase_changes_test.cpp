@@ -14,17 +14,13 @@
 namespace vd {
 namespace {
 
-Json orbitKey(int t, Json v) {
-    return Json{{"t", t}, {"e", "linear"}, {"v", std::move(v)}};
-}
-
 TEST(SetShowcaseTimelineChanges, ListsEverySettingAndKeyValueTheDecoderClampedOrReplaced) {
     auto fake = std::make_shared<test::FakeShowcase>();
     const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });
     Json timeline = Json::parse(R"({"v": 1, "settings": {"fps": 24, "aspect": "3:2", "duration": 99999,
         "environmentIntensity": 1.5, "keyboardBacklight": 7}, "tracks": {}})");
-    timeline["tracks"]["orbit"] = Json::array({orbitKey(0, {{"pitch", 120}, {"distance", 0.5}}),
-                                               orbitKey(2000, {{"focal", 5000}, {"yaw", 30}})});
+    timeline["tracks"]["orbit"] = Json::array({test::orbitKey(0, {{"pitch", 120}, {"distance", 0.5}}),
+                                               test::orbitKey(2000, {{"focal", 5000}, {"yaw", 30}})});
     timeline["tracks"]["lens"] = Json::array({Json{{"t", 1000}, {"e", "linear"}, {"v", {{"fStop", 0.2}}}}});
 
     const Json result = QCoro::waitFor(tool.handler(Json{{"timeline", timeline}}));

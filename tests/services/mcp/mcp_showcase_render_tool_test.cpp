@@ -72,10 +72,6 @@ struct Rig {
     }
 };
 
-Json run(const McpTool& tool, Json arguments) {
-    return QCoro::waitFor(tool.handler(std::move(arguments)));
-}
-
 // What the call threw; a thrown call fails the request as a JSON-RPC error.
 Task<std::string> thrown(const McpTool& tool, Json arguments) {
     try {
@@ -98,7 +94,7 @@ TEST(RenderShowcase, HandsBackAPreviewWhileTheFileKeepsItsFullSize) {
     rig.showcase->brief = "../Sneaky: app";
     const McpTool tool = rig.tool();
     // No Showcase yet: the starter is made (outside the history) and rendered.
-    const Json result = run(tool, Json{{"resolution", "4k"}, {"timeMs", 1234.6}});
+    const Json result = test::runTool(tool, Json{{"resolution", "4k"}, {"timeMs", 1234.6}});
     ASSERT_EQ(result["content"].size(), 2u) << result.dump();
     EXPECT_FALSE(result.contains("isError"));
     EXPECT_FALSE(result.contains("structuredContent"));
@@ -125,25 +121,25 @@ TEST(RenderShowcase, HandsBackAPreviewWhileTheFileKeepsItsFullSize) {
 
     // Past the end renders the last moment; before the start renders 0.
     const int64_t duration = rig.showcase->showcase->settings.durationMs;
-    EXPECT_EQ(Json::parse(run(tool, Json{{"timeMs", 1e12}})["content"][1]["text"].get<std::string>())["timeMs"],
+    EXPECT_EQ(Json::parse(test::runTool(tool, Json{{"timeMs", 1e12}})["content"][1]["text"].get<std::string>())["timeMs"],
               duration);
-    EXPECT_EQ(Json::parse(run(tool, Json{{"timeMs", -5}})["content"][1]["text"].get<std::string>())["timeMs"], 0);
+    EXPECT_EQ(Json::parse(test::runTool(tool, Json{{"timeMs", -5}})["content"][1]["text"].get<std::string>())["timeMs"], 0);
 }
 
 TEST(RenderShowcase, RefusalsAndFailuresLeaveNoSceneOrExportBehind) {
     Rig rig;
     const McpTool tool = rig.tool();
-    EXPECT_EQ(run(tool, Json{{"resolution", "4K"}})["content"][0]["text"], "resolution must be 1080p or 4k");
-    EXPECT_EQ(run(tool, Json{{"format", "gif"}})["content"][0]["text"], "format must be png or mp4");
+    EXPECT_EQ(test::runTool(tool, Json{{"resolution", "4K"}})["content"][0]["text"], "resolution must be 1080p or 4k");
+    EXPECT_EQ(test::runTool(tool, Json{{"format", "gif"}})["content"][0]["text"], "format must be png or mp4");
     EXPECT_EQ(QCoro::waitFor(thrown(tool, Json{{"timeMs", "soon"}})), "timeMs must be a number");
 
     rig.availability = ShowcaseUnavailable{ShowcaseUnavailableReason::gpu};
-    EXPECT_EQ(run(tool, Json::object())["structuredContent"]["message"],
+    EXPECT_EQ(test::runTool(tool, Json::object())["structuredContent"]["message"],
               "the 3D renderer cannot run here (gpu) - the Showcase needs the desktop app on a machine with a GPU");
     rig.availability = ShowcaseAvailable{};
 
     auto userExport = rig.exportState.begin(ShowcaseExportKind::video, 10);
-    EXPECT_EQ(codeOf(run(tool, Json::object())), "export_running");
+    EXPECT_EQ(codeOf(test::runTool(tool, Json::object())), "export_running");
     EXPECT_EQ(rig.exportState.state().phase, ShowcaseExportPhase::rendering);
     EXPECT_FALSE(userExport->isCancelled());
     rig.exportState.end();
@@ -156,19 +152,19 @@ TEST(RenderShowcase, RefusalsAndFailuresLeaveNoSceneOrExportBehind) {
     rig.showcase->gate.reset();
 
     rig.sceneLoads = false;
-    EXPECT_EQ(codeOf(run(tool, Json::object())), "scene_unavailable");
+    EXPECT_EQ(codeOf(test::runTool(tool, Json::object())), "scene_unavailable");
     rig.sceneLoads = true;
     rig.failExport = true;
-    const Json failed = run(tool, Json::object());
+    const Json failed = test::runTool(tool, Json::object());
     EXPECT_EQ(failed["structuredContent"]["message"], "the Showcase could not be rendered - the GPU went away");
     rig.failExport = false;
-    EXPECT_EQ(codeOf(run(tool, Json{{"format", "mp4"}})), "cancelled");
+    EXPECT_EQ(codeOf(test::runTool(tool, Json{{"format", "mp4"}})), "cancelled");
     EXPECT_EQ(rig.leased, rig.released);
     EXPECT_EQ(rig.leased, 2);
     EXPECT_EQ(rig.exportState.state().phase, ShowcaseExportPhase::idle);
 
     rig.showcase->appIcon = false;
-    EXPECT_EQ(codeOf(run(tool, Json::object())), "not_appicon");
+    EXPECT_EQ(codeOf(test::runTool(tool, Json::object())), "not_appicon");
 }
 
 TEST(RenderShowcase, PreviewKeepsSmallPicturesAndScalesLargeOnesToTheLongerSide) {

@@ -14,14 +14,6 @@ namespace {
 
 using test::FakeShowcase;
 
-Json run(const McpTool& tool, Json arguments) {
-    return QCoro::waitFor(tool.handler(std::move(arguments)));
-}
-
-Json orbitKey(int t, Json v = Json::object()) {
-    return Json{{"t", t}, {"e", "linear"}, {"v", std::move(v)}};
-}
-
 TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
     auto fake = std::make_shared<FakeShowcase>();
     const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });
@@ -34,8 +26,8 @@ TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
         "mood": "happy", "finish": 7, "screen": {"mode": "appIcon"}, "grade": {"exposure": "bright", "sparkle": 1}},
         "tracks": {"orbit": [], "wobble": []}})");
     timeline["tracks"]["orbit"] =
-        Json::array({orbitKey(0, {{"yaw", 10}, {"spin", 1}}), orbitKey(0, {{"spin", 2}}), orbitKey(0)});
-    const Json first = run(tool, Json{{"timeline", timeline}});
+        Json::array({test::orbitKey(0, {{"yaw", 10}, {"spin", 1}}), test::orbitKey(0, {{"spin", 2}}), test::orbitKey(0)});
+    const Json first = test::runTool(tool, Json{{"timeline", timeline}});
     ASSERT_FALSE(first.value("isError", false)) << first.dump();
     const Json& answer = first["structuredContent"];
     EXPECT_EQ(answer["applied"], true);
@@ -47,23 +39,23 @@ TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
     EXPECT_EQ(fake->done[0].first, std::nullopt);
 
     // The same timeline again records no step; a different one records one that undo takes back.
-    (void)run(tool, Json{{"timeline", timeline}});
+    (void)test::runTool(tool, Json{{"timeline", timeline}});
     EXPECT_EQ(fake->done.size(), 1u);
     const ShowcaseTimeline before = *fake->showcase;
     timeline["settings"]["duration"] = 9000;
-    EXPECT_EQ(run(tool, Json{{"timeline", timeline}})["structuredContent"]["durationMs"], 9000);
+    EXPECT_EQ(test::runTool(tool, Json{{"timeline", timeline}})["structuredContent"]["durationMs"], 9000);
     EXPECT_EQ(fake->done.size(), 2u);
-    EXPECT_EQ(run(undo, Json::object())["structuredContent"]["undone"], true);
+    EXPECT_EQ(test::runTool(undo, Json::object())["structuredContent"]["undone"], true);
     EXPECT_EQ(fake->showcase, before);
-    (void)run(undo, Json::object());
+    (void)test::runTool(undo, Json::object());
     EXPECT_EQ(fake->showcase, std::nullopt);
-    EXPECT_EQ(run(undo, Json::object())["structuredContent"]["undone"], false);
+    EXPECT_EQ(test::runTool(undo, Json::object())["structuredContent"]["undone"], false);
 }
 
 TEST(ListShowcaseTemplates, MarksTheTemplateTheShowcaseWasMadeFrom) {
     auto fake = std::make_shared<FakeShowcase>();
     const McpTool tool = mcpListShowcaseTemplatesTool([fake] { return fake; });
-    const Json before = run(tool, Json::object())["structuredContent"]["templates"];
+    const Json before = test::runTool(tool, Json::object())["structuredContent"]["templates"];
     ASSERT_FALSE(before.empty());
     for (const auto& entry : before) EXPECT_FALSE(entry.contains("current")) << entry.dump();
 
@@ -72,7 +64,7 @@ TEST(ListShowcaseTemplates, MarksTheTemplateTheShowcaseWasMadeFrom) {
     timeline.settings.templateId = chosen;
     fake->showcase = timeline;
     int current = 0;
-    const Json after = run(tool, Json::object())["structuredContent"]["templates"];
+    const Json after = test::runTool(tool, Json::object())["structuredContent"]["templates"];
     for (const auto& entry : after) {
         if (entry.value("current", false)) {
             ++current;
@@ -87,18 +79,18 @@ TEST(SetShowcaseTimeline, RefusesWhatCannotBeRenderedAndChangesNothing) {
     auto fake = std::make_shared<FakeShowcase>();
     const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });
     const auto code = [&tool](Json arguments) {
-        const Json result = run(tool, std::move(arguments));
+        const Json result = test::runTool(tool, std::move(arguments));
         return result.value("structuredContent", Json::object())
             .value("code", result["content"][0]["text"].get<std::string>());
     };
-    Json late = Json{{"v", 1}, {"settings", {{"duration", 2000}}}, {"tracks", {{"orbit", {orbitKey(5000)}}}}};
+    Json late = Json{{"v", 1}, {"settings", {{"duration", 2000}}}, {"tracks", {{"orbit", {test::orbitKey(5000)}}}}};
     EXPECT_EQ(code(Json{{"timeline", late}}), "no_camera");
     EXPECT_EQ(
-        code(Json{{"timeline", Json{{"settings", {{"device", "toaster"}}}, {"tracks", {{"orbit", {orbitKey(0)}}}}}}}),
+        code(Json{{"timeline", Json{{"settings", {{"device", "toaster"}}}, {"tracks", {{"orbit", {test::orbitKey(0)}}}}}}}),
         "unknown_asset");
     EXPECT_EQ(code(Json{{"timeline", "x"}}), "timeline must be an object (timeline JSON v1)");
     fake->ready = false;
-    EXPECT_EQ(code(Json{{"timeline", Json{{"tracks", {{"orbit", {orbitKey(0)}}}}}}}), "the editor is not ready");
+    EXPECT_EQ(code(Json{{"timeline", Json{{"tracks", {{"orbit", {test::orbitKey(0)}}}}}}}), "the editor is not ready");
     fake->appIcon = false;
     EXPECT_EQ(code(Json{{"timeline", Json::object()}}), "not_appicon");
     EXPECT_TRUE(fake->done.empty());
@@ -125,7 +117,7 @@ TEST(SetShowcaseTimeline, ALookFillsOnlyTheLightingNotWrittenAndUnknownLooksAreR
 TEST(GetShowcase, AnswersTheTimelineAndTheVocabularyWithoutMakingAShowcase) {
     auto fake = std::make_shared<FakeShowcase>();
     const McpTool tool = mcpGetShowcaseTool([fake] { return fake; });
-    const Json empty = run(tool, Json::object())["structuredContent"];
+    const Json empty = test::runTool(tool, Json::object())["structuredContent"];
     EXPECT_TRUE(empty["timeline"].is_null());
     EXPECT_EQ(fake->showcase, std::nullopt);
     EXPECT_EQ(fake->seeded, 0);
@@ -144,9 +136,9 @@ TEST(GetShowcase, AnswersTheTimelineAndTheVocabularyWithoutMakingAShowcase) {
     for (const auto& device : empty["vocabulary"]["devices"]) EXPECT_NE(device["id"], "laptop");
 
     fake->showcase = ShowcaseTimeline{};
-    EXPECT_EQ(run(tool, Json::object())["structuredContent"]["timeline"], ShowcaseTimeline{}.toJson());
+    EXPECT_EQ(test::runTool(tool, Json::object())["structuredContent"]["timeline"], ShowcaseTimeline{}.toJson());
     fake->appIcon = false;
-    EXPECT_EQ(run(tool, Json::object())["structuredContent"]["code"], "not_appicon");
+    EXPECT_EQ(test::runTool(tool, Json::object())["structuredContent"]["code"], "not_appicon");
 }
 
 TEST(ApplyShowcaseTemplate, AppliesAsOneStepAndRefusesWithoutChangingAnything) {
@@ -161,7 +153,7 @@ TEST(ApplyShowcaseTemplate, AppliesAsOneStepAndRefusesWithoutChangingAnything) {
         return result.value("structuredContent", Json::object()).value("code", std::string());
     };
 
-    const Json unknown = run(tool, Json::object());
+    const Json unknown = test::runTool(tool, Json::object());
     EXPECT_EQ(unknown["structuredContent"]["message"],
               "no showcase template \"null\" - list_showcase_templates lists them");
 
@@ -170,16 +162,16 @@ TEST(ApplyShowcaseTemplate, AppliesAsOneStepAndRefusesWithoutChangingAnything) {
     ShowcaseTimeline laptop;
     laptop.settings.deviceId = "macbook_pro";
     fake->showcase = laptop;
-    EXPECT_EQ(codeOf(run(tool, Json{{"templateId", first}})), "template_device_mismatch");
+    EXPECT_EQ(codeOf(test::runTool(tool, Json{{"templateId", first}})), "template_device_mismatch");
     ShowcaseTimeline longest;
     longest.settings.durationMs = 30000;
     fake->showcase = longest;
-    EXPECT_EQ(codeOf(run(tool, Json{{"templateId", first}, {"append", true}})), "too_long");
+    EXPECT_EQ(codeOf(test::runTool(tool, Json{{"templateId", first}, {"append", true}})), "too_long");
     EXPECT_TRUE(fake->done.empty());
 
     // A document without a Showcase gets the starter outside the history, then one step.
     fake->showcase.reset();
-    const Json applied = run(tool, Json{{"templateId", first}, {"append", "true"}});
+    const Json applied = test::runTool(tool, Json{{"templateId", first}, {"append", "true"}});
     ASSERT_FALSE(applied.value("isError", false)) << applied.dump();
     EXPECT_EQ(applied["structuredContent"]["applied"], first);
     EXPECT_EQ(applied["structuredContent"]["append"], false);
@@ -190,10 +182,10 @@ TEST(ApplyShowcaseTemplate, AppliesAsOneStepAndRefusesWithoutChangingAnything) {
     EXPECT_EQ(fake->showcase->settings.deviceId, "phone_island");
 
     // The same template again changes nothing and records nothing; appending does.
-    (void)run(tool, Json{{"templateId", first}});
+    (void)test::runTool(tool, Json{{"templateId", first}});
     EXPECT_EQ(fake->done.size(), 1u);
     const int64_t length = fake->showcase->settings.durationMs;
-    const Json appended = run(tool, Json{{"templateId", first}, {"append", true}});
+    const Json appended = test::runTool(tool, Json{{"templateId", first}, {"append", true}});
     EXPECT_EQ(appended["structuredContent"]["append"], true);
     EXPECT_GT(fake->showcase->settings.durationMs, length);
     EXPECT_EQ(fake->done.size(), 2u);

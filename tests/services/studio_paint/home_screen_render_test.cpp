@@ -66,7 +66,7 @@ std::vector<DeviceShot> deviceShots() {
     };
 }
 
-QImage render(const AppIconHomeScreenPainter& painter, int width, int height) {
+QImage renderPainted(const AppIconHomeScreenPainter& painter, int width, int height) {
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     Canvas canvas(image);
@@ -89,7 +89,7 @@ TEST(HomeScreenRender, EveryDeviceScene) {
     for (const DeviceShot& shot : deviceShots()) {
         SCOPED_TRACE(shot.name);
         const AppIconHomeScreenPainter painter = painterFor(shot.scene, shot.fullDock);
-        const QImage image = render(painter, shot.width, shot.height);
+        const QImage image = renderPainted(painter, shot.width, shot.height);
         ASSERT_TRUE(image.save(test::outputDir("services_studio_paint") + "/home_" + shot.name + ".png"));
         const QRectF rect(0, 0, shot.width, shot.height);
         // The user's icon sits in its dock slot: its orange shows at the slot's centre.

@@ -12,14 +12,14 @@ namespace {
 using namespace std::chrono_literals;
 
 enum class Source { pexels, unsplash, pixabay };
-using Notifier = StockSearchNotifier<Source, std::string>;
+using StockSearch = StockSearchNotifier<Source, std::string>;
 
 struct FakeClient {
     std::vector<std::string> asked;
     bool fail = false;
     std::chrono::milliseconds delay{0};
 
-    Notifier::Search search() {
+    StockSearch::Search search() {
         return [this](Source source, std::string query, int page) -> Task<StockSearchPage<std::string>> {
             asked.push_back(std::to_string(static_cast<int>(source)) + ":" + query + ":" + std::to_string(page));
             if (delay.count() > 0) co_await QCoro::sleepFor(delay);
@@ -31,8 +31,8 @@ struct FakeClient {
 
 TEST(StockSearchNotifier, SearchesPagesAndIgnoresStaleAnswers) {
     FakeClient client;
-    const NotifierProvider<Notifier> search(
-        [&] { return std::make_unique<Notifier>(client.search(), Source::unsplash); });
+    const NotifierProvider<StockSearch> search(
+        [&] { return std::make_unique<StockSearch>(client.search(), Source::unsplash); });
     ProviderContainer container;
     auto& notifier = container.notifier(search);
 
@@ -65,8 +65,8 @@ TEST(StockSearchNotifier, SearchesPagesAndIgnoresStaleAnswers) {
 
 TEST(StockSearchNotifier, SeedsOnlyOnce) {
     FakeClient client;
-    const NotifierProvider<Notifier> search(
-        [&] { return std::make_unique<Notifier>(client.search(), Source::unsplash); });
+    const NotifierProvider<StockSearch> search(
+        [&] { return std::make_unique<StockSearch>(client.search(), Source::unsplash); });
     ProviderContainer container;
     auto& notifier = container.notifier(search);
     notifier.seedQuery("sky");

@@ -9,7 +9,7 @@
 namespace vd {
 namespace {
 
-Registrations<ExportCacheWarmers>& installed() {
+Registrations<ExportCacheWarmers>& installedWarmers() {
     static Registrations<ExportCacheWarmers> warmers;
     return warmers;
 }
@@ -41,16 +41,16 @@ std::vector<WarmRecord> walkForWarm(const std::vector<LayerPtr>& layers,
 
 Subscription installExportCacheWarmers(ExportCacheWarmers warmers) {
     if (warmers.bakeSmartObjects &&
-        installed().any([](const ExportCacheWarmers& part) { return static_cast<bool>(part.bakeSmartObjects); }))
+        installedWarmers().any([](const ExportCacheWarmers& part) { return static_cast<bool>(part.bakeSmartObjects); }))
         throw std::logic_error("The smart object baker is already installed: remove it before installing another");
-    return installed().add(std::move(warmers));
+    return installedWarmers().add(std::move(warmers));
 }
 
 Task<void> prewarmExportCaches(EditorDocumentState document) {
     // Copies: owners may come and go while this warm waits.
     std::vector<std::function<Task<void>(WarmRecord)>> layerWarmers;
     std::function<Task<void>(std::vector<WarmRecord>)> bakeSmartObjects;
-    for (const ExportCacheWarmers& part : installed().parts()) {
+    for (const ExportCacheWarmers& part : installedWarmers().parts()) {
         if (part.warmLayer) layerWarmers.push_back(part.warmLayer);
         if (part.bakeSmartObjects) bakeSmartObjects = part.bakeSmartObjects;
     }

@@ -6,7 +6,7 @@
 namespace vd {
 namespace {
 
-LayerSiblingsPainter& installed() {
+LayerSiblingsPainter& installedSiblingsPainter() {
     static LayerSiblingsPainter painter;
     return painter;
 }
@@ -14,11 +14,11 @@ LayerSiblingsPainter& installed() {
 }  // namespace
 
 void installLayerSiblingsPainter(LayerSiblingsPainter painter) {
-    installed() = std::move(painter);
+    installedSiblingsPainter() = std::move(painter);
 }
 
 void paintLayerSiblings(Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerPaintPass& pass) {
-    const LayerSiblingsPainter& painter = installed();
+    const LayerSiblingsPainter& painter = installedSiblingsPainter();
     if (painter) painter(canvas, layers, pass);
 }
 

@@ -3,7 +3,7 @@
 namespace vd {
 namespace {
 
-RenderSettledLoop& installed() {
+RenderSettledLoop& installedSettledLoop() {
     static RenderSettledLoop loop;
     return loop;
 }
@@ -16,12 +16,12 @@ Task<QImage> renderOnce(SettledRender render) {
 }  // namespace
 
 void installRenderSettledLoop(RenderSettledLoop loop) {
-    installed() = std::move(loop);
+    installedSettledLoop() = std::move(loop);
 }
 
 Task<QImage> renderSettled(SettledRender render) {
     // A copy: the installed loop may be replaced while this render waits.
-    const RenderSettledLoop loop = installed();
+    const RenderSettledLoop loop = installedSettledLoop();
     if (!loop) return renderOnce(std::move(render));
     return loop(std::move(render));
 }

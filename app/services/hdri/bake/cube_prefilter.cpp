@@ -17,7 +17,6 @@ void forEachFace(Body body) {
     body(0);
 }
 
-constexpr double kPi = std::numbers::pi;
 
 struct LobeSample {
     double lx, ly, lz, lod;
@@ -25,17 +24,17 @@ struct LobeSample {
 
 std::vector<LobeSample> lobeSamples(const EnvPyramid& pyramid, double roughness) {
     const double a2 = std::pow(roughness, 4);
-    const double omegaP = 4 * kPi / (static_cast<double>(pyramid.first().width) * pyramid.first().height);
+    const double omegaP = 4 * std::numbers::pi / (static_cast<double>(pyramid.first().width) * pyramid.first().height);
     std::vector<LobeSample> samples;
     for (uint32_t s = 0; s < 96; ++s) {
-        const double phi = 2 * kPi * radicalInverse(s);
+        const double phi = 2 * std::numbers::pi * radicalInverse(s);
         const double xi = (s + 0.5) / 96.0;
         const double cosT = std::sqrt((1 - xi) / (xi * (a2 - 1) + 1));
         const double sinT = std::sqrt(1 - cosT * cosT);
         const LobeSample l{2 * cosT * sinT * std::cos(phi), 2 * cosT * sinT * std::sin(phi), 2 * cosT * cosT - 1, 0};
         if (l.lz <= 0) continue;
         const double denom = (a2 - 1) * cosT * cosT + 1;
-        const double d = a2 / (kPi * denom * denom);
+        const double d = a2 / (std::numbers::pi * denom * denom);
         const double omegaS = 1.0 / (96.0 * (d / 4));
         samples.push_back({l.lx, l.ly, l.lz, std::max(0.0, 0.5 * std::log2(omegaS / omegaP) + 1)});
     }

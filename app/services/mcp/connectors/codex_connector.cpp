@@ -43,7 +43,7 @@ bool blankOrComment(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
-bool blank(const std::string& line) {
+bool blankLine(const std::string& line) {
     return line.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
@@ -147,7 +147,7 @@ std::string dropOwned(const std::vector<std::string>& lines, const std::vector<b
             justDropped = true;
             continue;
         }
-        if (justDropped && blank(lines[i]) && !out.empty() && blank(out.back())) continue;
+        if (justDropped && blankLine(lines[i]) && !out.empty() && blankLine(out.back())) continue;
         out.push_back(lines[i]);
         justDropped = false;
     }
@@ -299,7 +299,7 @@ std::string upsertTessarynToml(const std::string& text, const McpLaunch& launch)
     for (size_t i = 0; i < owned.size(); ++i) {
         if (owned[i]) return dropOwned(lines, owned, splitTomlLines(tomlBlock(launch)), static_cast<long>(i));
     }
-    if (blank(text)) return tomlBlock(launch) + "\n";
+    if (blankLine(text)) return tomlBlock(launch) + "\n";
     std::string out = text;
     if (out.back() != '\n') out.push_back('\n');
     if (out.size() < 2 || out.compare(out.size() - 2, 2, "\n\n") != 0) out.push_back('\n');

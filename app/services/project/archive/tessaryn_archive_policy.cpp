@@ -28,7 +28,7 @@ bool isUnsafeName(std::string_view name) {
     return false;
 }
 
-std::string quoted(std::string_view name) {
+std::string quotedEntry(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
@@ -60,11 +60,11 @@ void TessarynArchivePolicy::validateEntryCount(std::int64_t count) const {
 }
 
 void TessarynArchivePolicy::validateEntry(bool isSymbolicLink, std::string_view name, std::int64_t size) const {
-    if (isSymbolicLink) refuseArchive("symbolic link entry " + quoted(name));
-    if (isUnsafeName(name)) refuseArchive("unsafe archive entry " + quoted(name));
+    if (isSymbolicLink) refuseArchive("symbolic link entry " + quotedEntry(name));
+    if (isUnsafeName(name)) refuseArchive("unsafe archive entry " + quotedEntry(name));
     const std::int64_t cap = maxBytesFor(name);
     if (size < 0 || size > cap)
-        refuseArchive("archive entry is too large " + quoted(name) + " (" + std::to_string(size) + " bytes, max " +
+        refuseArchive("archive entry is too large " + quotedEntry(name) + " (" + std::to_string(size) + " bytes, max " +
                       std::to_string(cap) + ")");
 }
 
@@ -75,7 +75,7 @@ void TessarynArchivePolicy::validateDirectory(const ZipCentralDirectory& directo
     validateEntryCount(static_cast<std::int64_t>(directory.headers.size()));
     std::unordered_set<std::string_view> seen;
     for (const ZipDirectoryHeader& header : directory.headers) {
-        if (!seen.insert(header.name).second) refuseArchive("duplicate archive entry " + quoted(header.name));
+        if (!seen.insert(header.name).second) refuseArchive("duplicate archive entry " + quotedEntry(header.name));
         // A zip64 size past the signed range is far over any cap; keep it negative-free.
         const std::int64_t size =
             header.uncompressedSize > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
@@ -109,16 +109,16 @@ void TessarynArchivePolicy::streamBytes(std::string_view name, std::int64_t decl
         if (got == 0) break;
         total += static_cast<std::int64_t>(got);
         if (total > cap)
-            refuseArchive("archive entry expanded beyond its limit " + quoted(name) + " (max " + std::to_string(cap) +
+            refuseArchive("archive entry expanded beyond its limit " + quotedEntry(name) + " (max " + std::to_string(cap) +
                           " bytes)");
         computed = crc32(computed, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
         sink(std::string_view(buffer.data(), got));
     }
     if (total != declaredSize)
-        refuseArchive("archive entry size mismatch " + quoted(name) + " (declared " + std::to_string(declaredSize) +
+        refuseArchive("archive entry size mismatch " + quotedEntry(name) + " (declared " + std::to_string(declaredSize) +
                       ", actual " + std::to_string(total) + ")");
     if (crc && static_cast<std::uint32_t>(computed) != *crc)
-        refuseArchive("archive entry CRC mismatch " + quoted(name));
+        refuseArchive("archive entry CRC mismatch " + quotedEntry(name));
 }
 
 void ArchiveReadBudget::admit(std::int64_t declaredSize) const {

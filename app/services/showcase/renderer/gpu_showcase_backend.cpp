@@ -376,7 +376,7 @@ Task<std::vector<QByteArray>> GpuShowcaseBackend::captureFrames(ShowcaseRenderSt
                     poseForExport(state, size, offset);
                     return viewer().captureExport(size.width(), size.height());
                 },
-                _captureWait);
+                showcaseCaptureSleep());
             captures.push_back(opaqueRgba(co_await capturing));
         }
     } catch (...) {

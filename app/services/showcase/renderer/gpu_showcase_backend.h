@@ -5,7 +5,6 @@
 #pragma once
 
 #include "services/showcase/renderer/showcase_backend.h"
-#include "services/showcase/renderer/showcase_capture_retry.h"
 #include "services/showcase/renderer/showcase_gate.h"
 #include "services/showcase/renderer/showcase_live_loop.h"
 
@@ -83,14 +82,13 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     Task<void> releaseDocumentResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return _liveImage; }
-    // Tests: how a busy GPU is waited for between capture attempts.
-    void setCaptureWaitForTesting(ShowcaseCaptureWait wait) { _captureWait = std::move(wait); }
 
     // Frames drawn since construction; the live loop's state, for the viewport and tests.
     int64_t frameCount() const { return _loop.frameCount(); }
     bool rendering() const { return _loop.rendering(); }
     void stopFrameLoop() { _frameLoop.stop(); }
-    // Benchmarks compare the live loop with drawing the same view straight through Filament.
+    // Benchmarks compare the live loop with drawing the same view straight through Filament;
+    // tests count the export swap chains.
     ShowcaseViewer* viewerForTesting() { return _viewer.get(); }
     // Tests read what the scene was given.
     ShowcaseScreenMaterial* screensForTesting() { return _screens.get(); }
@@ -180,7 +178,6 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     QImage _liveImage{};
     std::shared_ptr<ShowcaseGate> _firstFrame = ShowcaseGate::opened();
     std::optional<ShowcaseRenderState> _lastState{};
-    ShowcaseCaptureWait _captureWait = showcaseCaptureSleep();
     QTimer _frameLoop;
     QElapsedTimer _frameClock;
     ShowcaseLiveLoop _loop;

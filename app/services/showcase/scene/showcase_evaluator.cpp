@@ -4,6 +4,7 @@
 #include "services/showcase/camera/showcase_framing.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_lights.h"
+#include "services/showcase/scene/showcase_scene_math.h"
 
 #include <glm/geometric.hpp>
 
@@ -73,10 +74,6 @@ const PropsScene& propsSceneOf(const ShowcaseTimeline& timeline, const ShowcaseS
     return lastScene;
 }
 
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
 }  // namespace
 
 ShowcaseCamera showcaseAboveFloor(const ShowcaseCamera& camera, std::optional<double> floorY) {
@@ -102,7 +99,7 @@ ShowcaseCameraFrame showcaseCameraAt(const ShowcaseTimeline& timeline, double tM
     if (timeline.settings.cameraMode == ShowcaseCameraMode::free) {
         const ShowcaseFreeKey key = ShowcaseFreeKey::sample(timeline.free, tMs);
         frame.camera =
-            showcaseFrameForAspect(ShowcaseCamera{key.position, key.target, radians(key.rollDeg), key.focalMm}, ratio);
+            showcaseFrameForAspect(ShowcaseCamera{key.position, key.target, showcaseRadians(key.rollDeg), key.focalMm}, ratio);
         frame.framedPoint = key.target;
     } else {
         ShowcaseOrbitKey key = ShowcaseOrbitKey::sample(timeline.orbit, tMs);

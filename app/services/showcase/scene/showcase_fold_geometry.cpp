@@ -1,6 +1,7 @@
 #include "services/showcase/scene/showcase_fold_geometry.h"
 
 #include "services/showcase/scene/showcase_laptop_lid.h"
+#include "services/showcase/scene/showcase_scene_math.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,10 +13,6 @@
 namespace vd {
 namespace {
 
-glm::dvec3 apply(const glm::dmat4& m, const glm::dvec3& p) {
-    return glm::dvec3(m * glm::dvec4(p, 1.0));
-}
-
 glm::dvec3 viewerOf(const ShowcaseUiPlane& plane) {
     const glm::dvec3 centre = plane.origin + plane.u * 0.5 + plane.v * 0.5;
     return centre + glm::normalize(-glm::cross(plane.u, plane.v)) * 0.32;
@@ -24,8 +21,8 @@ glm::dvec3 viewerOf(const ShowcaseUiPlane& plane) {
 }  // namespace
 
 ShowcaseUiPlane ShowcaseUiPlane::transformed(const glm::dmat4& matrix) const {
-    const glm::dvec3 o = apply(matrix, origin);
-    return {o, apply(matrix, origin + u) - o, apply(matrix, origin + v) - o};
+    const glm::dvec3 o = showcaseTransformPoint(matrix, origin);
+    return {o, showcaseTransformPoint(matrix, origin + u) - o, showcaseTransformPoint(matrix, origin + v) - o};
 }
 
 double showcaseFoldAnchorMix(double angleDeg) {
@@ -93,10 +90,10 @@ ShowcaseFoldUiPlanes showcaseFoldUiPlanes(const glm::dmat4& pose, const Showcase
     const double coverLift = a >= 90 ? 1.0 : showcaseFoldLift(a);
     const glm::dmat4 closed = pose * showcaseFoldLeafMatrix(hinge, 0);
     return {inner.transformed(pose),
-            apply(pose, viewerOf(inner)),
+            showcaseTransformPoint(pose, viewerOf(inner)),
             showcaseSunkPlane(inner, innerLift).transformed(pose),
             cover.transformed(closed),
-            apply(closed, viewerOf(cover)),
+            showcaseTransformPoint(closed, viewerOf(cover)),
             showcaseSunkPlane(cover, coverLift).transformed(closed)};
 }
 

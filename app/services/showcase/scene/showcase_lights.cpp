@@ -1,5 +1,7 @@
 #include "services/showcase/scene/showcase_lights.h"
 
+#include "services/showcase/scene/showcase_scene_math.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -9,9 +11,6 @@
 namespace vd {
 namespace {
 
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
 double degrees(double radians) {
     return radians * 180.0 / std::numbers::pi;
 }
@@ -19,8 +18,8 @@ double degrees(double radians) {
 }  // namespace
 
 glm::dvec3 showcaseLightDirection(double yawDeg, double elevationDeg) {
-    const double yaw = radians(yawDeg);
-    const double elevation = radians(elevationDeg);
+    const double yaw = showcaseRadians(yawDeg);
+    const double elevation = showcaseRadians(elevationDeg);
     return {std::sin(yaw) * std::cos(elevation), std::sin(elevation), std::cos(yaw) * std::cos(elevation)};
 }
 

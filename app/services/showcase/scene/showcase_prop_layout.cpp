@@ -1,6 +1,7 @@
 #include "services/showcase/scene/showcase_prop_layout.h"
 
 #include "services/showcase/scene/showcase_prng.h"
+#include "services/showcase/scene/showcase_scene_math.h"
 #include "services/showcase/timeline/showcase_hash.h"
 
 #include <glm/geometric.hpp>
@@ -15,14 +16,6 @@ namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
 
-glm::dvec3 apply(const glm::dmat4& m, const glm::dvec3& p) {
-    return glm::dvec3(m * glm::dvec4(p, 1.0));
-}
-
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
 struct Box {
     glm::dvec3 min;
     glm::dvec3 max;
@@ -32,7 +25,7 @@ Box deviceBox(const ShowcaseStage& stage, const glm::dmat4& pose) {
     const ShowcaseBounds& b = stage.bounds;
     Box box{glm::dvec3(INFINITY), glm::dvec3(-INFINITY)};
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::dvec3 p = apply(
+        const glm::dvec3 p = showcaseTransformPoint(
             pose, {corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z});
         box.min = glm::min(box.min, p);
         box.max = glm::max(box.max, p);
@@ -231,11 +224,11 @@ ShowcasePropLayout showcasePropLayout(const std::vector<ShowcaseCatalogEntry>& e
         keepOut.min = glm::min(keepOut.min, podium->boxMin);
         keepOut.max = glm::max(keepOut.max, podium->boxMax);
     }
-    const glm::dvec3 screenCentre = apply(pose, stage.screen.center);
+    const glm::dvec3 screenCentre = showcaseTransformPoint(pose, stage.screen.center);
     const glm::dvec3 screenNormal = glm::normalize(glm::dvec3(pose * glm::dvec4(stage.screen.normal, 0.0)));
     const double halfDiagonal =
         std::sqrt(stage.screen.width * stage.screen.width + stage.screen.height * stage.screen.height) / 2;
-    const double coneSlope = std::tan(radians(28));
+    const double coneSlope = std::tan(showcaseRadians(28));
     const auto inScreenCone = [&](const glm::dvec3& p, double r) {
         const glm::dvec3 q = p - screenCentre;
         const double a = glm::dot(q, screenNormal);
@@ -270,8 +263,8 @@ ShowcasePropLayout showcasePropLayout(const std::vector<ShowcaseCatalogEntry>& e
         const bool onFloor = entry.restsOn == ShowcasePropRest::floor && stage.floorY.has_value();
         p.yaw = prng.between(0, kTau);
         if (!onFloor) {
-            p.pitch = radians(prng.between(-35, 35));
-            p.roll = radians(prng.between(-35, 35));
+            p.pitch = showcaseRadians(prng.between(-35, 35));
+            p.roll = showcaseRadians(prng.between(-35, 35));
         }
         if (!entry.finishes.empty()) {
             p.finish = props.colour == ShowcasePropColour::mixed
@@ -283,7 +276,7 @@ ShowcasePropLayout showcasePropLayout(const std::vector<ShowcaseCatalogEntry>& e
         if (floats) p.bobAmplitude = prng.between(0.02, 0.04) * l0;
         p.bobCycles = std::max<int64_t>(1, std::llround(duration / prng.between(4000, 6500)));
         p.bobPhase = prng.between(0, kTau);
-        if (floats) p.swayAmplitude = radians(prng.between(6, 14));
+        if (floats) p.swayAmplitude = showcaseRadians(prng.between(6, 14));
         p.swayCycles = std::max<int64_t>(1, std::llround(duration / prng.between(5000, 8000)));
         p.swayPhase = prng.between(0, kTau);
         p.scale = s * l0 / largestEdge;

@@ -3,6 +3,7 @@
 #include "core/constants/appicon_device_scenes.h"
 #include "services/showcase/home_screen/appicon_home_screen_slots.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
+#include "services/showcase/scene/showcase_scene_math.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,14 +14,6 @@
 
 namespace vd {
 namespace {
-
-double radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-glm::dvec3 apply(const glm::dmat4& m, const glm::dvec3& p) {
-    return glm::dvec3(m * glm::dvec4(p, 1.0));
-}
 
 // Every phone-like scene shows a dock of four.
 AppIconDeviceScene phoneDock(const AppIconDeviceScene& scene) {
@@ -93,7 +86,7 @@ glm::dvec3 posedCentre(const ShowcaseBounds& bounds, const ShowcaseHinge& hinge,
     for (int corner = 0; corner < 8; ++corner) {
         const glm::dvec3 p{corner & 1 ? moving.max.x : moving.min.x, corner & 2 ? moving.max.y : moving.min.y,
                            corner & 4 ? moving.max.z : moving.min.z};
-        const glm::dvec3 moved = apply(leaf, p);
+        const glm::dvec3 moved = showcaseTransformPoint(leaf, p);
         lo = glm::min(lo, moved);
         hi = glm::max(hi, moved);
     }
@@ -111,9 +104,9 @@ std::optional<const ShowcaseCatalogEntry*> firstBackdropWithBounds(const std::ve
 
 glm::dmat4 showcasePoseMatrix(const ShowcasePoseKey& pose) {
     glm::dmat4 m = glm::translate(glm::dmat4(1), glm::dvec3(pose.x, pose.y, pose.z));
-    m = glm::rotate(m, radians(pose.yawDeg), glm::dvec3(0, 1, 0));
-    m = glm::rotate(m, radians(pose.pitchDeg), glm::dvec3(1, 0, 0));
-    return glm::rotate(m, radians(pose.rollDeg), glm::dvec3(0, 0, 1));
+    m = glm::rotate(m, showcaseRadians(pose.yawDeg), glm::dvec3(0, 1, 0));
+    m = glm::rotate(m, showcaseRadians(pose.pitchDeg), glm::dvec3(1, 0, 0));
+    return glm::rotate(m, showcaseRadians(pose.rollDeg), glm::dvec3(0, 0, 1));
 }
 
 AppIconDeviceScene showcaseApplyPlacement(const ShowcaseIconPlacement& placement, const AppIconDeviceScene& scene) {
@@ -178,22 +171,22 @@ glm::dvec3 ShowcaseStage::anchorLocal(ShowcaseAnchor anchor, std::optional<doubl
         if (anchor == ShowcaseAnchor::deviceCenter) return posedCentre(bounds, *hinge, leaf, d);
         const double mix = showcaseFoldAnchorMix(angle);
         glm::dvec3 inner = screenPoint(anchor, screen, gridIconBox, dockIconBox);
-        if (glm::dot(inner - hinge->point, d) > 0) inner = apply(leaf, inner);
-        const glm::dvec3 cover = apply(leaf, screenPoint(anchor, *outerScreen, outerGridIconBox, outerDockIconBox));
+        if (glm::dot(inner - hinge->point, d) > 0) inner = showcaseTransformPoint(leaf, inner);
+        const glm::dvec3 cover = showcaseTransformPoint(leaf, screenPoint(anchor, *outerScreen, outerGridIconBox, outerDockIconBox));
         return cover * (1 - mix) + inner * mix;
     }
     const glm::dmat4 lidMatrix = lid ? lid->transform(foldDeg) : glm::dmat4(1);
     if (anchor == ShowcaseAnchor::deviceCenter) {
         glm::dvec3 centre = bounds.center();
-        if (lid) centre.y = (bounds.min.y + apply(lidMatrix, screen.at(0.5, 0)).y) / 2;
+        if (lid) centre.y = (bounds.min.y + showcaseTransformPoint(lidMatrix, screen.at(0.5, 0)).y) / 2;
         return centre;
     }
-    return apply(lidMatrix, screenPoint(anchor, screen, gridIconBox, dockIconBox));
+    return showcaseTransformPoint(lidMatrix, screenPoint(anchor, screen, gridIconBox, dockIconBox));
 }
 
 glm::dvec3 ShowcaseStage::anchorWorld(ShowcaseAnchor anchor, const ShowcasePoseKey& pose,
                                       std::optional<double> foldDeg) const {
-    return apply(showcasePoseMatrix(pose), anchorLocal(anchor, foldDeg));
+    return showcaseTransformPoint(showcasePoseMatrix(pose), anchorLocal(anchor, foldDeg));
 }
 
 ShowcaseStage showcaseStageFor(const ShowcaseCatalogEntry& entry, const ShowcaseIconPlacement& placement,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace vd {
 
@@ -17,6 +18,10 @@ inline size_t showcaseHashReal(double value) {
 
 inline size_t showcaseHashVector(const glm::dvec3& v) {
     return hashCombine(hashCombine(showcaseHashReal(v.x), showcaseHashReal(v.y)), showcaseHashReal(v.z));
+}
+
+inline size_t showcaseHashText(const std::string& text) {
+    return std::hash<std::string>{}(text);
 }
 
 // Hash of an optional member: none hashes apart from every value.

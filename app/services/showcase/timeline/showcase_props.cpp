@@ -17,9 +17,6 @@ std::optional<T> cleared(bool clear, const std::optional<T>& given, const std::o
     return given ? given : old;
 }
 
-size_t hashText(const std::string& text) {
-    return std::hash<std::string>{}(text);
-}
 size_t hashArgb(uint32_t argb) {
     return std::hash<uint32_t>{}(argb);
 }
@@ -46,15 +43,15 @@ size_t ShowcaseProps::hash() const {
     // std::set iterates in the enumeration's order, the fixed order of the families.
     size_t h = families.size();
     for (const ShowcasePropFamily family : families) h = hashCombine(h, static_cast<size_t>(family));
-    for (const std::string& id : assetIds) h = hashCombine(h, hashText(id));
+    for (const std::string& id : assetIds) h = hashCombine(h, showcaseHashText(id));
     h = hashCombine(h, std::hash<int64_t>{}(count));
     h = hashCombine(h, std::hash<int64_t>{}(seed));
     h = hashCombine(h, floating ? 1 : 0);
     h = hashCombine(h, static_cast<size_t>(colour));
     h = hashCombine(h, showcaseHashOptional(tint, hashArgb));
-    h = hashCombine(h, showcaseHashOptional(presetId, hashText));
-    h = hashCombine(h, showcaseHashOptional(podium, hashText));
-    h = hashCombine(h, showcaseHashOptional(podiumFinish, hashText));
+    h = hashCombine(h, showcaseHashOptional(presetId, showcaseHashText));
+    h = hashCombine(h, showcaseHashOptional(podium, showcaseHashText));
+    h = hashCombine(h, showcaseHashOptional(podiumFinish, showcaseHashText));
     return hashCombine(h, showcaseHashOptional(podiumTint, hashArgb));
 }
 

@@ -34,10 +34,6 @@ bool isTrue(const Json* value) {
     return value != nullptr && value->is_boolean() && value->get<bool>();
 }
 
-size_t hashText(const std::string& text) {
-    return std::hash<std::string>{}(text);
-}
-
 }  // namespace
 
 std::string showcaseDeviceIdForEdition(const std::string& id) {
@@ -90,30 +86,30 @@ size_t ShowcaseSettings::hash() const {
     size_t h = std::hash<int64_t>{}(durationMs);
     h = hashCombine(h, static_cast<size_t>(fps));
     h = hashCombine(h, static_cast<size_t>(aspect));
-    h = hashCombine(h, hashText(deviceId));
-    h = hashCombine(h, showcaseHashOptional(finishId, hashText));
-    h = hashCombine(h, hashText(environmentId));
+    h = hashCombine(h, showcaseHashText(deviceId));
+    h = hashCombine(h, showcaseHashOptional(finishId, showcaseHashText));
+    h = hashCombine(h, showcaseHashText(environmentId));
     h = hashCombine(h, showcaseHashReal(environmentRotationDeg));
     h = hashCombine(h, showcaseHashReal(environmentIntensity));
     h = hashCombine(h, showcaseHashOptional(light, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, static_cast<size_t>(cameraMode));
     h = hashCombine(h, showcaseHashOptional(backdropGradient, [](const auto& v) { return v.hash(); }));
-    h = hashCombine(h, showcaseHashOptional(backdropImage, hashText));
+    h = hashCombine(h, showcaseHashOptional(backdropImage, showcaseHashText));
     h = hashCombine(h, static_cast<size_t>(backdropMode));
-    h = hashCombine(h, showcaseHashOptional(templateId, hashText));
+    h = hashCombine(h, showcaseHashOptional(templateId, showcaseHashText));
     h = hashCombine(h, showcaseScreenHash(screen));
     h = hashCombine(h, iconPlacement.hash());
     h = hashCombine(h, static_cast<size_t>(decoyStyle));
     h = hashCombine(h, showcaseHashOptional(wallpaperFill, [](const auto& v) { return v.hash(); }));
-    h = hashCombine(h, showcaseHashOptional(wallpaperImage, hashText));
-    for (const std::string& icon : decoyIcons) h = hashCombine(h, hashText(icon));
+    h = hashCombine(h, showcaseHashOptional(wallpaperImage, showcaseHashText));
+    for (const std::string& icon : decoyIcons) h = hashCombine(h, showcaseHashText(icon));
     h = hashCombine(h, decoyNames.hash());
-    h = hashCombine(h, showcaseHashOptional(iconImage, hashText));
+    h = hashCombine(h, showcaseHashOptional(iconImage, showcaseHashText));
     h = hashCombine(h, showcaseHashOptional(rimLight, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, showcaseHashOptional(fillLight, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, showcaseHashOptional(grade, [](const auto& v) { return v.hash(); }));
     h = hashCombine(h, showcaseHashOptional(envFill, showcaseHashReal));
-    h = hashCombine(h, showcaseHashOptional(lookId, hashText));
+    h = hashCombine(h, showcaseHashOptional(lookId, showcaseHashText));
     h = hashCombine(h, showcaseScreenHash(outerScreen));
     h = hashCombine(h, foldThroughGlass ? 1 : 0);
     h = hashCombine(h, showcaseHashReal(keyboardBacklight));

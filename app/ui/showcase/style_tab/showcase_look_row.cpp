@@ -5,6 +5,7 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
+#include "ui/showcase/style_tab/showcase_tile_metrics.h"
 #include "ui/widgets/box_painting.h"
 
 #include <QFileInfo>
@@ -15,15 +16,12 @@
 namespace vd {
 namespace {
 
-constexpr int kGap = 8;
-constexpr int kNameGap = 4;
-constexpr int kNameHeight = 16;
 
 int pictureHeightFor(int width) {
     return static_cast<int>(std::round(width * 3.0 / 4.0));
 }
-int tileHeightFor(int width) {
-    return pictureHeightFor(width) + kNameGap + kNameHeight;
+int lookTileHeightFor(int width) {
+    return pictureHeightFor(width) + kShowcaseTileNameGap + kShowcaseTileNameHeight;
 }
 
 QImage lookPreview(const std::string& id) {
@@ -51,7 +49,7 @@ void paintLookGlyph(QPainter& painter, const QPointF& centre, double size, const
 }  // namespace
 
 double showcaseLookTileWidth(double available) {
-    return std::max(1.0, (available - 2 * kGap) / 3.0);
+    return std::max(1.0, (available - 2 * kShowcaseTileGap) / 3.0);
 }
 
 ShowcaseLookTile::ShowcaseLookTile(ProviderContainer& container, const ShowcaseLook& look, bool selected,
@@ -67,7 +65,7 @@ ShowcaseLookTile::ShowcaseLookTile(ProviderContainer& container, const ShowcaseL
 }
 
 void ShowcaseLookTile::setTileWidth(int width) {
-    setFixedSize(width, tileHeightFor(width));
+    setFixedSize(width, lookTileHeightFor(width));
 }
 
 void ShowcaseLookTile::paintEvent(QPaintEvent*) {
@@ -86,7 +84,7 @@ void ShowcaseLookTile::paintEvent(QPaintEvent*) {
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(argbColor(_selected ? _palette.textPrimary : _palette.textSecondary));
-    const QRect nameBox(0, static_cast<int>(picture.height()) + kNameGap, width(), kNameHeight);
+    const QRect nameBox(0, static_cast<int>(picture.height()) + kShowcaseTileNameGap, width(), kShowcaseTileNameHeight);
     painter.drawText(
         nameBox, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(font).elidedText(localized(QString::fromStdString(_look.name)), Qt::ElideRight, nameBox.width()));
@@ -134,7 +132,7 @@ void ShowcaseLookRow::rebuild() {
 int ShowcaseLookRow::heightForWidth(int width) const {
     const int tileWidth = static_cast<int>(showcaseLookTileWidth(width));
     const int rows = (static_cast<int>(_tiles.size()) + 2) / 3;
-    return rows == 0 ? 0 : rows * tileHeightFor(tileWidth) + (rows - 1) * kGap;
+    return rows == 0 ? 0 : rows * lookTileHeightFor(tileWidth) + (rows - 1) * kShowcaseTileGap;
 }
 
 QSize ShowcaseLookRow::sizeHint() const {
@@ -153,7 +151,7 @@ void ShowcaseLookRow::relayout() {
         const int row = static_cast<int>(i) / 3;
         const int column = static_cast<int>(i) % 3;
         _tiles[i]->setTileWidth(tileWidth);
-        _tiles[i]->move(column * (tileWidth + kGap), row * (tileHeightFor(tileWidth) + kGap));
+        _tiles[i]->move(column * (tileWidth + kShowcaseTileGap), row * (lookTileHeightFor(tileWidth) + kShowcaseTileGap));
         _tiles[i]->show();
     }
     setMinimumHeight(heightForWidth(width()));

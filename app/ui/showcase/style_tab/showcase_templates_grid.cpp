@@ -8,6 +8,7 @@
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
 #include "ui/showcase/style_tab/showcase_template_apply.h"
 #include "ui/showcase/style_tab/showcase_template_previews.h"
+#include "ui/showcase/style_tab/showcase_tile_metrics.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/tessaryn_menu.h"
 
@@ -19,13 +20,10 @@
 namespace vd {
 namespace {
 
-constexpr int kGap = 8;
-constexpr int kNameGap = 4;
-constexpr int kNameHeight = 16;
 constexpr int kMenuGlyph = 14;
 
-int tileHeightFor(int width) {
-    return static_cast<int>(std::round(width * 9.0 / 16.0)) + kNameGap + kNameHeight;
+int templateTileHeightFor(int width) {
+    return static_cast<int>(std::round(width * 9.0 / 16.0)) + kShowcaseTileNameGap + kShowcaseTileNameHeight;
 }
 
 // A small play-frame glyph: a rounded frame with a triangle.
@@ -92,12 +90,12 @@ Task<void> ShowcaseTemplateTile::loadPreview(ProviderContainer& container) {
 }
 
 void ShowcaseTemplateTile::setTileWidth(int width) {
-    setFixedSize(width, tileHeightFor(width));
+    setFixedSize(width, templateTileHeightFor(width));
 }
 
 QRect ShowcaseTemplateTile::menuRect() const {
-    const int pictureHeight = height() - kNameGap - kNameHeight;
-    return QRect(width() - kMenuGlyph - 2, pictureHeight + kNameGap + (kNameHeight - kMenuGlyph) / 2, kMenuGlyph + 2,
+    const int pictureHeight = height() - kShowcaseTileNameGap - kShowcaseTileNameHeight;
+    return QRect(width() - kMenuGlyph - 2, pictureHeight + kShowcaseTileNameGap + (kShowcaseTileNameHeight - kMenuGlyph) / 2, kMenuGlyph + 2,
                  kMenuGlyph);
 }
 
@@ -105,7 +103,7 @@ void ShowcaseTemplateTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int pictureHeight = height() - kNameGap - kNameHeight;
+    const int pictureHeight = height() - kShowcaseTileNameGap - kShowcaseTileNameHeight;
     const QRectF picture(0, 0, width(), pictureHeight);
     paintShowcaseCoverPicture(painter, picture, _preview, argbColor(_palette.surfaceAlt),
                               [&] { paintVideoGlyph(painter, picture.center(), 18, argbColor(_palette.textMuted)); });
@@ -120,7 +118,7 @@ void ShowcaseTemplateTile::paintEvent(QPaintEvent*) {
     font.setWeight(_selected ? QFont::DemiBold : QFont::Normal);
     painter.setFont(font);
     painter.setPen(argbColor(_selected ? _palette.textPrimary : _palette.textSecondary));
-    const QRect nameBox(0, pictureHeight + kNameGap, width() - kMenuGlyph - 6, kNameHeight);
+    const QRect nameBox(0, pictureHeight + kShowcaseTileNameGap, width() - kMenuGlyph - 6, kShowcaseTileNameHeight);
     const QString name = QFontMetrics(font).elidedText(localized(QString::fromStdString(_template.name)),
                                                        Qt::ElideRight, nameBox.width());
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, name);
@@ -233,9 +231,9 @@ void ShowcaseTemplatesGrid::rebuild() {
 }
 
 int ShowcaseTemplatesGrid::heightForWidth(int width) const {
-    const int tileWidth = std::max(1, (width - kGap) / 2);
+    const int tileWidth = std::max(1, (width - kShowcaseTileGap) / 2);
     const int rows = (static_cast<int>(_tiles.size()) + 1) / 2;
-    return rows == 0 ? 0 : rows * tileHeightFor(tileWidth) + (rows - 1) * kGap;
+    return rows == 0 ? 0 : rows * templateTileHeightFor(tileWidth) + (rows - 1) * kShowcaseTileGap;
 }
 
 QSize ShowcaseTemplatesGrid::sizeHint() const {
@@ -249,13 +247,13 @@ void ShowcaseTemplatesGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void ShowcaseTemplatesGrid::relayout() {
-    const int tileWidth = std::max(1, (width() - kGap) / 2);
-    const int tileHeight = tileHeightFor(tileWidth);
+    const int tileWidth = std::max(1, (width() - kShowcaseTileGap) / 2);
+    const int tileHeight = templateTileHeightFor(tileWidth);
     for (size_t i = 0; i < _tiles.size(); ++i) {
         const int row = static_cast<int>(i) / 2;
         const int column = static_cast<int>(i) % 2;
         _tiles[i]->setTileWidth(tileWidth);
-        _tiles[i]->move(column * (tileWidth + kGap), row * (tileHeight + kGap));
+        _tiles[i]->move(column * (tileWidth + kShowcaseTileGap), row * (tileHeight + kShowcaseTileGap));
         _tiles[i]->show();
     }
     setMinimumHeight(heightForWidth(width()));

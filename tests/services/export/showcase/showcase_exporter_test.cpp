@@ -56,10 +56,15 @@ class FlatRenderer : public ShowcaseFrameRenderer {
         }
         co_return rgba;
     }
+    Task<void> endExport() override {
+        ++ended;
+        co_return;
+    }
     std::vector<QSize> sizes;
     ShowcaseQuality quality = ShowcaseQuality::exportFast;
     uint8_t alpha = 255;
     bool striped = false;
+    int ended = 0;
 };
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -185,96 +190,63 @@ TEST_F(ShowcaseExporterTest, OnlyRegionBlurModeBlursTheFrame) {
     EXPECT_EQ(blurred.mid(centre, 64), plain.mid(centre, 64));
 }
 
-// A back-end that answers frames of the requested size and records them.
-// Records the sizes it is asked to render; everything else as the renderer's own fake.
-class SizeRecordingBackend : public test::FakeShowcaseBackend {
+// Records which captures it is asked for; everything else as the renderer's own fake.
+class CaptureRecordingBackend : public test::FakeShowcaseBackend {
   public:
-    explicit SizeRecordingBackend(std::vector<QSize>& sizes) : _sizes(sizes) {}
     Task<QByteArray> renderFrame(ShowcaseRenderState, QSize size) override {
-        _sizes.push_back(size);
-        // Alternating black and white columns: a 2 × 2 linear mean gives 188.
-        QByteArray rgba(qsizetype{size.width()} * size.height() * 4, static_cast<char>(255));
-        for (qsizetype i = 0; i < rgba.size(); i += 8) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
-        co_return rgba;
+        captures.emplace_back("plain", size);
+        co_return QByteArray(qsizetype{size.width()} * size.height() * 4, static_cast<char>(255));
     }
-    // Black and white captures by turns: their linear mean is 188 everywhere.
-    Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState, QSize size,
-                                                       std::vector<QPointF> offsets) override {
-        jittered.push_back({size, offsets.size()});
-        std::vector<QByteArray> captures;
-        for (size_t i = 0; i < offsets.size(); ++i)
-            captures.emplace_back(qsizetype{size.width()} * size.height() * 4, static_cast<char>(i % 2 ? 255 : 0));
-        co_return captures;
+    Task<QByteArray> renderEnhancedFrame(ShowcaseRenderState, QSize size) override {
+        captures.emplace_back("enhanced", size);
+        co_return QByteArray(qsizetype{size.width()} * size.height() * 4, static_cast<char>(255));
     }
-    std::vector<std::pair<QSize, size_t>> jittered{};
-
-  private:
-    std::vector<QSize>& _sizes;
+    std::vector<std::pair<std::string, QSize>> captures{};
 };
 
-TEST(RendererShowcaseFrameRendererTest, EnhancedQualityRendersAtTwiceTheSizeWithoutFocusBlur) {
-    std::vector<QSize> sizes;
-    ShowcaseRenderer facade(std::make_unique<SizeRecordingBackend>(sizes));
-    settle(facade.probe());
-    RendererShowcaseFrameRenderer frames(facade);
-    ShowcaseRenderState sharp;
-    sharp.lens.dofScale = 0;
-    const QByteArray enhanced = settle(frames.renderFrame(sharp, QSize(6, 4), ShowcaseQuality::exportEnhanced));
-    EXPECT_EQ(sizes.back(), QSize(12, 8));
-    ASSERT_EQ(enhanced.size(), 6 * 4 * 4);
-    EXPECT_EQ(static_cast<uint8_t>(enhanced[0]), 188);
-    settle(frames.renderFrame(sharp, QSize(6, 4), ShowcaseQuality::exportFast));
-    EXPECT_EQ(sizes.back(), QSize(6, 4));
-
-    struct Case {
-        double dofScale;
-        QSize size;
-        int factor;
-    };
-    for (const Case& c : {Case{0, {1080, 1920}, 2}, Case{0.5, {1080, 1920}, 1}, Case{0, {2160, 3840}, 1},
-                          Case{0, {2048, 100}, 2}, Case{0, {2049, 100}, 1}}) {
-        ShowcaseRenderState state;
-        state.lens.dofScale = c.dofScale;
-        EXPECT_EQ(showcaseSupersampleFactor(state, c.size, ShowcaseQuality::exportEnhanced), c.factor);
-        EXPECT_EQ(showcaseSupersampleFactor(state, c.size, ShowcaseQuality::exportFast), 1);
-    }
-}
-
-TEST(RendererShowcaseFrameRendererTest, EnhancedQualityAveragesJitteredCapturesWhenItCannotSupersample) {
-    std::vector<QSize> sizes;
-    auto backend = std::make_unique<SizeRecordingBackend>(sizes);
-    SizeRecordingBackend& recorder = *backend;
+TEST(RendererShowcaseFrameRendererTest, EveryFrameIsOneCaptureAtTheExportSizeWhateverItsBlurAndSize) {
+    auto backend = std::make_unique<CaptureRecordingBackend>();
+    CaptureRecordingBackend& recorder = *backend;
     ShowcaseRenderer facade(std::move(backend));
     settle(facade.probe());
     RendererShowcaseFrameRenderer frames(facade);
-    ShowcaseRenderState blurred;
-    blurred.lens.dofScale = 0.5;
-    const QByteArray resolved = settle(frames.renderFrame(blurred, QSize(6, 4), ShowcaseQuality::exportEnhanced));
-    ASSERT_EQ(recorder.jittered.size(), 1u);
-    EXPECT_EQ(recorder.jittered.back(), std::make_pair(QSize(6, 4), size_t{8}));
-    ASSERT_EQ(resolved.size(), 6 * 4 * 4);
-    EXPECT_EQ(static_cast<uint8_t>(resolved[0]), 188);
-    EXPECT_EQ(static_cast<uint8_t>(resolved[3]), 255);
-    EXPECT_TRUE(sizes.empty());
-    settle(frames.renderFrame(blurred, QSize(6, 4), ShowcaseQuality::exportFast));
-    EXPECT_EQ(recorder.jittered.size(), 1u);
-    EXPECT_EQ(sizes.back(), QSize(6, 4));
-
     struct Case {
         double dofScale;
         QSize size;
-        ShowcaseQuality quality;
-        int captures;
     };
-    const ShowcaseQuality enhanced = ShowcaseQuality::exportEnhanced;
-    for (const Case& c : {Case{0, {1080, 1920}, enhanced, 1}, Case{0.5, {1080, 1920}, enhanced, 8},
-                          Case{0.5, {1921, 1080}, enhanced, 4}, Case{0, {2160, 3840}, enhanced, 4},
-                          Case{0.5, {1080, 1920}, ShowcaseQuality::exportFast, 1}}) {
+    for (const Case& c : {Case{0, {1080, 1920}}, Case{0.5, {1080, 1920}}, Case{0.5, {1921, 1080}},
+                          Case{0, {2160, 3840}}, Case{0, {6, 4}}}) {
         ShowcaseRenderState state;
         state.lens.dofScale = c.dofScale;
-        EXPECT_EQ(showcaseCaptureCount(state, c.size, c.quality), c.captures)
-            << c.size.width() << "x" << c.size.height();
+        for (const ShowcaseQuality quality : {ShowcaseQuality::exportEnhanced, ShowcaseQuality::exportFast}) {
+            recorder.captures.clear();
+            const QByteArray frame = settle(frames.renderFrame(state, c.size, quality));
+            const std::string kind = quality == ShowcaseQuality::exportEnhanced ? "enhanced" : "plain";
+            EXPECT_EQ(recorder.captures, (std::vector<std::pair<std::string, QSize>>{{kind, c.size}}))
+                << c.size.width() << "x" << c.size.height() << " blur " << c.dofScale;
+            EXPECT_EQ(frame.size(), qsizetype{c.size.width()} * c.size.height() * 4);
+        }
     }
+}
+
+TEST_F(ShowcaseExporterTest, EveryExportEndsOnceWhateverBecomesOfIt) {
+    const ShowcaseTimeline t = timeline(ShowcaseAspect::square, 1000, 30);
+    settle(exporter.exportFrame(t, ShowcaseStage{}, 0, path("still.png"), ShowcaseExportResolution::p1080));
+    EXPECT_EQ(renderer.ended, 1);
+    settle(exporter.exportVideo(t, ShowcaseStage{}, std::make_shared<VideoExportCancelToken>(), {}, {},
+                                path("clip.mp4"), ShowcaseExportResolution::p1080, false));
+    EXPECT_EQ(renderer.ended, 2);
+    scene.failAt = 33;
+    EXPECT_THROW(settle(exporter.exportVideo(t, ShowcaseStage{}, std::make_shared<VideoExportCancelToken>(), {}, {},
+                                             path("broken.mp4"), ShowcaseExportResolution::p1080)),
+                 ShowcaseExportSceneError);
+    EXPECT_EQ(renderer.ended, 3);
+    scene.failAt = 0;
+    EXPECT_THROW(settle(exporter.exportFrame(t, ShowcaseStage{}, 0, path("broken.png"),
+                                             ShowcaseExportResolution::p1080)),
+                 ShowcaseExportSceneError);
+    EXPECT_EQ(renderer.ended, 4);
+    EXPECT_FALSE(QFile::exists(temp.filePath("broken.png")));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using test::modeOf;
 using test::slurp;
 using test::spit;
 
-const std::string kBridge = "/h/.vireldeck/bridge/tessaryn_stdio_bridge.mjs";
+const std::string kBridgePath = "/h/.vireldeck/bridge/tessaryn_stdio_bridge.mjs";
 
 struct Home {
     QTemporaryDir dir;
@@ -35,7 +35,7 @@ TEST(JsonConnector, InstallKeepsOtherEntriesOrderAndModeAndBacksUpOnce) {
         R"({"theme": "dark", "mcpServers": {"other": {"command": "x", "env": {"KEY": "secret"}}}, "tail": [1, 2]})";
     spit(file, original, 0600);
 
-    const McpLaunch launch{"/bin/sh", kBridge};
+    const McpLaunch launch{"/bin/sh", kBridgePath};
     const auto backup = connector.install(home.path(), launch);
     ASSERT_EQ(backup, file + ".tessaryn-backup");
     EXPECT_EQ(slurp(*backup), original);
@@ -49,12 +49,12 @@ TEST(JsonConnector, InstallKeepsOtherEntriesOrderAndModeAndBacksUpOnce) {
         "print(list(v), list(v['mcpServers']), v['mcpServers']['vireldeck'], v['mcpServers']['other']['env'], end='')",
         slurp(file));
     EXPECT_EQ(judged, "['theme', 'mcpServers', 'tail'] ['other', 'vireldeck'] {'command': '/bin/sh', 'args': ['" +
-                          kBridge + "']} {'KEY': 'secret'}");
-    EXPECT_EQ(connector.detect(kBridge, home.path()),
+                          kBridgePath + "']} {'KEY': 'secret'}");
+    EXPECT_EQ(connector.detect(kBridgePath, home.path()),
               (McpConnectorStatus{McpInstallState::installed, file, std::nullopt}));
 
     // A second install makes no new backup and leaves the first alone.
-    EXPECT_EQ(connector.install(home.path(), {"node", kBridge}), std::nullopt);
+    EXPECT_EQ(connector.install(home.path(), {"node", kBridgePath}), std::nullopt);
     EXPECT_EQ(slurp(*backup), original);
     EXPECT_FALSE(std::filesystem::exists(file + ".tessaryn-" + std::to_string(::getpid()) + ".tmp"));
 
@@ -62,7 +62,7 @@ TEST(JsonConnector, InstallKeepsOtherEntriesOrderAndModeAndBacksUpOnce) {
     const auto after = nlohmann::ordered_json::parse(slurp(file));
     EXPECT_EQ(after["mcpServers"].size(), 1u);
     EXPECT_TRUE(after["mcpServers"].contains("other"));
-    EXPECT_EQ(connector.detect(kBridge, home.path()).state, McpInstallState::notInstalled);
+    EXPECT_EQ(connector.detect(kBridgePath, home.path()).state, McpInstallState::notInstalled);
 
     // Removing what is not there does not touch the file.
     struct stat before {};
@@ -95,24 +95,24 @@ TEST(JsonConnector, DetectReadsWhatTheFileHolds) {
         {"entry text", R"({"mcpServers": {"vireldeck": "run me"}})", McpInstallState::stale, "run me"},
         {"entry number", R"({"mcpServers": {"vireldeck": 3}})", McpInstallState::stale, "3"},
         {"bare node among args",
-         R"({"mcpServers": {"vireldeck": {"command": "node", "args": ["--x", ")" + kBridge + R"(", 4]}}})",
+         R"({"mcpServers": {"vireldeck": {"command": "node", "args": ["--x", ")" + kBridgePath + R"(", 4]}}})",
          McpInstallState::installed, std::nullopt},
-        {"command gone", R"({"mcpServers": {"vireldeck": {"command": "/gone/node", "args": [")" + kBridge + R"("]}}})",
-         McpInstallState::stale, "/gone/node " + kBridge},
+        {"command gone", R"({"mcpServers": {"vireldeck": {"command": "/gone/node", "args": [")" + kBridgePath + R"("]}}})",
+         McpInstallState::stale, "/gone/node " + kBridgePath},
         {"other script", R"({"mcpServers": {"vireldeck": {"command": "node", "args": ["/old.mjs"]}}})",
          McpInstallState::stale, "node /old.mjs"},
-        {"no command", R"({"mcpServers": {"vireldeck": {"args": [")" + kBridge + R"("]}}})", McpInstallState::stale,
-         kBridge},
+        {"no command", R"({"mcpServers": {"vireldeck": {"args": [")" + kBridgePath + R"("]}}})", McpInstallState::stale,
+         kBridgePath},
     };
     for (const auto& c : cases) {
         Home home;
         spit(home.claudeCode(), c.content);
-        EXPECT_EQ(ClaudeCodeConnector().detect(kBridge, home.path()),
+        EXPECT_EQ(ClaudeCodeConnector().detect(kBridgePath, home.path()),
                   (McpConnectorStatus{c.state, home.claudeCode(), c.detail}))
             << c.name;
     }
     Home empty;
-    EXPECT_EQ(ClaudeDesktopConnector().detect(kBridge, empty.path()),
+    EXPECT_EQ(ClaudeDesktopConnector().detect(kBridgePath, empty.path()),
               (McpConnectorStatus{McpInstallState::notInstalled,
                                   empty.path() + "/Library/Application Support/Claude/claude_desktop_config.json",
                                   std::nullopt}));
@@ -124,7 +124,7 @@ TEST(JsonConnector, RefusesFilesItCannotEditAndLeavesThemAlone) {
     const std::string commented = "{\n  // keep me\n  \"mcpServers\": {}\n}\n";
     spit(file, commented);
     try {
-        (void)ClaudeCodeConnector().install(home.path(), {"node", kBridge});
+        (void)ClaudeCodeConnector().install(home.path(), {"node", kBridgePath});
         FAIL() << "install wrote a file it cannot edit";
     } catch (const McpConnectorException& refusal) {
         EXPECT_EQ(refusal.message(), file +
@@ -137,7 +137,7 @@ TEST(JsonConnector, RefusesFilesItCannotEditAndLeavesThemAlone) {
 
     spit(file, "{\"x\": \"\xc3\"}");
     try {
-        (void)ClaudeCodeConnector().install(home.path(), {"node", kBridge});
+        (void)ClaudeCodeConnector().install(home.path(), {"node", kBridgePath});
         FAIL() << "install wrote an unreadable file";
     } catch (const McpConnectorException& refusal) {
         EXPECT_EQ(refusal.message(), "Could not read " + file + ".");
@@ -147,15 +147,15 @@ TEST(JsonConnector, RefusesFilesItCannotEditAndLeavesThemAlone) {
 TEST(JsonConnector, CreatesMissingFilesAndFillsBlankOnes) {
     Home home;
     const ClaudeDesktopConnector desktop;
-    EXPECT_EQ(desktop.install(home.path(), {"node", kBridge}), std::nullopt);
+    EXPECT_EQ(desktop.install(home.path(), {"node", kBridgePath}), std::nullopt);
     const std::string expected =
         "{\n  \"mcpServers\": {\n    \"vireldeck\": {\n      \"command\": \"node\",\n"
         "      \"args\": [\n        \"" +
-        kBridge + "\"\n      ]\n    }\n  }\n}\n";
+        kBridgePath + "\"\n      ]\n    }\n  }\n}\n";
     EXPECT_EQ(slurp(desktop.configPath(home.path())), expected);
 
     spit(home.claudeCode(), " \n\t");
-    EXPECT_EQ(ClaudeCodeConnector().install(home.path(), {"node", kBridge}), home.claudeCode() + ".tessaryn-backup");
+    EXPECT_EQ(ClaudeCodeConnector().install(home.path(), {"node", kBridgePath}), home.claudeCode() + ".tessaryn-backup");
     EXPECT_EQ(slurp(home.claudeCode()), expected);
     // Removing from a missing file does nothing.
     Home bare;
@@ -170,7 +170,7 @@ TEST(HostConfigWrite, FollowsALinkAndKeepsItsTargetOnFailure) {
     spit(target, "{}", 0640);
     std::filesystem::create_symlink(target, home.claudeCode());
 
-    EXPECT_EQ(ClaudeCodeConnector().install(home.path(), {"node", kBridge}), target + ".tessaryn-backup");
+    EXPECT_EQ(ClaudeCodeConnector().install(home.path(), {"node", kBridgePath}), target + ".tessaryn-backup");
     EXPECT_TRUE(std::filesystem::is_symlink(home.claudeCode()));
     EXPECT_NE(slurp(target).find("vireldeck"), std::string::npos);
     EXPECT_EQ(modeOf(target), 0640);

@@ -12,9 +12,13 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
+#include "ui/widgets/scrub_input.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -62,5 +66,21 @@ struct InspectorFixture {
     }
     ShowcaseInspectorEditRoad& road() { return inspector->road(); }
 };
+
+// The inspector's child of that name, once pending events are handled.
+inline QWidget* find(InspectorFixture& f, const QString& key) {
+    QCoreApplication::processEvents();
+    return f.inspector->findChild<QWidget*>(key);
+}
+
+// Types text into a row's scrub input and commits it with Return.
+inline void type(QWidget* row, const QString& text) {
+    ASSERT_NE(row, nullptr);
+    auto* input = row->findChild<ScrubInput*>();
+    ASSERT_NE(input, nullptr);
+    input->startEditing();
+    input->editor()->setText(text);
+    QTest::keyClick(input->editor(), Qt::Key_Return);
+}
 
 }  // namespace vd::testing

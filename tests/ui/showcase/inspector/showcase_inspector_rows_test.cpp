@@ -16,26 +16,14 @@
 namespace vd {
 namespace {
 
+using testing::find;
 using testing::InspectorFixture;
+using testing::type;
 
 ShowcaseTimeline on(const std::string& deviceId) {
     ShowcaseTimeline showcase;
     showcase.settings.deviceId = deviceId;
     return showcase;
-}
-
-QWidget* find(InspectorFixture& f, const QString& key) {
-    QCoreApplication::processEvents();
-    return f.inspector->findChild<QWidget*>(key);
-}
-
-void type(QWidget* row, const QString& text) {
-    ASSERT_NE(row, nullptr);
-    auto* input = row->findChild<ScrubInput*>();
-    ASSERT_NE(input, nullptr);
-    input->startEditing();
-    input->editor()->setText(text);
-    QTest::keyClick(input->editor(), Qt::Key_Return);
 }
 
 std::optional<double> foldAngle(InspectorFixture& f) {

@@ -22,21 +22,10 @@
 namespace vd {
 namespace {
 
+using testing::find;
 using testing::InspectorFixture;
+using testing::type;
 using testing::testCatalog;
-
-void type(QWidget* row, const QString& text) {
-    auto* input = row->findChild<ScrubInput*>();
-    ASSERT_NE(input, nullptr);
-    input->startEditing();
-    input->editor()->setText(text);
-    QTest::keyClick(input->editor(), Qt::Key_Return);
-}
-
-QWidget* find(InspectorFixture& f, const QString& key) {
-    QCoreApplication::processEvents();
-    return f.inspector->findChild<QWidget*>(key);
-}
 
 TEST(ShowcaseInspectorTest, TypedValuesLandInTheTimelineJson) {
     InspectorFixture f;

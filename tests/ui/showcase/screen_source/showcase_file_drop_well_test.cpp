@@ -29,10 +29,6 @@ struct Recorder {
     }
 };
 
-void settle() {
-    QCoreApplication::processEvents();
-}
-
 TEST(ShowcaseFileDropWellTest, TheFirstWellUnderADragClaimsAndTheOtherStaysInertUntilItIsReleased) {
     Recorder a, b;
     ShowcaseFileDropWell first(a.options({"png"}));
@@ -50,14 +46,14 @@ TEST(ShowcaseFileDropWellTest, TheFirstWellUnderADragClaimsAndTheOtherStaysInert
     EXPECT_TRUE(ModalDropScope::isClaimed());  // still held until the event has been handled
     second.dragMoved();
     EXPECT_FALSE(second.hovering());
-    settle();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ModalDropScope::isClaimed());
     second.dragMoved();  // the next move claims
     EXPECT_TRUE(second.hovering());
     second.dropped({"/x.png"});
     EXPECT_EQ(b.files, (std::vector<Paths>{{"/x.png"}}));
     EXPECT_EQ(b.hover, (std::vector<bool>{true, false}));
-    settle();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ModalDropScope::isClaimed());
 }
 
@@ -68,7 +64,7 @@ TEST(ShowcaseFileDropWellTest, ADropRightAfterTheExitIsStillTakenAndAModalClaimK
     well.dragLeft();
     well.dropped({"/late.png"});  // before the deferred removal ran
     EXPECT_EQ(r.files, (std::vector<Paths>{{"/late.png"}}));
-    settle();
+    QCoreApplication::processEvents();
 
     const ModalDropScope::TokenPtr modal = ModalDropScope::claim();
     well.dragEntered();
@@ -84,15 +80,15 @@ TEST(ShowcaseFileDropWellTest, LimitsRefusalsAndADisabledWellThatStillClaims) {
     one.dragEntered();
     one.dropped({"/a.txt", "/b.png", "/c.jpg", "/d.png"});
     EXPECT_EQ(r.files, (std::vector<Paths>{{"/b.png"}}));
-    settle();
+    QCoreApplication::processEvents();
     one.dragEntered();
     one.dropped({"/a.txt", "/b.gif"});
     EXPECT_EQ(r.refused, 1);
-    settle();
+    QCoreApplication::processEvents();
     one.dragEntered();
     one.dropped({});  // no items: nothing at all
     EXPECT_EQ(r.refused, 1);
-    settle();
+    QCoreApplication::processEvents();
 
     Recorder d;
     ShowcaseFileDropWell disabled(d.options({"png"}, {}, false));
@@ -101,7 +97,7 @@ TEST(ShowcaseFileDropWellTest, LimitsRefusalsAndADisabledWellThatStillClaims) {
     EXPECT_FALSE(disabled.hovering());
     disabled.dropped({"/a.png"});
     EXPECT_TRUE(d.files.empty());
-    settle();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ModalDropScope::isClaimed());
 }
 
@@ -121,7 +117,7 @@ TEST(ShowcaseFileDropWellTest, TakesRealDragEventsWithFileUrls) {
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&well, &drop);
     EXPECT_EQ(r.files, (std::vector<Paths>{{"/tmp/a.png"}}));
-    settle();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ModalDropScope::isClaimed());
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/showcase_display_fixture.h"
 #include "services/showcase/library/showcase_starter.h"
+#include "services/showcase/library/showcase_template.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/test_paths.h"
@@ -51,6 +52,13 @@ TEST(ShowcaseTemplatePreviewDisplayTest, PreviewsAreTheTemplatesFirstFramesRende
     // Through the preview cache: rendered once, then read from the cache folder.
     ASSERT_TRUE(QCoro::waitFor(showcaseTemplatePreview(providers, hero)));
     EXPECT_TRUE(QFileInfo::exists(cache.filePath("hero_orbit.jpg")));
+
+    // The grid reads the others from the same folder: seeded with one rendered picture, so the
+    // grid shows without a render per template.
+    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
+        const QString file = cache.filePath(QString::fromStdString(templ.id) + ".jpg");
+        if (!QFileInfo::exists(file)) ASSERT_TRUE(other->save(file, "JPG")) << templ.id;
+    }
 
     // The grid as it looks once the previews are in.
     providers.notifier(appIconStudioProvider)

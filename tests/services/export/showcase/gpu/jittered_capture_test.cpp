@@ -1,9 +1,11 @@
-// Enhanced export frames drawn by the real renderer: the jittered captures, averaged, give smoother
-// edges than one capture and keep the frame's geometry in place. The frames are left in the
-// temporary folder (showcase_jitter_*.png) to be looked at.
+// Enhanced export frames drawn by the real renderer: one capture without the renderer's dithering
+// has edges as smooth as eight jittered captures averaged in linear light, smoother than a plain
+// capture, and keeps the frame's geometry in place. The frames are left in the temporary folder
+// (showcase_jitter_*.png) to be looked at.
 #include "services/export/image/showcase_resolve.h"
 #include "services/export/showcase/showcase_frame_renderer.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
+#include "services/showcase/renderer/showcase_jitter.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/renderer/showcase_viewer.h"
 #include "services/showcase/renderer/gpu/phone_glb_fixture.h"
@@ -34,7 +36,7 @@ ShowcaseRenderState phoneShot(double dofScale) {
     state.camera.position = {0.12, 0.06, 0.42};
     state.camera.target = {0.0, 0.0, 0.0};
     state.camera.focalLengthMm = 50;
-    // Above zero sends enhanced quality to the jittered path; too small to blur a pixel.
+    // Above zero turns focus blur on; too small to blur a pixel.
     state.lens.dofScale = dofScale;
     return state;
 }
@@ -109,7 +111,7 @@ QPointF silhouetteCentre(const QByteArray& rgba) {
     return {sx / total, sy / total};
 }
 
-TEST(JitteredCaptureTest, AveragedJitteredCapturesSmoothEdgesAndKeepTheGeometry) {
+TEST(JitteredCaptureTest, AnEnhancedFrameIsAsSmoothAsEightJitteredCapturesAndKeepsTheGeometry) {
     if (!showcaseDisplayAvailable()) GTEST_SKIP() << "needs an X display";
     ShowcaseRenderer renderer(std::make_unique<GpuShowcaseBackend>());
     ASSERT_EQ(settle(renderer.probe()), ShowcaseRendererAvailability(ShowcaseAvailable{}));
@@ -119,34 +121,41 @@ TEST(JitteredCaptureTest, AveragedJitteredCapturesSmoothEdgesAndKeepTheGeometry)
 
     const ShowcaseRenderState state = phoneShot(1e-4);
     RendererShowcaseFrameRenderer frames(renderer);
-    ASSERT_EQ(showcaseCaptureCount(state, kSize, ShowcaseQuality::exportEnhanced), 8);
-    const QByteArray jittered = settle(frames.renderFrame(state, kSize, ShowcaseQuality::exportEnhanced));
+    const QByteArray enhanced = settle(frames.renderFrame(state, kSize, ShowcaseQuality::exportEnhanced));
     const QByteArray single = settle(frames.renderFrame(state, kSize, ShowcaseQuality::exportFast));
+    const QByteArray eight =
+        showcaseResolveSamples(settle(renderer.renderJitteredFrames(state, kSize, showcaseJitterOffsets(kSize))));
     // Sixteen samples a pixel on a regular grid stand for the true coverage of each pixel.
     const QByteArray large = settle(renderer.renderFrame(state, kSize * kReferenceFactor));
     const QByteArray reference = showcaseDownsample(large, kSize.width() * kReferenceFactor,
                                                     kSize.height() * kReferenceFactor, kReferenceFactor);
-    ASSERT_EQ(jittered.size(), qsizetype{kSize.width()} * kSize.height() * 4);
-    ASSERT_EQ(single.size(), jittered.size());
-    for (qsizetype i = 3; i < jittered.size(); i += 4) ASSERT_EQ(uchar(jittered[i]), 255);
+    ASSERT_EQ(enhanced.size(), qsizetype{kSize.width()} * kSize.height() * 4);
+    ASSERT_EQ(single.size(), enhanced.size());
+    for (qsizetype i = 3; i < enhanced.size(); i += 4) ASSERT_EQ(uchar(enhanced[i]), 255);
     save(single, "showcase_jitter_single.png");
-    save(jittered, "showcase_jitter_resolved.png");
+    save(enhanced, "showcase_jitter_enhanced.png");
+    save(eight, "showcase_jitter_eight.png");
     save(reference, "showcase_jitter_reference.png");
 
     // The sloping floor line, left and right of the phone.
     for (const auto& [x0, x1] : {std::pair{0, 34}, std::pair{90, kSize.width()}}) {
         const Line one = fitLine(horizon(single, x0, x1));
-        const Line eight = fitLine(horizon(jittered, x0, x1));
+        const Line mine = fitLine(horizon(enhanced, x0, x1));
+        const Line averaged = fitLine(horizon(eight, x0, x1));
         const Line truth = fitLine(horizon(reference, x0, x1));
-        // Smoother: the single capture's stair steps are mostly gone.
-        EXPECT_LT(eight.stray, 0.6 * one.stray) << "columns " << x0 << ".." << x1 << ": single " << one.stray
-                                                << ", jittered " << eight.stray << ", reference " << truth.stray;
-        EXPECT_LT(eight.stray, 0.05);
+        const std::string columns = "columns " + std::to_string(x0) + ".." + std::to_string(x1) + ": single " +
+                                    std::to_string(one.stray) + ", enhanced " + std::to_string(mine.stray) +
+                                    ", eight " + std::to_string(averaged.stray) + ", reference " +
+                                    std::to_string(truth.stray);
+        // Smoother than a plain capture, and as smooth as eight captures averaged.
+        EXPECT_LT(mine.stray, 0.6 * one.stray) << columns;
+        EXPECT_LT(mine.stray, 0.05) << columns;
+        EXPECT_LT(mine.stray, averaged.stray + 0.01) << columns;
         // Same geometry: the line has not moved.
-        EXPECT_NEAR(eight.mean, truth.mean, 0.1);
-        EXPECT_NEAR(eight.mean, one.mean, 0.1);
+        EXPECT_NEAR(mine.mean, truth.mean, 0.1) << columns;
+        EXPECT_NEAR(mine.mean, averaged.mean, 0.1) << columns;
     }
-    const QPointF centre = silhouetteCentre(jittered);
+    const QPointF centre = silhouetteCentre(enhanced);
     const QPointF truth = silhouetteCentre(reference);
     EXPECT_NEAR(centre.x(), truth.x(), 0.25);
     EXPECT_NEAR(centre.y(), truth.y(), 0.25);
