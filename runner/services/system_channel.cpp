@@ -4,6 +4,7 @@
 #include "framework/channels/method_arguments.h"
 #include "framework/channels/method_table.h"
 #include "framework/logging/log.h"
+#include "runner/services/natural_scrolling.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -52,6 +53,7 @@ SystemChannel::Desktop SystemChannel::systemDesktop() {
                 QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
         },
         [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+        [] { return desktopNaturalScrolling(); },
     };
 }
 
@@ -83,8 +85,10 @@ SystemChannel::SystemChannel(BinaryMessenger& messenger, Desktop desktop) {
                  const auto brand = cpuBrand();
                  result.success(brand ? EncodableValue(*brand) : EncodableValue());
              }},
-            // The desktops here keep no system-wide setting for it; content follows the fingers.
-            {"naturalScrolling", [](const EncodableValue&, const MethodResult& result) { result.success(true); }},
+            {"naturalScrolling",
+             [natural = desktop.naturalScrolling](const EncodableValue&, const MethodResult& result) {
+                 result.success(natural ? natural() : true);
+             }},
         }));
 }
 

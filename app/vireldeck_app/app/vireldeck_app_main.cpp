@@ -7,6 +7,7 @@
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "services/channel_clients/keyboard_focus_reporter.h"
 #include "services/export/state/image_format_support.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/app_data_directory.h"
@@ -93,6 +94,8 @@ int runVireldeckApp(const HostBinding& binding) {
     DeviceCapabilities::configure(binding.messenger, preferences);
     static_cast<void>(DeviceCapabilities::warmUp());
     if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
+    // The host's key filter leaves typing alone only while it knows a text field has focus.
+    if (binding.messenger) KeyboardFocusReporter::start(*binding.messenger);
     static_cast<void>(DataFolderCheck::run());
 
     QWidget* top = binding.contentHost->window();

@@ -1,5 +1,7 @@
 #include "vireldeck_app/app/vireldeck_project.h"
 
+#include "vireldeck_app/app/document_caches.h"
+
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
@@ -62,7 +64,10 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : _container(container), _dialogs(std::move(dialogs)), _mediaDirectory(std::move(mediaDirectory)) {}
+    : _container(container),
+      _dialogs(std::move(dialogs)),
+      _mediaDirectory(std::move(mediaDirectory)),
+      _cacheRelease(clearDocumentCachesWhenNoneIsOpen(container)) {}
 
 QString VireldeckProject::titleFor(const QString& path) {
     if (path.isEmpty()) return localized("Untitled");
@@ -110,6 +115,7 @@ Task<void> VireldeckProject::newProject() {
     const std::vector<std::string> previous = openSessionIds();
     openRandomAppIconStudioIn(_container);
     co_await closeSessionsExcept(previous);
+    if (!previous.empty()) releaseReplacedProjectScene();
     openShowcaseWorkspace();
     _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
     _container.notifier(projectProvider).markDirtyCleared();
@@ -159,6 +165,7 @@ Task<bool> VireldeckProject::openBytes(std::string bytes, QString path, Vireldec
     if (const std::optional<std::string> id = sessions.activeSessionId())
         _container.notifier(appIconStudioProvider).startWithMeta(std::move(*meta), *id);
     co_await closeSessionsExcept(previous);
+    if (!previous.empty()) releaseReplacedProjectScene();
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
     if (onOpened) onOpened(source);

@@ -63,6 +63,7 @@ class VireldeckProject : public VireldeckProjectPort {
     VireldeckRecents _recents;
     std::function<void()> _onChange;
     std::vector<Subscription> _watches;
+    Subscription _cacheRelease;
 };
 
 }  // namespace vd

@@ -92,7 +92,7 @@ TEST(ShowcaseIconWellTest, TheRemoveDotNeedsAnIconAndThePointerOverIt) {
     ShowcaseIconWell empty(providers, options);
     hover(empty.iconBox(), true);
     EXPECT_TRUE(empty.removeDotRect().isEmpty());
-    EXPECT_EQ(empty.caption()->text(), QStringLiteral("Drop your app icon, or click to choose"));
+    EXPECT_EQ(empty.caption()->fullText(), QStringLiteral("Drop your app icon, or click to choose"));
 
     options.path = "C:\\icons\\Acme.png";
     ShowcaseIconWell filled(providers, options);
