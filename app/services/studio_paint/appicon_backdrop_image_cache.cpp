@@ -8,17 +8,23 @@
 #include <QImageReader>
 #include <QPromise>
 
+#include <exception>
+
 namespace vd {
 namespace {
 
-// The first frame of the file, or a null image when it cannot be read or decoded.
+// The first frame of the file, or a null image when it cannot be found, read or decoded.
 QImage decodeFirstFrame(const std::string& path) {
-    const std::string resolved = BookmarkStore::resolve(path);
-    return BookmarkStore::withAccess(resolved, [&resolved] {
-        QImageReader reader(QString::fromStdString(resolved));
-        reader.setAutoTransform(true);
-        return reader.read();
-    });
+    try {
+        const std::string resolved = BookmarkStore::resolve(path);
+        return BookmarkStore::withAccess(resolved, [&resolved] {
+            QImageReader reader(QString::fromStdString(resolved));
+            reader.setAutoTransform(true);
+            return reader.read();
+        });
+    } catch (const std::exception&) {
+        return QImage();
+    }
 }
 
 Executor onWorker() {
@@ -57,15 +63,10 @@ Task<void> AppIconBackdropImageCache::load(std::string path) {
     done->start();
     _loading.emplace(path, done->future());
     // The cache lives as long as the process, so it is still there when the decode returns.
-    const std::string key = path;
-    QImage image;
-    try {
-        image = co_await OffThreadAwaiter<QImage>(onWorker(), [key] { return decodeFirstFrame(key); });
-    } catch (...) {
-        image = QImage();
-    }
-    _loading.erase(key);
-    store(key, image);
+    OffThreadAwaiter<QImage> decoding(onWorker(), [path] { return decodeFirstFrame(path); });
+    const QImage image = co_await decoding;
+    _loading.erase(path);
+    store(path, image);
     done->finish();
 }
 

@@ -7,6 +7,7 @@
 #include "framework/prefs/memory_preference_store.h"
 #include "services/mcp/tools/mcp_showcase_render_tool.h"
 #include "services/mcp/tools/mcp_showcase_tools.h"
+#include "services/showcase/timeline/showcase_timeline.h"
 #include "services/storage/storage_test_support.h"
 #include "state/edit_gate/editor_command_bridge.h"
 #include "state/sessions/document_session_manager.h"
@@ -145,7 +146,17 @@ TEST_F(McpScreenRenderTest, AWallpaperPictureAndANewAppNameReachTheNextRender) {
     std::printf("magenta share of the render: %.4f before, %.4f with the picture\n", shareBefore, share);
     EXPECT_GT(share, std::max(0.02, 5 * shareBefore)) << "the picture's colour on the device screen";
 
+    // The starter's camera shows only the dock: a still, sharp, head-on shot of the whole screen,
+    // where the app's name sits under its icon.
     AppIconStudioController& studioState = container->notifier(appIconStudioProvider);
+    ShowcaseTimeline framed = *studioState.state().showcase;
+    framed.orbit = {{0, ShowcaseOrbitKey{}.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.5)}};
+    framed.lens = {};
+    ShowcaseSettings still = framed.settings;
+    still.cameraMode = ShowcaseCameraMode::orbit;
+    still.blurMode = ShowcaseBlurMode::off;
+    framed.settings = still;
+    studioState.setShowcase(framed);
     studioState.setBrief(studioState.state().brief.copyWith(std::nullopt, std::nullopt, std::string("A")));
     const QImage shortName = render();
     studioState.setBrief(

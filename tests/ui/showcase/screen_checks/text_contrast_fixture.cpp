@@ -47,7 +47,7 @@ double contrastRatio(QColor a, QColor b) {
 std::vector<UnreadableText> unreadableText(QWidget& root, const QImage& shot, double minimum) {
     std::vector<UnreadableText> findings;
     QWidget* window = root.window();
-    std::vector<QWidget*> widgets = root.findChildren<QWidget*>();
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
     widgets.push_back(&root);
     for (QWidget* widget : widgets) {
         const QString text = shownText(*widget).trimmed();

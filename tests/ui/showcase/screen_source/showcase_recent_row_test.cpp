@@ -65,12 +65,14 @@ TEST(ShowcaseRecentRowTest, OnlyFilesStillOnDiskAreOfferedAndNoneLeavesNothing) 
 
 TEST(ShowcaseRecentRowTest, AVideoShowsItsGlyphUntilThePosterArrivesAndAClickPicksEvenADamagedFile) {
     QTemporaryDir dir;
-    const std::string video = solidPicture(dir, "clip.mov", Qt::white);  // any file: the poster is faked
+    // Neither file decodes: the video's poster is faked, and the damaged picture is still offered.
+    const std::string video = dir.filePath(QStringLiteral("clip.mov")).toStdString();
     const QString damagedPath = dir.filePath(QStringLiteral("damaged.png"));
-    QFile damaged(damagedPath);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("not a picture");
-    damaged.close();
+    for (const QString& path : {QString::fromStdString(video), damagedPath}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
 
     auto poster = std::make_shared<QPromise<ShowcaseVideoPoster>>();
     poster->start();

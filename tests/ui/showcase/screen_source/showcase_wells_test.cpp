@@ -5,6 +5,7 @@
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
 #include "ui/showcase/screen_source/showcase_icon_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
+#include "ui/widgets/elided_label.h"
 
 #include <gtest/gtest.h>
 
