@@ -70,11 +70,12 @@ endfunction()
 
 # One test executable per test folder: every *_test.cpp in it, GoogleTest with a main
 # that starts a Qt application (QApplication with WIDGETS, else QGuiApplication).
-# DISPLAY marks suites that need a real X display (the 3D renderer).
+# DISPLAY marks suites that need a real X display (the 3D renderer). NO_UNITY compiles a suite
+# file by file, for suites whose files each keep their own helpers of the same names.
 # Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test);
 # absolute paths in definitions go only to the files that use them (vd_localise_path_definitions).
 function(vd_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   _vd_drop_nested(sources)
@@ -89,7 +90,9 @@ function(vd_test name)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   target_compile_definitions(${target} PRIVATE VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY VD_PATH_DEFINITION_TARGETS ${target})
-  vd_unity_build(${target} ${ARG_LIBS})
+  if(NOT ARG_NO_UNITY)
+    vd_unity_build(${target} ${ARG_LIBS})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -12,6 +12,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   # 3D renderer and its allocator
   libfilament-dev libfilament-tools libx11-dev libgoogle-perftools-dev libtcmalloc-minimal4
+  # the X input properties: the pointer devices' natural-scrolling setting
+  libxi-dev
   # maths, JSON, images, archives, codes, digests
   libglm-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev
   libzip-dev libqrencode-dev libzxing-dev libssl-dev

@@ -4,6 +4,7 @@
 #include "framework/channels/method_arguments.h"
 #include "framework/channels/method_table.h"
 #include "framework/logging/log.h"
+#include "runner/services/natural_scrolling.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -24,7 +25,7 @@ namespace vd {
 
 namespace {
 
-constexpr auto kTag = "SystemChannel";
+constexpr auto kSystemTag = "SystemChannel";
 constexpr auto kFileManagerService = "org.freedesktop.FileManager1";
 
 bool fileManagerAvailable() {
@@ -52,6 +53,7 @@ SystemChannel::Desktop SystemChannel::systemDesktop() {
                 QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
         },
         [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+        [] { return desktopNaturalScrolling(); },
     };
 }
 
@@ -83,15 +85,17 @@ SystemChannel::SystemChannel(BinaryMessenger& messenger, Desktop desktop) {
                  const auto brand = cpuBrand();
                  result.success(brand ? EncodableValue(*brand) : EncodableValue());
              }},
-            // The desktops here keep no system-wide setting for it; content follows the fingers.
-            {"naturalScrolling", [](const EncodableValue&, const MethodResult& result) { result.success(true); }},
+            {"naturalScrolling",
+             [natural = desktop.naturalScrolling](const EncodableValue&, const MethodResult& result) {
+                 result.success(natural ? natural() : true);
+             }},
         }));
 }
 
 std::optional<int64_t> SystemChannel::freeSpace(const std::string& path) {
     struct statvfs volume {};
     if (statvfs(path.c_str(), &volume) != 0) {
-        logDebug(kTag, "free space unavailable for " + path + ": " + std::strerror(errno));
+        logDebug(kSystemTag, "free space unavailable for " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
     const unsigned __int128 bytes = static_cast<unsigned __int128>(volume.f_bavail) * volume.f_frsize;

@@ -20,12 +20,15 @@ class SystemChannel {
     struct Desktop {
         std::function<void(const QString& path)> revealFile;
         std::function<void(const QString& path)> openPath;
+        // The desktop's natural-scrolling setting, asked on each call.
+        std::function<bool()> naturalScrolling;
     };
 
     explicit SystemChannel(BinaryMessenger& messenger, Desktop desktop = systemDesktop());
 
     // The desktop's file manager through its D-Bus interface, else the folder opened by the
-    // desktop's URL handler. Never through a shell.
+    // desktop's URL handler. Never through a shell. The scrolling setting is read as
+    // desktopNaturalScrolling() reads it.
     static Desktop systemDesktop();
 
     // Bytes available to an unprivileged user on the volume of path; absent when it cannot

@@ -108,4 +108,9 @@ ResolvedAppIconBackdrop resolveAppIconBackdrop(const AppIconBackdrop& backdrop, 
                                    themeColor,    preset.lightCell, preset.darkCell};
 }
 
+Task<void> AppIconBackdropImageSource::load(std::string path) {
+    requestLoad(path);
+    co_return;
+}
+
 }  // namespace vd

@@ -2,6 +2,7 @@
 // picture: a plain value that paints itself into any rectangle.
 #pragma once
 
+#include "framework/async/task.h"
 #include "framework/canvas/canvas.h"
 #include "layers/fill/fill_style.h"
 #include "services/studio/appicon_backdrop.h"
@@ -52,6 +53,9 @@ class AppIconBackdropImageSource {
     virtual bool hasFailed(const std::string& path) const = 0;
     // Decodes in the background and tells its listeners; once at a time per path.
     virtual void requestLoad(const std::string& path) = 0;
+    // As requestLoad, but completes once that decode (or the one in flight) is done; at once when
+    // there is nothing to decode. By default it only asks and completes at once.
+    virtual Task<void> load(std::string path);
 };
 
 // Resolves a backdrop choice: the checkerboard preset by id (the dark one for an unknown id),

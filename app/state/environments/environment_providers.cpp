@@ -1,5 +1,8 @@
 #include "state/environments/environment_providers.h"
 
+#include "core/config/preference_store_provider.h"
+#include "framework/prefs/preference_store.h"
+#include "services/polyhaven/client/polyhaven_config.h"
 #include "services/storage/adapters/hdri_library_file_store.h"
 #include "services/storage/adapters/polyhaven_listing_file_store.h"
 #include "state/services/analytics_providers.h"
@@ -7,7 +10,12 @@
 namespace vd {
 
 const Provider<std::shared_ptr<PolyHavenClient>> polyHavenClientProvider([](Ref& ref) {
-    auto client = std::make_shared<PolyHavenClient>(ref.read(appVersionProvider));
+    const std::shared_ptr<PreferenceStore> preferences = ref.read(preferenceStoreProvider);
+    const std::optional<std::string> setting =
+        preferences ? preferences->getString(PolyHavenConfig::apiUrlPreference) : std::nullopt;
+    // Without the setting the client follows PolyHavenConfig, the library's public endpoint.
+    auto client = std::make_shared<PolyHavenClient>(
+        ref.read(appVersionProvider), setting ? std::optional(polyHavenApiBaseUrlFrom(setting)) : std::nullopt);
     ref.onDispose([client] { client->dispose(); });
     return client;
 });

@@ -1,14 +1,14 @@
 #include "state/studio/appicon_backdrop_resolution.h"
 
+#include "services/studio_paint/appicon_backdrop_image_cache.h"
 #include "state/studio/appicon_studio_controller.h"
 
 namespace vd {
 
 const Provider<std::string> checkerPresetIdProvider([](Ref&) { return std::string("dark"); });
 
-const Provider<std::shared_ptr<AppIconBackdropImageSource>> appIconBackdropImagesProvider([](Ref&) {
-    return std::shared_ptr<AppIconBackdropImageSource>();
-});
+const Provider<std::shared_ptr<AppIconBackdropImageSource>> appIconBackdropImagesProvider(
+    [](Ref&) -> std::shared_ptr<AppIconBackdropImageSource> { return AppIconBackdropImageCache::shared(); });
 
 ResolvedAppIconBackdrop resolveAppIconBackdropWith(ProviderContainer& container, uint32_t themeColor) {
     const AppIconBackdrop backdrop = container.read(appIconStudioProvider).backdrop;

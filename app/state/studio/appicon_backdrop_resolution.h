@@ -13,7 +13,7 @@ namespace vd {
 
 // The checkerboard preset the user chose; the preferences override it, "dark" by default.
 extern const Provider<std::string> checkerPresetIdProvider;
-// The process's decoded backdrop pictures; the image services override it, none by default.
+// The process's decoded backdrop pictures: the shared backdrop picture cache.
 extern const Provider<std::shared_ptr<AppIconBackdropImageSource>> appIconBackdropImagesProvider;
 
 // The studio backdrop with `themeColor` for the theme kind; asks the picture cache to decode a

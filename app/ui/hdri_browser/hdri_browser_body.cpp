@@ -6,7 +6,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "services/shell/shell_service.h"
 #include "state/environments/environment_providers.h"
-#include "ui/hdri_browser/busy_spinner.h"
+#include "ui/widgets/busy_spinner.h"
 #include "ui/hdri_browser/polyhaven_asset_tile.h"
 #include "ui/hdri_browser/polyhaven_category_chips.h"
 #include "ui/hdri_browser/polyhaven_message.h"

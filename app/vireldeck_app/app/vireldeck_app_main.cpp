@@ -119,6 +119,8 @@ int runVireldeckApp(const HostBinding& binding) {
     DeviceCapabilities::configure(binding.messenger, preferences);
     static_cast<void>(DeviceCapabilities::warmUp());
     if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
+    // The host's key filter leaves typing alone only while it knows a text field has focus.
+    if (binding.messenger) KeyboardFocusReporter::start(*binding.messenger);
     static_cast<void>(DataFolderCheck::run());
     static_cast<void>(sweepAbandonedSaves(AppDataDirectory::resolveNow()));
 

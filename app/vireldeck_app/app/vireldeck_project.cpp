@@ -1,5 +1,7 @@
 #include "vireldeck_app/app/vireldeck_project.h"
 
+#include "vireldeck_app/app/document_caches.h"
+
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
@@ -58,7 +60,8 @@ VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr
       }),
       _container(container),
       _dialogs(std::move(dialogs)),
-      _mediaDirectory(std::move(mediaDirectory)) {}
+      _mediaDirectory(std::move(mediaDirectory)),
+      _cacheRelease(clearDocumentCachesWhenNoneIsOpen(container)) {}
 
 QString VireldeckProject::titleFor(const QString& path) {
     if (path.isEmpty()) return localized("Untitled");
@@ -106,6 +109,7 @@ Task<void> VireldeckProject::newProject() {
     const std::vector<std::string> previous = openSessionIds();
     openRandomAppIconStudioIn(_container);
     co_await closeSessionsExcept(previous);
+    if (!previous.empty()) releaseReplacedProjectScene();
     openShowcaseWorkspace();
     _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
     _container.notifier(projectProvider).markDirtyCleared();
@@ -163,6 +167,7 @@ Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString p
     if (const std::optional<std::string> id = sessions.activeSessionId())
         _container.notifier(appIconStudioProvider).startWithMeta(std::move(*meta), *id);
     co_await closeSessionsExcept(previous);
+    if (!previous.empty()) releaseReplacedProjectScene();
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
     for (const std::string& dropped : opened->dropped) {

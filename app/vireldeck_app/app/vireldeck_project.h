@@ -75,6 +75,7 @@ class VireldeckProject : public VireldeckProjectPort {
     std::function<void()> _onChange;
     std::vector<Subscription> _watches;
     std::optional<std::string> _lastFailure;
+    Subscription _cacheRelease;
 };
 
 }  // namespace vd

@@ -101,7 +101,8 @@ class SystemChannelTest : public ServiceClientFixture {
     std::vector<std::pair<std::string, QString>> asked;
     SystemChannel channel{host,
                           {[this](const QString& path) { asked.emplace_back("reveal", path); },
-                           [this](const QString& path) { asked.emplace_back("open", path); }}};
+                           [this](const QString& path) { asked.emplace_back("open", path); },
+                           [] { return true; }}};
 };
 
 TEST_F(SystemChannelTest, AnswersShellFacts) {

@@ -4,11 +4,11 @@
 #include "state/environments/environment_providers.h"
 #include "support/python_file_server.h"
 #include "ui/hdri_browser/browser_chip.h"
-#include "ui/hdri_browser/busy_spinner.h"
 #include "ui/hdri_browser/polyhaven_asset_tile.h"
 #include "ui/hdri_browser/polyhaven_category_chips.h"
 #include "ui/hdri_browser/polyhaven_message.h"
 #include "ui/hdri_browser/polyhaven_search_row.h"
+#include "ui/widgets/busy_spinner.h"
 #include "ui/widgets/tessaryn_floating_panel.h"
 #include "ui/widgets/widgets_fixture.h"
 

@@ -33,8 +33,9 @@ QNetworkRequest requestFor(const QUrl& url, const std::string& userAgent) {
 
 }  // namespace
 
-PolyHavenClient::PolyHavenClient(std::string version)
+PolyHavenClient::PolyHavenClient(std::string version, std::optional<std::string> apiBaseUrl)
     : _userAgent("Tessaryn/" + version + " (" + PolyHavenConfig::makerAddress + ")"),
+      _apiBaseUrl(std::move(apiBaseUrl)),
       _network(std::make_unique<QNetworkAccessManager>()) {}
 
 PolyHavenClient::~PolyHavenClient() = default;
@@ -45,9 +46,9 @@ void PolyHavenClient::dispose() {
 
 Task<QByteArray> PolyHavenClient::apiGet(std::string pathAndQuery) {
     if (!_network) throw PolyHavenException("Could not reach Poly Haven (the client is closed)");
-    if (PolyHavenConfig::apiBaseUrl.empty())
-        throw PolyHavenException("Could not reach Poly Haven (no address is configured)");
-    const QUrl url(QString::fromStdString(PolyHavenConfig::apiBaseUrl + pathAndQuery), QUrl::StrictMode);
+    const std::string base = apiBaseUrl();
+    if (base.empty()) throw PolyHavenException("Could not reach Poly Haven (no address is configured)");
+    const QUrl url(QString::fromStdString(base + pathAndQuery), QUrl::StrictMode);
     HttpResponse response;
     try {
         response = co_await httpExchange(*_network, requestFor(url, _userAgent), "GET", {}, listTimeout);

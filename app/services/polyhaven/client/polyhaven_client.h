@@ -5,6 +5,7 @@
 #include "framework/async/task.h"
 #include "framework/values/json.h"
 #include "services/hdri/library/hdri_source.h"
+#include "services/polyhaven/client/polyhaven_config.h"
 #include "services/polyhaven/model/polyhaven_asset.h"
 #include "services/polyhaven/model/polyhaven_asset_type.h"
 #include "services/polyhaven/model/polyhaven_resolution.h"
@@ -26,10 +27,12 @@ class PolyHavenClient : public HdriSource {
     // The largest file download accepts; an 8k .hdr is well below it.
     qint64 maxDownloadBytes = 256LL * 1024 * 1024;
 
-    explicit PolyHavenClient(std::string version);
+    // apiBaseUrl: where the API is asked, without a trailing slash; PolyHavenConfig's when none.
+    explicit PolyHavenClient(std::string version, std::optional<std::string> apiBaseUrl = std::nullopt);
     ~PolyHavenClient() override;
 
     const std::string& userAgent() const { return _userAgent; }
+    std::string apiBaseUrl() const { return _apiBaseUrl.value_or(PolyHavenConfig::apiBaseUrl); }
 
     // Most downloaded first. Throws PolyHavenException; std::invalid_argument for a row with a
     // member of the wrong kind.
@@ -53,6 +56,7 @@ class PolyHavenClient : public HdriSource {
     Task<QByteArray> apiGet(std::string pathAndQuery);
 
     std::string _userAgent;
+    std::optional<std::string> _apiBaseUrl;
     std::unique_ptr<QNetworkAccessManager> _network;
 };
 

@@ -1,8 +1,11 @@
 #include "services/showcase/catalog/parse_showcase_catalog_door.h"
 
+#include "services/backend/backend_config.h"
 #include "services/backend/parse_client.h"
 
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 namespace vd {
 
@@ -18,6 +21,8 @@ std::optional<ShowcaseServedAnswer> ParseShowcaseCatalogDoor::answerFrom(const J
 }
 
 Task<std::optional<ShowcaseServedAnswer>> ParseShowcaseCatalogDoor::fetch(int64_t since) {
+    // Without a backend there is nobody to ask; saying so beats a refused empty address.
+    if (BackendConfig::apiBaseUrl.empty()) throw std::runtime_error("no backend is configured");
     std::string function = "showcaseCatalog";
     Json params = Json::object();
     params["since"] = since;

@@ -743,6 +743,10 @@ void ShowcaseSceneDriver::setIcon(const QImage& icon) {
     _impl->invalidateScreens();
 }
 
+void ShowcaseSceneDriver::invalidateScreens() {
+    _impl->invalidateScreens();
+}
+
 void ShowcaseSceneDriver::updateCatalog(ShowcaseAssetCatalog catalog, ShowcaseDriverAssetFetch fetch) {
     _impl->catalog = std::move(catalog);
     _impl->fetch = std::move(fetch);

@@ -67,6 +67,9 @@ class ShowcaseSceneDriver {
 
     void reset();
     void setIcon(const QImage& icon);
+    // The home screens are drawn again on the next shot, for what they show that is not in the
+    // shot (the app's name, the backdrop).
+    void invalidateScreens();
     void updateCatalog(ShowcaseAssetCatalog catalog, ShowcaseDriverAssetFetch fetch);
     void dispose();
 

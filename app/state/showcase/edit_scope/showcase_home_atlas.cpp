@@ -66,15 +66,6 @@ ShowcaseAtlasApps showcaseAtlasAppsFor(const ShowcaseCatalogEntry& entry, const 
     return apps;
 }
 
-std::optional<QImage> showcaseLookWallpaperPicture(AppIconBackdropImageSource* images, const ShowcaseScreenLook& look) {
-    if (!images || !look.wallpaperImage || look.wallpaperImage->empty()) return std::nullopt;
-    const std::string& path = *look.wallpaperImage;
-    if (std::optional<QImage> picture = images->picture(path)) return picture;
-    if (images->hasFailed(path)) return std::nullopt;
-    images->requestLoad(path);
-    return images->picture(path);
-}
-
 std::optional<QImage> showcaseDefaultWallpaperFor(const ShowcaseCatalogEntry& entry, const ShowcaseScreenLook& look,
                                                   bool hasWallpaperPicture) {
     if (hasWallpaperPicture || look.wallpaperFill) return std::nullopt;

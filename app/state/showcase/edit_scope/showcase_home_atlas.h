@@ -6,7 +6,6 @@
 #include "core/constants/home_screen_app.h"
 #include "services/showcase/scene/showcase_catalog_entry.h"
 #include "services/showcase/scene/showcase_screen_look.h"
-#include "services/studio_paint/resolved_appicon_backdrop.h"
 
 #include <QImage>
 #include <QString>
@@ -41,10 +40,6 @@ struct ShowcaseAtlasApps {
 // (dock count - 1) of the four dock apps from cell 16 on.
 ShowcaseAtlasApps showcaseAtlasAppsFor(const ShowcaseCatalogEntry& entry, const AppIconDeviceScene& scene,
                                        const QImage& atlas);
-
-// The wallpaper picture a look names, from the decoded backdrop pictures; a picture neither held
-// nor failed before is asked for (it shows once decoded). None without a source or a picture.
-std::optional<QImage> showcaseLookWallpaperPicture(AppIconBackdropImageSource* images, const ShowcaseScreenLook& look);
 
 inline constexpr const char* kShowcaseDefaultWallpaper = "appicon_showcase/macbook_pro_wallpaper.jpg";
 

@@ -3,6 +3,8 @@
 #include "services/showcase/media/native_video_decoder.h"
 
 #include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_palette.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_home_atlas.h"
@@ -33,6 +35,31 @@ Task<std::optional<QByteArray>> fetchSky(ShowcaseSkyFetch fetch, std::string env
     co_return co_await future;
 }
 
+// Waits for a picture the screen shows while it is decoding; one that failed before is not waited for.
+Task<void> awaitPicture(std::shared_ptr<AppIconBackdropImageSource> images, std::optional<std::string> path) {
+    if (!images || !path || path->empty() || images->picture(*path) || images->hasFailed(*path)) co_return;
+    co_await images->load(*path);
+}
+
+Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, ShowcaseCatalogEntry entry, QImage icon,
+                                            ShowcaseScreenLook look) {
+    const std::shared_ptr<AppIconBackdropImageSource> images = providers->read(appIconBackdropImagesProvider);
+    co_await awaitPicture(images, look.wallpaperImage);
+    const AppIconBackdrop& backdrop = providers->read(appIconStudioProvider).backdrop;
+    if (backdrop.kind == AppIconBackdropKind::image) co_await awaitPicture(images, backdrop.imagePath);
+
+    // Read after the waits: the name and the backdrop are those of the moment the screen is drawn.
+    std::optional<QImage> picture;
+    if (images && look.wallpaperImage && !look.wallpaperImage->empty()) picture = images->picture(*look.wallpaperImage);
+    if (!picture) picture = showcaseDefaultWallpaperFor(entry, look, false);
+    std::string name =
+        QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
+    if (name.empty()) name = localized("Your App").toStdString();
+    const uint32_t themeColor = providers->read(tessarynPaletteProvider).background;
+    const ResolvedAppIconBackdrop resolved = resolveAppIconBackdropWith(*providers, themeColor);
+    co_return buildShowcaseScreen(entry, icon, name, look, showcaseWallpaperForLook(look, resolved, picture));
+}
+
 }  // namespace
 
 ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
@@ -42,16 +69,8 @@ ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
 
 const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider([](Ref& ref) {
     ProviderContainer* providers = &ref.container();
-    return ShowcaseScreenBuilder([providers](ShowcaseCatalogEntry entry, QImage icon,
-                                             ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
-        std::string name =
-            QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
-        if (name.empty()) name = localized("Your App").toStdString();
-        const std::shared_ptr<AppIconBackdropImageSource> images = providers->read(appIconBackdropImagesProvider);
-        std::optional<QImage> picture = showcaseLookWallpaperPicture(images.get(), look);
-        if (!picture) picture = showcaseDefaultWallpaperFor(entry, look, false);
-        const ResolvedAppIconBackdrop wallpaper = showcaseWallpaperForLook(look, ResolvedAppIconBackdrop{}, picture);
-        co_return buildShowcaseScreen(entry, icon, name, look, wallpaper);
+    return ShowcaseScreenBuilder([providers](ShowcaseCatalogEntry entry, QImage icon, ShowcaseScreenLook look) {
+        return buildScreen(providers, std::move(entry), std::move(icon), std::move(look));
     });
 });
 

@@ -73,9 +73,7 @@ Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind ki
                              QObject* guard) {
     const std::optional<ShowcaseTimeline> timeline = container.read(showcaseTimelineProvider);
     const std::optional<ShowcaseStage> stage = container.read(showcaseStageProvider);
-    if (!timeline || !stage || !viewport) co_return;
-    ShowcaseSceneDriver* driver = viewport->liveDriver();
-    if (!driver) co_return;
+    if (!timeline || !stage || !viewport || !viewport->liveDriver()) co_return;
     if (container.read(showcaseExportProvider).phase != ShowcaseExportPhase::idle) co_return;
 
     const ShowcaseExportResolution resolution = container.read(showcaseExportResolutionProvider);
@@ -98,6 +96,11 @@ Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind ki
         path = co_await seams.pickVideoPath(std::move(name));
     }
     if (!path) co_return;
+    // The save dialog runs the event loop: the viewport and its driver may have gone meanwhile,
+    // so the driver is taken only now.
+    if (guardedLife && !guarded) co_return;
+    ShowcaseSceneDriver* driver = viewport->liveDriver();
+    if (!driver) co_return;
 
     const int total = kind == ShowcaseExportKind::frame ? 1 : frameCountOf(*timeline);
     ShowcaseExportNotifier& exports = container.notifier(showcaseExportProvider);

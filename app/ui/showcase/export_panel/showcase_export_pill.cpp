@@ -6,6 +6,7 @@
 #include "core/theme/tessaryn_palette.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "ui/widgets/busy_spinner.h"
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_context_toolbar.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,36 +25,6 @@ namespace vd {
 namespace {
 
 constexpr int kMessageWidth = 240;
-
-// The 16 px indeterminate ring in the accent colour.
-class ExportSpinner : public QWidget {
-  public:
-    ExportSpinner(QColor colour, QWidget* parent) : QWidget(parent), _colour(colour) {
-        setFixedSize(16, 16);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this]() {
-            _angle = std::fmod(_angle + 12.0, 360.0);
-            update();
-        });
-        timer->start(33);
-    }
-    void setColour(QColor colour) {
-        _colour = colour;
-        update();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintSpinner(painter, QRectF(rect()), 2, _colour, _angle);
-    }
-
-  private:
-    QColor _colour;
-    double _angle = 0;
-};
 
 }  // namespace
 
@@ -112,7 +82,8 @@ ShowcaseExportPill::ShowcaseExportPill(ProviderContainer& providers, QWidget* pa
     : QWidget(parent), _providers(providers) {
     setObjectName(QStringLiteral("showcase-export-pill"));
     const TessarynPalette palette = providers.read(tessarynPaletteProvider);
-    auto* spinner = new ExportSpinner(QColor::fromRgba(palette.accent), this);
+    // The 16 px indeterminate ring in the accent colour.
+    auto* spinner = new BusySpinner(16, QColor::fromRgba(palette.accent), this);
     _label = new QLabel(this);
     QFont font = _label->font();
     font.setPixelSize(12);
@@ -140,7 +111,7 @@ ShowcaseExportPill::ShowcaseExportPill(ProviderContainer& providers, QWidget* pa
     if (parent) parent->installEventFilter(this);
     watchProvider(*this, providers, showcaseExportProvider, [this](const ShowcaseExportState& state) { apply(state); });
     watchProvider(*this, providers, tessarynPaletteProvider, [this, spinner](const TessarynPalette& p) {
-        spinner->setColour(QColor::fromRgba(p.accent));
+        spinner->setColor(QColor::fromRgba(p.accent));
         QPalette colours = _label->palette();
         colours.setColor(QPalette::WindowText, QColor::fromRgba(p.textPrimary));
         _label->setPalette(colours);

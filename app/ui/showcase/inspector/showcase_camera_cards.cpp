@@ -176,7 +176,9 @@ ShowcaseTabbedCard showcaseLensCard(const ShowcaseInspectorBuild& build) {
             ShowcaseSettingsChange change;
             change.blurMode = modes[std::clamp(index, 0, 2)];
             road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Blur mode");
-        });
+        },
+        {localized("Nothing is blurred"), localized("A circle you draw on the frame stays sharp, the rest blurs"),
+         localized("The camera focus blurs what is nearer or farther")});
     blur->setObjectName(QStringLiteral("showcase-blur-mode"));
     rows.push_back(blur);
 

@@ -152,7 +152,9 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
                     ShowcaseSettingsChange change;
                     change.foldThroughGlass = index == 1;
                     road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Fold view");
-                });
+                },
+                {localized("The screens fold with the glass, as on the phone"),
+                 localized("A window behind the glass, seen from the camera")});
             view->setObjectName(QStringLiteral("showcase-fold-through-glass"));
             rows.push_back(view);
         }

@@ -420,7 +420,9 @@ std::vector<QWidget*> makeShowcasePropsRows(const ShowcaseInspectorBuild& build)
                                   next.colour = index == 1 ? ShowcasePropColour::single : ShowcasePropColour::mixed;
                                   next.presetId.reset();
                                   commit(next, "Objects");
-                              }));
+                              },
+                              {localized("Each object in one of its own finishes"),
+                               localized("Every object in one colour")}));
     if (props.colour == ShowcasePropColour::single)
         rows.push_back(colourRow(
             build, localized("Tint"), props.tint.value_or(0xFFEDE6DAu),

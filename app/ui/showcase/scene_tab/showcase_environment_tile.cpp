@@ -4,7 +4,7 @@
 #include "core/theme/app_theme_notifier.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
-#include "ui/hdri_browser/busy_spinner.h"
+#include "ui/widgets/busy_spinner.h"
 #include "ui/hdri_browser/thumbnail_loader.h"
 #include "ui/widgets/icon_glyph.h"
 

@@ -33,15 +33,16 @@
 #include "ui/showcase/timeline/showcase_timeline_view.h"
 #include "ui/showcase/viewport_tools/showcase_focus_commits.h"
 #include "ui/widgets/box_painting.h"
+#include "ui/widgets/busy_spinner.h"
 #include "ui/widgets/resizable_divider.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_popover.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vd {
 namespace {
@@ -130,9 +132,7 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
     setObjectName(QStringLiteral("showcase-screen"));
     const TessarynPalette palette = providers.read(tessarynPaletteProvider);
     setAutoFillBackground(true);
-    QPalette colours = this->palette();
-    colours.setColor(QPalette::Window, argbColor(palette.background));
-    setPalette(colours);
+    applyThemeColours(palette);
     // The arrow keys nudge the focus offset while the pointer rests on the viewport's ruler.
     setFocusNudge([this](bool forward, bool fine) { nudgeShowcaseFocus(_providers, this, forward, fine); });
 
@@ -148,11 +148,7 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
 
     _loading = new QWidget(bodyHost);
     auto* loadingLayout = new QVBoxLayout(_loading);
-    auto* spinner = new QProgressBar(_loading);
-    spinner->setRange(0, 0);  // indeterminate
-    spinner->setFixedSize(24, 24);
-    spinner->setTextVisible(false);
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new BusySpinner(24, argbColor(palette.accent), _loading), 0, Qt::AlignCenter);
     _body->addWidget(_loading);
 
     _unavailable = new QWidget(bodyHost);
@@ -179,8 +175,8 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
                   select(showcaseExportProvider,
                          [](const ShowcaseExportState& s) { return s.phase != ShowcaseExportPhase::idle; }),
                   [this](bool busy) { applyBusy(busy); });
-    watchProvider(*this, providers, showcaseAvailabilityProvider,
-                  [this](const AsyncValue<ShowcaseRendererAvailability>&) { showAvailability(); });
+    watchProvider(*this, providers, tessarynPaletteProvider,
+                  [this](const TessarynPalette& theme) { applyThemeColours(theme); });
     watchProvider(*this, providers, showcaseTimelineHeightProvider,
                   [this](const std::optional<double>&) { layoutTimeline(); });
     watchProvider(*this, providers, showcaseFoldsProvider, [this](bool) { layoutTimeline(); });
@@ -192,9 +188,35 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
                   [this](bool) { layoutTimeline(); });
 }
 
+void ShowcaseScreen::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (std::exchange(_availabilityAsked, true)) return;
+    // Starting the renderer holds the UI thread for a while: the screen is on show first, with its
+    // loading spinner, and the renderer starts once this frame is out.
+    QTimer::singleShot(0, this, [this] {
+        watchProvider(*this, _providers, showcaseAvailabilityProvider,
+                      [this](const AsyncValue<ShowcaseRendererAvailability>&) { showAvailability(); });
+        showAvailability();
+    });
+}
+
 ShowcaseScreen::~ShowcaseScreen() {
     *_aliveFlag = false;
     _ticker->stop();
+}
+
+void ShowcaseScreen::applyThemeColours(const TessarynPalette& theme) {
+    // Inherited by every control of the screen that does not choose its own colours, so no text
+    // falls back to the toolkit's dark-on-light defaults over the dark theme.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, argbColor(theme.background));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+        colours.setColor(role, argbColor(theme.textPrimary));
+    colours.setColor(QPalette::PlaceholderText, argbColor(theme.textMuted));
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, argbColor(theme.textDisabled));
+    colours.setColor(QPalette::Disabled, QPalette::ButtonText, argbColor(theme.textDisabled));
+    colours.setColor(QPalette::Disabled, QPalette::Text, argbColor(theme.textDisabled));
+    setPalette(colours);
 }
 
 QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
@@ -255,7 +277,8 @@ QWidget* ShowcaseScreen::buildWorkspace() {
     auto* viewportLayout = new QVBoxLayout(_viewportArea);
     viewportLayout->setContentsMargins(0, 0, 0, 0);
     _viewport = new ShowcaseViewport(_providers, _viewportArea);
-    viewportLayout->addWidget(wrapInShowcaseViewportDrop(_providers, _viewport, _viewportArea));  // file drops
+    _viewportContent = wrapInShowcaseViewportDrop(_providers, _viewport, _viewportArea);  // file drops
+    viewportLayout->addWidget(_viewportContent);
     new ShowcaseExportPill(_providers, _viewportArea);
     work->addWidget(_viewportArea, 1);
 
@@ -313,7 +336,8 @@ void ShowcaseScreen::showAvailability() {
 void ShowcaseScreen::applyBusy(bool busy) {
     _busy = busy;
     _keys->setBindings(keyTable());
-    _export->setEnabled(!busy);
+    // Without an action the button draws itself disabled.
+    _export->setOnPressed(busy ? std::function<void()>() : std::function<void()>([this] { openExport(); }));
     _presetChip->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
     auto* dim = qobject_cast<QGraphicsOpacityEffect*>(_presetChip->graphicsEffect());
     if (!dim) {
@@ -322,8 +346,19 @@ void ShowcaseScreen::applyBusy(bool busy) {
     }
     dim->setOpacity(busy ? 0.4 : 1.0);
     _presetChip->setEnabled(!busy);
-    for (QWidget* area : {_viewportArea, _timelineArea, _inspectorArea})
+    for (QWidget* area : {_viewportContent, _timelineArea, _inspectorArea})
         if (area) area->setAttribute(Qt::WA_TransparentForMouseEvents, busy);
+    // The export popover and the save dialog took the keyboard with them, and nothing in the screen
+    // may be edited now: the keys go to the screen, so Escape reaches it.
+    if (busy) takeKeyFocus();
+}
+
+void ShowcaseScreen::takeKeyFocus() {
+    if (!_keys->isVisible()) return;
+    // A field of a floating panel beside the screen keeps its keys.
+    QWidget* focused = QApplication::focusWidget();
+    const bool elsewhere = focused && focused->window() == window() && !isAncestorOf(focused);
+    if (focused != _keys && !elsewhere) _keys->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<ShowcaseKeyBinding> ShowcaseScreen::keyTable() const {
@@ -466,6 +501,7 @@ void ShowcaseScreen::openExport() {
     auto run = [this](ShowcaseExportKind kind) {
         if (_exportPopover) _exportPopover->dismiss();
         _exportPopover = nullptr;
+        if (_keys->isVisible()) _keys->setFocus(Qt::OtherFocusReason);
         if (_viewport) static_cast<void>(runShowcaseExport(_providers, kind, _viewport.data(), _viewport.data()));
     };
     auto* panel = new ShowcaseExportPanel(

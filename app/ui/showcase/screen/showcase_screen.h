@@ -23,6 +23,7 @@ class QTimer;
 namespace vd {
 
 class ProviderContainer;
+struct TessarynPalette;
 class TessarynCtaButton;
 class TessarynPopoverController;
 
@@ -44,9 +45,11 @@ class ShowcaseScreen : public QWidget {
     void setFocusNudge(std::function<void(bool, bool)> nudge) { _focusNudge = std::move(nudge); }
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void applyThemeColours(const TessarynPalette& theme);
     QWidget* buildTopBar(QWidget* title);
     QWidget* buildWorkspace();
     void showAvailability();
@@ -63,6 +66,7 @@ class ShowcaseScreen : public QWidget {
     void undo();
     void redo();
     void openExport();
+    void takeKeyFocus();
     void close();
 
     ProviderContainer& _providers;
@@ -74,6 +78,9 @@ class ShowcaseScreen : public QWidget {
     QWidget* _presetChip = nullptr;
     TessarynCtaButton* _export = nullptr;
     QWidget* _viewportArea = nullptr;
+    // The viewport and its drop target: all of the viewport area but the export pill, which
+    // stays live while an export runs.
+    QWidget* _viewportContent = nullptr;
     QWidget* _timelineArea = nullptr;
     QWidget* _inspectorArea = nullptr;
     QWidget* _workColumn = nullptr;
@@ -84,6 +91,7 @@ class ShowcaseScreen : public QWidget {
     QElapsedTimer _tickClock;
     int64_t _playbackStartMs = 0;
     bool _busy = false;
+    bool _availabilityAsked = false;
     std::shared_ptr<bool> _aliveFlag = std::make_shared<bool>(true);
     std::function<void(bool, bool)> _focusNudge;
 };

@@ -6,6 +6,8 @@
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/export/showcase/showcase_export_size.h"
+#include "services/export/state/showcase_export_preferences.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/timeline/showcase_aspect.h"
@@ -19,6 +21,7 @@
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/screen/showcase_screen_notices.h"
 #include "ui/showcase/viewport_tools/showcase_viewport_tools.h"
+#include "ui/widgets/busy_spinner.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -131,7 +134,9 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     _retry->setObjectName(QStringLiteral("showcase-retry"));
     _retry->setFlat(true);
     connect(_retry, &QPushButton::clicked, this, [this] { retry(); });
+    _spinner = new BusySpinner(20, QColor::fromRgba(palette.textSecondary), _statusPanel);
     column->addStretch(1);
+    column->addWidget(_spinner, 0, Qt::AlignCenter);
     column->addWidget(_statusText);
     column->addWidget(_retry, 0, Qt::AlignCenter);
     column->addStretch(1);
@@ -181,10 +186,43 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
                       _iconTimer->stop();
                       renderIcon();
                   });
-    // The app name is drawn on the home screen; the own icon path changes the icon at once.
+    // The app's name and the document's backdrop are drawn on the home screen but are not part of
+    // the shot: a change draws the screens again.
     watchProvider(*this, providers,
                   select(appIconStudioProvider, [](const AppIconStudioState& s) { return s.brief.name(); }),
-                  [this](const std::string&) { presentCurrent(); });
+                  [this](const std::string&) { redrawScreens(); });
+    watchProvider(*this, providers,
+                  select(appIconStudioProvider, [](const AppIconStudioState& s) { return s.backdrop; }),
+                  [this](const AppIconBackdrop&) { redrawScreens(); });
+    // The live depth of field is scaled to match the export's at its frame height.
+    watchProvider(*this, providers,
+                  select(showcaseTimelineProvider,
+                         [](const std::optional<ShowcaseTimeline>& t) {
+                             return t ? std::optional<ShowcaseAspect>(t->settings.aspect) : std::nullopt;
+                         }),
+                  [this](const std::optional<ShowcaseAspect>&) { syncExportHeight(); });
+    watchProvider(*this, providers, showcaseExportResolutionProvider,
+                  [this](const ShowcaseExportResolution&) { syncExportHeight(); });
+    syncExportHeight();
+}
+
+void ShowcaseViewport::redrawScreens() {
+    if (!_driver) return;
+    _driver->invalidateScreens();
+    presentCurrent();
+}
+
+void ShowcaseViewport::syncExportHeight() {
+    const std::optional<ShowcaseTimeline>& timeline = _providers.read(showcaseTimelineProvider);
+    if (!timeline) return;
+    const int height =
+        showcaseExportSize(timeline->settings.aspect, _providers.read(showcaseExportResolutionProvider)).height();
+    if (_exportHeight == height) return;
+    _exportHeight = height;
+    QPointer<ShowcaseViewport> self(this);
+    QTimer::singleShot(0, this, [self, height] {
+        if (self) ShowcaseRenderer::instance().setExportFrameHeight(height);
+    });
 }
 
 ShowcaseViewport::~ShowcaseViewport() {
@@ -324,6 +362,9 @@ void ShowcaseViewport::updateStatus() {
     const bool show = now != ShowcaseSceneStatus::ready || !_textureId;
     _statusPanel->setVisible(show);
     _statusText->setText(statusText(now));
+    const bool stopped = now == ShowcaseSceneStatus::offline || now == ShowcaseSceneStatus::failed ||
+                         now == ShowcaseSceneStatus::missing;
+    _spinner->setVisible(!stopped);
     _retry->setVisible(now == ShowcaseSceneStatus::offline || now == ShowcaseSceneStatus::failed);
     update();
 }

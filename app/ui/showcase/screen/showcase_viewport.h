@@ -21,6 +21,7 @@ class QTimer;
 
 namespace vd {
 
+class BusySpinner;
 class ProviderContainer;
 class ShowcaseViewportTools;
 
@@ -54,6 +55,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     void retry();
     void updateStatus();
     void pollFrame();
+    void redrawScreens();
+    void syncExportHeight();
 
     ProviderContainer& _providers;
     std::unique_ptr<ShowcaseSceneDriver> _driver;
@@ -65,11 +68,13 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     QTimer* _iconTimer = nullptr;
     QTimer* _frameTimer = nullptr;
     int _iconGeneration = 0;
+    std::optional<int> _exportHeight;
     QRectF _frame;
     QImage _shown;
     bool _holding = false;
     std::set<std::string> _warnedPaths;
     QWidget* _statusPanel = nullptr;
+    BusySpinner* _spinner = nullptr;
     QLabel* _statusText = nullptr;
     QPushButton* _retry = nullptr;
     ShowcaseViewportTools* _tools = nullptr;  // gestures and overlays

@@ -7,6 +7,7 @@
 #include "ui/showcase/screen_source/showcase_icon_face.h"
 #include "ui/showcase/screen_source/showcase_media_files.h"
 #include "ui/showcase/screen_source/showcase_source_glyphs.h"
+#include "ui/widgets/elided_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -58,15 +59,13 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(4);
     if (_options.nameField) column->addWidget(_options.nameField);
-    _caption = new QLabel;
+    _caption = new ElidedLabel;
     QFont font = _caption->font();
     font.setPixelSize(11);
     _caption->setFont(font);
     const QString captionText = _options.path ? QString::fromStdString(showcaseFileNameOf(*_options.path))
                                               : localized(QStringLiteral("Drop your app icon, or click to choose"));
-    _caption->setText(captionText);
-    _caption->setToolTip(captionText);
-    _caption->setMinimumWidth(1);
+    _caption->setFullText(captionText);
     column->addWidget(_caption);
     column->addStretch(1);
     layout->addLayout(column, 1);

@@ -13,10 +13,10 @@
 #include <set>
 #include <string>
 
-class QLabel;
 
 namespace vd {
 
+class ElidedLabel;
 class ProviderContainer;
 
 struct ShowcaseIconWellOptions {
@@ -36,7 +36,7 @@ class ShowcaseIconWell : public QWidget {
 
     ShowcaseFileDropWell* dropWell() const { return _drop; }
     QWidget* iconBox() const { return _box; }
-    QLabel* caption() const { return _caption; }
+    ElidedLabel* caption() const { return _caption; }
     bool hovering() const { return _hovering; }
     bool dragging() const { return _dragging; }
     // In icon box coordinates: the face and, while it is shown, the remove dot.
@@ -54,7 +54,7 @@ class ShowcaseIconWell : public QWidget {
     TessarynPalette _palette;
     ShowcaseFileDropWell* _drop = nullptr;
     QWidget* _box = nullptr;
-    QLabel* _caption = nullptr;
+    ElidedLabel* _caption = nullptr;
     QImage _picture;
     bool _hovering = false;
     bool _dragging = false;

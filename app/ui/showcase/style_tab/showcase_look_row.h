@@ -27,6 +27,8 @@ class ShowcaseLookTile : public QWidget {
                      QWidget* parent = nullptr);
     const ShowcaseLook& look() const { return _look; }
     bool selected() const { return _selected; }
+    // The look's shipped picture, or a null image when the tile shows its placeholder.
+    const QImage& preview() const { return _preview; }
     void setTileWidth(int width);
 
   protected:

@@ -2,13 +2,10 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
-#include "services/export/showcase/showcase_frame_renderer.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
-#include "services/showcase/library/showcase_starter.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "services/showcase/scene/showcase_evaluator.h"
-#include "services/showcase/scene/showcase_stage.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "state/showcase/edit_scope/showcase_still_render.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "ui/showcase/style_tab/showcase_template_apply.h"
 
@@ -48,67 +45,44 @@ std::map<std::string, QImage>& loaded() {
     return pictures;
 }
 
+// The screen shows its own scene: the live driver is ready and the renderer has drawn a frame.
+bool liveSceneShown() {
+    ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live();
+    return live && live->liveDriver() && live->liveDriver()->status() == ShowcaseSceneStatus::ready &&
+           !ShowcaseRenderer::instance().liveImage().isNull();
+}
+
+// Each render holds the UI thread: none before the screen shows its scene, and a breath before
+// each one so the screen keeps answering. None when the screen goes or its scene never shows.
+Task<std::optional<QImage>> renderOnceTheScreenShows(ProviderContainer& providers, ShowcaseTemplate templ) {
+    const std::chrono::milliseconds breath(150);
+    constexpr int kMostBreaths = 400;
+    for (int waited = 0; !liveSceneShown(); ++waited) {
+        if (!ShowcaseLiveSceneRegistry::instance().live() || waited >= kMostBreaths) co_return std::nullopt;
+        co_await QCoro::sleepFor(breath);
+    }
+    co_await QCoro::sleepFor(breath);
+    Task<std::optional<QImage>> rendering = showcaseRenderTemplatePreview(providers, std::move(templ));
+    co_return co_await rendering;
+}
+
 }  // namespace
 
 const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvider([](Ref&) {
-    return ShowcaseTemplatePreviewRender(
-        [](ProviderContainer& providers, ShowcaseTemplate templ) -> Task<std::optional<QImage>> {
-            if (!ShowcaseLiveSceneRegistry::instance().live()) co_return std::optional<QImage>{};
-            Task<std::optional<QImage>> rendering = showcaseRenderTemplatePreview(providers, std::move(templ));
-            co_return co_await rendering;
-        });
+    return ShowcaseTemplatePreviewRender(renderOnceTheScreenShows);
 });
 
 Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
-    // One render at a time: they share the one renderer and, while a lease is out, its scene.
-    static bool rendering = false;
-    const std::chrono::milliseconds pause(20);
-    while (rendering) co_await QCoro::sleepFor(pause);
-    rendering = true;
-    struct Done {
-        ~Done() { rendering = false; }
-    } done;
-
-    const std::optional<ShowcaseAssetCatalog> catalog = providers.read(showcaseLatestCatalogProvider);
-    if (!catalog) co_return std::nullopt;
     const std::string device = templ.deviceId ? *templ.deviceId : templ.foldable ? "phone_duo" : "phone_island";
-    const ShowcaseCatalogEntry* entry = (*catalog)[device];
-    if (!entry) co_return std::nullopt;
-    const ShowcaseTimeline starter = showcaseStarterTimeline(
-        kShowcaseDefaultBackdrop, device, showcaseRestPose(entry, showcaseFloorYOf(catalog->entries())),
-        showcaseTemplateDeviceScale(catalog->entries(), device));
-    ShowcaseTimeline timeline = showcaseTemplateApplied(starter, templ, catalog, false);
+    const std::optional<ShowcaseTimeline> starter = showcaseStarterFor(providers, device);
+    if (!starter) co_return std::nullopt;
+    ShowcaseTimeline timeline =
+        showcaseTemplateApplied(*starter, templ, providers.read(showcaseLatestCatalogProvider), false);
     ShowcaseSettingsChange frame;
     frame.aspect = ShowcaseAspect::landscape16x9;
     timeline = showcaseWithSettings(timeline, timeline.settings.copyWith(frame));
-    const ShowcaseStage stage = showcaseStageInCatalog(catalog->entries(), *entry, timeline.settings.iconPlacement);
-    const ShowcaseShot shot = evaluateShowcase(timeline, 0, stage);
-
-    std::optional<ShowcaseSceneLease> lease;
-    std::optional<QImage> image;
-    try {
-        Task<std::optional<ShowcaseSceneLease>> leasing = showcaseSceneLease(providers);
-        lease = co_await leasing;
-        if (lease && lease->driver) {
-            Task<bool> applying = lease->driver->applyScene(shot, true);
-            const bool applied = co_await applying;
-            if (applied) {
-                RendererShowcaseFrameRenderer renderer(ShowcaseRenderer::instance());
-                const QSize size(480, 270);
-                Task<QByteArray> capturing =
-                    renderer.renderFrame(lease->driver->stateFor(shot), size, ShowcaseQuality::exportFast);
-                const QByteArray pixels = co_await capturing;
-                if (pixels.size() == static_cast<qsizetype>(size.width()) * size.height() * 4)
-                    image = QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(),
-                                   QImage::Format_RGBA8888)
-                                .convertToFormat(QImage::Format_RGB32);
-            }
-        }
-    } catch (const std::exception& error) {
-        logFailure("[showcase]", "template preview", error);
-    }
-    if (lease && lease->release) lease->release();
-    co_return image;
+    Task<std::optional<QImage>> rendering = renderShowcaseStill(providers, std::move(timeline), device, 0, QSize(480, 270));
+    co_return co_await rendering;
 }
 
 const Provider<QString> showcaseTemplatePreviewFolderProvider([](Ref&) {

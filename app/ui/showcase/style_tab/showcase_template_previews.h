@@ -22,8 +22,9 @@ namespace vd {
 using ShowcaseTemplatePreviewRender =
     std::function<Task<std::optional<QImage>>(ProviderContainer& providers, ShowcaseTemplate templ)>;
 
-// The Showcase renderer through the scene lease, but only while the screen's live viewport is
-// shown (the renderer is then known to run); none otherwise.
+// The Showcase renderer through the scene lease, once the screen's live viewport shows its scene
+// (the renderer is then known to run, and the first screen is not kept waiting); none when no
+// viewport is shown or its scene never comes.
 extern const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvider;
 
 // The template applied to the starter Showcase of its device (the default phone, the foldable for

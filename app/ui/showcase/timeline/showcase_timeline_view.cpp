@@ -399,7 +399,19 @@ void ShowcaseTimelineView::rebuild() {
         rebuildLabels();
     }
     layoutItems();
+    colourTransport();
     updateTransport();
+}
+
+void ShowcaseTimelineView::colourTransport() {
+    const TessarynPalette palette = _providers.read(tessarynPaletteProvider);
+    QPalette timeColours = _time->palette();
+    timeColours.setColor(QPalette::WindowText, argb(palette.textSecondary));
+    _time->setPalette(timeColours);
+    QPalette playColours = _play->palette();
+    playColours.setColor(QPalette::ButtonText, argb(palette.textPrimary));
+    playColours.setColor(QPalette::WindowText, argb(palette.textPrimary));
+    _play->setPalette(playColours);
 }
 
 void ShowcaseTimelineView::rebuildLabels() {

@@ -98,6 +98,7 @@ class ShowcaseTimelineView : public QWidget {
     void rebuild();
     void layoutItems();
     void updateTransport();
+    void colourTransport();
     void rebuildLabels();
     void fitLaneScroll();
     TessarynMenuItem pasteItem(int64_t atMs);

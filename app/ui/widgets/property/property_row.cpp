@@ -218,6 +218,7 @@ TessarynSegmentedControl::TessarynSegmentedControl(ProviderContainer& container,
                                                    std::function<void(int)> onChanged, double height,
                                                    double segmentPadding, QWidget* parent)
     : QWidget(parent),
+      _container(container),
       _labels(std::move(labels)),
       _selected(selected),
       _onChanged(std::move(onChanged)),
@@ -236,6 +237,35 @@ void TessarynSegmentedControl::setSelected(int selected) {
     _selected = selected;
     for (std::size_t i = 0; i < _amounts.size(); ++i) _amounts[i]->animateTo(int(i) == selected ? 1.0 : 0.0, 140);
     update();
+}
+
+void TessarynSegmentedControl::setSegmentTooltips(const QStringList& tooltips) {
+    for (QWidget* area : _tooltipAreas) delete area;
+    _tooltipAreas.assign(std::size_t(_labels.size()), nullptr);
+    for (int i = 0; i < _labels.size() && i < tooltips.size(); ++i) {
+        if (tooltips[i].isEmpty()) continue;
+        // Presses and moves pass through to the control, which decides on them.
+        auto* area = new QWidget(this);
+        area->setObjectName(QStringLiteral("segment-tooltip-%1").arg(i));
+        new TessarynTooltip(area, _container, tooltips[i], std::nullopt, TooltipPlacement::bottom);
+        area->show();
+        _tooltipAreas[std::size_t(i)] = area;
+    }
+    placeTooltipAreas();
+}
+
+QWidget* TessarynSegmentedControl::tooltipArea(int index) const {
+    return index >= 0 && std::size_t(index) < _tooltipAreas.size() ? _tooltipAreas[std::size_t(index)] : nullptr;
+}
+
+void TessarynSegmentedControl::placeTooltipAreas() {
+    for (std::size_t i = 0; i < _tooltipAreas.size(); ++i)
+        if (_tooltipAreas[i]) _tooltipAreas[i]->setGeometry(segmentRect(int(i)).toAlignedRect());
+}
+
+void TessarynSegmentedControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeTooltipAreas();
 }
 
 double TessarynSegmentedControl::selectionAmount(int index) const {
@@ -289,9 +319,10 @@ void TessarynSegmentedControl::paintEvent(QPaintEvent*) {
 }
 
 PropertyRow* makePropertySegmented(ProviderContainer& container, const QString& label, QStringList labels, int selected,
-                                   std::function<void(int)> onChanged) {
-    return new PropertyRow(container, label,
-                           new TessarynSegmentedControl(container, std::move(labels), selected, std::move(onChanged)));
+                                   std::function<void(int)> onChanged, const QStringList& tooltips) {
+    auto* control = new TessarynSegmentedControl(container, std::move(labels), selected, std::move(onChanged));
+    if (!tooltips.isEmpty()) control->setSegmentTooltips(tooltips);
+    return new PropertyRow(container, label, control);
 }
 
 // ---- aspect glyph

@@ -97,6 +97,10 @@ class TessarynSegmentedControl : public QWidget {
                              std::function<void(int)> onChanged, double height = 32, double segmentPadding = 4,
                              QWidget* parent = nullptr);
     void setSelected(int selected);
+    // One text per segment, shown below it after the usual delay; an empty text shows none.
+    void setSegmentTooltips(const QStringList& tooltips);
+    // The area over segment `index` that carries its tooltip, or null.
+    QWidget* tooltipArea(int index) const;
     QRectF segmentRect(int index) const;
     // How much of its selected look a segment shows now (each segment fades on its own).
     double selectionAmount(int index) const;
@@ -105,10 +109,14 @@ class TessarynSegmentedControl : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     int segmentAt(const QPointF& point) const;
+    void placeTooltipAreas();
 
+    ProviderContainer& _container;
+    std::vector<QWidget*> _tooltipAreas;
     QStringList _labels;
     int _selected;
     std::function<void(int)> _onChanged;
@@ -117,8 +125,9 @@ class TessarynSegmentedControl : public QWidget {
     std::vector<std::unique_ptr<AnimatedValue>> _amounts;
 };
 
+// tooltips: one per option (see TessarynSegmentedControl::setSegmentTooltips), or none.
 PropertyRow* makePropertySegmented(ProviderContainer& container, const QString& label, QStringList labels, int selected,
-                                   std::function<void(int)> onChanged);
+                                   std::function<void(int)> onChanged, const QStringList& tooltips = {});
 
 // A rounded rectangle of the given width ÷ height, stroked, centred in a size × size box.
 QRectF aspectRatioGlyphRect(double ratio, double size);

@@ -48,7 +48,7 @@ struct RecordingFontServices : ArchiveFontServices {
     }
 };
 
-EditorDocumentState document() {
+EditorDocumentState fontsDocument() {
     EditorDocumentState doc;
     doc.name = "Fonts";
     doc.canvasSize = QSizeF(100, 100);
@@ -68,13 +68,13 @@ EmbeddedFontFace face(std::string family, std::string name, std::string bytes, i
     return {std::move(family), std::move(name), std::move(bytes), fsType, ""};
 }
 
-struct Entries {
+struct FontEntries {
     nlohmann::json names;
     nlohmann::json manifest;
 };
 
 // The entry names and manifest as Python's zipfile reads them.
-Entries inspect(const std::string& bytes) {
+FontEntries inspect(const std::string& bytes) {
     QTemporaryDir folder;
     const std::string path = folder.filePath("f.tessaryn").toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -113,9 +113,9 @@ TEST(ArchiveFonts, FacesThatMayBeEmbeddedTravelOnceAndAreRegisteredOnOpen) {
     EmptyUserPatternStore patterns;
     EmptyCmykProfileStore profiles;
     const TessarynProjectService service({luts, patterns, profiles, &fonts});
-    const std::string bytes = QCoro::waitFor(service.saveToBytes(document()));
+    const std::string bytes = QCoro::waitFor(service.saveToBytes(fontsDocument()));
 
-    const Entries seen = inspect(bytes);
+    const FontEntries seen = inspect(bytes);
     const std::string sha = fontSha12("regular-bytes");
     ASSERT_EQ(sha.size(), 12u);
     int fontEntries = 0;
@@ -190,17 +190,17 @@ TEST(ArchiveFonts, AFailingEmbedderSavesWithoutFonts) {
     EmptyUserPatternStore patterns;
     EmptyCmykProfileStore profiles;
     const TessarynProjectService service({luts, patterns, profiles, &fonts});
-    const Entries seen = inspect(QCoro::waitFor(service.saveToBytes(document())));
+    const FontEntries seen = inspect(QCoro::waitFor(service.saveToBytes(fontsDocument())));
     EXPECT_FALSE(seen.manifest.contains("embeddedFonts"));
     EXPECT_TRUE(seen.manifest.contains("fontDeps"));
 }
 
 TEST(ArchiveTemplateMeta, TheTemplateObjectSurvivesOpeningAndSavingWithItsRolesOnTheNewIds) {
-    EditorDocumentState doc = document();
+    EditorDocumentState doc = fontsDocument();
     doc.templateMeta = std::make_shared<StoredTemplateMeta>(
         Json::parse(R"({"templateId":"poster","tokens":{"accent":4285356031},"roles":{"hero":"headline"}})"));
     const std::string bytes = QCoro::waitFor(TessarynProjectService().saveToBytes(doc));
-    const Entries seen = inspect(bytes);
+    const FontEntries seen = inspect(bytes);
     EXPECT_EQ(seen.manifest["template"]["templateId"], "poster");
 
     const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(bytes));
@@ -211,7 +211,7 @@ TEST(ArchiveTemplateMeta, TheTemplateObjectSurvivesOpeningAndSavingWithItsRolesO
     EXPECT_EQ(stored["roles"], Json({{newId, "headline"}}));
     EXPECT_EQ(stored["tokens"], Json::parse(R"({"accent":4285356031})"));
 
-    const Entries again = inspect(QCoro::waitFor(TessarynProjectService().saveToBytes(loaded.document)));
+    const FontEntries again = inspect(QCoro::waitFor(TessarynProjectService().saveToBytes(loaded.document)));
     EXPECT_EQ(again.manifest["template"]["roles"][newId], "headline");
 }
 

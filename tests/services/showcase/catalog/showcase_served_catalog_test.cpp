@@ -3,6 +3,8 @@
 #include "services/showcase/catalog/parse_showcase_catalog_door.h"
 
 #include "framework/logging/log_capture.h"
+#include "services/backend/backend_config.h"
+#include "services/backend/parse_client.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,17 @@ TEST_F(ShowcaseServedCatalogTest, AFailedRefreshIsLoggedAndAnswersFalse) {
     log.clear();
     EXPECT_FALSE(wait(served()->refreshOnce()));
     EXPECT_TRUE(log.contains("[showcase] served catalog not refreshed - "));
+}
+
+TEST_F(ShowcaseServedCatalogTest, WithoutABackendTheLogSaysSo) {
+    ASSERT_TRUE(BackendConfig::apiBaseUrl.empty());
+    ParseClient client;
+    ShowcaseServedCatalog catalog(std::make_shared<ParseShowcaseCatalogDoor>(client), shippedCatalog,
+                                  [this] { return file; });
+    LogCapture log;
+    EXPECT_FALSE(wait(catalog.refreshOnce()));
+    EXPECT_TRUE(log.contains("[showcase] served catalog not refreshed - no backend is configured"));
+    EXPECT_FALSE(log.contains("https is required"));
 }
 
 TEST(ParseShowcaseCatalogDoor, ReadsTheFunctionsResult) {

@@ -14,8 +14,10 @@
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/studio/appicon_backdrop_resolution.h"
+#include "state/studio/appicon_studio_controller.h"
 #include "support/settle_task.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -194,6 +196,52 @@ TEST(ShowcaseHomeScreenTest, TheBuilderShowsTheLooksPictureElseTheShippedOne) {
         }
     }
     EXPECT_EQ(pictures->requested, std::vector<std::string>{"/pictures/later.png"});
+}
+
+// A picture that takes a while to decode, as a large wallpaper photo does.
+class SlowPictures : public AppIconBackdropImageSource {
+  public:
+    std::optional<QImage> picture(const std::string& path) const override {
+        if (!decoded || path != "/pictures/slow.png") return std::nullopt;
+        QImage green(40, 40, QImage::Format_ARGB32_Premultiplied);
+        green.fill(Qt::green);
+        return green;
+    }
+    bool hasFailed(const std::string&) const override { return false; }
+    void requestLoad(const std::string&) override {}
+    Task<void> load(std::string) override {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        decoded = true;
+    }
+    bool decoded = false;
+};
+
+TEST(ShowcaseHomeScreenTest, TheBuilderWaitsForAPictureStillDecodingAndDrawsTheDocumentsBackdrop) {
+    AssetsDir assets(sourceAssets());
+    auto pictures = std::make_shared<SlowPictures>();
+    ProviderContainer providers{
+        {appIconBackdropImagesProvider.overrideWithValue(std::shared_ptr<AppIconBackdropImageSource>(pictures))}};
+    const ShowcaseScreenBuilder build = providers.read(showcaseScreenBuilderProvider);
+    QImage icon(8, 8, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    const auto middleOf = [](const QImage& screen) { return screen.pixel(screen.width() / 2, screen.height() / 2); };
+
+    ShowcaseScreenLook look;
+    look.decoyStyle = ShowcaseDecoyStyle::none;
+    look.wallpaperImage = "/pictures/slow.png";
+    const QRgb first = middleOf(test::settle(build(entryOf("phone_island"), icon, look)).second);
+    EXPECT_TRUE(qGreen(first) > 200 && qRed(first) < 40) << "the first screen already shows it: " << std::hex << first;
+
+    // The generic laptop has no shipped wallpaper: without a look of its own it shows the
+    // document's backdrop, here a plain blue fill.
+    AppIconStudioStart start;
+    start.backdrop.kind = AppIconBackdropKind::fill;
+    start.backdrop.fill = SolidFill{0xFF1040E0u};
+    providers.notifier(appIconStudioProvider).start(AppIconBorder{}, AppIconMaskKind{}, "s", start);
+    ShowcaseScreenLook plain;
+    plain.decoyStyle = ShowcaseDecoyStyle::none;
+    const QRgb laptop = middleOf(test::settle(build(entryOf("laptop"), icon, plain)).second);
+    EXPECT_TRUE(qBlue(laptop) > 180 && qRed(laptop) < 60 && qGreen(laptop) < 110) << std::hex << laptop;
 }
 
 LayerPtr group(const std::string& name, bool visible) {

@@ -86,12 +86,15 @@ struct Fixture {
     FakeLive live{&driver};
     std::optional<std::string> chosen;
     std::vector<std::string> asked;
+    // What happens while the save dialog is open.
+    std::function<void()> duringDialog;
     std::unique_ptr<ProviderContainer> providers;
 
     Fixture() {
         ShowcaseExportSeams seams;
         auto pick = [this](std::string name) -> Task<std::optional<std::string>> {
             asked.push_back(name);
+            if (duringDialog) duringDialog();
             co_return chosen;
         };
         seams.pickVideoPath = pick;
@@ -117,8 +120,8 @@ struct Fixture {
         brief = brief.copyWith(std::nullopt, std::nullopt, name);
         providers->notifier(appIconStudioProvider).setBrief(brief);
     }
-    void run(ShowcaseExportKind kind) {
-        Task<void> task = runShowcaseExport(*providers, kind, &live);
+    void run(ShowcaseExportKind kind, QObject* guard = nullptr) {
+        Task<void> task = runShowcaseExport(*providers, kind, &live, guard);
         settle(task);
     }
     std::string path(const QString& name) const { return temp.filePath(name).toStdString(); }
@@ -234,6 +237,23 @@ TEST(ShowcaseExportActionsTest, ACancelledVideoSaysSoAndAnExportIsNotStartedTwic
     ASSERT_TRUE(f.providers->notifier(showcaseExportProvider).begin(ShowcaseExportKind::video, 10));
     f.run(ShowcaseExportKind::frame);
     EXPECT_TRUE(f.asked.empty());
+}
+
+TEST(ShowcaseExportActionsTest, AViewportThatGoesWhileTheSaveDialogIsOpenStartsNoExport) {
+    Fixture f;
+    f.chosen = f.path("late.mp4");
+    auto viewport = std::make_unique<QObject>();
+    f.duringDialog = [&viewport] { viewport.reset(); };
+    bool began = false;
+    ProviderSubscription watch = f.providers->listen(showcaseExportProvider, [&](const ShowcaseExportState& state) {
+        if (state.phase != ShowcaseExportPhase::idle) began = true;
+    });
+    f.run(ShowcaseExportKind::video, viewport.get());
+    EXPECT_EQ(f.asked.size(), 1u);
+    EXPECT_FALSE(began) << "nothing was rendered through a driver whose viewport has gone";
+    EXPECT_FALSE(QFile::exists(f.temp.filePath("late.mp4")));
+    EXPECT_TRUE(f.notices().empty());
+    EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
 }
 
 }  // namespace

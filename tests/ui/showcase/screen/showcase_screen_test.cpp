@@ -1,4 +1,5 @@
 #include "ui/showcase/screen/showcase_screen.h"
+#include "showcase_screen_fixture.h"
 
 #include "framework/providers/provider_container.h"
 #include "services/export/state/showcase_export_notifier.h"
@@ -20,41 +21,7 @@
 namespace vd {
 namespace {
 
-ShowcaseTimeline timeline(int64_t durationMs, int fps) {
-    ShowcaseTimeline t;
-    t.settings.durationMs = durationMs;
-    t.settings.fps = fps;
-    return t;
-}
-
-// A screen under an edit scope on an open workspace, with the renderer reported unavailable so no
-// 3D engine starts: the keys and the shell do not depend on it.
-struct Fixture {
-    ProviderContainer providers{{showcaseAvailabilityProvider.overrideWithValue(
-        AsyncValue<ShowcaseRendererAvailability>::data(ShowcaseUnavailable{ShowcaseUnavailableReason::gpu}))}};
-    AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
-    AppIconStudioControllerEdits edits{studio};
-    HistoryManager history{providers.notifier(showcaseHistoryStateProvider)};
-    QWidget host;
-    QLineEdit* field = nullptr;
-    ShowcaseScreen* screen = nullptr;
-
-    explicit Fixture(ShowcaseTimeline showcase = timeline(6000, 30)) {
-        studio.setShowcase(showcase);
-        providers.notifier(showcaseWorkspaceProvider).open("s");
-        new ShowcaseEditScope(history, CommandContext{.appIconStudio = &edits}, &host);
-        field = new QLineEdit();
-        screen = new ShowcaseScreen(providers, field);
-        auto* layout = new QVBoxLayout(&host);
-        layout->addWidget(screen);
-        host.resize(1200, 800);
-    }
-    bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        return screen->keyBindings()->handleKey(key, modifiers);
-    }
-    int64_t playhead() { return providers.read(showcaseWorkspaceProvider).playheadMs; }
-    const ShowcaseTimeline& showcase() { return *providers.read(appIconStudioProvider).showcase; }
-};
+using Fixture = test::ScreenFixture;
 
 TEST(ShowcaseScreenTest, ArrowsHomeAndEndMoveThePlayheadOnTheFrameGrid) {
     struct Case {
@@ -71,7 +38,7 @@ TEST(ShowcaseScreenTest, ArrowsHomeAndEndMoveThePlayheadOnTheFrameGrid) {
         {30, 6020, {Qt::Key_End, Qt::Key_Home}, {6020, 0}},
     };
     for (const Case& c : cases) {
-        Fixture f(timeline(c.durationMs, c.fps));
+        Fixture f(test::screenTimeline(c.durationMs, c.fps));
         for (size_t i = 0; i < c.keys.size(); ++i) {
             EXPECT_TRUE(f.key(c.keys[i]));
             EXPECT_EQ(f.playhead(), c.playheads[i]) << c.fps << " fps, key " << i;
@@ -103,7 +70,7 @@ TEST(ShowcaseScreenTest, UndoAndRedoKeysReachTheScopesHistory) {
 }
 
 TEST(ShowcaseScreenTest, DeleteRemovesTheSelectedKeysInOneStepAndClearsTheSelection) {
-    ShowcaseTimeline keyed = timeline(6000, 30);
+    ShowcaseTimeline keyed = test::screenTimeline(6000, 30);
     for (int64_t t : {0, 1000, 2000})
         keyed = showcaseWriteTrackValue(keyed, ShowcaseTrackId::camera, t, ShowcaseKeyValue(ShowcaseOrbitKey{}));
     Fixture f(keyed);
@@ -157,7 +124,8 @@ TEST(ShowcaseScreenTest, AnUnavailableRendererShowsTheCardAndNoExport) {
     auto* title = f.screen->findChild<QLabel*>(QStringLiteral("showcase-unavailable-title"));
     auto* message = f.screen->findChild<QLabel*>(QStringLiteral("showcase-unavailable-message"));
     ASSERT_TRUE(title && message);
-    EXPECT_TRUE(title->isVisible());
+    // The renderer is asked once the screen's first frame is out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->isVisible(); }));
     EXPECT_EQ(title->text(), QStringLiteral("Showcase cannot run here"));
     EXPECT_EQ(message->text(), QStringLiteral("This computer's graphics could not start the 3D renderer. The 2D "
                                               "preview still works."));

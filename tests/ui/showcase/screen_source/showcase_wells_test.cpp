@@ -5,6 +5,7 @@
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
 #include "ui/showcase/screen_source/showcase_icon_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
+#include "ui/widgets/elided_label.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(ShowcaseIconWellTest, TheRemoveDotNeedsAnIconAndThePointerOverIt) {
     ShowcaseIconWell empty(providers, options);
     hover(empty.iconBox(), true);
     EXPECT_TRUE(empty.removeDotRect().isEmpty());
-    EXPECT_EQ(empty.caption()->text(), QStringLiteral("Drop your app icon, or click to choose"));
+    EXPECT_EQ(empty.caption()->fullText(), QStringLiteral("Drop your app icon, or click to choose"));
 
     options.path = "C:\\icons\\Acme.png";
     ShowcaseIconWell filled(providers, options);

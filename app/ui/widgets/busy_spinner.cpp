@@ -1,4 +1,4 @@
-#include "ui/hdri_browser/busy_spinner.h"
+#include "ui/widgets/busy_spinner.h"
 
 #include "ui/widgets/icon_glyph.h"
 

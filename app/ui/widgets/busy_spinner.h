@@ -1,4 +1,5 @@
-// A small turning progress indicator.
+// A small turning progress indicator (stroke 2); it turns only while shown and takes no pointer
+// input.
 #pragma once
 
 #include <QColor>

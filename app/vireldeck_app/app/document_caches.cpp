@@ -1,0 +1,34 @@
+#include "vireldeck_app/app/document_caches.h"
+
+#include "framework/providers/provider_container.h"
+#include "services/export/watermark/watermark_logo_cache.h"
+#include "services/hdri/library/sky_asset_cache.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "state/environments/environment_providers.h"
+#include "state/sessions/document_session_manager.h"
+
+namespace vd {
+
+void releaseReplacedProjectScene() {
+    ShowcaseRenderer::releaseDocumentResources();
+}
+
+void clearAllDocumentCaches(ProviderContainer& container) {
+    ShowcaseRenderer::releaseDocumentResources();
+    WatermarkLogoCache::instance().clear();
+    clearSkyAssetCache();
+    if (const std::shared_ptr<EnvMapCache> environments = container.read(envMapCacheProvider)) environments->clear();
+    AppIconBackdropImageCache::shared()->clear();
+}
+
+ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container) {
+    ProviderContainer* providers = &container;
+    return container.listen(documentSessionManagerProvider,
+                            [providers](const DocumentSessionList& previous, const DocumentSessionList& next) {
+                                if (!previous.sessions.empty() && next.sessions.empty())
+                                    clearAllDocumentCaches(*providers);
+                            });
+}
+
+}  // namespace vd

@@ -1,0 +1,133 @@
+// The desktop's natural-scrolling setting as the host reads it: whose answer counts on which
+// desktop, the two settings files' forms, and the channel's answer.
+#include "runner/services/natural_scrolling.h"
+#include "runner/services/system_channel.h"
+
+#include "service_client_fixture.h"
+
+#include "framework/channels/channel_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+using Answer = std::optional<bool>;
+
+std::function<Answer()> answers(Answer value, int* asked = nullptr) {
+    return [value, asked] {
+        if (asked) ++*asked;
+        return value;
+    };
+}
+
+TEST(NaturalScrollingTest, TheDesktopDecidesWhoseSettingCounts) {
+    struct Case {
+        const char* desktop;
+        Answer gnome, kde, libinput;
+        bool natural;
+    };
+    const Case cases[] = {
+        {"KDE", false, true, false, true},             // Plasma's own file first
+        {"KDE", false, std::nullopt, false, false},     // then what libinput runs with
+        {"KDE", false, std::nullopt, std::nullopt, true},  // GNOME's defaults say nothing about Plasma
+        {"ubuntu:GNOME", false, true, true, false},
+        {"Budgie:GNOME", std::nullopt, true, false, false},
+        {"XFCE", false, true, true, true},              // elsewhere the device's own setting
+        {"XFCE", false, true, std::nullopt, false},
+        {"", std::nullopt, std::nullopt, std::nullopt, true},  // nobody knows: content follows the fingers
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(naturalScrollingFrom({c.desktop, answers(c.gnome), answers(c.kde), answers(c.libinput)}), c.natural)
+            << c.desktop;
+    int askedGnome = 0;
+    naturalScrollingFrom({"KDE", answers(false, &askedGnome), answers(true), answers(true)});
+    EXPECT_EQ(askedGnome, 0) << "a source that does not count is not asked";
+}
+
+TEST(NaturalScrollingTest, ReadsPlasmasTouchpadBeforeOtherDevicesAndGsettingsWords) {
+    const QString plasma = QStringLiteral(
+        "[Libinput][1133][16505][Logitech Mouse]\nNaturalScroll=false\n\n"
+        "[Libinput][1739][52619][SYNA8004:00 06CB:CD8B Touchpad]\nNaturalScroll=true\nTapToClick=true\n");
+    EXPECT_EQ(kcminputNaturalScrolling(plasma), Answer(true));
+    EXPECT_EQ(kcminputNaturalScrolling(QStringLiteral("[Libinput][1][2][Mouse]\nNaturalScroll = false\n")),
+              Answer(false));
+    EXPECT_EQ(kcminputNaturalScrolling(QStringLiteral("[Mouse]\nNaturalScroll=true\n")), std::nullopt);
+    EXPECT_EQ(kcminputNaturalScrolling(QStringLiteral("[Libinput][1][2][Pad Touchpad]\nNaturalScroll=maybe\n")),
+              std::nullopt);
+    EXPECT_EQ(kcminputNaturalScrolling(QString()), std::nullopt);
+    EXPECT_EQ(gsettingsBoolean(QStringLiteral("true\n")), Answer(true));
+    EXPECT_EQ(gsettingsBoolean(QStringLiteral("false")), Answer(false));
+    EXPECT_EQ(gsettingsBoolean(QString()), std::nullopt);
+}
+
+// Points XDG_CONFIG_HOME (and GSettings' key file) at a folder of the test's own.
+class ConfigHome {
+  public:
+    ConfigHome() : _oldConfig(qgetenv("XDG_CONFIG_HOME")), _oldBackend(qgetenv("GSETTINGS_BACKEND")) {
+        qputenv("XDG_CONFIG_HOME", _dir.path().toUtf8());
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+    }
+    ~ConfigHome() {
+        restore("XDG_CONFIG_HOME", _oldConfig);
+        restore("GSETTINGS_BACKEND", _oldBackend);
+    }
+    void write(const QString& relative, const QByteArray& text) const {
+        const QString path = _dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+  private:
+    static void restore(const char* name, const QByteArray& old) {
+        if (old.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, old);
+    }
+    QTemporaryDir _dir;
+    QByteArray _oldConfig;
+    QByteArray _oldBackend;
+};
+
+TEST(NaturalScrollingTest, ReadsTheUsersOwnSettingsFiles) {
+    ConfigHome home;
+    EXPECT_EQ(kdeNaturalScrolling(), std::nullopt);
+    home.write(QStringLiteral("kcminputrc"), "[Libinput][2][3][Touchpad]\nNaturalScroll=false\n");
+    EXPECT_EQ(kdeNaturalScrolling(), Answer(false));
+
+    QProcess probe;
+    probe.start(QStringLiteral("gsettings"), {QStringLiteral("list-keys"),
+                                              QStringLiteral("org.gnome.desktop.peripherals.touchpad")});
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty() || !probe.waitForFinished(5000) ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "GNOME's touchpad settings are not installed";
+    home.write(QStringLiteral("glib-2.0/settings/keyfile"),
+               "[org/gnome/desktop/peripherals/touchpad]\nnatural-scroll=false\n");
+    EXPECT_EQ(gnomeNaturalScrolling(), Answer(false));
+    home.write(QStringLiteral("glib-2.0/settings/keyfile"),
+               "[org/gnome/desktop/peripherals/touchpad]\nnatural-scroll=true\n");
+    EXPECT_EQ(gnomeNaturalScrolling(), Answer(true));
+}
+
+class NaturalScrollingChannelTest : public test::ServiceClientFixture {};
+
+TEST_F(NaturalScrollingChannelTest, TheChannelAnswersWhatTheDesktopSays) {
+    bool natural = false;
+    SystemChannel channel(host, {[](const QString&) {}, [](const QString&) {}, [&natural] { return natural; }});
+    EXPECT_EQ(call(channels::kSystem, "naturalScrolling"), MethodResponse::success(false));
+    natural = true;
+    EXPECT_EQ(call(channels::kSystem, "naturalScrolling"), MethodResponse::success(true));
+}
+
+}  // namespace
+}  // namespace vd
