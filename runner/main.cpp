@@ -1,6 +1,7 @@
 // The Vireldeck executable: creates the application, its window and the host's channels,
 // then hands the window's content over to the application logic.
 #include "core/config/package_info.h"
+#include "framework/async/worker_pool.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
@@ -59,5 +60,8 @@ int main(int argc, char** argv) {
     vd::HostBinding binding{&logicMessenger, window.contentHost()};
     if (vireldeck_app_main(&binding) != 0) return 1;
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Background jobs (picture decodes, encodes) end before Qt shuts down under them.
+    vd::WorkerPool::waitUntilAllIdle(std::chrono::seconds(10));
+    return status;
 }

@@ -1,5 +1,7 @@
 // GoogleTest entry point that runs every suite inside a Qt application, so tests can
 // use the event loop, fonts and images (offscreen platform unless a display is given).
+#include "framework/async/worker_pool.h"
+
 #include <gtest/gtest.h>
 
 #ifdef VD_TEST_WIDGETS
@@ -15,5 +17,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // A test may leave a background decode running; it ends before the application does.
+    vd::WorkerPool::waitUntilAllIdle(std::chrono::seconds(30));
+    return failed;
 }

@@ -73,12 +73,27 @@ struct LoopState {
     }
 };
 
+// Every live pool, so the application can wait for all of them before it goes.
+struct LivePools {
+    Mutex mutex;
+    std::vector<WorkerPool::Impl*> pools GUARDED_BY(mutex);
+};
+
+LivePools& livePools() {
+    static LivePools* live = new LivePools();  // never destroyed: pools may outlive other statics
+    return *live;
+}
+
 }  // namespace
 
 class WorkerPool::Impl {
   public:
     explicit Impl(int workerCount) {
         if (workerCount < 1) throw std::invalid_argument("WorkerPool needs at least one worker");
+        {
+            MutexLock lock(livePools().mutex);
+            livePools().pools.push_back(this);
+        }
         _threads.reserve(workerCount);
         for (int i = 0; i < workerCount; ++i)
             _threads.emplace_back([this] {
@@ -88,6 +103,10 @@ class WorkerPool::Impl {
     }
 
     ~Impl() {
+        {
+            MutexLock lock(livePools().mutex);
+            std::erase(livePools().pools, this);
+        }
         {
             MutexLock lock(_mutex);
             _stopping = true;
@@ -104,6 +123,11 @@ class WorkerPool::Impl {
             _queue.push_back(std::move(work));
         }
         _wake.notify_one();
+    }
+
+    bool waitUntilIdle(std::chrono::milliseconds limit) {
+        MutexLock lock(_mutex);
+        return lock.waitFor(_idle, limit, [this]() REQUIRES(_mutex) { return _queue.empty() && _running == 0; });
     }
 
     // Queues copies under one lock and wakes the workers with one call.
@@ -126,19 +150,25 @@ class WorkerPool::Impl {
                 if (_queue.empty()) return;
                 work = std::move(_queue.front());
                 _queue.pop_front();
+                ++_running;
             }
             try {
                 work();
             } catch (...) {
                 logFailure("WorkerPool", "Background job failed", std::current_exception());
             }
+            work = nullptr;
+            MutexLock lock(_mutex);
+            if (--_running == 0 && _queue.empty()) _idle.notify_all();
         }
     }
 
     std::vector<std::thread> _threads;
     Mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
     std::deque<std::function<void()>> _queue GUARDED_BY(_mutex);
+    int _running GUARDED_BY(_mutex) = 0;
     bool _stopping GUARDED_BY(_mutex) = false;
 };
 
@@ -157,6 +187,16 @@ int WorkerPool::workerCount() const {
 
 bool WorkerPool::ownsCurrentThread() const {
     return t_pool == _impl.get();
+}
+
+bool WorkerPool::waitUntilAllIdle(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    MutexLock lock(livePools().mutex);
+    for (Impl* pool : livePools().pools) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!pool->waitUntilIdle(std::max(left, std::chrono::milliseconds(0)))) return false;
+    }
+    return true;
 }
 
 void WorkerPool::post(std::function<void()> work) {

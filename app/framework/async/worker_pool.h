@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -35,11 +36,17 @@ class WorkerPool {
     // Queues work on a worker without waiting for it; an exception it throws is logged.
     void post(std::function<void()> work);
 
+    // Returns once no pool (the shared one, serial queues' threads) has a job queued or running,
+    // or after `limit` (false then). Called before the application object goes, so no job is
+    // still inside Qt (image plugins, fonts) while Qt shuts down; never from a worker.
+    static bool waitUntilAllIdle(std::chrono::milliseconds limit);
+
     // True on one of this pool's threads.
     bool ownsCurrentThread() const;
 
-  private:
     class Impl;
+
+  private:
     std::unique_ptr<Impl> _impl;
 };
 

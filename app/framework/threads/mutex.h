@@ -4,6 +4,7 @@
 
 #include "framework/threads/thread_annotations.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -35,6 +36,15 @@ class SCOPED_CAPABILITY MutexLock {
         std::unique_lock<std::mutex> lock(_mutex.native(), std::adopt_lock);
         condition.wait(lock, ready);
         lock.release();
+    }
+
+    // As wait, giving up after `limit`; answers whether `ready` holds.
+    template <typename Predicate>
+    bool waitFor(std::condition_variable& condition, std::chrono::milliseconds limit, Predicate ready) {
+        std::unique_lock<std::mutex> lock(_mutex.native(), std::adopt_lock);
+        const bool held = condition.wait_for(lock, limit, ready);
+        lock.release();
+        return held;
     }
 
   private:

@@ -75,11 +75,11 @@ fs::path mediaTarget(const fs::path& mediaDirectory, const std::string& token, c
     return pathInsideFolder(folder, safe).value_or(flat);
 }
 
-// Streams one medium into a file beside its final name, hashing it on the way, and renames it
-// into place only when the bytes earn the name. False when they do not.
+// Streams one medium into a file in the media folder, hashing it on the way, and renames it to
+// its final name only when the bytes earn the name. False when they do not; nothing is left.
 bool streamMedium(ProjectArchiveReader& reader, const std::string& name, const std::string& token,
-                  const fs::path& target) {
-    const fs::path part = fs::path(target).concat(".part");
+                  const fs::path& mediaDirectory, const fs::path& target) {
+    const fs::path part = mediaDirectory / (token + ".part");
     QCryptographicHash digest(QCryptographicHash::Sha1);
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
@@ -107,6 +107,7 @@ bool streamMedium(ProjectArchiveReader& reader, const std::string& name, const s
         logWarning("vireldeck open", "media " + token + " does not match its content - left out");
         return false;
     }
+    fs::create_directories(target.parent_path());
     fs::rename(part, target);
     return true;
 }
@@ -195,10 +196,7 @@ std::map<std::string, fs::path> VireldeckPackage::extractMedia(const fs::path& m
         std::error_code error;
         const bool present = fs::is_regular_file(target, error) &&
                              static_cast<std::int64_t>(fs::file_size(target, error)) == sizes[name] && !error;
-        if (!present) {
-            fs::create_directories(target.parent_path());
-            if (!streamMedium(*_reader, name, token, target)) continue;
-        }
+        if (!present && !streamMedium(*_reader, name, token, mediaDirectory, target)) continue;
         files[token] = target;
     }
     return files;

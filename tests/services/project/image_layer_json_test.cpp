@@ -117,8 +117,8 @@ TEST(ImageLayerJson, ReadsTolerantlyAndRefusesWhatIsMissing) {
     for (const int side : {8, 4}) {
         Json sized = base;
         sized["mask"] = Json{{"assetRef", "masks/L1.png"}, {"width", side}, {"height", side}, {"anchorRect", {0, 0, 2, 2}}};
-        const auto& masked = static_cast<const ImageLayer&>(*readWith(sized, withPlane));
-        EXPECT_EQ(masked.mask() != nullptr, side == 4) << side;
+        const LayerPtr masked = readWith(sized, withPlane);
+        EXPECT_EQ(static_cast<const ImageLayer&>(*masked).mask() != nullptr, side == 4) << side;
     }
     ASSERT_TRUE(image.fields().faceLiquify);
     EXPECT_EQ(image.fields().faceLiquify->faces.size(), 1u);

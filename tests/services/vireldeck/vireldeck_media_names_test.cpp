@@ -69,7 +69,7 @@ TEST(VireldeckMediaNames, ANameThatIsNoSafeFileNameStaysInsideTheMediaFolder) {
         {"..", media / token},
         {"", media / token},
         {"///", media / token},
-        {"a\x01b.mov", folder / "a_b.mov"},
+        {"a\x01" "b.mov", folder / "a_b.mov"},
     };
     for (const auto& [name, expected] : cases) {
         fs::remove_all(media);

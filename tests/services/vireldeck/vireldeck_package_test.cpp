@@ -166,23 +166,25 @@ TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences
     const auto extract = [&](std::vector<VireldeckMediaEntry> entries) {
         return VireldeckPackage(writeVireldeckPackage("P", entries)).extractMedia(media);
     };
+    // Planted under its own name, in a folder named by its digest.
+    const fs::path planted = media / token.substr(0, 40) / "shot.png";
     auto files = extract({{token, "shot.png", picture}, {forged, "f.png", "not what the name says"}});
     EXPECT_EQ(files.size(), 1u);
-    EXPECT_EQ(readFile(media / token), picture);
+    EXPECT_EQ(readFile(planted), picture);
     EXPECT_FALSE(fs::exists(media / forged)) << "bytes that do not hash to their name are not planted";
     EXPECT_EQ(std::distance(fs::directory_iterator(media), fs::directory_iterator()), 1) << "nor left half-way";
 
-    const auto written = fs::last_write_time(media / token);
+    const auto written = fs::last_write_time(planted);
     extract({{token, "shot.png", picture}});
-    EXPECT_EQ(fs::last_write_time(media / token), written) << "present at the right length: not rewritten";
-    std::ofstream(media / token, std::ios::binary) << "short";
+    EXPECT_EQ(fs::last_write_time(planted), written) << "present at the right length: not rewritten";
+    std::ofstream(planted, std::ios::binary) << "short";
     extract({{token, "shot.png", picture}});
-    EXPECT_EQ(readFile(media / token), picture);
+    EXPECT_EQ(readFile(planted), picture);
 
     const Json section = Json::parse(R"({"showcase":{"settings":{"screen":{"path":"media:)" + token +
                                      R"("},"iconImage":"media:)" + forged + R"(","backdropImage":"/abs.png"}}})");
     const Json resolved = resolveVireldeckMedia(section, files)["showcase"]["settings"];
-    EXPECT_EQ(resolved["screen"]["path"], (media / token).string());
+    EXPECT_EQ(resolved["screen"]["path"], planted.string());
     EXPECT_EQ(resolved["iconImage"], "media:" + forged);
     EXPECT_EQ(resolved["backdropImage"], "/abs.png");
 }

@@ -95,10 +95,12 @@ print(json.dumps([[i.filename, i.compress_type] for i in z.infolist()]))
     const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(encoded.bytes, media, TessarynProjectService()));
     EXPECT_EQ(opened.document.name, "Launch");
     const Json& settings = opened.appIconMeta["showcase"]["settings"];
-    EXPECT_EQ(settings["screen"]["path"], (media / token).string());
-    EXPECT_EQ(settings["iconImage"], (media / token).string());
+    // Back under the name the first of them had, in a folder named by the bytes' digest.
+    const fs::path planted = media / token.substr(0, 40) / "IMG_0042.PNG";
+    EXPECT_EQ(settings["screen"]["path"], planted.string());
+    EXPECT_EQ(settings["iconImage"], planted.string());
     EXPECT_EQ(settings["backdropImage"], gone) << "a missing file the user chose stays an absolute path";
-    EXPECT_EQ(read(media / token), "picture bytes");
+    EXPECT_EQ(read(planted), "picture bytes");
 }
 
 TEST_F(VireldeckProjectFileTest, AnEditorProjectOrADamagedOneIsRefusedByItsProblem) {

@@ -127,7 +127,9 @@ TEST_F(FloatingPanelTest, ADialogStandsAbovePanelsAndWhatItOpensStandsAboveIt) {
         [](std::optional<QVariant>) {});
     QWidget* atCentre = QApplication::widgetAt(centre);
     EXPECT_TRUE(dialog->isAncestorOf(atCentre)) << "the dialog's card is on top at its centre";
-    EXPECT_EQ(QApplication::widgetAt(panelHeader), dialog) << "the barrier, not the panel, takes presses beside it";
+    // Asked of the window: the header may lie beyond the offscreen platform's 800 × 600 screen.
+    EXPECT_EQ(window->childAt(window->mapFromGlobal(panelHeader)), dialog)
+        << "the barrier, not the panel, takes presses beside it";
 
     // A popover the dialog opens stands above the dialog.
     auto* popover = new QLabel("popover");

@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,12 +61,21 @@ class ShellDialogsTest : public HomeTest {
 
 TEST_F(ShellDialogsTest, TheFileMenuStartsTheAiConnectionThatARealClientReaches) {
     build();
+    // The home rebuilds its menus when the recent files have been read: open the File menu once
+    // the bar has settled (the same menu over a few rounds of events).
+    QPointer<QMenu> file;
+    for (int still = 0, round = 0; still < 5 && round < 500; ++round) {
+        QTest::qWait(10);
+        QMenu* now = home->menuBar()->actions().at(1)->menu();
+        still = now == file ? still + 1 : 0;
+        file = now;
+    }
     QAction* item = menuItem(*home->menuBar(), 1, "Start AI Connection…");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
-    QMenu* file = home->menuBar()->actions().at(1)->menu();
     file->popup(top->mapToGlobal(QPoint(60, 30)));
     QTest::qWait(50);
+    ASSERT_FALSE(file.isNull()) << "the File menu stays while it is open";
     file->grab().save(shot("menu_file_ai_connection.png"));
     file->hide();
 

@@ -15,6 +15,7 @@
 #include "services/project/archive/project_archive_encoder.h"
 #include "services/project/archive/project_archive_reader.h"
 #include "services/project/service/tessaryn_project_service.h"
+#include "services/showcase/library/showcase_starter.h"
 #include "services/storage/storage_test_support.h"
 #include "services/studio/appicon_studio_state.h"
 #include "services/vireldeck/vireldeck_media.h"
@@ -24,6 +25,7 @@
 #include "support/python_runner.h"
 #include "support/showcase_display_fixture.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
+#include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/showcase_seam_overrides.h"
@@ -156,6 +158,7 @@ class HostileProjects : public test::AppDataFolders {
         for (Override& tools : mcpProjectToolOverrides([this] { return project.get(); }))
             overrides.push_back(std::move(tools));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
+        installEngine(*container);
         project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(),
                                                      normal / "vireldeck" / "media");
         auto dispatcher = std::make_shared<McpDispatcher>(
@@ -168,6 +171,9 @@ class HostileProjects : public test::AppDataFolders {
         server->start();
         TessarynNoticeController::instance().pause();
         QCoro::waitFor(project->newProject());
+        // The starter Showcase, as the screen seeds it once it shows: the media settings live in it.
+        container->notifier(appIconStudioProvider)
+            .setShowcase(showcaseStarterTimeline(0xFFE8E4DCu, "phone_island", ShowcasePoseKey{}, 1.0));
     }
     void TearDown() override {
         clearNotices();
@@ -194,6 +200,7 @@ class HostileProjects : public test::AppDataFolders {
     Json sectionWith(const Json& media) const {
         Json section = appIconStudioMetaJson(container->read(appIconStudioProvider));
         Json& settings = section["showcase"]["settings"];
+        if (settings.is_null()) settings = Json::object();
         for (const char* slot :
              {"screen", "outerScreen", "decoyIcons", "decoyNames", "backdropImage", "iconImage", "wallpaperImage"})
             settings.erase(slot);
@@ -293,11 +300,10 @@ TEST_F(HostileProjects, EachOpensWithItsNoticeOrIsRefusedWhileTheServerAnswersAn
         {"deep layer",
          [&] {
              const std::string inner = withManifest(plainInner, [&](std::string text) {
-                 // The first member of the first layer object.
-                 const size_t list = text.find(R"("layers")");
-                 const size_t layer = text.find('{', list);
-                 EXPECT_LT(layer, text.find(']', list)) << "the document has a layer";
-                 return text.insert(layer + 1, R"("deep":)" + deep + ",");
+                 // A layer object first in the list, its first member the deep one.
+                 const size_t list = text.find('[', text.find(R"("layers")"));
+                 const bool empty = text.find_first_not_of(" \n", list + 1) == text.find(']', list);
+                 return text.insert(list + 1, R"({"deep":)" + deep + "}" + (empty ? "" : ","));
              });
              return write("deep-layer.vireldeck", writeVireldeckPackage(inner, {}));
          },

@@ -216,7 +216,8 @@ TEST_F(McpProjectRoundTrip, WrapsAndTheOlderLiquifySurviveOpenAndSave) {
     EXPECT_FALSE(liquify["older"].get<bool>());
     EXPECT_EQ(liquify["mesh"]["gridW"], 256);
     EXPECT_EQ(liquify["mesh"]["anchorRect"], Json::parse("[0, 0, 100, 100]"));
-    const std::string raw = shell(manifest + " | grep -o '\"textWrap\":{[^}]*}'");
+    // Without the writer's indentation, so the numbers are compared as the text holds them.
+    const std::string raw = shell(manifest + " | tr -d ' \\n' | grep -o '\"textWrap\":{[^}]*}'");
     EXPECT_NE(raw.find(R"("textWrap":{"mode":"contour","offset":12.0})"), std::string::npos) << raw;
     EXPECT_NE(raw.find(R"("edges":[1.0,2.0,3.0,4.0])"), std::string::npos) << raw;
     std::printf("saved wraps (jq):\n%s\nraw:\n%s", wraps.dump().c_str(), raw.c_str());

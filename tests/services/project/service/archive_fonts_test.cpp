@@ -74,7 +74,7 @@ struct FontEntries {
 };
 
 // The entry names and manifest as Python's zipfile reads them.
-FontEntries inspect(const std::string& bytes) {
+FontEntries inspectFonts(const std::string& bytes) {
     QTemporaryDir folder;
     const std::string path = folder.filePath("f.tessaryn").toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -115,7 +115,7 @@ TEST(ArchiveFonts, FacesThatMayBeEmbeddedTravelOnceAndAreRegisteredOnOpen) {
     const TessarynProjectService service({luts, patterns, profiles, &fonts});
     const std::string bytes = QCoro::waitFor(service.saveToBytes(fontsDocument()));
 
-    const FontEntries seen = inspect(bytes);
+    const FontEntries seen = inspectFonts(bytes);
     const std::string sha = fontSha12("regular-bytes");
     ASSERT_EQ(sha.size(), 12u);
     int fontEntries = 0;
@@ -190,7 +190,7 @@ TEST(ArchiveFonts, AFailingEmbedderSavesWithoutFonts) {
     EmptyUserPatternStore patterns;
     EmptyCmykProfileStore profiles;
     const TessarynProjectService service({luts, patterns, profiles, &fonts});
-    const FontEntries seen = inspect(QCoro::waitFor(service.saveToBytes(fontsDocument())));
+    const FontEntries seen = inspectFonts(QCoro::waitFor(service.saveToBytes(fontsDocument())));
     EXPECT_FALSE(seen.manifest.contains("embeddedFonts"));
     EXPECT_TRUE(seen.manifest.contains("fontDeps"));
 }
@@ -200,7 +200,7 @@ TEST(ArchiveTemplateMeta, TheTemplateObjectSurvivesOpeningAndSavingWithItsRolesO
     doc.templateMeta = std::make_shared<StoredTemplateMeta>(
         Json::parse(R"({"templateId":"poster","tokens":{"accent":4285356031},"roles":{"hero":"headline"}})"));
     const std::string bytes = QCoro::waitFor(TessarynProjectService().saveToBytes(doc));
-    const FontEntries seen = inspect(bytes);
+    const FontEntries seen = inspectFonts(bytes);
     EXPECT_EQ(seen.manifest["template"]["templateId"], "poster");
 
     const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(bytes));
@@ -211,7 +211,7 @@ TEST(ArchiveTemplateMeta, TheTemplateObjectSurvivesOpeningAndSavingWithItsRolesO
     EXPECT_EQ(stored["roles"], Json({{newId, "headline"}}));
     EXPECT_EQ(stored["tokens"], Json::parse(R"({"accent":4285356031})"));
 
-    const FontEntries again = inspect(QCoro::waitFor(TessarynProjectService().saveToBytes(loaded.document)));
+    const FontEntries again = inspectFonts(QCoro::waitFor(TessarynProjectService().saveToBytes(loaded.document)));
     EXPECT_EQ(again.manifest["template"]["roles"][newId], "headline");
 }
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
