@@ -165,11 +165,13 @@ SingleInstance::ForwardResult SingleInstance::forwardToRunningInstance(const Ope
     socket.connectToServer(_serverPath);
     if (!socket.waitForConnected(remainingMs(deadline))) return ForwardResult::Unanswered;
     const QByteArray bytes = frame(encodeOpenRequest(request));
-    if (socket.write(bytes) != bytes.size()) return ForwardResult::Unanswered;
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(remainingMs(deadline))) return ForwardResult::Unanswered;
+    // The instance may refuse a request by its head and close before the rest is written: its
+    // answer is read even when writing the rest fails.
+    socket.write(bytes);
+    while (socket.bytesToWrite() > 0 && socket.state() == QLocalSocket::ConnectedState) {
+        if (!socket.waitForBytesWritten(remainingMs(deadline))) break;
     }
-    while (socket.bytesAvailable() == 0) {
+    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState) {
         if (!socket.waitForReadyRead(remainingMs(deadline))) break;
     }
     char answer = kRefused;
