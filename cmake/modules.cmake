@@ -71,11 +71,12 @@ endfunction()
 # One test executable per test folder: every *_test.cpp in it, GoogleTest with a main
 # that starts a Qt application (QApplication with WIDGETS, else QGuiApplication).
 # DISPLAY marks suites that need a real X display (the 3D renderer). NO_UNITY compiles a suite
-# file by file, for suites whose files each keep their own helpers of the same names.
+# file by file, for suites whose files each keep their own helpers of the same names. SERIAL runs
+# a suite's tests alone, for stress tests that measure the program under their own load only.
 # Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test);
 # absolute paths in definitions go only to the files that use them (vd_localise_path_definitions).
 function(vd_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   _vd_drop_nested(sources)
@@ -100,10 +101,14 @@ function(vd_test name)
   if(NOT ARG_DISPLAY)
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${name}."
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${name}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${name}" RUN_SERIAL ${serial})
 endfunction()
 
 # A definition holding an absolute path (or a generator expression, such as a target's file)

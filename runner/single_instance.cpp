@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -71,6 +73,29 @@ Probe probe(const QString& path) {
     if (error == ECONNREFUSED) return Probe::Dead;
     if (error == ENOENT) return Probe::Absent;
     return Probe::Unknown;
+}
+
+// Sends bytes and reads the one-byte answer on a connected descriptor. Stops sending once the
+// answer has come or the peer no longer reads; none when nothing came before the deadline.
+std::optional<char> sendAndReadAnswer(int fd, const QByteArray& bytes, Clock::time_point deadline) {
+    qsizetype sent = 0;
+    for (;;) {
+        pollfd watch{fd, static_cast<short>(POLLIN | (sent < bytes.size() ? POLLOUT : 0)), 0};
+        if (::poll(&watch, 1, remainingMs(deadline)) <= 0) return std::nullopt;
+        if (watch.revents & (POLLIN | POLLHUP | POLLERR)) break;
+        const ssize_t written = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent),
+                                       MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0 && errno != EAGAIN && errno != EINTR) break;
+        if (written > 0) sent += written;
+    }
+    char answer = 0;
+    for (;;) {
+        const ssize_t got = ::recv(fd, &answer, 1, MSG_DONTWAIT);
+        if (got == 1) return answer;
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) return std::nullopt;
+        pollfd watch{fd, POLLIN, 0};
+        if (::poll(&watch, 1, remainingMs(deadline)) <= 0) return std::nullopt;
+    }
 }
 
 // Hands each accepted descriptor to the instance instead of queueing it, so the instance
@@ -164,20 +189,13 @@ SingleInstance::ForwardResult SingleInstance::forwardToRunningInstance(const Ope
     QLocalSocket socket;
     socket.connectToServer(_serverPath);
     if (!socket.waitForConnected(remainingMs(deadline))) return ForwardResult::Unanswered;
-    const QByteArray bytes = frame(encodeOpenRequest(request));
-    // The instance may refuse a request by its head and close before the rest is written: its
-    // answer is read even when writing the rest fails.
-    socket.write(bytes);
-    while (socket.bytesToWrite() > 0 && socket.state() == QLocalSocket::ConnectedState) {
-        if (!socket.waitForBytesWritten(remainingMs(deadline))) break;
-    }
-    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState) {
-        if (!socket.waitForReadyRead(remainingMs(deadline))) break;
-    }
-    char answer = kRefused;
-    if (socket.read(&answer, 1) != 1) return ForwardResult::Unanswered;
-    socket.disconnectFromServer();
-    return answer == kTaken ? ForwardResult::Taken : ForwardResult::Refused;
+    // Written and read on the descriptor itself: the instance may refuse a request by its head
+    // and close before the rest is written, and its answer must still be read then, which Qt's
+    // socket would drop with the failed write.
+    const std::optional<char> answer = sendAndReadAnswer(static_cast<int>(socket.socketDescriptor()),
+                                                         frame(encodeOpenRequest(request)), deadline);
+    if (!answer) return ForwardResult::Unanswered;
+    return *answer == kTaken ? ForwardResult::Taken : ForwardResult::Refused;
 }
 
 bool SingleInstance::listen(RequestHandler onRequest) {

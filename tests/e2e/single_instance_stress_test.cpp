@@ -227,6 +227,13 @@ TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
          SingleInstance::ForwardResult::Taken},
     };
     const SingleInstance client(socketPath());
+    // The socket is bound before the instance serves it: the floods start after its first answer.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return client.forwardToRunningInstance(OpenRequest{QStringLiteral("/nowhere"), {}}, 5s) ==
+                   SingleInstance::ForwardResult::Taken;
+        },
+        60000));
     for (const Flood& flood : floods) {
         SCOPED_TRACE(flood.name);
         int unexpected = 0;
