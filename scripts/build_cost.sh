@@ -62,9 +62,9 @@ awk -v cpu="$cpu" -v wall="$wall" -v lines="$lines" -v jobs="$jobs" -v objects="
 if [ -s "$VD_COST_TU_LOG" ]; then
   echo "ten most expensive translation units (CPU seconds):"
   awk 'NF >= 3 && $1 ~ /^[0-9.]+$/ {printf "%8.1f  %s\n", $1 + $2, $3}' "$VD_COST_TU_LOG" \
-    | sort -rn | head -10 | sed 's|CMakeFiles/||'
+    | sort -rn | sed -n '1,10p' | sed 's|CMakeFiles/||'
 else
   echo "ten most expensive translation units (wall seconds from Ninja's log):"
   awk 'NR > 1 && $4 ~ /\.(o|gch|pch)$/ {printf "%8.1f  %s\n", ($2 - $1) / 1000, $4}' \
-    "$scratch/build/.ninja_log" | sort -rn | head -10 | sed 's|CMakeFiles/||'
+    "$scratch/build/.ninja_log" | sort -rn | sed -n '1,10p' | sed 's|CMakeFiles/||'
 fi
