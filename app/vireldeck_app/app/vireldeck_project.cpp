@@ -52,11 +52,10 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : encodeFile([&container, mediaDirectory](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
-          // Read at each save, so stores installed after start-up are the ones used.
-          const TessarynProjectService service = container.read(projectStoresProvider).service();
+    : encodeFile([this](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
+          const TessarynProjectService service = projectService();
           co_return co_await encodeVireldeck(std::move(meta), std::move(document),
-                                             VireldeckMediaRule::standard(mediaDirectory), service);
+                                             VireldeckMediaRule::standard(_mediaDirectory), service);
       }),
       _container(container),
       _dialogs(std::move(dialogs)),
@@ -116,6 +115,7 @@ Task<void> VireldeckProject::newProject() {
 }
 
 TessarynProjectService VireldeckProject::projectService() const {
+    // Read at each use, so stores installed after start-up are the ones used.
     return _container.read(projectStoresProvider).service();
 }
 

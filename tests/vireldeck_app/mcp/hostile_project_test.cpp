@@ -15,7 +15,6 @@
 #include "services/project/archive/project_archive_encoder.h"
 #include "services/project/archive/project_archive_reader.h"
 #include "services/project/service/tessaryn_project_service.h"
-#include "services/showcase/library/showcase_starter.h"
 #include "services/storage/storage_test_support.h"
 #include "services/studio/appicon_studio_state.h"
 #include "services/vireldeck/vireldeck_media.h"
@@ -171,9 +170,6 @@ class HostileProjects : public test::AppDataFolders {
         server->start();
         TessarynNoticeController::instance().pause();
         QCoro::waitFor(project->newProject());
-        // The starter Showcase, as the screen seeds it once it shows: the media settings live in it.
-        container->notifier(appIconStudioProvider)
-            .setShowcase(showcaseStarterTimeline(0xFFE8E4DCu, "phone_island", ShowcasePoseKey{}, 1.0));
     }
     void TearDown() override {
         clearNotices();

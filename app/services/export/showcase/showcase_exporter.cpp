@@ -11,6 +11,25 @@
 #include <optional>
 
 namespace vd {
+namespace {
+
+// making's result, once the renderer has let go of what the export held (also on failure).
+template <typename T>
+Task<T> endingExport(ShowcaseFrameRenderer& renderer, Task<T> making) {
+    std::optional<T> result;
+    std::exception_ptr failure;
+    try {
+        result = co_await making;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    Task<void> ending = renderer.endExport();
+    co_await ending;
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*result);
+}
+
+}  // namespace
 
 QSize ShowcaseExporter::sizeOf(const ShowcaseTimeline& timeline, ShowcaseExportResolution resolution) {
     return showcaseExportSize(timeline.settings.aspect, resolution);
@@ -30,27 +49,13 @@ Task<QByteArray> ShowcaseExporter::frame(const ShowcaseTimeline& timeline, const
     co_return pixels;
 }
 
-Task<QByteArray> ShowcaseExporter::endingExport(Task<QByteArray> making) {
-    std::optional<QByteArray> pixels;
-    std::exception_ptr failure;
-    try {
-        pixels = co_await making;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Task<void> ending = _renderer.endExport();
-    co_await ending;
-    if (failure) std::rethrow_exception(failure);
-    co_return std::move(*pixels);
-}
-
 Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, ShowcaseStage stage, int64_t tMs,
                                                 std::string path, ShowcaseExportResolution resolution,
                                                 bool enhancedAntialiasing) {
     Task<void> settling = _scene.settled();
     co_await settling;
     const QSize size = sizeOf(timeline, resolution);
-    Task<QByteArray> making = endingExport(frame(timeline, stage, tMs, size, enhancedAntialiasing));
+    Task<QByteArray> making = endingExport(_renderer, frame(timeline, stage, tMs, size, enhancedAntialiasing));
     QByteArray pixels = co_await making;
     const uint32_t backdrop = evaluateShowcase(timeline, static_cast<double>(tMs), stage).backdropColor;
     Task<QByteArray> encoding =
@@ -84,18 +89,8 @@ Task<std::optional<std::string>> ShowcaseExporter::exportVideo(ShowcaseTimeline 
                      enhancedAntialiasing](int index) {
         return frame(timeline, stage, times[static_cast<size_t>(index)], size, enhancedAntialiasing);
     };
-    std::optional<std::string> written;
-    std::exception_ptr failure;
-    try {
-        Task<std::optional<std::string>> exporting = _video.exportMp4Rgba(std::move(request));
-        written = co_await exporting;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Task<void> ending = _renderer.endExport();
-    co_await ending;
-    if (failure) std::rethrow_exception(failure);
-    co_return written;
+    Task<std::optional<std::string>> exporting = endingExport(_renderer, _video.exportMp4Rgba(std::move(request)));
+    co_return co_await exporting;
 }
 
 }  // namespace vd

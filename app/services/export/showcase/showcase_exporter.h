@@ -47,8 +47,6 @@ class ShowcaseExporter {
                            bool enhancedAntialiasing);
 
   private:
-    // making's pixels, once the renderer has let go of what the export held (also on failure).
-    Task<QByteArray> endingExport(Task<QByteArray> making);
 
     ShowcaseExportScene& _scene;
     ShowcaseFrameRenderer& _renderer;
