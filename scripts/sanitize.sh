@@ -21,7 +21,7 @@ status=0
 configure() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DVD_SANITIZE="$2" -DVD_BUILD_BENCH=OFF >/dev/null
+    -DVD_SANITIZE="$2" -DVD_DEBUG_INFO=lines -DVD_BUILD_BENCH=OFF >/dev/null
 }
 
 # Every suite under tests/ (each vd_test(<name> ...) call), by name.
@@ -42,7 +42,7 @@ for run in $runs; do
     dir=${VD_ASAN_BUILD_DIR:-build-asan}
     configure "$dir" address,undefined
     # A suite whose every test is left out ("<suite>\." alone) is not built.
-    mapfile -t excluded < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$supp/asan_excluded_tests.txt" | awk '{print $1}')
+    mapfile -t excluded < <(bash scripts/sanitizer_exclusions.sh)
     suites=()
     for suite in $(all_suites); do
       [[ " ${excluded[*]} " == *" $suite\. "* ]] || suites+=("$suite")

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that modules include only what they declare, builds
-# everything, fuzzes the readers of outside input for a short while, runs every test suite and
-# then the sanitizer runs. The suites run under one virtual display because the renderer and
-# whole-program tests need X. Each stage prints "stage NAME: N s" (scripts/ci_budget.sh reads them).
+# Installs what is missing, checks that modules include only what they declare, builds the
+# program, fuzzes the readers of outside input for a short while, and runs every test once: under
+# ASan+UBSan (scripts/sanitize.sh) all but those tests/sanitizer/asan_excluded_tests.txt leaves
+# out, and those in the plain optimised build. Running every test in both builds doubled the
+# test build and run for nothing the sanitizer run does not already check. The suites run under a
+# virtual display because the renderer and whole-program tests need X. Each stage prints
+# "stage NAME: N s" (scripts/ci_budget.sh reads them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_BUILD_DIR:-build}
@@ -17,14 +20,26 @@ stage() {
   echo "stage $name: $((SECONDS - started)) s"
 }
 
-run_suites() {
+# The program, the benchmarks (built so that they keep compiling; run by hand) and the suites
+# of the tests the sanitizer run leaves out.
+build_plain() {
+  VD_BUILD_DIR=$build_dir VD_CONFIGURE_ONLY=1 bash scripts/build.sh
+  local suites
+  mapfile -t suites < <(bash scripts/sanitizer_exclusions.sh --suites)
+  cmake --build "$build_dir" --parallel "$jobs" --target vireldeck vd_benches "${suites[@]/#/vd_test_}"
+}
+
+run_plain_tests() {
+  local patterns
+  mapfile -t patterns < <(bash scripts/sanitizer_exclusions.sh)
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2 \
+      --no-tests=error -R "^($(IFS='|'; echo "${patterns[*]}"))"
 }
 
 stage install bash scripts/install_deps.sh
 stage layering python3 scripts/check_layering.py
-stage build bash scripts/build.sh
+stage build build_plain
 stage fuzz bash scripts/fuzz.sh
-stage tests run_suites
+stage tests run_plain_tests
 stage sanitizers bash scripts/sanitize.sh

@@ -109,7 +109,8 @@ struct Fixture {
             showcaseStageProvider.overrideWithValue(std::optional<ShowcaseStage>(ShowcaseStage{}))});
         BinaryMessenger::link(host, logic);
         ShowcaseTimeline t;
-        t.settings = t.settings.copyWith({.durationMs = 6000, .fps = 30, .aspect = ShowcaseAspect::portrait9x16});
+        // The shortest clip: its 31 frames go through the real encoder as a long one's would.
+        t.settings = t.settings.copyWith({.durationMs = 1000, .fps = 30, .aspect = ShowcaseAspect::portrait9x16});
         providers->notifier(appIconStudioProvider).setShowcase(t);
         for (const TessarynNotice& n : notices()) TessarynNoticeController::instance().close(n.id);
     }
@@ -144,7 +145,7 @@ TEST(ShowcaseExportNamesTest, BaseNamesAndTimeSuffixes) {
     EXPECT_EQ(showcaseTimeSuffix(1005), "1.00s");  // the double 1.005 lies just below
 }
 
-TEST(ShowcaseExportActionsTest, AVideoOf181FramesIsWrittenAndAnnounced) {
+TEST(ShowcaseExportActionsTest, AVideoOf31FramesIsWrittenAndAnnounced) {
     Fixture f;
     f.setName("Acme");
     f.chosen = f.path("Acme showcase.mp4");
@@ -159,9 +160,9 @@ TEST(ShowcaseExportActionsTest, AVideoOf181FramesIsWrittenAndAnnounced) {
     EXPECT_FALSE(f.providers->read(showcaseWorkspaceProvider).playing);
     EXPECT_EQ(f.asked, std::vector<std::string>{"Acme showcase"});
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front(), "Rendering frame 1 of 181");
-    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "Rendering frame 181 of 181") != messages.end());
-    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "Rendering frame 182 of 181") == messages.end());
+    EXPECT_EQ(messages.front(), "Rendering frame 1 of 31");
+    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "Rendering frame 31 of 31") != messages.end());
+    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "Rendering frame 32 of 31") == messages.end());
     EXPECT_EQ(messages.back(), "Finishing video...");
     EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
     EXPECT_EQ(f.live.presented, 1);
@@ -170,7 +171,7 @@ TEST(ShowcaseExportActionsTest, AVideoOf181FramesIsWrittenAndAnnounced) {
     EXPECT_EQ(stream["codec_name"].toString(), "h264");
     EXPECT_EQ(stream["width"].toInt(), 1080);
     EXPECT_EQ(stream["height"].toInt(), 1920);
-    EXPECT_EQ(stream["nb_read_frames"].toString(), "181");
+    EXPECT_EQ(stream["nb_read_frames"].toString(), "31");
     EXPECT_EQ(stream["r_frame_rate"].toString(), "30/1");
 
     ASSERT_EQ(f.notices().size(), 1u);

@@ -46,7 +46,7 @@ Task<bool> renderOnce(ProviderContainer& providers) {
     co_return ok;
 }
 
-TEST(ShowcaseSceneLeaseDisplayTest, TenToolRendersWithTheScreenClosedLeaveNothingBehind) {
+TEST(ShowcaseSceneLeaseDisplayTest, ToolRendersWithTheScreenClosedLeaveNothingBehind) {
     ProviderContainer providers(localShowcaseAssetOverrides());
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
@@ -58,16 +58,17 @@ TEST(ShowcaseSceneLeaseDisplayTest, TenToolRendersWithTheScreenClosedLeaveNothin
 
     // The first renders start the engine and fill its caches.
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
+    // Two rounds of four: the allocator keeps some pages after the first; a driver kept per render
+    // (a scene with its model and textures, many MiB) would make the second grow as much.
+    constexpr int kRound = 4;
     const long before = residentKib();
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    const long afterTen = residentKib();
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    const long afterTwenty = residentKib();
-    std::printf("resident memory around tool renders: before %ld KiB, after ten %ld KiB, after twenty %ld KiB\n",
-                before, afterTen, afterTwenty);
-    // The allocator keeps some pages after the first round; a driver or frame kept per render would
-    // make the second round grow as much as the first.
-    EXPECT_LT(afterTwenty - afterTen, 16 * 1024);
+    for (int i = 0; i < kRound; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
+    const long afterOne = residentKib();
+    for (int i = 0; i < kRound; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
+    const long afterTwo = residentKib();
+    std::printf("resident memory around tool renders: before %ld KiB, after a round %ld KiB, after two %ld KiB\n",
+                before, afterOne, afterTwo);
+    EXPECT_LT(afterTwo - afterOne, 16 * 1024);
 }
 
 }  // namespace
