@@ -3,7 +3,9 @@
 # cache off, builds everything and prints the CPU-minutes spent, the lines of C++ and the cost per
 # 1,000 lines, then the ten translation units that cost most.
 # Arguments go to the configure step (e.g. -DVD_UNITY=OFF to compare). VD_COST_JOBS sets the
-# parallelism (default: every core the process may use); VD_COST_KEEP=1 keeps the scratch folder.
+# parallelism (default: every core the process may use); VD_COST_KEEP=1 keeps the scratch folder;
+# VD_COST_TARGETS names the targets to build instead of everything (e.g. what CI's plain build
+# builds: "vireldeck vd_benches vd_test_e2e ...").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vd-build-cost.XXXXXX")
@@ -41,8 +43,9 @@ VD_BUILD_DIR="$scratch/build" VD_CONFIGURE_ONLY=1 bash scripts/build.sh \
 python3 - "$scratch/build" "$jobs" "$scratch/summary" <<'PY'
 import os, resource, subprocess, sys, time
 build, jobs, out = sys.argv[1:4]
+targets = os.environ.get("VD_COST_TARGETS", "").split()
 start = time.monotonic()
-subprocess.run(["cmake", "--build", build, "--parallel", jobs], check=True,
+subprocess.run(["cmake", "--build", build, "--parallel", jobs] + (["--target"] + targets if targets else []), check=True,
                env=dict(os.environ, CCACHE_DISABLE="1"), stdout=subprocess.DEVNULL)
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 with open(out, "w") as f:

@@ -77,8 +77,10 @@ EncodableList VisionTextRecognition::recognize(const QImage& picture) {
         const double height = grey.height();
 
         // Requests already run side by side on the workers; Tesseract's own threads would only
-        // spin against them (ten times slower on a busy machine).
-        omp_set_num_threads(1);
+        // spin against them (ten times slower on a busy machine). Its network asks for four
+        // threads on every step whatever the thread count says; with no active levels each
+        // region runs on the calling thread.
+        omp_set_max_active_levels(0);
         tesseract::TessBaseAPI api;
         if (api.Init(nullptr, "eng") != 0) {
             logWarning("VisionTextRecognition", "the English recognition data is missing");

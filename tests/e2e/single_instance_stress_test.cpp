@@ -247,8 +247,9 @@ TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
             if (client.forwardToRunningInstance(open, 60s) != flood.expected) ++unexpected;
         }
         EXPECT_EQ(unexpected, 0);
-        QTest::qWait(300);
-        const qint64 after = residentBytes(app.processId());
+        // What is kept, once the program has worked through the files it was sent: on a busy
+        // machine that takes a while after the last answer.
+        const qint64 after = settledResidentBytes(app.processId());
         if (kMemoryMeasured) {
             EXPECT_LT(after - before, 50 * kMiB) << "from " << before / kMiB << " MiB to " << after / kMiB << " MiB";
         }

@@ -36,13 +36,14 @@ QString run(const QString& program, const QStringList& arguments) {
 }
 
 // The window of app's own process: another Vireldeck of the same user may show the same title on
-// this display.
+// this display. xdotool matches any one of the conditions unless told --all.
 std::optional<QString> waitForWindow(const QString& title, QProcess& app) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kStartTimeoutMs && app.state() != QProcess::NotRunning) {
         const QString ids = run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--pid"),
                                  QString::number(app.processId()), QStringLiteral("--name"),
                                  QLatin1Char('^') + title + QLatin1Char('$')});
         const QString first = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
