@@ -282,6 +282,7 @@ void AdvancedColorPicker::refreshControls() {
     if (_hue) _hue->setHue(_hsv.hue);
     if (_opacity) _opacity->setColor(_hsv.copyWith(1.0).toArgb(), _alpha);
     if (_inputs) _inputs->setColor(color);
+    if (_cmykSlot) _cmykSlot->setColor(color);
     if (_recents) _recents->setCurrentColor(color);
     if (_presets) _presets->setCurrentColor(color);
 }

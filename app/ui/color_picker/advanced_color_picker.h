@@ -6,6 +6,7 @@
 #include "core/graphics/hsv_color.h"
 #include "layers/fill/fill_style.h"
 #include "ui/color_picker/color_drag_controls.h"
+#include "ui/color_picker/cmyk_fields_seam.h"
 #include "ui/color_picker/color_inputs.h"
 #include "ui/color_picker/color_swatches.h"
 #include "ui/color_picker/gradient_editor.h"
@@ -103,7 +104,7 @@ class AdvancedColorPicker : public QWidget {
     QPointer<GradientEditor> _editor;
     QPointer<QWidget> _back;
     QPointer<QWidget> _eyedropper;
-    QPointer<QWidget> _cmykSlot;
+    QPointer<CmykFieldsRow> _cmykSlot;
 };
 
 }  // namespace vd

@@ -14,10 +14,17 @@ namespace vd {
 
 class ProviderContainer;
 
-// Builds the row for the colour (null when the document is not in CMYK mode or its profile is
-// not ready); the row reports an entered colour through onColor and brings its own gap below.
-using CmykFieldsBuilder =
-    std::function<QWidget*(ProviderContainer& container, uint32_t color, std::function<void(uint32_t)> onColor)>;
+// The row the picker holds and keeps told of its colour.
+class CmykFieldsRow : public QWidget {
+  public:
+    using QWidget::QWidget;
+    virtual void setColor(uint32_t color) = 0;
+};
+
+// Builds the row for the colour (null when the document is not in CMYK mode); the row reports an
+// entered colour through onColor and brings its own gap below.
+using CmykFieldsBuilder = std::function<CmykFieldsRow*(ProviderContainer& container, uint32_t color,
+                                                       std::function<void(uint32_t)> onColor)>;
 
 extern const Provider<CmykFieldsBuilder> cmykFieldsBuilderProvider;
 

@@ -37,6 +37,7 @@
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/project_analytics.h"
 #include "vireldeck_app/app/session_services_override.h"
+#include "vireldeck_app/app/color_seam_overrides.h"
 #include "vireldeck_app/app/showcase_seam_overrides.h"
 #include "vireldeck_app/app/update_checks.h"
 #include "vireldeck_app/app/vireldeck_editor.h"
@@ -102,6 +103,7 @@ int runVireldeckApp(const HostBinding& binding) {
     for (Override& seam : sessionServicesOverrides()) overrides.push_back(std::move(seam));
     for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
     for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
+    overrides.push_back(cmykFieldsOverride());
     overrides.push_back(showcaseHostMessengerProvider.overrideWithValue(binding.messenger));
     for (Override& tools : mcpProjectToolOverrides([] { return runtime().project.get(); }, binding.messenger))
         overrides.push_back(std::move(tools));

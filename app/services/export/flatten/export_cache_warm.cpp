@@ -48,11 +48,17 @@ Subscription installExportCacheWarmers(ExportCacheWarmers warmers) {
 
 Task<void> prewarmExportCaches(EditorDocumentState document) {
     // Copies: owners may come and go while this warm waits.
+    std::vector<std::function<Task<void>(EditorDocumentState)>> documentWarmers;
     std::vector<std::function<Task<void>(WarmRecord)>> layerWarmers;
     std::function<Task<void>(std::vector<WarmRecord>)> bakeSmartObjects;
     for (const ExportCacheWarmers& part : installedWarmers().parts()) {
+        if (part.warmDocument) documentWarmers.push_back(part.warmDocument);
         if (part.warmLayer) layerWarmers.push_back(part.warmLayer);
         if (part.bakeSmartObjects) bakeSmartObjects = part.bakeSmartObjects;
+    }
+    for (const auto& warmDocument : documentWarmers) {
+        Task<void> warm = warmDocument(document);
+        co_await warm;
     }
     if (layerWarmers.empty() && !bakeSmartObjects) co_return;
     const std::vector<WarmRecord> records = walkForWarm(document.layers);

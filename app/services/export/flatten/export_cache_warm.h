@@ -31,6 +31,9 @@ std::vector<WarmRecord> walkForWarm(const std::vector<LayerPtr>& layers,
 
 // One owner's part; members it leaves empty belong to other owners.
 struct ExportCacheWarmers {
+    // Warms what the whole document needs (its colour profile's proof tables, say) before any
+    // layer is warmed; failures as for warmLayer.
+    std::function<Task<void>(EditorDocumentState document)> warmDocument;
     // Warms what one layer needs; a failure that must fail the export is thrown, one that only
     // leaves a cache cold is swallowed by the warmer.
     std::function<Task<void>(WarmRecord record)> warmLayer;
@@ -43,9 +46,9 @@ struct ExportCacheWarmers {
 // them. Throws std::logic_error when they bake smart objects and another owner already does.
 [[nodiscard]] Subscription installExportCacheWarmers(ExportCacheWarmers warmers);
 
-// For every layer of the tree, one after another so that later layers find what earlier ones
-// warmed, awaits each owner's layer warmer in the order they were installed; then the smart
-// object bakes.
+// Awaits each owner's document warmer; then for every layer of the tree, one after another so
+// that later layers find what earlier ones warmed, each owner's layer warmer in the order they
+// were installed; then the smart object bakes.
 Task<void> prewarmExportCaches(EditorDocumentState document);
 
 }  // namespace vd

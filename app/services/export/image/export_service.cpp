@@ -1,6 +1,7 @@
 #include "services/export/image/export_service.h"
 
 #include "framework/async/worker_pool.h"
+#include "services/color/metadata/export_metadata.h"
 #include "services/export/image/png_encoder.h"
 
 #include <cmath>
@@ -48,13 +49,15 @@ Task<QByteArray> ExportService::encodeRgba(QByteArray rgba, int width, int heigh
     job.width = width;
     job.height = height;
     job.opaque = opaqueMatte.has_value();
-    job.exif = std::move(metadata.exif);
-    job.xmp = std::move(metadata.xmp);
     if (opaqueMatte) rgba = flattenOntoMatte(rgba, *opaqueMatte);
     Task<QByteArray> encoding = WorkerPool::shared().run(
-        [job = std::move(job)](QByteArray pixels) mutable {
+        [job = std::move(job), metadata = std::move(metadata)](QByteArray pixels) mutable {
             job.rgba = std::move(pixels);
-            return encodePng(job);
+            QByteArray png = encodePng(job);
+            // EXIF first, then XMP, each replacing what the encoder may have written.
+            if (metadata.exif && !metadata.exif->isEmpty()) png = splicePngExif(png, *metadata.exif);
+            if (metadata.xmp && !metadata.xmp->isEmpty()) png = splicePngXmp(png, *metadata.xmp);
+            return png;
         },
         std::move(rgba));
     co_return co_await encoding;

@@ -1,6 +1,6 @@
 #include "services/export/image/png_encoder.h"
 
-#include <QColorSpace>
+#include "services/color/srgb_icc_profile.h"
 
 #include <png.h>
 
@@ -10,11 +10,6 @@
 #include <vector>
 
 namespace vd {
-
-const QByteArray& srgbIccProfile() {
-    static const QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
-    return profile;
-}
 
 namespace {
 
@@ -61,6 +56,9 @@ QByteArray encodePng(const PngEncodeJob& job) {
     for (int y = 0; y < job.height; ++y)
         rowPointers[static_cast<size_t>(y)] = rows.data() + static_cast<size_t>(y) * job.width * channels;
 
+    // libpng deflates the profile itself. Made before the jump point: nothing with a destructor
+    // may start life between it and the end.
+    const CodecIccProfile profile = srgbIccForPng();
     WriteState state;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     if (!png) throw std::runtime_error("PNG encoding failed");
@@ -78,22 +76,9 @@ QByteArray encodePng(const PngEncodeJob& job) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height), 8,
                  job.opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    const QByteArray& profile = srgbIccProfile();
-    png_set_iCCP(png, info, kSrgbProfileName, PNG_COMPRESSION_TYPE_BASE,
-                 reinterpret_cast<png_const_bytep>(profile.constData()), static_cast<png_uint_32>(profile.size()));
-    if (job.exif && !job.exif->isEmpty())
-        png_set_eXIf_1(png, info, static_cast<png_uint_32>(job.exif->size()),
-                       reinterpret_cast<png_bytep>(const_cast<char*>(job.exif->constData())));
-    png_text xmp{};
-    if (job.xmp && !job.xmp->isEmpty()) {
-        xmp.compression = PNG_ITXT_COMPRESSION_NONE;
-        xmp.key = const_cast<png_charp>("XML:com.adobe.xmp");
-        xmp.text = const_cast<png_charp>(job.xmp->constData());
-        xmp.itxt_length = static_cast<size_t>(job.xmp->size());
-        xmp.lang = const_cast<png_charp>("");
-        xmp.lang_key = const_cast<png_charp>("");
-        png_set_text(png, info, &xmp, 1);
-    }
+    png_set_iCCP(png, info, profile.name.c_str(), PNG_COMPRESSION_TYPE_BASE,
+                 reinterpret_cast<png_const_bytep>(profile.data.constData()),
+                 static_cast<png_uint_32>(profile.data.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
     png_set_compression_level(png, job.compressionLevel);
     png_write_info(png, info);
