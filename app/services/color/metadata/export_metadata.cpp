@@ -36,7 +36,10 @@ QByteArray be32(uint32_t value) {
 }
 
 QByteArray be16(uint16_t value) {
-    return QByteArray{static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+    QByteArray out(2, '\0');
+    out[0] = static_cast<char>(value >> 8);
+    out[1] = static_cast<char>(value & 0xFF);
+    return out;
 }
 
 struct AppRun {
