@@ -38,7 +38,11 @@ GamutCheck cmykGamutCheck(CmykTransform& transform, double r, double g, double b
     transform.rgbToLab(before, r, g, b);
     transform.rgbToLab(after, printed[0], printed[1], printed[2]);
     const double difference = deltaE2000(before[0], before[1], before[2], after[0], after[1], after[2]);
-    return {printed[0], printed[1], printed[2], difference > kGamutLimit};
+    return {printed[0], printed[1], printed[2], isOutOfGamut(difference)};
+}
+
+bool isOutOfGamut(double deltaE) {
+    return deltaE > kGamutLimit;
 }
 
 std::array<double, 12> inkColorsOf(CmykTransform& transform) {

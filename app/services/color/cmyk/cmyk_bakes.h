@@ -25,6 +25,8 @@ struct GamutCheck {
 };
 
 GamutCheck cmykGamutCheck(CmykTransform& transform, double r, double g, double b);
+// A difference of exactly 5 still counts as printable.
+bool isOutOfGamut(double deltaE);
 
 // sRGB of 100 % cyan, magenta, yellow and black, three values each, clamped to [0, 1].
 std::array<double, 12> inkColorsOf(CmykTransform& transform);

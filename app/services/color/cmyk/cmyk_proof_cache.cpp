@@ -67,10 +67,11 @@ QFuture<CmykProofEntryPtr> CmykProofCache::ensure(const CmykProfileRef& ref) {
     auto promise = std::make_shared<QPromise<CmykProofEntryPtr>>();
     promise->start();
     const uint64_t serial = _nextSerial++;
-    _inFlight[key] = Pending{serial, promise->future()};
+    QFuture<CmykProofEntryPtr> pending = promise->future();
+    _inFlight[key] = Pending{serial, pending};
     // Runs detached: the promise carries the outcome to every caller.
     static_cast<void>(run(ref, serial, promise));
-    return _inFlight[key].future;
+    return pending;
 }
 
 Task<void> CmykProofCache::run(CmykProfileRef ref, uint64_t serial,
