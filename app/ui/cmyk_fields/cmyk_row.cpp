@@ -28,22 +28,18 @@ void CmykRow::setColor(uint32_t color) {
 
 void CmykRow::rebuild() {
     const CmykProofEntryPtr entry = _cache.get(_profile);
-    if (!entry || !entry->transform) {
-        _cache.request(_profile);
-        if (_inputs) _inputs->deleteLater();
-        _transform.reset();
-        setVisible(false);
-        return;
-    }
-    setVisible(true);
-    if (_inputs && entry->transform == _transform) return _inputs->setColor(_color);
+    if (entry && _inputs && entry->transform == _transform) return _inputs->setColor(_color);
+    // An empty row shows nothing and takes no space.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) delete item;
     if (_inputs) _inputs->deleteLater();
+    _transform.reset();
+    if (!entry || !entry->transform) return _cache.request(_profile);
     _transform = entry->transform;
     _inputs = new CmykInputs(_container, _color, _transform, _onColor, this);
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    while (column->count() > 0) delete column->takeAt(0);
     column->addWidget(_inputs);
     column->addSpacing(10);
+    _inputs->show();
 }
 
 CmykFieldsBuilder cmykFieldsBuilder(CmykProofCache& cache) {

@@ -57,6 +57,7 @@ class AdvancedColorPicker : public QWidget {
     GradientEditor* gradientEditor() const { return _editor; }
     QWidget* backButton() const { return _back; }
     QWidget* eyedropperButton() const { return _eyedropper; }
+    CmykFieldsRow* cmykRow() const { return _cmykSlot; }
 
   private:
     void initFromFill(const FillStyle& fill);
