@@ -3,6 +3,7 @@
 #pragma once
 
 #include "layers/document_records/cmyk_profile_ref.h"
+#include "ui/cmyk_fields/cmyk_inputs.h"
 #include "ui/color_picker/cmyk_fields_seam.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@
 
 namespace vd {
 
-class CmykInputs;
 class CmykProofCache;
 class CmykTransform;
 class ProviderContainer;

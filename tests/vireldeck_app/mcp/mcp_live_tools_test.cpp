@@ -4,9 +4,12 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
+#include "support/png_check.h"
 #include "support/showcase_display_fixture.h"
 #include "mcp_test_support.h"
 #include "runner/services/video_encoder.h"
+#include "services/color/icc/icc_profile.h"
+#include "services/color/srgb_icc_profile.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
@@ -17,6 +20,7 @@
 #include "services/mcp/tools/mcp_showcase_render_tool.h"
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/storage/storage_test_support.h"
+#include "state/documents/document/editor_document_notifier.h"
 #include "state/edit_gate/editor_command_bridge.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
@@ -34,6 +38,7 @@
 #include "vireldeck_app/app/vireldeck_project.h"
 
 #include <QCoro/QCoroTask>
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -195,6 +200,98 @@ TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
         fs::copy_file(details["path"].get<std::string>(), keep + "/full.png", fs::copy_options::overwrite_existing);
         fs::copy_file(base + "/preview.png", keep + "/preview.png", fs::copy_options::overwrite_existing);
     }
+}
+
+// The entries of the editor project inside a saved project file, as unzip lists them.
+QString innerArchiveListing(const fs::path& file, const fs::path& scratch) {
+    QProcess extract;
+    extract.setStandardOutputFile(QString::fromStdString((scratch / "inner.zip").string()));
+    EXPECT_EQ(test::runProcess(extract, "unzip", {"-p", QString::fromStdString(file.string()), "project.tessaryn"},
+                               60000),
+              0);
+    QProcess list;
+    EXPECT_EQ(test::runProcess(list, "unzip", {"-l", QString::fromStdString((scratch / "inner.zip").string())}, 60000),
+              0);
+    return QString::fromUtf8(list.readAllStandardOutput());
+}
+
+TEST_F(McpLiveTools, ACmykProjectCarriesItsUserProfileThroughOpenSaveAndOpen) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    // The user's own printer profile, kept in the data folder under its content hash.
+    QFile source("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const std::string bytes = source.readAll().toStdString();
+    const std::string hash = iccContentHash(bytes);
+    const fs::path userFile = AppDataDirectory::resolveNow() / "color_profiles" / (hash + ".icc");
+    writeText(userFile, bytes);
+    const CmykProfileRef profile{"user:" + hash, "Ghostscript CMYK", CmykIntent::perceptual};
+    EditorDocumentState document = container->read(editorDocumentProvider);
+    document.colorMode = DocumentColorMode::cmyk;
+    document.cmykProfile = profile;
+    container->notifier(editorDocumentProvider).setState(document);
+    const fs::path first = root / "Print.vireldeck", second = root / "Print again.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(first.string()), true)));
+    fs::remove(userFile);
+
+    const std::string base = root.string();
+    auto dispatcher = std::make_shared<McpDispatcher>(
+        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
+        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    McpServerOptions options;
+    options.port = 0;
+    McpServer server(dispatcher, options);
+    server.start();
+    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), base));
+    // A fresh project first, so that the open reads the file rather than keeping the project open.
+    Json calls = Json::array();
+    calls.push_back(Json{{"name", "new_project"}, {"arguments", Json::object()}});
+    calls.push_back(Json{{"name", "open_project"}, {"arguments", Json{{"path", first.string()}}}});
+    calls.push_back(Json{{"name", "save_project"}, {"arguments", Json{{"path", second.string()}}}});
+    calls.push_back(Json{{"name", "open_project"}, {"arguments", Json{{"path", second.string()}}}});
+    calls.push_back(Json{{"name", "render_appicon_showcase"}, {"arguments", Json::object()}});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(base));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    ASSERT_EQ(test::runProcess(process, node,
+                               {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                                QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project", QString::fromStdString(calls.dump())},
+                               300000),
+              0)
+        << process.readAllStandardError().toStdString();
+    const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+    ASSERT_TRUE(answer.is_object());
+    const auto& r = answer["calls"];
+    ASSERT_EQ(r.size(), 5u) << answer.dump();
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(r[i].value("isError", false)) << r[i].dump();
+
+    EXPECT_FALSE(fs::exists(userFile));
+    const QString entry = QString::fromStdString("color_profiles/" + hash + ".icc");
+    EXPECT_TRUE(innerArchiveListing(first, root).contains(entry));
+    EXPECT_TRUE(innerArchiveListing(second, root).contains(entry));
+    const EditorDocumentState reopened = container->read(editorDocumentProvider);
+    EXPECT_EQ(reopened.colorMode, DocumentColorMode::cmyk);
+    EXPECT_EQ(reopened.cmykProfile, std::optional<CmykProfileRef>(profile));
+
+    ASSERT_EQ(r[4]["content"].size(), 2u) << r[4].dump().substr(0, 2000);
+    const auto details = nlohmann::json::parse(r[4]["content"][1]["text"].get<std::string>());
+    QFile still(QString::fromStdString(details["path"].get<std::string>()));
+    ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+    const QByteArray png = still.readAll();
+    const QString report = test::pngcheck(png);
+    EXPECT_TRUE(report.contains("iCCP")) << report.toStdString();
+    EXPECT_LT(report.indexOf("iCCP"), report.indexOf("IDAT"));
+    EXPECT_TRUE(report.contains("profile name = sRGB IEC61966-2.1")) << report.toStdString();
+    EXPECT_TRUE(report.contains("compressed profile")) << report.toStdString();
+    // The profile inflated from the chunk is our 2,524 bytes.
+    EXPECT_EQ(QImage::fromData(png).colorSpace().iccProfile(), srgbIccProfile());
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty())
+        fs::copy_file(details["path"].get<std::string>(), keep + "/cmyk_project_icon.png",
+                      fs::copy_options::overwrite_existing);
 }
 
 TEST_F(McpLiveTools, RendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
