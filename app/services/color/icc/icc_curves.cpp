@@ -63,23 +63,9 @@ IccCurve IccCurve::parametric(int function, const std::array<double, 7>& paramet
     return curve;
 }
 
-double IccCurve::operator()(double x) const {
-    switch (_kind) {
-    case Kind::identity:
-        return x;
-    case Kind::gamma:
-        return std::pow(std::clamp(x, 0.0, 1.0), _parameters[0]);
-    case Kind::sampled: {
-        const size_t n = _table.size();
-        if (n == 1) return _table[0];
-        const double s = std::clamp(x, 0.0, 1.0) * static_cast<double>(n - 1);
-        const size_t i = std::min(static_cast<size_t>(s), n - 2);
-        const double t = s - static_cast<double>(i);
-        return _table[i] * (1 - t) + _table[i + 1] * t;
-    }
-    case Kind::parametric:
-        break;
-    }
+double IccCurve::evaluateFunction(double x) const {
+    if (_kind == Kind::identity) return x;
+    if (_kind == Kind::gamma) return std::pow(std::clamp(x, 0.0, 1.0), _parameters[0]);
     const auto& [g, a, b, c, d, e, f] = _parameters;
     switch (_function) {
     case 0:

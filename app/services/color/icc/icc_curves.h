@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,9 +20,21 @@ class IccCurve {
     static IccCurve sampled(std::vector<double> table);
     static IccCurve parametric(int function, const std::array<double, 7>& parameters);
 
-    double operator()(double x) const;
+    // Inline for the tables of lookup pipelines, which run once per channel per colour.
+    double operator()(double x) const {
+        if (_kind != Kind::sampled) return evaluateFunction(x);
+        const size_t n = _table.size();
+        if (n == 1) return _table[0];
+        const double s = (x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0) * static_cast<double>(n - 1);
+        size_t i = static_cast<size_t>(s);
+        if (i > n - 2) i = n - 2;
+        const double t = s - static_cast<double>(i);
+        return _table[i] * (1 - t) + _table[i + 1] * t;
+    }
 
   private:
+    double evaluateFunction(double x) const;
+
     enum class Kind { identity, gamma, sampled, parametric };
     Kind _kind = Kind::identity;
     int _function = 0;

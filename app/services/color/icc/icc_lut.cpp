@@ -20,9 +20,11 @@ struct Cell {
     double fraction;
 };
 
+// x is in [0, 1]: every stage clamps what it hands on.
 inline Cell cellOf(double x, int grid) {
     const double s = x * (grid - 1);
-    const int i = std::clamp(static_cast<int>(std::floor(s)), 0, grid - 2);
+    int i = static_cast<int>(s);
+    if (i > grid - 2) i = grid - 2;
     return {static_cast<uint64_t>(i), s - i};
 }
 
@@ -233,7 +235,7 @@ IccLut::IccLut(int inputs, int outputs, LutEncoding encoding, std::vector<Stage>
     : _inputs(inputs), _outputs(outputs), _encoding(encoding), _stages(std::move(stages)) {}
 
 void IccLut::eval(const double* in, double* out) const {
-    double work[kMaxLutChannels] = {};
+    double work[kMaxLutChannels];
     int channels = _inputs;
     for (int k = 0; k < _inputs; ++k) work[k] = clamp01(in[k]);
     for (const Stage& stage : _stages) {
@@ -248,9 +250,9 @@ void IccLut::eval(const double* in, double* out) const {
             work[2] = clamp01(e[6] * x + e[7] * y + e[8] * z + e[11]);
         } else {
             const auto& clut = std::get<Clut>(stage);
-            double next[kMaxLutChannels] = {};
+            double next[kMaxLutChannels];
             clut.interpolate(work, next);
-            std::copy_n(next, kMaxLutChannels, work);
+            std::copy_n(next, clut.outputs, work);
             channels = clut.outputs;
         }
     }
