@@ -3,6 +3,7 @@
 #include "services/color/icc/icc_pcs.h"
 #include "services/color/icc/icc_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
