@@ -1,10 +1,12 @@
 // The proof cache: shared bakes, recency, failures and the stand-in for a missing profile.
 #include "services/color/cmyk/cmyk_proof_cache.h"
+#include "services/color/cmyk/cmyk_proof_warmer.h"
 #include "services/color/cmyk/cmyk_transform.h"
 #include "services/color/cmyk/shared_cmyk_profile_store.h"
 #include "services/color/icc/icc_profile.h"
 
 #include "cmyk_fixture.h"
+#include "support/settle_task.h"
 #include "support/wait_for_future.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,21 @@ TEST_F(ProofCacheFixture, AProfileThatCannotBakeIsNotRetriedUntilTheStoreChanges
     store->markMissing("user:0000000000000000");
     EXPECT_FALSE(test::waitForFuture(cache.ensure(broken)));
     EXPECT_EQ(bakes, 2);
+}
+
+TEST_F(ProofCacheFixture, AnExportOfACmykDocumentWarmsItsProofAndAnRgbOneBakesNothing) {
+    CmykProofCache cache(store, counting(quick()));
+    EditorDocumentState document;
+    Task<void> rgb = warmCmykProof(cache, document);
+    test::settle(rgb);
+    EXPECT_EQ(bakes, 0);
+    document.colorMode = DocumentColorMode::cmyk;
+    Task<void> cmyk = warmCmykProof(cache, document);
+    test::settle(cmyk);
+    EXPECT_EQ(bakes, 1);
+    EXPECT_TRUE(cache.get(builtin)) << "a document without a profile uses the built-in default";
+    document.cmykProfile = user;
+    EXPECT_EQ(cmykProfileOf(document), user);
 }
 
 }  // namespace

@@ -215,9 +215,15 @@ Task<void> noteBakes(std::vector<std::string>* order, std::vector<WarmRecord> sm
     co_return;
 }
 
+Task<void> noteDocument(std::vector<std::string>* order, EditorDocumentState document) {
+    order->push_back("document of " + std::to_string(document.layers.size()));
+    co_return;
+}
+
 TEST_F(FlattenTest, WarmsEveryLayerBeforePaintingAndBakesSmartObjectsInnermostFirst) {
     std::vector<std::string> order;
     ExportCacheWarmers warmers;
+    warmers.warmDocument = [&order](EditorDocumentState document) { return noteDocument(&order, std::move(document)); };
     warmers.warmLayer = [&order](WarmRecord record) { return noteWarm(&order, std::move(record)); };
     warmers.bakeSmartObjects = [&order](std::vector<WarmRecord> records) {
         return noteBakes(&order, std::move(records));
@@ -234,7 +240,8 @@ TEST_F(FlattenTest, WarmsEveryLayerBeforePaintingAndBakesSmartObjectsInnermostFi
     const EditorDocumentState doc =
         document({4, 4}, {std::make_shared<SmartObjectLayer>(outerCommon, outerFields), leaf("a")});
     static_cast<void>(test::settle(flattenLayers(doc)));
-    const std::vector<std::string> expected{"so-outer", "so-inner", "a", "bake so-inner", "bake so-outer"};
+    const std::vector<std::string> expected{"document of 2", "so-outer", "so-inner", "a", "bake so-inner",
+                                            "bake so-outer"};
     EXPECT_EQ(order, expected);
 
     // A warming failure that must fail the export does, before anything is painted.
