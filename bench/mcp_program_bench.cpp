@@ -95,7 +95,7 @@ bool setDuration(VireldeckProgram& program, int durationMs) {
 }
 
 void BM_VideoPerSecond(benchmark::State& run) {
-    constexpr int kClipMs = 2000;
+    constexpr int kClipMs = 1000;
     for (auto _ : run) {
         VireldeckProgram program(QStringLiteral(VD_VIRELDECK_BINARY));
         program.start();
