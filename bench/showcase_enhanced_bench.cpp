@@ -4,12 +4,13 @@
 //   captures averaged in linear light, the enhanced path before it was made cheaper, by SSIM
 //   (goal: >= 0.995 on each template);
 // - where a capture's time goes (shadows, ambient occlusion, depth of field, bloom, the rest);
-// - the starter's whole 6.5 s video, enhanced against plain, through the exporter and the host's
-//   encoder (goal: ratio <= 3).
+// - the starter's whole 6.5 s video, enhanced through the MCP render tool of the real program
+//   against the same clip's plain export (goal: ratio <= 3).
 // Needs an X display (run under Xvfb). SHOWCASE_ENHANCED_BENCH_DIR names a folder to keep the
 // frames in, to look at them.
 #include "support/settle_task.h"
 #include "support/showcase_display_fixture.h"
+#include "support/vireldeck_program.h"
 
 #include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
@@ -34,7 +35,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -42,6 +46,7 @@
 #include <benchmark/benchmark.h>
 #include <filament/Camera.h>
 #include <filament/View.h>
+#include <nlohmann/json.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -350,28 +355,49 @@ void BM_CaptureBreakdown(benchmark::State& run) {
          1000 * resolve, 1000 * full, resolve / full);
 }
 
-// The starter's 6.5 s video at 1080p, enhanced and plain, through the exporter and the encoder.
+// The starter's 6.5 s video at 1080p as an agent gets it, enhanced, through the MCP render tool
+// of the real program, against the same clip's plain export through the exporter and the host's
+// encoder here.
 void BM_StarterVideo(benchmark::State& run) {
     Stage& s = stage();
     NativeVideoEncoder encoder{s.logic};
     VideoExportService video{encoder};
     DriverShowcaseExportScene scene{*s.lease.driver};
     ShowcaseExporter exporter{scene, s.frames, video};
-    double seconds[2] = {0, 0};
+    double plain = 0;
+    double throughMcp = 0;
+    ShowcaseTimeline clip;
     for (auto _ : run) {
-        for (const bool enhanced : {false, true}) {
-            seconds[enhanced] += secondsOf([&] {
-                settle(exporter.exportVideo(s.starter, s.stage, std::make_shared<VideoExportCancelToken>(), {}, {},
-                                            s.dir.filePath(enhanced ? "enhanced.mp4" : "plain.mp4").toStdString(),
-                                            ShowcaseExportResolution::p1080, enhanced));
-            });
+        test::VireldeckProgram program(QStringLiteral(VD_VIRELDECK_BINARY));
+        program.start();
+        if (!program.waitForEndpoint(90000) || !program.waitForLog("the 3D scene is on screen", 180000)) {
+            run.SkipWithError("the program did not come up");
+            return;
         }
+        const QJsonObject showcase = program.callTool(QStringLiteral("get_showcase"), {}, 60000);
+        const QByteArray timeline = QJsonDocument(showcase.value(QStringLiteral("structuredContent"))
+                                                      .toObject()
+                                                      .value(QStringLiteral("timeline"))
+                                                      .toObject())
+                                        .toJson(QJsonDocument::Compact);
+        clip = ShowcaseTimeline::fromJson(Json::parse(timeline.toStdString()));
+        const QJsonObject answer =
+            program.callTool(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("mp4")}},
+                             3600000, &throughMcp);
+        if (!QFile::exists(answer.value(QStringLiteral("structuredContent")).toObject().value("path").toString())) {
+            run.SkipWithError("the render tool wrote no file");
+            return;
+        }
+        plain = secondsOf([&] {
+            settle(exporter.exportVideo(clip, s.stage, std::make_shared<VideoExportCancelToken>(), {}, {},
+                                        s.dir.filePath("plain.mp4").toStdString(), ShowcaseExportResolution::p1080,
+                                        false));
+        });
     }
-    const int frames = static_cast<int>(showcaseFrameTimes(s.starter.settings.durationMs, s.starter.settings.fps).size());
-    goal("the starter's %.1f s video (%d frames) at 1080x1920, enhanced vs plain: %.1f s vs %.1f s, ratio %.2f "
-         "(goal <= 3)",
-         s.starter.settings.durationMs / 1000.0, frames, seconds[1] / run.iterations(), seconds[0] / run.iterations(),
-         seconds[1] / seconds[0]);
+    const int frames = static_cast<int>(showcaseFrameTimes(clip.settings.durationMs, clip.settings.fps).size());
+    goal("the starter's %.1f s video (%d frames) at 1080p, enhanced through MCP vs plain: %.1f s vs %.1f s, "
+         "ratio %.2f (goal <= 3)",
+         clip.settings.durationMs / 1000.0, frames, throughMcp, plain, throughMcp / plain);
 }
 
 BENCHMARK(BM_EnhancedFrame)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
+#include "core/platform/freed_memory.h"
 #include "core/utils/sha1_hex.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
@@ -9,8 +10,6 @@
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
-
-#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -45,13 +44,9 @@ VireldeckFileException projectProblem(const std::exception& error) {
     return VireldeckFileException(problem, std::string("project: ") + error.what());
 }
 
-// A file or bytes may have inflated into hundreds of megabytes on the way; what the heap keeps
-// of them after an open goes back to the system rather than staying with the process.
-void releaseFreedMemory() {
-    ::malloc_trim(0);
-}
-
-// What opening holds of the file is released at the end, whether it opened or not.
+// What opening holds of the file is released at the end, whether it opened or not: a file or
+// bytes may have inflated into hundreds of megabytes on the way, and what the heap keeps of them
+// goes back to the system rather than staying with the process.
 struct ReleaseAtEnd {
     ReleaseAtEnd() = default;
     ReleaseAtEnd(const ReleaseAtEnd&) = delete;

@@ -1,5 +1,6 @@
 #include "services/export/showcase/showcase_exporter.h"
 
+#include "core/platform/freed_memory.h"
 #include "framework/io/atomic_file_write.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_region_blur.h"
@@ -25,6 +26,9 @@ Task<T> endingExport(ShowcaseFrameRenderer& renderer, Task<T> making) {
     }
     Task<void> ending = renderer.endExport();
     co_await ending;
+    // The export's frames went through the allocator by the hundred; what it keeps of them would
+    // hold the program near its peak while it sits idle.
+    releaseFreedMemory();
     if (failure) std::rethrow_exception(failure);
     co_return std::move(*result);
 }

@@ -9,11 +9,24 @@
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_resource_registry.h"
 
+#include <QtGlobal>
+
 namespace vd {
+namespace {
+
+// VIRELDECK_MCP_PORT moves the endpoint off 4780 (0: any free port), for machines that run several
+// instances side by side; the bridge finds the port in the endpoint file either way.
+uint16_t livePort() {
+    bool valid = false;
+    const int port = qEnvironmentVariableIntValue("VIRELDECK_MCP_PORT", &valid);
+    return valid && port >= 0 && port <= 65535 ? static_cast<uint16_t>(port) : 4780;
+}
+
+}  // namespace
 
 McpServerConfig liveMcpServerConfig() {
     McpServerConfig config;
-    config.options.port = 4780;
+    config.options.port = livePort();
     config.options.readVersion = []() -> std::optional<std::string> {
         return PackageInfo::current().versionWithBuild();
     };

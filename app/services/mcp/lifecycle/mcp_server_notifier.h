@@ -27,7 +27,7 @@ struct McpServerConfig {
     std::function<void(const std::string& home)> placeBridge;
 };
 
-// Port 4780, the environment's home, the shipped bridge script and the application's version.
+// Port 4780 (or VIRELDECK_MCP_PORT), the environment's home, the shipped bridge script and the application's version.
 McpServerConfig liveMcpServerConfig();
 // The live configuration unless overridden.
 extern const Provider<McpServerConfig> mcpServerConfigProvider;

@@ -360,6 +360,9 @@ void ShowcaseViewport::retry() {
 void ShowcaseViewport::updateStatus() {
     const ShowcaseSceneStatus now = status();
     const bool show = now != ShowcaseSceneStatus::ready || !_textureId;
+    // Once per viewport: how long a scene takes to come up is read from the log.
+    if (!show && !_sceneShown) logDebug("[showcase]", "the 3D scene is on screen");
+    _sceneShown = _sceneShown || !show;
     _statusPanel->setVisible(show);
     _statusText->setText(statusText(now));
     const bool stopped = now == ShowcaseSceneStatus::offline || now == ShowcaseSceneStatus::failed ||

@@ -72,6 +72,7 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     QRectF _frame;
     QImage _shown;
     bool _holding = false;
+    bool _sceneShown = false;
     std::set<std::string> _warnedPaths;
     QWidget* _statusPanel = nullptr;
     BusySpinner* _spinner = nullptr;

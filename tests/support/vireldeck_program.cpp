@@ -1,0 +1,132 @@
+#include "support/vireldeck_program.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
+
+namespace vd::test {
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+VireldeckProgram::VireldeckProgram(QString binary) : _binary(std::move(binary)) {}
+
+VireldeckProgram::~VireldeckProgram() {
+    if (_process.state() == QProcess::NotRunning) return;
+    _process.terminate();
+    if (!_process.waitForFinished(10000)) {
+        _process.kill();
+        _process.waitForFinished(5000);
+    }
+}
+
+std::optional<QString> VireldeckProgram::cannotStart() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return QStringLiteral("needs an X display (run under xvfb-run)");
+    return std::nullopt;
+}
+
+void VireldeckProgram::start() {
+    // The AI connection starts with the program; the window keeps a small frame.
+    QDir(_config.path()).mkpath(QStringLiteral("Vireldeck"));
+    QFile ini(_config.filePath(QStringLiteral("Vireldeck/Vireldeck.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[General]\ntessaryn_mcp_autostart=true\ntessaryn_window_maximized=false\n"
+                  "tessaryn_window_width=1000\ntessaryn_window_height=700\n");
+    ini.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), _home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), _config.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), _runtime.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), _home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), _home.filePath(QStringLiteral(".cache")));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // Any free port: other programs on this machine may hold the usual one.
+    environment.insert(QStringLiteral("VIRELDECK_MCP_PORT"), QStringLiteral("0"));
+    _process.setProcessEnvironment(environment);
+    // A file rather than a pipe: a line is there the moment the program wrote it.
+    _process.setStandardErrorFile(_home.filePath(QStringLiteral("program.log")));
+    _process.setStandardOutputFile(QProcess::nullDevice());
+    _process.start(_binary, {});
+}
+
+bool VireldeckProgram::waitForEndpoint(int capMs) {
+    const QString path = _home.filePath(QStringLiteral(".vireldeck/mcp.json"));
+    QJsonObject endpoint;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+            endpoint = QJsonDocument::fromJson(readFile(path)).object();
+            return endpoint.contains(QStringLiteral("token")) || _process.state() == QProcess::NotRunning;
+        },
+        capMs);
+    _endpointSeenAt = QDateTime::currentMSecsSinceEpoch();
+    _url = endpoint.value(QStringLiteral("url")).toString();
+    _token = endpoint.value(QStringLiteral("token")).toString().toUtf8();
+    return seen && !_token.isEmpty();
+}
+
+QJsonObject VireldeckProgram::callTool(const QString& name, const QJsonObject& arguments, int capMs,
+                                       double* seconds) {
+    const QJsonObject call{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                           {QStringLiteral("id"), _nextId++},
+                           {QStringLiteral("method"), QStringLiteral("tools/call")},
+                           {QStringLiteral("params"),
+                            QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}}}};
+    const QByteArray body = QJsonDocument(call).toJson(QJsonDocument::Compact);
+    const QUrl url(_url);
+    QByteArray request = "POST " + url.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                         QByteArray::number(url.port()) + "\r\nAuthorization: Bearer " + _token +
+                         "\r\nContent-Type: application/json\r\nAccept: application/json, text/event-stream\r\n"
+                         "Connection: close\r\nContent-Length: " +
+                         QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QElapsedTimer clock;
+    clock.start();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(url.port()));
+    if (!socket.waitForConnected(capMs)) return {};
+    socket.write(request);
+    QByteArray answer;
+    qsizetype headEnd = -1;
+    qsizetype length = -1;
+    while (clock.elapsed() < capMs && (length < 0 || answer.size() < headEnd + 4 + length)) {
+        if (!socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, capMs - clock.elapsed()))) &&
+            socket.state() != QAbstractSocket::ConnectedState)
+            break;
+        answer += socket.readAll();
+        headEnd = answer.indexOf("\r\n\r\n");
+        const qsizetype field = answer.toLower().indexOf("content-length:");
+        if (headEnd >= 0 && field >= 0 && field < headEnd)
+            length = answer.mid(field + 15, answer.indexOf("\r\n", field) - field - 15).trimmed().toLongLong();
+    }
+    if (seconds) *seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    if (headEnd < 0) return {};
+    return QJsonDocument::fromJson(answer.mid(headEnd + 4)).object().value(QStringLiteral("result")).toObject();
+}
+
+long VireldeckProgram::residentKb() const {
+    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(_process.processId()));
+    const qsizetype at = status.indexOf("VmRSS:");
+    if (_process.state() == QProcess::NotRunning || at < 0) return -1;
+    return status.mid(at + 6, status.indexOf('\n', at) - at - 6).trimmed().split(' ').value(0).toLong();
+}
+
+QByteArray VireldeckProgram::log() const {
+    return readFile(_home.filePath(QStringLiteral("program.log")));
+}
+
+bool VireldeckProgram::waitForLog(const QByteArray& line, int capMs) const {
+    return QTest::qWaitFor([&] { return log().contains(line); }, capMs);
+}
+
+}  // namespace vd::test

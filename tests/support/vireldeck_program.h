@@ -1,0 +1,59 @@
+// The real executable started as a user starts it, in a home, configuration and runtime folder of
+// its own, with the AI connection on any free port: its endpoint file, MCP tool calls over plain HTTP as the
+// bridge posts them, its resident memory and its log. Used by the whole-program suite and the
+// benchmarks that measure the program as an agent meets it; needs an X display.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace vd::test {
+
+class VireldeckProgram {
+  public:
+    explicit VireldeckProgram(QString binary);
+    ~VireldeckProgram();
+    VireldeckProgram(const VireldeckProgram&) = delete;
+    VireldeckProgram& operator=(const VireldeckProgram&) = delete;
+
+    // Null when it can start, else why not (no display).
+    static std::optional<QString> cannotStart();
+
+    void start();
+    // Waits (up to `capMs`) for the endpoint file and reads its address and token.
+    bool waitForEndpoint(int capMs);
+    // The moment the endpoint file was seen, from QDateTime::currentMSecsSinceEpoch.
+    qint64 endpointSeenAtMs() const { return _endpointSeenAt; }
+
+    // One JSON-RPC `tools/call`; the answer's `result`, or an empty object when none came
+    // within `capMs`. `seconds` receives the wall time of the call.
+    QJsonObject callTool(const QString& name, const QJsonObject& arguments, int capMs, double* seconds = nullptr);
+
+    // Resident memory of the program in kB (VmRSS), -1 once it has gone.
+    long residentKb() const;
+    // Everything the program wrote to its standard error so far.
+    QByteArray log() const;
+    // Waits (up to `capMs`) until the log holds `line`.
+    bool waitForLog(const QByteArray& line, int capMs) const;
+
+    QString home() const { return _home.path(); }
+    QProcess& process() { return _process; }
+
+  private:
+    QString _binary;
+    QTemporaryDir _home;
+    QTemporaryDir _config;
+    QTemporaryDir _runtime;
+    QProcess _process;
+    QString _url;
+    QByteArray _token;
+    qint64 _endpointSeenAt = 0;
+    int _nextId = 1;
+};
+
+}  // namespace vd::test
