@@ -143,6 +143,9 @@ class SingleInstanceStress : public ::testing::Test {
         start(app, {}, descriptorLimit);
         ASSERT_TRUE(app.waitForStarted(60000));
         ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(socketPath()); }, 120000)) << appLog().toStdString();
+        // Memory is measured from a started program: on a busy machine the scene is still
+        // loading long after the socket is bound.
+        ASSERT_TRUE(appLogged("the 3D scene is on screen", 180000)) << appLog().toStdString();
     }
 
     // A further start with one link; true when it exited 0 within the time.
