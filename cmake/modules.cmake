@@ -70,8 +70,9 @@ endfunction()
 
 # One test executable per test folder: every *_test.cpp in it, GoogleTest with a main
 # that starts a Qt application (QApplication with WIDGETS, else QGuiApplication).
-# DISPLAY marks suites that need a real X display (the 3D renderer). NO_UNITY compiles a suite
-# file by file, for suites whose files each keep their own helpers of the same names. SERIAL runs
+# DISPLAY marks suites that need a real X display (the 3D renderer); sanitizer builds preload the
+# GL driver into them (cmake/sanitizers.cmake). NO_UNITY compiles a suite file by file, for
+# suites whose files each keep their own helpers of the same names. SERIAL runs
 # a suite's tests alone, for stress tests that measure the program under their own load only.
 # Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test);
 # absolute paths in definitions go only to the files that use them (vd_localise_path_definitions).
@@ -100,13 +101,17 @@ function(vd_test name)
   set(env "")
   if(NOT ARG_DISPLAY)
     set(env "QT_QPA_PLATFORM=offscreen")
+  elseif(VD_SOFTWARE_GL_DRIVER)
+    set(env "LD_PRELOAD=${VD_SOFTWARE_GL_DRIVER}")
   endif()
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
+  # Listing a suite's tests may take long beside other builds, and under the sanitizers.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${name}."
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${name}" RUN_SERIAL ${serial})
 endfunction()

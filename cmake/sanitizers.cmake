@@ -22,3 +22,13 @@ if(VD_SANITIZE)
   # checks' extra code roughly doubles the optimiser's work (a costly batch: 104 → 80 CPU-s).
   add_compile_options(-O1)
 endif()
+
+# Mesa unloads its GL driver when a renderer's display closes, so a leak report at exit could
+# not name the driver's own allocations to suppress them. Under AddressSanitizer the suites that
+# render preload the software driver Xvfb runs on, which keeps it loaded to the end.
+if(VD_SANITIZE MATCHES "address")
+  find_library(VD_SOFTWARE_GL_DRIVER NAMES swrast_dri.so PATH_SUFFIXES dri)
+  if(NOT VD_SOFTWARE_GL_DRIVER)
+    message(FATAL_ERROR "Mesa's software GL driver (swrast_dri.so, libgl1-mesa-dri) is not installed")
+  endif()
+endif()

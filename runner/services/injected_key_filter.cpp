@@ -21,11 +21,12 @@ namespace vd {
 
 namespace {
 
-// Asks the filter about every X key event and swallows the ones it drops.
-class NativeKeyWatch : public QAbstractNativeEventFilter {
+// Asks the filter about every X key event and swallows the ones it drops. A child of the
+// application, so it ends with it; the filter may end first.
+class NativeKeyWatch : public QObject, public QAbstractNativeEventFilter {
   public:
-    NativeKeyWatch(QPointer<InjectedKeyFilter> filter, Display* display)
-        : _filter(std::move(filter)), _display(display) {}
+    NativeKeyWatch(QPointer<InjectedKeyFilter> filter, Display* display, QObject* application)
+        : QObject(application), _filter(std::move(filter)), _display(display) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (!_filter || eventType != "xcb_generic_event_t") return false;
@@ -73,13 +74,13 @@ void InjectedKeyFilter::start(BinaryMessenger& messenger) {
 }
 
 void InjectedKeyFilter::watchNativeKeys() {
-    if (_watching) return;
+    if (_nativeWatch) return;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display()) return;
-    _watching = true;
-    // Lives as long as the application it is installed in.
-    app->installNativeEventFilter(new NativeKeyWatch(QPointer<InjectedKeyFilter>(this), x11->display()));
+    auto* watch = new NativeKeyWatch(QPointer<InjectedKeyFilter>(this), x11->display(), app);
+    _nativeWatch = watch;
+    app->installNativeEventFilter(watch);
 }
 
 bool InjectedKeyFilter::shouldDrop(const KeyEventOrigin& origin, bool screenReaderRunning) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 
@@ -44,7 +45,8 @@ class InjectedKeyFilter : public QObject {
   private:
     bool _textInputFocused = true;
     int64_t _ownPid;
-    bool _watching = false;
+    // Owned by the application it is installed in; null before watching and once that has ended.
+    QPointer<QObject> _nativeWatch;
 };
 
 // The standard edit keys inside open and save panels: the panels here handle them

@@ -117,8 +117,10 @@ Task<void> SessionStore::resolveInstallId(std::shared_ptr<Shared> shared) {
     }
     const std::string fresh = uuidV4();
     BackendConfig::installIdForHeaders = fresh;
+    // Queued before the id is answered, so that whatever a caller does next comes after it.
+    Task<bool> written = guardedWrite(installIdKey, fresh);
     shared->set(fresh);
-    co_await guardedWrite(installIdKey, fresh);
+    co_await written;
 }
 
 Task<std::string> SessionStore::analyticsDistinctId() {
@@ -161,6 +163,11 @@ Task<void> SessionStore::clear() {
     auto shared = std::make_shared<Shared>();
     shared->set(rotated);
     _analyticsId = shared;
+}
+
+Task<void> SessionStore::settled() {
+    auto nothing = []() -> Task<bool> { co_return true; };
+    co_await guard<bool>(nothing);
 }
 
 }  // namespace vd

@@ -38,6 +38,9 @@ class SessionStore {
     Task<std::optional<std::string>> readSessionToken();
     // Deletes the account items and rotates the analytics id; the install id stays.
     Task<void> clear();
+    // Ends once every keychain operation started before it, the background writes of fresh
+    // identifiers included, has ended: await it before the secure store goes.
+    Task<void> settled();
 
     // A result that several callers may await while it is pending.
     struct Shared;

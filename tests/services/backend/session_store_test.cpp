@@ -62,6 +62,8 @@ TEST(SessionStore, AFreshInstallSharesItsIdWithAnalyticsUntilAClear) {
     EXPECT_EQ(keychain.reads[SessionStore::installIdKey], 1) << "one keychain read for overlapping calls";
     EXPECT_TRUE(isUuidV4(install)) << install;
     EXPECT_EQ(BackendConfig::installIdForHeaders, install);
+    QCoro::waitFor(store.settled());
+    EXPECT_EQ(keychain.memory.get(SessionStore::installIdKey), install) << "settled waits for the background write";
     EXPECT_EQ(QCoro::waitFor(store.analyticsDistinctId()), install);
     EXPECT_EQ(keychain.memory.get(SessionStore::installIdKey), install);
     EXPECT_EQ(keychain.memory.get(SessionStore::analyticsIdKey), install);
@@ -109,6 +111,7 @@ TEST(SessionStore, WithoutAKeyringTheInstallIdLivesInMemoryForTheRun) {
     EXPECT_EQ(QCoro::waitFor(store.installId()), install);
     EXPECT_TRUE(log.contains("SessionStore: secure storage unavailable (no keyring)"));
     EXPECT_FALSE(log.contains(install)) << "identifiers are never logged";
+    QCoro::waitFor(store.settled());
     BackendConfig::installIdForHeaders.clear();
 }
 
