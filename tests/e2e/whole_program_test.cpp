@@ -245,7 +245,6 @@ class ProjectsFromOutside : public WholeProgram {
 };
 
 TEST_F(ProjectsFromOutside, AStartWithAPathOpensItAndAFurtherStartSwitchesAfterTheUnsavedQuestion) {
-    GTEST_SKIP() << "issue 52: a path from a further start replaces an edited project without the unsaved question";
     const QString first = home.filePath(QStringLiteral("First.vireldeck"));
     const QString second = home.filePath(QStringLiteral("Second.vireldeck"));
 
@@ -273,8 +272,13 @@ TEST_F(ProjectsFromOutside, AStartWithAPathOpensItAndAFurtherStartSwitchesAfterT
 
     // An edit leaves unsaved changes.
     ASSERT_FALSE(waitForEndpoint(endpoint).isEmpty());
-    client({call(QStringLiteral("apply_showcase_template"), {{QStringLiteral("templateId"), QStringLiteral("dock_push_in")}})});
-    ASSERT_TRUE(waitForWindow(QStringLiteral("First\\* - Vireldeck"), app));
+    // A new project's Showcase is the phone's starter template, so the agent applies another one.
+    const QJsonObject edited = client(
+        {call(QStringLiteral("apply_showcase_template"), {{QStringLiteral("templateId"), QStringLiteral("hero_orbit")}})});
+    ASSERT_EQ(edited[QStringLiteral("calls")][0][QStringLiteral("structuredContent")][QStringLiteral("applied")],
+              QStringLiteral("hero_orbit"))
+        << QJsonDocument(edited).toJson().toStdString();
+    ASSERT_TRUE(waitForWindow(QStringLiteral("First\\* - Vireldeck"), app)) << app.readAllStandardError().toStdString();
     const QDateTime savedBefore = QFileInfo(first).lastModified();
     const QRect strip(frame.left() + 4, frame.top() + 4, frame.width() / 3, 24);
     const double lit = brightness(screenshot(QStringLiteral("first_edited.png")), strip);

@@ -124,13 +124,16 @@ void ProjectNotifier::publish(ProjectState next) {
     if (auto* port = sessions(); bindingChanged && port) port->syncActiveBinding(state());
 }
 
-void ProjectNotifier::updateTitle() {
+std::string ProjectNotifier::windowTitle() const {
     auto* port = sessions();
     const bool hasSessions = port && port->hasOpenSessions();
     const auto name = hasSessions ? titleName(state(), port->activeDocumentName()) : std::string();
-    _title = projectWindowTitle(hasSessions, name, state().isDirty);
+    return projectWindowTitle(hasSessions, name, state().isDirty);
+}
+
+void ProjectNotifier::updateTitle() {
     try {
-        if (_titleSink) _titleSink(_title);
+        if (_titleSink) _titleSink(windowTitle());
     } catch (const std::exception& error) {
         logWarning(kTag, std::string("Window title not set: ") + error.what());
     }

@@ -72,8 +72,9 @@ class ProjectNotifier : public Notifier<ProjectState> {
 
     // Grows with every edit; a save compares it with the one its content was captured at.
     uint64_t editRevision() const { return _editRevision; }
-    // The title for the current state, as last sent to the window.
-    const std::string& windowTitle() const { return _title; }
+    // The window title of the state as it is now, so a listener of a change reads the title of
+    // the state it was told about.
+    std::string windowTitle() const;
     // One autosave attempt, as a tick of the timer starts it. A tick while an attempt runs is
     // skipped, so two attempts never write the autosave file at once.
     void autosaveTick();
@@ -103,7 +104,6 @@ class ProjectNotifier : public Notifier<ProjectState> {
     bool _autosaveRunning = false;
     uint64_t _editRevision = 0;
     int64_t _recentsLimit = 10;
-    std::string _title = kApplicationTitle;
 };
 
 extern const NotifierProvider<ProjectNotifier> projectProvider;

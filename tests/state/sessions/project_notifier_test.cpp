@@ -77,6 +77,30 @@ TEST(ProjectNotifier, WindowTitleFollowsSessionsNameAndDirtiness) {
     EXPECT_EQ(f.project().windowTitle(), "Old - Vireldeck");
 }
 
+// The window and the unsaved-changes question both follow the project's changes: whoever is told
+// of one reads the title of that very state, never the one before it.
+TEST(ProjectNotifier, AListenerReadsTheTitleOfTheStateItIsToldAbout) {
+    SessionFixture f;
+    f.manager().openSession(SessionFixture::document("Doc"), std::string("/work/Launch.vireldeck"), false);
+    std::vector<std::pair<bool, std::string>> seen;
+    const ProviderSubscription watch = f.container.listen(projectProvider, [&f, &seen](const ProjectState& state) {
+        seen.emplace_back(state.isDirty, f.project().windowTitle());
+    });
+
+    f.project().markDirty();
+    f.project().markSaved("/work/Launch.vireldeck", false, f.project().editRevision());
+    f.project().markDirty();
+    f.project().markDirtyCleared();  // a new project: no file yet
+    f.manager().openSession(SessionFixture::document("Doc"), std::string("/work/Other.vireldeck"), true);
+
+    const std::vector<std::pair<bool, std::string>> expected{{true, "Launch* - Vireldeck"},
+                                                             {false, "Launch - Vireldeck"},
+                                                             {true, "Launch* - Vireldeck"},
+                                                             {false, "Doc - Vireldeck"},
+                                                             {true, "Other* - Vireldeck"}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(ProjectNotifier, RecentsKeepTheNewestFirstAndNeverListAutosaves) {
     SessionFixture f([](MemoryPreferenceStore&, MemoryRecentsStorage& storage) {
         storage.existing = {"/w/a.vireldeck"};
