@@ -80,8 +80,9 @@ int runVireldeckApp(const HostBinding& binding) {
 
     const std::shared_ptr<PreferenceStore> preferences = std::make_shared<SettingsPreferenceStore>();
     BrandingStudio::load(*preferences);
-    // Neither is waited for: the executable's key filters learn of text fields as focus moves,
-    // and scrubbing reads the system's scroll direction once it has answered.
+    // Neither is waited for: the executable's key filters learn of text fields as focus moves (and
+    // leave typing alone only while one has focus), and scrubbing reads the system's scroll
+    // direction once it has answered.
     if (binding.messenger) {
         KeyboardFocusReporter::start(*binding.messenger);
         static_cast<void>(ScrollDirection::refresh(*binding.messenger));
@@ -121,8 +122,6 @@ int runVireldeckApp(const HostBinding& binding) {
     DeviceCapabilities::configure(binding.messenger, preferences);
     static_cast<void>(DeviceCapabilities::warmUp());
     if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
-    // The host's key filter leaves typing alone only while it knows a text field has focus.
-    if (binding.messenger) KeyboardFocusReporter::start(*binding.messenger);
     static_cast<void>(DataFolderCheck::run());
     static_cast<void>(sweepAbandonedSaves(AppDataDirectory::resolveNow()));
 
