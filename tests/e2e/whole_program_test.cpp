@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,14 +194,13 @@ class ProjectsFromOutside : public WholeProgram {
     void SetUp() override {
         WholeProgram::SetUp();
         if (IsSkipped()) return;
-        // The AI connection starts with the application, on its fixed port.
+        // The AI connection starts with the application, on any free port: the bridge reads it
+        // from the endpoint file.
         QFile ini(config.filePath(QStringLiteral("Vireldeck/Vireldeck.ini")));
         ASSERT_TRUE(ini.open(QIODevice::Append));
         ini.write("tessaryn_mcp_autostart=true\n");
         ini.close();
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 4780)) GTEST_SKIP() << "port 4780 is taken on this machine";
-        probe.close();
+        environment.insert(QStringLiteral("VIRELDECK_MCP_PORT"), QStringLiteral("0"));
         node = QStandardPaths::findExecutable(QStringLiteral("node"));
         if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
         if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
