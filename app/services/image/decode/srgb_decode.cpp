@@ -102,17 +102,21 @@ QSize decodedSizeOfFile(const QString& path) {
     return uprightHeaderSize(reader);
 }
 
+void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
+    reader.setAllocationLimit(allocationLimitMiB(maxPixels));
+    reader.setAutoTransform(true);
+    checkPixelCount(reader.size(), maxPixels);
+}
+
 QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options) {
     if (bytes.isEmpty()) throw ImageDecodeError("the picture is empty");
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(allocationLimitMiB(options.maxPixels));
-    reader.setAutoTransform(true);
     // The header alone says how large the pixels will be; nothing is allocated before this.
+    boundImageReader(reader, options.maxPixels);
     const QSize stored = reader.size();
-    checkPixelCount(stored, options.maxPixels);
     if (const QSize scaled = scaledStoredSize(stored, isRotatedQuarter(reader.transformation()), options);
         scaled.isValid()) {
         checkPixelCount(scaled, options.maxPixels);
@@ -120,7 +124,7 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
     }
     QImage image = reader.read();
     if (image.isNull()) throw ImageDecodeError(reader.errorString().toStdString());
-    return mayCarryColorProfile(bytes) ? normalizeToSrgb(std::move(image)) : image;
+    return options.convertToSrgb && mayCarryColorProfile(bytes) ? normalizeToSrgb(std::move(image)) : image;
 }
 
 Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options) {

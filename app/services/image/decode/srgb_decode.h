@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+class QImageReader;
 class QString;
 
 namespace vd {
@@ -31,6 +32,8 @@ struct DecodeOptions {
     std::optional<int> targetHeight{};
     // The most pixels the stored picture may have; the decoder's allocation limit follows it.
     std::int64_t maxPixels = kMaxDecodePixels;
+    // Off for pictures whose values are data (lookup tables), never shown as colours.
+    bool convertToSrgb = true;
 };
 
 // Bytes that do not decode, or that would decode to more than kMaxDecodePixels.
@@ -48,6 +51,10 @@ Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options = {});
 // Reads at most kMaxPictureFileBytes of a regular file (never a device or a system file) and
 // decodes it. Throws ImageDecodeError, naming the file, when it cannot be read or decoded.
 QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options = {});
+
+// Caps the reader's allocations at maxPixels, turns its frames upright and checks the header's
+// size against the cap before any pixel is read. Throws ImageDecodeError.
+void boundImageReader(QImageReader& reader, std::int64_t maxPixels = kMaxDecodePixels);
 
 // Converts a picture tagged with another colour space to sRGB; others pass unchanged.
 QImage normalizeToSrgb(QImage image);
