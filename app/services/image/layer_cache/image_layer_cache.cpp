@@ -53,11 +53,13 @@ void ImageLayerCache::setLayerInvalidator(std::function<void(const std::string& 
 }
 
 ImagePtr ImageLayerCache::get(const std::string& layerId) const {
+    const MutexLock lock(_imagesMutex);
     const auto found = _images.find(layerId);
     return found == _images.end() ? nullptr : found->second;
 }
 
 bool ImageLayerCache::contains(const std::string& layerId) const {
+    const MutexLock lock(_imagesMutex);
     return _images.contains(layerId);
 }
 
@@ -149,14 +151,20 @@ ImagePtr ImageLayerCache::request(const std::string& layerId, const QByteArray& 
 void ImageLayerCache::put(const std::string& layerId, ImagePtr image) {
     bumpToken(layerId);
     std::erase_if(_sourceBytes, [&](const auto& entry) { return entry.first == layerId; });
-    _images.insert_or_assign(layerId, std::move(image));
+    {
+        const MutexLock lock(_imagesMutex);
+        _images.insert_or_assign(layerId, std::move(image));
+    }
     invalidate(layerId);
     notifyListeners();
 }
 
 void ImageLayerCache::remove(const std::string& layerId) {
     bumpToken(layerId);
-    _images.erase(layerId);
+    {
+        const MutexLock lock(_imagesMutex);
+        _images.erase(layerId);
+    }
     _requested.erase(layerId);
     std::erase_if(_sourceBytes, [&](const auto& entry) { return entry.first == layerId; });
     invalidate(layerId);
@@ -164,7 +172,10 @@ void ImageLayerCache::remove(const std::string& layerId) {
 }
 
 void ImageLayerCache::clear() {
-    _images.clear();
+    {
+        const MutexLock lock(_imagesMutex);
+        _images.clear();
+    }
     _sourceBytes.clear();
     _requested.clear();
     for (auto& [layerId, token] : _tokens) ++token;

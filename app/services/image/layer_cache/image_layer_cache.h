@@ -1,11 +1,12 @@
 // The decoded picture of every image layer (and the poster of every animated one), keyed by the
 // layer id. Painters read it synchronously and draw nothing while a picture is missing; loaders
 // ask it to decode; it notifies when a picture lands or goes. Equal bytes decode once and share
-// one picture. UI thread only.
+// one picture. UI thread only, except get, which painting may call from any thread.
 #pragma once
 
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
+#include "framework/threads/mutex.h"
 #include "services/image/decode/same_bytes.h"
 #include "services/image/decode/srgb_decode.h"
 
@@ -64,7 +65,9 @@ class ImageLayerCache : public ChangeNotifier {
     void invalidate(const std::string& layerId);
 
     Decoder _decoder;
-    std::map<std::string, ImagePtr> _images;
+    // Written on the UI thread only; the lock lets painting on other threads read it.
+    mutable Mutex _imagesMutex;
+    std::map<std::string, ImagePtr> _images GUARDED_BY(_imagesMutex);
     std::map<std::string, std::uint64_t> _tokens;
     // Insertion order is kept so that the oldest layer with equal bytes lends its picture.
     std::vector<std::pair<std::string, QByteArray>> _sourceBytes;
