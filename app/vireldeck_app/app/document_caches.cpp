@@ -6,6 +6,7 @@
 #include "services/image/animated/animated_frame_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
+#include "services/image/textures/magnifier_lens_body_cache.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/studio_paint/appicon_backdrop_image_cache.h"
 #include "state/environments/environment_providers.h"
@@ -26,6 +27,7 @@ void clearAllDocumentCaches(ProviderContainer& container) {
     ImageLayerCache::instance().clear();
     AnimatedFrameCache::instance().clear();
     ToneCurveLutCache::instance().clear();
+    MagnifierLensBodyCache::instance().clear();
 }
 
 ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container) {

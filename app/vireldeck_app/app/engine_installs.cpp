@@ -12,6 +12,7 @@
 #include "services/image/lut/lut_texture_cache.h"
 #include "services/image/lut/user_lut_library.h"
 #include "services/image/registries/pending_bakes_registry.h"
+#include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
 
 namespace vd {
@@ -46,6 +47,7 @@ void installExportWarmers() {
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
     static const Subscription imageLayers = installImageLayerPainting();
+    static_cast<void>(FrostNoiseTexture::instance().ensure());
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
     UndoRoutingServices::install(std::move(routing));
