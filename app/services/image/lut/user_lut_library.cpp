@@ -70,10 +70,21 @@ Task<void> UserLutLibrary::readIndex() {
     fs::create_directories(folder(), ignored);
     Task<JsonStoreRead> reading = _store.read();
     const JsonStoreRead read = co_await reading;
-    const Json* list = nullptr;
-    if (read.json && read.json->is_object())
-        if (const auto found = read.json->find("luts"); found != read.json->end() && found->is_array()) list = &*found;
-    for (const Json& entry : list ? *list : Json::array()) {
+    for (UserLut& lut : parseIndex(read.json.value_or(Json())))
+        if (std::none_of(_luts.begin(), _luts.end(), [&](const UserLut& held) { return held.id == lut.id; }))
+            _luts.push_back(std::move(lut));
+    _loaded = true;
+    const std::vector<std::coroutine_handle<>> waiters = std::move(_loadWaiters);
+    for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
+    notifyListeners();
+}
+
+std::vector<UserLut> UserLutLibrary::parseIndex(const Json& index) {
+    std::vector<UserLut> luts;
+    if (!index.is_object()) return luts;
+    const auto list = index.find("luts");
+    if (list == index.end() || !list->is_array()) return luts;
+    for (const Json& entry : *list) {
         if (!entry.is_object()) continue;
         bool malformed = false;
         const std::optional<std::string> id = textMember(entry, "id", malformed);
@@ -84,13 +95,10 @@ Task<void> UserLutLibrary::readIndex() {
             continue;
         }
         if (!id || !name || !isUserLut(*id)) continue;
-        if (std::any_of(_luts.begin(), _luts.end(), [&](const UserLut& lut) { return lut.id == *id; })) continue;
-        _luts.push_back(UserLut{*id, *name});
+        if (std::any_of(luts.begin(), luts.end(), [&](const UserLut& lut) { return lut.id == *id; })) continue;
+        luts.push_back(UserLut{*id, *name});
     }
-    _loaded = true;
-    const std::vector<std::coroutine_handle<>> waiters = std::move(_loadWaiters);
-    for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
-    notifyListeners();
+    return luts;
 }
 
 std::optional<fs::path> UserLutLibrary::fileForId(std::string_view id) const {

@@ -38,6 +38,11 @@ class UserLutLibrary : public ChangeNotifier, public UserLutSource {
     // a built-in one.
     static bool isUserLut(std::string_view id);
 
+    // The entries of an index {"luts": [...]}, in order: an entry without a text id and name, with
+    // an id that is not a user LUT id, or repeating an earlier id is left out (a member of the
+    // wrong type is logged).
+    static std::vector<UserLut> parseIndex(const Json& index);
+
     // Reads the index the first time; every later call ends when that read has.
     Task<void> load();
     bool loaded() const { return _loaded; }
