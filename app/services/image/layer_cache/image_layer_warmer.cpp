@@ -1,5 +1,6 @@
 #include "services/image/layer_cache/image_layer_warmer.h"
 
+#include "framework/logging/log.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/image/animated_image_layer.h"
 #include "layers/image/image_layer.h"
@@ -8,6 +9,7 @@
 #include "services/image/layer_cache/image_layer_painter.h"
 #include "services/image/lut/lut_texture_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
+#include "services/image/textures/material_texture_cache.h"
 
 namespace vd {
 namespace {
@@ -31,6 +33,24 @@ Task<void> warmGradeTables(std::string layerId, ImageAdjustments adjustments) {
     }
 }
 
+// The pictures of a texture material; one that cannot be had leaves the layer without it.
+Task<void> warmMaterialTextures(std::optional<LayerMaterial> material) {
+    const TextureMaterial* texture = material ? material->get<TextureMaterial>() : nullptr;
+    if (!texture) co_return;
+    std::vector<std::string> keys{texture->textureAssetPath};
+    if (texture->normalPath) keys.push_back(*texture->normalPath);
+    if (texture->armPath) keys.push_back(*texture->armPath);
+    for (std::string& key : keys) {
+        if (key.empty()) continue;
+        try {
+            Task<MaterialTextureCache::Texture> loading = MaterialTextureCache::instance().ensure(std::move(key));
+            co_await loading;
+        } catch (const MaterialTextureUnavailable& error) {
+            logDebug("[image]", error.what());
+        }
+    }
+}
+
 }  // namespace
 
 Task<void> warmAnimatedPoster(const AnimatedImageLayer& layer) {
@@ -39,6 +59,8 @@ Task<void> warmAnimatedPoster(const AnimatedImageLayer& layer) {
 }
 
 Task<void> warmImageLayer(WarmRecord record) {
+    Task<void> materials = warmMaterialTextures(record.layer->common().material);
+    co_await materials;
     if (const auto* still = dynamic_cast<const ImageLayer*>(record.layer.get())) {
         Task<void> warming = warmBytes(still->id(), still->sourceBytes());
         co_await warming;

@@ -12,8 +12,8 @@ struct WarmRecord;
 
 // Waits for the poster's decode unless the cache already holds it.
 Task<void> warmAnimatedPoster(const AnimatedImageLayer& layer);
-// Decodes the record's picture layer, if it is one; a picture that does not decode is logged and
-// left out of the flatten.
+// Loads the layer's material textures and, for a picture layer, decodes its picture (an animated
+// one's poster) and its grade's tables; a piece that cannot be had is logged and left out.
 Task<void> warmImageLayer(WarmRecord record);
 
 // Installs the painter of picture layers and their export warmer for the whole process; the
