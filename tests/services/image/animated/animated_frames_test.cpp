@@ -7,8 +7,6 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -48,23 +46,14 @@ TEST(AnimatedTiming, FrameDueAndTimeToTheNext) {
 
 class TwelveFrameGif : public ::testing::Test {
   protected:
+    // Made with ImageMagick: convert -delay 10 -size 16x16 xc:'rgb(0,0,0)' xc:'rgb(20,20,20)' ... (12 frames,
+    // frame i a flat grey of level 20 x i, so a frame tells its own index) -loop 0 count12.gif
     void SetUp() override {
-        ASSERT_TRUE(_dir.isValid());
-        const QString path = _dir.filePath("count.gif");
-        // Frame i is a flat grey of level 20 * i, so a frame tells its own index.
-        QStringList arguments{"-delay", "10", "-size", "16x16"};
-        for (int i = 0; i < 12; ++i) arguments << QString("xc:rgb(%1,%1,%1)").arg(20 * i);
-        arguments << "-loop" << "0" << path;
-        QProcess convert;
-        convert.start("convert", arguments);
-        ASSERT_TRUE(convert.waitForFinished(60'000));
-        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-        QFile file(path);
+        QFile file(QStringLiteral(VD_TEST_SOURCE_DIR "/fixtures/count12.gif"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         _bytes = file.readAll();
     }
     static int indexOf(const ImagePtr& frame) { return qRed(frame->pixel(8, 8)) / 20; }
-    QTemporaryDir _dir;
     QByteArray _bytes;
 };
 

@@ -7,9 +7,14 @@
 #include "support/settle_task.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string_view>
 
 namespace vd {
 namespace {
@@ -89,6 +94,16 @@ TEST_F(Textures, MissingShippedTexturesArePaintedStandIns) {
     EXPECT_EQ(*escaped, expected);
     const QImage noise = paintProceduralTexture("textures/anything.png");
     EXPECT_NEAR(qRed(noise.pixel(300, 300)), 0x88, 20);
+    // For a person to look at: oak, walnut, marble, black marble and noise side by side.
+    if (const char* dir = std::getenv("VD_LOOK_DIR")) {
+        QImage sheet(5 * 256, 256, QImage::Format_RGBA8888_Premultiplied);
+        QPainter painter(&sheet);
+        int column = 0;
+        for (const char* key : {"wood_oak", "wood_walnut", "marble", "marble_black", "noise"})
+            painter.drawImage(QRect(256 * column++, 0, 256, 256), paintProceduralTexture(key));
+        painter.end();
+        sheet.save(QDir(dir).filePath("procedural_textures.png"));
+    }
 }
 
 TEST_F(Textures, TheThirteenthSeamlessTileDropsTheLeastRecentlyLookedUp) {
