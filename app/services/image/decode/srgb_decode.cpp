@@ -9,6 +9,7 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,17 @@ void checkPixelCount(QSize size, std::int64_t maxPixels) {
 
 bool matchesAt(const char* data, qsizetype at, qsizetype end, std::string_view marker) {
     return at + static_cast<qsizetype>(marker.size()) <= end && std::memcmp(data + at, marker.data(), marker.size()) == 0;
+}
+
+// The stored picture turned upright as its EXIF orientation says. Done here rather than by the
+// reader, whose own turn drops the picture's colour space before it can be converted.
+QImage upright(QImage image, QImageIOHandler::Transformations transformation) {
+    if (transformation == QImageIOHandler::TransformationNone) return image;
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = image.mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
+                           transformation.testFlag(QImageIOHandler::TransformationFlip));
+    return isRotatedQuarter(transformation) ? image.transformed(QTransform().rotate(90)) : image;
 }
 
 QSize uprightHeaderSize(QImageReader& reader) {
@@ -104,7 +116,7 @@ QSize decodedSizeOfFile(const QString& path) {
 
 void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
     reader.setAllocationLimit(allocationLimitMiB(maxPixels));
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false);
     checkPixelCount(reader.size(), maxPixels);
 }
 
@@ -117,14 +129,15 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
     // The header alone says how large the pixels will be; nothing is allocated before this.
     boundImageReader(reader, options.maxPixels);
     const QSize stored = reader.size();
-    if (const QSize scaled = scaledStoredSize(stored, isRotatedQuarter(reader.transformation()), options);
-        scaled.isValid()) {
+    const QImageIOHandler::Transformations transformation = reader.transformation();
+    if (const QSize scaled = scaledStoredSize(stored, isRotatedQuarter(transformation), options); scaled.isValid()) {
         checkPixelCount(scaled, options.maxPixels);
         reader.setScaledSize(scaled);
     }
     QImage image = reader.read();
     if (image.isNull()) throw ImageDecodeError(reader.errorString().toStdString());
-    return options.convertToSrgb && mayCarryColorProfile(bytes) ? normalizeToSrgb(std::move(image)) : image;
+    if (options.convertToSrgb && mayCarryColorProfile(bytes)) image = normalizeToSrgb(std::move(image));
+    return upright(std::move(image), transformation);
 }
 
 Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options) {

@@ -52,8 +52,8 @@ Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options = {});
 // decodes it. Throws ImageDecodeError, naming the file, when it cannot be read or decoded.
 QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options = {});
 
-// Caps the reader's allocations at maxPixels, turns its frames upright and checks the header's
-// size against the cap before any pixel is read. Throws ImageDecodeError.
+// Caps the reader's allocations at maxPixels and checks the header's size against the cap before
+// any pixel is read; frames come as stored (not turned). Throws ImageDecodeError.
 void boundImageReader(QImageReader& reader, std::int64_t maxPixels = kMaxDecodePixels);
 
 // Converts a picture tagged with another colour space to sRGB; others pass unchanged.

@@ -162,16 +162,16 @@ TEST_F(TaggedPictures, WideGamutJpegAndPngMatchLcms2WithinTwo) {
     }
 }
 
-TEST_F(TaggedPictures, ExifOrientationSixDecodesUpright) {
+TEST_F(TaggedPictures, ExifOrientationSixDecodesUprightAndConverted) {
     const QString file = path("turned.jpg");
     test::runPython(R"(
 import sys
 from PIL import Image
-img = Image.new('RGB', (60, 30), (0, 0, 255))
-img.paste((255, 0, 0), (0, 0, 10, 10))
-img.save(sys.argv[1], 'JPEG', quality=95)
+img = Image.new('RGB', (60, 30), (50, 60, 190))
+img.paste((200, 40, 40), (0, 0, 10, 10))
+img.save(sys.argv[1], 'JPEG', quality=95, icc_profile=open(sys.argv[2], 'rb').read())
 )",
-                    {}, {file});
+                    {}, {file, QString::fromLatin1(kWideGamut)});
     QProcess exiftool;
     exiftool.start("exiftool", {"-q", "-overwrite_original", "-n", "-Orientation=6", file});
     ASSERT_TRUE(exiftool.waitForFinished(60'000));
@@ -181,7 +181,8 @@ img.save(sys.argv[1], 'JPEG', quality=95)
     const QImage upright = decodeImageFileSrgbSync(file);
     ASSERT_EQ(upright.size(), QSize(30, 60));
     // A quarter turn clockwise takes the stored top-left corner to the top right.
-    EXPECT_GT(qRed(upright.pixel(25, 4)), 200);
+    EXPECT_GT(qRed(upright.pixel(25, 4)), 200) << "the wide-gamut red is more saturated in sRGB";
+    EXPECT_LT(qGreen(upright.pixel(25, 4)), 20);
     EXPECT_LT(qRed(upright.pixel(4, 4)), 60);
 }
 
