@@ -479,10 +479,10 @@ for box, colour in (((0, 0, 128, 128), (200, 40, 40)), ((128, 0, 256, 128), (40,
     img.paste(colour, box)
 img.save(tagged, 'JPEG', quality=98, icc_profile=open(icc, 'rb').read())
 decoded = Image.open(tagged).convert('RGB')
-decoded.save(stored, 'PNG')
+decoded.save(stored, 'PNG', icc_profile=None)
 converted = ImageCms.profileToProfile(decoded, ImageCms.ImageCmsProfile(icc), ImageCms.createProfile('sRGB'),
                                       renderingIntent=ImageCms.Intent.RELATIVE_COLORIMETRIC, outputMode='RGB')
-converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG')
+converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile=None)
 )",
                     {}, {tagged, upright, stored});
     QProcess exiftool;
