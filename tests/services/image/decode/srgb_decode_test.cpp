@@ -1,6 +1,6 @@
 // The one decode road: the profile marker scan, the caps taken from the header, orientation and
 // colour conversion, judged against lcms2 (Pillow's ImageCms) and exiftool.
-#include "services/image/decode/image_service.h"
+#include "services/image/extensions/image_service.h"
 #include "services/image/decode/srgb_decode.h"
 
 #include "support/python_runner.h"

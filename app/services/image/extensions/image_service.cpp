@@ -1,4 +1,4 @@
-#include "services/image/decode/image_service.h"
+#include "services/image/extensions/image_service.h"
 
 #include "core/capabilities/device_capabilities.h"
 
