@@ -1,5 +1,7 @@
 #include "layers/mask/mask_codec.h"
 
+#include "framework/io/png_structure.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -19,6 +21,7 @@ QByteArray MaskCodec::encodePng(const LayerMask& mask) {
 }
 
 MaskPlane MaskCodec::decodePng(const QByteArray& bytes) {
+    if (!pngChunksFit(bytes)) throw MaskFormatError();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -9,6 +9,7 @@ namespace vd {
 
 AnimatedFrameStream::AnimatedFrameStream(QByteArray bytes)
     : _bytes(std::move(bytes)), _normalize(mayCarryColorProfile(_bytes)) {
+    checkStructure(_bytes);
     open();
 }
 

@@ -3,6 +3,7 @@
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
+#include "framework/io/png_structure.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -120,8 +121,13 @@ void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
     checkPixelCount(reader.size(), maxPixels);
 }
 
+void checkStructure(const QByteArray& bytes) {
+    if (!pngChunksFit(bytes)) throw ImageDecodeError("the PNG claims chunks longer than its bytes");
+}
+
 QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options) {
     if (bytes.isEmpty()) throw ImageDecodeError("the picture is empty");
+    checkStructure(bytes);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -56,6 +56,10 @@ QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options
 // any pixel is read; frames come as stored (not turned). Throws ImageDecodeError.
 void boundImageReader(QImageReader& reader, std::int64_t maxPixels = kMaxDecodePixels);
 
+// Throws ImageDecodeError for bytes whose structure would make a decoder allocate far more than
+// they hold (a PNG chunk claiming more bytes than follow).
+void checkStructure(const QByteArray& bytes);
+
 // Converts a picture tagged with another colour space to sRGB; others pass unchanged.
 QImage normalizeToSrgb(QImage image);
 

@@ -102,6 +102,24 @@ TEST(DecodeImageSrgb, RefusesBadBytesAndOversizedHeadersBeforeAllocating) {
     }
 }
 
+TEST(DecodeImageSrgb, RefusesAPngChunkLongerThanTheBytesBeforeTheDecoderAllocatesIt) {
+    QImage small(3, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QByteArray good = pngOf(small);
+    EXPECT_NO_THROW(decodeImageSrgbSync(good));
+    // A text chunk after the pixels claiming 1.6 GB: libpng would allocate and clear that much
+    // before failing (found by the fuzzer: seconds and gigabytes for a 277-byte file).
+    QByteArray lying = good.left(good.size() - 12);
+    lying += QByteArray::fromHex("63720000") + "tEXt" + QByteArray("date", 4);
+    lying += good.right(12);
+    try {
+        decodeImageSrgbSync(lying);
+        FAIL() << "the lying chunk reached the decoder";
+    } catch (const ImageDecodeError& error) {
+        EXPECT_STREQ(error.what(), "the PNG claims chunks longer than its bytes");
+    }
+}
+
 TEST(DecodeImageSrgb, ScalesToATargetSideKeepingTheAspect) {
     QImage wide(400, 100, QImage::Format_RGB32);
     wide.fill(Qt::blue);
