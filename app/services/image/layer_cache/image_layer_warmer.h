@@ -13,7 +13,7 @@ struct WarmRecord;
 // Waits for the poster's decode unless the cache already holds it.
 Task<void> warmAnimatedPoster(const AnimatedImageLayer& layer);
 // Loads the layer's material textures and, for a picture layer, decodes its picture (an animated
-// one's poster) and its grade's tables; a piece that cannot be had is logged and left out.
+// one's poster) and its grade's tables; anything that cannot be had is logged and left out.
 Task<void> warmImageLayer(WarmRecord record);
 
 // Installs the painter of picture layers and their export warmer for the whole process; the
