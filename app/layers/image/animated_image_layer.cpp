@@ -34,6 +34,53 @@ void AnimatedImageLayer::render(Canvas& canvas, const LayerRenderContext& contex
     paintLayerBody(*this, canvas, context);
 }
 
+namespace {
+
+// floor(t x speed) as whole milliseconds, kept inside 64 bits for any finite time.
+std::int64_t scaledMs(double t, double speed) {
+    const double scaled = std::floor(t * speed);
+    if (!std::isfinite(scaled)) return 0;
+    return static_cast<std::int64_t>(std::clamp(scaled, -9.0e18, 9.0e18));
+}
+
+std::int64_t positiveModulo(std::int64_t value, std::int64_t modulus) {
+    const std::int64_t r = value % modulus;
+    return r < 0 ? r + modulus : r;
+}
+
+}  // namespace
+
+int frameIndexAt(const std::vector<int>& durationsMs, std::int64_t t) {
+    if (durationsMs.size() < 2) return 0;
+    const std::int64_t total = std::accumulate(durationsMs.begin(), durationsMs.end(), std::int64_t{0});
+    if (total <= 0) return 0;
+    std::int64_t c = positiveModulo(t, total);
+    for (size_t i = 0; i < durationsMs.size(); ++i) {
+        if (c < durationsMs[i]) return static_cast<int>(i);
+        c -= durationsMs[i];
+    }
+    return static_cast<int>(durationsMs.size()) - 1;
+}
+
+int AnimatedImageLayer::frameAt(double t) const {
+    if (!_playing) return _posterFrame;
+    return frameIndexAt(_durationsMs, scaledMs(t, _speed));
+}
+
+std::int64_t AnimatedImageLayer::msUntilNextFrame(double t) const {
+    const std::int64_t loop = loopMs();
+    if (loop <= 0 || _durationsMs.size() < 2) return kNoNextFrameMs;
+    std::int64_t c = positiveModulo(scaledMs(t, _speed), loop);
+    for (const int duration : _durationsMs) {
+        if (c < duration) {
+            const double wait = std::ceil(double(duration - c) / _speed);
+            return static_cast<std::int64_t>(std::clamp(wait, 1.0, double(kNoNextFrameMs)));
+        }
+        c -= duration;
+    }
+    return 1;
+}
+
 std::int64_t AnimatedImageLayer::loopMs() const {
     return std::accumulate(_durationsMs.begin(), _durationsMs.end(), std::int64_t{0});
 }

@@ -13,6 +13,12 @@
 
 namespace vd {
 
+// Stands for "never" where a time until the next frame is asked: 2^30 ms.
+inline constexpr std::int64_t kNoNextFrameMs = std::int64_t{1} << 30;
+
+// The frame shown at t ms into a loop of these durations; a negative t counts back from the loop's end.
+int frameIndexAt(const std::vector<int>& durationsMs, std::int64_t t);
+
 class AnimatedImageLayer : public EditorLayerKind<AnimatedImageLayer> {
   public:
     // Stored under the picture kind's name: the reader tells them apart by "animated".
@@ -38,6 +44,11 @@ class AnimatedImageLayer : public EditorLayerKind<AnimatedImageLayer> {
     const std::optional<ElementRef>& elementRef() const { return _elementRef; }
     // One pass through every frame.
     std::int64_t loopMs() const;
+    // The frame due at playback time t (ms); the poster frame when not playing.
+    int frameAt(double t) const;
+    // Milliseconds of the caller's clock until the frame shown at t changes; kNoNextFrameMs
+    // when it never does.
+    std::int64_t msUntilNextFrame(double t) const;
 
   private:
     bool equalsOwn(const EditorLayer& other) const override;

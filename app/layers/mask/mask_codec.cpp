@@ -1,5 +1,7 @@
 #include "layers/mask/mask_codec.h"
 
+#include "framework/io/png_structure.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -19,10 +21,14 @@ QByteArray MaskCodec::encodePng(const LayerMask& mask) {
 }
 
 MaskPlane MaskCodec::decodePng(const QByteArray& bytes) {
+    if (!pngChunksFit(bytes)) throw MaskFormatError();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "PNG");
+    // The decoder's own cap follows the pixel cap (four bytes a pixel, in MiB), so a header that
+    // lies about the size still cannot make it allocate more.
+    reader.setAllocationLimit(static_cast<int>((kMaxPixels * 4 + (1 << 20) - 1) >> 20));
     const QSize size = reader.size();
     if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > kMaxPixels) throw MaskFormatError();
     QImage image;

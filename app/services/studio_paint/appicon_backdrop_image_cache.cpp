@@ -2,10 +2,10 @@
 
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
+#include "services/image/decode/srgb_decode.h"
 #include "services/shell/bookmark_store.h"
 
 #include <QCoro/QCoroFuture>
-#include <QImageReader>
 #include <QPromise>
 
 #include <exception>
@@ -18,9 +18,7 @@ QImage decodeFirstFrame(const std::string& path) {
     try {
         const std::string resolved = BookmarkStore::resolve(path);
         return BookmarkStore::withAccess(resolved, [&resolved] {
-            QImageReader reader(QString::fromStdString(resolved));
-            reader.setAutoTransform(true);
-            return reader.read();
+            return decodeImageFileSrgbSync(QString::fromStdString(resolved));
         });
     } catch (const std::exception&) {
         return QImage();

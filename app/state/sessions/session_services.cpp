@@ -1,18 +1,13 @@
 #include "state/sessions/session_services.h"
 
+#include "services/image/registries/pending_bakes_registry.h"
+
 namespace vd {
-namespace {
-
-Task<void> nothingPending() {
-    co_return;
-}
-
-}  // namespace
 
 SessionServices defaultSessionServices() {
     SessionServices services;
-    services.hasPendingBakes = [] { return false; };
-    services.awaitPendingBakes = [] { return nothingPending(); };
+    services.hasPendingBakes = [] { return PendingBakesRegistry::instance().hasPending(); };
+    services.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
     services.reimagineSessionOpen = [] { return false; };
     services.cancelReimagineSession = [] {};
     services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };

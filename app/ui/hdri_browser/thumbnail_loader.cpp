@@ -1,5 +1,8 @@
 #include "ui/hdri_browser/thumbnail_loader.h"
 
+#include "framework/logging/log.h"
+#include "services/image/decode/srgb_decode.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -42,8 +45,14 @@ void ThumbnailLoader::load(const QString& url, QObject* receiver, std::function<
         reply->deleteLater();
         std::vector<Waiter> waiters = std::move(_waiting[url]);
         _waiting.erase(url);
+        if (reply->error() != QNetworkReply::NoError) return;
         QPixmap picture;
-        if (reply->error() != QNetworkReply::NoError || !picture.loadFromData(reply->readAll())) return;
+        try {
+            picture = QPixmap::fromImage(decodeImageSrgbSync(reply->readAll()));
+        } catch (const ImageDecodeError& error) {
+            logDebug("[hdri]", "thumbnail " + url.toStdString() + ": " + error.what());
+            return;
+        }
         _pictures.insert(url, new QPixmap(picture), std::max<qsizetype>(1, picture.width() * picture.height() / 256));
         for (const Waiter& waiter : waiters)
             if (waiter.receiver) waiter.done(picture);

@@ -6,6 +6,7 @@
 #include "framework/async/task.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "framework/widgets_binding/widget_subscriptions.h"
+#include "services/image/extensions/image_service.h"
 #include "services/storage/file_dialog_directory.h"
 #include "services/studio_paint/appicon_backdrop_topics.h"
 #include "state/documents/session_seams/active_session_seams.h"
@@ -42,12 +43,6 @@ constexpr QuickFill kQuickFills[] = {{"White", 0xFFFFFFFFu},
                                      {"Mid grey", 0xFF808080u},
                                      {"Charcoal", 0xFF2B2B2Bu},
                                      {"Black", 0xFF000000u}};
-
-// The picture formats the image decoder reads.
-const std::vector<std::string>& pictureExtensions() {
-    static const std::vector<std::string> extensions{"png", "jpg", "jpeg", "webp", "bmp", "gif"};
-    return extensions;
-}
 
 class TopicChip : public QWidget {
   public:
@@ -187,7 +182,7 @@ Task<void> runImagePick(QPointer<AppIconPickerPanelBody> panel, PreferenceStore*
         directory = (co_await std::move(remembered)).value_or("");
     }
     Task<std::optional<std::vector<PickedFile>>> picking =
-        SandboxedFilePicker::pickAndBookmark(PickFileType::image, false, pictureExtensions(), directory);
+        SandboxedFilePicker::pickAndBookmark(PickFileType::image, false, ImageService::supportedExtensions(), directory);
     const std::optional<std::vector<PickedFile>> picked = co_await std::move(picking);
     if (!picked || picked->empty()) co_return;
     const std::string path = picked->front().path;

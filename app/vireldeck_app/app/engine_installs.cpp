@@ -1,11 +1,18 @@
 #include "vireldeck_app/app/engine_installs.h"
 
+#include "commands/routing/undo_routing.h"
+#include "core/config/preference_store_provider.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
 #include "services/color/cmyk/shared_cmyk_profile_store.h"
 #include "services/export/flatten/export_cache_warm.h"
+#include "services/image/layer_cache/image_layer_warmer.h"
+#include "services/image/lut/lut_texture_cache.h"
+#include "services/image/lut/user_lut_library.h"
+#include "services/image/registries/pending_bakes_registry.h"
+#include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
 
 namespace vd {
@@ -13,10 +20,19 @@ namespace {
 
 // What a project archive carries beside its layers, member by member as the subsystems that own
 // each store arrive; the others stay the empty stores, which hold and accept nothing.
-ProjectStores projectStores() {
+ProjectStores projectStores(std::shared_ptr<UserLutLibrary> luts) {
     ProjectStores stores = ProjectStores::empty();
     stores.profiles = SharedCmykProfileStore::instance();
+    stores.luts = std::move(luts);
     return stores;
+}
+
+// The user's LUTs, read in the background: painting and project opening find them once loaded.
+std::shared_ptr<UserLutLibrary> userLuts(ProviderContainer& container) {
+    auto library = std::make_shared<UserLutLibrary>(container.read(preferenceStoreProvider));
+    static_cast<void>(library->load());
+    LutTextureCache::instance().setUserLuts(library);
+    return library;
 }
 
 void installExportWarmers() {
@@ -28,10 +44,20 @@ void installExportWarmers() {
     });
 }
 
+// The parts that serve the whole process, kept for its lifetime.
+void installProcessParts() {
+    static const Subscription imageLayers = installImageLayerPainting();
+    static_cast<void>(FrostNoiseTexture::instance().ensure());
+    UndoRoutingServices routing = UndoRoutingServices::current();
+    routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
+    UndoRoutingServices::install(std::move(routing));
+}
+
 }  // namespace
 
 void installEngine(ProviderContainer& container) {
-    container.notifier(projectStoresProvider).replace(projectStores());
+    installProcessParts();
+    container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
     installExportWarmers();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "support/png_check.h"
+#include "support/python_runner.h"
 #include "support/showcase_display_fixture.h"
 #include "mcp_test_support.h"
 #include "runner/services/video_encoder.h"
@@ -49,6 +50,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 #include <malloc.h>
@@ -451,6 +453,129 @@ TEST_F(McpLiveTools, AVideoGoesThroughTheHostEncoderAndPlays) {
     EXPECT_EQ(streams[0]["width"], 1080);
     EXPECT_EQ(streams[0]["height"], 1920);
     EXPECT_EQ(streams[0]["nb_read_frames"], "31");
+}
+
+// The Showcase's own icon is a wide-gamut JPEG stored turned a quarter (EXIF Orientation 6). Opened
+// from a project file and rendered, it must look like lcms2's sRGB conversion of the upright
+// picture: the two renders differ only by rounding, while the picture taken as it is stored (its
+// values read as sRGB, not turned) renders visibly differently.
+TEST_F(McpLiveTools, AnOwnIconIsDecodedUprightAndInSrgb) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const QString tagged = QString::fromStdString(base + "/icon.jpg");
+    const QString upright = QString::fromStdString(base + "/upright.png");
+    const QString stored = QString::fromStdString(base + "/stored.png");
+    test::runPython(R"(
+import sys
+from PIL import Image, ImageCms
+tagged, upright, stored = sys.argv[1:4]
+icc = '/usr/share/color/icc/colord/WideGamutRGB.icc'
+img = Image.new('RGB', (256, 256))
+for box, colour in (((0, 0, 128, 128), (200, 40, 40)), ((128, 0, 256, 128), (40, 170, 60)),
+                    ((0, 128, 128, 256), (50, 60, 190)), ((128, 128, 256, 256), (220, 200, 60))):
+    img.paste(colour, box)
+img.save(tagged, 'JPEG', quality=98, icc_profile=open(icc, 'rb').read())
+decoded = Image.open(tagged).convert('RGB')
+decoded.save(stored, 'PNG', icc_profile=None)
+converted = ImageCms.profileToProfile(decoded, ImageCms.ImageCmsProfile(icc), ImageCms.createProfile('sRGB'),
+                                      renderingIntent=ImageCms.Intent.RELATIVE_COLORIMETRIC, outputMode='RGB')
+converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile=None)
+)",
+                    {}, {tagged, upright, stored});
+    QProcess exiftool;
+    ASSERT_EQ(test::runProcess(exiftool, "exiftool", {"-q", "-overwrite_original", "-n", "-Orientation=6", tagged}, 60000), 0);
+
+    const std::string serverRoot = base;
+    auto dispatcher = std::make_shared<McpDispatcher>(
+        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
+        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    McpServerOptions options;
+    options.port = 0;
+    McpServer server(dispatcher, options);
+    server.start();
+    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), serverRoot));
+
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const auto withIcon = [&key](const QString& path) {
+        return Json{{"timeline", Json{{"v", 1},
+                                      {"settings", Json{{"iconImage", path.toStdString()}}},
+                                      {"tracks", Json{{"orbit", Json::array({key})}}}}}};
+    };
+    Json calls = Json::array();
+    const auto add = [&calls](const std::string& name, Json arguments) {
+        calls.push_back(Json{{"name", name}, {"arguments", std::move(arguments)}});
+    };
+    add("set_showcase_timeline", withIcon(tagged));
+    add("save_project", Json{{"path", base + "/iconic"}});
+    add("new_project", Json::object());
+    add("open_project", Json{{"path", base + "/iconic.vireldeck"}});
+    add("get_showcase", Json::object());
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+    add("set_showcase_timeline", withIcon(upright));
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+    add("set_showcase_timeline", withIcon(stored));
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(base));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const int code =
+        test::runProcess(process, node,
+                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
+                         400000);
+    ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
+    const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+    ASSERT_TRUE(answer.is_object());
+    const auto& r = answer["calls"];
+    ASSERT_EQ(r.size(), calls.size()) << answer.dump().substr(0, 4000);
+    for (size_t i = 0; i < r.size(); ++i) ASSERT_FALSE(r[i].value("isError", false)) << i << ": " << r[i].dump().substr(0, 2000);
+    // The reopened project names its own copy of the icon, not the file it was saved from.
+    const std::string reopened = r[4]["structuredContent"]["timeline"]["settings"]["iconImage"].get<std::string>();
+    EXPECT_NE(reopened, tagged.toStdString());
+    const auto framePath = [&r](size_t i) {
+        return QString::fromStdString(
+            nlohmann::json::parse(r[i]["content"][1]["text"].get<std::string>())["path"].get<std::string>());
+    };
+    const QImage own = QImage(framePath(5)).convertToFormat(QImage::Format_RGB32);
+    const QImage reference = QImage(framePath(7)).convertToFormat(QImage::Format_RGB32);
+    const QImage asStored = QImage(framePath(9)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(own.isNull());
+    ASSERT_EQ(own.size(), reference.size());
+    ASSERT_EQ(own.size(), asStored.size());
+    // Per channel over the whole frame: the largest difference, and how many pixels differ by
+    // more than 8 (JPEG rounding before the conversion moves a few values by a few levels).
+    const auto compare = [](const QImage& a, const QImage& b) {
+        int worst = 0;
+        int64_t far = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x) {
+                const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                        std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+                worst = std::max(worst, d);
+                if (d > 8) ++far;
+            }
+        }
+        return std::make_pair(worst, far);
+    };
+    const auto [ownWorst, ownFar] = compare(own, reference);
+    const auto [storedWorst, storedFar] = compare(asStored, reference);
+    std::printf("own icon against the lcms2 reference: max %d, %lld pixels beyond 8; as stored: max %d, %lld beyond 8\n",
+                ownWorst, static_cast<long long>(ownFar), storedWorst, static_cast<long long>(storedFar));
+    EXPECT_LE(ownFar, 50) << "the converted, upright icon renders like the lcms2 reference";
+    EXPECT_GT(storedFar, 2000) << "the picture as stored (unturned, unconverted) renders visibly differently";
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) {
+        own.save(QString::fromStdString(keep + "/own_icon.png"));
+        reference.save(QString::fromStdString(keep + "/own_icon_reference.png"));
+        asStored.save(QString::fromStdString(keep + "/own_icon_as_stored.png"));
+    }
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "framework/logging/log.h"
+#include "services/image/decode/srgb_decode.h"
 
-#include <QColorSpace>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -21,18 +20,15 @@ constexpr int kMaxPixels = 16384 * 16384;
 
 std::optional<QImage> loadShowcaseOwnIcon(const QString& path, int size) {
     if (!QFileInfo::exists(path)) return std::nullopt;
-    QImageReader reader(path);
-    const QSize declared = reader.size();
+    if (size < 1) return std::nullopt;
     QImage picture;
-    if (size >= 1 && declared.isValid() && int64_t{declared.width()} * declared.height() <= kMaxPixels)
-        picture = reader.read();
-    if (picture.isNull()) {
-        logDebug("[showcase]", "own icon " + path.toStdString() + ": " + reader.errorString().toStdString());
+    try {
+        picture = decodeImageFileSrgbSync(path, DecodeOptions{.maxPixels = kMaxPixels})
+                      .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    } catch (const ImageDecodeError& error) {
+        logDebug("[showcase]", std::string("own icon ") + error.what());
         return std::nullopt;
     }
-    if (picture.colorSpace().isValid() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb))
-        picture.convertToColorSpace(QColorSpace::SRgb);
-    picture = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const double side = std::min(picture.width(), picture.height());
     const QRectF square((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
     QImage icon(size, size, QImage::Format_RGBA8888_Premultiplied);

@@ -1,7 +1,6 @@
 #include "services/export/watermark/watermark_logo_cache.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "services/image/decode/srgb_decode.h"
 
 namespace vd {
 
@@ -22,12 +21,11 @@ void WatermarkLogoCache::putBytes(const std::string& id, QByteArray bytes) {
 
 Task<std::optional<QImage>> WatermarkLogoCache::decode(QByteArray bytes) {
     Task<std::optional<QImage>> decoding = _queue.run([bytes = std::move(bytes)]() -> std::optional<QImage> {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        QImageReader reader(&buffer);
-        QImage image = reader.read();
-        if (image.isNull()) return std::nullopt;
-        return image;
+        try {
+            return decodeImageSrgbSync(bytes);
+        } catch (const ImageDecodeError&) {
+            return std::nullopt;
+        }
     });
     co_return co_await decoding;
 }

@@ -3,6 +3,7 @@
 #include "framework/logging/log.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_exporter.h"
+#include "services/image/decode/srgb_decode.h"
 #include "services/mcp/protocol/mcp_error.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/tools/mcp_render_request.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 
 #include <nlohmann/json.hpp>
 
@@ -187,18 +187,20 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
 }  // namespace
 
 QByteArray mcpPreviewPng(const QByteArray& png) {
-    QBuffer buffer;
-    buffer.setData(png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
+    const QSize size = decodedSizeOf(png);
     const int longer = std::max(size.width(), size.height());
     if (!size.isValid() || longer <= kPreviewSide) return png;
-    const double scale = double(kPreviewSide) / longer;
-    reader.setScaledSize(QSize(std::max(1, int(std::lround(size.width() * scale))),
-                               std::max(1, int(std::lround(size.height() * scale)))));
-    const QImage image = reader.read();
-    if (image.isNull()) return png;
+    DecodeOptions options;
+    if (size.width() >= size.height())
+        options.targetWidth = kPreviewSide;
+    else
+        options.targetHeight = kPreviewSide;
+    QImage image;
+    try {
+        image = decodeImageSrgbSync(png, options);
+    } catch (const ImageDecodeError&) {
+        return png;
+    }
     QByteArray out;
     QBuffer writer(&out);
     writer.open(QIODevice::WriteOnly);

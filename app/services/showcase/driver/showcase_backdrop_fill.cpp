@@ -3,10 +3,9 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "framework/logging/log.h"
+#include "services/image/decode/srgb_decode.h"
 
-#include <QColorSpace>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -29,17 +28,12 @@ QRectF showcaseBackdropCoverRect(double width, double height, double aspect) {
 std::optional<QImage> showcaseReadPicture(const std::string& path, const char* what) {
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile()) return std::nullopt;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        logDebug("[showcase]", std::string(what) + " " + path + ": " + reader.errorString().toStdString());
+    try {
+        return decodeImageFileSrgbSync(file);
+    } catch (const ImageDecodeError& error) {
+        logDebug("[showcase]", std::string(what) + ": " + error.what());
         return std::nullopt;
     }
-    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
-        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-    }
-    return image;
 }
 
 std::optional<QImage> buildShowcaseBackdropFill(const std::optional<GradientFill>& gradient,

@@ -2,6 +2,7 @@
 
 #include "core/capabilities/device_capabilities.h"
 #include "framework/logging/log.h"
+#include "services/image/decode/srgb_decode.h"
 #include "services/showcase/library/showcase_starter.h"
 
 #include <QFileInfo>
@@ -88,11 +89,9 @@ bool showcaseLooksLikeAppIcon(int width, int height) {
 std::optional<QSize> showcaseReadPictureSize(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile()) return std::nullopt;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
+    const QSize size = decodedSizeOfFile(file);
     if (!size.isValid()) {
-        logDebug("[showcase]", "picture size: " + reader.errorString().toStdString());
+        logDebug("[showcase]", "picture size: the header of " + path + " does not say");
         return std::nullopt;
     }
     return size;
@@ -101,16 +100,11 @@ std::optional<QSize> showcaseReadPictureSize(const std::string& path) {
 std::optional<GradientFill> showcaseScreenBackdropLoad(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile()) return std::nullopt;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 128) {
-        reader.setScaledSize(
-            QSize(128, std::max(1, static_cast<int>(std::lround(128.0 * size.height() / size.width())))));
-    }
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        logDebug("[showcase]", "backdrop from screen: " + reader.errorString().toStdString());
+    QImage picture;
+    try {
+        picture = decodeImageFileSrgbSync(file, DecodeOptions{.targetWidth = 128});
+    } catch (const ImageDecodeError& error) {
+        logDebug("[showcase]", std::string("backdrop from screen: ") + error.what());
         return std::nullopt;
     }
     const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);

@@ -2,8 +2,8 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
+#include "services/image/decode/srgb_decode.h"
 
-#include <QImageReader>
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,11 +30,11 @@ std::optional<QString> showcaseAtlasFor(const ShowcaseCatalogEntry& entry, const
 }
 
 QImage loadShowcaseAtlas(const QString& relativePath) {
-    QImageReader reader(assetPath(relativePath));
-    QImage atlas = reader.read();
-    if (atlas.isNull())
-        throw std::runtime_error("App atlas " + relativePath.toStdString() + ": " + reader.errorString().toStdString());
-    return atlas;
+    try {
+        return decodeImageFileSrgbSync(assetPath(relativePath));
+    } catch (const ImageDecodeError& error) {
+        throw std::runtime_error("App atlas " + relativePath.toStdString() + ": " + error.what());
+    }
 }
 
 std::vector<HomeScreenApp> showcaseAtlasApps(const QImage& atlas, const std::vector<std::string>& names, int columns,
@@ -73,13 +73,12 @@ std::optional<QImage> showcaseDefaultWallpaperFor(const ShowcaseCatalogEntry& en
     const bool shows =
         entry.id == "macbook_pro" || scene == "iphone" || scene == "duo" || scene == "duo_outer" || scene == "android";
     if (!shows) return std::nullopt;
-    QImageReader reader(assetPath(QString::fromLatin1(kShowcaseDefaultWallpaper)));
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        logDebug("[showcase]", "default wallpaper: " + reader.errorString().toStdString());
+    try {
+        return decodeImageFileSrgbSync(assetPath(QString::fromLatin1(kShowcaseDefaultWallpaper)));
+    } catch (const ImageDecodeError& error) {
+        logDebug("[showcase]", std::string("default wallpaper: ") + error.what());
         return std::nullopt;
     }
-    return picture;
 }
 
 }  // namespace vd

@@ -1,10 +1,9 @@
 #include "ui/showcase/backdrop/showcase_thumbnail_fetch.h"
 
 #include "services/backend/http_exchange.h"
+#include "services/image/decode/srgb_decode.h"
 
-#include <QBuffer>
 #include <QCache>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -34,20 +33,15 @@ bool showcaseThumbnailAddressAllowed(const QString& address) {
 
 std::optional<QImage> showcaseDecodeThumbnail(const QByteArray& bytes, int width) {
     if (bytes.isEmpty() || width <= 0) return std::nullopt;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return std::nullopt;
-    if (static_cast<qint64>(size.width()) * size.height() > kShowcaseThumbnailMaxPixels) return std::nullopt;
-    const int height =
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(size.height()) * width / size.width())));
-    reader.setScaledSize(QSize(width, height));
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
+    if (!decodedSizeOf(bytes).isValid()) return std::nullopt;
+    DecodeOptions options;
+    options.targetWidth = width;
+    options.maxPixels = kShowcaseThumbnailMaxPixels;
+    try {
+        return decodeImageSrgbSync(bytes, options);
+    } catch (const ImageDecodeError&) {
+        return std::nullopt;
+    }
 }
 
 Task<std::optional<QImage>> showcaseFetchThumbnail(QString address, int width) {

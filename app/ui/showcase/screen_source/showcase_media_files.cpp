@@ -1,7 +1,8 @@
 #include "ui/showcase/screen_source/showcase_media_files.h"
 
+#include "services/image/decode/srgb_decode.h"
+
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,7 @@ bool showcasePictureWithinCaps(const std::string& path) {
     if (!showcaseIsRegularFile(path)) return false;
     const QFileInfo info(QString::fromStdString(path));
     if (info.size() > kShowcaseMaxPictureFileBytes) return false;
-    QImageReader reader(info.filePath());
-    const QSize size = reader.size();
+    const QSize size = decodedSizeOfFile(info.filePath());
     return size.isValid() && !size.isEmpty() &&
            static_cast<int64_t>(size.width()) * size.height() <= kShowcaseMaxPicturePixels;
 }
@@ -33,18 +33,16 @@ QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth) {
     if (!showcaseIsRegularFile(path)) return {};
     const QFileInfo info(QString::fromStdString(path));
     if (info.size() > kShowcaseMaxPictureFileBytes) return {};
-    QImageReader reader(info.filePath());
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
+    const QSize size = decodedSizeOfFile(info.filePath());
     if (!size.isValid() || size.isEmpty()) return {};
-    if (static_cast<int64_t>(size.width()) * size.height() > kShowcaseMaxPicturePixels) return {};
-    if (decodeWidth > 0 && size.width() > decodeWidth) {
-        const auto height =
-            std::max<int64_t>(1, std::llround(static_cast<double>(decodeWidth) * size.height() / size.width()));
-        reader.setScaledSize(QSize(decodeWidth, static_cast<int>(std::min<int64_t>(height, 1 << 15))));
+    DecodeOptions options;
+    options.maxPixels = kShowcaseMaxPicturePixels;
+    if (decodeWidth > 0 && size.width() > decodeWidth) options.targetWidth = decodeWidth;
+    try {
+        return decodeImageFileSrgbSync(info.filePath(), options);
+    } catch (const ImageDecodeError&) {
+        return {};
     }
-    QImage picture = reader.read();
-    return picture;
 }
 
 }  // namespace vd

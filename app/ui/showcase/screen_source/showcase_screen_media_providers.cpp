@@ -1,6 +1,7 @@
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 
 #include "core/config/preference_store_provider.h"
+#include "services/image/extensions/image_service.h"
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/storage/file_dialog_directory.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::vector<std::string> imageServiceExtensions() {
     // The order the open panel lists them in: the common kinds first.
-    std::vector<std::string> out{"png", "jpg", "jpeg", "webp", "bmp", "gif"};
+    std::vector<std::string> out = ImageService::supportedExtensions();
     for (const std::string& extension : showcaseScreenPictureExtensions())
         if (std::find(out.begin(), out.end(), extension) == out.end()) out.push_back(extension);
     return out;

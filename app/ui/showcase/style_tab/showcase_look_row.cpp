@@ -2,6 +2,7 @@
 
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
+#include "services/image/decode/srgb_decode.h"
 #include "framework/assets/asset_paths.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
@@ -9,7 +10,6 @@
 #include "ui/widgets/box_painting.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,11 +29,15 @@ QImage lookPreview(const std::string& id) {
         assetPath(QStringLiteral("appicon_showcase/looks/") + QString::fromStdString(id) + QStringLiteral(".jpg"));
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > 8 * 1024 * 1024) return {};
-    QImageReader reader(path);
-    const QSize size = reader.size();
+    const QSize size = decodedSizeOfFile(path);
     if (!size.isValid() || size.width() > 4096 || size.height() > 4096) return {};
-    if (size.width() > 360) reader.setScaledSize(QSize(360, std::max(1, size.height() * 360 / size.width())));
-    return reader.read();
+    DecodeOptions options;
+    if (size.width() > 360) options.targetWidth = 360;
+    try {
+        return decodeImageFileSrgbSync(path, options);
+    } catch (const ImageDecodeError&) {
+        return {};
+    }
 }
 
 // A placeholder: a small sun over a horizon.

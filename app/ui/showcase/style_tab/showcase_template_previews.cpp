@@ -2,6 +2,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
+#include "services/image/decode/srgb_decode.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStandardPaths>
 
 #include <map>
@@ -29,15 +29,16 @@ constexpr qint64 kMaxPreviewBytes = 16 * 1024 * 1024;
 std::optional<QImage> readPreview(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxPreviewBytes) return std::nullopt;
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || static_cast<qint64>(size.width()) * size.height() > 40'000'000)
+    const QSize size = decodedSizeOfFile(path);
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    DecodeOptions options;
+    options.maxPixels = 40'000'000;
+    if (size.width() > kPreviewWidth) options.targetWidth = kPreviewWidth;
+    try {
+        return decodeImageFileSrgbSync(path, options);
+    } catch (const ImageDecodeError&) {
         return std::nullopt;
-    if (size.width() > kPreviewWidth)
-        reader.setScaledSize(QSize(kPreviewWidth, std::max(1, size.height() * kPreviewWidth / size.width())));
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
+    }
 }
 
 std::map<std::string, QImage>& loaded() {
