@@ -4,6 +4,7 @@
 // - how long `render_appicon_showcase` takes to write an MP4, per second of video, at each
 //   resolution it offers (the figures its description states).
 // Needs an X display (run under Xvfb).
+#include "support/goal_lines.h"
 #include "support/vireldeck_program.h"
 
 #include <QCoreApplication>
@@ -28,14 +29,6 @@ using test::VireldeckProgram;
 constexpr int kStartCapMs = 90000;
 constexpr int kSceneCapMs = 180000;
 const QByteArray kSceneShown = "the 3D scene is on screen";
-std::vector<std::string> goals;
-
-void goal(const char* format, auto... values) {
-    char line[512];
-    std::snprintf(line, sizeof line, format, values...);
-    goals.emplace_back(line);
-}
-
 // The first three fields of /proc/loadavg: other work on the machine inflates every figure.
 std::string loadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -130,14 +123,6 @@ void BM_VideoPerSecond(benchmark::State& run) {
 
 BENCHMARK(BM_FirstToolCall)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_VideoPerSecond)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-class GoalReporter : public benchmark::ConsoleReporter {
-  public:
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const std::string& line : goals) std::printf("%s\n", line.c_str());
-    }
-};
 
 }  // namespace
 }  // namespace vd

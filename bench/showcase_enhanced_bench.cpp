@@ -8,6 +8,7 @@
 //   against the same clip's plain export (goal: ratio <= 3).
 // Needs an X display (run under Xvfb). SHOWCASE_ENHANCED_BENCH_DIR names a folder to keep the
 // frames in, to look at them.
+#include "support/goal_lines.h"
 #include "support/settle_task.h"
 #include "support/showcase_display_fixture.h"
 #include "support/vireldeck_program.h"
@@ -194,14 +195,6 @@ Stage& stage() {
 }
 
 const QSize kSize(1080, 1920);
-std::vector<std::string> goals;
-
-void goal(const char* format, auto... values) {
-    char line[512];
-    std::snprintf(line, sizeof line, format, values...);
-    goals.emplace_back(line);
-}
-
 // The enhanced path before it was made cheaper: eight jittered captures averaged in linear light.
 QByteArray eightCaptures(const ShowcaseRenderState& state) {
     const std::vector<QByteArray> captures =
@@ -403,14 +396,6 @@ void BM_StarterVideo(benchmark::State& run) {
 BENCHMARK(BM_EnhancedFrame)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CaptureBreakdown)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StarterVideo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-class GoalReporter : public benchmark::ConsoleReporter {
-  public:
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const std::string& line : goals) std::printf("%s\n", line.c_str());
-    }
-};
 
 }  // namespace
 }  // namespace vd

@@ -4,11 +4,11 @@
 #include "layers/json/layer_read_error.h"
 #include "layers/mask/mask_codec.h"
 
+#include "support/image_bytes.h"
 #include "support/python_runner.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <nlohmann/json.hpp>
@@ -92,13 +92,7 @@ print(im.mode, im.size[0], im.size[1], im.info.get('bits', 8) if hasattr(im, 'in
     EXPECT_EQ(plane.alpha, mask.alpha());
 }
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngOf;
 
 TEST(MaskCodec, ColourPicturesGiveTheirFirstChannelAndJunkIsRefused) {
     QImage rgba(2, 1, QImage::Format_RGBA8888);

@@ -3,6 +3,7 @@
 #include "services/image/extensions/image_service.h"
 #include "services/image/decode/srgb_decode.h"
 
+#include "support/image_bytes.h"
 #include "support/python_runner.h"
 #include "support/settle_task.h"
 
@@ -25,13 +26,7 @@ QByteArray readAllOf(const QString& path) {
     return file.readAll();
 }
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngOf;
 
 TEST(MayCarryColorProfile, FindsMarkersInsideTheWindowOnly) {
     constexpr int kWindow = 262'144;

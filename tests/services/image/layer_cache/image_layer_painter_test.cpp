@@ -11,9 +11,9 @@
 #include "services/export/flatten/document_flatten.h"
 #include "services/export/flatten/layer_siblings_painter.h"
 
+#include "support/image_bytes.h"
 #include "support/settle_task.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 
@@ -24,13 +24,7 @@
 namespace vd {
 namespace {
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngOf;
 
 QByteArray solidPng(QColor colour, QSize size) {
     QImage image(size, QImage::Format_ARGB32);
