@@ -1,6 +1,7 @@
 // Project files made to hurt whoever opens them, opened as the window opens them while an agent
 // keeps pinging the real MCP server: each opens with its notice or is refused, the server answers
 // all the while, memory comes back, and a save afterwards carries only the project's own media.
+#include "app_mcp_server.h"
 #include "mcp_test_support.h"
 
 #include "core/config/preference_store_provider.h"
@@ -160,14 +161,7 @@ class HostileProjects : public test::AppDataFolders {
         installEngine(*container);
         project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(),
                                                      normal / "vireldeck" / "media");
-        auto dispatcher = std::make_shared<McpDispatcher>(
-            buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools,
-                                   container->read(mcpEditGateProvider)),
-            std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
-        McpServerOptions options;
-        options.port = 0;
-        server = std::make_unique<McpServer>(dispatcher, options);
-        server->start();
+        server = test::startAppMcpServer(*container);
         TessarynNoticeController::instance().pause();
         QCoro::waitFor(project->newProject());
     }

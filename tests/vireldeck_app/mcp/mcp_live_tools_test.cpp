@@ -1,6 +1,7 @@
 // The application's eleven tools over a real project and its AppIcon document, as an AI client
 // reaches them: the real MCP client over the bridge, the Showcase history stepped in the editor's
 // command context, and frames rendered by the real 3D renderer with no Showcase screen open.
+#include "app_mcp_server.h"
 #include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
@@ -116,14 +117,8 @@ TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
         GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
 
     const std::string base = root.string();
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
-        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), base));
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
 
     Json calls = Json::array();
     const auto add = [&calls](const std::string& name, Json arguments) {
@@ -239,14 +234,8 @@ TEST_F(McpLiveTools, ACmykProjectCarriesItsUserProfileThroughOpenSaveAndOpen) {
     fs::remove(userFile);
 
     const std::string base = root.string();
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
-        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), base));
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
     // A fresh project first, so that the open reads the file rather than keeping the project open.
     Json calls = Json::array();
     calls.push_back(Json{{"name", "new_project"}, {"arguments", Json::object()}});
@@ -489,14 +478,8 @@ converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile
     ASSERT_EQ(test::runProcess(exiftool, "exiftool", {"-q", "-overwrite_original", "-n", "-Orientation=6", tagged}, 60000), 0);
 
     const std::string serverRoot = base;
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
-        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), serverRoot));
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), serverRoot));
 
     const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
     const auto withIcon = [&key](const QString& path) {

@@ -2,6 +2,7 @@
 // bridge: every text wrap survives in its stored form, a wrap on a kind that takes none goes,
 // and the older liquify field comes back as the mesh it stands for. jq, unzip and Python read the
 // saved file; reopening it gives the same layers.
+#include "app_mcp_server.h"
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "layers/image/image_layer.h"
@@ -178,14 +179,8 @@ TEST_F(McpProjectRoundTrip, WrapsAndTheOlderLiquifySurviveOpenAndSave) {
 
     const fs::path older = olderProject();
     const fs::path saved = root / "saved.vireldeck";
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        buildVireldeckMcpTools(container->read(mcpToolDefinitionsProvider).tools, container->read(mcpEditGateProvider)),
-        std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root.string()));
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
     const Json calls = Json::array({Json{{"name", "open_project"}, {"arguments", {{"path", older.string()}}}},
                                     Json{{"name", "save_project"}, {"arguments", {{"path", saved.string()}}}}});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
