@@ -2,9 +2,9 @@
 // results stored after a newer request, a put, a removal or a clear.
 #include "services/image/layer_cache/image_layer_cache.h"
 
+#include "support/image_bytes.h"
 #include "support/settle_task.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -16,11 +16,7 @@ namespace {
 QByteArray png(QColor colour, QSize size = QSize(8, 6)) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngOf(image);
 }
 
 // Counts the decodes the cache starts.

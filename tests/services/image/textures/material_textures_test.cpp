@@ -4,9 +4,9 @@
 #include "services/image/textures/procedural_texture.h"
 #include "services/image/textures/seamless_pattern_cache.h"
 
+#include "support/image_bytes.h"
 #include "support/settle_task.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -24,11 +24,7 @@ using namespace std::chrono_literals;
 QByteArray pngOf(QColor colour) {
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngOf(image);
 }
 
 class Textures : public ::testing::Test {
