@@ -9,6 +9,7 @@
 #include "layers/group/group_records.h"
 #include "layers/group/spatial_scene.h"
 #include "layers/mask/layer_mask.h"
+#include "layers/migration/legacy_text_box.h"
 #include "layers/text_wrap/text_wrap.h"
 
 #include <map>
@@ -40,7 +41,7 @@ struct GroupFields {
     size_t hash() const;
 };
 
-class GroupLayer : public EditorLayerKind<GroupLayer> {
+class GroupLayer : public EditorLayerKind<GroupLayer>, public LayerContainer {
   public:
     static constexpr std::string_view kind = "group";
 
@@ -50,7 +51,9 @@ class GroupLayer : public EditorLayerKind<GroupLayer> {
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
 
-    const std::vector<LayerPtr>& children() const { return _children; }
+    // The layer tree walks and rebuilds groups through these.
+    const std::vector<LayerPtr>& children() const override { return _children; }
+    LayerPtr withChildren(std::vector<LayerPtr> children) const override { return copyWith(std::move(children)); }
     const GroupFields& fields() const { return _fields; }
     const LayerMask* mask() const override { return _fields.mask ? &*_fields.mask : nullptr; }
     std::optional<QRectF> maskAnchor() const override { return bounds(); }

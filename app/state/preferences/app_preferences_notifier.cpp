@@ -231,7 +231,8 @@ Task<void> AppPreferencesNotifier::loadBrandKits() {
         }
     }
     setState(state().copyWith({}, {}, {}, {}, {}, {}, {}, {}, {}, decoded.kits, std::move(logos), true));
-    if (read.fromLegacy) co_await saveBrandKits(decoded.kits);
+    // An upgraded or taken-over library is written in its current form at once.
+    if (read.fromLegacy || decoded.migrated) co_await saveBrandKits(decoded.kits);
 }
 
 Task<void> AppPreferencesNotifier::saveBrandKits(StoredBrandKits kits) {

@@ -1,0 +1,64 @@
+#include "services/text_combos/user_text_style_library.h"
+
+#include "services/catalog/catalog_read.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <utility>
+
+namespace vd {
+
+class UserTextStyleLibrary::LoadAwaiter {
+  public:
+    explicit LoadAwaiter(UserTextStyleLibrary& library) : _library(library) {}
+    bool await_ready() const noexcept { return _library._loaded; }
+    void await_suspend(std::coroutine_handle<> handle) { _library._waiters.push_back(handle); }
+    void await_resume() const noexcept {}
+
+  private:
+    UserTextStyleLibrary& _library;
+};
+
+UserTextStyleLibrary& UserTextStyleLibrary::instance() {
+    static UserTextStyleLibrary library;
+    return library;
+}
+
+UserTextStyleLibrary::UserTextStyleLibrary() : _store("text_styles", "library.json") {}
+
+std::vector<TextStylePreset> UserTextStyleLibrary::parse(const Json& library) {
+    std::vector<TextStylePreset> presets;
+    for (const Json& element : catalogMapList(catalogMember(library, "styles"))) {
+        std::optional<TextStylePreset> preset = TextStylePreset::fromJson(element);
+        if (!preset) continue;
+        const bool seen = std::any_of(presets.begin(), presets.end(),
+                                      [&](const TextStylePreset& held) { return held.id == preset->id; });
+        if (!seen) presets.push_back(std::move(*preset));
+    }
+    return presets;
+}
+
+Task<void> UserTextStyleLibrary::load() {
+    if (_loaded) co_return;
+    if (_loading) {
+        co_await LoadAwaiter(*this);
+        co_return;
+    }
+    _loading = true;
+    co_await read();
+}
+
+Task<void> UserTextStyleLibrary::read() {
+    try {
+        const JsonStoreRead stored = co_await _store.read();
+        if (stored.json) _presets = parse(*stored.json);
+    } catch (const std::exception&) {
+        // The store has logged why; the library stays empty.
+    }
+    _loaded = true;
+    for (const std::coroutine_handle<> waiter : std::exchange(_waiters, {})) waiter.resume();
+    notifyListeners();
+}
+
+}  // namespace vd
