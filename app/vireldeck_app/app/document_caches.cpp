@@ -9,6 +9,7 @@
 #include "services/image/textures/magnifier_lens_body_cache.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "services/text_combos/combo_preview_cache.h"
 #include "state/environments/environment_providers.h"
 #include "state/sessions/document_session_manager.h"
 
@@ -28,6 +29,7 @@ void clearAllDocumentCaches(ProviderContainer& container) {
     AnimatedFrameCache::instance().clear();
     ToneCurveLutCache::instance().clear();
     MagnifierLensBodyCache::instance().clear();
+    ComboPreviewCache::instance().clear();
 }
 
 ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container) {

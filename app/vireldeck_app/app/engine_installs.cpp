@@ -4,6 +4,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
+#include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
 #include "services/color/cmyk/shared_cmyk_profile_store.h"
@@ -14,6 +15,7 @@
 #include "services/image/registries/pending_bakes_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
+#include "services/text_combos/user_text_style_library.h"
 
 namespace vd {
 namespace {
@@ -46,6 +48,9 @@ void installExportWarmers() {
 
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
+    // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.
+    static_cast<void>(DesignCatalog::ensureLoaded());
+    static_cast<void>(UserTextStyleLibrary::instance().load());
     static const Subscription imageLayers = installImageLayerPainting();
     static_cast<void>(FrostNoiseTexture::instance().ensure());
     UndoRoutingServices routing = UndoRoutingServices::current();
