@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -36,27 +37,41 @@ const std::map<QString, QByteArray>& shippedBytes() {
     return bytes;
 }
 
-double loadOnceMs() {
-    vd::DesignCatalog::resetForTest([](const QString& path) { return shippedBytes().at(path); });
+// Wall and process CPU time of one call, in milliseconds.
+struct Took {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <typename F>
+Took timed(F&& work) {
+    const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
-    QCoro::waitFor(vd::DesignCatalog::ensureLoaded());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    work();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC};
 }
 
-double parseOnceMs() {
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& [path, bytes] : shippedBytes())
-        benchmark::DoNotOptimize(nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size()));
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+Took loadOnce() {
+    vd::DesignCatalog::resetForTest([](const QString& path) { return shippedBytes().at(path); });
+    return timed([] { QCoro::waitFor(vd::DesignCatalog::ensureLoaded()); });
+}
+
+Took parseOnce() {
+    return timed([] {
+        for (const auto& [path, bytes] : shippedBytes())
+            benchmark::DoNotOptimize(
+                nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size()));
+    });
 }
 
 void BM_LoadShippedCatalog(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(loadOnceMs());
+    for (auto _ : state) benchmark::DoNotOptimize(loadOnce());
 }
 BENCHMARK(BM_LoadShippedCatalog)->UseRealTime();
 
 void BM_ParseShippedBytes(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(parseOnceMs());
+    for (auto _ : state) benchmark::DoNotOptimize(parseOnce());
 }
 BENCHMARK(BM_ParseShippedBytes)->UseRealTime();
 
@@ -71,16 +86,24 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Many rounds of a sub-millisecond load: the process CPU clock is coarse.
     std::vector<double> loads, parses;
-    for (int round = 0; round < 51; ++round) {
-        loads.push_back(loadOnceMs());
-        parses.push_back(parseOnceMs());
+    double loadCpu = 0;
+    double parseCpu = 0;
+    for (int round = 0; round < 201; ++round) {
+        const Took load = loadOnce();
+        const Took parse = parseOnce();
+        loads.push_back(load.wall);
+        parses.push_back(parse.wall);
+        loadCpu += load.cpu;
+        parseCpu += parse.cpu;
     }
     const double load = median(loads);
     const double parse = median(parses);
-    std::printf("loading the shipped catalog against parsing its bytes alone (median of 51): load %.3f ms, "
-                "parse %.3f ms, ratio %.2f (goal <= 2)\n",
-                load, parse, load / parse);
+    std::printf("loading the shipped catalog against parsing its bytes alone (median of 201): load %.3f ms, "
+                "parse %.3f ms, ratio %.2f (goal <= 2); CPU over all rounds: load %.1f ms, parse %.1f ms, "
+                "ratio %.2f\n",
+                load, parse, load / parse, loadCpu, parseCpu, loadCpu / parseCpu);
     benchmark::Shutdown();
     return 0;
 }

@@ -88,11 +88,11 @@ std::vector<int64_t> catalogIntList(const Json& value) {
     return list;
 }
 
-std::vector<Json> catalogMapList(const Json& value) {
-    std::vector<Json> list;
+std::vector<const Json*> catalogMapList(const Json& value) {
+    std::vector<const Json*> list;
     if (!value.is_array()) return list;
     for (const Json& element : value)
-        if (element.is_object()) list.push_back(element);
+        if (element.is_object()) list.push_back(&element);
     return list;
 }
 

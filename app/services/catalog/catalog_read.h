@@ -22,8 +22,8 @@ std::optional<double> catalogDouble(const Json& value);
 std::vector<std::string> catalogStringList(const Json& value);
 // The elements read as by catalogInt, without duplicates, sorted ascending.
 std::vector<int64_t> catalogIntList(const Json& value);
-// The elements that are objects, in order.
-std::vector<Json> catalogMapList(const Json& value);
+// The elements that are objects, in order (views into `value`).
+std::vector<const Json*> catalogMapList(const Json& value);
 // "#" (optional), then 6 hexadecimal digits (opaque) or 8 (alpha first): an ARGB colour.
 std::optional<uint32_t> catalogColor(const Json& value);
 // "#rrggbb" for opaque colours, "#aarrggbb" otherwise, lower case.

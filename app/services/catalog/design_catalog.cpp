@@ -1,6 +1,7 @@
 #include "services/catalog/design_catalog.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "services/catalog/catalog_file.h"
@@ -8,9 +9,11 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 
+#include <array>
 #include <coroutine>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -19,12 +22,16 @@ namespace {
 
 constexpr std::string_view kLoadTag = "Design catalog";
 
+constexpr std::array kCatalogAssets{kCatalogFontsAsset,      kCatalogTypographyAsset, kCatalogPalettesAsset,
+                                    kCatalogTextStylesAsset, kCatalogFontSetsAsset,   kCatalogStyleCombosAsset};
+
+// Keys view the ids of the records they point to, which live as long as the index.
 template <typename T>
-using IdIndex = std::unordered_map<std::string, const T*>;
+using IdIndex = std::unordered_map<std::string_view, const T*>;
 
 // The live sections with their indexes; replaced whole by an install, never changed.
 struct CatalogSnapshot {
-    CatalogSections sections;
+    std::shared_ptr<const CatalogSections> sections;
     IdIndex<FontFamilyMeta> fonts;
     IdIndex<TypographyRecipe> typographyRecipes;
     IdIndex<PaletteRecipe> palettes;
@@ -32,9 +39,16 @@ struct CatalogSnapshot {
     IdIndex<StyleComboRecipe> styleCombos;
 };
 
+std::shared_ptr<const CatalogSnapshot> emptySnapshot() {
+    auto snapshot = std::make_shared<CatalogSnapshot>();
+    snapshot->sections = std::make_shared<const CatalogSections>();
+    return snapshot;
+}
+
 struct CatalogState {
-    std::shared_ptr<const CatalogSnapshot> live = std::make_shared<CatalogSnapshot>();
-    std::shared_ptr<const CatalogSections> seed = std::make_shared<CatalogSections>();
+    std::shared_ptr<const CatalogSnapshot> live = emptySnapshot();
+    // The records are immutable, so the seed shares the live sections it was installed with.
+    std::shared_ptr<const CatalogSections> seed = std::make_shared<const CatalogSections>();
     bool loading = false;
     bool loaded = false;
     std::vector<std::coroutine_handle<>> waiters;
@@ -66,49 +80,58 @@ QByteArray readAssetFile(const QString& relativePath) {
     return file.readAll();
 }
 
-Task<QByteArray> startRead(const char* relativePath) {
-    DesignCatalog::AssetReader reader = state().reader ? state().reader : readAssetFile;
-    const QString path = QString::fromUtf8(relativePath);
-    return WorkerPool::shared().run([reader = std::move(reader), path](QByteArray) { return reader(path); }, {});
+// One file's bytes, or why they could not be read.
+struct AssetRead {
+    QByteArray bytes;
+    std::optional<std::string> error;
+};
+
+std::vector<AssetRead> readAll(const DesignCatalog::AssetReader& read) {
+    std::vector<AssetRead> reads;
+    for (const char* path : kCatalogAssets) {
+        try {
+            reads.push_back({read(QString::fromUtf8(path)), std::nullopt});
+        } catch (const std::exception& error) {
+            reads.push_back({{}, std::string(error.what())});
+        }
+    }
+    return reads;
 }
 
-// Awaits one started read and decodes it; an unreadable file gives an empty section.
+// The six files read in one job on the worker pool, so the UI thread never waits on the disk.
+OffThreadAwaiter<std::vector<AssetRead>> readOnWorker() {
+    DesignCatalog::AssetReader read = state().reader ? state().reader : readAssetFile;
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return OffThreadAwaiter<std::vector<AssetRead>>(onWorker, [read = std::move(read)] { return readAll(read); });
+}
+
+// Decodes one file; an unreadable file gives an empty section.
 template <typename T>
-Task<std::vector<T>> section(Task<QByteArray>& reading, const char* path, std::string_view kind,
-                             CatalogRowReader<T> reader) {
-    QByteArray bytes;
-    try {
-        bytes = co_await reading;
-    } catch (const std::exception& error) {
-        logDebug(kLoadTag, std::string("assets/") + path + " could not be read: " + error.what());
-        co_return std::vector<T>{};
+std::vector<T> section(const AssetRead& read, const char* path, std::string_view kind,
+                       const CatalogRowReader<T>& reader) {
+    if (read.error) {
+        logDebug(kLoadTag, std::string("assets/") + path + " could not be read: " + *read.error);
+        return {};
     }
-    CatalogFile<T> file = decodeCatalogFile<T>(std::string_view(bytes.constData(), bytes.size()), kind, reader);
+    CatalogFile<T> file =
+        decodeCatalogFile<T>(std::string_view(read.bytes.constData(), read.bytes.size()), kind, reader);
     logDebug(kLoadTag, std::string(kind) + " has " + std::to_string(file.items.size()) + " row(s), " +
-                       std::to_string(file.dropped) + " dropped");
-    co_return std::move(file.items);
+                           std::to_string(file.dropped) + " dropped");
+    return std::move(file.items);
 }
 
 Task<void> load() {
-    // All six reads run at once; each is decoded as it is awaited, in reading order.
-    Task<QByteArray> fonts = startRead(kCatalogFontsAsset);
-    Task<QByteArray> typography = startRead(kCatalogTypographyAsset);
-    Task<QByteArray> palettes = startRead(kCatalogPalettesAsset);
-    Task<QByteArray> textStyles = startRead(kCatalogTextStylesAsset);
-    Task<QByteArray> fontSets = startRead(kCatalogFontSetsAsset);
-    Task<QByteArray> styleCombos = startRead(kCatalogStyleCombosAsset);
+    const std::vector<AssetRead> reads = co_await readOnWorker();
     CatalogSections sections;
-    sections.fonts = co_await section<FontFamilyMeta>(fonts, kCatalogFontsAsset, "fonts", FontFamilyMeta::fromJson);
-    sections.typographyRecipes = co_await section<TypographyRecipe>(typography, kCatalogTypographyAsset,
-                                                                    "typographyRecipes", TypographyRecipe::fromJson);
-    sections.palettes =
-        co_await section<PaletteRecipe>(palettes, kCatalogPalettesAsset, "palettes", PaletteRecipe::fromJson);
-    sections.textStyles = co_await section<TextStylePreset>(textStyles, kCatalogTextStylesAsset, "textStyles",
-                                                            TextStylePreset::fromJson);
-    sections.fontSets =
-        co_await section<FontSetRecipe>(fontSets, kCatalogFontSetsAsset, "fontSets", FontSetRecipe::fromJson);
-    sections.styleCombos = co_await section<StyleComboRecipe>(styleCombos, kCatalogStyleCombosAsset, "styleCombos",
-                                                              StyleComboRecipe::fromJson);
+    sections.fonts = section<FontFamilyMeta>(reads[0], kCatalogFontsAsset, "fonts", FontFamilyMeta::fromJson);
+    sections.typographyRecipes = section<TypographyRecipe>(reads[1], kCatalogTypographyAsset, "typographyRecipes",
+                                                           TypographyRecipe::fromJson);
+    sections.palettes = section<PaletteRecipe>(reads[2], kCatalogPalettesAsset, "palettes", PaletteRecipe::fromJson);
+    sections.textStyles =
+        section<TextStylePreset>(reads[3], kCatalogTextStylesAsset, "textStyles", TextStylePreset::fromJson);
+    sections.fontSets = section<FontSetRecipe>(reads[4], kCatalogFontSetsAsset, "fontSets", FontSetRecipe::fromJson);
+    sections.styleCombos =
+        section<StyleComboRecipe>(reads[5], kCatalogStyleCombosAsset, "styleCombos", StyleComboRecipe::fromJson);
     DesignCatalog::install(std::move(sections));
 }
 
@@ -146,22 +169,22 @@ bool DesignCatalog::isLoaded() {
 }
 
 const std::vector<FontFamilyMeta>& DesignCatalog::fonts() {
-    return state().live->sections.fonts;
+    return state().live->sections->fonts;
 }
 const std::vector<TypographyRecipe>& DesignCatalog::typographyRecipes() {
-    return state().live->sections.typographyRecipes;
+    return state().live->sections->typographyRecipes;
 }
 const std::vector<PaletteRecipe>& DesignCatalog::palettes() {
-    return state().live->sections.palettes;
+    return state().live->sections->palettes;
 }
 const std::vector<TextStylePreset>& DesignCatalog::textStyles() {
-    return state().live->sections.textStyles;
+    return state().live->sections->textStyles;
 }
 const std::vector<FontSetRecipe>& DesignCatalog::fontSets() {
-    return state().live->sections.fontSets;
+    return state().live->sections->fontSets;
 }
 const std::vector<StyleComboRecipe>& DesignCatalog::styleCombos() {
-    return state().live->sections.styleCombos;
+    return state().live->sections->styleCombos;
 }
 
 const FontFamilyMeta* DesignCatalog::fontById(const std::string& id) {
@@ -185,21 +208,22 @@ const CatalogSections& DesignCatalog::bundledSeed() {
 }
 
 void DesignCatalog::install(CatalogSections sections, bool asBundledSeed) {
-    if (asBundledSeed) state().seed = std::make_shared<const CatalogSections>(sections);
+    auto shared = std::make_shared<const CatalogSections>(std::move(sections));
+    if (asBundledSeed) state().seed = shared;
     auto snapshot = std::make_shared<CatalogSnapshot>();
-    snapshot->sections = std::move(sections);
-    snapshot->fonts = indexById(snapshot->sections.fonts);
-    snapshot->typographyRecipes = indexById(snapshot->sections.typographyRecipes);
-    snapshot->palettes = indexById(snapshot->sections.palettes);
-    snapshot->fontSets = indexById(snapshot->sections.fontSets);
-    snapshot->styleCombos = indexById(snapshot->sections.styleCombos);
+    snapshot->fonts = indexById(shared->fonts);
+    snapshot->typographyRecipes = indexById(shared->typographyRecipes);
+    snapshot->palettes = indexById(shared->palettes);
+    snapshot->fontSets = indexById(shared->fontSets);
+    snapshot->styleCombos = indexById(shared->styleCombos);
+    snapshot->sections = std::move(shared);
     state().live = std::move(snapshot);
 }
 
 void DesignCatalog::resetForTest(AssetReader reader) {
     CatalogState& catalog = state();
-    catalog.live = std::make_shared<CatalogSnapshot>();
-    catalog.seed = std::make_shared<CatalogSections>();
+    catalog.live = emptySnapshot();
+    catalog.seed = std::make_shared<const CatalogSections>();
     catalog.loading = false;
     catalog.loaded = false;
     catalog.reader = std::move(reader);

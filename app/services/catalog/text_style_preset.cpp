@@ -31,9 +31,9 @@ bool isFullyTransparent(const std::optional<StoredJson>& fill) {
     if (!fill) return false;
     const Json& value = fill->value();
     if (catalogMember(value, "type") == Json("gradient")) {
-        const std::vector<Json> stops = catalogMapList(catalogMember(value, "stops"));
-        return !stops.empty() && std::all_of(stops.begin(), stops.end(), [](const Json& stop) {
-            return alphaOf(catalogMember(stop, "color")) == 0;
+        const std::vector<const Json*> stops = catalogMapList(catalogMember(value, "stops"));
+        return !stops.empty() && std::all_of(stops.begin(), stops.end(), [](const Json* stop) {
+            return alphaOf(catalogMember(*stop, "color")) == 0;
         });
     }
     return alphaOf(catalogMember(value, "color")) == 0;
@@ -91,7 +91,7 @@ std::optional<TextStylePreset> TextStylePreset::fromJson(const Json& value) {
     const Json& typography = catalogMember(value, "typography");
     preset.fill = styleObject(value, "fill");
     preset.stroke = styleObject(value, "stroke");
-    for (const Json& effect : catalogMapList(catalogMember(value, "effects"))) preset.effects.emplace_back(effect);
+    for (const Json* effect : catalogMapList(catalogMember(value, "effects"))) preset.effects.emplace_back(*effect);
     if (const std::optional<double> opacity = catalogDouble(catalogMember(value, "fillOpacity")))
         preset.fillOpacity = std::clamp(*opacity, 0.0, 1.0);
     if (isFullyTransparent(preset.fill) && drawsNoStroke(preset.stroke) && !preset.effects.empty()) {

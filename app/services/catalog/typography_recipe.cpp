@@ -121,7 +121,7 @@ std::optional<TypographyLine> TypographyLine::fromJson(const Json& value) {
     line.fill = lineObject(value, "fill");
     line.stroke = lineObject(value, "stroke");
     line.shadow = lineObject(value, "shadow");
-    for (const Json& effect : catalogMapList(catalogMember(value, "effects"))) line.effects.emplace_back(effect);
+    for (const Json* effect : catalogMapList(catalogMember(value, "effects"))) line.effects.emplace_back(*effect);
     line.arc = catalogDouble(catalogMember(value, "arc"));
     line.skew = catalogDouble(catalogMember(value, "skew"));
     line.lineHeight = catalogDouble(catalogMember(value, "lineHeight"));
@@ -176,8 +176,8 @@ std::optional<TypographyRecipe> TypographyRecipe::fromJson(const Json& row) {
     auto identity = readRecipeIdentity(row);
     if (!identity) return std::nullopt;
     TypographyRecipe recipe{std::move(identity->first), std::move(identity->second)};
-    for (const Json& element : catalogMapList(catalogMember(row, "lines")))
-        if (std::optional<TypographyLine> line = TypographyLine::fromJson(element))
+    for (const Json* element : catalogMapList(catalogMember(row, "lines")))
+        if (std::optional<TypographyLine> line = TypographyLine::fromJson(*element))
             recipe.lines.push_back(std::move(*line));
     if (recipe.lines.empty()) return std::nullopt;
     recipe.baseSize = catalogDouble(catalogMember(row, "baseSize")).value_or(72.0);

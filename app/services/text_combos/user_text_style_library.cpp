@@ -29,8 +29,8 @@ UserTextStyleLibrary::UserTextStyleLibrary() : _store("text_styles", "library.js
 
 std::vector<TextStylePreset> UserTextStyleLibrary::parse(const Json& library) {
     std::vector<TextStylePreset> presets;
-    for (const Json& element : catalogMapList(catalogMember(library, "styles"))) {
-        std::optional<TextStylePreset> preset = TextStylePreset::fromJson(element);
+    for (const Json* element : catalogMapList(catalogMember(library, "styles"))) {
+        std::optional<TextStylePreset> preset = TextStylePreset::fromJson(*element);
         if (!preset) continue;
         const bool seen = std::any_of(presets.begin(), presets.end(),
                                       [&](const TextStylePreset& held) { return held.id == preset->id; });
