@@ -2,7 +2,6 @@
 
 #include "services/catalog/design_catalog.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace vd {
@@ -23,12 +22,6 @@ std::vector<FontFamilyMeta> FontRegistry::rowsForFamily(const std::string& famil
     for (const FontFamilyMeta& row : DesignCatalog::fonts())
         if (row.family == family) rows.push_back(row);
     return rows;
-}
-
-bool FontRegistry::ships(const std::string& family) {
-    const std::vector<FontFamilyMeta> rows = rowsForFamily(family);
-    return std::any_of(rows.begin(), rows.end(),
-                       [](const FontFamilyMeta& row) { return row.provider == FontProvider::vendored; });
 }
 
 }  // namespace vd

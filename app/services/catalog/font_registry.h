@@ -14,8 +14,6 @@ class FontRegistry {
     // The catalog rows whose family is exactly `family` (case-sensitive), in catalog order.
     // Throws std::logic_error before the catalog has loaded.
     static std::vector<FontFamilyMeta> rowsForFamily(const std::string& family);
-    // Whether a family's files ship with the application (a vendored catalog row).
-    static bool ships(const std::string& family);
 };
 
 }  // namespace vd

@@ -86,7 +86,7 @@ TEST(FontRegistryRead, RefusesBeforeTheCatalogLoadsThenMatchesFamiliesExactly) {
     DesignCatalog::install(sections, false);
     EXPECT_EQ(FontRegistry::rowsForFamily("Inter").size(), 2u);
     EXPECT_TRUE(FontRegistry::rowsForFamily("inter").empty());
-    EXPECT_TRUE(FontRegistry::ships("Inter"));
+    EXPECT_EQ(FontRegistry::rowsForFamily("Inter")[1].provider, FontProvider::google);
     EXPECT_EQ(DesignCatalog::fontById("g")->weights(), std::vector<int64_t>{700});
     EXPECT_TRUE(DesignCatalog::bundledSeed().fonts.empty());
     DesignCatalog::resetForTest();
