@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -100,10 +100,11 @@ int main(int argc, char** argv) {
     }
     const double load = median(loads);
     const double parse = median(parses);
-    std::printf("loading the shipped catalog against parsing its bytes alone (median of 201): load %.3f ms, "
-                "parse %.3f ms, ratio %.2f (goal <= 2); CPU over all rounds: load %.1f ms, parse %.1f ms, "
-                "ratio %.2f\n",
-                load, parse, load / parse, loadCpu, parseCpu, loadCpu / parseCpu);
+    std::printf(
+        "loading the shipped catalog against parsing its bytes alone (median of 201): load %.3f ms, "
+        "parse %.3f ms, ratio %.2f (goal <= 2); CPU over all rounds: load %.1f ms, parse %.1f ms, "
+        "ratio %.2f\n",
+        load, parse, load / parse, loadCpu, parseCpu, loadCpu / parseCpu);
     benchmark::Shutdown();
     return 0;
 }

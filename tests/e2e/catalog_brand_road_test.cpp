@@ -75,18 +75,16 @@ TEST_F(CatalogAndBrandRoad, CatalogLoadsNewProjectRendersAndTheBrandFileIsUpgrad
 
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
-    for (const char* line : {"Design catalog: fonts has 7 row(s), 0 dropped",
-                             "Design catalog: typographyRecipes has 4 row(s), 0 dropped",
-                             "Design catalog: palettes has 4 row(s), 0 dropped",
-                             "Design catalog: textStyles has 5 row(s), 0 dropped",
-                             "Design catalog: fontSets has 4 row(s), 0 dropped",
-                             "Design catalog: styleCombos has 4 row(s), 0 dropped"})
+    for (const char* line :
+         {"Design catalog: fonts has 7 row(s), 0 dropped", "Design catalog: typographyRecipes has 4 row(s), 0 dropped",
+          "Design catalog: palettes has 4 row(s), 0 dropped", "Design catalog: textStyles has 5 row(s), 0 dropped",
+          "Design catalog: fontSets has 4 row(s), 0 dropped", "Design catalog: styleCombos has 4 row(s), 0 dropped"})
         EXPECT_TRUE(program.waitForLog(line, kStartCapMs)) << line << "\n" << program.log().toStdString();
     EXPECT_EQ(program.log().count("Design catalog: "), 6) << program.log().toStdString();
 
-    const QJsonObject answer = client({call(QStringLiteral("new_project")),
-                                       call(QStringLiteral("render_appicon_showcase"),
-                                            {{QStringLiteral("format"), QStringLiteral("png")}})});
+    const QJsonObject answer =
+        client({call(QStringLiteral("new_project")),
+                call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}})});
     const QJsonArray calls = answer.value(QStringLiteral("calls")).toArray();
     ASSERT_EQ(calls.size(), 2) << QJsonDocument(answer).toJson().toStdString();
     EXPECT_FALSE(calls[0].toObject().value(QStringLiteral("isError")).toBool())
@@ -96,7 +94,8 @@ TEST_F(CatalogAndBrandRoad, CatalogLoadsNewProjectRendersAndTheBrandFileIsUpgrad
     QImage picture;
     for (const QJsonValue& part : rendered.value(QStringLiteral("content")).toArray())
         if (part.toObject().value(QStringLiteral("type")) == QStringLiteral("image"))
-            picture.loadFromData(QByteArray::fromBase64(part.toObject().value(QStringLiteral("data")).toString().toLatin1()));
+            picture.loadFromData(
+                QByteArray::fromBase64(part.toObject().value(QStringLiteral("data")).toString().toLatin1()));
     ASSERT_FALSE(picture.isNull()) << "no picture came back";
     picture.save(vd::test::outputDir(QStringLiteral("e2e")) + QStringLiteral("/catalog_road_showcase.png"));
 

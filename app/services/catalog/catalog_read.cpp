@@ -50,9 +50,8 @@ std::optional<std::string> catalogString(const Json& value) {
 std::optional<int64_t> catalogInt(const Json& value) {
     if (value.is_number_unsigned()) {
         const uint64_t number = value.get<uint64_t>();
-        return number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                   ? std::numeric_limits<int64_t>::max()
-                   : static_cast<int64_t>(number);
+        return number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                                   : static_cast<int64_t>(number);
     }
     if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {

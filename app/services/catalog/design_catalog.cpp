@@ -124,8 +124,8 @@ Task<void> load() {
     const std::vector<AssetRead> reads = co_await readOnWorker();
     CatalogSections sections;
     sections.fonts = section<FontFamilyMeta>(reads[0], kCatalogFontsAsset, "fonts", FontFamilyMeta::fromJson);
-    sections.typographyRecipes = section<TypographyRecipe>(reads[1], kCatalogTypographyAsset, "typographyRecipes",
-                                                           TypographyRecipe::fromJson);
+    sections.typographyRecipes =
+        section<TypographyRecipe>(reads[1], kCatalogTypographyAsset, "typographyRecipes", TypographyRecipe::fromJson);
     sections.palettes = section<PaletteRecipe>(reads[2], kCatalogPalettesAsset, "palettes", PaletteRecipe::fromJson);
     sections.textStyles =
         section<TextStylePreset>(reads[3], kCatalogTextStylesAsset, "textStyles", TextStylePreset::fromJson);

@@ -1,5 +1,6 @@
 #include "services/catalog/font_family_meta.h"
 
+#include "framework/values/hash_combine.h"
 #include "services/catalog/catalog_read.h"
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,10 @@ void putList(Json& json, const char* key, const std::vector<std::string>& list) 
 }
 
 }  // namespace
+
+size_t FontFaceMeta::hash() const {
+    return hashCombine(std::hash<int64_t>{}(weight), static_cast<size_t>(style));
+}
 
 std::string FontFaceMeta::text() const {
     return std::to_string(weight) + (style == FontStyleAxis::italic ? "/italic" : "/normal");

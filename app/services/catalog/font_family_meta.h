@@ -4,6 +4,7 @@
 
 #include "framework/values/json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct FontFaceMeta {
     FontStyleAxis style = FontStyleAxis::normal;
 
     bool operator==(const FontFaceMeta& other) const = default;
+    size_t hash() const;
     // "700/italic"
     std::string text() const;
     // `weight`, and `style` only when italic.

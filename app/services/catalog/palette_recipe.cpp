@@ -42,7 +42,8 @@ PaletteRoleColors readPaletteRoles(const Json& value) {
 
 Json paletteRolesJson(const PaletteRoleColors& roles) {
     Json json = Json::object();
-    for (const auto& [role, color] : roles) json[kPaletteRoleNames[static_cast<size_t>(role)]] = catalogColorToHex(color);
+    for (const auto& [role, color] : roles)
+        json[kPaletteRoleNames[static_cast<size_t>(role)]] = catalogColorToHex(color);
     return json;
 }
 

@@ -58,9 +58,13 @@ std::optional<StyleComboRecipe> StyleComboRecipe::fromJson(const Json& row) {
     std::optional<StyleFontRole> heading = readCatalogFontRole(catalogMember(fonts, "heading"));
     std::optional<StyleFontRole> body = readCatalogFontRole(catalogMember(fonts, "body"));
     if (!heading || !body) return std::nullopt;
-    StyleComboRecipe recipe{std::move(identity->first), std::move(identity->second), std::move(swatches),
-                            readPaletteRoles(catalogMember(row, "roles")), std::move(*heading),
-                            readCatalogFontRole(catalogMember(fonts, "subheading")), std::move(*body)};
+    StyleComboRecipe recipe{std::move(identity->first),
+                            std::move(identity->second),
+                            std::move(swatches),
+                            readPaletteRoles(catalogMember(row, "roles")),
+                            std::move(*heading),
+                            readCatalogFontRole(catalogMember(fonts, "subheading")),
+                            std::move(*body)};
     const Json& samples = catalogMember(row, "sampleText");
     recipe.sampleHeading = catalogString(catalogMember(samples, "heading"));
     recipe.sampleBody = catalogString(catalogMember(samples, "body"));

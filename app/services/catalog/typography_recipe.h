@@ -63,11 +63,11 @@ struct TypographyRecipe {
     std::string name;
     RecipeTags tags{};
     double gapFactor = 0.35;
-    double baseSize = 72;  // above 0
+    double baseSize = 72;                 // above 0
     std::vector<TypographyLine> lines{};  // at least one
     int64_t rev = 0;
     std::vector<std::string> regions{};
-    std::vector<int> paintOrder{};  // a permutation of the line indexes, or empty
+    std::vector<int> paintOrder{};              // a permutation of the line indexes, or empty
     std::vector<LinePosition> linePositions{};  // one per line, or empty
 
     bool operator==(const TypographyRecipe& other) const = default;

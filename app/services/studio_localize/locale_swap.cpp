@@ -110,9 +110,9 @@ std::shared_ptr<const TextLayer> applyTextOverride(const std::shared_ptr<const T
     if (override.fontFamily) fields.fontFamily = *override.fontFamily;
     if (override.fontWeight) fields.fontWeight = static_cast<QFont::Weight>(*override.fontWeight);
     const LayerCommon& common = layer->common();
-    const LayerCommon moved = common.copyWith(
-        {}, {}, {}, {}, {}, {}, {}, {}, override.transform.value_or(common.transform),
-        override.bounds ? rectOf(*override.bounds) : common.bounds);
+    const LayerCommon moved =
+        common.copyWith({}, {}, {}, {}, {}, {}, {}, {}, override.transform.value_or(common.transform),
+                        override.bounds ? rectOf(*override.bounds) : common.bounds);
     auto copy = std::static_pointer_cast<const TextLayer>(layer->copyWithCommon(moved));
     return copy->copyWith(fields);
 }
@@ -121,8 +121,7 @@ LocaleLayerOverride divergenceFrom(const TextLayer& layer, const LocaleLayerOver
                                    const LocaleLayerOverride* previous) {
     const TextLayerFields& fields = layer.fields();
     LocaleLayerOverride divergence;
-    const bool sameText =
-        base.content == contentOf(layer) && base.runs.value_or(TextStyleRuns{}) == fields.runs;
+    const bool sameText = base.content == contentOf(layer) && base.runs.value_or(TextStyleRuns{}) == fields.runs;
     if (!sameText) {
         divergence.content = contentOf(layer);
         divergence.runs = fields.runs;
@@ -131,7 +130,8 @@ LocaleLayerOverride divergenceFrom(const TextLayer& layer, const LocaleLayerOver
     if (base.fontFamily != fields.fontFamily) divergence.fontFamily = fields.fontFamily;
     const QRectF bounds = layer.common().bounds;
     if (!base.bounds || rectOf(*base.bounds) != bounds) divergence.bounds = boundsOf(bounds);
-    if (base.fontWeight != static_cast<int>(fields.fontWeight)) divergence.fontWeight = static_cast<int>(fields.fontWeight);
+    if (base.fontWeight != static_cast<int>(fields.fontWeight))
+        divergence.fontWeight = static_cast<int>(fields.fontWeight);
     if (base.transform != layer.common().transform) divergence.transform = layer.common().transform;
     if (previous != nullptr) {
         divergence.sourceHash = previous->sourceHash;

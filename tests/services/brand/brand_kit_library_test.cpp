@@ -62,11 +62,13 @@ TEST(BrandKitLibraryRead, AWrongKindAnywhereFailsTheWholeRead) {
 TEST(BrandKitWrite, WritesOnlySetMembersAndReadsBackEqual) {
     BrandKit bare;
     EXPECT_EQ(bare.toJson().dump(), R"({"accent":4285357055,"background":4279966502})");
-    BrandKit full{"brand_1", "Acme", 0xFF112233u, 0xFF000000u, 0x80FFFFFFu, "Cal Sans", "Inter",
-                  {0xFFFF0000u, 0xFF00FF00u}, "logo_1"};
-    EXPECT_EQ(full.toJson().dump(),
-              R"({"id":"brand_1","name":"Acme","accent":4279312947,"background":4278190080,"surface":2164260863,)"
-              R"("displayFont":"Cal Sans","bodyFont":"Inter","palette":[4294901760,4278255360],"logoAssetId":"logo_1"})");
+    BrandKit full{"brand_1",   "Acme",     0xFF112233u, 0xFF000000u,
+                  0x80FFFFFFu, "Cal Sans", "Inter",     {0xFFFF0000u, 0xFF00FF00u},
+                  "logo_1"};
+    EXPECT_EQ(
+        full.toJson().dump(),
+        R"({"id":"brand_1","name":"Acme","accent":4279312947,"background":4278190080,"surface":2164260863,)"
+        R"("displayFont":"Cal Sans","bodyFont":"Inter","palette":[4294901760,4278255360],"logoAssetId":"logo_1"})");
     EXPECT_EQ(BrandKit::fromJson(full.toJson()), full);
     EXPECT_EQ(BrandKit::fromJson(full.toJson()).hash(), full.hash());
     const BrandKit renamed = full.copyWith("brand_2", "Other");

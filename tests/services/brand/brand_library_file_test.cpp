@@ -63,11 +63,12 @@ TEST_F(BrandLibraryFile, AVersionOneFileIsWrittenBackAsALibraryOfOneActiveKit) {
     ASSERT_TRUE(prefs.brandKitsLoaded);
     ASSERT_EQ(prefs.brandKits.kitIds.size(), 1u);
     const QString file = QString::fromStdString(library().string());
-    EXPECT_EQ(run(QStringLiteral("jq"), {QStringLiteral("-c"),
-                                        QStringLiteral("[.version, (.kits|length), .kits[0].name, "
-                                                       "(.kits[0].id|startswith(\"brand_\")), .kits[0].id == .activeId]"),
-                                        file}),
-              QStringLiteral(R"([2,1,"My Brand",true,true])"));
+    EXPECT_EQ(
+        run(QStringLiteral("jq"), {QStringLiteral("-c"),
+                                   QStringLiteral("[.version, (.kits|length), .kits[0].name, "
+                                                  "(.kits[0].id|startswith(\"brand_\")), .kits[0].id == .activeId]"),
+                                   file}),
+        QStringLiteral(R"([2,1,"My Brand",true,true])"));
     EXPECT_EQ(run(QStringLiteral("jq"), {QStringLiteral("-r"), QStringLiteral(".activeId"), file}).toStdString(),
               prefs.brandKits.kitIds.front());
 }
@@ -81,7 +82,8 @@ TEST_F(BrandLibraryFile, AMalformedLibraryStaysByteForByteWhileOtherPreferencesC
     const auto providers = loadedHolder();
     AppPreferencesNotifier& notifier = providers->notifier(appPreferencesProvider);
     EXPECT_FALSE(providers->read(appPreferencesProvider).brandKitsLoaded);
-    EXPECT_TRUE(log.contains(R"(brand library is malformed (brand kit: "surface" is not a 32-bit colour) - left untouched on disk)"));
+    EXPECT_TRUE(log.contains(
+        R"(brand library is malformed (brand kit: "surface" is not a 32-bit colour) - left untouched on disk)"));
     QCoro::waitFor(notifier.setShareUsageData(false));
     QCoro::waitFor(notifier.setProjectsFolder("/home/ann/Designs"));
     QCoro::waitFor(notifier.setBrandKits({}));

@@ -44,9 +44,9 @@ TEST(CatalogFileDecode, EnvelopeFaultsEmptyTheSectionWithTheirLine) {
 }
 
 TEST(CatalogFileDecode, SchemaVersionIsReadButNeverChecked) {
-    for (const char* text : {R"({"kind":"fonts","items":[{"id":"a"}]})",
-                             R"({"kind":"fonts","schemaVersion":99,"items":[{"id":"a"}]})",
-                             R"({"kind":"fonts","schemaVersion":1e300,"items":[{"id":"a"}]})"}) {
+    for (const char* text :
+         {R"({"kind":"fonts","items":[{"id":"a"}]})", R"({"kind":"fonts","schemaVersion":99,"items":[{"id":"a"}]})",
+          R"({"kind":"fonts","schemaVersion":1e300,"items":[{"id":"a"}]})"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(decodeIds(text).items, std::vector<std::string>{"a"});
     }
@@ -67,9 +67,9 @@ TEST(CatalogFileDecode, BadRowsAreDroppedAndCountedQuietlyExceptThrows) {
     LogCapture log;
     // A numeric id, a blank id, a non-object, a rejected row whose id then counts as seen, and a
     // throwing row.
-    const CatalogFile<std::string> file = decodeIds(
-        R"({"kind":"fonts","items":[{"id":5},{"id":"  "},"x",{"id":"b","bad":true},{"id":"b"},)"
-        R"({"id":"c","throw":true},{"id":"d"}]})");
+    const CatalogFile<std::string> file =
+        decodeIds(R"({"kind":"fonts","items":[{"id":5},{"id":"  "},"x",{"id":"b","bad":true},{"id":"b"},)"
+                  R"({"id":"c","throw":true},{"id":"d"}]})");
     EXPECT_EQ(file.items, std::vector<std::string>{"d"});
     EXPECT_EQ(file.dropped, 6);
     EXPECT_TRUE(log.contains(R"(fonts has a duplicate id "b")"));

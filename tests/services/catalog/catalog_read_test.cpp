@@ -47,9 +47,8 @@ TEST(CatalogRead, ColoursReadAlphaFirstAndWriteShortestForm) {
         const char* text;
         std::optional<uint32_t> expected;
     } cases[] = {
-        {"#FF8800", 0xFFFF8800u},   {"80ff8800", 0x80FF8800u}, {" #00000000 ", 0x00000000u},
-        {"#fff", std::nullopt},     {"##ff8800", std::nullopt}, {"#ff88zz", std::nullopt},
-        {"#ff8800ff00", std::nullopt}, {"+f8800", std::nullopt},
+        {"#FF8800", 0xFFFF8800u},   {"80ff8800", 0x80FF8800u}, {" #00000000 ", 0x00000000u},  {"#fff", std::nullopt},
+        {"##ff8800", std::nullopt}, {"#ff88zz", std::nullopt}, {"#ff8800ff00", std::nullopt}, {"+f8800", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

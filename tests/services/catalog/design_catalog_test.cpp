@@ -74,8 +74,8 @@ TEST_F(DesignCatalogLoad, AMissingPalettesFileEmptiesOnlyThePalettes) {
     EXPECT_FALSE(DesignCatalog::textStyles().empty());
     EXPECT_FALSE(DesignCatalog::fontSets().empty());
     EXPECT_FALSE(DesignCatalog::styleCombos().empty());
-    EXPECT_TRUE(log.contains(
-        "Design catalog: assets/catalog/palettes.json could not be read: No such file or directory"));
+    EXPECT_TRUE(
+        log.contains("Design catalog: assets/catalog/palettes.json could not be read: No such file or directory"));
 }
 
 // Every shipped row is usable, and what the application reads is what jq reads.
@@ -109,7 +109,8 @@ TEST_F(DesignCatalogLoad, TheShippedCatalogLoadsWithoutDroppingARow) {
     EXPECT_EQ(DesignCatalog::fontById("cal-sans")->family, "Cal Sans");
     EXPECT_EQ(DesignCatalog::bundledSeed().palettes.size(), DesignCatalog::palettes().size());
     // Writing a shipped row and reading it back changes nothing.
-    for (const PaletteRecipe& palette : DesignCatalog::palettes()) EXPECT_EQ(PaletteRecipe::fromJson(palette.toJson()), palette);
+    for (const PaletteRecipe& palette : DesignCatalog::palettes())
+        EXPECT_EQ(PaletteRecipe::fromJson(palette.toJson()), palette);
     for (const TypographyRecipe& recipe : DesignCatalog::typographyRecipes())
         EXPECT_EQ(TypographyRecipe::fromJson(recipe.toJson()), recipe);
     for (const StyleComboRecipe& combo : DesignCatalog::styleCombos())

@@ -1,5 +1,5 @@
-#include "services/catalog/design_catalog.h"
 #include "services/catalog/font_family_meta.h"
+#include "services/catalog/design_catalog.h"
 #include "services/catalog/font_registry.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ TEST(FontFamilyMetaRead, FacesAreDistinctSortedAndWrittenOnlyWhenGiven) {
         bool writesFaces;
     } cases[] = {
         {R"(,"faces":[{"weight":400},{"weight":400,"style":"normal"},{"weight":700,"style":"italic"},{"weight":700}])",
-         {"400/normal", "700/normal", "700/italic"}, true},
+         {"400/normal", "700/normal", "700/italic"},
+         true},
         {R"(,"weights":[700,400,400.2])", {"400/normal", "700/normal"}, false},
         // Unusable faces fall back to the weights, yet the non-empty array is written back.
         {R"(,"faces":[{"weight":0},{"weight":400,"style":"oblique"}],"weights":[500])", {"500/normal"}, true},
@@ -42,18 +43,20 @@ TEST(FontFamilyMetaRead, FacesAreDistinctSortedAndWrittenOnlyWhenGiven) {
         EXPECT_EQ(FontFamilyMeta::fromJson(written), meta) << written.dump();
     }
     EXPECT_EQ(readFamily(R"(,"weights":[700,400,400.2])")->toJson()["weights"], Json::parse("[400,700]"));
+    EXPECT_NE((FontFaceMeta{700, FontStyleAxis::normal}).hash(), (FontFaceMeta{700, FontStyleAxis::italic}).hash());
 }
 
 TEST(FontFamilyMetaRead, RowsWithoutIdFamilyOrFacesAreRejected) {
-    for (const char* text : {R"({"family":"Inter","weights":[400]})", R"({"id":"f","family":" ","weights":[400]})",
-                             R"({"id":"f","family":"Inter"})", R"({"id":"f","family":"Inter","faces":[{"weight":-4}]})"})
+    for (const char* text :
+         {R"({"family":"Inter","weights":[400]})", R"({"id":"f","family":" ","weights":[400]})",
+          R"({"id":"f","family":"Inter"})", R"({"id":"f","family":"Inter","faces":[{"weight":-4}]})"})
         EXPECT_FALSE(FontFamilyMeta::fromJson(Json::parse(text))) << text;
 }
 
 TEST(FontFamilyMetaRead, EnumerationsAndFlagsReadStrictly) {
-    const std::optional<FontFamilyMeta> meta = readFamily(
-        R"(,"weights":[400],"provider":"Google","category":"serif ","vietnamese":"true",)"
-        R"("roles":["body","nope","body"],"sets":["kit","template","kit"],"rev":2.5)");
+    const std::optional<FontFamilyMeta> meta =
+        readFamily(R"(,"weights":[400],"provider":"Google","category":"serif ","vietnamese":"true",)"
+                   R"("roles":["body","nope","body"],"sets":["kit","template","kit"],"rev":2.5)");
     ASSERT_TRUE(meta);
     EXPECT_EQ(meta->provider, FontProvider::vendored);
     EXPECT_EQ(meta->category, FontCategory::serif);
@@ -78,8 +81,9 @@ TEST(FontRegistryRead, RefusesBeforeTheCatalogLoadsThenMatchesFamiliesExactly) {
                      "DesignCatalog.ensureLoaded(); a test calls loadDesignCatalogForTest() in setUp.");
     }
     CatalogSections sections;
-    sections.fonts = {*readFamily(R"(,"weights":[400])"),
-                      *FontFamilyMeta::fromJson(Json::parse(R"({"id":"g","family":"Inter","provider":"google","weights":[700]})"))};
+    sections.fonts = {
+        *readFamily(R"(,"weights":[400])"),
+        *FontFamilyMeta::fromJson(Json::parse(R"({"id":"g","family":"Inter","provider":"google","weights":[700]})"))};
     // A catalog whose files are all unreadable still loads; the rows are installed afterwards.
     DesignCatalog::resetForTest([](const QString&) -> QByteArray { throw std::runtime_error("absent"); });
     loadDesignCatalogForTest();

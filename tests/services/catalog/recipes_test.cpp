@@ -18,10 +18,11 @@ Json parsed(const std::string& text) {
 }
 
 TEST(PaletteRecipeRead, RolesAndSwatches) {
-    EXPECT_FALSE(PaletteRecipe::fromJson(parsed(R"({"id":"p","name":"P","roles":{"background":"#000000","ink":"#ffffff"}})")));
-    const auto palette = PaletteRecipe::fromJson(parsed(
-        R"({"id":"p","name":"P","roles":{"background":"#000000","primary":"80ff0000","Primary":"#00ff00"},)"
-        R"("swatches":["#112233","#445566","red"],"extras":["#10ffffff",3]})"));
+    EXPECT_FALSE(
+        PaletteRecipe::fromJson(parsed(R"({"id":"p","name":"P","roles":{"background":"#000000","ink":"#ffffff"}})")));
+    const auto palette = PaletteRecipe::fromJson(
+        parsed(R"({"id":"p","name":"P","roles":{"background":"#000000","primary":"80ff0000","Primary":"#00ff00"},)"
+               R"("swatches":["#112233","#445566","red"],"extras":["#10ffffff",3]})"));
     ASSERT_TRUE(palette);
     EXPECT_TRUE(palette->swatches.empty());
     EXPECT_EQ(palette->roles.at(PaletteRole::primary), 0x80FF0000u);
@@ -29,12 +30,12 @@ TEST(PaletteRecipeRead, RolesAndSwatches) {
     const Json written = palette->toJson();
     EXPECT_EQ(written["roles"].dump(), R"({"background":"#000000","primary":"#80ff0000"})");
     EXPECT_EQ(PaletteRecipe::fromJson(written), palette);
-    const auto opaque = PaletteRecipe::fromJson(parsed(
-        R"({"id":"p","name":"P","roles":{"background":"#000","primary":"#000000"}})"));
+    const auto opaque =
+        PaletteRecipe::fromJson(parsed(R"({"id":"p","name":"P","roles":{"background":"#000","primary":"#000000"}})"));
     EXPECT_FALSE(opaque) << "a three-digit colour is no colour";
-    const auto eight = PaletteRecipe::fromJson(parsed(
-        R"({"id":"p","name":"P","roles":{"background":"#000000","primary":"#000000"},)"
-        R"("swatches":["00112233","80445566","ff778899"]})"));
+    const auto eight =
+        PaletteRecipe::fromJson(parsed(R"({"id":"p","name":"P","roles":{"background":"#000000","primary":"#000000"},)"
+                                       R"("swatches":["00112233","80445566","ff778899"]})"));
     EXPECT_EQ(eight->swatches, (std::vector<uint32_t>{0xFF112233u, 0xFF445566u, 0xFF778899u}));
 }
 
@@ -61,11 +62,13 @@ TEST(TypographyRecipeRead, LinesFoldRotationAndKeepPlatesOnlyOnFlatFilledOneLine
     EXPECT_TRUE(readLine(R"(,"fill":{"color":"#fff"},"plate":{"r":4})")->plate);
     EXPECT_FALSE(readLine(R"(,"plate":{"r":4})")->plate);
     EXPECT_FALSE(readLine(R"(,"fill":{},"plate":{},"arc":20)")->plate);
-    EXPECT_FALSE(TypographyLine::fromJson(parsed(
-                     R"({"role":"heading","fontFamily":"Inter","sizeRatio":1,"sampleText":"a\nb","fill":{},"plate":{}})"))
-                     ->plate);
+    EXPECT_FALSE(
+        TypographyLine::fromJson(
+            parsed(R"({"role":"heading","fontFamily":"Inter","sizeRatio":1,"sampleText":"a\nb","fill":{},"plate":{}})"))
+            ->plate);
     EXPECT_FALSE(readLine(R"(,"sizeRatio":0)"));
-    EXPECT_FALSE(TypographyLine::fromJson(parsed(R"({"role":"Heading","fontFamily":"Inter","sizeRatio":1,"sampleText":"x"})")));
+    EXPECT_FALSE(
+        TypographyLine::fromJson(parsed(R"({"role":"Heading","fontFamily":"Inter","sizeRatio":1,"sampleText":"x"})")));
     const auto styled = readLine(R"(,"weight":700.9,"case":"upper","textAlign":"center","fillOpacity":3,"italic":1)");
     EXPECT_EQ(styled->weight, 701);
     EXPECT_EQ(styled->textCase, TextCase::upper);
@@ -119,10 +122,10 @@ TEST(TypographyRecipeRead, BaseSizeGapFactorAndQuad) {
     EXPECT_EQ(TypographyRecipe::fromJson(parsed(recipeWith(one, R"(,"gapFactor":0.4)")))->toJson()["gapFactor"], 0.4);
     // A quad that is no object drops the whole recipe through the section's row-threw line.
     LogCapture log;
-    const CatalogFile<TypographyRecipe> file = decodeCatalogMap<TypographyRecipe>(
-        parsed(R"({"kind":"typographyRecipes","items":[)" + recipeWith(std::string(kLine) + R"(,"quad":[1,2]})", "") +
-               "]}"),
-        "typographyRecipes", TypographyRecipe::fromJson);
+    const CatalogFile<TypographyRecipe> file =
+        decodeCatalogMap<TypographyRecipe>(parsed(R"({"kind":"typographyRecipes","items":[)" +
+                                                  recipeWith(std::string(kLine) + R"(,"quad":[1,2]})", "") + "]}"),
+                                           "typographyRecipes", TypographyRecipe::fromJson);
     EXPECT_TRUE(file.items.empty());
     EXPECT_EQ(file.dropped, 1);
     EXPECT_TRUE(log.contains("Design catalog: typographyRecipes row threw while decoding: quad is a array"));
@@ -132,7 +135,7 @@ TEST(StyleFontRoleRead, WeightsMustBeStandard) {
     const struct {
         const char* json;
         std::optional<int> weight;
-    } cases[] = {{"700.9", 700}, {"450", std::nullopt}, {"1000", std::nullopt}, {"\"700\"", std::nullopt},
+    } cases[] = {{"700.9", 700}, {"450", std::nullopt},   {"1000", std::nullopt}, {"\"700\"", std::nullopt},
                  {"100", 100},   {"1e300", std::nullopt}, {"-100", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -166,8 +169,8 @@ TEST(FontSetAndComboRead, RequiredRolesAndSwatchCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.swatches);
-        const auto combo =
-            StyleComboRecipe::fromJson(parsed(std::string(R"({"id":"c","name":"C","swatches":)") + c.swatches + fonts + "}"));
+        const auto combo = StyleComboRecipe::fromJson(
+            parsed(std::string(R"({"id":"c","name":"C","swatches":)") + c.swatches + fonts + "}"));
         ASSERT_EQ(combo.has_value(), c.kept.has_value());
         if (!combo) continue;
         EXPECT_EQ(combo->swatches.size(), *c.kept);

@@ -142,8 +142,8 @@ TEST_F(LocaleSwapTest, ATextLayerInsideAGroupIsReplacedThroughACopyOfTheGroup) {
 TEST_F(LocaleSwapTest, OtherLocaleLayersListEachOtherLocaleInTurn) {
     std::vector<std::string> seen;
     for (const auto& layer : otherLocaleLayers(document)) seen.push_back(layer->id() + "=" + contentOf(layer));
-    EXPECT_EQ(seen, (std::vector<std::string>{"t1=Hallo", "t2=World", "t3=Inside", "t1=Hello", "t2=World",
-                                              "t3=Dedans"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"t1=Hallo", "t2=World", "t3=Inside", "t1=Hello", "t2=World", "t3=Dedans"}));
     EditorDocumentState single = document;
     single.localization = std::make_shared<DocumentStudioLocalization>(StudioLocalization("en", "en", {"en"}));
     EXPECT_TRUE(otherLocaleLayers(single).empty());

@@ -38,8 +38,8 @@ TEST(UserTextStyleLibraryParse, KeepsUsablePresetsEachIdOnce) {
         const std::vector<TextStylePreset> presets = UserTextStyleLibrary::parse(Json::parse(c.file));
         EXPECT_EQ(idsOf(presets), c.ids);
     }
-    EXPECT_EQ(UserTextStyleLibrary::parse(Json::parse(
-                  R"({"styles":[{"id":"s1","name":"First"},{"id":"s1","name":"Second"}]})"))
+    EXPECT_EQ(UserTextStyleLibrary::parse(
+                  Json::parse(R"({"styles":[{"id":"s1","name":"First"},{"id":"s1","name":"Second"}]})"))
                   .front()
                   .name,
               "First");
