@@ -1,6 +1,7 @@
 // Loading the shipped design catalog (six reads on the worker pool, the envelope walk and every
 // row reader) against parsing the same bytes with the JSON library alone. Goal: at most 2x.
 #include "framework/assets/asset_paths.h"
+#include "services/catalog/catalog_file.h"
 #include "services/catalog/design_catalog.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,25 @@ Took parseOnce() {
     });
 }
 
+template <typename T>
+void decodeShipped(const char* asset, std::string_view kind) {
+    const QByteArray& bytes = shippedBytes().at(QString::fromLatin1(asset));
+    benchmark::DoNotOptimize(
+        vd::decodeCatalogFile<T>(std::string_view(bytes.constData(), bytes.size()), kind, T::fromJson));
+}
+
+// The decoding alone, on this thread: no worker hop, no install.
+Took decodeOnce() {
+    return timed([] {
+        decodeShipped<vd::FontFamilyMeta>(vd::kCatalogFontsAsset, "fonts");
+        decodeShipped<vd::TypographyRecipe>(vd::kCatalogTypographyAsset, "typographyRecipes");
+        decodeShipped<vd::PaletteRecipe>(vd::kCatalogPalettesAsset, "palettes");
+        decodeShipped<vd::TextStylePreset>(vd::kCatalogTextStylesAsset, "textStyles");
+        decodeShipped<vd::FontSetRecipe>(vd::kCatalogFontSetsAsset, "fontSets");
+        decodeShipped<vd::StyleComboRecipe>(vd::kCatalogStyleCombosAsset, "styleCombos");
+    });
+}
+
 void BM_LoadShippedCatalog(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(loadOnce());
 }
@@ -87,12 +107,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Many rounds of a sub-millisecond load: the process CPU clock is coarse.
-    std::vector<double> loads, parses;
+    std::vector<double> loads, parses, decodes;
     double loadCpu = 0;
     double parseCpu = 0;
     for (int round = 0; round < 201; ++round) {
         const Took load = loadOnce();
         const Took parse = parseOnce();
+        decodes.push_back(decodeOnce().wall);
         loads.push_back(load.wall);
         parses.push_back(parse.wall);
         loadCpu += load.cpu;
@@ -105,6 +126,11 @@ int main(int argc, char** argv) {
         "parse %.3f ms, ratio %.2f (goal <= 2); CPU over all rounds: load %.1f ms, parse %.1f ms, "
         "ratio %.2f\n",
         load, parse, load / parse, loadCpu, parseCpu, loadCpu / parseCpu);
+    const double decode = median(decodes);
+    std::printf(
+        "decoding the shipped catalog on this thread against parsing its bytes alone (median of 201): decode %.3f ms, "
+        "parse %.3f ms, ratio %.2f\n",
+        decode, parse, decode / parse);
     benchmark::Shutdown();
     return 0;
 }
