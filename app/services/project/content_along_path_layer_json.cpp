@@ -4,9 +4,11 @@
 #include "framework/values/json_number.h"
 #include "layers/content_path/content_along_path_layer.h"
 #include "layers/group/group_layer.h"
+#include "layers/image/image_layer.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
 #include "layers/path/path_layer.h"
+#include "services/project/template_image_hook.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +70,10 @@ LayerPtr contentAlongPathLayerFromJson(const Json& json, LayerCommon common, con
     if (std::optional<FillStyle> stroke = layer_codec::readOptionalFill(json, "pathStroke"))
         f.pathStroke = std::move(*stroke);
     f.pathStrokeWidth = readDouble(json, "pathStrokeWidth", 2);
-    return std::make_shared<ContentAlongPathLayer>(std::move(common), std::move(f));
+    auto layer = std::make_shared<ContentAlongPathLayer>(std::move(common), std::move(f));
+    if (const auto* item = dynamic_cast<const ImageLayer*>(layer->fields().itemTemplate.get()))
+        notifyTemplateImageRead(*item);
+    return layer;
 }
 
 void contentAlongPathLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& assets) {

@@ -2,6 +2,8 @@
 
 #include "core/utils/id_generator.h"
 #include "framework/logging/log.h"
+#include "services/image/compare_before_image_cache/compare_before_image_cache.h"
+#include "services/image/document_resource_disposer/document_resource_disposer.h"
 #include "services/storage/page_thumbnail_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/documents/panels/canvas_display_mode.h"
@@ -377,7 +379,11 @@ void DocumentSessionManager::disposeTextures(const DocumentSession& session) {
 
 void DocumentSessionManager::releaseDocumentScoped(const DocumentSession& session) {
     std::vector<std::string> pageIds;
-    for (const PageState& page : session.pages) pageIds.push_back(page.id);
+    for (const PageState& page : session.pages) {
+        pageIds.push_back(page.id);
+        for (const EditorLayer* layer : flattenGroups(page.document.layers)) disposeLayerResources(*layer);
+    }
+    CompareBeforeImageCache::instance().release(session.id);
     PageThumbnailCache::instance().releasePages(pageIds);
     auto& r = ref();
     r.notifier(appIconReimagineHistoryProvider).release(session.id);

@@ -1,5 +1,7 @@
 #include "state/studio/studio_session_hooks.h"
 
+#include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
+
 namespace vd {
 
 const Provider<SessionDirtyMarker> sessionDirtyMarkerProvider([](Ref&) {
@@ -7,7 +9,7 @@ const Provider<SessionDirtyMarker> sessionDirtyMarkerProvider([](Ref&) {
 });
 
 const Provider<LookThumbnailReleaser> lookThumbnailReleaserProvider([](Ref&) {
-    return LookThumbnailReleaser([](const std::string&) {});
+    return LookThumbnailReleaser([](const std::string& sessionId) { AppIconLookThumbnailCache::instance().release(sessionId); });
 });
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 // What the AI holders ask of neighbours that live elsewhere: the document sessions mark a session
-// dirty, the look-thumbnail cache forgets a document's thumbnails. The application overrides these
-// providers with the real calls; by default they do nothing.
+// dirty, the look-thumbnail cache forgets a document's thumbnails. By default the dirty marker does
+// nothing and the releaser empties the shared look-thumbnail cache of the session; the application
+// or a test may override either.
 #pragma once
 
 #include "framework/providers/providers.h"

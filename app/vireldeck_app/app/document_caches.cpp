@@ -1,15 +1,8 @@
 #include "vireldeck_app/app/document_caches.h"
 
 #include "framework/providers/provider_container.h"
-#include "services/export/watermark/watermark_logo_cache.h"
-#include "services/hdri/library/sky_asset_cache.h"
-#include "services/image/animated/animated_frame_cache.h"
-#include "services/image/layer_cache/image_layer_cache.h"
-#include "services/image/lut/tone_curve_lut_cache.h"
-#include "services/image/textures/magnifier_lens_body_cache.h"
+#include "services/image/document_resource_disposer/document_resource_disposer.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "services/studio_paint/appicon_backdrop_image_cache.h"
-#include "services/text_combos/combo_preview_cache.h"
 #include "state/environments/environment_providers.h"
 #include "state/sessions/document_session_manager.h"
 
@@ -20,16 +13,12 @@ void releaseReplacedProjectScene() {
 }
 
 void clearAllDocumentCaches(ProviderContainer& container) {
-    ShowcaseRenderer::releaseDocumentResources();
-    WatermarkLogoCache::instance().clear();
-    clearSkyAssetCache();
-    if (const std::shared_ptr<EnvMapCache> environments = container.read(envMapCacheProvider)) environments->clear();
-    AppIconBackdropImageCache::shared()->clear();
-    ImageLayerCache::instance().clear();
-    AnimatedFrameCache::instance().clear();
-    ToneCurveLutCache::instance().clear();
-    MagnifierLensBodyCache::instance().clear();
-    ComboPreviewCache::instance().clear();
+    // The decoded environments belong to this container, so its own cache fills that place.
+    const std::shared_ptr<EnvMapCache> environments = container.read(envMapCacheProvider);
+    const Subscription envMaps = installDocumentCacheClear(DocumentCacheSeat::envMaps, [&environments] {
+        if (environments) environments->clear();
+    });
+    clearAllDocumentCaches();
 }
 
 ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container) {

@@ -13,7 +13,7 @@ class ProviderContainer;
 // the live viewport then draws the new project's scene from scratch.
 void releaseReplacedProjectScene();
 
-// The scene, the decoded environments and skies, the watermark logos and the backdrop pictures.
+// Every document cache, in the disposer's order, with this container's decoded environments.
 void clearAllDocumentCaches(ProviderContainer& container);
 
 // Clears the document caches each time the last open document closes.

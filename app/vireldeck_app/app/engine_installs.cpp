@@ -16,6 +16,7 @@
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/text_combos/user_text_style_library.h"
+#include "vireldeck_app/app/document_resource_installs.h"
 
 namespace vd {
 namespace {
@@ -64,6 +65,7 @@ void installEngine(ProviderContainer& container) {
     installProcessParts();
     container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
     installExportWarmers();
+    installDocumentResources();
 }
 
 }  // namespace vd

@@ -2,13 +2,11 @@
 
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
+#include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
 
-#include <stdexcept>
 
 namespace vd {
 namespace {
-
-constexpr size_t kMaxIdLength = 64;
 
 std::string providerName(ShowcaseStockProvider provider) {
     switch (provider) {
@@ -20,10 +18,6 @@ std::string providerName(ShowcaseStockProvider provider) {
             return "pixabay";
     }
     return "pexels";
-}
-
-bool safeIdChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
 }  // namespace
@@ -41,16 +35,7 @@ QString showcaseStockProviderLabel(ShowcaseStockProvider provider) {
 }
 
 std::string ShowcaseStockPhoto::suggestedFileName() const {
-    // Built in one buffer of known size (string concatenation draws a false overflow warning here).
-    const std::string prefix = providerName(provider);
-    const size_t idLength = std::max<size_t>(1, std::min(id.size(), kMaxIdLength));
-    std::string name(prefix.size() + 1 + idLength + 4, '_');
-    std::copy(prefix.begin(), prefix.end(), name.begin());
-    name[prefix.size()] = '-';
-    for (size_t i = 0; i < idLength && i < id.size(); ++i)
-        if (safeIdChar(id[i])) name[prefix.size() + 1 + i] = id[i];
-    std::copy_n(".jpg", 4, name.end() - 4);
-    return name;
+    return AppIconBackdropStore::fileNameFor(providerName(provider), id);
 }
 
 QString showcaseStockPhotoTooltip(const ShowcaseStockPhoto& photo) {
@@ -66,9 +51,12 @@ const Provider<ShowcaseStockSeams> showcaseStockSeamsProvider([](Ref&) {
     seams.search = [](ShowcaseStockProvider, std::string, int page) -> Task<StockSearchPage<ShowcaseStockPhoto>> {
         co_return StockSearchPage<ShowcaseStockPhoto>{{}, page, false};
     };
-    seams.download = [](ShowcaseStockPhoto) -> Task<std::string> {
-        throw std::runtime_error("stock photos are not available in this build");
-        co_return std::string();
+    seams.download = [](ShowcaseStockPhoto photo) -> Task<std::string> {
+        // Without the stock library a photo stored earlier still resolves; any other is refused.
+        static UnavailableBackdropStockClient client;
+        Task<std::string> downloading =
+            AppIconBackdropStore::download(client, BackdropPhoto{providerName(photo.provider), photo.id, photo.fullUrl});
+        co_return co_await std::move(downloading);
     };
     return seams;
 });

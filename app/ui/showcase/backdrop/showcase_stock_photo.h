@@ -31,9 +31,9 @@ struct ShowcaseStockPhoto {
 
     bool operator==(const ShowcaseStockPhoto&) const = default;
 
-    // "<provider>-<id>.jpg". The id comes from the backend: every character outside
-    // [A-Za-z0-9_-] becomes "_" and it is cut to 64 characters, so the name can never leave the
-    // backdrop folder ("..", "/", "\" and NUL are all replaced).
+    // "<provider>-<id>.jpg", the name the backdrop store keeps the photo under. The id comes from
+    // the backend: every character outside [A-Za-z0-9_-] becomes "_" and it is cut to 64
+    // characters, so the name can never leave the backdrop folder.
     std::string suggestedFileName() const;
 };
 
@@ -48,12 +48,14 @@ struct ShowcaseStockSeams {
     std::function<Task<std::vector<ShowcaseStockPhoto>>()> curated;
     // A page of a stock search.
     ShowcaseStockSearch::Search search;
-    // The photo's local copy (downloaded when missing), as a file path; throws on failure.
+    // The photo's local copy (downloaded when missing), as a file path; throws on failure. By
+    // default the backdrop store with a stock client that is not available yet: photos already
+    // stored resolve, others fail.
     std::function<Task<std::string>(ShowcaseStockPhoto)> download;
 };
 
-// Without a stock library in this build: no curated photos, empty searches and a download that
-// fails.
+// Without a stock library in this build: no curated photos, empty searches, and a download that
+// finds only photos stored earlier.
 extern const Provider<ShowcaseStockSeams> showcaseStockSeamsProvider;
 
 // The curated photos while a view watches them; an empty list when they cannot be fetched (logged).

@@ -1,0 +1,10 @@
+#include "services/color/hue_band_profile_cache.h"
+
+namespace vd {
+
+HueBandProfileCache& HueBandProfileCache::instance() {
+    static HueBandProfileCache cache;
+    return cache;
+}
+
+}  // namespace vd

@@ -1,0 +1,10 @@
+#include "services/color/palette_cache.h"
+
+namespace vd {
+
+PaletteCache& PaletteCache::instance() {
+    static PaletteCache cache;
+    return cache;
+}
+
+}  // namespace vd

@@ -1,0 +1,10 @@
+#include "services/color/selective_color_profile_cache.h"
+
+namespace vd {
+
+SelectiveColorProfileCache& SelectiveColorProfileCache::instance() {
+    static SelectiveColorProfileCache cache;
+    return cache;
+}
+
+}  // namespace vd

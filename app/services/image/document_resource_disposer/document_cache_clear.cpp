@@ -1,0 +1,120 @@
+#include "services/image/document_resource_disposer/disposer_places.h"
+#include "services/image/document_resource_disposer/document_resource_disposer.h"
+
+#include "services/ai/local_depth/depth_session_cache.h"
+#include "services/ai/local_relight/relight_session_cache.h"
+#include "services/ai/local_restore/restore_session_cache.h"
+#include "services/brush/live_brush_stroke_cache.h"
+#include "services/color/hue_band_profile_cache.h"
+#include "services/color/palette_cache.h"
+#include "services/color/selective_color_profile_cache.h"
+#include "services/export/watermark/watermark_logo_cache.h"
+#include "services/hdri/library/sky_asset_cache.h"
+#include "services/image/animated/animated_frame_cache.h"
+#include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
+#include "services/image/appicon_preview_raster/appicon_preview_raster.h"
+#include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/lut/tone_curve_lut_cache.h"
+#include "services/image/registries/background_erase_sample_cache.h"
+#include "services/image/registries/floating_selection_cache.h"
+#include "services/image/registries/live_erase_preview_cache.h"
+#include "services/image/registries/live_layer_edit_cache.h"
+#include "services/image/textures/magnifier_lens_body_cache.h"
+#include "services/preset/preset_thumbnail_cache.h"
+#include "services/showcase/renderer/showcase_renderer.h"
+#include "services/storage/page_thumbnail_cache.h"
+#include "services/studio_paint/appicon_backdrop_image_cache.h"
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace vd {
+namespace {
+
+std::map<DocumentCacheSeat, std::shared_ptr<std::function<void()>>>& seats() {
+    static std::map<DocumentCacheSeat, std::shared_ptr<std::function<void()>>> installed;
+    return installed;
+}
+
+void clearSeat(DocumentCacheSeat seat) {
+    const auto found = seats().find(seat);
+    if (found != seats().end()) (*found->second)();
+}
+
+// One fixed order, so every reset runs the same way; a cache that arrives fills its own place.
+constexpr std::array<ClearPlace, 55> kClearPlaces{{
+    {"ShowcaseRenderer.releaseDocumentResources", [] { ShowcaseRenderer::releaseDocumentResources(); }},
+    {"FloatingSelectionCache.clear", [] { FloatingSelectionCache::instance().clear(); }},
+    {"DisplacementMapCache.clear", nullptr},
+    {"FilterMapStore.clearDecoded", nullptr},
+    {"ImageLayerCache.clear", [] { ImageLayerCache::instance().clear(); }},
+    {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},
+    {"QuickSelectionClassicCache.clear", nullptr},
+    {"BackgroundEraseSampleCache.clear", [] { BackgroundEraseSampleCache::instance().clear(); }},
+    {"GeneratorRasterCache.clear", nullptr},
+    {"PuppetMeshCache.clear", nullptr},
+    {"PuppetSolutionCache.clear", nullptr},
+    {"LayerEffectCache.clear", nullptr},
+    {"StrokeContourCache.clear", nullptr},
+    {"BevelFieldCache.clear", nullptr},
+    {"WrapContourCache.clear", nullptr},
+    {"LiquifyImageCache.clear", nullptr},
+    {"LayerMaskCache.clear", nullptr},
+    {"PresetThumbnailCache.clear", [] { PresetThumbnailCache::instance().clear(); }},
+    {"BackdropSnapshotCache.clear", nullptr},
+    {"CollageSlotImageCache.clear", [] { CollageSlotImageCache::instance().clear(); }},
+    {"Device3DSceneCache.clear", nullptr},
+    {"Device3DImageCache.clear", nullptr},
+    {"Device3DScreenCache.clear", nullptr},
+    {"Device3DMaterialSceneCache.clear", nullptr},
+    {"Device3DPoseThumbnailCache.clear", nullptr},
+    {"LiveErasePreviewCache.clear", [] { LiveErasePreviewCache::instance().clear(); }},
+    {"SelectionGateCache.clear", nullptr},
+    {"LiveLayerEditCache.clear", [] { LiveLayerEditCache::instance().clear(); }},
+    {"LiveDeformPatchCache.clearAll", nullptr},
+    {"LiveImageReplaceCache.clearAll", nullptr},
+    {"LiveBrushStrokeCache.clear", [] { LiveBrushStrokeCache::instance().clear(); }},
+    {"LiveMaskStrokeCache.clear", nullptr},
+    {"ComboPreviewCache.clear", nullptr},
+    {"ToneCurveLutCache.clear", [] { ToneCurveLutCache::instance().clear(); }},
+    {"DepthSessionCache.clear", [] { DepthSessionCache::instance().clear(); }},
+    {"RelightSessionCache.clear", [] { RelightSessionCache::instance().clear(); }},
+    {"RestoreSessionCache.clear", [] { RestoreSessionCache::instance().clear(); }},
+    {"PaletteCache.clear", [] { PaletteCache::instance().clear(); }},
+    {"HueBandProfileCache.clear", [] { HueBandProfileCache::instance().clear(); }},
+    {"SelectiveColorProfileCache.clear", [] { SelectiveColorProfileCache::instance().clear(); }},
+    {"SpatialPosePreviewCache.clear", nullptr},
+    {"SpatialShadowCache.clear", nullptr},
+    {"LayerEntranceController.finish", nullptr},
+    {"WatermarkLogoCache.clear", [] { WatermarkLogoCache::instance().clear(); }},
+    {"clearSkyAssetCache", [] { clearSkyAssetCache(); }},
+    {"EnvMapCache.clear", [] { clearSeat(DocumentCacheSeat::envMaps); }},
+    {"SmartObjectRasterCache.clear", nullptr},
+    {"LinkedPageRasterCache.clear", nullptr},
+    {"SmartFilterRasterCache.clear", nullptr},
+    {"clearLinkedSnapshotMemo", nullptr},
+    {"AppIconBackdropImageCache.clear", [] { AppIconBackdropImageCache::shared()->clear(); }},
+    {"AppIconPreviewRaster.clear", [] { AppIconPreviewRaster::instance().clear(); }},
+    {"AppIconLookThumbnailCache.clear", [] { AppIconLookThumbnailCache::instance().clear(); }},
+    {"PageThumbnailCache.clear", [] { PageThumbnailCache::instance().clear(); }},
+    {"MagnifierLensBodyCache.clear", [] { MagnifierLensBodyCache::instance().clear(); }},
+}};
+
+}  // namespace
+
+void clearAllDocumentCaches() {
+    for (const ClearPlace& place : kClearPlaces) runPlace(place);
+}
+
+Subscription installDocumentCacheClear(DocumentCacheSeat seat, std::function<void()> clear) {
+    auto installed = std::make_shared<std::function<void()>>(std::move(clear));
+    seats()[seat] = installed;
+    return Subscription([seat, weak = std::weak_ptr(installed)] {
+        const auto found = seats().find(seat);
+        if (found != seats().end() && found->second == weak.lock()) seats().erase(found);
+    });
+}
+
+}  // namespace vd

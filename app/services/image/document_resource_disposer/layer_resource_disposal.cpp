@@ -1,0 +1,148 @@
+#include "services/image/document_resource_disposer/disposer_places.h"
+#include "services/image/document_resource_disposer/document_resource_disposer.h"
+
+#include "layers/base/editor_layer.h"
+#include "layers/collage/collage_layer.h"
+#include "layers/device/device3d_layer.h"
+#include "layers/group/group_layer.h"
+#include "layers/image/image_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "services/ai/local_depth/depth_session_cache.h"
+#include "services/ai/local_relight/relight_session_cache.h"
+#include "services/ai/local_restore/restore_session_cache.h"
+#include "services/brush/live_brush_stroke_cache.h"
+#include "services/color/hue_band_profile_cache.h"
+#include "services/color/palette_cache.h"
+#include "services/color/selective_color_profile_cache.h"
+#include "services/image/animated/animated_frame_cache.h"
+#include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/lut/tone_curve_lut_cache.h"
+#include "services/image/registries/background_erase_sample_cache.h"
+#include "services/image/registries/floating_selection_cache.h"
+#include "services/image/registries/live_erase_preview_cache.h"
+#include "services/image/registries/live_layer_edit_cache.h"
+#include "services/preset/preset_thumbnail_cache.h"
+
+#include <array>
+#include <span>
+
+namespace vd {
+namespace {
+
+// What every layer has keyed by its id, in one fixed order.
+constexpr std::array<LayerPlace, 31> kLayerPlaces{{
+    {"LayerEffectCache.invalidateLayer", nullptr},
+    {"StrokeContourCache.remove", nullptr},
+    {"BevelFieldCache.remove", nullptr},
+    {"WrapContourCache.remove", nullptr},
+    {"LayerMaskCache.invalidateLayer", nullptr},
+    {"LiquifyImageCache.invalidateLayer", nullptr},
+    {"PresetThumbnailCache.invalidateLayer", [](const EditorLayer& l) { PresetThumbnailCache::instance().invalidateLayer(l.id()); }},
+    {"LiveErasePreviewCache.clearLayer", [](const EditorLayer& l) { LiveErasePreviewCache::instance().clearLayer(l.id()); }},
+    {"LiveLayerEditCache.clearLayer", [](const EditorLayer& l) { LiveLayerEditCache::instance().clearLayer(l.id()); }},
+    {"LiveDeformPatchCache.clear", nullptr},
+    {"FloatingSelectionCache.clearLayer", [](const EditorLayer& l) { FloatingSelectionCache::instance().clearLayer(l.id()); }},
+    {"LiveImageReplaceCache.clear", nullptr},
+    {"LiveBrushStrokeCache.end", [](const EditorLayer& l) { LiveBrushStrokeCache::instance().end(l.id()); }},
+    {"SelectionGateCache.remove", nullptr},
+    // The quick-selection place of picture layers comes here; see kPictureOnly.
+    {"BackgroundEraseSampleCache.remove", [](const EditorLayer& l) { BackgroundEraseSampleCache::instance().remove(l.id()); }},
+    {"LiveMaskStrokeCache.clearLayer", nullptr},
+    {"ToneCurveLutCache.remove", [](const EditorLayer& l) { ToneCurveLutCache::instance().remove(l.id()); }},
+    {"DepthSessionCache.remove", [](const EditorLayer& l) { DepthSessionCache::instance().remove(l.id()); }},
+    {"RelightSessionCache.remove", [](const EditorLayer& l) { RelightSessionCache::instance().remove(l.id()); }},
+    {"RestoreSessionCache.remove", [](const EditorLayer& l) { RestoreSessionCache::instance().remove(l.id()); }},
+    {"PaletteCache.remove", [](const EditorLayer& l) { PaletteCache::instance().remove(l.id()); }},
+    {"HueBandProfileCache.remove", [](const EditorLayer& l) { HueBandProfileCache::instance().remove(l.id()); }},
+    {"SelectiveColorProfileCache.remove", [](const EditorLayer& l) { SelectiveColorProfileCache::instance().remove(l.id()); }},
+    {"SpatialPosePreviewCache.remove", nullptr},
+    {"SpatialShadowCache.remove", nullptr},
+    {"LayerEntranceController.remove", nullptr},
+    {"GeneratorRasterCache.remove", nullptr},
+    {"PuppetMeshCache.invalidateLayer", nullptr},
+    {"PuppetSolutionCache.invalidateLayer", nullptr},
+    {"ImageLayerCache.remove", [](const EditorLayer& l) { ImageLayerCache::instance().remove(l.id()); }},
+    {"AnimatedFrameCache.remove", [](const EditorLayer& l) { AnimatedFrameCache::instance().remove(l.id()); }},
+}};
+
+// Keyed by the picture's bytes rather than the layer id, so only picture layers have it; its place
+// is right after the selection gate.
+constexpr size_t kPictureOnlyAfter = 14;
+constexpr LayerPlace kPictureOnly{"QuickSelectionClassicCache.remove", nullptr};
+
+constexpr std::array<LayerPlace, 5> kDevicePlaces{{
+    {"Device3DSceneCache.remove", nullptr},
+    {"Device3DImageCache.remove", nullptr},
+    {"Device3DScreenCache.remove", nullptr},
+    {"Device3DMaterialSceneCache.remove", nullptr},
+    {"Device3DPoseThumbnailCache.invalidateLayer", nullptr},
+}};
+
+constexpr std::array<LayerPlace, 1> kCollagePlaces{{
+    {"CollageSlotImageCache.remove", [](const EditorLayer& l) { CollageSlotImageCache::instance().remove(l.id()); }},
+}};
+
+constexpr std::array<LayerPlace, 5> kSmartObjectPlaces{{
+    {"SmartObjectRasterCache.remove", nullptr},
+    {"LinkedPageRasterCache.remove", nullptr},
+    {"SmartFilterRasterCache.remove", nullptr},
+    {"forgetLinkedSnapshot", nullptr},
+    {"DisplacementMapCache.remove", nullptr},
+}};
+
+void runPlaces(std::span<const LayerPlace> places, const EditorLayer& layer) {
+    for (const LayerPlace& place : places) runPlace(place, layer);
+}
+
+// Releases one layer's own entries; answers the smart object it is, whose content comes next.
+const SmartObjectLayer* disposeOne(const EditorLayer& layer) {
+    const bool picture = dynamic_cast<const ImageLayer*>(&layer) != nullptr;
+    runPlaces(std::span(kLayerPlaces).first(kPictureOnlyAfter), layer);
+    if (picture) runPlace(kPictureOnly, layer);
+    runPlaces(std::span(kLayerPlaces).subspan(kPictureOnlyAfter), layer);
+    if (dynamic_cast<const Device3DLayer*>(&layer) != nullptr) {
+        runPlaces(kDevicePlaces, layer);
+    } else if (dynamic_cast<const CollageLayer*>(&layer) != nullptr) {
+        runPlaces(kCollagePlaces, layer);
+    } else if (const auto* smart = dynamic_cast<const SmartObjectLayer*>(&layer)) {
+        runPlaces(kSmartObjectPlaces, layer);
+        return smart;
+    }
+    return nullptr;
+}
+
+// Pushes the layers so that the first is taken next.
+void pushInOrder(std::vector<const EditorLayer*>& pending, const std::vector<const EditorLayer*>& layers) {
+    pending.insert(pending.end(), layers.rbegin(), layers.rend());
+}
+
+}  // namespace
+
+std::vector<const EditorLayer*> flattenGroups(const std::vector<LayerPtr>& layers) {
+    std::vector<const EditorLayer*> flat;
+    std::vector<const EditorLayer*> pending;
+    for (auto at = layers.rbegin(); at != layers.rend(); ++at) pending.push_back(at->get());
+    while (!pending.empty()) {
+        const EditorLayer* layer = pending.back();
+        pending.pop_back();
+        flat.push_back(layer);
+        if (const auto* group = dynamic_cast<const GroupLayer*>(layer))
+            for (auto at = group->children().rbegin(); at != group->children().rend(); ++at)
+                pending.push_back(at->get());
+    }
+    return flat;
+}
+
+void disposeLayerResources(const EditorLayer& layer) {
+    // An explicit stack in the order a recursive walk would take: nesting costs heap, not stack.
+    std::vector<const EditorLayer*> pending{&layer};
+    while (!pending.empty()) {
+        const EditorLayer& next = *pending.back();
+        pending.pop_back();
+        if (const SmartObjectLayer* smart = disposeOne(next))
+            pushInOrder(pending, flattenGroups(smart->fields().source.content));
+    }
+}
+
+}  // namespace vd

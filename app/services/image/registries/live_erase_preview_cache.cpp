@@ -1,0 +1,10 @@
+#include "services/image/registries/live_erase_preview_cache.h"
+
+namespace vd {
+
+LiveErasePreviewCache& LiveErasePreviewCache::instance() {
+    static LiveErasePreviewCache cache;
+    return cache;
+}
+
+}  // namespace vd
