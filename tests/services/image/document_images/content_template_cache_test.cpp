@@ -33,7 +33,7 @@ std::shared_ptr<const ImageLayer> templateLayer(std::string id) {
     LayerCommon common;
     common.id = std::move(id);
     common.bounds = QRectF(0, 0, 6, 4);
-    return std::make_shared<ImageLayer>(std::move(common), greenPng(), ImageLayerFields{.sourceWidth = 6, .sourceHeight = 4});
+    return std::make_shared<ImageLayer>(std::move(common), greenPng(), ImageLayerFields{.sourceWidth = 6, .sourceHeight = 4, .fileName = "template.png"});
 }
 
 TEST(ContentTemplates, ATemplatePictureIsDecodedOnceAndOnlyWhenAbsent) {

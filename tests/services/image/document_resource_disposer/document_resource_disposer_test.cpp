@@ -75,7 +75,9 @@ LayerPtr collage(std::string id) {
 }
 
 LayerPtr device(std::string id) {
-    return std::make_shared<Device3DLayer>(common(std::move(id)), Device3DFields{});
+    Device3DFields fields;
+    fields.glbBytes = std::make_shared<const QByteArray>("glTF");
+    return std::make_shared<Device3DLayer>(common(std::move(id)), std::move(fields));
 }
 
 // Every place of the reset in order; "-" marks a place whose cache this program lacks so far.
