@@ -12,6 +12,12 @@
 #include "runner/services/video_encoder.h"
 #include "services/color/icc/icc_profile.h"
 #include "services/color/srgb_icc_profile.h"
+#include "layers/collage/collage_layer.h"
+#include "layers/image/image_layer.h"
+#include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
+#include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "support/image_bytes.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
@@ -559,6 +565,115 @@ converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile
         reference.save(QString::fromStdString(keep + "/own_icon_reference.png"));
         asStored.save(QString::fromStdString(keep + "/own_icon_as_stored.png"));
     }
+}
+
+
+// A look whose wallpaper is a photo kept in the backdrop folder shows that photo on the device
+// after the project is saved and opened again; a new project then leaves none of the old
+// project's layers in the picture caches.
+TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLayersInNoCache) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const fs::path backdrops = normal / AppIconBackdropStore::kFolderName;
+    fs::create_directories(backdrops);
+    const fs::path stored = backdrops / AppIconBackdropStore::fileNameFor("pexels", "4242");
+    QImage photo(360, 780, QImage::Format_RGB32);
+    photo.fill(QColor(255, 0, 255));
+    ASSERT_TRUE(photo.save(QString::fromStdString(stored.string()), "JPEG", 95));
+
+    // The design carries a picture layer and a collage, which the icon's flatten decodes.
+    QImage swatch(16, 16, QImage::Format_ARGB32);
+    swatch.fill(Qt::darkCyan);
+    const QByteArray swatchPng = test::pngOf(swatch);
+    EditorDocumentState design = container->read(editorDocumentProvider);
+    LayerCommon pictureCommon;
+    pictureCommon.id = "resource-picture";
+    pictureCommon.bounds = QRectF(0, 0, 16, 16);
+    design.layers.push_back(std::make_shared<ImageLayer>(
+        pictureCommon, swatchPng, ImageLayerFields{.sourceWidth = 16, .sourceHeight = 16, .fileName = "swatch.png"}));
+    LayerCommon collageCommon;
+    collageCommon.id = "resource-collage";
+    collageCommon.bounds = QRectF(0, 0, 64, 64);
+    CollageFields collageFields;
+    collageFields.collageSlots.push_back(
+        CollageSlot{.bytes = std::make_shared<const QByteArray>(swatchPng), .w = 16, .h = 16, .fileName = "slot.png"});
+    design.layers.push_back(std::make_shared<CollageLayer>(collageCommon, collageFields));
+    container->notifier(editorDocumentProvider).setState(design);
+
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
+    const auto run = [&](const Json& calls) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(base));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        const int code = test::runProcess(process, node,
+                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase",
+                                           QString::fromStdString(calls.dump())},
+                                          400000);
+        EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
+        const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+        EXPECT_TRUE(answer.is_object() && answer["calls"].size() == calls.size()) << answer.dump().substr(0, 4000);
+        Json results = answer.is_object() ? answer["calls"] : Json::array();
+        for (size_t i = 0; i < results.size(); ++i)
+            EXPECT_FALSE(results[i].value("isError", false)) << i << ": " << results[i].dump().substr(0, 2000);
+        return results;
+    };
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json withWallpaper = Json{{"timeline", Json{{"v", 1},
+                                                      {"settings", Json{{"wallpaperImage", stored.string()}}},
+                                                      {"tracks", Json{{"orbit", Json::array({key})}}}}}};
+    Json calls = Json::array();
+    const auto add = [&calls](const std::string& name, Json arguments) {
+        calls.push_back(Json{{"name", name}, {"arguments", std::move(arguments)}});
+    };
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+    add("set_showcase_timeline", withWallpaper);
+    add("save_project", Json{{"path", base + "/backdrop"}});
+    add("new_project", Json::object());
+    add("open_project", Json{{"path", base + "/backdrop.vireldeck"}});
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+    const Json r = run(calls);
+    ASSERT_EQ(r.size(), calls.size());
+    const auto frame = [&r](size_t i) {
+        const auto details = nlohmann::json::parse(r[i]["content"][1]["text"].get<std::string>());
+        return QImage(QString::fromStdString(details["path"].get<std::string>())).convertToFormat(QImage::Format_RGB32);
+    };
+    // The photo's magenta, as the screen shows it under the scene's light.
+    const auto magenta = [](const QImage& image) {
+        int64_t count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                count += qRed(row[x]) > 150 && qBlue(row[x]) > 150 && qGreen(row[x]) < 90;
+        }
+        return count;
+    };
+    const QImage before = frame(0);
+    const QImage after = frame(5);
+    ASSERT_FALSE(after.isNull());
+    const int64_t area = int64_t(after.width()) * after.height();
+    std::printf("magenta pixels: default wallpaper %lld, stored backdrop %lld of %lld\n",
+                static_cast<long long>(magenta(before)), static_cast<long long>(magenta(after)),
+                static_cast<long long>(area));
+    EXPECT_GT(magenta(after), area / 50) << "the stored photo fills the device's screen";
+    EXPECT_LT(magenta(before), area / 500);
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) {
+        before.save(QString::fromStdString(keep + "/backdrop_default.png"));
+        after.save(QString::fromStdString(keep + "/backdrop_stored.png"));
+    }
+
+    // The reopened design's layers were decoded for the icon; a new project releases them.
+    EXPECT_TRUE(ImageLayerCache::instance().contains("resource-picture"));
+    EXPECT_TRUE(CollageSlotImageCache::instance().holdsLayer("resource-collage"));
+    run(Json::array({Json{{"name", "new_project"}, {"arguments", Json::object()}}}));
+    EXPECT_FALSE(ImageLayerCache::instance().contains("resource-picture"));
+    EXPECT_FALSE(CollageSlotImageCache::instance().holdsLayer("resource-collage"));
 }
 
 }  // namespace
