@@ -618,7 +618,8 @@ TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLaye
         EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
         const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
         EXPECT_TRUE(answer.is_object() && answer["calls"].size() == calls.size()) << answer.dump().substr(0, 4000);
-        Json results = answer.is_object() ? answer["calls"] : Json::array();
+        Json results = Json::array();
+        if (answer.is_object()) results = Json::parse(answer["calls"].dump());
         for (size_t i = 0; i < results.size(); ++i)
             EXPECT_FALSE(results[i].value("isError", false)) << i << ": " << results[i].dump().substr(0, 2000);
         return results;
@@ -668,12 +669,20 @@ TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLaye
         after.save(QString::fromStdString(keep + "/backdrop_stored.png"));
     }
 
-    // The reopened design's layers were decoded for the icon; a new project releases them.
-    EXPECT_TRUE(ImageLayerCache::instance().contains("resource-picture"));
-    EXPECT_TRUE(CollageSlotImageCache::instance().holdsLayer("resource-collage"));
+    // The reopened design's layers (read with ids of their own) were decoded for the icon; a new
+    // project releases them.
+    std::string pictureId;
+    std::string collageId;
+    for (const LayerPtr& layer : container->read(editorDocumentProvider).layers) {
+        if (layer->kindName() == ImageLayer::kind) pictureId = layer->id();
+        if (layer->kindName() == CollageLayer::kind) collageId = layer->id();
+    }
+    ASSERT_FALSE(pictureId.empty() || collageId.empty());
+    EXPECT_TRUE(ImageLayerCache::instance().contains(pictureId));
+    EXPECT_TRUE(CollageSlotImageCache::instance().holdsLayer(collageId));
     run(Json::array({Json{{"name", "new_project"}, {"arguments", Json::object()}}}));
-    EXPECT_FALSE(ImageLayerCache::instance().contains("resource-picture"));
-    EXPECT_FALSE(CollageSlotImageCache::instance().holdsLayer("resource-collage"));
+    EXPECT_FALSE(ImageLayerCache::instance().contains(pictureId));
+    EXPECT_FALSE(CollageSlotImageCache::instance().holdsLayer(collageId));
 }
 
 }  // namespace
