@@ -141,8 +141,9 @@ int main(int argc, char** argv) {
     const double mine = reporter.times["disposer/min_time:1.000/real_time"];
     const double plain = reporter.times["plainWalk/min_time:1.000/real_time"];
     const double bare = reporter.times["bareWalk/min_time:1.000/real_time"];
-    std::printf("disposeLayerResources over a %d-layer document: %.1f us, plain walk releasing the same caches "
-                "%.1f us, ratio %.2f (goal <= 2.0); a bare walk releasing nothing %.1f us\n",
-                counter, mine, plain, plain > 0 ? mine / plain : 0.0, bare);
+    std::printf(
+        "disposeLayerResources over a %d-layer document: %.1f us, plain walk releasing the same caches "
+        "%.1f us, ratio %.2f (goal <= 2.0); a bare walk releasing nothing %.1f us\n",
+        counter, mine, plain, plain > 0 ? mine / plain : 0.0, bare);
     benchmark::Shutdown();
 }

@@ -9,7 +9,8 @@ const Provider<SessionDirtyMarker> sessionDirtyMarkerProvider([](Ref&) {
 });
 
 const Provider<LookThumbnailReleaser> lookThumbnailReleaserProvider([](Ref&) {
-    return LookThumbnailReleaser([](const std::string& sessionId) { AppIconLookThumbnailCache::instance().release(sessionId); });
+    return LookThumbnailReleaser(
+        [](const std::string& sessionId) { AppIconLookThumbnailCache::instance().release(sessionId); });
 });
 
 }  // namespace vd

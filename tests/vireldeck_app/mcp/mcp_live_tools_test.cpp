@@ -567,7 +567,6 @@ converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile
     }
 }
 
-
 // A look whose wallpaper is a photo kept in the backdrop folder shows that photo on the device
 // after the project is saved and opened again; a new project then leaves none of the old
 // project's layers in the picture caches.
@@ -610,11 +609,11 @@ TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLaye
         environment.insert("HOME", QString::fromStdString(base));
         QProcess process;
         process.setProcessEnvironment(environment);
-        const int code = test::runProcess(process, node,
-                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase",
-                                           QString::fromStdString(calls.dump())},
-                                          400000);
+        const int code = test::runProcess(
+            process, node,
+            {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+             "get_showcase", QString::fromStdString(calls.dump())},
+            400000);
         EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
         const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
         EXPECT_TRUE(answer.is_object() && answer["calls"].size() == calls.size()) << answer.dump().substr(0, 4000);

@@ -9,8 +9,8 @@
 #include "layers/document/editor_document_state.h"
 
 #include <QImage>
-#include <glm/mat4x4.hpp>
 #include <QSizeF>
+#include <glm/mat4x4.hpp>
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,6 @@
 #include "framework/logging/log.h"
 #include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
 
-
 namespace vd {
 namespace {
 
@@ -54,8 +53,8 @@ const Provider<ShowcaseStockSeams> showcaseStockSeamsProvider([](Ref&) {
     seams.download = [](ShowcaseStockPhoto photo) -> Task<std::string> {
         // Without the stock library a photo stored earlier still resolves; any other is refused.
         static UnavailableBackdropStockClient client;
-        Task<std::string> downloading =
-            AppIconBackdropStore::download(client, BackdropPhoto{providerName(photo.provider), photo.id, photo.fullUrl});
+        Task<std::string> downloading = AppIconBackdropStore::download(
+            client, BackdropPhoto{providerName(photo.provider), photo.id, photo.fullUrl});
         co_return co_await std::move(downloading);
     };
     return seams;

@@ -88,7 +88,8 @@ TEST_F(BackdropStore, NamesFromTheListingNeverLeaveTheFolder) {
 }
 
 TEST_F(BackdropStore, OnlyHttpsIsFetchedAndTheUnavailableClientStillFindsStoredPhotos) {
-    for (const char* url : {"http://images.example/p.jpg", "file:///etc/passwd", "ftp://x/y.jpg", "https://", "nonsense"})
+    for (const char* url :
+         {"http://images.example/p.jpg", "file:///etc/passwd", "ftp://x/y.jpg", "https://", "nonsense"})
         EXPECT_THROW(downloadInto(client, {"pexels", "1", url}, folder), std::invalid_argument) << url;
     EXPECT_TRUE(client.fetched.empty());
 

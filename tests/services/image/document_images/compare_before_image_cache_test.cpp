@@ -4,8 +4,8 @@
 
 #include "support/settle_task.h"
 
-#include <QPromise>
 #include <QCoro/QCoroFuture>
+#include <QPromise>
 
 #include <glm/gtc/matrix_transform.hpp>
 

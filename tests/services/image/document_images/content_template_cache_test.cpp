@@ -33,7 +33,9 @@ std::shared_ptr<const ImageLayer> templateLayer(std::string id) {
     LayerCommon common;
     common.id = std::move(id);
     common.bounds = QRectF(0, 0, 6, 4);
-    return std::make_shared<ImageLayer>(std::move(common), greenPng(), ImageLayerFields{.sourceWidth = 6, .sourceHeight = 4, .fileName = "template.png"});
+    return std::make_shared<ImageLayer>(
+        std::move(common), greenPng(),
+        ImageLayerFields{.sourceWidth = 6, .sourceHeight = 4, .fileName = "template.png"});
 }
 
 TEST(ContentTemplates, ATemplatePictureIsDecodedOnceAndOnlyWhenAbsent) {
@@ -55,7 +57,8 @@ TEST(ContentTemplates, TheCodecTellsItsHookOfAnImageTemplateAndTheWarmerDecodesI
     const auto item = templateLayer("warmed-template");
     std::vector<std::string> told;
     {
-        const Subscription hook = installTemplateImageRead([&told](const ImageLayer& read) { told.push_back(read.id()); });
+        const Subscription hook =
+            installTemplateImageRead([&told](const ImageLayer& read) { told.push_back(read.id()); });
         LayerCommon common;
         common.id = "along";
         ContentAlongPathFields fields;
