@@ -1,6 +1,6 @@
 #include "state/studio/appicon_backdrop_resolution.h"
 
-#include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 #include "state/studio/appicon_studio_controller.h"
 
 namespace vd {

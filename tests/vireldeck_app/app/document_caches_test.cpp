@@ -9,7 +9,7 @@
 #include "services/hdri/library/sky_asset_cache.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/storage_test_support.h"
-#include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 #include "state/sessions/document_session_manager.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_project.h"

@@ -24,7 +24,7 @@
 #include "services/preset/preset_thumbnail_cache.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/page_thumbnail_cache.h"
-#include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 
 #include <array>
 #include <map>

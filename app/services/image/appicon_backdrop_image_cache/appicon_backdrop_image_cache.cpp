@@ -1,4 +1,4 @@
-#include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"

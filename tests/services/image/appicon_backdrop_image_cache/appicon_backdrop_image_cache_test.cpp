@@ -1,6 +1,6 @@
 // The process's backdrop picture cache: one decode per path however many ask, a failure remembered
 // until the cache is cleared, and waiters that see the picture when their wait ends.
-#include "services/studio_paint/appicon_backdrop_image_cache.h"
+#include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
