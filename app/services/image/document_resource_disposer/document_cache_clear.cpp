@@ -24,6 +24,7 @@
 #include "services/preset/preset_thumbnail_cache.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/page_thumbnail_cache.h"
+#include "services/text_combos/combo_preview_cache.h"
 #include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 
 #include <array>
@@ -77,7 +78,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"LiveImageReplaceCache.clearAll", nullptr},
     {"LiveBrushStrokeCache.clear", [] { LiveBrushStrokeCache::instance().clear(); }},
     {"LiveMaskStrokeCache.clear", nullptr},
-    {"ComboPreviewCache.clear", nullptr},
+    {"ComboPreviewCache.clear", [] { ComboPreviewCache::instance().clear(); }},
     {"ToneCurveLutCache.clear", [] { ToneCurveLutCache::instance().clear(); }},
     {"DepthSessionCache.clear", [] { DepthSessionCache::instance().clear(); }},
     {"RelightSessionCache.clear", [] { RelightSessionCache::instance().clear(); }},
