@@ -32,13 +32,13 @@ std::optional<int> walkCatalogMap(const Json& value, std::string_view kind,
 // As walkCatalogMap, after parsing the text; none (logged) when it is not JSON.
 std::optional<int> walkCatalogText(std::string_view text, std::string_view kind,
                                    const std::function<bool(const Json&)>& decodeRow);
-}  // namespace catalog_detail
 
-// The decoded rows of a file's value, in order; empty when the file is unusable.
-template <typename T>
-CatalogFile<T> decodeCatalogMap(const Json& value, std::string_view kind, const CatalogRowReader<T>& reader) {
+// Keeps the rows the reader accepts; walk tells how many rows it dropped, or none when the file
+// is unusable.
+template <typename T, typename Walk>
+CatalogFile<T> collectRows(Walk walk, const CatalogRowReader<T>& reader) {
     CatalogFile<T> file;
-    const std::optional<int> dropped = catalog_detail::walkCatalogMap(value, kind, [&](const Json& row) {
+    const std::optional<int> dropped = walk([&](const Json& row) {
         std::optional<T> record = reader(row);
         if (!record) return false;
         file.items.push_back(std::move(*record));
@@ -49,19 +49,20 @@ CatalogFile<T> decodeCatalogMap(const Json& value, std::string_view kind, const 
     return file;
 }
 
+}  // namespace catalog_detail
+
+// The decoded rows of a file's value, in order; empty when the file is unusable.
+template <typename T>
+CatalogFile<T> decodeCatalogMap(const Json& value, std::string_view kind, const CatalogRowReader<T>& reader) {
+    return catalog_detail::collectRows<T>(
+        [&](const auto& keep) { return catalog_detail::walkCatalogMap(value, kind, keep); }, reader);
+}
+
 // As decodeCatalogMap, from the file's text.
 template <typename T>
 CatalogFile<T> decodeCatalogFile(std::string_view text, std::string_view kind, const CatalogRowReader<T>& reader) {
-    CatalogFile<T> file;
-    const std::optional<int> dropped = catalog_detail::walkCatalogText(text, kind, [&](const Json& row) {
-        std::optional<T> record = reader(row);
-        if (!record) return false;
-        file.items.push_back(std::move(*record));
-        return true;
-    });
-    if (!dropped) return {};
-    file.dropped = *dropped;
-    return file;
+    return catalog_detail::collectRows<T>(
+        [&](const auto& keep) { return catalog_detail::walkCatalogText(text, kind, keep); }, reader);
 }
 
 }  // namespace vd
