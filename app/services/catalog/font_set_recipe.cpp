@@ -9,16 +9,11 @@ namespace vd {
 
 Json FontSetRecipe::toJson() const {
     Json json = Json::object();
-    json["id"] = id;
-    json["name"] = name;
+    putRecipeIdentity(json, id, name);
     json["heading"] = heading.toJson();
     if (subheading) json["subheading"] = subheading->toJson();
     json["body"] = body.toJson();
-    putNonEmpty(json, "tags", tags.tags);
-    putNonEmpty(json, "moods", tags.moods);
-    putNonEmpty(json, "industries", tags.industries);
-    putNonEmpty(json, "regions", regions);
-    if (rev != 0) json["rev"] = rev;
+    putTagsRegionsRev(json, tags, regions, rev);
     return json;
 }
 

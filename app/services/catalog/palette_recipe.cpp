@@ -49,11 +49,8 @@ Json paletteRolesJson(const PaletteRoleColors& roles) {
 
 Json PaletteRecipe::toJson() const {
     Json json = Json::object();
-    json["id"] = id;
-    json["name"] = name;
-    putNonEmpty(json, "tags", tags.tags);
-    putNonEmpty(json, "industries", tags.industries);
-    putNonEmpty(json, "moods", tags.moods);
+    putRecipeIdentity(json, id, name);
+    tags.putTagsIndustriesMoods(json);
     json["roles"] = paletteRolesJson(roles);
     if (!extras.empty()) json["extras"] = hexList(extras);
     if (!swatches.empty()) json["swatches"] = hexList(swatches);

@@ -22,4 +22,27 @@ void putNonEmpty(Json& json, const char* key, const std::vector<std::string>& li
     if (!list.empty()) json[key] = list;
 }
 
+void RecipeTags::putTagsIndustriesMoods(Json& json) const {
+    putNonEmpty(json, "tags", tags);
+    putNonEmpty(json, "industries", industries);
+    putNonEmpty(json, "moods", moods);
+}
+
+void RecipeTags::putTagsMoodsIndustries(Json& json) const {
+    putNonEmpty(json, "tags", tags);
+    putNonEmpty(json, "moods", moods);
+    putNonEmpty(json, "industries", industries);
+}
+
+void putRecipeIdentity(Json& json, const std::string& id, const std::string& name) {
+    json["id"] = id;
+    json["name"] = name;
+}
+
+void putTagsRegionsRev(Json& json, const RecipeTags& tags, const std::vector<std::string>& regions, int64_t rev) {
+    tags.putTagsMoodsIndustries(json);
+    putNonEmpty(json, "regions", regions);
+    if (rev != 0) json["rev"] = rev;
+}
+
 }  // namespace vd

@@ -24,8 +24,7 @@ std::vector<uint32_t> readSwatches(const Json& value) {
 
 Json StyleComboRecipe::toJson() const {
     Json json = Json::object();
-    json["id"] = id;
-    json["name"] = name;
+    putRecipeIdentity(json, id, name);
     Json hex = Json::array();
     for (const uint32_t color : swatches) hex.push_back(catalogColorToHex(color));
     json["swatches"] = std::move(hex);
@@ -41,11 +40,7 @@ Json StyleComboRecipe::toJson() const {
         if (sampleBody) samples["body"] = *sampleBody;
         json["sampleText"] = std::move(samples);
     }
-    putNonEmpty(json, "tags", tags.tags);
-    putNonEmpty(json, "moods", tags.moods);
-    putNonEmpty(json, "industries", tags.industries);
-    putNonEmpty(json, "regions", regions);
-    if (rev != 0) json["rev"] = rev;
+    putTagsRegionsRev(json, tags, regions, rev);
     return json;
 }
 

@@ -150,11 +150,8 @@ std::optional<TypographyLine> TypographyLine::fromJson(const Json& value) {
 
 Json TypographyRecipe::toJson() const {
     Json json = Json::object();
-    json["id"] = id;
-    json["name"] = name;
-    putNonEmpty(json, "tags", tags.tags);
-    putNonEmpty(json, "industries", tags.industries);
-    putNonEmpty(json, "moods", tags.moods);
+    putRecipeIdentity(json, id, name);
+    tags.putTagsIndustriesMoods(json);
     if (gapFactor != kDefaultGapFactor) json["gapFactor"] = jsonDouble(gapFactor);
     json["baseSize"] = jsonDouble(baseSize);
     Json list = Json::array();
