@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vd {
 namespace {
@@ -24,6 +25,7 @@ int64_t readSeed(const Json& json) {
     if (seed == nullptr) return 0;
     const std::optional<double> number = finiteNumber(*seed);
     if (!number) layer_json::typeError("generator recipe", "seed", "a number");
+    if (seed->is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(seed->get<uint64_t>(), INT64_MAX));
     if (seed->is_number_integer()) return seed->get<int64_t>();
     return static_cast<int64_t>(std::clamp(std::trunc(*number), -9.2e18, 9.2e18));
 }

@@ -1,5 +1,6 @@
 #include "layers/generator/params_schema.h"
 
+#include "core/utils/number_text.h"
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vd {
@@ -15,8 +17,19 @@ namespace {
 std::optional<int64_t> truncated(const Json& json) {
     const std::optional<double> number = finiteNumber(json);
     if (!number) return std::nullopt;
+    // Outside numbers saturate: 1e300 or 2^64 - 1 must not overflow the conversion.
+    if (json.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(json.get<uint64_t>(), INT64_MAX));
     if (json.is_number_integer()) return json.get<int64_t>();
     return static_cast<int64_t>(std::clamp(std::trunc(*number), -9.2e18, 9.2e18));
+}
+
+// A double as signatures write it: the ECMAScript form, with ".0" when that has neither a
+// decimal point nor an exponent (1.0, 0.18, 1e-7, 1e+21).
+std::string numberText(const Json& number) {
+    if (!number.is_number_float()) return number.dump();
+    std::string text = ecmaNumberText(number.get<double>());
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
 }
 
 // The field's stored value from a JSON value, or none when the kind does not take it.
@@ -96,12 +109,12 @@ std::string rawText(const ParamField& field, const Json& stored) {
             std::string text;
             for (size_t i = 0; i < stored.size(); ++i) {
                 if (i > 0) text.append(",");
-                text.append(stored[i].dump());
+                text.append(numberText(stored[i]));
             }
             return text;
         }
         default:
-            return stored.dump();  // numbers ("0.5", "1.0", "7"), booleans, null
+            return numberText(stored);  // numbers ("0.5", "1.0", "7"), booleans, null
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
+#include "generators/registry/generator_installs.h"
 #include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
@@ -49,6 +50,7 @@ void installExportWarmers() {
 
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
+    installGenerators();
     // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.
     static_cast<void>(DesignCatalog::ensureLoaded());
     static_cast<void>(UserTextStyleLibrary::instance().load());

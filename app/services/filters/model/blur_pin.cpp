@@ -2,7 +2,7 @@
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
-#include "services/filters/model/wire_number_text.h"
+#include "core/utils/number_text.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "services/filters/model/filter_value.h"
 
 #include "framework/values/hash_combine.h"
-#include "services/filters/model/wire_number_text.h"
+#include "core/utils/number_text.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "services/filters/specs/distort_filter_specs.h"
 
-#include "services/filters/model/wire_number_text.h"
+#include "core/utils/number_text.h"
 #include "services/filters/specs/param_builders.h"
 
 namespace vd {

@@ -1,7 +1,7 @@
 #include "services/filters/wire/filter_wire_codec.h"
 
 #include "framework/values/json_number.h"
-#include "services/filters/model/wire_number_text.h"
+#include "core/utils/number_text.h"
 
 #include <nlohmann/json.hpp>
 

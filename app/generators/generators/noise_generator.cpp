@@ -1,0 +1,55 @@
+#include "generators/generators/noise_generator.h"
+
+#include "generators/generator/color_math.h"
+#include "generators/noise/seeded_random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vd {
+
+using namespace param_fields;
+
+const ParamsSchemaPtr& NoiseGenerator::schema() const {
+    static const ParamsSchemaPtr instance =
+        ParamsSchema::make("noise", {number("amount", 0.5), flag("monochrome", true), flag("gaussian", false)});
+    return instance;
+}
+
+QByteArray NoiseGenerator::generate(const GenContext& context) const {
+    const ParamReader p(context.params);
+    const double amount = p.number("amount") * 255;
+    const bool monochrome = p.flag("monochrome");
+    const bool gaussian = p.flag("gaussian");
+    QByteArray buffer = newPixelBuffer(context.width, context.height);
+    if (buffer.isEmpty()) return buffer;
+    auto* px = reinterpret_cast<uint8_t*>(buffer.data());
+    auto* const end = px + buffer.size();
+    // One generator in buffer order: the draws are sequential, so the rows cannot be split.
+    SeededRandom random(context.seed == 0 ? 1 : context.seed);
+    const auto sample = [&] {
+        double z;
+        if (gaussian) {
+            const double u1 = std::clamp(random.nextDouble(), 1e-9, 1.0);
+            const double u2 = random.nextDouble();
+            z = std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2) / 3;
+        } else {
+            z = 2 * random.nextDouble() - 1;
+        }
+        return gen::roundByte(amount * z);
+    };
+    for (; px != end; px += 4) {
+        if (monochrome) {
+            px[0] = px[1] = px[2] = sample();
+        } else {
+            px[0] = sample();
+            px[1] = sample();
+            px[2] = sample();
+        }
+        px[3] = 255;
+    }
+    return buffer;
+}
+
+}  // namespace vd

@@ -1,0 +1,27 @@
+// The one seeded pseudo-random generator of generated pictures and decorative art. Designs
+// store seeds, not pixels, so its sequence is frozen: splitmix64, doubles from the top 53 bits
+// and unbiased integers below a bound by rejection. Never replace it with a standard-library
+// distribution, whose output differs between libraries.
+#pragma once
+
+#include <cstdint>
+
+namespace vd {
+
+class SeededRandom {
+  public:
+    // Negative seeds count by their two's-complement bits.
+    explicit SeededRandom(int64_t seed) : _state(static_cast<uint64_t>(seed)) {}
+
+    uint64_t nextU64();
+    // In [0, 1).
+    double nextDouble();
+    // In [0, bound); 0 when bound is 0.
+    uint64_t nextInt(uint64_t bound);
+    bool nextBool() { return (nextU64() >> 63) != 0; }
+
+  private:
+    uint64_t _state;
+};
+
+}  // namespace vd

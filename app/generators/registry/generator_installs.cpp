@@ -1,0 +1,47 @@
+#include "generators/registry/generator_installs.h"
+
+#include "framework/async/worker_pool.h"
+#include "generators/corner_art/corner_art_catalog.h"
+#include "generators/corner_art/corner_art_rasterizer.h"
+#include "generators/registry/generator_isolate.h"
+#include "generators/registry/generator_registry.h"
+#include "layers/generator/generator_bakers.h"
+#include "layers/generator/generator_catalog.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace vd {
+
+void installGenerators() {
+    for (const GeneratorMeta& meta : GeneratorRegistry::all()) GeneratorCatalog::registerPixelGenerator(meta.schema());
+    GeneratorCatalog::setArtStyleSchema(artStyleSchema());
+    for (const auto& art : CornerArtCatalog::all()) GeneratorCatalog::registerCornerArt(art->schema());
+    GeneratorBakers::install(GeneratorFamily::pixel, bakePixelRecipe);
+    GeneratorBakers::install(GeneratorFamily::art, bakeArtRecipe);
+}
+
+Task<QImage> bakePixelRecipe(GeneratorRecipe recipe, RasterSize size) {
+    if (recipe.family() != GeneratorFamily::pixel || !recipe.params())
+        throw std::invalid_argument("bakePixelRecipe: not a pixel recipe");
+    GenContext context{size.width, size.height, recipe.seed(), *recipe.params()};
+    // Looked up before the hand-off, so an unknown parameter set fails without a worker.
+    generatorFor(context.params);
+    std::function<QByteArray(QByteArray)> job = [context = std::move(context)](QByteArray) {
+        return runGenerator(context);
+    };
+    QByteArray pixels = co_await WorkerPool::shared().run(std::move(job), QByteArray());
+    co_return imageFromPixels(std::move(pixels), size.width, size.height);
+}
+
+Task<QImage> bakeArtRecipe(GeneratorRecipe recipe, RasterSize size) {
+    if (recipe.family() != GeneratorFamily::art || !recipe.params())
+        throw std::invalid_argument("bakeArtRecipe: not an art recipe");
+    std::shared_ptr<const CornerArt> kind = CornerArtCatalog::find(recipe.token());
+    if (!kind) throw std::invalid_argument("No corner art registered for " + recipe.token());
+    const ArtStyle style = toArtStyle(recipe.style() ? *recipe.style() : artStyleSchema()->defaults());
+    co_return co_await CornerArtRasterizer::rasterize(std::move(kind), *recipe.params(), style, recipe.seed(),
+                                                      QSizeF(size.width, size.height));
+}
+
+}  // namespace vd
