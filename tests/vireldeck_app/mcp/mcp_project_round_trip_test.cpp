@@ -5,6 +5,8 @@
 #include "app_mcp_server.h"
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
+#include "layers/generator/generator_bakers.h"
+#include "layers/generator/generator_layer.h"
 #include "layers/image/image_layer.h"
 #include "mcp_test_support.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
@@ -17,6 +19,7 @@
 #include "services/storage/storage_test_support.h"
 #include "state/sessions/document_session_manager.h"
 #include "support/python_runner.h"
+#include "support/settle_task.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
@@ -119,7 +122,7 @@ class McpProjectRoundTrip : public test::AppDataFolders {
 
     // A project file of this application whose editor project holds the older layers: a save of
     // the new project with its manifest's layers and entries replaced, as an older build wrote them.
-    fs::path olderProject() {
+    fs::path olderProject(const QString& layers = QString::fromUtf8(kOlderLayers)) {
         const fs::path base = root / "base.vireldeck";
         EXPECT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(base.string()), true)));
         const fs::path picture = root / "p.png";
@@ -147,7 +150,7 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
         z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
 )",
                         {},
-                        {QString::fromStdString(base.string()), QString::fromUtf8(kOlderLayers),
+                        {QString::fromStdString(base.string()), layers,
                          QString::fromStdString(picture.string()), QString::fromStdString(older.string())});
         return older;
     }
@@ -259,6 +262,62 @@ print(json.dumps({"outsideMoved": outside_moved, "inside": inside,
     const auto* image = dynamic_cast<const ImageLayer*>(reopened[5].get());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->needsLiquifyMeshPath());
+}
+
+// One generator layer of each pixel kind and an art recipe of a kind this build does not draw:
+// open and save through the real client write every recipe back byte for byte, and every pixel
+// recipe bakes.
+TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+
+    QFile fixture(QStringLiteral(VD_GENERATOR_LAYERS));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const fs::path older = olderProject(QString::fromUtf8(fixture.readAll()));
+    const fs::path saved = root / "saved.vireldeck";
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
+    const Json calls = Json::array({Json{{"name", "open_project"}, {"arguments", {{"path", older.string()}}}},
+                                    Json{{"name", "save_project"}, {"arguments", {{"path", saved.string()}}}}});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(root.string()));
+    QProcess client;
+    client.setProcessEnvironment(environment);
+    const int code = test::runProcess(
+        client, node,
+        {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project",
+         QString::fromStdString(calls.dump())},
+        120000);
+    ASSERT_EQ(code, 0) << client.readAllStandardError().toStdString();
+    const auto answer = nlohmann::json::parse(client.readAllStandardOutput().toStdString(), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << answer.dump();
+    ASSERT_EQ(answer["calls"].size(), 2u) << answer.dump();
+    EXPECT_EQ(answer["calls"][1]["structuredContent"]["path"], saved.string()) << answer["calls"][1].dump();
+
+    const std::string manifest = "unzip -p '" + saved.string() + "' project.tessaryn > '" + (root / "p.zip").string() +
+                                 "' && unzip -p '" + (root / "p.zip").string() + "' manifest.json";
+    const std::string written = shell(manifest + " | jq -c '[.layers[] | .recipe]'");
+    const std::string given = shell("jq -c '[.[] | .recipe]' '" VD_GENERATOR_LAYERS "'");
+    EXPECT_EQ(written, given);
+    // jq rewrites numbers (1.0 reads 1), so the raw text must hold each recipe as the fixture does.
+    const std::string raw = shell(manifest + " | tr -d ' \\n'");
+    for (const Json& recipe : Json::parse(given)) {
+        const std::string text = recipe.dump();
+        EXPECT_NE(raw.find("\"recipe\":" + text), std::string::npos) << text;
+    }
+
+    int pixelLayers = 0;
+    for (const LayerPtr& layer : openLayers()) {
+        const auto* generator = dynamic_cast<const GeneratorLayer*>(layer.get());
+        ASSERT_NE(generator, nullptr) << layer->name();
+        if (generator->recipe().family() != GeneratorFamily::pixel) continue;
+        ++pixelLayers;
+        const QImage image = test::settle(GeneratorBakers::bake(generator->recipe(), generator->rasterSize()));
+        EXPECT_EQ(image.size(), QSize(128, 128)) << layer->name();
+    }
+    EXPECT_EQ(pixelLayers, 14);
 }
 
 }  // namespace
