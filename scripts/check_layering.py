@@ -5,8 +5,8 @@ Every folder under app/ whose CMakeLists.txt calls vd_module(<name> DEPS ... PRI
 module. A file of a module may include headers of its own module and of the modules it names
 directly in DEPS or PRIVATE_DEPS (a group target such as vd_core names every module of that group);
 reaching a module only through another one's dependencies does not count. The check also fails on
-a cycle among the declared dependencies and on a Qt Widgets header in the layers, generators, services or
-state groups, then prints the module graph, dependencies first.
+a cycle among the declared dependencies and on a Qt Widgets header in the layers, generators,
+services or state groups, then prints the module graph, dependencies first.
 
 Usage: check_layering.py [source root]   (default: the folder above this script)
 Exit status: 0 when the tree is clean, 1 on a violation, 2 when the tree cannot be read.
