@@ -275,7 +275,8 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
 
     QFile fixture(QStringLiteral(VD_GENERATOR_LAYERS));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const fs::path older = olderProject(QString::fromUtf8(fixture.readAll()));
+    const QByteArray layers = fixture.readAll();
+    const fs::path older = olderProject(QString::fromUtf8(layers));
     const fs::path saved = root / "saved.vireldeck";
     const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
     ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
@@ -303,8 +304,8 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
     EXPECT_EQ(written, given);
     // jq rewrites numbers (1.0 reads 1), so the raw text must hold each recipe as the fixture does.
     const std::string raw = shell(manifest + " | tr -d ' \\n'");
-    for (const Json& recipe : Json::parse(given)) {
-        const std::string text = recipe.dump();
+    for (const Json& layer : Json::parse(layers.toStdString())) {
+        const std::string text = layer["recipe"].dump();
         EXPECT_NE(raw.find("\"recipe\":" + text), std::string::npos) << text;
     }
 
