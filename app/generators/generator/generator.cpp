@@ -1,5 +1,7 @@
 #include "generators/generator/generator.h"
 
+#include "generators/generator/pixel_loops.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstring>
@@ -14,7 +16,10 @@ QByteArray newPixelBuffer(int width, int height) {
     QByteArray bytes;
     bytes.resize(size);
     if (bytes.size() != size || bytes.data() == nullptr) throw std::bad_alloc();
-    std::memset(bytes.data(), 0, static_cast<size_t>(size));
+    // A fresh buffer's first touch costs a page fault per page, which threads share better.
+    char* data = bytes.data();
+    const size_t row = size_t(width) * 4;
+    gen::forEachRow(height, width, [&](int y) { std::memset(data + row * size_t(y), 0, row); });
     return bytes;
 }
 

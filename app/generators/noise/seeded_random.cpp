@@ -3,7 +3,7 @@
 namespace vd {
 
 uint64_t SeededRandom::nextU64() {
-    uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
+    uint64_t z = (_state += kGamma);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);

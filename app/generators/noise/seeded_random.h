@@ -19,8 +19,12 @@ class SeededRandom {
     // In [0, bound); 0 when bound is 0.
     uint64_t nextInt(uint64_t bound);
     bool nextBool() { return (nextU64() >> 63) != 0; }
+    // Moves on as n calls of nextU64 (or nextDouble) would, at once: each draw depends only on
+    // its position in the sequence, so rows of a picture can start their draws in parallel.
+    void discard(uint64_t n) { _state += n * kGamma; }
 
   private:
+    static constexpr uint64_t kGamma = 0x9E3779B97F4A7C15ull;
     uint64_t _state;
 };
 

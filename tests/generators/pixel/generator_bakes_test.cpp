@@ -55,6 +55,25 @@ TEST(SeededRandom, TheSequenceIsFrozen) {
     for (int i = 0; i < 6; ++i) draws.push_back(one.nextInt(10));
     EXPECT_EQ(draws, (std::vector<uint64_t>{5, 9, 0, 5, 1, 8}));
     EXPECT_EQ(one.nextInt(0), 0u);
+    SeededRandom skipped(7);
+    skipped.discard(2);
+    EXPECT_EQ(skipped.nextU64(), 0xe6984080bab12a02ull);
+}
+
+TEST(GeneratorPixels, NoiseDrawsOneSequenceInBufferOrder) {
+    // Rows start their draws in parallel at their place in the sequence; the bytes are those of
+    // one generator drawn pixel after pixel, red, green and blue in turn.
+    const int w = 301, h = 200;
+    const QByteArray raster = run(GeneratorKind::noise, w, h, R"({"monochrome":false,"amount":1})", 9);
+    SeededRandom random(9);
+    bool same = true;
+    for (int i = 0; i < w * h && same; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double v = 255 * (2 * random.nextDouble() - 1);
+            const int expected = v < 0 ? 0 : int(std::round(v));
+            same = same && uint8_t(raster[i * 4 + c]) == expected && uint8_t(raster[i * 4 + 3]) == 255;
+        }
+    EXPECT_TRUE(same);
 }
 
 TEST(GeneratorPixels, WorkedValuesOfTheGradientsAndTheLight) {
