@@ -1,12 +1,14 @@
 // Every pixel generator at its defaults on a 4096 x 4096 raster (64 MiB), against the cost of
-// making those bytes at all: a fresh 64 MiB buffer set by memset (a generator returns a new
-// buffer, so it pays the first touch of every page too; memset into a buffer already touched is
-// printed beside it), and cv::randu filling a new 64 MiB matrix with uniform noise (likewise). Goals: monochrome
-// uniform noise within 1x of cv::randu; gradient, palette blocks and pattern within 10x of the
-// fresh memset; five-octave clouds within 100x. The other kinds are reported.
-#include "support/recording_reporter.h"
+// making those bytes at all: memset and OpenCV's cv::randu into a new buffer allocated as a
+// generator allocates its own (huge pages advised), so both sides pay the same first touch of
+// the memory. Goals: monochrome uniform noise within 1x of cv::randu; gradient, palette blocks
+// and pattern within 10x of memset; five-octave clouds within 100x. The other kinds are
+// reported. Google Benchmark prints the table; each goal's ratio is the median of rounds that
+// time the two sides back to back, so both see the same load on a shared machine.
+#include "support/goal_lines.h"
 
 #include "framework/async/worker_pool.h"
+#include "generators/generator/generator.h"
 #include "generators/registry/generator_isolate.h"
 #include "generators/registry/generator_registry.h"
 
@@ -15,102 +17,125 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
-#include <memory>
+#include <functional>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kSide = 4096;
-constexpr size_t kBytes = size_t(kSide) * kSide * 4;
+constexpr qsizetype kBytes = qsizetype(kSide) * kSide * 4;
 
-void fillByMemset(benchmark::State& state) {
-    for (auto _ : state) {
-        std::unique_ptr<char[]> bytes(new char[kBytes]);
-        std::memset(bytes.get(), 0x5A, kBytes);
-        benchmark::DoNotOptimize(bytes.get());
-        benchmark::ClobberMemory();
-    }
+void memsetNew() {
+    QByteArray bytes = vd::allocatePixelBytes(kBytes);
+    std::memset(bytes.data(), 0x5A, size_t(kBytes));
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::ClobberMemory();
 }
 
-void fillWarmByMemset(benchmark::State& state) {
-    std::unique_ptr<char[]> bytes(new char[kBytes]);
-    std::memset(bytes.get(), 0, kBytes);
-    for (auto _ : state) {
-        std::memset(bytes.get(), 0x5A, kBytes);
-        benchmark::DoNotOptimize(bytes.get());
-        benchmark::ClobberMemory();
-    }
+void randuNew() {
+    QByteArray bytes = vd::allocatePixelBytes(kBytes);
+    cv::Mat mat(kSide, kSide, CV_8UC4, bytes.data());
+    cv::randu(mat, cv::Scalar::all(0), cv::Scalar::all(256));
+    benchmark::DoNotOptimize(mat.data);
 }
 
-// Into a new matrix each time, as a generator fills a new buffer; and into one already touched.
-void fillByRandu(benchmark::State& state, bool fresh) {
-    cv::theRNG().state = 7;
-    cv::Mat touched(kSide, kSide, CV_8UC4, cv::Scalar::all(0));
-    for (auto _ : state) {
-        cv::Mat mat = fresh ? cv::Mat(kSide, kSide, CV_8UC4) : touched;
-        cv::randu(mat, cv::Scalar::all(0), cv::Scalar::all(256));
-        benchmark::DoNotOptimize(mat.data);
-    }
-}
-
-void generate(benchmark::State& state, vd::GeneratorKind kind) {
-    const vd::GenContext context{kSide, kSide, 5, vd::GeneratorRegistry::meta(kind).defaults()};
-    for (auto _ : state) {
+std::function<void()> generatorOf(vd::GeneratorKind kind) {
+    return [context = vd::GenContext{kSide, kSide, 5, vd::GeneratorRegistry::meta(kind).defaults()}] {
         QByteArray pixels = vd::runGenerator(context);
         benchmark::DoNotOptimize(pixels.data());
+    };
+}
+
+// The work on one worker, as a bake runs it there: its rows are not spread further.
+std::function<void()> onOneWorker(std::function<void()> work) {
+    return [work = std::move(work)] {
+        std::promise<void> done;
+        vd::WorkerPool::shared().post([&] {
+            work();
+            done.set_value();
+        });
+        done.get_future().wait();
+    };
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median times of both sides and the median of their per-round ratios over back-to-back rounds.
+struct Pair {
+    double ours, theirs, ratio;
+};
+Pair timePair(const std::function<void()>& ours, const std::function<void()>& theirs) {
+    std::vector<double> a, b, ratios;
+    for (int round = 0; round < 7; ++round) {
+        a.push_back(millisecondsOf(ours));
+        b.push_back(millisecondsOf(theirs));
+        ratios.push_back(a.back() / b.back());
     }
+    return {median(a), median(b), median(ratios)};
 }
 
 std::string nameOf(vd::GeneratorKind kind) {
     return std::string(vd::generatorKindName(kind));
 }
 
+void runWork(benchmark::State& state, const std::function<void()>& work) {
+    for (auto _ : state) work();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("memset", fillByMemset)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-    benchmark::RegisterBenchmark("warmMemset", fillWarmByMemset)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-    benchmark::RegisterBenchmark("randu", fillByRandu, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-    benchmark::RegisterBenchmark("warmRandu", fillByRandu, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+    benchmark::RegisterBenchmark("memset", runWork, std::function<void()>(memsetNew))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("randu", runWork, std::function<void()>(randuNew))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     for (const vd::GeneratorMeta& meta : vd::GeneratorRegistry::all())
-        benchmark::RegisterBenchmark(nameOf(meta.kind).c_str(), generate, meta.kind)
+        benchmark::RegisterBenchmark(nameOf(meta.kind).c_str(), runWork, generatorOf(meta.kind))
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(1);
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    vd::RecordingReporter reporter;
+    vd::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto it = reporter.times.find(name + "/min_time:1.000/real_time");
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const double memsetMs = time("memset"), randuMs = time("randu"), warmMs = time("warmMemset");
+
     const int threads = vd::WorkerPool::shared().workerCount() + 1;
-    if (randuMs > 0)
-        std::printf("noise (monochrome, uniform) %dx%d: %.1f ms, cv::randu of a new 64 MiB matrix %.1f ms, ratio %.2f "
-                    "(goal <= 1.0; cv::randu into touched memory %.1f ms)\n",
-                    kSide, kSide, time("noise"), randuMs, time("noise") / randuMs, time("warmRandu"));
-    for (const auto& [kind, limit] : {std::pair{vd::GeneratorKind::gradient, 10.0},
-                                      std::pair{vd::GeneratorKind::paletteBlocks, 10.0},
-                                      std::pair{vd::GeneratorKind::pattern, 10.0},
-                                      std::pair{vd::GeneratorKind::clouds, 100.0}}) {
-        const double ms = time(nameOf(kind));
-        if (memsetMs > 0)
-            std::printf("%s %dx%d on %d threads: %.1f ms, fresh 64 MiB memset %.1f ms, ratio %.2f (goal <= %.0f; "
-                        "memset of touched memory %.1f ms)\n",
-                        nameOf(kind).c_str(), kSide, kSide, threads, ms, memsetMs, ms / memsetMs, limit, warmMs);
-    }
+    // As called outside the pool, the noise spreads its rows over the workers; cv::randu fills on
+    // one thread, so the noise on one worker, as inside a bake, is printed too.
+    const Pair noise = timePair(generatorOf(vd::GeneratorKind::noise), randuNew);
+    std::printf("noise (monochrome, uniform) %dx%d on %d threads: %.1f ms, cv::randu of 64 MiB %.1f ms, ratio %.2f "
+                "(goal <= 1.0)\n",
+                kSide, kSide, threads, noise.ours, noise.theirs, noise.ratio);
+    const Pair single = timePair(onOneWorker(generatorOf(vd::GeneratorKind::noise)), randuNew);
+    std::printf("noise (monochrome, uniform) %dx%d on 1 thread: %.1f ms, cv::randu of 64 MiB %.1f ms, ratio %.2f "
+                "(reported)\n",
+                kSide, kSide, single.ours, single.theirs, single.ratio);
     for (const vd::GeneratorMeta& meta : vd::GeneratorRegistry::all()) {
-        const vd::GeneratorKind kind = meta.kind;
-        if (kind == vd::GeneratorKind::noise || kind == vd::GeneratorKind::gradient ||
-            kind == vd::GeneratorKind::paletteBlocks || kind == vd::GeneratorKind::pattern ||
-            kind == vd::GeneratorKind::clouds)
-            continue;
-        if (memsetMs > 0)
-            std::printf("%s %dx%d on %d threads: %.1f ms, fresh 64 MiB memset %.1f ms, ratio %.2f (reported)\n",
-                        nameOf(kind).c_str(), kSide, kSide, threads, time(nameOf(kind)), memsetMs,
-                        time(nameOf(kind)) / memsetMs);
+        if (meta.kind == vd::GeneratorKind::noise) continue;
+        const double limit = meta.kind == vd::GeneratorKind::clouds ? 100
+                             : meta.kind == vd::GeneratorKind::gradient || meta.kind == vd::GeneratorKind::paletteBlocks ||
+                                       meta.kind == vd::GeneratorKind::pattern
+                                 ? 10
+                                 : 0;
+        const Pair pair = timePair(generatorOf(meta.kind), memsetNew);
+        char goal[64] = "reported";
+        if (limit > 0) std::snprintf(goal, sizeof goal, "goal <= %.0f", limit);
+        std::printf("%s %dx%d on %d threads: %.1f ms, memset of 64 MiB %.1f ms, ratio %.2f (%s)\n",
+                    nameOf(meta.kind).c_str(), kSide, kSide, threads, pair.ours, pair.theirs, pair.ratio, goal);
     }
     return 0;
 }

@@ -8,13 +8,30 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vd::gen {
+
+// round(v) for 0 <= v < 2^62, halves up, exactly; no library call and no branch, since noise
+// makes every branch on the value a coin toss.
+inline double roundNonNegative(double v) {
+    const auto whole = static_cast<double>(static_cast<int64_t>(v));
+    return whole + static_cast<double>(v - whole >= 0.5);
+}
 
 // round(v) clamped to 0..255; NaN gives 0.
 inline uint8_t roundByte(double v) {
-    if (!(v > 0.0)) return 0;
-    if (v >= 255.0) return 255;
-    return static_cast<uint8_t>(std::round(v));
+#ifdef __SSE2__
+    // maxsd answers its second operand when the first is NaN.
+    v = _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(v), _mm_setzero_pd()), _mm_set_sd(255.0)));
+#else
+    v = v > 0.0 ? v : 0.0;
+    v = v < 255.0 ? v : 255.0;
+#endif
+    const auto whole = static_cast<int>(v);
+    return static_cast<uint8_t>(whole + static_cast<int>(v - whole >= 0.5));
 }
 
 // v clamped to [lo, hi]; NaN gives lo.
@@ -37,7 +54,7 @@ inline void writePremultipliedArgb(uint8_t* px, uint32_t c) {
 // The blend of c0 and c1 at t (clamped to [0, 1]), written premultiplied.
 inline void writeLerpArgb(uint8_t* px, uint32_t c0, uint32_t c1, double t) {
     t = clampUnit(t);
-    const auto mix = [t](int e0, int e1) { return int(std::round(e0 + (e1 - e0) * t)); };
+    const auto mix = [t](int e0, int e1) { return int(roundNonNegative(e0 + (e1 - e0) * t)); };
     writeStraight(px, mix(argbAlpha(c0), argbAlpha(c1)), mix(argbRed(c0), argbRed(c1)),
                   mix(argbGreen(c0), argbGreen(c1)), mix(argbBlue(c0), argbBlue(c1)));
 }

@@ -4,19 +4,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 namespace vd {
 
-QByteArray newPixelBuffer(int width, int height) {
-    if (width <= 0 || height <= 0) return {};
-    const qsizetype size = qsizetype(width) * height * 4;
+QByteArray allocatePixelBytes(qsizetype size) {
     QByteArray bytes;
     bytes.resize(size);
     if (bytes.size() != size || bytes.data() == nullptr) throw std::bad_alloc();
-    // A fresh buffer's first touch costs a page fault per page, which threads share better.
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<uintptr_t>(bytes.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(bytes.data()) + uintptr_t(size)) & ~(kHugePage - 1);
+    // Only advice: where the system refuses, the buffer works the same, more slowly.
+    if (end > begin) static_cast<void>(madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE));
+#endif
+    return bytes;
+}
+
+QByteArray newUnclearedPixelBuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    return allocatePixelBytes(qsizetype(width) * height * 4);
+}
+
+QByteArray newPixelBuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    QByteArray bytes = allocatePixelBytes(qsizetype(width) * height * 4);
+    // The first touch of each page faults, which threads share better.
     char* data = bytes.data();
     const size_t row = size_t(width) * 4;
     gen::forEachRow(height, width, [&](int y) { std::memset(data + row * size_t(y), 0, row); });

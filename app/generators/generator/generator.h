@@ -36,6 +36,11 @@ class Generator {
 
 // A zero-filled (fully transparent) buffer; std::bad_alloc when the memory is not there.
 QByteArray newPixelBuffer(int width, int height);
+// As newPixelBuffer, not cleared: for generators that write every byte of every pixel.
+QByteArray newUnclearedPixelBuffer(int width, int height);
+// `size` bytes, not yet set, advised onto huge pages where the system offers them: a fresh raster
+// otherwise takes a page fault per 4 KiB on its first touch, which costs more than drawing it.
+QByteArray allocatePixelBytes(qsizetype size);
 
 // Typed reading of a parameter set by field name.
 class ParamReader {

@@ -26,7 +26,7 @@ QByteArray CloudsGenerator::generate(const GenContext& context) const {
     const uint32_t fg = p.color("fgColor"), bg = p.color("bgColor");
     const bool difference = p.flag("difference");
     const int w = context.width, h = context.height;
-    QByteArray buffer = newPixelBuffer(w, h);
+    QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     const ValueNoise noise(context.seed);

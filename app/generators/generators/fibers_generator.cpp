@@ -23,7 +23,7 @@ QByteArray FibersGenerator::generate(const GenContext& context) const {
     const double contrast = 2.5 * variance + 1;
     const uint32_t fg = p.color("fgColor"), bg = p.color("bgColor");
     const int w = context.width, h = context.height;
-    QByteArray buffer = newPixelBuffer(w, h);
+    QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     const ValueNoise noise(context.seed);

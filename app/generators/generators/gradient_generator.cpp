@@ -26,7 +26,7 @@ QByteArray GradientGenerator::generate(const GenContext& context) const {
     const double x0 = p.number("x0"), y0 = p.number("y0");
     const double dx = p.number("x1") - x0, dy = p.number("y1") - y0;
     const int w = context.width, h = context.height;
-    QByteArray buffer = newPixelBuffer(w, h);
+    QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     const double lengthSquared = dx * dx + dy * dy;

@@ -24,7 +24,7 @@ QByteArray NoiseGenerator::generate(const GenContext& context) const {
     const bool monochrome = p.flag("monochrome");
     const bool gaussian = p.flag("gaussian");
     const int w = context.width, h = context.height;
-    QByteArray buffer = newPixelBuffer(w, h);
+    QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     // The draws go in buffer order; each row starts at its own place in that one sequence.

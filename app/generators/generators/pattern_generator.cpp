@@ -98,7 +98,7 @@ QByteArray PatternGenerator::generate(const GenContext& context) const {
     if (palette.empty()) palette.push_back(colorA);
     const uint32_t seed16 = static_cast<uint32_t>(static_cast<uint64_t>(context.seed) & 0xFFFF);
     const int w = context.width, h = context.height;
-    QByteArray buffer = newPixelBuffer(w, h);
+    QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     const double side = std::max(w, h);

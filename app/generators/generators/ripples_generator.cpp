@@ -23,7 +23,7 @@ QByteArray RipplesGenerator::generate(const GenContext& context) const {
     const ParamReader p(context.params);
     const uint32_t colorA = p.color("colorA"), colorB = p.color("colorB");
     const int w = context.width, h = context.height;
-    QByteArray buffer = newPixelBuffer(w, h);
+    QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     const double side = std::max(w, h);

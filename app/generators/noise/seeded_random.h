@@ -13,9 +13,14 @@ class SeededRandom {
     // Negative seeds count by their two's-complement bits.
     explicit SeededRandom(int64_t seed) : _state(static_cast<uint64_t>(seed)) {}
 
-    uint64_t nextU64();
+    uint64_t nextU64() {
+        uint64_t z = (_state += kGamma);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
     // In [0, 1).
-    double nextDouble();
+    double nextDouble() { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
     // In [0, bound); 0 when bound is 0.
     uint64_t nextInt(uint64_t bound);
     bool nextBool() { return (nextU64() >> 63) != 0; }
