@@ -104,6 +104,8 @@ TEST(GeneratorMemory, AFailedAllocationFailsTheJobNotTheProcess) {
     GTEST_SKIP() << "the sanitizers' allocators abort on a refused mapping instead of throwing";
 #endif
 #endif
+    // A fresh process for the child: a fork would not carry the worker pool's threads along.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(bakeCloudsUnderAMemoryCap(), ::testing::ExitedWithCode(3), "");
 }
 
