@@ -166,6 +166,28 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
         return out;
     }
 
+    // Opens older and saves it as saved through the MCP SDK client over the bridge, against this
+    // fixture's providers: the client's answer (no calls when the client failed).
+    nlohmann::json openAndSaveThroughClient(const QString& node, const fs::path& older, const fs::path& saved) {
+        const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+        EXPECT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
+        const Json calls = Json::array({Json{{"name", "open_project"}, {"arguments", {{"path", older.string()}}}},
+                                        Json{{"name", "save_project"}, {"arguments", {{"path", saved.string()}}}}});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(root.string()));
+        QProcess client;
+        client.setProcessEnvironment(environment);
+        const int code = test::runProcess(client, node,
+                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project",
+                                           QString::fromStdString(calls.dump())},
+                                          120000);
+        EXPECT_EQ(code, 0) << client.readAllStandardError().toStdString();
+        const auto answer = nlohmann::json::parse(client.readAllStandardOutput().toStdString(), nullptr, false);
+        EXPECT_TRUE(answer.is_object()) << answer.dump();
+        return answer.is_object() ? answer : nlohmann::json::object({{"calls", nlohmann::json::array()}});
+    }
+
     std::vector<LayerPtr> openLayers() {
         return container->notifier(documentSessionManagerProvider).captureActive().document.layers;
     }
@@ -182,22 +204,7 @@ TEST_F(McpProjectRoundTrip, WrapsAndTheOlderLiquifySurviveOpenAndSave) {
 
     const fs::path older = olderProject();
     const fs::path saved = root / "saved.vireldeck";
-    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
-    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
-    const Json calls = Json::array({Json{{"name", "open_project"}, {"arguments", {{"path", older.string()}}}},
-                                    Json{{"name", "save_project"}, {"arguments", {{"path", saved.string()}}}}});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(root.string()));
-    QProcess client;
-    client.setProcessEnvironment(environment);
-    const int code = test::runProcess(
-        client, node,
-        {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project",
-         QString::fromStdString(calls.dump())},
-        120000);
-    ASSERT_EQ(code, 0) << client.readAllStandardError().toStdString();
-    const auto answer = nlohmann::json::parse(client.readAllStandardOutput().toStdString(), nullptr, false);
-    ASSERT_TRUE(answer.is_object()) << answer.dump();
+    const nlohmann::json answer = openAndSaveThroughClient(node, older, saved);
     ASSERT_EQ(answer["calls"].size(), 2u) << answer.dump();
     EXPECT_EQ(answer["calls"][0]["structuredContent"]["path"], older.string()) << answer["calls"][0].dump();
     EXPECT_EQ(answer["calls"][1]["structuredContent"]["path"], saved.string()) << answer["calls"][1].dump();
@@ -278,22 +285,7 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
     const QByteArray layers = fixture.readAll();
     const fs::path older = olderProject(QString::fromUtf8(layers));
     const fs::path saved = root / "saved.vireldeck";
-    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
-    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
-    const Json calls = Json::array({Json{{"name", "open_project"}, {"arguments", {{"path", older.string()}}}},
-                                    Json{{"name", "save_project"}, {"arguments", {{"path", saved.string()}}}}});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(root.string()));
-    QProcess client;
-    client.setProcessEnvironment(environment);
-    const int code = test::runProcess(
-        client, node,
-        {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project",
-         QString::fromStdString(calls.dump())},
-        120000);
-    ASSERT_EQ(code, 0) << client.readAllStandardError().toStdString();
-    const auto answer = nlohmann::json::parse(client.readAllStandardOutput().toStdString(), nullptr, false);
-    ASSERT_TRUE(answer.is_object()) << answer.dump();
+    const nlohmann::json answer = openAndSaveThroughClient(node, older, saved);
     ASSERT_EQ(answer["calls"].size(), 2u) << answer.dump();
     EXPECT_EQ(answer["calls"][1]["structuredContent"]["path"], saved.string()) << answer["calls"][1].dump();
 
