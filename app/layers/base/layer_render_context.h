@@ -6,13 +6,25 @@
 
 #include "layers/base/global_light.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+
+class QImage;
 
 namespace vd {
 
 class Canvas;
 class EditorLayer;
+
+// The frames an export run draws animated layers with, chosen for the run's time by layer id.
+class AnimatedFrameSource {
+  public:
+    virtual ~AnimatedFrameSource() = default;
+    // The frame to draw for the layer, or null: the layer then shows its poster.
+    virtual std::shared_ptr<const QImage> frameOf(const std::string& layerId) const = 0;
+};
 
 struct LayerRenderContext {
     // The light of effects that follow the global light; none: the ambient document light.
@@ -23,6 +35,8 @@ struct LayerRenderContext {
     bool bypassLayerCaches = false;
     // The playback position of animated content in milliseconds; none draws the still poster.
     std::optional<double> playbackMs{};
+    // An export's frames of animated layers: they win over the playback time.
+    std::shared_ptr<const AnimatedFrameSource> exportFrames{};
 
     bool operator==(const LayerRenderContext&) const = default;
 };

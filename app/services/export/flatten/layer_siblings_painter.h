@@ -6,11 +6,13 @@
 
 #include "layers/base/editor_layer.h"
 #include "layers/base/global_light.h"
+#include "layers/base/layer_render_context.h"
 #include "layers/fill/fill_style.h"
 
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct LayerPaintPass {
     std::optional<FillStyle> backdropFill{};
     // Exports draw from the document itself, never from the live editor's layer caches.
     bool bypassLayerCaches = true;
+    // The playback time animated layers show (ms), and an export's frames of them; none: posters.
+    std::optional<double> playbackMs{};
+    std::shared_ptr<const AnimatedFrameSource> exportFrames{};
 };
 
 using LayerSiblingsPainter =

@@ -197,7 +197,10 @@ void paintStill(const ImageLayer& layer, Canvas& canvas) {
 
 void paintAnimated(const AnimatedImageLayer& layer, Canvas& canvas, const LayerRenderContext& context) {
     ImagePtr frame;
-    if (context.playbackMs && layer.playing() && onUiThread())
+    // An export's own frames win over the shared cache, whose frame may lag the export's time.
+    if (layer.playing() && context.exportFrames)
+        frame = context.exportFrames->frameOf(layer.id());
+    else if (context.playbackMs && layer.playing() && onUiThread())
         frame = AnimatedFrameCache::instance().frameFor(layer, *context.playbackMs);
     if (!frame) frame = pictureFor(layer, layer.posterBytes());
     if (!frame || frame->isNull()) return;

@@ -1,0 +1,54 @@
+#include "editor/canvas/layer_compositor_install.h"
+
+#include "editor/canvas/backdrop_snapshot.h"
+#include "editor/canvas/canvas_render_context.h"
+#include "editor/canvas/sibling_compositor.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "framework/logging/log.h"
+#include "layers/base/layer_render_context.h"
+#include "services/export/flatten/layer_siblings_painter.h"
+#include "services/image/shaders/dissolve_shader.h"
+#include "services/image/shaders/extended_blend_shader.h"
+
+namespace vd {
+namespace {
+
+void preload(FragmentShaderWrapper& wrapper) {
+    try {
+        wrapper.preload();
+    } catch (const FragmentProgramLoadError& error) {
+        logFailure("compositor", "a pixel program did not load", error);
+    }
+}
+
+void paintPass(Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerPaintPass& pass) {
+    LayerRenderContext context;
+    context.globalLight = pass.globalLight;
+    context.rasterScale = pass.rasterScale;
+    context.bypassLayerCaches = pass.bypassLayerCaches;
+    context.playbackMs = pass.playbackMs;
+    context.exportFrames = pass.exportFrames;
+    const ScopedRasterScale scale(pass.rasterScale);
+    std::optional<BackdropBase> base;
+    if (pass.backdropFill) {
+        auto fill = std::make_shared<const FillStyle>(*pass.backdropFill);
+        base = BackdropBase{[fill](Canvas& c, QSizeF size) { paintDocumentBackground(c, QRectF(QPointF(0, 0), size), *fill); },
+                            fill};
+    }
+    SiblingPaintOptions options;
+    options.base = base ? &*base : nullptr;
+    paintLayerSiblings(canvas, layers, pass.canvasSize, context, options);
+}
+
+}  // namespace
+
+void installLayerCompositor() {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    preload(ExtendedBlendShader::instance());
+    preload(DissolveShader::instance());
+    installLayerSiblingsPainter(paintPass);
+}
+
+}  // namespace vd

@@ -1,0 +1,11 @@
+// Puts the compositor into the process: the flatten's painting passes paint through it, and the
+// pixel programs of its blend shaders are registered and loaded.
+#pragma once
+
+namespace vd {
+
+// Installs the compositor as the flatten's layer painter; logs a pixel program that fails to load
+// (those layers then paint plainly). Calling it again changes nothing. UI thread.
+void installLayerCompositor();
+
+}  // namespace vd
