@@ -42,15 +42,25 @@ QImage magick(const QImage& backdrop, const QImage& layer, const char* op) {
     return QImage(out).convertToFormat(QImage::Format_RGBA8888);
 }
 
-int worstDifference(const QImage& a, const QImage& b) {
+// The largest channel difference, with where it is and both colours.
+struct Difference {
     int worst = 0;
+    std::string where;
+};
+
+Difference worstDifference(const QImage& a, const QImage& b) {
+    Difference d;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                              std::abs(p.blue() - q.blue())});
+            const int here = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                       std::abs(p.blue() - q.blue())});
+            if (here <= d.worst) continue;
+            d.worst = here;
+            d.where = std::to_string(x) + "," + std::to_string(y) + ": ours " + p.name().toStdString() + ", theirs " +
+                      q.name().toStdString();
         }
-    return worst;
+    return d;
 }
 
 class BlendModesMagickTest : public ::testing::Test {
@@ -75,7 +85,8 @@ TEST_F(BlendModesMagickTest, EachExtendedModeMatchesImageMagicksCompose) {
         const LayerPtr below = picture("below", QRectF(0, 0, 64, 64), backdrop, [](LayerCommon&) {});
         const LayerPtr top = picture("top", QRectF(0, 0, 64, 64), layer, [m = mode](LayerCommon& c) { c.extendedBlend = m; });
         const QImage ours = test::composite({below, top}, QSize(64, 64));
-        EXPECT_LE(worstDifference(ours, expected), 2) << op;
+        const Difference d = worstDifference(ours, expected);
+        EXPECT_LE(d.worst, 2) << op << " at " << d.where;
     }
 }
 

@@ -29,8 +29,9 @@ class SiblingCompositorTest : public ::testing::Test {
 
 TEST_F(SiblingCompositorTest, AKnockoutLayerCutsItsSiblingsButNothingOutsideItsGroup) {
     const LayerPtr outside = solid("outside", QRectF(0, 0, 30, 10), kBlue);
-    const LayerPtr knockout = solid("ko", QRectF(10, 0, 10, 10), 0x80FF0000u, [](LayerCommon& c) {
+    const LayerPtr knockout = solid("ko", QRectF(10, 0, 10, 10), kRed, [](LayerCommon& c) {
         c.blending.knockout = Knockout::shallow;
+        c.opacity = 0.5;
     });
     const LayerPtr inside = group("g", {solid("a", QRectF(0, 0, 30, 10), kGreen), solid("b", QRectF(5, 0, 20, 10), kGreen), knockout});
     const QImage image = composite({outside, inside}, QSize(30, 10));

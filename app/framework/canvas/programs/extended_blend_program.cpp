@@ -32,7 +32,10 @@ float separable(int code, float b, float s) {
         case linearBurn: return clamp01(b + s - 1);
         case linearDodge: return clamp01(b + s);
         case linearLight: return clamp01(b + 2 * s - 1);
-        case vividLight: return s <= 0.5f ? colorBurn(b, 2 * s) : colorDodge(b, 2 * s - 1);
+        case vividLight:
+            // A white layer gives white over any backdrop, black included.
+            if (s >= 1) return 1;
+            return s <= 0.5f ? colorBurn(b, 2 * s) : colorDodge(b, 2 * s - 1);
         case pinLight: return s <= 0.5f ? std::min(b, 2 * s) : std::max(b, 2 * s - 1);
         case hardMix: return b + s >= 1 ? 1.0f : 0.0f;
         case subtract: return clamp01(b - s);
