@@ -156,15 +156,17 @@ TEST(LayerTreePainterTest, APlayingAnimationPaintsTheFrameOfTheContextsTimeAndAs
     const SeamScope scope(seams);
     LayerRenderContext context;
     context.playbackMs = 130;
-    // The frame due at 130 ms is frame 1; the cache steps its decoder there and notifies.
+    // The frame due at 130 ms is frame 1: painting shows the previous frame (or the poster) while
+    // the cache steps its decoder there, and repaints once it lands.
+    QImage image;
     QEventLoop loop;
-    for (int tries = 0; tries < 2000 && !AnimatedFrameCache::instance().frameFor(*layer, 130); ++tries)
-        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
-    asked.clear();
-    QImage image = test::transparent(QSize(4, 4));
-    {
+    for (int tries = 0; tries < 2000; ++tries) {
+        asked.clear();
+        image = test::transparent(QSize(4, 4));
         Canvas canvas(image);
         paintLayerTree(canvas, *layer, QSizeF(4, 4), context);
+        if (image.pixelColor(1, 1).rgba() == 0xFF00FF00u) break;
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(asked, (std::vector<std::int64_t>{70})) << "the next frame is due in 70 ms";
     EXPECT_EQ(image.pixelColor(1, 1).rgba(), 0xFF00FF00u) << "the animation's second frame, not the poster";
