@@ -145,6 +145,8 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
     pass.rasterScale = std::max(sx, sy);
     pass.globalLight = options.globalLight ? *options.globalLight : document.globalLight;
     if (!document.isBackgroundTransparent) pass.backdropFill = document.backgroundFill;
+    pass.playbackMs = options.playbackMs;
+    pass.exportFrames = options.exportFrames;
 
     PictureRecorder recorder;
     Picture picture;

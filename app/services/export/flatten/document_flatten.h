@@ -6,12 +6,14 @@
 #include "framework/async/task.h"
 #include "framework/lifetime/subscription.h"
 #include "layers/base/global_light.h"
+#include "layers/base/layer_render_context.h"
 #include "layers/document/editor_document_state.h"
 
 #include <QImage>
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct FlattenOptions {
     std::optional<QSizeF> targetSize{};
     // The light of layer effects set to use the global light; none: the document's.
     std::optional<GlobalLight> globalLight{};
+    // The playback time playing animated layers show (ms), and an export's frames of them, which
+    // win; none: their posters.
+    std::optional<double> playbackMs{};
+    std::shared_ptr<const AnimatedFrameSource> exportFrames{};
 };
 
 // What the flatten asks of the subsystems that own masks, text wrap and adjustments. Each owner

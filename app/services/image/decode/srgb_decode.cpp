@@ -143,7 +143,10 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
     QImage image = reader.read();
     if (image.isNull()) throw ImageDecodeError(reader.errorString().toStdString());
     if (options.convertToSrgb && mayCarryColorProfile(bytes)) image = normalizeToSrgb(std::move(image));
-    return upright(std::move(image), transformation);
+    image = upright(std::move(image), transformation);
+    if (options.canvasFormat && image.format() != QImage::Format_RGBA8888_Premultiplied)
+        image = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return image;
 }
 
 Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options) {

@@ -34,6 +34,9 @@ struct DecodeOptions {
     std::int64_t maxPixels = kMaxDecodePixels;
     // Off for pictures whose values are data (lookup tables), never shown as colours.
     bool convertToSrgb = true;
+    // Premultiplied RGBA, the canvas's own format: a picture drawn on every paint is converted
+    // once here, on the worker, instead of on each draw.
+    bool canvasFormat = false;
 };
 
 // Bytes that do not decode, or that would decode to more than kMaxDecodePixels.

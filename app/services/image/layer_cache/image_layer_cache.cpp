@@ -46,7 +46,11 @@ ImageLayerCache& ImageLayerCache::instance() {
 }
 
 ImageLayerCache::ImageLayerCache(Decoder decoder)
-    : _decoder(decoder ? std::move(decoder) : Decoder([](QByteArray bytes) { return decodeImageSrgb(std::move(bytes)); })) {}
+    : _decoder(decoder ? std::move(decoder) : Decoder([](QByteArray bytes) {
+                    DecodeOptions options;
+                    options.canvasFormat = true;
+                    return decodeImageSrgb(std::move(bytes), options);
+                })) {}
 
 void ImageLayerCache::setLayerInvalidator(std::function<void(const std::string& layerId)> invalidator) {
     layerInvalidator() = std::move(invalidator);
