@@ -64,5 +64,16 @@ TEST(CanvasRenderContextTest, ACheckerboardStartsAtItsRectanglesCorner) {
     EXPECT_EQ(image.pixelColor(21, 21).rgba(), 0xFFFF0000u);
 }
 
+TEST(CanvasRenderContextTest, TheCheckerboardKeepsTheTilesOfTheLastEightColourPairs) {
+    const auto first = checkerboardTile(0xFF000001u, 0xFFFFFFFFu);
+    EXPECT_EQ(checkerboardTile(0xFF000001u, 0xFFFFFFFFu), first) << "a pair's tile is made once";
+    EXPECT_EQ(first->pixelColor(0, 0).rgba(), 0xFFFFFFFFu);
+    EXPECT_EQ(first->pixelColor(16, 0).rgba(), 0xFF000001u);
+    std::shared_ptr<const QImage> last;
+    for (std::uint32_t pair = 2; pair <= 9; ++pair) last = checkerboardTile(0xFF000000u | pair, 0xFFFFFFFFu);
+    EXPECT_EQ(checkerboardTile(0xFF000009u, 0xFFFFFFFFu), last);
+    EXPECT_NE(checkerboardTile(0xFF000001u, 0xFFFFFFFFu), first) << "the ninth pair evicted the first, which is made again";
+}
+
 }  // namespace
 }  // namespace vd
