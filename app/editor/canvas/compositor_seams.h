@@ -4,6 +4,8 @@
 // fallback below holds. UI thread.
 #pragma once
 
+#include "layers/base/editor_layer.h"
+
 #include <QRectF>
 #include <QSizeF>
 
@@ -12,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "layers/base/editor_layer.h"
 
 namespace vd {
 
