@@ -4,6 +4,7 @@
 #include "framework/canvas/kernels/pixel_math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -406,11 +407,17 @@ VD_INLINE void separableRowBody(const u8* src, u8* dst, const u8* coverage, int 
     }
 }
 
-// Whether every one of count premultiplied pixels has alpha 255.
+// Whether every one of count premultiplied pixels has alpha 255. Whole pixels are ANDed as words
+// (alpha is the top byte of a little-endian RGBA word), which vectorises without shuffles.
 VD_INLINE bool opaqueRun(const u8* pixels, int count) {
-    u8 all = 0xFF;
-    for (int i = 0; i < count; ++i) all &= pixels[i * 4 + 3];
-    return all == 0xFF;
+    static_assert(std::endian::native == std::endian::little);
+    u32 all = 0xFFFFFFFFu;
+    for (int i = 0; i < count; ++i) {
+        u32 word;
+        std::memcpy(&word, pixels + std::int64_t(i) * 4, 4);
+        all &= word;
+    }
+    return (all >> 24) == 0xFF;
 }
 
 template <int Step>
