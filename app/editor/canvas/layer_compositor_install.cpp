@@ -8,9 +8,11 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/logging/log.h"
 #include "layers/base/layer_render_context.h"
+#include "services/export/flatten/export_cache_warm.h"
 #include "services/export/flatten/layer_siblings_painter.h"
 #include "services/image/shaders/dissolve_shader.h"
 #include "services/image/shaders/extended_blend_shader.h"
+#include "services/image/textures/frost_noise_texture.h"
 
 namespace vd {
 namespace {
@@ -42,6 +44,13 @@ void paintPass(Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerP
     paintLayerSiblings(canvas, layers, pass.canvasSize, context, options);
 }
 
+// A dissolve layer is drawn against the shared noise: an export waits for it rather than paint
+// the layer plainly.
+Task<void> warmDissolveNoise(WarmRecord record) {
+    if (record.layer->common().extendedBlend != ExtendedBlendMode::dissolve) co_return;
+    co_await FrostNoiseTexture::instance().ensure();
+}
+
 }  // namespace
 
 void installLayerCompositor() {
@@ -49,6 +58,11 @@ void installLayerCompositor() {
     preload(ExtendedBlendShader::instance());
     preload(DissolveShader::instance());
     installLayerSiblingsPainter(paintPass);
+    static const Subscription noise = installExportCacheWarmers(ExportCacheWarmers{
+        .warmDocument = {},
+        .warmLayer = warmDissolveNoise,
+        .bakeSmartObjects = {},
+    });
 }
 
 }  // namespace vd

@@ -1,5 +1,5 @@
-// Puts the compositor into the process: the flatten's painting passes paint through it, and the
-// pixel programs of its blend shaders are registered and loaded.
+// Puts the compositor into the process: the flatten's painting passes paint through it, the pixel
+// programs of its blend shaders are registered and loaded, and exports wait for the dissolve noise.
 #pragma once
 
 namespace vd {
