@@ -13,8 +13,11 @@
 #include "services/image/animated/animated_frame_cache.h"
 #include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
 #include "services/image/appicon_preview_raster/appicon_preview_raster.h"
+#include "services/image/backdrop/backdrop_snapshot_cache.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/live_edits/live_deform_patch_cache.h"
+#include "services/image/live_edits/live_image_replace_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
 #include "services/image/registries/background_erase_sample_cache.h"
 #include "services/image/registries/floating_selection_cache.h"
@@ -22,6 +25,7 @@
 #include "services/image/registries/live_layer_edit_cache.h"
 #include "services/image/textures/magnifier_lens_body_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
+#include "services/spatial/spatial_caches.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/page_thumbnail_cache.h"
 #include "services/text_combos/combo_preview_cache.h"
@@ -64,7 +68,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"LiquifyImageCache.clear", nullptr},
     {"LayerMaskCache.clear", nullptr},
     {"PresetThumbnailCache.clear", [] { PresetThumbnailCache::instance().clear(); }},
-    {"BackdropSnapshotCache.clear", nullptr},
+    {"BackdropSnapshotCache.clear", [] { BackdropSnapshotCache::instance().clear(); }},
     {"CollageSlotImageCache.clear", [] { CollageSlotImageCache::instance().clear(); }},
     {"Device3DSceneCache.clear", nullptr},
     {"Device3DImageCache.clear", nullptr},
@@ -74,8 +78,8 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"LiveErasePreviewCache.clear", [] { LiveErasePreviewCache::instance().clear(); }},
     {"SelectionGateCache.clear", nullptr},
     {"LiveLayerEditCache.clear", [] { LiveLayerEditCache::instance().clear(); }},
-    {"LiveDeformPatchCache.clearAll", nullptr},
-    {"LiveImageReplaceCache.clearAll", nullptr},
+    {"LiveDeformPatchCache.clearAll", [] { LiveDeformPatchCache::instance().clearAll(); }},
+    {"LiveImageReplaceCache.clearAll", [] { LiveImageReplaceCache::instance().clearAll(); }},
     {"LiveBrushStrokeCache.clear", [] { LiveBrushStrokeCache::instance().clear(); }},
     {"LiveMaskStrokeCache.clear", nullptr},
     {"ComboPreviewCache.clear", [] { ComboPreviewCache::instance().clear(); }},
@@ -86,8 +90,8 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"PaletteCache.clear", [] { PaletteCache::instance().clear(); }},
     {"HueBandProfileCache.clear", [] { HueBandProfileCache::instance().clear(); }},
     {"SelectiveColorProfileCache.clear", [] { SelectiveColorProfileCache::instance().clear(); }},
-    {"SpatialPosePreviewCache.clear", nullptr},
-    {"SpatialShadowCache.clear", nullptr},
+    {"SpatialPosePreviewCache.clear", [] { SpatialPosePreviewCache::instance().clear(); }},
+    {"SpatialShadowCache.clear", [] { SpatialShadowCache::instance().clear(); }},
     {"LayerEntranceController.finish", nullptr},
     {"WatermarkLogoCache.clear", [] { WatermarkLogoCache::instance().clear(); }},
     {"clearSkyAssetCache", [] { clearSkyAssetCache(); }},

@@ -17,12 +17,15 @@
 #include "services/image/animated/animated_frame_cache.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/live_edits/live_deform_patch_cache.h"
+#include "services/image/live_edits/live_image_replace_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
 #include "services/image/registries/background_erase_sample_cache.h"
 #include "services/image/registries/floating_selection_cache.h"
 #include "services/image/registries/live_erase_preview_cache.h"
 #include "services/image/registries/live_layer_edit_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
+#include "services/spatial/spatial_caches.h"
 
 #include <array>
 #include <span>
@@ -43,10 +46,10 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"LiveErasePreviewCache.clearLayer",
      [](const EditorLayer& l) { LiveErasePreviewCache::instance().clearLayer(l.id()); }},
     {"LiveLayerEditCache.clearLayer", [](const EditorLayer& l) { LiveLayerEditCache::instance().clearLayer(l.id()); }},
-    {"LiveDeformPatchCache.clear", nullptr},
+    {"LiveDeformPatchCache.clear", [](const EditorLayer& l) { LiveDeformPatchCache::instance().clear(l.id()); }},
     {"FloatingSelectionCache.clearLayer",
      [](const EditorLayer& l) { FloatingSelectionCache::instance().clearLayer(l.id()); }},
-    {"LiveImageReplaceCache.clear", nullptr},
+    {"LiveImageReplaceCache.clear", [](const EditorLayer& l) { LiveImageReplaceCache::instance().clear(l.id()); }},
     {"LiveBrushStrokeCache.end", [](const EditorLayer& l) { LiveBrushStrokeCache::instance().end(l.id()); }},
     {"SelectionGateCache.remove", nullptr},
     // The quick-selection place of picture layers comes here; see kPictureOnly.
@@ -61,8 +64,9 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"HueBandProfileCache.remove", [](const EditorLayer& l) { HueBandProfileCache::instance().remove(l.id()); }},
     {"SelectiveColorProfileCache.remove",
      [](const EditorLayer& l) { SelectiveColorProfileCache::instance().remove(l.id()); }},
-    {"SpatialPosePreviewCache.remove", nullptr},
-    {"SpatialShadowCache.remove", nullptr},
+    {"SpatialPosePreviewCache.remove",
+     [](const EditorLayer& l) { SpatialPosePreviewCache::instance().remove(l.id()); }},
+    {"SpatialShadowCache.remove", [](const EditorLayer& l) { SpatialShadowCache::instance().remove(l.id()); }},
     {"LayerEntranceController.remove", nullptr},
     {"GeneratorRasterCache.remove", nullptr},
     {"PuppetMeshCache.invalidateLayer", nullptr},
