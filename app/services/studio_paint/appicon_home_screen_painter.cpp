@@ -142,7 +142,8 @@ class HomeScreenPass {
           _rect(QPointF(0, 0), size),
           _s(painter.scene.tileFraction * size.width()),
           _iconPath([&scene = painter.scene](const QRectF& rect) { return scene.iconPath(rect); }),
-          _finish(painter.apps ? painter.apps->finish : PlateFinish{}) {}
+          _finish(painter.apps ? painter.apps->finish : PlateFinish{}),
+          _tiles(painter.tiles ? *painter.tiles : HomeScreenTileCache::instance()) {}
 
     void run() {
         if (_p.layer != AppIconHomeScreenLayer::content) wallpaper();
@@ -218,7 +219,7 @@ class HomeScreenPass {
     }
 
     void userTile(const QRectF& box) {
-        paintHomeScreenTileShadow(_canvas, box, _p.shapeKey(), _iconPath);
+        _tiles.paintShadow(_canvas, box, _p.shapeKey(), _iconPath);
         imageTile(box, _p.icon);
     }
 
@@ -238,9 +239,9 @@ class HomeScreenPass {
     void decoyTile(const QRectF& box, const HomeScreenApp& app) {
         const QRectF artwork = appIconArtworkBox(_p.scene, box);
         if (!app.image) {
-            HomeScreenTileCache::instance().paint(_canvas, artwork, app, _finish, _p.shapeKey(), _iconPath);
+            _tiles.paint(_canvas, artwork, app, _finish, _p.shapeKey(), _iconPath);
         } else if (!app.imageSource) {
-            paintHomeScreenTileShadow(_canvas, artwork, _p.shapeKey(), _iconPath);
+            _tiles.paintShadow(_canvas, artwork, _p.shapeKey(), _iconPath);
             imageTile(artwork, *app.image);
         } else {
             // One app of an atlas picture: its cell fills the whole box.
@@ -322,6 +323,7 @@ class HomeScreenPass {
     double _s;
     HomeScreenIconPath _iconPath;
     PlateFinish _finish;
+    HomeScreenTileCache& _tiles;
 };
 
 }  // namespace

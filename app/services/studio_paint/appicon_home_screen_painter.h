@@ -17,6 +17,8 @@
 
 namespace vd {
 
+class HomeScreenTileCache;
+
 // all: everything; wallpaper: the wallpaper alone; content: everything but the wallpaper.
 enum class AppIconHomeScreenLayer { all, wallpaper, content };
 
@@ -29,6 +31,8 @@ struct AppIconHomeScreenPainter {
     AppIconHomeScreenLayer layer = AppIconHomeScreenLayer::all;
     bool omitGridIcon = false;  // the grid box stays empty; its label is still drawn
     bool omitDockIcon = false;
+    // The decoy tile rasters drawn with; null: the process's, which only the UI thread may use.
+    HomeScreenTileCache* tiles = nullptr;
 
     // Draws into the rectangle from the origin to `size`; nothing for an empty size.
     void paint(Canvas& canvas, QSizeF size) const;

@@ -143,9 +143,4 @@ void HomeScreenTileCache::clear() {
     _shadows.clear();
 }
 
-void paintHomeScreenTileShadow(Canvas& canvas, const QRectF& rect, size_t shapeKey,
-                               const HomeScreenIconPath& iconPath) {
-    HomeScreenTileCache::instance().paintShadow(canvas, rect, shapeKey, iconPath);
-}
-
 }  // namespace vd

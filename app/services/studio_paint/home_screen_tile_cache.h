@@ -31,9 +31,10 @@ class HomeScreenTileCache {
     static constexpr int kShadowSide = 349;              // ceil of a 256 tile with its margins
 
     // The one cache of the process, made on first use; only the UI thread paints with it.
+    // Painters on other threads bring a cache of their own.
     static HomeScreenTileCache& instance();
 
-    // A cache of its own (tests); `budgetBytes` bounds the tile rasters.
+    // A cache of its own (tests, painters off the UI thread); `budgetBytes` bounds the tile rasters.
     explicit HomeScreenTileCache(int64_t budgetBytes = kBudgetBytes) : _budget(budgetBytes) {}
     HomeScreenTileCache(const HomeScreenTileCache&) = delete;
     HomeScreenTileCache& operator=(const HomeScreenTileCache&) = delete;
@@ -78,8 +79,5 @@ class HomeScreenTileCache {
     int64_t _bytes = 0;
     std::unordered_map<size_t, QImage> _shadows;  // never evicted and not counted
 };
-
-// paintShadow of the one instance.
-void paintHomeScreenTileShadow(Canvas& canvas, const QRectF& rect, size_t shapeKey, const HomeScreenIconPath& iconPath);
 
 }  // namespace vd

@@ -580,6 +580,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 Task<std::pair<QImage, QImage>> painting = screenBuilder(entry, iconPicture, completed);
                 painted = co_await painting;
             }
+            // The screen is drawn off the UI thread: the driver may have gone meanwhile.
+            if (disposed) co_return false;
             Task<void> uploading = renderer.setScreenTexture(painted.second, iconSlots, state.slot, wallpaper);
             co_await uploading;
             Task<void> iconUpload = renderer.setIconTexture(painted.first);

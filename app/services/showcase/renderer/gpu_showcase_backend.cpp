@@ -39,6 +39,8 @@ namespace vd {
 namespace {
 
 constexpr int kFrameIntervalMs = 16;
+// How often the loop asks whether the frame on its way has arrived.
+constexpr int kFramePollMs = 4;
 constexpr int kFirstFrameWaitMs = 3000;
 constexpr int kMaxTextureEdge = 16384;
 constexpr uint8_t kDepthOfFieldRings = 17;
@@ -99,9 +101,14 @@ std::function<void()>& debugShowcaseStopFrameLoop() {
     return stop;
 }
 
-GpuShowcaseBackend::GpuShowcaseBackend() : _loop([this] { _frameLoop.start(); }, [this] { _frameLoop.stop(); }) {
+// Stopping leaves the timer running while a frame is on its way: it stops once the frame has landed.
+GpuShowcaseBackend::GpuShowcaseBackend()
+    : _loop([this] { _frameLoop.start(); },
+            [this] {
+                if (!_viewer || !_viewer->liveFrameOnItsWay()) _frameLoop.stop();
+            }) {
     _frameLoop.setTimerType(Qt::PreciseTimer);
-    _frameLoop.setInterval(kFrameIntervalMs);
+    _frameLoop.setInterval(kFramePollMs);
     QObject::connect(&_frameLoop, &QTimer::timeout, [this] { drawFrame(); });
 }
 
@@ -117,7 +124,8 @@ ShowcaseViewer& GpuShowcaseBackend::viewer() {
 Task<ShowcaseRendererAvailability> GpuShowcaseBackend::probe() {
     if (_viewer) co_return ShowcaseAvailable{};
     try {
-        _viewer = ShowcaseViewer::create();
+        Task<std::unique_ptr<ShowcaseViewer>> starting = ShowcaseViewer::create();
+        _viewer = co_await starting;
         setupView();
         addKeyLight();
         _models = std::make_unique<ShowcaseModelLoader>(_viewer->engine());
@@ -252,16 +260,27 @@ Task<void> GpuShowcaseBackend::setLiveMaxCoc(int limit) {
     co_return;
 }
 
+// The GL thread draws a frame while the UI thread goes on: each tick collects the frame on its
+// way once it has landed, then starts the next while the loop renders, at most one a frame interval.
 void GpuShowcaseBackend::drawFrame() {
     if (!_viewer || !_viewer->attached()) return;
     try {
-        _liveImage = _viewer->renderLive();
+        if (_viewer->liveFrameOnItsWay()) {
+            QImage frame = _viewer->takeLiveFrame();
+            if (frame.isNull()) return;
+            _liveImage = std::move(frame);
+            onFrame();
+        }
+        if (!_loop.rendering()) {
+            _frameLoop.stop();
+            return;
+        }
+        if (_frameStart.isValid() && _frameStart.elapsed() < kFrameIntervalMs) return;
+        if (_viewer->startLiveFrame()) _frameStart.restart();
     } catch (const std::exception& error) {
         logDebug("[showcase]", std::string("live frame failed - ") + error.what());
         _loop.goIdle();
-        return;
     }
-    onFrame();
 }
 
 void GpuShowcaseBackend::onFrame() {

@@ -37,6 +37,7 @@ class ShowcaseModel;
 class ShowcaseModelLoader;
 class ShowcaseScreenMaterial;
 class ShowcaseViewer;
+struct ShowcaseTextureBytes;
 
 // What the Showcase asks of Filament that Filament 1.9 does not have, and what stands in:
 //   AgX tone mapping        -> FILMIC
@@ -160,6 +161,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Textures.
     filament::Texture* uploadImage(const QImage& image);
+    filament::Texture* uploadBytes(const ShowcaseTextureBytes& bytes);
     void setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture);
     void dropFillTexture();
     filament::MaterialInstance& fillInstance();
@@ -179,6 +181,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     std::shared_ptr<ShowcaseGate> _firstFrame = ShowcaseGate::opened();
     std::optional<ShowcaseRenderState> _lastState{};
     QTimer _frameLoop;
+    QElapsedTimer _frameStart;  // when the last live frame was begun
     QElapsedTimer _frameClock;
     ShowcaseLiveLoop _loop;
 

@@ -289,16 +289,19 @@ void GpuShowcaseBackend::dropFillTexture() {
 }
 
 Task<void> GpuShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
-    ShowcaseViewer& v = viewer();
-    filament::RenderableManager& renderables = v.engine().getRenderableManager();
     if (!image) {
+        filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
         if (_fillTexture && _backdrop && _cyclorama && _cycloramaTint)
             renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, _cycloramaTint);
         dropFillTexture();
         co_return;
     }
+    viewer();
+    Task<ShowcaseTextureBytes> converting = showcaseTextureBytes(std::move(*image));
+    const ShowcaseTextureBytes bytes = co_await converting;
+    filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
     filament::MaterialInstance& fill = fillInstance();
-    filament::Texture* texture = uploadImage(*image);
+    filament::Texture* texture = uploadBytes(bytes);
     fill.setParameter("fill", texture, showcaseSharedSampler());
     fill.setParameter("gain", static_cast<float>(_backdropGain));
     const bool first = _fillTexture == nullptr;

@@ -16,9 +16,12 @@
 namespace vd {
 
 filament::Texture* GpuShowcaseBackend::uploadImage(const QImage& image) {
-    const QByteArray rgba = showcaseImageRgba(image);
-    if (rgba.isEmpty()) throw std::logic_error("Showcase image could not be read");
-    return showcaseUploadTexture(viewer().engine(), rgba, image.width(), image.height());
+    return uploadBytes({showcaseImageRgba(image), image.width(), image.height()});
+}
+
+filament::Texture* GpuShowcaseBackend::uploadBytes(const ShowcaseTextureBytes& bytes) {
+    if (bytes.rgba.isEmpty()) throw std::logic_error("Showcase image could not be read");
+    return showcaseUploadTexture(viewer().engine(), bytes.rgba, bytes.width, bytes.height);
 }
 
 void GpuShowcaseBackend::setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture) {
@@ -32,11 +35,19 @@ void GpuShowcaseBackend::setWallpaper(ShowcaseScreenSlot slot, filament::Texture
 Task<void> GpuShowcaseBackend::setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots,
                                                 ShowcaseScreenSlot slot, std::optional<QImage> wallpaper) {
     if (!_screens) throw std::logic_error("Showcase backend not started");
+    Task<ShowcaseTextureBytes> converting = showcaseTextureBytes(std::move(image));
+    const ShowcaseTextureBytes screenBytes = co_await converting;
+    std::optional<ShowcaseTextureBytes> wallBytes;
+    if (wallpaper) {
+        Task<ShowcaseTextureBytes> convertingWall = showcaseTextureBytes(std::move(*wallpaper));
+        wallBytes = co_await convertingWall;
+    }
+    if (!_screens) throw std::logic_error("Showcase backend not started");
     filament::MaterialInstance& material = _screens->of(slot == ShowcaseScreenSlot::outer);
-    filament::Texture* texture = uploadImage(image);
+    filament::Texture* texture = uploadBytes(screenBytes);
     filament::Texture* wall = nullptr;
     try {
-        if (wallpaper) wall = uploadImage(*wallpaper);
+        if (wallBytes) wall = uploadBytes(*wallBytes);
     } catch (...) {
         destroyTexture(texture);
         throw;
@@ -50,13 +61,16 @@ Task<void> GpuShowcaseBackend::setScreenTexture(QImage image, std::optional<Show
     if (slot == ShowcaseScreenSlot::main && _deck) _deck->bindScreen(texture);
     destroyTexture(previous);
     if (_lastState) applyIcon(*_lastState);
-    co_return;
 }
 
 Task<void> GpuShowcaseBackend::setIconTexture(QImage image) {
     if (!_screens) throw std::logic_error("Showcase backend not started");
-    filament::Texture* texture = uploadImage(showcaseWithTransparentBorder(image));
-    _iconPad = showcaseIconPad(image.width());
+    const int width = image.width();
+    Task<ShowcaseTextureBytes> converting = showcaseTextureBytes(std::move(image), true);
+    const ShowcaseTextureBytes bytes = co_await converting;
+    if (!_screens) throw std::logic_error("Showcase backend not started");
+    filament::Texture* texture = uploadBytes(bytes);
+    _iconPad = showcaseIconPad(width);
     for (bool outer : {false, true}) {
         filament::MaterialInstance& material = _screens->of(outer);
         material.setParameter("icon", texture, showcaseSharedSampler());
@@ -66,7 +80,6 @@ Task<void> GpuShowcaseBackend::setIconTexture(QImage image) {
     if (_deck) _deck->bindIcon(texture, _iconPad);
     destroyTexture(previous);
     if (_lastState) applyIcon(*_lastState);
-    co_return;
 }
 
 Task<void> GpuShowcaseBackend::setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) {

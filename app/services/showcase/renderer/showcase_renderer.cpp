@@ -203,17 +203,17 @@ Task<void> ShowcaseRenderer::setProps(std::vector<ShowcasePropModel> models) {
 
 Task<void> ShowcaseRenderer::setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots,
                                               ShowcaseScreenSlot slot, std::optional<QImage> wallpaper) {
-    return run<void>([image, iconSlots, slot, wallpaper](ShowcaseBackend& backend) {
+    return chained<void>(_pictureChain, [image, iconSlots, slot, wallpaper](ShowcaseBackend& backend) {
         return backend.setScreenTexture(image, iconSlots, slot, wallpaper);
     });
 }
 
 Task<void> ShowcaseRenderer::setIconTexture(QImage image) {
-    return run<void>([image](ShowcaseBackend& backend) { return backend.setIconTexture(image); });
+    return chained<void>(_pictureChain, [image](ShowcaseBackend& backend) { return backend.setIconTexture(image); });
 }
 
 Task<void> ShowcaseRenderer::setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) {
-    return run<void>([rgba, width, height, slot](ShowcaseBackend& backend) {
+    return chained<void>(_pictureChain, [rgba, width, height, slot](ShowcaseBackend& backend) {
         return backend.setScreenPixels(rgba, width, height, slot);
     });
 }
@@ -223,7 +223,7 @@ Task<void> ShowcaseRenderer::setBackdrop(uint32_t color) {
 }
 
 Task<void> ShowcaseRenderer::setBackdropFill(std::optional<QImage> image) {
-    return run<void>([image](ShowcaseBackend& backend) { return backend.setBackdropFill(image); });
+    return chained<void>(_pictureChain, [image](ShowcaseBackend& backend) { return backend.setBackdropFill(image); });
 }
 
 Task<void> ShowcaseRenderer::setFinish(ShowcaseFinish finish) {

@@ -128,6 +128,8 @@ class ShowcaseRenderer {
     int _inFlight = 0;
     std::shared_ptr<ShowcaseGate> _allLanded = ShowcaseGate::opened();
     std::shared_ptr<ShowcaseGate> _sceneChain = ShowcaseGate::opened();
+    // Pictures are made ready on workers: their uploads land in call order beside the scene chain.
+    std::shared_ptr<ShowcaseGate> _pictureChain = ShowcaseGate::opened();
     std::shared_ptr<ShowcaseGate> _textureChain = ShowcaseGate::opened();
     std::shared_ptr<ShowcaseGate> _frameChain = ShowcaseGate::opened();
 };

@@ -1,5 +1,7 @@
 #include "services/showcase/renderer/showcase_textures.h"
 
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "services/showcase/renderer/showcase_render_math.h"
 
 #include <filament/Engine.h>
@@ -50,6 +52,15 @@ QImage showcaseWithTransparentBorder(const QImage& image) {
     painter.drawImage(kBorder, kBorder, image);
     painter.end();
     return bordered;
+}
+
+Task<ShowcaseTextureBytes> showcaseTextureBytes(QImage image, bool bordered) {
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<ShowcaseTextureBytes> converting(onWorker, [image = std::move(image), bordered] {
+        const QImage shown = bordered ? showcaseWithTransparentBorder(image) : image;
+        return ShowcaseTextureBytes{showcaseImageRgba(shown), shown.width(), shown.height()};
+    });
+    co_return co_await converting;
 }
 
 filament::Texture* showcaseUploadTexture(filament::Engine& engine, const QByteArray& rgba, int width, int height,

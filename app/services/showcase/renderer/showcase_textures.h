@@ -1,6 +1,8 @@
 // Pictures and raw pixels as mipmapped sRGB textures for the Showcase's materials.
 #pragma once
 
+#include "framework/async/task.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -16,6 +18,17 @@ namespace vd {
 QByteArray showcaseImageRgba(const QImage& image);
 // The picture centred in a transparent margin of 8 pixels on every side.
 QImage showcaseWithTransparentBorder(const QImage& image);
+
+// A picture's texture bytes (showcaseImageRgba), with the margin of showcaseWithTransparentBorder
+// first when `bordered`. Made on a worker, the caller resuming on its own thread: a phone's
+// home screen is some 26 MB, whose conversion would hold the UI thread for tens of milliseconds,
+// hundreds under load.
+struct ShowcaseTextureBytes {
+    QByteArray rgba;
+    int width = 0;
+    int height = 0;
+};
+Task<ShowcaseTextureBytes> showcaseTextureBytes(QImage image, bool bordered = false);
 
 // A new 2D texture of width × height, 8-bit sRGB with linear alpha, holding the RGBA bytes at
 // level 0 and, with mipmaps, a full generated mip chain. Throws std::invalid_argument when the

@@ -1,10 +1,12 @@
 #include "services/showcase/renderer/showcase_viewer.h"
 
 #include "services/showcase/renderer/showcase_capture_retry.h"
+#include "services/showcase/renderer/showcase_engine_start.h"
 
 #include <backend/PixelBufferDescriptor.h>
 #include <filament/Camera.h>
 #include <filament/Engine.h>
+#include <filament/Fence.h>
 #include <filament/Renderer.h>
 #include <filament/Scene.h>
 #include <filament/SwapChain.h>
@@ -27,7 +29,9 @@ namespace {
 constexpr int kMaxFrameAttempts = 50;
 constexpr int kMaxReadBackFlushes = 50;
 
-struct ReadBack {
+}  // namespace
+
+struct ShowcaseViewer::ReadBack {
     ReadBack(QImage target, int width, int height)
         : image(target.size() == QSize(width, height) && target.format() == QImage::Format_RGBA8888 &&
                         target.isDetached()
@@ -37,8 +41,6 @@ struct ReadBack {
     std::atomic<bool> delivered{false};
 };
 
-}  // namespace
-
 bool showcaseDisplayAvailable() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
     Display* display = XOpenDisplay(nullptr);
@@ -47,14 +49,15 @@ bool showcaseDisplayAvailable() {
     return true;
 }
 
-std::unique_ptr<ShowcaseViewer> ShowcaseViewer::create() {
+Task<std::unique_ptr<ShowcaseViewer>> ShowcaseViewer::create() {
     if (!showcaseDisplayAvailable()) throw std::runtime_error("no X display for the OpenGL renderer");
-    return std::unique_ptr<ShowcaseViewer>(new ShowcaseViewer());
+    Task<filament::Engine*> starting = showcaseStartEngine();
+    filament::Engine* engine = co_await starting;
+    if (!engine) throw std::runtime_error("the OpenGL renderer did not start");
+    co_return std::unique_ptr<ShowcaseViewer>(new ShowcaseViewer(engine));
 }
 
-ShowcaseViewer::ShowcaseViewer() {
-    _engine = filament::Engine::create(filament::Engine::Backend::OPENGL);
-    if (!_engine) throw std::runtime_error("the OpenGL renderer did not start");
+ShowcaseViewer::ShowcaseViewer(filament::Engine* engine) : _engine(engine) {
     _renderer = _engine->createRenderer();
     _scene = _engine->createScene();
     _view = _engine->createView();
@@ -92,6 +95,7 @@ void ShowcaseViewer::attach(int width, int height) {
 
 void ShowcaseViewer::detach() {
     if (!_swapChain) return;
+    dropLiveFrame();
     _engine->flushAndWait();
     _engine->destroy(_swapChain);
     _swapChain = nullptr;
@@ -102,20 +106,64 @@ void ShowcaseViewer::detach() {
 
 QImage ShowcaseViewer::renderLive() {
     if (!_swapChain) return {};
-    QImage target;
-    for (QImage& spare : _liveBuffers) {
-        if (!spare.isNull() && spare.isDetached() && spare.size() == QSize(_width, _height)) {
-            target = std::move(spare);
-            spare = QImage();
-            break;
+    // A frame still on its way is overtaken: this one is drawn after it and is newer.
+    dropLiveFrame();
+    QImage target = spareLiveBuffer();
+    if (!beginFrame(_swapChain, kMaxFrameAttempts)) throw std::runtime_error("the renderer kept refusing the frame");
+    return keepLiveFrame(readFrame(_width, _height, std::move(target)));
+}
+
+bool ShowcaseViewer::startLiveFrame() {
+    if (!_swapChain || _pendingLive) return false;
+    // One attempt: a refused frame is tried again on the loop's next tick.
+    if (!_renderer->beginFrame(_swapChain)) return false;
+    _pendingLive = requestFrame(_width, _height, spareLiveBuffer());
+    _liveFence = _engine->createFence();
+    return true;
+}
+
+QImage ShowcaseViewer::takeLiveFrame() {
+    if (!_pendingLive) return {};
+    if (!_pendingLive->delivered) {
+        // Sends the frame's commands on to the GL thread and asks, without waiting, whether it is past them.
+        if (_liveFence->wait(filament::Fence::Mode::FLUSH, 0) != filament::Fence::FenceStatus::CONDITION_SATISFIED)
+            return {};
+        // The pixels are read: only their copy out of the GL buffer is left, which is short.
+        try {
+            awaitPixels(*_pendingLive);
+        } catch (...) {
+            dropLiveFrame();
+            throw;
         }
     }
-    if (!beginFrame(_swapChain, kMaxFrameAttempts)) throw std::runtime_error("the renderer kept refusing the frame");
-    QImage frame = readFrame(_width, _height, std::move(target));
+    QImage frame = _pendingLive->image;
+    dropLiveFrame();
+    return keepLiveFrame(std::move(frame));
+}
+
+QImage ShowcaseViewer::spareLiveBuffer() {
+    for (QImage& spare : _liveBuffers) {
+        if (!spare.isNull() && spare.isDetached() && spare.size() == QSize(_width, _height)) {
+            QImage target = std::move(spare);
+            spare = QImage();
+            return target;
+        }
+    }
+    return {};
+}
+
+QImage ShowcaseViewer::keepLiveFrame(QImage frame) {
     // The older of the two is let go: a buffer still held elsewhere is never written again.
     _liveBuffers[1] = std::move(_liveBuffers[0]);
     _liveBuffers[0] = frame;
     return frame;
+}
+
+void ShowcaseViewer::dropLiveFrame() {
+    // The read-back owns its picture: one that lands after this writes into it and nothing else.
+    _pendingLive.reset();
+    if (_liveFence) _engine->destroy(_liveFence);
+    _liveFence = nullptr;
 }
 
 QImage ShowcaseViewer::captureExport(int width, int height) {
@@ -158,6 +206,12 @@ bool ShowcaseViewer::beginFrame(filament::SwapChain* swapChain, int attempts) {
 }
 
 QImage ShowcaseViewer::readFrame(int width, int height, QImage target) {
+    const std::shared_ptr<ReadBack> readBack = requestFrame(width, height, std::move(target));
+    awaitPixels(*readBack);
+    return readBack->image;
+}
+
+std::shared_ptr<ShowcaseViewer::ReadBack> ShowcaseViewer::requestFrame(int width, int height, QImage target) {
     _renderer->render(_view);
     // The callback owns a share of the buffer, so a read-back that outlives a failed wait
     // still has somewhere to write.
@@ -173,9 +227,12 @@ QImage ShowcaseViewer::readFrame(int width, int height, QImage target) {
         new std::shared_ptr<ReadBack>(readBack));
     _renderer->readPixels(0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), std::move(pixels));
     _renderer->endFrame();
-    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack->delivered; ++flush) _engine->flushAndWait();
-    if (!readBack->delivered) throw std::runtime_error("the frame's pixels never arrived");
-    return readBack->image;
+    return readBack;
+}
+
+void ShowcaseViewer::awaitPixels(const ReadBack& readBack) {
+    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) _engine->flushAndWait();
+    if (!readBack.delivered) throw std::runtime_error("the frame's pixels never arrived");
 }
 
 }  // namespace vd

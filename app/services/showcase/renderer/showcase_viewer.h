@@ -3,6 +3,8 @@
 // texture the viewport paints). Throws std::runtime_error when it cannot start or render.
 #pragma once
 
+#include "framework/async/task.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -14,6 +16,7 @@
 namespace filament {
 class Camera;
 class Engine;
+class Fence;
 class Renderer;
 class Scene;
 class SwapChain;
@@ -25,7 +28,8 @@ namespace vd {
 class ShowcaseViewer {
   public:
     // Refuses, rather than letting the OpenGL back-end end the process, without an X display.
-    static std::unique_ptr<ShowcaseViewer> create();
+    // The engine starts without holding the calling thread (showcaseStartEngine).
+    static Task<std::unique_ptr<ShowcaseViewer>> create();
     ~ShowcaseViewer();
     ShowcaseViewer(const ShowcaseViewer&) = delete;
     ShowcaseViewer& operator=(const ShowcaseViewer&) = delete;
@@ -42,8 +46,16 @@ class ShowcaseViewer {
     int width() const { return _width; }
     int height() const { return _height; }
 
-    // One frame of the view into the live swap chain, rows top first.
+    // One frame of the view into the live swap chain, rows top first; waits for its pixels.
     QImage renderLive();
+    // The same without holding the calling thread while the GL thread draws (a first frame, whose
+    // shaders are compiled then, takes seconds on a software GL): startLiveFrame begins the frame
+    // and its read-back, false when the renderer will not begin one yet or one is on its way;
+    // takeLiveFrame hands its picture over once it has arrived, a null picture until then. A
+    // frame on its way when the live swap chain goes is dropped.
+    bool startLiveFrame();
+    QImage takeLiveFrame();
+    bool liveFrameOnItsWay() const { return _pendingLive != nullptr; }
     // One export frame of the view at width x height, rows top first, drawn into the export swap
     // chain: made by the first capture, kept for every later one of the same size until
     // releaseExportTarget(), so an export makes one. The live viewport is restored afterwards.
@@ -55,10 +67,19 @@ class ShowcaseViewer {
     int exportTargetsMade() const { return _exportTargetsMade; }
 
   private:
-    ShowcaseViewer();
+    struct ReadBack;
+
+    explicit ShowcaseViewer(filament::Engine* engine);
     bool beginFrame(filament::SwapChain* swapChain, int attempts);
     // target: a picture of width x height that no one else holds, written in place; else a new one.
     QImage readFrame(int width, int height, QImage target = {});
+    // Draws the begun frame and asks for its pixels, without waiting for them.
+    std::shared_ptr<ReadBack> requestFrame(int width, int height, QImage target);
+    // Flushes until the pixels have arrived; throws when they never do.
+    void awaitPixels(const ReadBack& readBack);
+    QImage spareLiveBuffer();
+    QImage keepLiveFrame(QImage frame);
+    void dropLiveFrame();
 
     filament::Engine* _engine = nullptr;
     filament::Renderer* _renderer = nullptr;
@@ -76,6 +97,9 @@ class ShowcaseViewer {
     // before it is free again: reusing it spares a fresh multi-megabyte buffer, whose pages the
     // kernel would clear during the read-back, on every live frame.
     std::array<QImage, 2> _liveBuffers{};
+    // The live frame on its way, and the fence behind its read-back.
+    std::shared_ptr<ReadBack> _pendingLive{};
+    filament::Fence* _liveFence = nullptr;
 };
 
 // Whether an X display answers: Filament's OpenGL back-end ends the process without one.

@@ -7,9 +7,8 @@
 #include "core/theme/tessaryn_palette.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "state/showcase/edit_scope/showcase_home_atlas.h"
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
-#include "state/showcase/edit_scope/showcase_screen_build.h"
+#include "state/showcase/edit_scope/showcase_screen_painting.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/studio/appicon_backdrop_resolution.h"
@@ -51,13 +50,14 @@ Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, Showca
     // Read after the waits: the name and the backdrop are those of the moment the screen is drawn.
     std::optional<QImage> picture;
     if (images && look.wallpaperImage && !look.wallpaperImage->empty()) picture = images->picture(*look.wallpaperImage);
-    if (!picture) picture = showcaseDefaultWallpaperFor(entry, look, false);
     std::string name =
         QString::fromStdString(providers->read(appIconStudioProvider).brief.name()).trimmed().toStdString();
     if (name.empty()) name = localized("Your App").toStdString();
     const uint32_t themeColor = providers->read(tessarynPaletteProvider).background;
     const ResolvedAppIconBackdrop resolved = resolveAppIconBackdropWith(*providers, themeColor);
-    co_return buildShowcaseScreen(entry, icon, name, look, showcaseWallpaperForLook(look, resolved, picture));
+    Task<std::pair<QImage, QImage>> painting = paintShowcaseScreen(std::move(entry), std::move(icon), std::move(name),
+                                                                   std::move(look), resolved, std::move(picture));
+    co_return co_await painting;
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ ResolvedAppIconBackdrop showcaseWallpaperForLook(const ShowcaseScreenLook& look,
 
 std::pair<QImage, QImage> buildShowcaseScreen(const ShowcaseCatalogEntry& entry, const QImage& icon,
                                               const std::string& appName, const ShowcaseScreenLook& look,
-                                              const ResolvedAppIconBackdrop& wallpaper) {
+                                              const ResolvedAppIconBackdrop& wallpaper, HomeScreenTileCache* tiles) {
     const AppIconDeviceScene scene = showcaseSceneOf(entry, look.iconPlacement);
     const std::optional<QString> atlasPath = showcaseAtlasFor(entry, scene);
     const bool colourful = look.decoyStyle == ShowcaseDecoyStyle::colourful;
@@ -87,6 +87,7 @@ std::pair<QImage, QImage> buildShowcaseScreen(const ShowcaseCatalogEntry& entry,
     // The slot the renderer draws the icon in as its own layer stays empty in the texture.
     painter.omitGridIcon = look.iconLayerSlot == ShowcaseIconSlot::grid;
     painter.omitDockIcon = look.iconLayerSlot == ShowcaseIconSlot::dock;
+    painter.tiles = tiles;
 
     QImage screen(size, QImage::Format_RGBA8888_Premultiplied);
     screen.fill(Qt::transparent);

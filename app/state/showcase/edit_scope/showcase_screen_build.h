@@ -16,10 +16,14 @@
 
 namespace vd {
 
-// (icon, screen).
+class HomeScreenTileCache;
+
+// (icon, screen). `tiles`: the decoy tile rasters to draw with; null for the process's, which
+// only the UI thread may use.
 std::pair<QImage, QImage> buildShowcaseScreen(const ShowcaseCatalogEntry& entry, const QImage& icon,
                                               const std::string& appName, const ShowcaseScreenLook& look,
-                                              const ResolvedAppIconBackdrop& wallpaper);
+                                              const ResolvedAppIconBackdrop& wallpaper,
+                                              HomeScreenTileCache* tiles = nullptr);
 
 // Theme and checker backdrops, and pictures that did not load, become the default dark gradient.
 ResolvedAppIconBackdrop showcaseWallpaperFor(const ResolvedAppIconBackdrop& backdrop);

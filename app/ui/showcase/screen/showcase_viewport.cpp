@@ -246,6 +246,7 @@ ShowcaseViewport::~ShowcaseViewport() {
             _providers.notifier(showcaseWorkspaceProvider).clearPendingCamera();
         }
     }
+    _driverWatches.clear();
     if (_driver) _driver->dispose();
     _driver.reset();
     if (_textureId) static_cast<void>(ShowcaseRenderer::instance().detachTexture());
@@ -264,20 +265,22 @@ void ShowcaseViewport::ensureDriver() {
     _driver = std::make_unique<ShowcaseSceneDriver>(_providers.read(showcaseScreenBuilderProvider), *catalog,
                                                     std::move(fetch), showcaseDriverSkyFetch(_providers),
                                                     ShowcaseRenderer::instance(), showcaseDriverOptions(_providers));
+    // Kept: the scene comes up after this returns (the home screens are drawn on another thread),
+    // and a dropped subscription would leave the viewport under its loading notice for good.
     QPointer<ShowcaseViewport> self(this);
-    _driver->statusNotifier().addListener([self] {
+    _driverWatches.push_back(_driver->statusNotifier().addListener([self] {
         if (self) self->updateStatus();
-    });
-    _driver->missingScreenFile().addListener([self] {
+    }));
+    _driverWatches.push_back(_driver->missingScreenFile().addListener([self] {
         if (!self || !self->_driver) return;
         if (const auto& path = self->_driver->missingScreenFile().value())
             showShowcaseMissingScreenNotice(*path, self->_warnedPaths);
-    });
-    _driver->preparingScreenVideo().addListener([self] {
+    }));
+    _driverWatches.push_back(_driver->preparingScreenVideo().addListener([self] {
         if (!self || !self->_driver) return;
         const auto& path = self->_driver->preparingScreenVideo().value();
         if (path && !path->empty()) showShowcasePreparingVideoNotice();
-    });
+    }));
     renderIcon();
     presentCurrent();
 }

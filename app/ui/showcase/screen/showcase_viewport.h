@@ -4,6 +4,7 @@
 // frame and shows the scene's status until the first frame is there.
 #pragma once
 
+#include "framework/lifetime/subscription.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -60,6 +62,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
 
     ProviderContainer& _providers;
     std::unique_ptr<ShowcaseSceneDriver> _driver;
+    // What the viewport hears from its driver: its status and the notices of its screens.
+    std::vector<Subscription> _driverWatches;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::optional<int> _textureId;
     std::optional<QSizeF> _lastRequested;

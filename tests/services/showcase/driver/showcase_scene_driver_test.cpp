@@ -89,6 +89,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
                               ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
             ++paints;
             looks.push_back(look);
+            if (std::shared_ptr<ShowcaseGate> held = paintGate) co_await *held;
             co_return std::pair{QImage(8, 8, QImage::Format_ARGB32), QImage(32, 18, QImage::Format_ARGB32)};
         };
         return std::make_unique<ShowcaseSceneDriver>(builder, catalog, fetch, ShowcaseDriverSkyFetch{}, *renderer,
@@ -119,6 +120,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
     std::set<std::string> gone;
     int paints = 0;
     std::vector<ShowcaseScreenLook> looks;
+    std::shared_ptr<ShowcaseGate> paintGate;  // while set, home screens are drawn when it opens
 };
 
 TEST_F(ShowcaseSceneDriverTest, PlaysAScreenVideoThroughASixSecondShowcaseFrameByFrame) {
@@ -420,6 +422,26 @@ TEST_F(ShowcaseSceneDriverTest, DestroyingTheDriverMidStepStopsItsRemainingSteps
     EXPECT_EQ(backend->count("device phone"), 1);
     EXPECT_EQ(backend->count("environment studio"), 0);
     EXPECT_EQ(backend->count("apply"), 0);
+}
+
+// Home screens are drawn on another thread: one that is ready after the driver went is never
+// uploaded, and the scene is ready only once the drawn screen is.
+TEST_F(ShowcaseSceneDriverTest, AHomeScreenDrawnAfterTheDriverWentIsNotUploaded) {
+    for (const bool disposed : {false, true}) {
+        backend->calls.clear();
+        paintGate = std::make_shared<ShowcaseGate>();
+        auto driver = makeDriver();
+        driver->setIcon(QImage(8, 8, QImage::Format_ARGB32));
+        Task<void> presenting = driver->present(shotAt(0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(driver->status(), ShowcaseSceneStatus::loading) << disposed;
+        if (disposed) driver->dispose();
+        paintGate->open();
+        settle(presenting);
+        EXPECT_EQ(backend->count("screen 32x18 main"), disposed ? 0 : 1);
+        EXPECT_EQ(backend->count("apply"), disposed ? 0 : 1);
+        EXPECT_EQ(driver->status(), disposed ? ShowcaseSceneStatus::loading : ShowcaseSceneStatus::ready);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "state/showcase/edit_scope/showcase_home_atlas.h"
 #include "state/showcase/edit_scope/showcase_screen_build.h"
 
+#include "core/theme/app_theme_notifier.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "framework/providers/provider_container.h"
@@ -196,6 +197,32 @@ TEST(ShowcaseHomeScreenTest, TheBuilderShowsTheLooksPictureElseTheShippedOne) {
         }
     }
     EXPECT_EQ(pictures->requested, std::vector<std::string>{"/pictures/later.png"});
+}
+
+// The builder draws on a thread of its own, with decoy tile rasters of its own (the process's
+// belong to the UI thread): it hands back before the screen is drawn, and the screen is the one
+// the UI thread draws, neighbours cut from the atlas or drawn as tiles alike.
+TEST(ShowcaseHomeScreenTest, TheBuilderDrawsOffTheCallingThreadWhatTheCallingThreadWould) {
+    AssetsDir assets(sourceAssets());
+    ProviderContainer providers;
+    const ShowcaseScreenBuilder build = providers.read(showcaseScreenBuilderProvider);
+    const ShowcaseCatalogEntry phone = entryOf("phone_island");
+    QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::red);
+    const ResolvedAppIconBackdrop backdrop =
+        resolveAppIconBackdropWith(providers, providers.read(tessarynPaletteProvider).background);
+    for (const ShowcaseDecoyStyle style : {ShowcaseDecoyStyle::colourful, ShowcaseDecoyStyle::monochrome}) {
+        ShowcaseScreenLook look;
+        look.decoyStyle = style;
+        Task<std::pair<QImage, QImage>> drawing = build(phone, icon, look);
+        EXPECT_FALSE(drawing.isReady()) << static_cast<int>(style);
+        const auto [maskedIcon, screen] = test::settle(drawing);
+        const ResolvedAppIconBackdrop wallpaper =
+            showcaseWallpaperForLook(look, backdrop, showcaseDefaultWallpaperFor(phone, look, false));
+        const auto [uiIcon, uiScreen] = buildShowcaseScreen(phone, icon, "Your App", look, wallpaper);
+        EXPECT_EQ(screen, uiScreen) << static_cast<int>(style);
+        EXPECT_EQ(maskedIcon, uiIcon) << static_cast<int>(style);
+    }
 }
 
 // A picture that takes a while to decode, as a large wallpaper photo does.

@@ -56,6 +56,11 @@ TEST(ShowcaseScreenDisplayTest, ANewProjectOpensOnTheStarterRenderedLive) {
     ShowcaseViewport* viewport = screen->viewport();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return viewport->textureId().has_value() && viewport->status() == ShowcaseSceneStatus::ready; }, 60000));
+    // The loading notice goes with it: the scene came up after the viewport was made (its home
+    // screen is drawn on another thread), and the viewport heard so.
+    QWidget* notice = viewport->findChild<QWidget*>(QStringLiteral("showcase-status"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 10000));
 
     // The frame comes to show a rendered scene, not the flat placeholder; under the sanitizers the first
     // frames reach the widget long after the scene reports ready.
