@@ -105,7 +105,7 @@ std::function<void()>& debugShowcaseStopFrameLoop() {
 GpuShowcaseBackend::GpuShowcaseBackend()
     : _loop([this] { _frameLoop.start(); },
             [this] {
-                if (!_viewer || !_viewer->liveFrameOnItsWay()) _frameLoop.stop();
+                if (!liveFrameOnItsWay()) _frameLoop.stop();
             }) {
     _frameLoop.setTimerType(Qt::PreciseTimer);
     _frameLoop.setInterval(kFramePollMs);
@@ -245,9 +245,19 @@ Task<void> GpuShowcaseBackend::renderLive() {
     _loop.renderLive(true);
     if (_firstFrame->isOpen()) co_return;
     std::shared_ptr<ShowcaseGate> firstFrame = _firstFrame;
-    // A first frame that never comes does not fail the change.
-    QTimer::singleShot(kFirstFrameWaitMs, [firstFrame] { firstFrame->open(); });
+    giveUpOnFirstFrame(firstFrame);
     co_await *firstFrame;
+}
+
+// A first frame that never comes does not fail the change; one the GL thread is still drawing
+// (its shaders are compiled with it, seconds on a busy machine) is waited for.
+void GpuShowcaseBackend::giveUpOnFirstFrame(std::shared_ptr<ShowcaseGate> firstFrame) {
+    QTimer::singleShot(kFirstFrameWaitMs, &_frameLoop, [this, firstFrame] {
+        if (liveFrameOnItsWay() && !firstFrame->isOpen())
+            giveUpOnFirstFrame(firstFrame);
+        else
+            firstFrame->open();
+    });
 }
 
 void GpuShowcaseBackend::setLivePaused(bool paused) {
@@ -281,6 +291,10 @@ void GpuShowcaseBackend::drawFrame() {
         logDebug("[showcase]", std::string("live frame failed - ") + error.what());
         _loop.goIdle();
     }
+}
+
+bool GpuShowcaseBackend::liveFrameOnItsWay() const {
+    return _viewer && _viewer->liveFrameOnItsWay();
 }
 
 void GpuShowcaseBackend::onFrame() {

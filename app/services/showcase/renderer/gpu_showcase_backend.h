@@ -37,7 +37,6 @@ class ShowcaseModel;
 class ShowcaseModelLoader;
 class ShowcaseScreenMaterial;
 class ShowcaseViewer;
-struct ShowcaseTextureBytes;
 
 // What the Showcase asks of Filament that Filament 1.9 does not have, and what stands in:
 //   AgX tone mapping        -> FILMIC
@@ -87,6 +86,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     // Frames drawn since construction; the live loop's state, for the viewport and tests.
     int64_t frameCount() const { return _loop.frameCount(); }
     bool rendering() const { return _loop.rendering(); }
+    // A live frame begun and not landed yet: it still lands after the loop went idle.
+    bool liveFrameOnItsWay() const;
     void stopFrameLoop() { _frameLoop.stop(); }
     // Benchmarks compare the live loop with drawing the same view straight through Filament;
     // tests count the export swap chains.
@@ -134,6 +135,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void poseLive(const ShowcaseRenderState* fallback);
     void onFrame();
     void newFirstFrameWaiter();
+    void giveUpOnFirstFrame(std::shared_ptr<ShowcaseGate> firstFrame);
     void teardown();
     void destroyTexture(filament::Texture*& texture);
 
@@ -161,7 +163,6 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Textures.
     filament::Texture* uploadImage(const QImage& image);
-    filament::Texture* uploadBytes(const ShowcaseTextureBytes& bytes);
     void setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture);
     void dropFillTexture();
     filament::MaterialInstance& fillInstance();

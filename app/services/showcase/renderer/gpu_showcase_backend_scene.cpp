@@ -297,11 +297,11 @@ Task<void> GpuShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
         co_return;
     }
     viewer();
-    Task<ShowcaseTextureBytes> converting = showcaseTextureBytes(std::move(*image));
-    const ShowcaseTextureBytes bytes = co_await converting;
+    Task<QImage> converting = showcaseTexturePictureOffThread(std::move(*image));
+    const QImage picture = co_await converting;
     filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
     filament::MaterialInstance& fill = fillInstance();
-    filament::Texture* texture = uploadBytes(bytes);
+    filament::Texture* texture = uploadImage(picture);
     fill.setParameter("fill", texture, showcaseSharedSampler());
     fill.setParameter("gain", static_cast<float>(_backdropGain));
     const bool first = _fillTexture == nullptr;

@@ -16,12 +16,9 @@
 namespace vd {
 
 filament::Texture* GpuShowcaseBackend::uploadImage(const QImage& image) {
-    return uploadBytes({showcaseImageRgba(image), image.width(), image.height()});
-}
-
-filament::Texture* GpuShowcaseBackend::uploadBytes(const ShowcaseTextureBytes& bytes) {
-    if (bytes.rgba.isEmpty()) throw std::logic_error("Showcase image could not be read");
-    return showcaseUploadTexture(viewer().engine(), bytes.rgba, bytes.width, bytes.height);
+    const QImage picture = showcaseTexturePicture(image);
+    if (picture.isNull()) throw std::logic_error("Showcase image could not be read");
+    return showcaseUploadTexture(viewer().engine(), picture);
 }
 
 void GpuShowcaseBackend::setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture) {
@@ -35,25 +32,25 @@ void GpuShowcaseBackend::setWallpaper(ShowcaseScreenSlot slot, filament::Texture
 Task<void> GpuShowcaseBackend::setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots,
                                                 ShowcaseScreenSlot slot, std::optional<QImage> wallpaper) {
     if (!_screens) throw std::logic_error("Showcase backend not started");
-    Task<ShowcaseTextureBytes> converting = showcaseTextureBytes(std::move(image));
-    const ShowcaseTextureBytes screenBytes = co_await converting;
-    std::optional<ShowcaseTextureBytes> wallBytes;
+    Task<QImage> converting = showcaseTexturePictureOffThread(std::move(image));
+    const QImage screen = co_await converting;
+    std::optional<QImage> wall;
     if (wallpaper) {
-        Task<ShowcaseTextureBytes> convertingWall = showcaseTextureBytes(std::move(*wallpaper));
-        wallBytes = co_await convertingWall;
+        Task<QImage> convertingWall = showcaseTexturePictureOffThread(std::move(*wallpaper));
+        wall = co_await convertingWall;
     }
     if (!_screens) throw std::logic_error("Showcase backend not started");
     filament::MaterialInstance& material = _screens->of(slot == ShowcaseScreenSlot::outer);
-    filament::Texture* texture = uploadBytes(screenBytes);
-    filament::Texture* wall = nullptr;
+    filament::Texture* texture = uploadImage(screen);
+    filament::Texture* wallTexture = nullptr;
     try {
-        if (wallBytes) wall = uploadBytes(*wallBytes);
+        if (wall) wallTexture = uploadImage(*wall);
     } catch (...) {
         destroyTexture(texture);
         throw;
     }
     material.setParameter("screen", texture, showcaseSharedSampler());
-    setWallpaper(slot, wall);
+    setWallpaper(slot, wallTexture);
     ScreenSlotState& state = slotOf(slot);
     filament::Texture* previous = std::exchange(state.screen, texture);
     state.pixelSize.reset();
@@ -66,10 +63,10 @@ Task<void> GpuShowcaseBackend::setScreenTexture(QImage image, std::optional<Show
 Task<void> GpuShowcaseBackend::setIconTexture(QImage image) {
     if (!_screens) throw std::logic_error("Showcase backend not started");
     const int width = image.width();
-    Task<ShowcaseTextureBytes> converting = showcaseTextureBytes(std::move(image), true);
-    const ShowcaseTextureBytes bytes = co_await converting;
+    Task<QImage> converting = showcaseTexturePictureOffThread(std::move(image), true);
+    const QImage bordered = co_await converting;
     if (!_screens) throw std::logic_error("Showcase backend not started");
-    filament::Texture* texture = uploadBytes(bytes);
+    filament::Texture* texture = uploadImage(bordered);
     _iconPad = showcaseIconPad(width);
     for (bool outer : {false, true}) {
         filament::MaterialInstance& material = _screens->of(outer);

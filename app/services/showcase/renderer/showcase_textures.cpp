@@ -1,7 +1,6 @@
 #include "services/showcase/renderer/showcase_textures.h"
 
-#include "framework/async/thread_hop.h"
-#include "framework/async/worker_pool.h"
+#include "framework/async/serial_queue.h"
 #include "services/showcase/renderer/showcase_render_math.h"
 
 #include <filament/Engine.h>
@@ -9,7 +8,6 @@
 
 #include <QPainter>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace vd {
@@ -19,12 +17,36 @@ constexpr int kBorder = 8;
 // The OpenGL back-end's limit; Filament ends the process rather than refuse a larger texture.
 constexpr int kMaxTextureEdge = 16384;
 
-filament::Texture::PixelBufferDescriptor descriptorOf(const QByteArray& rgba) {
-    // The engine uploads later: the descriptor keeps its own copy of the bytes alive.
-    auto* copy = new QByteArray(rgba);
+// The engine uploads later, on the GL thread: the descriptor keeps a share of the pixels alive
+// until then.
+template <typename Pixels>
+filament::Texture::PixelBufferDescriptor descriptorOf(const Pixels& pixels, const void* data, size_t size) {
+    auto* kept = new Pixels(pixels);
     return filament::Texture::PixelBufferDescriptor(
-        copy->constData(), static_cast<size_t>(copy->size()), filament::Texture::Format::RGBA,
-        filament::Texture::Type::UBYTE, [](void*, size_t, void* user) { delete static_cast<QByteArray*>(user); }, copy);
+        data, size, filament::Texture::Format::RGBA, filament::Texture::Type::UBYTE,
+        [](void*, size_t, void* user) { delete static_cast<Pixels*>(user); }, kept);
+}
+
+filament::Texture::PixelBufferDescriptor descriptorOf(const QByteArray& rgba) {
+    return descriptorOf(rgba, rgba.constData(), static_cast<size_t>(rgba.size()));
+}
+
+filament::Texture* newTexture(filament::Engine& engine, int width, int height, bool mipmaps) {
+    const int levels = mipmaps ? showcaseMipLevels(width, height) : 1;
+    filament::Texture* texture = filament::Texture::Builder()
+                                     .width(static_cast<uint32_t>(width))
+                                     .height(static_cast<uint32_t>(height))
+                                     .levels(static_cast<uint8_t>(levels))
+                                     .format(filament::Texture::InternalFormat::SRGB8_A8)
+                                     .usage(filament::Texture::Usage::DEFAULT)
+                                     .build(engine);
+    if (!texture) throw std::runtime_error("Showcase texture could not be created");
+    return texture;
+}
+
+SerialQueue& conversionThread() {
+    static SerialQueue queue;
+    return queue;
 }
 
 void checkSize(const QByteArray& rgba, int width, int height) {
@@ -35,14 +57,10 @@ void checkSize(const QByteArray& rgba, int width, int height) {
 
 }  // namespace
 
-QByteArray showcaseImageRgba(const QImage& image) {
-    if (image.isNull()) return {};
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (rgba.isNull()) return {};
-    const qsizetype row = static_cast<qsizetype>(rgba.width()) * 4;
-    QByteArray bytes(row * rgba.height(), Qt::Uninitialized);
-    for (int y = 0; y < rgba.height(); ++y) std::memcpy(bytes.data() + row * y, rgba.constScanLine(y), row);
-    return bytes;
+QImage showcaseTexturePicture(const QImage& image) {
+    // Rows of four-byte pixels are never padded, so the picture's own rows are tightly packed.
+    if (image.format() == QImage::Format_RGBA8888_Premultiplied) return image;
+    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
 QImage showcaseWithTransparentBorder(const QImage& image) {
@@ -54,11 +72,10 @@ QImage showcaseWithTransparentBorder(const QImage& image) {
     return bordered;
 }
 
-Task<ShowcaseTextureBytes> showcaseTextureBytes(QImage image, bool bordered) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
-    OffThreadAwaiter<ShowcaseTextureBytes> converting(onWorker, [image = std::move(image), bordered] {
-        const QImage shown = bordered ? showcaseWithTransparentBorder(image) : image;
-        return ShowcaseTextureBytes{showcaseImageRgba(shown), shown.width(), shown.height()};
+Task<QImage> showcaseTexturePictureOffThread(QImage image, bool bordered) {
+    if (!bordered && image.format() == QImage::Format_RGBA8888_Premultiplied) co_return image;
+    Task<QImage> converting = conversionThread().run([image = std::move(image), bordered] {
+        return showcaseTexturePicture(bordered ? showcaseWithTransparentBorder(image) : image);
     });
     co_return co_await converting;
 }
@@ -66,17 +83,22 @@ Task<ShowcaseTextureBytes> showcaseTextureBytes(QImage image, bool bordered) {
 filament::Texture* showcaseUploadTexture(filament::Engine& engine, const QByteArray& rgba, int width, int height,
                                          bool mipmaps) {
     checkSize(rgba, width, height);
-    const int levels = mipmaps ? showcaseMipLevels(width, height) : 1;
-    filament::Texture* texture = filament::Texture::Builder()
-                                     .width(static_cast<uint32_t>(width))
-                                     .height(static_cast<uint32_t>(height))
-                                     .levels(static_cast<uint8_t>(levels))
-                                     .format(filament::Texture::InternalFormat::SRGB8_A8)
-                                     .usage(filament::Texture::Usage::DEFAULT)
-                                     .build(engine);
-    if (!texture) throw std::runtime_error("Showcase texture could not be created");
+    filament::Texture* texture = newTexture(engine, width, height, mipmaps);
     texture->setImage(engine, 0, descriptorOf(rgba));
-    if (mipmaps && levels > 1) texture->generateMipmaps(engine);
+    if (texture->getLevels() > 1) texture->generateMipmaps(engine);
+    return texture;
+}
+
+filament::Texture* showcaseUploadTexture(filament::Engine& engine, const QImage& picture, bool mipmaps) {
+    if (picture.format() != QImage::Format_RGBA8888_Premultiplied)
+        throw std::invalid_argument("Showcase pictures are uploaded as premultiplied RGBA");
+    const int width = picture.width();
+    const int height = picture.height();
+    if (width < 1 || height < 1 || width > kMaxTextureEdge || height > kMaxTextureEdge)
+        throw std::invalid_argument("Showcase pixels do not match their size");
+    filament::Texture* texture = newTexture(engine, width, height, mipmaps);
+    texture->setImage(engine, 0, descriptorOf(picture, picture.constBits(), static_cast<size_t>(picture.sizeInBytes())));
+    if (texture->getLevels() > 1) texture->generateMipmaps(engine);
     return texture;
 }
 

@@ -36,7 +36,9 @@ void runUntilIdle(const GpuShowcaseBackend& backend, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     QEventLoop events;
-    while (backend.rendering() && clock.elapsed() < limitMs) events.processEvents(QEventLoop::AllEvents, 20);
+    // The frame the GL thread was drawing as the loop went idle lands after it.
+    while ((backend.rendering() || backend.liveFrameOnItsWay()) && clock.elapsed() < limitMs)
+        events.processEvents(QEventLoop::AllEvents, 20);
 }
 
 // Mean absolute difference per channel, and the worst 16x16 block's mean: corrupt frames show
@@ -190,6 +192,43 @@ TEST_F(GpuShowcaseBackendTest, LiveFramesReuseFreeBuffersButNeverOneStillHeld) {
     EXPECT_NE(last.constBits(), next.constBits());
     // The frames differ, so an overwrite would show.
     EXPECT_NE(next.pixel(0, 0), held.pixel(0, 0)) << std::hex << next.pixel(0, 0) << " " << held.pixel(0, 0);
+}
+
+// A live frame is begun and collected once the GL thread has drawn it, one at a time: it shows what
+// a frame waited for shows, and one still on its way when the texture goes is dropped.
+TEST_F(GpuShowcaseBackendTest, ALiveFrameIsCollectedOnceDrawnAndDroppedWithItsTexture) {
+    GpuShowcaseBackend backend;
+    Task<ShowcaseRendererAvailability> probe = backend.probe();
+    settle(probe);
+    Task<int> attach = backend.attachTexture(QSizeF(32, 24));
+    settle(attach);
+    backend.stopFrameLoop();
+    Task<void> backdrop = backend.setBackdrop(0xFF2060C0u);
+    settle(backdrop);
+    ShowcaseViewer& viewer = *backend.viewerForTesting();
+    const QImage waited = viewer.renderLive();
+
+    ASSERT_TRUE(viewer.startLiveFrame());
+    EXPECT_FALSE(viewer.startLiveFrame()) << "one frame at a time";
+    QImage landed;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop events;
+    while ((landed = viewer.takeLiveFrame()).isNull() && clock.elapsed() < 60000)
+        events.processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(landed.size(), QSize(32, 24));
+    EXPECT_FALSE(viewer.liveFrameOnItsWay());
+    // The live view dithers: a channel may differ by a step or two from frame to frame.
+    const QRgb a = landed.pixel(16, 12);
+    const QRgb b = waited.pixel(16, 12);
+    EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 6)
+        << std::hex << a << " " << b;
+
+    ASSERT_TRUE(viewer.startLiveFrame());
+    Task<void> detach = backend.detachTexture();
+    settle(detach);
+    EXPECT_FALSE(viewer.liveFrameOnItsWay());
+    EXPECT_TRUE(viewer.takeLiveFrame().isNull());
 }
 
 TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndPutTheLiveViewBack) {
