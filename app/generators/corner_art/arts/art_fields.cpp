@@ -32,7 +32,7 @@ double clamped(double value, double low, double high) {
 }
 
 void requireRamp(const ArtStyle& style, const char* art) {
-    if (style.ramp.empty()) throw std::invalid_argument(std::string(art) + " needs at least one ramp colour");
+    if (style.ramp.empty()) throw std::runtime_error(std::string(art) + " needs at least one ramp colour");
 }
 
 uint32_t rampAt(const ArtStyle& style, size_t index) { return style.ramp[std::min(index, style.ramp.size() - 1)]; }
