@@ -17,11 +17,13 @@
 #include "layers/generator/generator_bakers.h"
 #include "layers/generator/generator_recipe.h"
 #include "support/settle_task.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPainter>
@@ -263,6 +265,30 @@ TEST(CornerArts, AnEmptyRampFailsTheBakeExceptTheBadgeWhichDrawsNothing) {
         }
         EXPECT_THROW(bake(token, Json::object(), 1, {40, 40}, empty), std::runtime_error) << token;
     }
+}
+
+// A contact sheet for a person to look at: a row per art, and across it the five anchors, each
+// with three seeds, in a warm and a cool ramp, over a dark tile.
+TEST(CornerArtContactSheet, EveryArtInEachAnchorWithThreeSeedsAndTwoRamps) {
+    const Json ramps[] = {kThreeColours, {{"ramp", {4282434815LL, 4280221439LL, 4289396735LL, 4294967295LL}}}};
+    const char* anchors[] = {"topLeft", "topRight", "bottomLeft", "bottomRight", "center"};
+    const int64_t seeds[] = {0, 11, 4242};
+    const int tile = 96, gap = 3, columns = 5 * 3 * 2;
+    QImage sheet(columns * (tile + gap) + gap, int(kTokens.size()) * (tile + gap) + gap, QImage::Format_RGBA8888);
+    sheet.fill(QColor(200, 200, 204));
+    QPainter painter(&sheet);
+    for (size_t row = 0; row < kTokens.size(); ++row) {
+        int column = 0;
+        for (const Json& ramp : ramps)
+            for (const char* anchor : anchors)
+                for (const int64_t seed : seeds) {
+                    const QPoint corner(gap + column++ * (tile + gap), gap + int(row) * (tile + gap));
+                    painter.fillRect(QRect(corner, QSize(tile, tile)), QColor(28, 30, 40));
+                    painter.drawImage(corner, bake(kTokens[row], {{"anchor", anchor}}, seed, {tile, tile}, ramp));
+                }
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(QDir(test::outputDir("generators_corner_arts")).filePath("contact_sheet.png")));
 }
 
 // Paints every art with two seeds at two sizes to PNGs when the determinism test below starts
