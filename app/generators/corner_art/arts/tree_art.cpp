@@ -18,17 +18,14 @@ enum Shape : size_t { round, conical, weeping, bare };
 
 constexpr double kPi = std::numbers::pi;
 
-struct Branch {
-    QPointF start, control, end;
-    double startWidth, endWidth;
-};
+using Branch = TreeArt::Branch;
 
 struct Twig {
     QPointF position;
     double angle;
 };
 
-struct Leaf {
+struct GrownLeaf {
     QPointF position;
     double angle, light, variation;
 };
@@ -156,9 +153,9 @@ uint32_t blend(uint32_t a, uint32_t b, double t) {
     return out;
 }
 
-std::vector<Leaf> makeLeaves(const Setup& s, const std::vector<Twig>& twigs, SeededRandom& random, int per, double a,
+std::vector<GrownLeaf> makeLeaves(const Setup& s, const std::vector<Twig>& twigs, SeededRandom& random, int per, double a,
                              double J, double top) {
-    std::vector<Leaf> leaves;
+    std::vector<GrownLeaf> leaves;
     for (const Twig& twig : twigs) {
         if (s.shape == weeping) {
             const double strand = (6 * a + 3) * J * (0.6 + 0.6 * random.nextDouble());
@@ -208,14 +205,13 @@ TreeArt::Growth TreeArt::growth(const ParamValues& a, int64_t seed) {
     return {s.L, grower.branches.size(), grower.twigs.size(), s.leafy ? leavesPerTwig(a) : 0};
 }
 
-void TreeArt::paint(Canvas& canvas, QSizeF size, const ParamValues& a, const ArtStyle& style, int64_t seed) const {
+TreeArt::Plan TreeArt::plan(const ParamValues& a, QSizeF size, const ArtStyle& style, int64_t seed) {
     const double W = size.width(), H = size.height();
-    if (!(W > 0 && H > 0)) return;
+    if (!(W > 0 && H > 0)) return {};
     art::requireRamp(style, "tree");
     SeededRandom random(art::seedOr(seed, kSeedForZero));
     const double m = std::min(W, H);
     const double o = style.opacity;
-    const uint32_t bark = applyOpacity(style.ramp[0], o);
     const uint32_t leafA = art::rampAt(style, 1), leafB = art::rampAt(style, 2);
     const Setup s = setupOf(a);
     Grower grower = grown(s, random);
@@ -233,32 +229,46 @@ void TreeArt::paint(Canvas& canvas, QSizeF size, const ParamValues& a, const Art
     const double fitW = std::max(1.0, A + std::max(bounds.right(), -bounds.left()));
     const double scale = std::min(target / fitH, 0.48 * W / fitW);
 
-    const int saved = canvas.save();
-    canvas.translate(W / 2, 0.98 * H);
-    canvas.scale(scale, scale);
+    Plan plan;
+    plan.fit = QTransform::fromTranslate(W / 2, 0.98 * H).scale(scale, scale);
+    plan.bark = applyOpacity(style.ramp[0], o);
     std::stable_sort(grower.branches.begin(), grower.branches.end(),
                      [](const Branch& x, const Branch& y) { return x.startWidth > y.startWidth; });
-    const Paint barkPaint = Paint::fill(bark);
-    for (const Branch& b : grower.branches) drawBranch(canvas, b, barkPaint);
-    if (s.leafy) {
-        const double amount = art::clamped(art::number(a, leafAmount), 0, 1);
-        const double J = leafS * m / scale;
-        std::vector<Leaf> leaves = makeLeaves(s, grower.twigs, random, leavesPerTwig(a), amount, J, bounds.top());
-        std::stable_sort(leaves.begin(), leaves.end(), [](const Leaf& x, const Leaf& y) { return x.light < y.light; });
-        const double K = s.shape == conical ? 3.2 : s.shape == weeping ? 2.4 : 1.7;
-        for (const Leaf& leaf : leaves) {
-            const double t = art::clamped(0.75 * leaf.light + 0.25 * leaf.variation, 0, 1);
-            const double q = (0.75 + 0.5 * leaf.variation) * J;
-            const int leafSaved = canvas.save();
-            canvas.translate(leaf.position.x(), leaf.position.y());
-            canvas.rotate(leaf.angle);
-            canvas.drawOval(QRectF(-q * K / 2, -q / 2, q * K, q), Paint::fill(applyOpacity(blend(leafA, leafB, t), o)));
-            canvas.restoreToCount(leafSaved);
-        }
-        if (style.accentLine)
-            for (const Twig& twig : grower.twigs)
-                canvas.drawCircle(twig.position, 0.35 * J, Paint::fill(applyOpacity(*style.accentLine, o)));
+    plan.branches = std::move(grower.branches);
+    if (!s.leafy) return plan;
+    const double amount = art::clamped(art::number(a, leafAmount), 0, 1);
+    const double J = leafS * m / scale;
+    std::vector<GrownLeaf> leaves = makeLeaves(s, grower.twigs, random, leavesPerTwig(a), amount, J, bounds.top());
+    std::stable_sort(leaves.begin(), leaves.end(), [](const GrownLeaf& x, const GrownLeaf& y) { return x.light < y.light; });
+    const double K = s.shape == conical ? 3.2 : s.shape == weeping ? 2.4 : 1.7;
+    for (const GrownLeaf& leaf : leaves) {
+        const double t = art::clamped(0.75 * leaf.light + 0.25 * leaf.variation, 0, 1);
+        const double q = (0.75 + 0.5 * leaf.variation) * J;
+        plan.leaves.push_back({leaf.position, leaf.angle, q * K, q, applyOpacity(blend(leafA, leafB, t), o)});
     }
+    if (style.accentLine) {
+        for (const Twig& twig : grower.twigs) plan.dots.push_back(twig.position);
+        plan.dotRadius = 0.35 * J;
+        plan.dotColor = applyOpacity(*style.accentLine, o);
+    }
+    return plan;
+}
+
+void TreeArt::paint(Canvas& canvas, QSizeF size, const ParamValues& a, const ArtStyle& style, int64_t seed) const {
+    const Plan drawn = plan(a, size, style, seed);
+    if (drawn.branches.empty()) return;
+    const int saved = canvas.save();
+    canvas.concat(drawn.fit);
+    const Paint barkPaint = Paint::fill(drawn.bark);
+    for (const Branch& b : drawn.branches) drawBranch(canvas, b, barkPaint);
+    for (const Leaf& leaf : drawn.leaves) {
+        const int leafSaved = canvas.save();
+        canvas.translate(leaf.position.x(), leaf.position.y());
+        canvas.rotate(leaf.angle);
+        canvas.drawOval(QRectF(-leaf.length / 2, -leaf.height / 2, leaf.length, leaf.height), Paint::fill(leaf.color));
+        canvas.restoreToCount(leafSaved);
+    }
+    for (const QPointF& dot : drawn.dots) canvas.drawCircle(dot, drawn.dotRadius, Paint::fill(drawn.dotColor));
     canvas.restoreToCount(saved);
 }
 
