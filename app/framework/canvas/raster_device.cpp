@@ -346,6 +346,18 @@ void RasterDevice::drawCoverage(const QRectF& deviceBounds, const QTransform& ct
         composite(area, source, &coverage, area.topLeft(), paint.blendMode);
         return;
     }
+    const int factor = kernels::shrinkFactorFor(sigma, sigma);
+    if (factor > 1) {
+        // A wide blur runs on a box-shrunk coverage and is enlarged only over the clip it reaches.
+        const kernels::BlurredImage small =
+            kernels::gaussianBlur(kernels::shrinkByBox(coverage, factor), sigma / factor, sigma / factor, TileMode::decal);
+        const QRect reach = area.adjusted(-radius, -radius, radius, radius) & current.bounds;
+        if (reach.isEmpty()) return;
+        QImage blurred = kernels::enlargeByFactor(small.image, area.topLeft() + small.offset * factor, factor, reach);
+        applyBlurStyle(blurred, coverage, area.topLeft() - reach.topLeft(), paint.maskFilter->style);
+        composite(reach, source, &blurred, reach.topLeft(), paint.blendMode);
+        return;
+    }
     kernels::BlurredImage blurred = kernels::gaussianBlur(coverage, sigma, sigma, TileMode::decal);
     applyBlurStyle(blurred.image, coverage, -blurred.offset, paint.maskFilter->style);
     const QPoint origin = area.topLeft() + blurred.offset;

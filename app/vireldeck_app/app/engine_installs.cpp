@@ -5,6 +5,7 @@
 #include "editor/canvas/layer_compositor_install.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
+#include "generators/corner_art/arts/corner_art_installs.h"
 #include "generators/registry/generator_installs.h"
 #include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
@@ -51,6 +52,7 @@ void installExportWarmers() {
 
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
+    installCornerArts();
     installGenerators();
     // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.
     static_cast<void>(DesignCatalog::ensureLoaded());

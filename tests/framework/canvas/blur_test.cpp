@@ -2,8 +2,11 @@
 #include "canvas_test_support.h"
 
 #include "framework/canvas/canvas.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include <cmath>
 
@@ -129,6 +132,36 @@ TEST(GaussianBlurTest, kernelsWiderThanTheImageKeepAUniformImageUniform) {
         Canvas(image).drawImage(source, QPointF(0, 0), paint);
         EXPECT_LE(test::maxChannelDifference(image, source), 1) << int(mode);
     }
+}
+
+// A wide mask blur runs on a shrunk coverage: it stays within a few levels of the exact blur of
+// the full-size coverage, also where the shape lies partly outside the canvas.
+TEST(MaskFilterTest, wideBlursMatchTheExactBlur) {
+    const int side = 300;
+    const double sigma = 40;
+    QImage image = test::blankCanvasImage(side, side);
+    Paint paint = Paint::fill(0xFF000000);
+    paint.maskFilter = MaskFilter::blur(BlurStyle::normal, sigma);
+    Canvas(image).drawOval(QRectF(-120, -90, 320, 260), paint);
+    const int reach = kernels::gaussianRadius(sigma);
+    QImage coverage(side + 2 * reach, side + 2 * reach, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRectF(-120 + reach, -90 + reach, 320, 260));
+    }
+    const kernels::BlurredImage exact = kernels::gaussianBlur(coverage, sigma, sigma, TileMode::decal);
+    int worst = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int expected = exact.image.constScanLine(y + reach - exact.offset.y())[x + reach - exact.offset.x()];
+            worst = std::max(worst, std::abs(pixelAt(image, x, y)[3] - expected));
+        }
+    EXPECT_LE(worst, 3);
+    EXPECT_GT(pixelAt(image, 10, 10)[3], 200);
 }
 
 TEST(MaskFilterTest, blurStylesShapeInsideAndOutside) {

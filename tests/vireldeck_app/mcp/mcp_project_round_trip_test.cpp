@@ -271,7 +271,7 @@ print(json.dumps({"outsideMoved": outside_moved, "inside": inside,
     EXPECT_TRUE(image->needsLiquifyMeshPath());
 }
 
-// One generator layer of each pixel kind and an art recipe of a kind this build does not draw:
+// One generator layer of each pixel kind and an art recipe:
 // open and save through the real client write every recipe back byte for byte, and every pixel
 // recipe bakes.
 TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
@@ -311,6 +311,45 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
         EXPECT_EQ(image.size(), QSize(128, 128)) << layer->name();
     }
     EXPECT_EQ(pixelLayers, 14);
+}
+
+// One generator layer of each corner art, in its anchors, seeds and styles: open and save through
+// the real client write every recipe back byte for byte, and every art bakes to visible pixels.
+TEST_F(McpProjectRoundTrip, CornerArtRecipesSurviveOpenAndSaveByteForByte) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+
+    QFile fixture(QStringLiteral(VD_CORNER_ART_LAYERS));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray layers = fixture.readAll();
+    const fs::path saved = root / "saved.vireldeck";
+    const nlohmann::json answer = openAndSaveThroughClient(node, olderProject(QString::fromUtf8(layers)), saved);
+    ASSERT_EQ(answer["calls"].size(), 2u) << answer.dump();
+
+    const std::string manifest = "unzip -p '" + saved.string() + "' project.tessaryn > '" + (root / "p.zip").string() +
+                                 "' && unzip -p '" + (root / "p.zip").string() + "' manifest.json";
+    EXPECT_EQ(shell(manifest + " | jq -c '[.layers[] | .recipe]'"),
+              shell("jq -c '[.[] | .recipe]' '" VD_CORNER_ART_LAYERS "'"));
+    const std::string raw = shell(manifest + " | tr -d ' \\n'");
+    for (const Json& layer : Json::parse(layers.toStdString()))
+        EXPECT_NE(raw.find("\"recipe\":" + layer["recipe"].dump()), std::string::npos) << layer["recipe"].dump();
+
+    int artLayers = 0;
+    for (const LayerPtr& layer : openLayers()) {
+        const auto* generator = dynamic_cast<const GeneratorLayer*>(layer.get());
+        ASSERT_NE(generator, nullptr) << layer->name();
+        ASSERT_EQ(generator->recipe().family(), GeneratorFamily::art) << layer->name();
+        ++artLayers;
+        const QImage image = test::settle(GeneratorBakers::bake(generator->recipe(), generator->rasterSize()));
+        ASSERT_EQ(image.size(), QSize(128, 128)) << layer->name();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) painted += image.pixelColor(x, y).alpha() > 0;
+        EXPECT_GT(painted, 20) << layer->name();
+    }
+    EXPECT_EQ(artLayers, 12);
 }
 
 }  // namespace
