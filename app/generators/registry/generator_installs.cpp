@@ -1,6 +1,7 @@
 #include "generators/registry/generator_installs.h"
 
 #include "framework/async/worker_pool.h"
+#include "generators/chart/chart_rasterizer.h"
 #include "generators/code/code_rasterizer.h"
 #include "generators/code/code_symbol.h"
 #include "generators/code/code_symbol_catalog.h"
@@ -25,6 +26,7 @@ void installGenerators() {
     for (const char* token : {"qr", "barcode"})
         GeneratorCatalog::registerCodeSymbol(token, CodeSymbolCatalog::defaultsFor(token)->values());
     GeneratorBakers::install(GeneratorFamily::code, bakeCodeRecipe);
+    GeneratorBakers::install(GeneratorFamily::chart, bakeChartRecipe);
 }
 
 Task<QImage> bakePixelRecipe(GeneratorRecipe recipe, RasterSize size) {
@@ -57,6 +59,11 @@ Task<QImage> bakeCodeRecipe(GeneratorRecipe recipe, RasterSize size) {
     if (!symbol) throw std::invalid_argument("No code symbol registered for " + recipe.token());
     co_return co_await CodeRasterizer::rasterize(std::move(symbol), CodeStyle(*recipe.codeStyle()),
                                                  QSizeF(size.width, size.height));
+}
+
+Task<QImage> bakeChartRecipe(GeneratorRecipe recipe, RasterSize size) {
+    if (recipe.family() != GeneratorFamily::chart) throw std::invalid_argument("bakeChartRecipe: not a chart recipe");
+    co_return co_await ChartRasterizer::rasterize(chartRecipeOf(recipe), QSizeF(size.width, size.height));
 }
 
 }  // namespace vd

@@ -1,5 +1,5 @@
 // Start-up registration of the generator families: the fourteen pixel schemas, the art style,
-// the corner arts and the code symbols with the recipe codec's catalog, and their bakers.
+// the corner arts and the code symbols (charts need no schema) with the recipe codec's catalog, and their bakers.
 #pragma once
 
 #include "framework/async/task.h"
@@ -19,5 +19,7 @@ Task<QImage> bakePixelRecipe(GeneratorRecipe recipe, RasterSize size);
 Task<QImage> bakeArtRecipe(GeneratorRecipe recipe, RasterSize size);
 // A code recipe's image through the code rasteriser.
 Task<QImage> bakeCodeRecipe(GeneratorRecipe recipe, RasterSize size);
+// A chart recipe's image through the chart rasteriser.
+Task<QImage> bakeChartRecipe(GeneratorRecipe recipe, RasterSize size);
 
 }  // namespace vd
