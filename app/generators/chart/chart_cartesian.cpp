@@ -127,7 +127,7 @@ class Cartesian {
 
     void addBar(double v, double a, double b, double lo, double hi, double r, int series) {
         const QSizeF round(r, r);
-        const QSizeF square;
+        const QSizeF square(0, 0);
         const bool up = v >= 0;
         RRect rrect;
         double turn = 0;

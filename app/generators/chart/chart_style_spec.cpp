@@ -146,8 +146,9 @@ Json ChartStyleSpec::toFullJson() const {
 
 Json ChartStyleSpec::toJson() const {
     static const Json defaults = ChartStyleSpec().toFullJson();
+    const Json full = toFullJson();
     Json json = Json::object();
-    for (const auto& [key, value] : toFullJson().items())
+    for (const auto& [key, value] : full.items())
         if (value.dump() != defaults[key].dump()) json[key] = value;
     return json;
 }

@@ -19,7 +19,7 @@ enum class CodeInk : uint8_t { module, finder };
 struct CodeRect {
     QRectF rect;
     // Elliptical corner radii.
-    QSizeF topLeft{}, topRight{}, bottomLeft{}, bottomRight{};
+    QSizeF topLeft{0, 0}, topRight{0, 0}, bottomLeft{0, 0}, bottomRight{0, 0};
 
     static CodeRect uniform(const QRectF& rect, double radius);
     bool isRounded() const;

@@ -66,7 +66,7 @@ class ModuleShapes {
 
     CodeRect fluid(int r, int c) const {
         const double half = _l.d / 2;
-        const auto radius = [&](bool a, bool b) { return a || b ? QSizeF() : QSizeF(half, half); };
+        const auto radius = [&](bool a, bool b) { return a || b ? QSizeF(0, 0) : QSizeF(half, half); };
         CodeRect rect{_l.cell(r, c)};
         rect.topLeft = radius(dark(r - 1, c), dark(r, c - 1));
         rect.topRight = radius(dark(r - 1, c), dark(r, c + 1));

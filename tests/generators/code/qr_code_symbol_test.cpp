@@ -105,7 +105,7 @@ TEST(QrCodeSymbol, FindersComeLastAsRingsAndBalls) {
     for (size_t i = g.shapes.size() - 6; i < g.shapes.size(); ++i) EXPECT_EQ(g.shapes[i].ink, CodeInk::finder);
     const CodeRing& ring = std::get<CodeRing>(g.shapes[g.shapes.size() - 6].shape);
     const CodeRect& outer = std::get<CodeRect>(ring.outer);
-    EXPECT_EQ(outer.topLeft, QSizeF());
+    EXPECT_EQ(outer.topLeft, QSizeF(0, 0));
     EXPECT_NEAR(outer.topRight.width(), outer.rect.width() / 2, 1e-9);
     EXPECT_EQ(std::get<CodePolygon>(g.shapes[g.shapes.size() - 5].shape).points.size(), 4u);
 }
