@@ -25,6 +25,12 @@ void installGenerators() {
     GeneratorBakers::install(GeneratorFamily::art, bakeArtRecipe);
     for (const char* token : {"qr", "barcode"})
         GeneratorCatalog::registerCodeSymbol(token, CodeSymbolCatalog::defaultsFor(token)->values());
+    GeneratorCatalog::setCodeSpan([](const std::string& token, const ParamValues& values) {
+        const std::shared_ptr<const CodeSymbol> symbol = CodeSymbolCatalog::symbolFor(token, values);
+        const int modules = symbol ? symbol->spanModules() : 0;
+        return GeneratorCatalog::CodeSpan{modules > 0 ? std::optional<int64_t>(modules) : std::nullopt,
+                                          symbol ? symbol->spanAxis() : CodeSpanAxis::square};
+    });
     GeneratorBakers::install(GeneratorFamily::code, bakeCodeRecipe);
     GeneratorBakers::install(GeneratorFamily::chart, bakeChartRecipe);
 }

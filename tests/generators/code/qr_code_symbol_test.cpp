@@ -176,6 +176,16 @@ TEST(QrRecipe, TheCatalogReadsQrRecipesAndTheBakerDrawsThem) {
     EXPECT_EQ(image.size(), QSize(120, 80));
     EXPECT_EQ(qAlpha(image.pixel(5, 40)), 0);     // outside the centred square
     EXPECT_EQ(image.pixel(20, 1), 0xFFFFFFFFu);  // the background of its quiet zone
+
+    // The layer sizes its raster from the span in modules, quiet zones included.
+    const GeneratorCatalog::CodeSpan qrSpan = GeneratorCatalog::codeSpan("qr", *recipe.params());
+    EXPECT_EQ(qrSpan.modules, 25 + 2 * 4);
+    EXPECT_EQ(qrSpan.axis, CodeSpanAxis::square);
+    const GeneratorCatalog::CodeSpan barSpan =
+        GeneratorCatalog::codeSpan("barcode", *GeneratorCatalog::codeSymbolDefaults("barcode"));
+    EXPECT_EQ(barSpan.modules, 95 + 2 * 10);
+    EXPECT_EQ(barSpan.axis, CodeSpanAxis::horizontal);
+    EXPECT_FALSE(GeneratorCatalog::codeSpan("qr", recipe.params()->with(0, Json(""))).modules);
 }
 
 }  // namespace
