@@ -7,6 +7,9 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(glm REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
+# The code generators: QR matrices and linear barcode layouts.
+pkg_check_modules(VD_QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
+pkg_check_modules(VD_ZXING REQUIRED IMPORTED_TARGET GLOBAL zxing)
 
 set(CMAKE_AUTOMOC ON)
 # moc reads only our headers, never a dependency's output: it need not wait for the libraries a

@@ -3,7 +3,8 @@
 # the built assets as part of vd_assets; run with -P, it is that copy step.
 set(VD_FONT_FILES
   "${CMAKE_CURRENT_LIST_DIR}/node_modules/@phosphor-icons/web/src/regular/Phosphor.ttf"
-  "${CMAKE_CURRENT_LIST_DIR}/node_modules/cal-sans/fonts/calsans-var-full/CalSansVF.ttf")
+  "${CMAKE_CURRENT_LIST_DIR}/node_modules/cal-sans/fonts/calsans-var-full/CalSansVF.ttf"
+  "${CMAKE_CURRENT_LIST_DIR}/node_modules/@expo-google-fonts/dm-mono/400Regular/DMMono_400Regular.ttf")
 
 if(CMAKE_SCRIPT_MODE_FILE)
   file(MAKE_DIRECTORY "${VD_FONTS_DESTINATION}")

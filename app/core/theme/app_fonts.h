@@ -15,6 +15,7 @@ struct FontFamilyAlias {
 inline constexpr FontFamilyAlias kAppFontAliases[] = {
     {"PhosphorRegular", "Phosphor"},
     {"CalSans", "Cal Sans"},
+    {"DMMono", "DM Mono"},
 };
 
 // Adds every .ttf and .otf file of fontsDir to the application's fonts and installs the

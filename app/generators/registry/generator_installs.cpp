@@ -1,6 +1,10 @@
 #include "generators/registry/generator_installs.h"
 
 #include "framework/async/worker_pool.h"
+#include "generators/chart/chart_rasterizer.h"
+#include "generators/code/code_rasterizer.h"
+#include "generators/code/code_symbol.h"
+#include "generators/code/code_symbol_catalog.h"
 #include "generators/corner_art/corner_art_catalog.h"
 #include "generators/corner_art/corner_art_rasterizer.h"
 #include "generators/registry/generator_isolate.h"
@@ -19,6 +23,16 @@ void installGenerators() {
     for (const auto& art : CornerArtCatalog::all()) GeneratorCatalog::registerCornerArt(art->schema());
     GeneratorBakers::install(GeneratorFamily::pixel, bakePixelRecipe);
     GeneratorBakers::install(GeneratorFamily::art, bakeArtRecipe);
+    for (const char* token : {"qr", "barcode"})
+        GeneratorCatalog::registerCodeSymbol(token, CodeSymbolCatalog::defaultsFor(token)->values());
+    GeneratorCatalog::setCodeSpan([](const std::string& token, const ParamValues& values) {
+        const std::shared_ptr<const CodeSymbol> symbol = CodeSymbolCatalog::symbolFor(token, values);
+        const int modules = symbol ? symbol->spanModules() : 0;
+        return GeneratorCatalog::CodeSpan{modules > 0 ? std::optional<int64_t>(modules) : std::nullopt,
+                                          symbol ? symbol->spanAxis() : CodeSpanAxis::square};
+    });
+    GeneratorBakers::install(GeneratorFamily::code, bakeCodeRecipe);
+    GeneratorBakers::install(GeneratorFamily::chart, bakeChartRecipe);
 }
 
 Task<QImage> bakePixelRecipe(GeneratorRecipe recipe, RasterSize size) {
@@ -42,6 +56,20 @@ Task<QImage> bakeArtRecipe(GeneratorRecipe recipe, RasterSize size) {
     const ArtStyle style = toArtStyle(recipe.style() ? *recipe.style() : artStyleSchema()->defaults());
     co_return co_await CornerArtRasterizer::rasterize(std::move(kind), *recipe.params(), style, recipe.seed(),
                                                       QSizeF(size.width, size.height));
+}
+
+Task<QImage> bakeCodeRecipe(GeneratorRecipe recipe, RasterSize size) {
+    if (recipe.family() != GeneratorFamily::code || !recipe.params() || !recipe.codeStyle())
+        throw std::invalid_argument("bakeCodeRecipe: not a code recipe");
+    std::shared_ptr<const CodeSymbol> symbol = CodeSymbolCatalog::symbolFor(recipe.token(), *recipe.params());
+    if (!symbol) throw std::invalid_argument("No code symbol registered for " + recipe.token());
+    co_return co_await CodeRasterizer::rasterize(std::move(symbol), CodeStyle(*recipe.codeStyle()),
+                                                 QSizeF(size.width, size.height));
+}
+
+Task<QImage> bakeChartRecipe(GeneratorRecipe recipe, RasterSize size) {
+    if (recipe.family() != GeneratorFamily::chart) throw std::invalid_argument("bakeChartRecipe: not a chart recipe");
+    co_return co_await ChartRasterizer::rasterize(chartRecipeOf(recipe), QSizeF(size.width, size.height));
 }
 
 }  // namespace vd

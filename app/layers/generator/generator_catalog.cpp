@@ -13,6 +13,7 @@ struct Catalog {
     std::map<std::string, ParamsSchemaPtr> art GUARDED_BY(mutex);
     ParamsSchemaPtr artStyle GUARDED_BY(mutex);
     std::map<std::string, ParamValues> codeSymbols GUARDED_BY(mutex);
+    GeneratorCatalog::CodeSpanFunction codeSpan GUARDED_BY(mutex);
 };
 
 Catalog& catalog() {
@@ -84,6 +85,23 @@ void GeneratorCatalog::clearForTesting() {
     c.art.clear();
     c.artStyle.reset();
     c.codeSymbols.clear();
+    c.codeSpan = nullptr;
+}
+
+void GeneratorCatalog::setCodeSpan(CodeSpanFunction span) {
+    Catalog& c = catalog();
+    MutexLock lock(c.mutex);
+    c.codeSpan = std::move(span);
+}
+
+GeneratorCatalog::CodeSpan GeneratorCatalog::codeSpan(const std::string& token, const ParamValues& symbol) {
+    CodeSpanFunction span;
+    {
+        Catalog& c = catalog();
+        MutexLock lock(c.mutex);
+        span = c.codeSpan;
+    }
+    return span ? span(token, symbol) : CodeSpan{};
 }
 
 }  // namespace vd

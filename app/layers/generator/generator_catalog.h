@@ -3,7 +3,10 @@
 // token has no schema here reads as unsupported and is kept as it was written.
 #pragma once
 
+#include "layers/generator/generator_raster_size.h"
 #include "layers/generator/params_schema.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -23,6 +26,17 @@ class GeneratorCatalog {
     static ParamsSchemaPtr cornerArt(const std::string& token);
     static ParamsSchemaPtr artStyle();
     static std::optional<ParamValues> codeSymbolDefaults(const std::string& token);
+
+    // How many modules a code symbol spans, and along which axis, so that its layer bakes
+    // enough pixels per module; installed by the code generators. Without one, or for a symbol
+    // that cannot be drawn, the count is none.
+    struct CodeSpan {
+        std::optional<int64_t> modules;
+        CodeSpanAxis axis = CodeSpanAxis::square;
+    };
+    using CodeSpanFunction = std::function<CodeSpan(const std::string& token, const ParamValues& symbol)>;
+    static void setCodeSpan(CodeSpanFunction span);
+    static CodeSpan codeSpan(const std::string& token, const ParamValues& symbol);
 
     // For tests.
     static void clearForTesting();

@@ -1,5 +1,7 @@
 #include "layers/generator/generator_layer.h"
 
+#include "layers/generator/generator_catalog.h"
+
 #include "framework/values/hash_combine.h"
 #include "layers/base/layer_render_context.h"
 
@@ -40,6 +42,10 @@ void GeneratorLayer::render(Canvas& canvas, const LayerRenderContext& context) c
 
 RasterSize GeneratorLayer::rasterSize(bool draft) const {
     if (_recipe.family() == GeneratorFamily::chart) return chartRasterSize(bounds(), draft);
+    if (_recipe.family() == GeneratorFamily::code && _recipe.params()) {
+        const GeneratorCatalog::CodeSpan span = GeneratorCatalog::codeSpan(_recipe.token(), *_recipe.params());
+        return codeRasterSize(bounds(), span.modules, draft, span.axis);
+    }
     return generatorRasterSize(bounds(), draft);
 }
 

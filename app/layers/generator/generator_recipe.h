@@ -38,6 +38,8 @@ class GeneratorRecipe {
     const std::optional<ParamValues>& style() const { return _style; }    // art style
     const std::optional<CodeStyleSpec>& codeStyle() const { return _codeStyle; }
     const std::string& chartKind() const { return _chartKind; }
+    const Json& chartData() const { return _data; }
+    const Json& chartStyle() const { return _styleJson; }
     // Computed once, when the recipe is made.
     const std::string& signature() const { return _signature; }
 

@@ -14,7 +14,7 @@ QString OpenSourceLicense::loadText(const QString& assetsDir) const {
 }
 
 std::span<const OpenSourceLicense> openSourceLicenses() {
-    static const std::array<OpenSourceLicense, 14> table = {{
+    static const std::array<OpenSourceLicense, 15> table = {{
         {QStringLiteral("Qt"), QStringLiteral("LGPL-3.0-only"), QStringLiteral("The user interface toolkit"),
          QStringLiteral("licenses/qt-LGPL-3.0.txt")},
         {QStringLiteral("Filament"), QStringLiteral("Apache-2.0"),
@@ -44,6 +44,8 @@ std::span<const OpenSourceLicense> openSourceLicenses() {
          QStringLiteral("licenses/phosphor-MIT.txt")},
         {QStringLiteral("Cal Sans"), QStringLiteral("OFL-1.1"), QStringLiteral("The brand typeface"),
          QStringLiteral("licenses/cal-sans-OFL.txt")},
+        {QStringLiteral("DM Mono"), QStringLiteral("OFL-1.1"), QStringLiteral("The monospaced face of code texts"),
+         QStringLiteral("licenses/dm-mono-OFL.txt")},
     }};
     return table;
 }

@@ -271,9 +271,9 @@ print(json.dumps({"outsideMoved": outside_moved, "inside": inside,
     EXPECT_TRUE(image->needsLiquifyMeshPath());
 }
 
-// One generator layer of each pixel kind and an art recipe:
-// open and save through the real client write every recipe back byte for byte, and every pixel
-// recipe bakes.
+// One generator layer of each pixel kind, an art recipe, a QR code, an EAN-13 and a bar chart:
+// open and save through the real client write every recipe back byte for byte, and every pixel,
+// code and chart recipe bakes.
 TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
@@ -302,15 +302,29 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
     }
 
     int pixelLayers = 0;
+    int vectorLayers = 0;
     for (const LayerPtr& layer : openLayers()) {
         const auto* generator = dynamic_cast<const GeneratorLayer*>(layer.get());
         ASSERT_NE(generator, nullptr) << layer->name();
-        if (generator->recipe().family() != GeneratorFamily::pixel) continue;
+        const GeneratorFamily family = generator->recipe().family();
+        if (family == GeneratorFamily::code || family == GeneratorFamily::chart) {
+            // Codes and charts bake at the layer's size, with something drawn.
+            ++vectorLayers;
+            const RasterSize size{int(generator->bounds().width()), int(generator->bounds().height())};
+            const QImage image = test::settle(GeneratorBakers::bake(generator->recipe(), size));
+            EXPECT_EQ(image.size(), QSize(size.width, size.height)) << layer->name();
+            int inked = 0;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4) inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            EXPECT_GT(inked, 0) << layer->name();
+        }
+        if (family != GeneratorFamily::pixel) continue;
         ++pixelLayers;
         const QImage image = test::settle(GeneratorBakers::bake(generator->recipe(), generator->rasterSize()));
         EXPECT_EQ(image.size(), QSize(128, 128)) << layer->name();
     }
     EXPECT_EQ(pixelLayers, 14);
+    EXPECT_EQ(vectorLayers, 3);
 }
 
 // One generator layer of each corner art, in its anchors, seeds and styles: open and save through
