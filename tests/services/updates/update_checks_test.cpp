@@ -128,7 +128,11 @@ TEST(UpdateService, ChecksDailyUntilTurnedOffAndDiagnosesOneErrorAtATime) {
 
 TEST(QuitForUpdate, WaitsForSavesAtMostTheLimitThenRunsTheAction) {
     bool ran = false;
-    auto slowSave = []() -> Task<void> { co_await QCoro::sleepFor(500ms); };
+    bool saved = false;
+    auto slowSave = [&saved]() -> Task<void> {
+        co_await QCoro::sleepFor(500ms);
+        saved = true;
+    };
     auto action = [&]() -> Task<void> {
         ran = true;
         co_return;
@@ -137,6 +141,9 @@ TEST(QuitForUpdate, WaitsForSavesAtMostTheLimitThenRunsTheAction) {
     QCoro::waitFor(QuitForUpdate::run(slowSave, action, 30ms));
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 400ms);
+    // The save the quit stopped waiting for still ends, before the test does.
+    for (int waited = 0; !saved && waited < 10000; waited += 10) QCoro::waitFor(QCoro::sleepFor(10ms));
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ void WatermarkLogoCache::putBytes(const std::string& id, QByteArray bytes) {
     entry.image.reset();
     _decoding.erase(id);
     notifyListeners();
-    static_cast<void>(decodeInBackground(id, std::move(bytes), entry.generation));
+    std::erase_if(_background, [](const Task<void>& decode) { return decode.isReady(); });
+    _background.push_back(decodeInBackground(id, std::move(bytes), entry.generation));
 }
 
 Task<std::optional<QImage>> WatermarkLogoCache::decode(QByteArray bytes) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vd {
 
@@ -52,6 +53,8 @@ class WatermarkLogoCache : public ChangeNotifier {
     std::set<std::string> _decoding;
     uint64_t _nextGeneration = 1;
     SerialQueue _queue;
+    // The decodes putBytes started, kept by the cache until they end (finished ones go at the next).
+    std::vector<Task<void>> _background;
 };
 
 }  // namespace vd

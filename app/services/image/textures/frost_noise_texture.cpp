@@ -54,4 +54,9 @@ Task<std::shared_ptr<const QImage>> FrostNoiseTexture::ensure() {
     co_return _image;
 }
 
+void FrostNoiseTexture::warm() {
+    if (_image || _building) return;
+    _warming = ensure();
+}
+
 }  // namespace vd

@@ -24,6 +24,9 @@ class FrostNoiseTexture : public ChangeNotifier {
     std::shared_ptr<const QImage> image() const { return _image; }
     // Builds the picture the first time; callers while it builds share that build.
     Task<std::shared_ptr<const QImage>> ensure();
+    // Starts the build ahead of the first painter; the texture keeps that build, which may still
+    // be running when the process ends.
+    void warm();
 
     // The picture's pixels, the same on every call.
     static QImage build();
@@ -33,6 +36,7 @@ class FrostNoiseTexture : public ChangeNotifier {
     std::shared_ptr<const QImage> _image;
     bool _building = false;
     std::vector<std::coroutine_handle<>> _waiters;
+    Task<std::shared_ptr<const QImage>> _warming;
 };
 
 }  // namespace vd
