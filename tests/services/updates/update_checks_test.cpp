@@ -129,9 +129,12 @@ TEST(UpdateService, ChecksDailyUntilTurnedOffAndDiagnosesOneErrorAtATime) {
 TEST(QuitForUpdate, WaitsForSavesAtMostTheLimitThenRunsTheAction) {
     bool ran = false;
     bool saved = false;
-    auto slowSave = [&saved]() -> Task<void> {
-        co_await QCoro::sleepFor(500ms);
-        saved = true;
+    // The save outlives the function the quit was given, so it keeps its flag in its own frame.
+    auto slowSave = [&saved] {
+        return [](bool& done) -> Task<void> {
+            co_await QCoro::sleepFor(500ms);
+            done = true;
+        }(saved);
     };
     auto action = [&]() -> Task<void> {
         ran = true;

@@ -18,7 +18,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace vd {
 
@@ -45,7 +44,7 @@ class WatermarkLogoCache : public ChangeNotifier {
     };
 
     Task<std::optional<QImage>> decode(QByteArray bytes);
-    Task<void> decodeInBackground(std::string id, QByteArray bytes, uint64_t generation);
+    void decodeInBackground(const std::string& id, QByteArray bytes, uint64_t generation);
     // Stores image when the id still holds the bytes of generation and no image yet.
     bool adopt(const std::string& id, uint64_t generation, const QImage& image);
 
@@ -53,8 +52,6 @@ class WatermarkLogoCache : public ChangeNotifier {
     std::set<std::string> _decoding;
     uint64_t _nextGeneration = 1;
     SerialQueue _queue;
-    // The decodes putBytes started, kept by the cache until they end (finished ones go at the next).
-    std::vector<Task<void>> _background;
 };
 
 }  // namespace vd
