@@ -57,9 +57,10 @@ for run in $runs; do
     # A second try only for a test that failed on its timing under the load of the whole run; a
     # sanitizer finding fails both.
     args+=(--repeat until-pass:2)
-    # Leak checking is off until the leaks it reports are gone: objects some suites leave to the
-    # end of the process (a key filter's watcher, the install id's store, Qt's guarded pointers)
-    # besides the GL drivers' own.
+    # Leak checking is off until the last leaks it reports are gone: three tests on the real 3D
+    # renderer end while work they started still waits on it (ui_showcase_screen_display's
+    # template previews, ui_showcase_viewport_tools_display's texture attaches and detaches,
+    # ui_showcase_screen_source_display's video reads).
     ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0 \
     LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

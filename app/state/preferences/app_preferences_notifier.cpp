@@ -7,12 +7,10 @@
 #include "services/storage/app_data_directory.h"
 #include "state/services/analytics_providers.h"
 
-#include <QCoroTimer>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -39,14 +37,6 @@ std::string errorText(std::exception_ptr error) {
     } catch (...) {
     }
     return "unknown error";
-}
-
-// Lets build() return before the first value from disk is published.
-Task<void> nextTurn() {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(std::chrono::milliseconds(0));
-    co_await timer;
 }
 
 // Kit ids come from a file the user (or anything else) may have edited; one that is not a
@@ -105,7 +95,14 @@ AppPreferences AppPreferencesNotifier::build(Ref& ref) {
 
     if (!_started) {
         _started = true;
-        static_cast<void>(loadStores());
+        // The first values from disk are published on the next turn, after build() has returned.
+        // Nothing is left waiting for that turn, so a holder gone before it leaves nothing behind.
+        QTimer::singleShot(0, [this, alive = _alive, gate = _loaded]() mutable {
+            if (*alive)
+                static_cast<void>(loadStores());
+            else
+                gate.open();
+        });
     }
     return prefs;
 }
@@ -113,8 +110,7 @@ AppPreferences AppPreferencesNotifier::build(Ref& ref) {
 Task<void> AppPreferencesNotifier::loadStores() {
     const std::shared_ptr<bool> alive = _alive;
     LoadGate gate = _loaded;
-    co_await nextTurn();
-    if (*alive) co_await loadProjectsFolder();
+    co_await loadProjectsFolder();
     if (*alive) {
         try {
             co_await loadWatermarkPreset();

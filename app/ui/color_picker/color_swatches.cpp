@@ -240,7 +240,8 @@ void PresetPalette::rebuildSwatches() {
         item->deleteLater();
     }
     auto* fresh = new SwatchWrap(3, 3, 240, this);
-    static_cast<QVBoxLayout*>(layout())->replaceWidget(_grid, fresh);
+    // The layout hands back the old grid's item, which is ours to delete.
+    delete layout()->replaceWidget(_grid, fresh);
     _grid->deleteLater();
     _grid = fresh;
     _grid->setVisible(_expanded);

@@ -20,8 +20,9 @@ int bandOf(OverlayLayer layer) {
 // Sees presses application-wide; returns false so that nothing is consumed.
 class OutsidePressFilter : public QObject {
   public:
+    // Owned by the application, so that one whose deferred delete never ran still goes with it.
     OutsidePressFilter(std::vector<QPointer<QWidget>> region, std::function<void(QMouseEvent&)> onOutside)
-        : _region(std::move(region)), _onOutside(std::move(onOutside)) {}
+        : QObject(qApp), _region(std::move(region)), _onOutside(std::move(onOutside)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

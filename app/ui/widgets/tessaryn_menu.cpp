@@ -396,8 +396,9 @@ void TessarynMenuLevel::paintEvent(QPaintEvent*) {
 
 // ---- controller
 
+// The widget that opened the menu owns it: a menu still open when that widget goes goes with it.
 TessarynMenuController::TessarynMenuController(QWidget* context, ProviderContainer& container)
-    : _context(context), _container(container) {}
+    : QObject(context), _context(context), _container(container) {}
 
 TessarynMenuController::~TessarynMenuController() {
     _barrier.close();

@@ -59,7 +59,7 @@ void installProcessParts() {
     static_cast<void>(UserTextStyleLibrary::instance().load());
     static const Subscription imageLayers = installImageLayerPainting();
     installLayerCompositor();
-    static_cast<void>(FrostNoiseTexture::instance().ensure());
+    FrostNoiseTexture::instance().warm();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
     UndoRoutingServices::install(std::move(routing));

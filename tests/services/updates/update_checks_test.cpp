@@ -128,7 +128,14 @@ TEST(UpdateService, ChecksDailyUntilTurnedOffAndDiagnosesOneErrorAtATime) {
 
 TEST(QuitForUpdate, WaitsForSavesAtMostTheLimitThenRunsTheAction) {
     bool ran = false;
-    auto slowSave = []() -> Task<void> { co_await QCoro::sleepFor(500ms); };
+    bool saved = false;
+    // The save outlives the function the quit was given, so it keeps its flag in its own frame.
+    auto slowSave = [&saved] {
+        return [](bool& done) -> Task<void> {
+            co_await QCoro::sleepFor(500ms);
+            done = true;
+        }(saved);
+    };
     auto action = [&]() -> Task<void> {
         ran = true;
         co_return;
@@ -137,6 +144,9 @@ TEST(QuitForUpdate, WaitsForSavesAtMostTheLimitThenRunsTheAction) {
     QCoro::waitFor(QuitForUpdate::run(slowSave, action, 30ms));
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 400ms);
+    // The save the quit stopped waiting for still ends, before the test does.
+    for (int waited = 0; !saved && waited < 10000; waited += 10) QCoro::waitFor(QCoro::sleepFor(10ms));
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "services/image/decode/srgb_decode.h"
 
+#include <QCoreApplication>
+
+#include <functional>
+
 namespace vd {
 
 WatermarkLogoCache& WatermarkLogoCache::instance() {
@@ -16,17 +20,25 @@ void WatermarkLogoCache::putBytes(const std::string& id, QByteArray bytes) {
     entry.image.reset();
     _decoding.erase(id);
     notifyListeners();
-    static_cast<void>(decodeInBackground(id, std::move(bytes), entry.generation));
+    decodeInBackground(id, std::move(bytes), entry.generation);
 }
 
-Task<std::optional<QImage>> WatermarkLogoCache::decode(QByteArray bytes) {
-    Task<std::optional<QImage>> decoding = _queue.run([bytes = std::move(bytes)]() -> std::optional<QImage> {
+namespace {
+
+std::function<std::optional<QImage>()> decodeJob(QByteArray bytes) {
+    return [bytes = std::move(bytes)]() -> std::optional<QImage> {
         try {
             return decodeImageSrgbSync(bytes);
         } catch (const ImageDecodeError&) {
             return std::nullopt;
         }
-    });
+    };
+}
+
+}  // namespace
+
+Task<std::optional<QImage>> WatermarkLogoCache::decode(QByteArray bytes) {
+    Task<std::optional<QImage>> decoding = _queue.run(decodeJob(std::move(bytes)));
     co_return co_await decoding;
 }
 
@@ -38,19 +50,18 @@ bool WatermarkLogoCache::adopt(const std::string& id, uint64_t generation, const
     return true;
 }
 
-Task<void> WatermarkLogoCache::decodeInBackground(std::string id, QByteArray bytes, uint64_t generation) {
-    if (_decoding.contains(id)) co_return;
+// A callback rather than a coroutine: a decode still running when the application ends leaves
+// nothing waiting behind it.
+void WatermarkLogoCache::decodeInBackground(const std::string& id, QByteArray bytes, uint64_t generation) {
+    if (_decoding.contains(id)) return;
     _decoding.insert(id);
-    std::optional<QImage> image;
-    try {
-        Task<std::optional<QImage>> decoding = decode(std::move(bytes));
-        image = co_await decoding;
-    } catch (const std::exception&) {
+    _queue.submit(decodeJob(std::move(bytes)), qApp, [this, id, generation](Outcome<std::optional<QImage>> outcome) {
         // An undecodable logo is painted as none.
-    }
-    if (image) adopt(id, generation, *image);
-    const auto found = _entries.find(id);
-    if (found == _entries.end() || found->second.generation == generation) _decoding.erase(id);
+        if (outcome.hasValue())
+            if (const std::optional<QImage> image = outcome.take()) adopt(id, generation, *image);
+        const auto found = _entries.find(id);
+        if (found == _entries.end() || found->second.generation == generation) _decoding.erase(id);
+    });
 }
 
 Task<std::optional<QImage>> WatermarkLogoCache::ensure(std::string id) {

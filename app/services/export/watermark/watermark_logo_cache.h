@@ -44,7 +44,7 @@ class WatermarkLogoCache : public ChangeNotifier {
     };
 
     Task<std::optional<QImage>> decode(QByteArray bytes);
-    Task<void> decodeInBackground(std::string id, QByteArray bytes, uint64_t generation);
+    void decodeInBackground(const std::string& id, QByteArray bytes, uint64_t generation);
     // Stores image when the id still holds the bytes of generation and no image yet.
     bool adopt(const std::string& id, uint64_t generation, const QImage& image);
 

@@ -41,17 +41,27 @@ QImage FrostNoiseTexture::build() {
 
 Task<std::shared_ptr<const QImage>> FrostNoiseTexture::ensure() {
     if (_image) co_return _image;
-    if (_building) co_return co_await BuildAwaiter(*this);
+    warm();
+    co_return co_await BuildAwaiter(*this);
+}
+
+// The picture comes back in a posted call rather than to a waiting coroutine: a build still
+// running when the application ends leaves nothing waiting behind it.
+void FrostNoiseTexture::warm() {
+    if (_image || _building) return;
     _building = true;
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
-    OffThreadAwaiter<std::shared_ptr<const QImage>> building(
-        onWorker, [] { return std::make_shared<const QImage>(build()); });
-    _image = co_await building;
+    WorkerPool::shared().post([this, postBack = postBackToCurrentThread()] {
+        auto image = std::make_shared<const QImage>(build());
+        postBack([this, image = std::move(image)] { land(image); });
+    });
+}
+
+void FrostNoiseTexture::land(std::shared_ptr<const QImage> image) {
+    _image = std::move(image);
     _building = false;
     const std::vector<std::coroutine_handle<>> waiters = std::move(_waiters);
     for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
     notifyListeners();
-    co_return _image;
 }
 
 }  // namespace vd

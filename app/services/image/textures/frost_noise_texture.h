@@ -24,12 +24,15 @@ class FrostNoiseTexture : public ChangeNotifier {
     std::shared_ptr<const QImage> image() const { return _image; }
     // Builds the picture the first time; callers while it builds share that build.
     Task<std::shared_ptr<const QImage>> ensure();
+    // Starts the build ahead of the first painter (once).
+    void warm();
 
     // The picture's pixels, the same on every call.
     static QImage build();
 
   private:
     class BuildAwaiter;
+    void land(std::shared_ptr<const QImage> image);
     std::shared_ptr<const QImage> _image;
     bool _building = false;
     std::vector<std::coroutine_handle<>> _waiters;

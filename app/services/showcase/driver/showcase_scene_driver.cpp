@@ -701,7 +701,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         disposed = true;
         icon.reset();
         for (ScreenState* state : {&mainScreen, &outerScreen}) {
-            if (std::shared_ptr<ShowcaseScreenFeed> feed = std::move(state->feed)) (void)feed->close();
+            if (std::shared_ptr<ShowcaseScreenFeed> feed = std::move(state->feed)) feed->release();
             state->feed.reset();
         }
         decoys.clear();

@@ -5,6 +5,7 @@
 #include "framework/channels/method_channel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vd {
 namespace {
@@ -74,6 +75,12 @@ Task<void> VideoClipReader::close() {
     } catch (...) {
         // The host forgets unknown handles anyway.
     }
+}
+
+void VideoClipReader::release() {
+    if (std::exchange(_closed, true)) return;
+    MethodChannel(*_messenger, channels::kVideoDecoder)
+        .invokeMethod("close", argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)}}));
 }
 
 Task<std::shared_ptr<VideoClipReader>> NativeVideoDecoder::open(std::string path, int64_t maxEdge, int64_t startMs) {

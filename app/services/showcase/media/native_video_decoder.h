@@ -56,6 +56,8 @@ class VideoClipReader {
     Task<std::optional<VideoClipFrame>> next(int64_t skipUntilMs = 0);
     // Closing twice is harmless; errors are ignored.
     Task<void> close();
+    // Tells the host to close the reader without waiting for its answer, for an owner that goes away.
+    void release();
 
   private:
     BinaryMessenger* _messenger;

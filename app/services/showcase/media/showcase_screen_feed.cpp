@@ -207,6 +207,20 @@ int64_t showcaseClipTime(const VideoScreen& screen, int64_t atMs, int64_t durati
     return t;
 }
 
+void ShowcaseScreenFeed::release() {
+    std::shared_ptr<State> s = _state;
+    if (!s->queue->isOpen()) {
+        static_cast<void>(close());
+        return;
+    }
+    ++s->generation;
+    s->path.reset();
+    s->current.reset();
+    s->ahead.reset();
+    s->ended = false;
+    if (std::shared_ptr<VideoClipReader> reader = std::move(s->reader)) reader->release();
+}
+
 ShowcaseScreenFeed::ShowcaseScreenFeed(NativeVideoDecoder decoder) : _state(std::make_shared<State>(decoder)) {}
 
 int ShowcaseScreenFeed::opens() const {

@@ -39,6 +39,9 @@ class ShowcaseScreenFeed {
                                                           int64_t maxPixels, double aspect);
     // Forgets the clip and closes its reader once the queued requests have run.
     Task<void> close();
+    // Forgets the clip at once, for an owner that goes away: with no request queued the reader is
+    // closed without waiting for the host, else once the queued requests have run.
+    void release();
 
     // Tests: how many times a clip was opened.
     int opens() const;

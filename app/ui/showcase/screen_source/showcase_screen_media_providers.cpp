@@ -109,16 +109,17 @@ ShowcaseVideoPosterLoad showcaseVideoPosterLoaderFor(NativeVideoDecoder decoder)
 
 ShowcaseRecentMedia ShowcaseRecentMediaHolder::build(Ref&) {
     _store = std::make_shared<ShowcaseRecentMediaNotifier>();
+    // Starts the read: without it the stored lists were never taken, and the wait below never ended.
+    static_cast<void>(_store->build());
+    Task<void> settling = _store->settled();
+    if (settling.isReady()) return _store->state();
     // Takes the stored lists once they are read; additions made meanwhile stay on top.
     std::weak_ptr<ShowcaseRecentMediaNotifier> weak = _store;
-    [](ShowcaseRecentMediaHolder* self, std::weak_ptr<ShowcaseRecentMediaNotifier> weak) -> Task<void> {
-        std::shared_ptr<ShowcaseRecentMediaNotifier> store = weak.lock();
-        if (!store) co_return;
-        Task<void> settling = store->settled();
-        store.reset();
+    [](ShowcaseRecentMediaHolder* self, std::weak_ptr<ShowcaseRecentMediaNotifier> weak,
+       Task<void> settling) -> Task<void> {
         co_await settling;
         if (std::shared_ptr<ShowcaseRecentMediaNotifier> now = weak.lock()) self->setState(now->state());
-    }(this, weak);
+    }(this, weak, std::move(settling));
     return _store->state();
 }
 

@@ -99,6 +99,8 @@ TEST_F(CountingCache, RequestNeverWaitsAndNotifiesWhenThePictureLands) {
     // New bytes for the layer keep the old picture on screen until theirs lands.
     const ImagePtr old = _cache.get("live");
     EXPECT_EQ(_cache.request("live", png(Qt::red)), old);
+    // Theirs lands before the cache goes.
+    while (_cache.get("live") == old) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace

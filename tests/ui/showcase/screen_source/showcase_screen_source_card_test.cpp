@@ -27,6 +27,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <fstream>
+
 namespace vd {
 namespace {
 
@@ -298,6 +301,21 @@ TEST(ShowcaseScreenSourceCardRender, WritesTheCardInEachMode) {
     well.show();
     QTest::qWait(50);
     well.grab().save(out + QStringLiteral("/video_well_poster.png"));
+}
+
+TEST(ShowcaseRecentMediaHolderTest, ShowsTheStoredListsBeforeAnythingIsAdded) {
+    QTemporaryDir temp;
+    const std::filesystem::path data = temp.path().toStdString();
+    AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
+    std::filesystem::create_directories(data / "showcase");
+    std::ofstream(data / "showcase" / "recent_media.json") << R"({"screen": ["/m/shot.png"], "icons": ["/m/icon.png"]})";
+    {
+        ProviderContainer providers;
+        const ShowcaseRecentMedia recent = providers.read(showcaseRecentMediaProvider);
+        EXPECT_EQ(recent.screen, std::vector<std::string>{"/m/shot.png"});
+        EXPECT_EQ(recent.icons, std::vector<std::string>{"/m/icon.png"});
+    }
+    AppDataDirectory::setSuppliers({}, {});
 }
 
 }  // namespace
