@@ -1,10 +1,14 @@
 #include "services/mask/mask_refine_service.h"
 
+#include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/kernels/running_extreme.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -41,46 +45,6 @@ QByteArray applyThreshold(const QByteArray& plane, double threshold) {
     Bytes* dst = bytesOf(out);
     for (qsizetype i = 0; i < plane.size(); ++i) dst[i] = table[in[i]];
     return out;
-}
-
-// One extended-box pass along every row, from src into dst (16-bit samples).
-void boxRows(const std::uint16_t* src, std::uint16_t* dst, int width, int height, int r, std::int64_t a16) {
-    const std::int64_t weight = 65536 * std::int64_t(2 * r + 1) + 2 * a16;
-    for (int y = 0; y < height; ++y) {
-        const std::uint16_t* in = src + std::size_t(y) * width;
-        std::uint16_t* out = dst + std::size_t(y) * width;
-        auto at = [&](int i) { return std::int64_t(in[std::clamp(i, 0, width - 1)]); };
-        std::int64_t sum = 0;
-        for (int i = -r; i <= r; ++i) sum += at(i);
-        for (int j = 0; j < width; ++j) {
-            const std::int64_t outer = a16 ? at(j - r - 1) + at(j + r + 1) : 0;
-            out[j] = std::uint16_t((sum * 65536 + a16 * outer + weight / 2) / weight);
-            sum += at(j + r + 1) - at(j - r);
-        }
-    }
-}
-
-// The same along every column, a whole row at a time so that memory is read in order.
-void boxColumns(const std::uint16_t* src, std::uint16_t* dst, int width, int height, int r, std::int64_t a16,
-                std::vector<std::int64_t>& sums) {
-    const std::int64_t weight = 65536 * std::int64_t(2 * r + 1) + 2 * a16;
-    auto row = [&](int y) { return src + std::size_t(std::clamp(y, 0, height - 1)) * width; };
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int i = -r; i <= r; ++i) {
-        const std::uint16_t* in = row(i);
-        for (int x = 0; x < width; ++x) sums[x] += in[x];
-    }
-    for (int j = 0; j < height; ++j) {
-        std::uint16_t* out = dst + std::size_t(j) * width;
-        const std::uint16_t* before = row(j - r - 1);
-        const std::uint16_t* after = row(j + r + 1);
-        const std::uint16_t* leaving = row(j - r);
-        for (int x = 0; x < width; ++x) {
-            const std::int64_t outer = std::int64_t(before[x]) + after[x];
-            out[x] = std::uint16_t((sums[x] * 65536 + a16 * outer + weight / 2) / weight);
-            sums[x] += std::int64_t(after[x]) - leaving[x];
-        }
-    }
 }
 
 // A Gaussian of the variance on a double field in place: three extended boxes per axis.
@@ -184,27 +148,14 @@ ExtendedBox extendedBoxFor(double variance) {
 }
 
 QByteArray gaussianBlurMask(const QByteArray& plane, int width, int height, double variance) {
-    QByteArray copy(plane);
-    if (!(variance > 0) || width < 1 || height < 1) return copy;
-    const ExtendedBox box = extendedBoxFor(variance / 3);
-    const std::int64_t a16 = std::llround(box.alpha * 65536);
-    const std::size_t count = pixelCount(width, height);
-    std::vector<std::uint16_t> a(count);
-    std::vector<std::uint16_t> b(count);
-    const Bytes* in = bytesOf(plane);
-    for (std::size_t i = 0; i < count; ++i) a[i] = std::uint16_t(in[i] * 257);
-    for (int p = 0; p < 3; ++p) {
-        boxRows(a.data(), b.data(), width, height, box.radius, a16);
-        std::swap(a, b);
-    }
-    std::vector<std::int64_t> sums(static_cast<std::size_t>(width));
-    for (int p = 0; p < 3; ++p) {
-        boxColumns(a.data(), b.data(), width, height, box.radius, a16, sums);
-        std::swap(a, b);
-    }
-    Bytes* out = bytesOf(copy);
-    for (std::size_t i = 0; i < count; ++i) out[i] = Bytes((a[i] + 128) / 257);
-    return copy;
+    if (!(variance > 0) || width < 1 || height < 1) return QByteArray(plane);
+    QImage image(width, height, QImage::Format_Alpha8);
+    for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), plane.constData() + std::size_t(y) * width, width);
+    const double sigma = std::sqrt(variance);
+    const QImage blurred = kernels::gaussianBlur(image, sigma, sigma, TileMode::clamp).image;
+    QByteArray out(plane.size(), Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) std::memcpy(out.data() + std::size_t(y) * width, blurred.constScanLine(y), width);
+    return out;
 }
 
 void squaredDistanceTransformInPlace(std::vector<double>& field, int width, int height) {

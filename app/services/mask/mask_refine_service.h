@@ -25,7 +25,7 @@ struct MaskRefineService {
 // The box of radius r with both end taps weighted alpha whose variance is the given one.
 ExtendedBox extendedBoxFor(double variance);
 
-// A Gaussian of the variance from three extended boxes per axis in 16-bit fixed point; edges
+// A Gaussian of the variance (the canvas's kernel, so masks feather like shadows blur); edges
 // repeat outwards.
 QByteArray gaussianBlurMask(const QByteArray& plane, int width, int height, double variance);
 
