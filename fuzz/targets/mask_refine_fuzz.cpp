@@ -2,6 +2,7 @@
 // result always holds width x height bytes.
 #include "services/mask/mask_refine_service.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
