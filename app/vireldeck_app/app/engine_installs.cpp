@@ -3,6 +3,7 @@
 #include "commands/routing/undo_routing.h"
 #include "core/config/preference_store_provider.h"
 #include "editor/canvas/layer_compositor_install.h"
+#include "editor/canvas/mask_compositor_install.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
 #include "generators/corner_art/arts/corner_art_installs.h"
@@ -59,6 +60,7 @@ void installProcessParts() {
     static_cast<void>(UserTextStyleLibrary::instance().load());
     static const Subscription imageLayers = installImageLayerPainting();
     installLayerCompositor();
+    installMaskCompositor();
     FrostNoiseTexture::instance().warm();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };

@@ -817,5 +817,152 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
     }
 }
 
+// An AppIcon picture with a grown and feathered mask carries a clip chain of two pictures: the
+// Showcase shows the soft mask edge and the clipped pictures inside it, as OpenCV and numpy
+// composite the same design (a 5 x 5 dilation, the Gaussian of the feather's variance, bilinear
+// upscaling).
+TEST_F(McpLiveTools, AMaskedPictureAndItsClipChainReachTheShowcase) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const std::string plain = base + "/plain.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
+    const QString designed = QString::fromStdString(base + "/designed.vireldeck");
+    const QString expected = QString::fromStdString(base + "/expected.png");
+    const QString white = QString::fromStdString(base + "/white.png");
+    test::runPython(R"(
+import io, json, sys, zipfile
+import cv2, numpy as np
+from PIL import Image
+plain, designed, expected, white = sys.argv[1:]
+identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
+colours = {"paper": (255, 255, 255), "base": (40, 120, 200), "top": (250, 200, 60), "right": (200, 40, 90)}
+def picture(name, box, **extra):
+    layer = {"id": name, "name": name, "transform": identity, "bounds": list(box), "type": "image",
+             "assetRef": "assets/%s.png" % name, "sourceWidth": 4, "sourceHeight": 4, "fileName": name + ".png"}
+    layer.update(extra)
+    return layer
+plane = np.zeros((64, 64), np.uint8)
+plane[16:48, 16:48] = 255
+mask = {"assetRef": "masks/base.png", "width": 64, "height": 64, "anchorRect": [0, 0, 4, 4], "isEnabled": True,
+        "isInverted": False, "feather": 3, "contractExpand": 2, "smooth": 0}
+layers = [picture("paper", (0, 0, 1024, 1024)),
+          picture("base", (128, 128, 768, 768), mask=mask),
+          picture("top", (0, 0, 1024, 512), clipToBelow=True),
+          picture("right", (512, 0, 512, 1024), clipToBelow=True)]
+outer = zipfile.ZipFile(plain)
+inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+manifest = json.loads(inner.read("manifest.json"))
+page = manifest["pages"][0] if "pages" in manifest else manifest
+page["layers"] = layers
+page["isBackgroundTransparent"] = False
+page["backgroundFill"] = {"type": "solid", "color": 0xFFFFFFFF}
+rebuilt = io.BytesIO()
+with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in inner.infolist():
+        z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+    for name, colour in colours.items():
+        png = io.BytesIO()
+        Image.new("RGB", (4, 4), colour).save(png, "PNG")
+        z.writestr("assets/%s.png" % name, png.getvalue())
+    png = io.BytesIO()
+    Image.fromarray(plane, "L").save(png, "PNG")
+    z.writestr("masks/base.png", png.getvalue())
+with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
+    for info in outer.infolist():
+        z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+# The same design composited here: the refined mask stretched over the picture's box, the base at
+# its alpha over a white picture and the clipped pictures at the same alpha over the base.
+grown = cv2.dilate(plane, np.ones((5, 5), np.uint8), borderType=cv2.BORDER_REPLICATE)
+feathered = cv2.GaussianBlur(grown, (0, 0), 2.0, 2.0, borderType=cv2.BORDER_REPLICATE)
+alpha = np.zeros((1024, 1024), np.float64)
+alpha[128:896, 128:896] = cv2.resize(feathered, (768, 768), interpolation=cv2.INTER_LINEAR) / 255.0
+a = alpha[..., None]
+under = 255.0 * (1 - a) + np.array(colours["base"], np.float64) * a
+clipped = np.zeros((1024, 1024, 3), np.float64)
+covered = np.zeros((1024, 1024, 1), np.float64)
+clipped[:512, :] = colours["top"]
+clipped[:, 512:] = colours["right"]
+covered[:512, :] = 1
+covered[:, 512:] = 1
+# The clipped pictures at the silhouette's alpha, source-over the masked base.
+out = clipped * a * covered + under * (1 - a * covered)
+Image.fromarray(np.clip(np.rint(out), 0, 255).astype(np.uint8), "RGB").save(expected, "PNG")
+Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
+)",
+                    {}, {QString::fromStdString(plain), designed, expected, white});
+
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const auto withIcon = [&key](const QString& path) {
+        return Json{{"timeline", Json{{"v", 1},
+                                      {"settings", Json{{"iconImage", path.toStdString()}}},
+                                      {"tracks", Json{{"orbit", Json::array({key})}}}}}};
+    };
+    Json calls = Json::array();
+    const auto add = [&calls](const std::string& name, Json arguments) {
+        calls.push_back(Json{{"name", name}, {"arguments", std::move(arguments)}});
+    };
+    add("open_project", Json{{"path", designed.toStdString()}});
+    add("set_showcase_timeline",
+        Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}});
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+    add("set_showcase_timeline", withIcon(expected));
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+    add("set_showcase_timeline", withIcon(white));
+    add("render_appicon_showcase", Json{{"timeMs", 0}});
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(base));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const int code =
+        test::runProcess(process, node,
+                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
+                         400000);
+    ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
+    const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+    ASSERT_TRUE(answer.is_object());
+    const auto& r = answer["calls"];
+    ASSERT_EQ(r.size(), calls.size()) << answer.dump().substr(0, 4000);
+    for (size_t i = 0; i < r.size(); ++i) ASSERT_FALSE(r[i].value("isError", false)) << i << ": " << r[i].dump().substr(0, 2000);
+    const auto framePath = [&r](size_t i) {
+        return QString::fromStdString(
+            nlohmann::json::parse(r[i]["content"][1]["text"].get<std::string>())["path"].get<std::string>());
+    };
+    const QImage design = QImage(framePath(2)).convertToFormat(QImage::Format_RGB32);
+    const QImage reference = QImage(framePath(4)).convertToFormat(QImage::Format_RGB32);
+    const QImage blank = QImage(framePath(6)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(design.isNull());
+    ASSERT_EQ(design.size(), reference.size());
+    ASSERT_EQ(design.size(), blank.size());
+    // Per channel over the whole frame: how many pixels differ by more than 6 levels.
+    const auto far = [](const QImage& a, const QImage& b) {
+        int64_t count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                   std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
+        }
+        return count;
+    };
+    const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
+    std::printf("masked design against its composite: %lld pixels beyond 6 levels; a blank icon: %lld\n",
+                static_cast<long long>(designFar), static_cast<long long>(blankFar));
+    EXPECT_LE(designFar, 100) << "the design renders like its composite";
+    EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) {
+        design.save(QString::fromStdString(keep + "/masked_icon.png"));
+        reference.save(QString::fromStdString(keep + "/masked_icon_reference.png"));
+    }
+}
+
 }  // namespace
 }  // namespace vd

@@ -23,6 +23,7 @@
 #include "services/image/registries/floating_selection_cache.h"
 #include "services/image/registries/live_erase_preview_cache.h"
 #include "services/image/registries/live_layer_edit_cache.h"
+#include "services/mask/layer_mask_cache.h"
 #include "services/image/textures/magnifier_lens_body_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
 #include "services/spatial/spatial_caches.h"
@@ -66,7 +67,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"BevelFieldCache.clear", nullptr},
     {"WrapContourCache.clear", nullptr},
     {"LiquifyImageCache.clear", nullptr},
-    {"LayerMaskCache.clear", nullptr},
+    {"LayerMaskCache.clear", [] { LayerMaskCache::instance().clear(); }},
     {"PresetThumbnailCache.clear", [] { PresetThumbnailCache::instance().clear(); }},
     {"BackdropSnapshotCache.clear", [] { BackdropSnapshotCache::instance().clear(); }},
     {"CollageSlotImageCache.clear", [] { CollageSlotImageCache::instance().clear(); }},

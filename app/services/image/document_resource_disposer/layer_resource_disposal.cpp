@@ -24,6 +24,7 @@
 #include "services/image/registries/floating_selection_cache.h"
 #include "services/image/registries/live_erase_preview_cache.h"
 #include "services/image/registries/live_layer_edit_cache.h"
+#include "services/mask/layer_mask_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
 #include "services/spatial/spatial_caches.h"
 
@@ -39,7 +40,7 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"StrokeContourCache.remove", nullptr},
     {"BevelFieldCache.remove", nullptr},
     {"WrapContourCache.remove", nullptr},
-    {"LayerMaskCache.invalidateLayer", nullptr},
+    {"LayerMaskCache.invalidateLayer", [](const EditorLayer& l) { LayerMaskCache::instance().invalidateLayer(l.id()); }},
     {"LiquifyImageCache.invalidateLayer", nullptr},
     {"PresetThumbnailCache.invalidateLayer",
      [](const EditorLayer& l) { PresetThumbnailCache::instance().invalidateLayer(l.id()); }},

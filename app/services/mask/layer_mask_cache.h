@@ -1,0 +1,131 @@
+// The process-wide cache that turns a layer's mask into an image of its effective alpha (every
+// pixel white at the refined, inverted and density-scaled coverage), the form painters apply a
+// mask in. A paint asks without waiting: the first ask for a new mask state starts an encode
+// and answers the layer's last good image, or none; listeners hear when the image lands. Per
+// layer at most one encode is awaited at a time and only the newest state asked meanwhile is
+// encoded next. Exports wait (decodeFor) and pin the images while they flatten. UI thread.
+#pragma once
+
+#include "framework/async/task.h"
+#include "framework/notify/change_notifier.h"
+#include "layers/mask/layer_mask.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace vd {
+
+
+using MaskImagePtr = std::shared_ptr<const QImage>;
+
+// What encoding needs of a mask, its settings clamped; safe to copy to a worker.
+struct EffectiveMaskSpec {
+    QByteArray alpha;
+    int width = 0;
+    int height = 0;
+    int contractExpand = 0;
+    double feather = 0;
+    double smooth = 0;
+    bool isInverted = false;
+    double density = 1;
+
+    static EffectiveMaskSpec of(const LayerMask& mask);
+    bool needsRefinement() const { return contractExpand != 0 || feather > 0 || smooth > 0; }
+};
+
+struct EncodedMask {
+    QByteArray refined;  // the refined plane
+    QByteArray rgba;     // 4 bytes a pixel: the image's premultiplied white at the effective alpha
+};
+
+// Refined (or unrefined) plane to effective alpha: inversion, then density (0 shows everything).
+QByteArray invertAndDensity(const QByteArray& plane, bool isInverted, double density);
+EncodedMask encodeMaskForCache(const EffectiveMaskSpec& spec);
+
+class LayerMaskCache : public ChangeNotifier {
+  public:
+    using Clock = std::function<std::int64_t()>;  // microseconds
+    enum class EncodePlace { inline_, worker };
+    // Runs the refinement of a spec that needs it; the default runs inline or on a worker.
+    using Refiner = std::function<Task<EncodedMask>(EffectiveMaskSpec spec, EncodePlace place)>;
+
+    static constexpr std::int64_t kByteBudget = 201'326'592;
+    static constexpr std::int64_t kGraceMicros = 500'000;
+    static constexpr std::int64_t kInlinePixels = 1'000'000;
+
+    static LayerMaskCache& instance();
+    explicit LayerMaskCache(Clock clock = {}, Refiner refiner = {});
+
+    // Never waits: the image, the layer's last good image, or none.
+    MaskImagePtr getEffectiveAlpha(const std::string& layerId, const LayerMask& mask);
+    // The image once ready; an encode's failure is thrown.
+    Task<MaskImagePtr> decodeFor(std::string layerId, LayerMask mask);
+    void invalidateLayer(const std::string& layerId, bool keepStaleFallback = false);
+    // Keys touched or stored until the answer is called (once; later calls do nothing) survive
+    // budget eviction.
+    std::function<void()> beginPinScope();
+    void clear();
+
+    std::int64_t totalBytes() const { return _totalBytes; }
+    std::size_t entryCount() const { return _entries.size(); }
+
+  private:
+    struct Entry {
+        MaskImagePtr image;
+        std::int64_t bytes = 0;
+        std::int64_t touchedAt = 0;
+        std::optional<std::int64_t> servedAt;
+    };
+    struct Pump {
+        std::optional<std::string> busyKey;
+        std::optional<std::string> wantKey;
+        std::optional<LayerMask> wantMask;
+    };
+    struct Memo {
+        std::string refineKey;
+        QByteArray refined;
+    };
+    struct SharedEncode;
+    class SharedEncodeAwaiter;
+
+    std::string stampOf(const std::string& layerId, const LayerMask& mask);
+    std::string generationOf(const std::string& layerId) const;
+    bool touch(const std::string& key);
+    void request(const std::string& layerId, const std::string& key, const LayerMask& mask);
+    Task<void> drain(std::string layerId, std::shared_ptr<Pump> pump);
+    std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask);
+    Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, std::shared_ptr<SharedEncode> encode);
+    Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask);
+    void put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId);
+    void evict(const std::string& key);
+    void evictSuperseded(const std::string& layerId, const std::string& keptKey);
+    void evictToBudget();
+    void remember(const std::string& layerId, Memo memo);
+
+    Clock _clock;
+    Refiner _refiner;
+    std::list<std::string> _order;  // least recently used first
+    std::unordered_map<std::string, std::pair<Entry, std::list<std::string>::iterator>> _entries;
+    std::int64_t _totalBytes = 0;
+    std::map<std::string, std::shared_ptr<SharedEncode>> _inFlight;
+    std::map<std::string, std::string> _stamps;
+    std::map<std::string, std::string> _latestKey;
+    std::map<std::string, std::int64_t> _generations;
+    std::int64_t _epoch = 0;
+    std::map<std::string, std::shared_ptr<Pump>> _pumps;
+    std::list<std::pair<std::string, Memo>> _memos;  // at most two, oldest first
+    int _pinDepth = 0;
+    std::set<std::string> _pinned;
+};
+
+}  // namespace vd
