@@ -917,7 +917,7 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
         painter.drawImage(0, 0, flat);
     }
     const QString expected = QString::fromStdString(base + "/vectors_expected.png");
-    ASSERT_TRUE(flatOnWhite.save(expected));
+    ASSERT_TRUE(flat.save(expected)) << "the composite keeps its transparency, as the Showcase's own is";
     // Ink where each vector layer lies in the flattened design: the star's gradient, the icon's
     // blue and its hole, the arrow's green shaft, the path's purple cap.
     EXPECT_GT(qRed(flatOnWhite.pixel(320, 320)), 200);
