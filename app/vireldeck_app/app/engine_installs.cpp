@@ -19,6 +19,7 @@
 #include "services/project/service/project_stores_provider.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/document_resource_installs.h"
+#include "vireldeck_app/app/vector_frame_seams.h"
 
 namespace vd {
 namespace {
@@ -57,6 +58,7 @@ void installProcessParts() {
     static_cast<void>(UserTextStyleLibrary::instance().load());
     static const Subscription imageLayers = installImageLayerPainting();
     installLayerCompositor();
+    installVectorFrameSeams();
     static_cast<void>(FrostNoiseTexture::instance().ensure());
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };

@@ -820,7 +820,8 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 }
 
 // An AppIcon design of vector layers in nested groups (a star with a gradient, a vector icon with
-// a hole, a tapered arrow, a capped path) reaches the Showcase painted: its render matches the
+// a hole, a tapered arrow, a capped path, an oval frame with a dashed border) reaches the Showcase
+// painted: its render matches the
 // render of the same design flattened in process and given as the Showcase's own icon picture.
 TEST_F(McpLiveTools, AVectorDesignReachesTheShowcasePainted) {
     const QString node = QStandardPaths::findExecutable("node");
@@ -853,7 +854,11 @@ anchors = [{"x": 560, "y": 600}, {"x": 700, "y": 720}, {"x": 860, "y": 700}]
 path = layer("path", "path", (0, 0, 0, 0), path={"anchors": anchors, "closed": False},
              strokeStyle=solid(0xFF602080), strokeWidth=14, startCap="dot", endCap="square", startCapLength=40,
              endCapLength=40)
-layers = [group("outer", [group("inner", [star, icon]), arrow, path])]
+lens = layer("lens", "shape", (600, 780, 300, 200), shapeType="ellipse", fillStyle=solid(0xFF000000))
+content = layer("content", "shape", (560, 740, 380, 280), shapeType="rectangle", fillStyle=solid(0xFF10A0A0))
+frame = group("frame", [lens, content])
+frame.update(isFrame=True, frameBorder={"style": "dashed", "width": 6, "color": 0xFF303030})
+layers = [group("outer", [group("inner", [star, icon]), arrow, path, frame])]
 outer = zipfile.ZipFile(plain)
 inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
 manifest = json.loads(inner.read("manifest.json"))
@@ -919,11 +924,13 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
     const QString expected = QString::fromStdString(base + "/vectors_expected.png");
     ASSERT_TRUE(flat.save(expected)) << "the composite keeps its transparency, as the Showcase's own is";
     // Ink where each vector layer lies in the flattened design: the star's gradient, the icon's
-    // blue and its hole, the arrow's green shaft, the path's purple cap.
+    // blue and its hole, the path's purple cap, the frame's content within its oval.
     EXPECT_GT(qRed(flatOnWhite.pixel(320, 320)), 200);
     EXPECT_EQ(flatOnWhite.pixel(752, 288), qRgb(255, 255, 255)) << "the icon's hole";
     EXPECT_EQ(flatOnWhite.pixel(752, 140), qRgb(0x20, 0x60, 0xD0));
     EXPECT_EQ(flatOnWhite.pixel(560, 600), qRgb(0x60, 0x20, 0x80));
+    EXPECT_EQ(flatOnWhite.pixel(750, 880), qRgb(0x10, 0xA0, 0xA0)) << "the content inside the oval";
+    EXPECT_EQ(flatOnWhite.pixel(570, 750), qRgb(255, 255, 255)) << "the content outside the oval";
     Json withIcon = still;
     withIcon["timeline"]["settings"] = Json{{"iconImage", expected.toStdString()}};
     const QImage reference = run(Json::array({call("set_showcase_timeline", withIcon),
