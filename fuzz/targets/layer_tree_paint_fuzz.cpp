@@ -1,5 +1,5 @@
 // Layer trees as a project stores them, read and painted through the compositor onto a 64 x 64
-// canvas: blend modes, knockout, blend-if, channels, dissolve, frames, spatial scenes and any
+// canvas: blend modes, knockout, blend-if, channels, dissolve, frames, spatial scenes, the vector kinds and any
 // transform. Pictures paint as their bounds filled, so every path has pixels to work on. Wrong
 // input may throw the reader's failures; painting must not fail, and must leave the canvas as it
 // found it.

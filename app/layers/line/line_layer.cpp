@@ -1,6 +1,11 @@
 #include "layers/line/line_layer.h"
 
+#include "core/geometry/dash_path.h"
+#include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
+#include "layers/fill/fill_paint.h"
+#include "layers/line/arrow_cap_painter.h"
+#include "layers/line/tapered_arrow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +22,8 @@ double finite(double value, const char* what) {
 QPointF finite(QPointF p, const char* what) {
     return QPointF(finite(p.x(), what), finite(p.y(), what));
 }
+
+double distanceBetween(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
 
 bool samePoint(QPointF a, QPointF b) {
     return a.x() == b.x() && a.y() == b.y();
@@ -91,6 +98,7 @@ QRectF LineLayer::computeBounds(const LineLayerFields& f) {
 
 LineLayer::LineLayer(LayerCommon common, LineLayerFields fields, LayerDeformations deformations, bool keepBounds)
     : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {
+    _taperedPath = makeTaperedPath();
     if (!keepBounds) {
         LayerCommon withBounds = this->common();
         withBounds.bounds = computeBounds(_fields);
@@ -98,8 +106,72 @@ LineLayer::LineLayer(LayerCommon common, LineLayerFields fields, LayerDeformatio
     }
 }
 
-void LineLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+QPainterPath LineLayer::buildPath() const {
+    QPainterPath path(_fields.start);
+    if (_fields.controlPoint)
+        path.quadTo(*_fields.controlPoint, _fields.end);
+    else
+        path.lineTo(_fields.end);
+    return path;
+}
+
+QPainterPath LineLayer::buildStrokePath() const {
+    const LineLayerFields& f = _fields;
+    const double a = f.startCap == ArrowCap::triangle ? f.startCapLength : 0;
+    const double b = f.endCap == ArrowCap::triangle ? f.endCapLength : 0;
+    if (a == 0 && b == 0) return buildPath();
+    QPointF start = f.start, end = f.end;
+    if (!f.controlPoint) {
+        const double d = distanceBetween(start, end);
+        if (d < 1e-4) return buildPath();
+        const QPointF u = (end - start) / d;
+        const double most = d - 0.5;
+        if (a > 0) start += std::min(a, most) * u;
+        if (b > 0) end -= std::min(b, most) * u;
+        QPainterPath path(start);
+        path.lineTo(end);
+        return path;
+    }
+    const QPointF control = *f.controlPoint;
+    if (a > 0 && distanceBetween(control, start) > 1e-4)
+        start += a * (control - start) / distanceBetween(control, start);
+    if (b > 0 && distanceBetween(control, end) > 1e-4) end += b * (control - end) / distanceBetween(control, end);
+    QPainterPath path(start);
+    path.quadTo(control, end);
+    return path;
+}
+
+bool LineLayer::rendersAsTaperedArrow() const {
+    return _fields.taper > 0 && _fields.endCap == ArrowCap::triangle && _fields.startCap == ArrowCap::none &&
+           !_fields.dash;
+}
+
+std::optional<QPainterPath> LineLayer::makeTaperedPath() const {
+    if (!rendersAsTaperedArrow()) return std::nullopt;
+    return buildTaperedArrowPath(_fields.start, _fields.end, _fields.controlPoint,
+                                 {_fields.endCapLength, _fields.endCapWidth, _fields.strokeWidth, _fields.taper});
+}
+
+void LineLayer::render(Canvas& canvas, const LayerRenderContext&) const {
+    const LineLayerFields& f = _fields;
+    if (!(f.strokeWidth > 0)) return;
+    const QRectF span = QRectF(f.start, f.end).normalized().adjusted(-f.strokeWidth, -f.strokeWidth, f.strokeWidth,
+                                                                     f.strokeWidth);
+    if (_taperedPath) {
+        const QRectF outline = _taperedPath->boundingRect();
+        const bool flat = !(outline.width() > 0 && outline.height() > 0);
+        canvas.drawPath(*_taperedPath, fillPaintOf(f.strokeStyle, flat ? span : outline));
+        return;
+    }
+    const QPainterPath centre = buildStrokePath();
+    canvas.drawPath(f.dash ? dashPath(centre, f.dash->dashLength, f.dash->dashGap) : centre,
+                    strokePaintOf(f.strokeStyle, span, f.strokeWidth));
+    const std::optional<std::uint32_t> colour = flatColourOf(f.strokeStyle);
+    if (!colour) return;
+    drawArrowCap(canvas, {f.startCap, f.startCapLength, f.startCapWidth}, *colour, f.start,
+                 f.controlPoint.value_or(f.end) - f.start, f.strokeWidth);
+    drawArrowCap(canvas, {f.endCap, f.endCapLength, f.endCapWidth}, *colour, f.end,
+                 f.controlPoint.value_or(f.start) - f.end, f.strokeWidth);
 }
 
 std::shared_ptr<const LineLayer> LineLayer::copyWith(std::optional<LineLayerFields> fields,
@@ -109,6 +181,7 @@ std::shared_ptr<const LineLayer> LineLayer::copyWith(std::optional<LineLayerFiel
     auto copy = std::make_shared<LineLayer>(*this);
     if (fields) {
         copy->_fields = fields->checked();
+        copy->_taperedPath = copy->makeTaperedPath();
         LayerCommon withBounds = copy->common();
         withBounds.bounds = computeBounds(copy->_fields);
         copy->setCommon(std::move(withBounds));

@@ -1,6 +1,5 @@
 // A straight line, or a quadratic curve through a control point, with end caps, an optional
-// dash and an optional taper. Its bounds follow from its geometry. Painting is added by the
-// layer painter's work; this is the value.
+// dash and an optional taper. Its bounds follow from its geometry.
 #pragma once
 
 #include "layers/base/editor_layer.h"
@@ -9,6 +8,7 @@
 #include "layers/stroke/arrow_cap.h"
 #include "layers/stroke/dash_pattern.h"
 
+#include <QPainterPath>
 #include <QPointF>
 
 #include <optional>
@@ -54,6 +54,16 @@ class LineLayer : public EditorLayerKind<LineLayer> {
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
 
+    // The centre line: straight, or quadratic through the control point.
+    QPainterPath buildPath() const;
+    // The centre line that is stroked: shortened at each triangle cap so that the round stroke
+    // end stays inside the triangle's point.
+    QPainterPath buildStrokePath() const;
+    // A taper above 0 with a triangle end cap only and no dash.
+    bool rendersAsTaperedArrow() const;
+    // The tapered outline, built with the value; none when not tapered or too short for its head.
+    const std::optional<QPainterPath>& taperedPath() const { return _taperedPath; }
+
     const LineLayerFields& fields() const { return _fields; }
     const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
     const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
@@ -71,8 +81,11 @@ class LineLayer : public EditorLayerKind<LineLayer> {
     bool equalsOwn(const EditorLayer& other) const override;
     size_t hashOwn() const override;
 
+    std::optional<QPainterPath> makeTaperedPath() const;
+
     LineLayerFields _fields;
     LayerDeformations _deformations;
+    std::optional<QPainterPath> _taperedPath;
 };
 
 }  // namespace vd

@@ -1,6 +1,10 @@
 #include "layers/path/path_layer.h"
 
+#include "core/geometry/dash_path.h"
+#include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
+#include "layers/fill/fill_paint.h"
+#include "layers/line/arrow_cap_painter.h"
 #include "layers/line/line_layer.h"
 
 #include <algorithm>
@@ -62,8 +66,34 @@ PathLayer::PathLayer(LayerCommon common, PathLayerFields fields, LayerDeformatio
     }
 }
 
-void PathLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+QPainterPath PathLayer::buildPath() const {
+    QPainterPath outline = _fields.path.toUiPath();
+    if (_fields.holes.empty()) return outline;
+    outline.setFillRule(_fields.nonZeroFill ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const VectorPath& hole : _fields.holes) outline.addPath(hole.toUiPath());
+    return outline;
+}
+
+bool PathLayer::isFillable() const { return _fields.path.closed && _fields.path.anchors.size() >= 3; }
+
+void PathLayer::render(Canvas& canvas, const LayerRenderContext&) const {
+    const PathLayerFields& f = _fields;
+    const std::vector<PathAnchor>& anchors = f.path.anchors;
+    if (anchors.size() < 2) return;
+    const QPainterPath outline = buildPath();
+    const QRectF box = outline.boundingRect();
+    if (f.fillStyle && isFillable()) canvas.drawPath(outline, fillPaintOf(*f.fillStyle, box));
+    if (!f.strokeStyle || !(f.strokeWidth > 0)) return;
+    canvas.drawPath(f.dash ? dashPath(outline, f.dash->dashLength, f.dash->dashGap) : outline,
+                    strokePaintOf(*f.strokeStyle, box, f.strokeWidth));
+    const std::optional<std::uint32_t> colour = flatColourOf(*f.strokeStyle);
+    if (f.path.closed || !colour) return;
+    const PathAnchor& first = anchors.front();
+    const PathAnchor& last = anchors.back();
+    drawArrowCap(canvas, {f.startCap, f.startCapLength, f.startCapWidth}, *colour, first.point,
+                 first.outHandle.value_or(anchors[1].point) - first.point, f.strokeWidth);
+    drawArrowCap(canvas, {f.endCap, f.endCapLength, f.endCapWidth}, *colour, last.point,
+                 last.inHandle.value_or(anchors[anchors.size() - 2].point) - last.point, f.strokeWidth);
 }
 
 std::shared_ptr<const PathLayer> PathLayer::copyWith(std::optional<PathLayerFields> fields,

@@ -11,6 +11,8 @@
 #include "layers/stroke/dash_pattern.h"
 #include "layers/text_wrap/text_wrap.h"
 
+#include <QPainterPath>
+
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,12 @@ class PathLayer : public EditorLayerKind<PathLayer> {
 
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
+
+    // The outer outline with the holes as further sub-paths (even-odd unless `nonZeroFill`);
+    // without holes, non-zero. Free of painting state.
+    QPainterPath buildPath() const;
+    // A closed path of three or more anchors: only then is it filled, capped never.
+    bool isFillable() const;
 
     const PathLayerFields& fields() const { return _fields; }
     const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }

@@ -1,9 +1,13 @@
 #include "layers/shape_layer/shape_layer.h"
 
+#include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
+#include "layers/fill/fill_paint.h"
+#include "layers/shape/shape_geometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace vd {
@@ -48,8 +52,60 @@ size_t ShapeLayerFields::hash() const {
 ShapeLayer::ShapeLayer(LayerCommon common, ShapeLayerFields fields, LayerDeformations deformations)
     : EditorLayerKind(std::move(common)), _fields(fields.clamped()), _deformations(std::move(deformations)) {}
 
-void ShapeLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+namespace {
+
+bool isEmptyBox(const QRectF& box) { return !(box.left() < box.right() && box.top() < box.bottom()); }
+
+bool strokes(const ShapeLayerFields& f) { return f.strokeStyle && f.strokeWidth > 0; }
+
+}  // namespace
+
+QPainterPath ShapeLayer::buildPath() const {
+    const QRectF box = bounds();
+    if (isEmptyBox(box)) return {};
+    const ShapeLayerFields& f = _fields;
+    switch (f.shapeType) {
+    case ShapeType::rectangle:
+        return buildRectanglePath(
+            box,
+            RectangleCorners{{f.cornerTopLeft, f.cornerTopRight, f.cornerBottomRight, f.cornerBottomLeft},
+                             {f.cornerStyleTopLeft, f.cornerStyleTopRight, f.cornerStyleBottomRight,
+                              f.cornerStyleBottomLeft}},
+            f.skewX, f.skewY);
+    case ShapeType::ellipse: {
+        QPainterPath oval;
+        oval.addEllipse(box);
+        return oval;
+    }
+    case ShapeType::star:
+        return buildStarPath(box, f.starPoints, f.starInnerRatio, f.starOuterRounding,
+                             f.isStarRoundingLinked ? f.starOuterRounding : f.starInnerRounding);
+    }
+    return {};
+}
+
+void ShapeLayer::render(Canvas& canvas, const LayerRenderContext&) const {
+    const QRectF box = bounds();
+    if (isEmptyBox(box)) return;
+    const QPainterPath outline = buildPath();
+    if (_fields.fillStyle) canvas.drawPath(outline, fillPaintOf(*_fields.fillStyle, box));
+    if (strokes(_fields)) canvas.drawPath(outline, strokePaintOf(*_fields.strokeStyle, box, _fields.strokeWidth));
+}
+
+QRectF ShapeLayer::rasterBounds() const {
+    const QRectF box = bounds();
+    double dx = 0, dy = 0;
+    if (_fields.shapeType == ShapeType::rectangle) {
+        constexpr double degree = std::numbers::pi / 180;
+        dx = box.height() / 2 * std::tan(std::abs(_fields.skewX) * degree);
+        dy = box.width() / 2 * std::tan(std::abs(_fields.skewY) * degree);
+    }
+    if (strokes(_fields)) {
+        const double reach = _fields.strokeWidth / 2 + 1;
+        dx += reach;
+        dy += reach;
+    }
+    return paintBounds().adjusted(-dx, -dy, dx, dy);
 }
 
 std::shared_ptr<const ShapeLayer> ShapeLayer::copyWith(std::optional<ShapeLayerFields> fields,

@@ -1,6 +1,5 @@
 // A layer that draws a rectangle (per-corner radii and styles, skew), an ellipse or a star
-// filling its bounds, with an optional fill and stroke. Painting is added by the layer
-// painter's work; this is the value.
+// filling its bounds, with an optional fill and stroke.
 #pragma once
 
 #include "layers/base/editor_layer.h"
@@ -9,6 +8,8 @@
 #include "layers/shape/corner_style.h"
 #include "layers/shape/shape_type.h"
 #include "layers/text_wrap/text_wrap.h"
+
+#include <QPainterPath>
 
 #include <optional>
 
@@ -52,6 +53,12 @@ class ShapeLayer : public EditorLayerKind<ShapeLayer> {
 
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
+    // The paint bounds grown by a skewed rectangle's overhang and by half the stroke + 1.
+    QRectF rasterBounds() const override;
+
+    // The outline in local coordinates, empty for empty bounds. Free of painting state: masks,
+    // frames and text wrap read it too.
+    QPainterPath buildPath() const;
 
     const ShapeLayerFields& fields() const { return _fields; }
     const LayerDeformations& deformations() const { return _deformations; }

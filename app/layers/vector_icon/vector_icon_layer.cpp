@@ -1,6 +1,10 @@
 #include "layers/vector_icon/vector_icon_layer.h"
 
+#include "core/geometry/svg_path.h"
+#include "core/geometry/svg_path_cache.h"
+#include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
+#include "layers/fill/fill_paint.h"
 
 #include <cmath>
 #include <functional>
@@ -32,8 +36,22 @@ VectorIconLayer::VectorIconLayer(LayerCommon common, std::string svgPath, QSizeF
       _catalogId(std::move(catalogId)),
       _deformations(std::move(deformations)) {}
 
-void VectorIconLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the vector painter once it is installed; the value alone paints nothing.
+QPainterPath VectorIconLayer::buildPath() const {
+    return fitSvgPath(SvgPathCache::parse(_svgPath), _viewBox, bounds());
+}
+
+void VectorIconLayer::render(Canvas& canvas, const LayerRenderContext&) const {
+    const QRectF box = bounds();
+    if (!(box.left() < box.right() && box.top() < box.bottom())) return;
+    const QPainterPath outline = buildPath();
+    if (_fillStyle) canvas.drawPath(outline, fillPaintOf(*_fillStyle, box));
+    if (_strokeStyle && _strokeWidth > 0) canvas.drawPath(outline, strokePaintOf(*_strokeStyle, box, _strokeWidth));
+}
+
+QRectF VectorIconLayer::rasterBounds() const {
+    if (!_strokeStyle || !(_strokeWidth > 0)) return paintBounds();
+    const double reach = _strokeWidth / 2 + 1;
+    return paintBounds().adjusted(-reach, -reach, reach, reach);
 }
 
 std::shared_ptr<const VectorIconLayer> VectorIconLayer::copyWith(

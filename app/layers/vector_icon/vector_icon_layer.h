@@ -1,6 +1,5 @@
 // A layer that draws an icon given as SVG path data in its own view box, scaled uniformly to
-// fit the layer's bounds and centred. Painting is added by the layer painter's work; this is
-// the value.
+// fit the layer's bounds and centred, filled and stroked.
 #pragma once
 
 #include "layers/base/editor_layer.h"
@@ -8,6 +7,7 @@
 #include "layers/fill/fill_style.h"
 #include "layers/text_wrap/text_wrap.h"
 
+#include <QPainterPath>
 #include <QSizeF>
 
 #include <optional>
@@ -27,6 +27,13 @@ class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
 
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
+    // The paint bounds grown by half the stroke + 1: a fitted icon touching its bounds strokes
+    // past them.
+    QRectF rasterBounds() const override;
+
+    // The parsed path data (even-odd) fitted into the bounds; a view box side of 0 or less
+    // leaves it as parsed. Free of painting state.
+    QPainterPath buildPath() const;
 
     const std::string& svgPath() const { return _svgPath; }
     QSizeF viewBox() const { return _viewBox; }

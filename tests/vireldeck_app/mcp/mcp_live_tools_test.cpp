@@ -12,6 +12,7 @@
 #include "runner/services/video_encoder.h"
 #include "services/color/icc/icc_profile.h"
 #include "services/color/srgb_icc_profile.h"
+#include "services/export/appicon/appicon_export_service.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/image/image_layer.h"
 #include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
@@ -49,6 +50,7 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -961,6 +963,153 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
     if (!keep.empty()) {
         design.save(QString::fromStdString(keep + "/masked_icon.png"));
         reference.save(QString::fromStdString(keep + "/masked_icon_reference.png"));
+    }
+}
+
+// An AppIcon design of vector layers in nested groups (a star with a gradient, a vector icon with
+// a hole, a tapered arrow, a capped path, an oval frame with a dashed border) reaches the Showcase
+// painted: its render matches the
+// render of the same design flattened in process and given as the Showcase's own icon picture.
+TEST_F(McpLiveTools, AVectorDesignReachesTheShowcasePainted) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const std::string plain = base + "/plain.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
+    const QString designed = QString::fromStdString(base + "/vectors.vireldeck");
+    test::runPython(R"(
+import io, json, sys, zipfile
+plain, designed = sys.argv[1:]
+identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
+def solid(argb): return {"type": "solid", "color": argb}
+def layer(name, kind, box, **fields):
+    out = {"id": name, "name": name, "transform": identity, "bounds": list(box), "type": kind}
+    out.update(fields)
+    return out
+def group(name, children): return layer(name, "group", (0, 0, 0, 0), children=children)
+gradient = {"type": "gradient", "gradientType": "linear", "angle": 1.5708,
+            "stops": [{"color": 0xFFFFB020, "position": 0}, {"color": 0xFFE0306A, "position": 1}]}
+star = layer("star", "shape", (96, 96, 448, 448), shapeType="star", fillStyle=gradient, starPoints=5,
+             starInnerRatio=0.45, starOuterRounding=0.2, strokeStyle=solid(0xFF202040), strokeWidth=8)
+icon = layer("icon", "vector_icon", (560, 96, 384, 384), svgPath="M12 2a10 10 0 1 0 0.01 0Z M12 7a5 5 0 1 1 -0.01 0Z",
+             viewBoxW=24, viewBoxH=24, fillStyle=solid(0xFF2060D0))
+arrow = layer("arrow", "line", (0, 0, 0, 0), startX=120, startY=900, endX=900, endY=620, controlX=420, controlY=560,
+              strokeStyle=solid(0xFF108040), strokeWidth=36, endCap="triangle", endCapLength=110, endCapWidth=120, taper=1)
+anchors = [{"x": 560, "y": 600}, {"x": 700, "y": 720}, {"x": 860, "y": 700}]
+path = layer("path", "path", (0, 0, 0, 0), path={"anchors": anchors, "closed": False},
+             strokeStyle=solid(0xFF602080), strokeWidth=14, startCap="dot", endCap="square", startCapLength=40,
+             endCapLength=40)
+lens = layer("lens", "shape", (600, 780, 300, 200), shapeType="ellipse", fillStyle=solid(0xFF000000))
+content = layer("content", "shape", (560, 740, 380, 280), shapeType="rectangle", fillStyle=solid(0xFF10A0A0))
+frame = group("frame", [lens, content])
+frame.update(isFrame=True, frameBorder={"style": "dashed", "width": 6, "color": 0xFF303030})
+layers = [group("outer", [group("inner", [star, icon]), arrow, path, frame])]
+outer = zipfile.ZipFile(plain)
+inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+manifest = json.loads(inner.read("manifest.json"))
+page = manifest["pages"][0] if "pages" in manifest else manifest
+page["layers"] = layers
+page["isBackgroundTransparent"] = False
+page["backgroundFill"] = solid(0xFFFFFFFF)
+rebuilt = io.BytesIO()
+with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in inner.infolist():
+        z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
+    for info in outer.infolist():
+        z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+)",
+                    {}, {QString::fromStdString(plain), designed});
+
+    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
+    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+    const Json still = Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}};
+    const auto run = [&](Json calls) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(base));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        const int code = test::runProcess(
+            process, node,
+            {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+             "get_showcase", QString::fromStdString(calls.dump())},
+            400000);
+        EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
+        const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+        EXPECT_TRUE(answer.is_object());
+        const auto r = answer.is_object() ? answer["calls"] : nlohmann::json::array();
+        EXPECT_EQ(r.size(), calls.size()) << answer.dump().substr(0, 4000);
+        for (size_t i = 0; i < r.size(); ++i)
+            EXPECT_FALSE(r[i].value("isError", false)) << i << ": " << r[i].dump().substr(0, 2000);
+        const auto& last = r.empty() ? nlohmann::json() : r.back();
+        if (!last.contains("content")) return QImage();
+        const std::string path =
+            nlohmann::json::parse(last["content"][1]["text"].get<std::string>())["path"].get<std::string>();
+        return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto call = [](const std::string& name, Json arguments) {
+        return Json{{"name", name}, {"arguments", std::move(arguments)}};
+    };
+    const QImage design = run(Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                                           call("set_showcase_timeline", still),
+                                           call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_FALSE(design.isNull());
+
+    // The same design flattened here, outside the Showcase, and given to it as a picture.
+    const EditorDocumentState document = container->read(editorDocumentProvider);
+    ASSERT_EQ(document.layers.size(), 1u);
+    const QImage flat = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
+    QImage flatOnWhite(flat.size(), QImage::Format_RGB32);
+    flatOnWhite.fill(Qt::white);
+    {
+        QPainter painter(&flatOnWhite);
+        painter.drawImage(0, 0, flat);
+    }
+    const QString expected = QString::fromStdString(base + "/vectors_expected.png");
+    ASSERT_TRUE(flat.save(expected)) << "the composite keeps its transparency, as the Showcase's own is";
+    // Ink where each vector layer lies in the flattened design: the star's gradient, the icon's
+    // blue and its hole, the path's purple cap, the frame's content within its oval.
+    EXPECT_GT(qRed(flatOnWhite.pixel(320, 320)), 200);
+    EXPECT_EQ(flatOnWhite.pixel(752, 288), qRgb(255, 255, 255)) << "the icon's hole";
+    EXPECT_EQ(flatOnWhite.pixel(752, 140), qRgb(0x20, 0x60, 0xD0));
+    EXPECT_EQ(flatOnWhite.pixel(560, 600), qRgb(0x60, 0x20, 0x80));
+    EXPECT_EQ(flatOnWhite.pixel(750, 880), qRgb(0x10, 0xA0, 0xA0)) << "the content inside the oval";
+    EXPECT_EQ(flatOnWhite.pixel(570, 750), qRgb(255, 255, 255)) << "the content outside the oval";
+    Json withIcon = still;
+    withIcon["timeline"]["settings"] = Json{{"iconImage", expected.toStdString()}};
+    const QImage reference = run(Json::array({call("set_showcase_timeline", withIcon),
+                                              call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    withIcon["timeline"]["settings"]["iconImage"] = base + "/white.png";
+    QImage white(1024, 1024, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(QString::fromStdString(base + "/white.png")));
+    const QImage blank = run(Json::array({call("set_showcase_timeline", withIcon),
+                                          call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_EQ(design.size(), reference.size());
+    ASSERT_EQ(design.size(), blank.size());
+    const auto far = [](const QImage& a, const QImage& b) {
+        int64_t count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                   std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
+        }
+        return count;
+    };
+    const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
+    std::printf("vector design against its flattened picture: %lld pixels beyond 6 levels; a blank icon: %lld\n",
+                static_cast<long long>(designFar), static_cast<long long>(blankFar));
+    EXPECT_LE(designFar, 100) << "the design renders like its flattened picture";
+    EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) {
+        design.save(QString::fromStdString(keep + "/vector_design.png"));
+        flatOnWhite.save(QString::fromStdString(keep + "/vector_design_flat.png"));
     }
 }
 
