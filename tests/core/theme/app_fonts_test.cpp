@@ -26,7 +26,7 @@ class AppFontsTest : public testing::Test {
 };
 
 TEST_F(AppFontsTest, ShippedFamiliesResolveUnderTheNamesTheCodeUses) {
-    ASSERT_EQ(loaded, 2) << "fonts missing from " << fontsDir().toStdString()
+    ASSERT_EQ(loaded, 3) << "fonts missing from " << fontsDir().toStdString()
                          << ": run scripts/fetch_fonts.sh and build vd_assets";
     const QFont icons(QString::fromUtf8(kPhosphorRegularFamily.data(), kPhosphorRegularFamily.size()));
     EXPECT_EQ(QFontInfo(icons).family(), "Phosphor");

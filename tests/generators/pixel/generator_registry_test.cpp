@@ -78,8 +78,8 @@ TEST_F(GeneratorRegistryTest, TheBakeSeamClampsTheSizeAndRefusesWhatItCannotDraw
     EXPECT_EQ(wide.size(), QSize(16384, 2));
     const GeneratorRecipe unknown = GeneratorRecipe::fromJson(Json::parse(R"({"family":"pixel","token":"plasma"})"));
     EXPECT_THROW(settle(GeneratorBakers::bake(unknown, {4, 4})), std::invalid_argument);
-    const GeneratorRecipe chart = GeneratorRecipe::chart("bar", Json::object(), Json::object());
-    EXPECT_THROW(settle(GeneratorBakers::bake(chart, {4, 4})), std::invalid_argument);
+    const GeneratorRecipe foreign = GeneratorRecipe::fromJson(Json::parse(R"({"family":"hologram","token":"x"})"));
+    EXPECT_THROW(settle(GeneratorBakers::bake(foreign, {4, 4})), std::invalid_argument);
 }
 
 // Exits with 3 when the generator throws std::bad_alloc under a 512 MiB address-space cap.
