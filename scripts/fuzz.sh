@@ -21,12 +21,14 @@ each=$(( seconds / rounds ))
 echo "fuzzing $count targets on $cores cores: ${each}s each, about ${seconds}s in all"
 
 scratch=$(mktemp -d)
+# The third-party allocations the leak checker ignores, the same list the sanitizer run uses.
+supp=$PWD/tests/sanitizer/lsan.supp
 trap 'rm -rf "$scratch"' EXIT
 run_one() {
   local fuzzer=$1 name
   name=$(basename "$fuzzer" _fuzz)
   mkdir -p "$scratch/$name"
-  if QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
+  if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" "$fuzzer" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$scratch/$name-" "$scratch/$name" "fuzz/corpus/$name" \
        > "$scratch/$name.log" 2>&1; then
     echo "fuzzed $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$name.log" \
@@ -38,5 +40,6 @@ run_one() {
   fi
 }
 export -f run_one
+export supp
 export scratch each
 printf '%s\n' "${fuzzers[@]}" | xargs -P "$cores" -I{} bash -c 'run_one "$1"' _ {}
