@@ -113,6 +113,86 @@ class McpLiveTools : public test::AppDataFolders {
 
     fs::path exportFolder() const { return normal / "mcp_exports" / "Showcase"; }
 
+    // Runs the calls through the MCP SDK client over the bridge against a server on this
+    // fixture's providers; the frames the renders among them wrote, in order (RGB32).
+    std::vector<QImage> renderedThroughClient(const QString& node, const Json& calls) {
+        const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+        EXPECT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(root.string()));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        const int code = test::runProcess(process, node,
+                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase",
+                                           QString::fromStdString(calls.dump())},
+                                          400000);
+        EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
+        const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+        const auto results = answer.is_object() ? answer["calls"] : nlohmann::json::array();
+        EXPECT_EQ(results.size(), calls.size()) << answer.dump().substr(0, 4000);
+        std::vector<QImage> frames;
+        for (size_t i = 0; i < results.size(); ++i) {
+            EXPECT_FALSE(results[i].value("isError", false)) << i << ": " << results[i].dump().substr(0, 2000);
+            if (calls[i]["name"] != "render_appicon_showcase" || !results[i].contains("content")) continue;
+            const std::string path =
+                nlohmann::json::parse(results[i]["content"][1]["text"].get<std::string>())["path"].get<std::string>();
+            frames.push_back(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32));
+        }
+        return frames;
+    }
+
+    static Json call(const std::string& name, Json arguments) {
+        return Json{{"name", name}, {"arguments", std::move(arguments)}};
+    }
+
+    // A timeline that holds the orbit still, with icon as the Showcase's own icon picture when given.
+    static Json stillTimeline(const QString& icon = {}) {
+        const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+        Json timeline{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+        if (!icon.isEmpty()) timeline["settings"] = Json{{"iconImage", icon.toStdString()}};
+        return Json{{"timeline", timeline}};
+    }
+
+    // The design's frame renders like the reference frame (at most 100 pixels beyond 6 levels on
+    // any channel), and the blank icon's frame visibly does not.
+    static void expectLikeReference(const QImage& design, const QImage& reference, const QImage& blank,
+                                    const char* what) {
+        ASSERT_FALSE(design.isNull());
+        ASSERT_EQ(design.size(), reference.size());
+        ASSERT_EQ(design.size(), blank.size());
+        const auto far = [](const QImage& a, const QImage& b) {
+            int64_t count = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                for (int x = 0; x < a.width(); ++x)
+                    count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                       std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
+            }
+            return count;
+        };
+        const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
+        std::printf("%s: %lld pixels beyond 6 levels; a blank icon: %lld\n", what, static_cast<long long>(designFar),
+                    static_cast<long long>(blankFar));
+        EXPECT_LE(designFar, 100) << "the design renders like its reference";
+        EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    }
+
+    // The three renders the compositor tests compare: the opened design, then the reference
+    // picture and a white one as the Showcase's own icon.
+    std::vector<QImage> designReferenceAndBlank(const QString& node, const QString& designed, const QString& expected,
+                                                const QString& white) {
+        return renderedThroughClient(
+            node, Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                               call("set_showcase_timeline", stillTimeline()),
+                               call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                               call("set_showcase_timeline", stillTimeline(expected)),
+                               call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                               call("set_showcase_timeline", stillTimeline(white)),
+                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    }
+
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<VireldeckProject> project;
     std::unique_ptr<AppIconStudioControllerEdits> studio;
@@ -749,69 +829,11 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 )",
                     {}, {QString::fromStdString(plain), designed, expected, white});
 
-    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
-    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
-    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
-    const auto withIcon = [&key](const QString& path) {
-        return Json{{"timeline", Json{{"v", 1},
-                                      {"settings", Json{{"iconImage", path.toStdString()}}},
-                                      {"tracks", Json{{"orbit", Json::array({key})}}}}}};
-    };
-    Json calls = Json::array();
-    const auto add = [&calls](const std::string& name, Json arguments) {
-        calls.push_back(Json{{"name", name}, {"arguments", std::move(arguments)}});
-    };
-    add("open_project", Json{{"path", designed.toStdString()}});
-    add("set_showcase_timeline",
-        Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}});
-    add("render_appicon_showcase", Json{{"timeMs", 0}});
-    add("set_showcase_timeline", withIcon(expected));
-    add("render_appicon_showcase", Json{{"timeMs", 0}});
-    add("set_showcase_timeline", withIcon(white));
-    add("render_appicon_showcase", Json{{"timeMs", 0}});
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(base));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    const int code =
-        test::runProcess(process, node,
-                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
-                         400000);
-    ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
-    const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
-    ASSERT_TRUE(answer.is_object());
-    const auto& r = answer["calls"];
-    ASSERT_EQ(r.size(), calls.size()) << answer.dump().substr(0, 4000);
-    for (size_t i = 0; i < r.size(); ++i) ASSERT_FALSE(r[i].value("isError", false)) << i << ": " << r[i].dump().substr(0, 2000);
-    const auto framePath = [&r](size_t i) {
-        return QString::fromStdString(
-            nlohmann::json::parse(r[i]["content"][1]["text"].get<std::string>())["path"].get<std::string>());
-    };
-    const QImage design = QImage(framePath(2)).convertToFormat(QImage::Format_RGB32);
-    const QImage reference = QImage(framePath(4)).convertToFormat(QImage::Format_RGB32);
-    const QImage blank = QImage(framePath(6)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(design.isNull());
-    ASSERT_EQ(design.size(), reference.size());
-    ASSERT_EQ(design.size(), blank.size());
-    // Per channel over the whole frame: how many pixels differ by more than 6 levels.
-    const auto far = [](const QImage& a, const QImage& b) {
-        int64_t count = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-            for (int x = 0; x < a.width(); ++x)
-                count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                   std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
-        }
-        return count;
-    };
-    const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
-    std::printf("design against PIL's composite: %lld pixels beyond 6 levels; a blank icon: %lld\n",
-                static_cast<long long>(designFar), static_cast<long long>(blankFar));
-    EXPECT_LE(designFar, 100) << "the design renders like its composite";
-    EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    const std::vector<QImage> frames = designReferenceAndBlank(node, designed, expected, white);
+    ASSERT_EQ(frames.size(), 3u);
+    const QImage& design = frames[0];
+    const QImage& reference = frames[1];
+    expectLikeReference(design, reference, frames[2], "design against PIL's composite");
     const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
     if (!keep.empty()) {
         design.save(QString::fromStdString(keep + "/design_icon.png"));
@@ -896,69 +918,11 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 )",
                     {}, {QString::fromStdString(plain), designed, expected, white});
 
-    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
-    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
-    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
-    const auto withIcon = [&key](const QString& path) {
-        return Json{{"timeline", Json{{"v", 1},
-                                      {"settings", Json{{"iconImage", path.toStdString()}}},
-                                      {"tracks", Json{{"orbit", Json::array({key})}}}}}};
-    };
-    Json calls = Json::array();
-    const auto add = [&calls](const std::string& name, Json arguments) {
-        calls.push_back(Json{{"name", name}, {"arguments", std::move(arguments)}});
-    };
-    add("open_project", Json{{"path", designed.toStdString()}});
-    add("set_showcase_timeline",
-        Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}});
-    add("render_appicon_showcase", Json{{"timeMs", 0}});
-    add("set_showcase_timeline", withIcon(expected));
-    add("render_appicon_showcase", Json{{"timeMs", 0}});
-    add("set_showcase_timeline", withIcon(white));
-    add("render_appicon_showcase", Json{{"timeMs", 0}});
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(base));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    const int code =
-        test::runProcess(process, node,
-                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
-                         400000);
-    ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
-    const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
-    ASSERT_TRUE(answer.is_object());
-    const auto& r = answer["calls"];
-    ASSERT_EQ(r.size(), calls.size()) << answer.dump().substr(0, 4000);
-    for (size_t i = 0; i < r.size(); ++i) ASSERT_FALSE(r[i].value("isError", false)) << i << ": " << r[i].dump().substr(0, 2000);
-    const auto framePath = [&r](size_t i) {
-        return QString::fromStdString(
-            nlohmann::json::parse(r[i]["content"][1]["text"].get<std::string>())["path"].get<std::string>());
-    };
-    const QImage design = QImage(framePath(2)).convertToFormat(QImage::Format_RGB32);
-    const QImage reference = QImage(framePath(4)).convertToFormat(QImage::Format_RGB32);
-    const QImage blank = QImage(framePath(6)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(design.isNull());
-    ASSERT_EQ(design.size(), reference.size());
-    ASSERT_EQ(design.size(), blank.size());
-    // Per channel over the whole frame: how many pixels differ by more than 6 levels.
-    const auto far = [](const QImage& a, const QImage& b) {
-        int64_t count = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-            for (int x = 0; x < a.width(); ++x)
-                count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                   std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
-        }
-        return count;
-    };
-    const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
-    std::printf("masked design against its composite: %lld pixels beyond 6 levels; a blank icon: %lld\n",
-                static_cast<long long>(designFar), static_cast<long long>(blankFar));
-    EXPECT_LE(designFar, 100) << "the design renders like its composite";
-    EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    const std::vector<QImage> frames = designReferenceAndBlank(node, designed, expected, white);
+    ASSERT_EQ(frames.size(), 3u);
+    const QImage& design = frames[0];
+    const QImage& reference = frames[1];
+    expectLikeReference(design, reference, frames[2], "masked design against its composite");
     const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
     if (!keep.empty()) {
         design.save(QString::fromStdString(keep + "/masked_icon.png"));
@@ -968,8 +932,8 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 
 // An AppIcon design of vector layers in nested groups (a star with a gradient, a vector icon with
 // a hole, a tapered arrow, a capped path, an oval frame with a dashed border) reaches the Showcase
-// painted: its render matches the
-// render of the same design flattened in process and given as the Showcase's own icon picture.
+// painted: its render matches the render of the same design flattened in process and given as the
+// Showcase's own icon picture.
 TEST_F(McpLiveTools, AVectorDesignReachesTheShowcasePainted) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
@@ -1023,39 +987,13 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
 )",
                     {}, {QString::fromStdString(plain), designed});
 
-    const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
-    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), base));
-    const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
-    const Json still = Json{{"timeline", Json{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}}}};
-    const auto run = [&](Json calls) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(base));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        const int code = test::runProcess(
-            process, node,
-            {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
-             "get_showcase", QString::fromStdString(calls.dump())},
-            400000);
-        EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
-        const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
-        EXPECT_TRUE(answer.is_object());
-        const auto r = answer.is_object() ? answer["calls"] : nlohmann::json::array();
-        EXPECT_EQ(r.size(), calls.size()) << answer.dump().substr(0, 4000);
-        for (size_t i = 0; i < r.size(); ++i)
-            EXPECT_FALSE(r[i].value("isError", false)) << i << ": " << r[i].dump().substr(0, 2000);
-        const auto& last = r.empty() ? nlohmann::json() : r.back();
-        if (!last.contains("content")) return QImage();
-        const std::string path =
-            nlohmann::json::parse(last["content"][1]["text"].get<std::string>())["path"].get<std::string>();
-        return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    const auto frameOf = [&](const Json& calls) {
+        const std::vector<QImage> frames = renderedThroughClient(node, calls);
+        return frames.empty() ? QImage() : frames.back();
     };
-    const auto call = [](const std::string& name, Json arguments) {
-        return Json{{"name", name}, {"arguments", std::move(arguments)}};
-    };
-    const QImage design = run(Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
-                                           call("set_showcase_timeline", still),
-                                           call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    const QImage design = frameOf(Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                                               call("set_showcase_timeline", stillTimeline()),
+                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     ASSERT_FALSE(design.isNull());
 
     // The same design flattened here, outside the Showcase, and given to it as a picture.
@@ -1078,34 +1016,15 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
     EXPECT_EQ(flatOnWhite.pixel(560, 600), qRgb(0x60, 0x20, 0x80));
     EXPECT_EQ(flatOnWhite.pixel(750, 880), qRgb(0x10, 0xA0, 0xA0)) << "the content inside the oval";
     EXPECT_EQ(flatOnWhite.pixel(570, 750), qRgb(255, 255, 255)) << "the content outside the oval";
-    Json withIcon = still;
-    withIcon["timeline"]["settings"] = Json{{"iconImage", expected.toStdString()}};
-    const QImage reference = run(Json::array({call("set_showcase_timeline", withIcon),
-                                              call("render_appicon_showcase", Json{{"timeMs", 0}})}));
-    withIcon["timeline"]["settings"]["iconImage"] = base + "/white.png";
+    const QImage reference = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(expected)),
+                                                  call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    const QString whitePath = QString::fromStdString(base + "/white.png");
     QImage white(1024, 1024, QImage::Format_RGB32);
     white.fill(Qt::white);
-    ASSERT_TRUE(white.save(QString::fromStdString(base + "/white.png")));
-    const QImage blank = run(Json::array({call("set_showcase_timeline", withIcon),
-                                          call("render_appicon_showcase", Json{{"timeMs", 0}})}));
-    ASSERT_EQ(design.size(), reference.size());
-    ASSERT_EQ(design.size(), blank.size());
-    const auto far = [](const QImage& a, const QImage& b) {
-        int64_t count = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-            for (int x = 0; x < a.width(); ++x)
-                count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                   std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
-        }
-        return count;
-    };
-    const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
-    std::printf("vector design against its flattened picture: %lld pixels beyond 6 levels; a blank icon: %lld\n",
-                static_cast<long long>(designFar), static_cast<long long>(blankFar));
-    EXPECT_LE(designFar, 100) << "the design renders like its flattened picture";
-    EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    ASSERT_TRUE(white.save(whitePath));
+    const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
+                                              call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    expectLikeReference(design, reference, blank, "vector design against its flattened picture");
     const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
     if (!keep.empty()) {
         design.save(QString::fromStdString(keep + "/vector_design.png"));
