@@ -17,18 +17,13 @@ constexpr int kBorder = 8;
 // The OpenGL back-end's limit; Filament ends the process rather than refuse a larger texture.
 constexpr int kMaxTextureEdge = 16384;
 
-// The engine uploads later, on the GL thread: the descriptor keeps a share of the pixels alive
+// The engine uploads later, on the GL thread: the descriptor keeps a share of the bytes alive
 // until then.
-template <typename Pixels>
-filament::Texture::PixelBufferDescriptor descriptorOf(const Pixels& pixels, const void* data, size_t size) {
-    auto* kept = new Pixels(pixels);
-    return filament::Texture::PixelBufferDescriptor(
-        data, size, filament::Texture::Format::RGBA, filament::Texture::Type::UBYTE,
-        [](void*, size_t, void* user) { delete static_cast<Pixels*>(user); }, kept);
-}
-
 filament::Texture::PixelBufferDescriptor descriptorOf(const QByteArray& rgba) {
-    return descriptorOf(rgba, rgba.constData(), static_cast<size_t>(rgba.size()));
+    auto* kept = new QByteArray(rgba);
+    return filament::Texture::PixelBufferDescriptor(
+        kept->constData(), static_cast<size_t>(kept->size()), filament::Texture::Format::RGBA,
+        filament::Texture::Type::UBYTE, [](void*, size_t, void* user) { delete static_cast<QByteArray*>(user); }, kept);
 }
 
 filament::Texture* newTexture(filament::Engine& engine, int width, int height, bool mipmaps) {
@@ -97,7 +92,10 @@ filament::Texture* showcaseUploadTexture(filament::Engine& engine, const QImage&
     if (width < 1 || height < 1 || width > kMaxTextureEdge || height > kMaxTextureEdge)
         throw std::invalid_argument("Showcase pixels do not match their size");
     filament::Texture* texture = newTexture(engine, width, height, mipmaps);
-    texture->setImage(engine, 0, descriptorOf(picture, picture.constBits(), static_cast<size_t>(picture.sizeInBytes())));
+    // The bytes are copied: a picture may wrap memory it does not own, which the GL thread would
+    // read after its owner let go.
+    texture->setImage(engine, 0,
+                      descriptorOf(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
     if (texture->getLevels() > 1) texture->generateMipmaps(engine);
     return texture;
 }
