@@ -276,8 +276,10 @@ TEST(DocumentResourceDisposer, ClearingTwiceIsHarmlessAndEmptiesWhatWasHeld) {
 
 TEST(DocumentResourceDisposer, FlattenGroupsGivesPreOrderAndLeavesSmartObjectContentAlone) {
     const LayerPtr tree = group("g", {image("a"), group("h", {image("b")}), smart("s", {image("hidden")})});
+    // The layers outlive the loop: the flattened list points into them.
+    const std::vector<LayerPtr> layers{tree, image("z")};
     std::vector<std::string> ids;
-    for (const EditorLayer* layer : flattenGroups({tree, image("z")})) ids.push_back(layer->id());
+    for (const EditorLayer* layer : flattenGroups(layers)) ids.push_back(layer->id());
     EXPECT_EQ(ids, (std::vector<std::string>{"g", "a", "h", "b", "s", "z"}));
 }
 
