@@ -38,6 +38,13 @@ inline std::uint32_t argbWithOpacity(std::uint32_t color, double opacity) {
     return (color & 0x00FFFFFFu) | (alpha << 24);
 }
 
+// The colour with its alpha multiplied by factor (0 to 1, clamped; NaN counts as 0), rounded.
+inline std::uint32_t argbScaleAlpha(std::uint32_t color, double factor) {
+    const double clamped = std::isnan(factor) ? 0.0 : std::clamp(factor, 0.0, 1.0);
+    const auto alpha = static_cast<std::uint32_t>(std::lround(double(color >> 24) * clamped));
+    return (color & 0x00FFFFFFu) | (alpha << 24);
+}
+
 // a + (b - a) * t per channel, rounded and clamped to 0..255; t outside 0..1 extrapolates.
 inline std::uint32_t lerpArgb(std::uint32_t a, std::uint32_t b, double t) {
     std::uint32_t result = 0;

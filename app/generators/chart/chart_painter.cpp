@@ -1,27 +1,24 @@
 #include "generators/chart/chart_painter.h"
 
 #include "framework/canvas/canvas.h"
+#include "framework/values/argb.h"
 #include "generators/chart/chart_text.h"
 #include "generators/generator/fill_paint.h"
+#include "layers/fill/fill_paint.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vd {
 namespace {
 
 constexpr double kGridAlpha = 0.18;
 
-uint32_t withAlphaScaled(uint32_t argb, double factor) {
-    const auto alpha = uint32_t(std::lround(double(argb >> 24) * std::clamp(factor, 0.0, 1.0)));
-    return (alpha << 24) | (argb & 0x00FFFFFFu);
-}
-
 // A gradient label colour lends its first stop to grid lines; one without stops draws none.
 uint32_t gridColor(const FillStyle& label) {
-    if (const SolidFill* solid = label.solid()) return withAlphaScaled(solid->color, kGridAlpha);
-    const GradientFill& gradient = *label.gradient();
-    return gradient.stops.empty() ? 0u : withAlphaScaled(gradient.stops.front().color, kGridAlpha);
+    const std::optional<uint32_t> flat = flatColourOf(label);
+    return flat ? argbScaleAlpha(*flat, kGridAlpha) : 0u;
 }
 
 QPointF anchorShift(ChartAnchor anchor, double w, double h) {
@@ -38,7 +35,7 @@ QPointF anchorShift(ChartAnchor anchor, double w, double h) {
 
 void drawText(Canvas& canvas, const ChartTextShape& text, const FillStyle& fill, double opacity,
               const std::string& family) {
-    const uint32_t color = withAlphaScaled(fillColor(fill), opacity);
+    const uint32_t color = argbScaleAlpha(fillColor(fill), opacity);
     const Paragraph paragraph =
         buildChartParagraph(text.text, family, color, text.weight, text.fontSize, text.maxWidth);
     const double w = std::clamp(paragraph.maxIntrinsicWidth(), 0.0, std::max(0.0, text.maxWidth));

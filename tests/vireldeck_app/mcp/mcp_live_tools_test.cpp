@@ -155,9 +155,15 @@ class McpLiveTools : public test::AppDataFolders {
     }
 
     // The design's frame renders like the reference frame (at most 100 pixels beyond 6 levels on
-    // any channel), and the blank icon's frame visibly does not.
+    // any channel), and the blank icon's frame visibly does not. With VD_KEEP_RENDER set, both
+    // frames are kept there under keptName.
     static void expectLikeReference(const QImage& design, const QImage& reference, const QImage& blank,
-                                    const char* what) {
+                                    const char* what, const std::string& keptName) {
+        const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+        if (!keep.empty()) {
+            design.save(QString::fromStdString(keep + "/" + keptName + ".png"));
+            reference.save(QString::fromStdString(keep + "/" + keptName + "_reference.png"));
+        }
         ASSERT_FALSE(design.isNull());
         ASSERT_EQ(design.size(), reference.size());
         ASSERT_EQ(design.size(), blank.size());
@@ -831,14 +837,7 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 
     const std::vector<QImage> frames = designReferenceAndBlank(node, designed, expected, white);
     ASSERT_EQ(frames.size(), 3u);
-    const QImage& design = frames[0];
-    const QImage& reference = frames[1];
-    expectLikeReference(design, reference, frames[2], "design against PIL's composite");
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) {
-        design.save(QString::fromStdString(keep + "/design_icon.png"));
-        reference.save(QString::fromStdString(keep + "/design_icon_reference.png"));
-    }
+    expectLikeReference(frames[0], frames[1], frames[2], "design against PIL's composite", "design_icon");
 }
 
 // An AppIcon picture with a grown and feathered mask carries a clip chain of two pictures: the
@@ -920,14 +919,7 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 
     const std::vector<QImage> frames = designReferenceAndBlank(node, designed, expected, white);
     ASSERT_EQ(frames.size(), 3u);
-    const QImage& design = frames[0];
-    const QImage& reference = frames[1];
-    expectLikeReference(design, reference, frames[2], "masked design against its composite");
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) {
-        design.save(QString::fromStdString(keep + "/masked_icon.png"));
-        reference.save(QString::fromStdString(keep + "/masked_icon_reference.png"));
-    }
+    expectLikeReference(frames[0], frames[1], frames[2], "masked design against its composite", "masked_icon");
 }
 
 // An AppIcon design of vector layers in nested groups (a star with a gradient, a vector icon with
@@ -1024,12 +1016,7 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
     ASSERT_TRUE(white.save(whitePath));
     const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
-    expectLikeReference(design, reference, blank, "vector design against its flattened picture");
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) {
-        design.save(QString::fromStdString(keep + "/vector_design.png"));
-        flatOnWhite.save(QString::fromStdString(keep + "/vector_design_flat.png"));
-    }
+    expectLikeReference(design, reference, blank, "vector design against its flattened picture", "vector_design");
 }
 
 }  // namespace
