@@ -1,14 +1,42 @@
 #include "layers/drawing/drawing_layer.h"
 
+#include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
+#include "layers/drawing/pen_stroke_outline.h"
+#include "layers/fill/fill_paint.h"
+
+#include <cmath>
 
 namespace vd {
 
 DrawingLayer::DrawingLayer(LayerCommon common, std::vector<Stroke> strokes, LayerDeformations deformations)
     : EditorLayerKind(std::move(common)), _strokes(std::move(strokes)), _deformations(std::move(deformations)) {}
 
-void DrawingLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the stroke painter once it is installed; the value alone paints nothing.
+namespace {
+
+void renderStroke(Canvas& canvas, const Stroke& stroke) {
+    const QPainterPath path = penStrokePath(stroke);
+    if (path.isEmpty()) return;
+    const QRectF box = path.boundingRect();
+    if (stroke.fillStyle.gradient() && !(box.width() > 0 && box.height() > 0)) return;
+    canvas.drawPath(path, fillPaintOf(stroke.fillStyle, box));
+}
+
+}  // namespace
+
+void DrawingLayer::render(Canvas& canvas, const LayerRenderContext&) const {
+    for (const Stroke& stroke : _strokes) {
+        // A translucent or blended stroke is composited whole, so where it crosses itself it
+        // does not darken. A NaN opacity counts as full.
+        const bool isolated = stroke.opacity < 1 || stroke.blendMode != BlendMode::srcOver;
+        if (isolated) {
+            Paint layer = Paint::withOpacity(std::isnan(stroke.opacity) ? 1.0 : stroke.opacity);
+            layer.blendMode = stroke.blendMode;
+            canvas.saveLayer(std::nullopt, layer);
+        }
+        renderStroke(canvas, stroke);
+        if (isolated) canvas.restore();
+    }
 }
 
 std::shared_ptr<const DrawingLayer> DrawingLayer::copyWith(std::optional<std::vector<Stroke>> strokes,

@@ -1,5 +1,5 @@
 // A layer of freehand pen strokes, drawn first to last. Its bounds are always given by its
-// maker, never derived from the strokes. Painting is added by the layer painter's work.
+// maker, never derived from the strokes.
 #pragma once
 
 #include "layers/base/editor_layer.h"
