@@ -2,6 +2,7 @@
 
 #include "framework/values/hash_combine.h"
 #include "layers/base/layer_seams.h"
+#include "layers/group/laurel_geometry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,8 +112,9 @@ QRectF GroupLayer::computeBounds() const {
         if (isEmptyRect(box)) continue;
         result = result ? unite(*result, box) : box;
     }
-    // The wreath's extent joins here once its geometry is installed with the group painter.
-    return result.value_or(QRectF());
+    if (!result) return QRectF();
+    if (const std::shared_ptr<const LaurelPaths> wreath = laurelPathsOf(*this)) result = unite(*result, wreath->bounds);
+    return *result;
 }
 
 QRectF GroupLayer::computeRasterBounds() const {
