@@ -1,8 +1,11 @@
 #include "layers/content_path/content_along_path_layer.h"
 
+#include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
+#include "layers/fill/fill_paint.h"
 
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 namespace vd {
@@ -61,17 +64,38 @@ size_t ContentAlongPathFields::hash() const {
     return hashCombine(h, pathStroke.hash());
 }
 
+struct ContentAlongPathLayer::Memo {
+    std::once_flag once;
+    ContentPathLayout layout;
+};
+
 ContentAlongPathLayer::ContentAlongPathLayer(LayerCommon common, ContentAlongPathFields fields)
-    : EditorLayerKind(LayerCommon{}), _fields(fields.checked()) {
+    : EditorLayerKind(LayerCommon{}), _fields(fields.checked()), _memo(std::make_shared<Memo>()) {
     setCommon(withMeasuredBounds(std::move(common), _fields));
 }
 
-void ContentAlongPathLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the layer painter once it is installed; the value alone paints nothing.
+void ContentAlongPathLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    if (_fields.path.anchors.size() < 2) return;
+    if (_fields.showPath && _fields.pathStrokeWidth > 0) {
+        const QPainterPath path = _fields.path.toUiPath();
+        canvas.drawPath(path, strokePaintOf(_fields.pathStroke, path.boundingRect(), _fields.pathStrokeWidth));
+    }
+    const QPointF centre = _fields.itemTemplate->bounds().center();
+    for (const PlacedCopy& copy : layout().copies) {
+        canvas.save();
+        canvas.translate(copy.position.x(), copy.position.y());
+        if (copy.rotation != 0) canvas.rotate(copy.rotation);
+        if (copy.scale != 1) canvas.scale(copy.scale);
+        canvas.translate(-centre.x(), -centre.y());
+        _fields.itemTemplate->render(canvas, context);
+        canvas.restore();
+    }
 }
 
-ContentPathLayout ContentAlongPathLayer::layout() const {
-    return layoutContentAlongPath(_fields.path, itemSizeOf(_fields), _fields.params);
+const ContentPathLayout& ContentAlongPathLayer::layout() const {
+    std::call_once(_memo->once,
+                   [this] { _memo->layout = layoutContentAlongPath(_fields.path, itemSizeOf(_fields), _fields.params); });
+    return _memo->layout;
 }
 
 std::shared_ptr<const ContentAlongPathLayer> ContentAlongPathLayer::copyWith(

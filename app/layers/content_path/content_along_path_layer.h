@@ -1,5 +1,5 @@
 // A layer that repeats one image, its template, along a vector path, optionally stroking the
-// path beneath. Painting comes with the layer painter; this is the value and its layout.
+// path beneath: the template's own body drawn once per copy, the path's stroke beneath them all.
 #pragma once
 
 #include "layers/base/editor_layer.h"
@@ -40,18 +40,21 @@ class ContentAlongPathLayer : public EditorLayerKind<ContentAlongPathLayer> {
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
 
     const ContentAlongPathFields& fields() const { return _fields; }
-    // Computed afresh on every call.
-    ContentPathLayout layout() const;
+    // Computed once per value, on first use.
+    const ContentPathLayout& layout() const;
 
     std::shared_ptr<const ContentAlongPathLayer> copyWith(std::optional<ContentAlongPathFields> fields) const;
 
   private:
+    struct Memo;
+
     // The bounds stay those measured from the path and template, whatever the copy asks.
     LayerPtr withCommon(LayerCommon common) const override;
     bool equalsOwn(const EditorLayer& other) const override;
     size_t hashOwn() const override;
 
     ContentAlongPathFields _fields;
+    std::shared_ptr<Memo> _memo;
 };
 
 }  // namespace vd

@@ -45,7 +45,11 @@ void VectorIconLayer::render(Canvas& canvas, const LayerRenderContext&) const {
     if (!(box.left() < box.right() && box.top() < box.bottom())) return;
     const QPainterPath outline = buildPath();
     if (_fillStyle) canvas.drawPath(outline, fillPaintOf(*_fillStyle, box));
-    if (_strokeStyle && _strokeWidth > 0) canvas.drawPath(outline, strokePaintOf(*_strokeStyle, box, _strokeWidth));
+    if (!_strokeStyle || !(_strokeWidth > 0)) return;
+    // Round joins; open sub-paths end flat where their data ends, as the icon's drawing has them.
+    Paint stroke = strokePaintOf(*_strokeStyle, box, _strokeWidth);
+    stroke.strokeCap = StrokeCap::butt;
+    canvas.drawPath(outline, stroke);
 }
 
 QRectF VectorIconLayer::rasterBounds() const {

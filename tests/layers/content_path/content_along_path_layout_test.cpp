@@ -47,6 +47,16 @@ TEST(ContentAlongPathLayout, CountAndSpacingSpreadCopiesBetweenTheOffsets) {
     EXPECT_EQ(layoutContentAlongPath(line({0, 0}, {1e6, 0}), QSizeF(1, 1), p).copies.size(),
               static_cast<size_t>(kMaxContentCopies));
     EXPECT_TRUE(layoutContentAlongPath(VectorPath{{PathAnchor{{0, 0}}}, false}, QSizeF(1, 1), p).isEmpty());
+    // Count 3 on 300 units reaches both ends; spacing 100 on 250 stops short of the end; spacing
+    // 0 puts a copy on every unit.
+    p = ContentPathParams{};
+    p.count = 3;
+    expectXs(layoutContentAlongPath(line({0, 0}, {300, 0}), QSizeF(1, 1), p), {0, 150, 300});
+    p.mode = ContentSpacingMode::spacing;
+    p.spacingPx = 100;
+    expectXs(layoutContentAlongPath(line({0, 0}, {250, 0}), QSizeF(1, 1), p), {0, 100, 200});
+    p.spacingPx = 0;
+    expectXs(layoutContentAlongPath(line({0, 0}, {4, 0}), QSizeF(1, 1), p), {0, 1, 2, 3, 4});
 }
 
 TEST(ContentAlongPathLayout, CopiesTurnWithThePathAndShiftAcrossIt) {

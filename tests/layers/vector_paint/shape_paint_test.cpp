@@ -104,33 +104,52 @@ TEST(VectorIconPaint, AStrokeWidensTheRasterBoundsByHalfItsWidthAndOne) {
 }
 
 // rsvg-convert draws the same path data into the same box; the coverage must agree.
+// Filled with holes, and stroked along open sub-paths with round joins and flat ends.
 TEST(VectorIconPaint, MatchesRsvgOnTheSamePathData) {
     const QString rsvg = QStandardPaths::findExecutable("rsvg-convert");
     if (rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed";
-    const std::string d = "M12 2a10 10 0 1 0 0.01 0Z M12 6a6 6 0 1 1 -0.01 0Z M4 20L20 4L21 5L5 21Z";
-    const VectorIconLayer icon(commonAt({0, 0, 200, 200}), d, QSizeF(24, 24), FillStyle(SolidFill{0xFF000000u}));
-    const QImage ours = test::renderBody(icon);
-    QTemporaryDir dir;
-    const QString svg = dir.filePath("icon.svg"), png = dir.filePath("icon.png");
-    QFile file(svg);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QString("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='0 0 24 24'>"
-                       "<path fill-rule='evenodd' d='%1'/></svg>")
-                   .arg(QString::fromStdString(d))
-                   .toUtf8());
-    file.close();
-    ASSERT_EQ(QProcess::execute(rsvg, {svg, "-o", png}), 0);
-    const QImage theirs = QImage(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    ASSERT_EQ(theirs.size(), ours.size());
-    int both = 0, either = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const bool a = qAlpha(ours.pixel(x, y)) > 127, b = qAlpha(theirs.pixel(x, y)) > 127;
-            both += a && b;
-            either += a || b;
-        }
-    ASSERT_GT(either, 0);
-    EXPECT_GE(double(both) / either, 0.99);
+    struct Case {
+        std::string d;
+        bool fill;
+        double strokeWidth;  // layer units; the view box is scaled by 200 / 24
+    };
+    const Case cases[] = {
+        {"M12 2a10 10 0 1 0 0.01 0Z M12 6a6 6 0 1 1 -0.01 0Z M4 20L20 4L21 5L5 21Z", true, 0},
+        {"M4 12h16 M12 4v10 M5 19L12 15L19 19 M3 3L8 8L3 8", false, 12},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FillStyle> fill =
+            c.fill ? std::optional<FillStyle>(SolidFill{0xFF000000u}) : std::nullopt;
+        const std::optional<FillStyle> stroke =
+            c.strokeWidth > 0 ? std::optional<FillStyle>(SolidFill{0xFF000000u}) : std::nullopt;
+        const VectorIconLayer icon(commonAt({0, 0, 200, 200}), c.d, QSizeF(24, 24), fill, stroke, c.strokeWidth);
+        const QImage ours = test::renderBody(icon);
+        QTemporaryDir dir;
+        const QString svg = dir.filePath("icon.svg"), png = dir.filePath("icon.png");
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString paint = c.fill ? QStringLiteral("fill-rule='evenodd'")
+                                     : QStringLiteral("fill='none' stroke='black' stroke-linejoin='round' "
+                                                      "stroke-width='%1'")
+                                           .arg(c.strokeWidth * 24 / 200);
+        file.write(QString("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='0 0 24 24'>"
+                           "<path %1 d='%2'/></svg>")
+                       .arg(paint, QString::fromStdString(c.d))
+                       .toUtf8());
+        file.close();
+        ASSERT_EQ(QProcess::execute(rsvg, {svg, "-o", png}), 0);
+        const QImage theirs = QImage(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_EQ(theirs.size(), ours.size());
+        int both = 0, either = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool a = qAlpha(ours.pixel(x, y)) > 127, b = qAlpha(theirs.pixel(x, y)) > 127;
+                both += a && b;
+                either += a || b;
+            }
+        ASSERT_GT(either, 0);
+        EXPECT_GE(double(both) / either, 0.99) << c.d;
+    }
 }
 
 }  // namespace
