@@ -923,9 +923,9 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 }
 
 // An AppIcon design of vector layers in nested groups (a star with a gradient, a vector icon with
-// a hole, a tapered arrow, a capped path, an oval frame with a dashed border) reaches the Showcase
-// painted: its render matches the render of the same design flattened in process and given as the
-// Showcase's own icon picture.
+// a hole, pen strokes, a tapered arrow, a capped path, an oval frame with a dashed border, a
+// wreath around a title) reaches the Showcase painted: its render matches the render of the same
+// design flattened in process and given as the Showcase's own icon picture.
 TEST_F(McpLiveTools, AVectorDesignReachesTheShowcasePainted) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
@@ -936,7 +936,7 @@ TEST_F(McpLiveTools, AVectorDesignReachesTheShowcasePainted) {
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
     const QString designed = QString::fromStdString(base + "/vectors.vireldeck");
     test::runPython(R"(
-import io, json, sys, zipfile
+import io, json, math, sys, zipfile
 plain, designed = sys.argv[1:]
 identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
 def solid(argb): return {"type": "solid", "color": argb}
@@ -961,7 +961,22 @@ lens = layer("lens", "shape", (600, 780, 300, 200), shapeType="ellipse", fillSty
 content = layer("content", "shape", (560, 740, 380, 280), shapeType="rectangle", fillStyle=solid(0xFF10A0A0))
 frame = group("frame", [lens, content])
 frame.update(isFrame=True, frameBorder={"style": "dashed", "width": 6, "color": 0xFF303030})
-layers = [group("outer", [group("inner", [star, icon]), arrow, path, frame])]
+def pen(points, **fields):
+    out = {"points": points, "fillStyle": solid(0xFFC02060), "strokeWidth": 18, "smoothing": 0.5, "streamline": 0.5,
+           "thinning": 0.5, "pressureSensitive": False, "opacity": 1.0, "blendMode": 3, "taperStart": False,
+           "taperEnd": False}
+    out.update(fields)
+    return out
+loop = [[150 + 90 * math.sin(t / 20 * math.pi), 630 + 40 * math.sin(t / 10 * math.pi)] for t in range(41)]
+drawing = layer("drawing", "drawing", (0, 0, 1024, 1024), strokes=[
+    pen(loop, opacity=0.6),
+    pen([[60 + 9 * i, 700 + 12 * math.sin(i / 3)] for i in range(21)], fillStyle=gradient, strokeWidth=22,
+        taperStart=True, taperEnd=True)])
+title = layer("title", "text", (380, 20, 264, 60), content="Best App", fontSize=40, fillStyle=solid(0xFF202020))
+wreath = group("wreath", [title])
+wreath["laurel"] = {"style": "classic", "leafPairs": 7, "curve": 0.55, "gap": 0.25, "heightScale": 1.25,
+                    "color": 0xFF8A6A1F}
+layers = [group("outer", [group("inner", [star, icon, drawing]), arrow, path, frame, wreath])]
 outer = zipfile.ZipFile(plain)
 inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
 manifest = json.loads(inner.read("manifest.json"))
@@ -1008,6 +1023,23 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
     EXPECT_EQ(flatOnWhite.pixel(560, 600), qRgb(0x60, 0x20, 0x80));
     EXPECT_EQ(flatOnWhite.pixel(750, 880), qRgb(0x10, 0xA0, 0xA0)) << "the content inside the oval";
     EXPECT_EQ(flatOnWhite.pixel(570, 750), qRgb(255, 255, 255)) << "the content outside the oval";
+    // The pen loop at 0.6 is one flat tint, also where it crosses itself at (150, 630); the wreath
+    // lies on both sides of its text box, none of it inside.
+    const QRgb tint = flatOnWhite.pixel(150, 630);
+    EXPECT_NEAR(qRed(tint), 0xC0 * 0.6 + 255 * 0.4, 2);
+    EXPECT_NEAR(qBlue(tint), 0x60 * 0.6 + 255 * 0.4, 2);
+    EXPECT_EQ(flatOnWhite.pixel(240, 630), tint) << "the same tint where the loop does not cross";
+    const auto wreathInk = [&flatOnWhite](int from, int to) {
+        int count = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = from; x < to; ++x) count += flatOnWhite.pixel(x, y) == qRgb(0x8A, 0x6A, 0x1F);
+        return count;
+    };
+    EXPECT_GT(wreathInk(280, 380), 300);
+    EXPECT_NEAR(wreathInk(280, 380), wreathInk(644, 744), 20) << "the branches mirror each other";
+    EXPECT_EQ(wreathInk(380, 644), 0);
+    if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty())
+        flatOnWhite.save(keep + "/vector_design_flat.png");
     const QImage reference = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(expected)),
                                                   call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     const QString whitePath = QString::fromStdString(base + "/white.png");
