@@ -1,8 +1,8 @@
 // Layer trees as a project stores them, read and painted through the compositor onto a 64 x 64
-// canvas: blend modes, knockout, blend-if, channels, dissolve, frames, spatial scenes, the vector kinds and any
-// transform. Pictures paint as their bounds filled, so every path has pixels to work on. Wrong
-// input may throw the reader's failures; painting must not fail, and must leave the canvas as it
-// found it.
+// canvas: blend modes, knockout, blend-if, channels, dissolve, frames, spatial scenes, the vector
+// kinds and any transform. Pictures, with no bytes, paint as their bounds filled, so every path has
+// pixels to work on. Wrong input may throw the reader's failures; painting must not fail, and must
+// leave the canvas as it found it.
 #include "editor/canvas/sibling_compositor.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static_cast<void>(prepared);
     const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
-    const vd::AssetLoader noAssets = [](const std::string&) -> std::optional<QByteArray> { return std::nullopt; };
+    // Every asset reads as no bytes, so pictures (content along a path's template too) load and
+    // paint as their bounds.
+    const vd::AssetLoader noAssets = [](const std::string&) -> std::optional<QByteArray> { return QByteArray(); };
     std::vector<vd::LayerPtr> layers;
     try {
         vd::LayerReadContext context;
