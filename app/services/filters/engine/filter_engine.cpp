@@ -112,9 +112,11 @@ Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
 
 Task<QImage> FilterEngine::wave(QImage image, double amplitude, double wavelength) {
     const double length = std::max(1.0, wavelength);
-    co_return meshWarp(image, [amplitude, length](double x, double y, double, double) {
+    // Built before the co_return: GCC 12 mishandles lambda temporaries in coroutines.
+    const Mapping mapping = [amplitude, length](double x, double y, double, double) {
         return QPointF(x, y + std::sin(x / length * 2 * std::numbers::pi) * amplitude);
-    });
+    };
+    co_return meshWarp(image, mapping);
 }
 
 QPointF FilterEngine::pinchPoint(double x, double y, double width, double height, double amount) {
@@ -127,7 +129,8 @@ QPointF FilterEngine::pinchPoint(double x, double y, double width, double height
 }
 
 Task<QImage> FilterEngine::pinch(QImage image, double amount) {
-    co_return meshWarp(image, [amount](double x, double y, double w, double h) { return pinchPoint(x, y, w, h, amount); });
+    const Mapping mapping = [amount](double x, double y, double w, double h) { return pinchPoint(x, y, w, h, amount); };
+    co_return meshWarp(image, mapping);
 }
 
 QImage FilterEngine::meshWarp(const QImage& image, const Mapping& mapping) {

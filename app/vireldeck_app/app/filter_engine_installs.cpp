@@ -1,0 +1,61 @@
+#include "vireldeck_app/app/filter_engine_installs.h"
+
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "services/filters/legacy/legacy_filter_runs.h"
+#include "services/filters/other/other_filter_runs.h"
+#include "services/filters/programs/glass_shaders.h"
+#include "services/filters/programs/gradient_ramp_shader.h"
+#include "services/filters/programs/unsharp_mask_shader.h"
+#include "services/filters/programs/unused_program_shaders.h"
+#include "services/filters/registry/filter_registry.h"
+#include "services/filters/render/render_filter_runs.h"
+#include "services/filters/wire/filter_map_presence.h"
+#include "services/filters/wire/filter_wire_codec.h"
+#include "services/project/smart_filter_maps.h"
+
+namespace vd {
+
+namespace {
+
+// The programs wanted soon after start-up; the high pass, stylize and lit texture programs load
+// when first asked for.
+void preloadPrograms() {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    UnsharpMaskShader::instance().ensureReady();
+    ToneBrushShader::instance().ensureReady();
+    GlassRefractionShader::instance().ensureReady();
+    LiquidGlassShader::instance().ensureReady();
+    GradientRampShader::instance().ensureReady();
+    try {
+        SoftProofShader::instance().preload();
+    } catch (const FragmentProgramLoadError&) {
+        // Nothing draws with it; the failure stays recorded on the wrapper.
+    }
+}
+
+}  // namespace
+
+std::optional<Json> checkStoredFilterValues(const std::string& specId, const Json& values,
+                                            const std::function<bool(std::string_view digest)>& mapHeld) {
+    const FilterSpec* spec = filterSpecById(specId);
+    if (!spec) return std::nullopt;
+    const FilterMapHolds stored = FilterMapPresence::installed();
+    const FilterMapHolds holds = [mapHeld, stored](std::string_view digest) {
+        return (mapHeld && mapHeld(digest)) || stored(digest);
+    };
+    const WireResult result = valuesFromWire(*spec, values, holds);
+    const auto* ok = std::get_if<WireOk>(&result);
+    if (!ok) return std::nullopt;
+    return valuesToWire(*spec, ok->values);
+}
+
+void installFilterEngine() {
+    bindLegacyFilterRuns();
+    bindOtherFilterRuns();
+    bindRenderFilterRuns();
+    preloadPrograms();
+    setSmartFilterValuesChecker(checkStoredFilterValues);
+}
+
+}  // namespace vd
