@@ -43,8 +43,9 @@ Task<QByteArray> runBand(BandSlice slice, const BandKernel& kernel) {
 Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
                                            int width, BandKernel kernel, BandRunOptions options) {
     const qsizetype rowBytes = qsizetype(std::max(width, 0)) * 4;
-    QByteArray result(rowBytes * std::max(height, 0), '\0');
-    if (width <= 0 || height <= 0) co_return result;
+    if (width <= 0 || height <= 0) co_return QByteArray(rowBytes * std::max(height, 0), '\0');
+    // Every row is written by its band (a short band is zero-filled below), so no clearing pass.
+    QByteArray result(rowBytes * height, Qt::Uninitialized);
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
     const BandPlan plan = planBands(height, options.minBandRows, processors);
     for (int first = 0; first < plan.bandCount(); first += plan.workers) {
@@ -62,7 +63,9 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
                 const QByteArray rows = co_await running[band - first];
                 const qsizetype expected = (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes;
                 if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
-                std::memcpy(result.data() + plan.starts[band] * rowBytes, rows.constData(), rows.size());
+                char* into = result.data() + plan.starts[band] * rowBytes;
+                std::memcpy(into, rows.constData(), rows.size());
+                std::memset(into + rows.size(), 0, expected - rows.size());
             } catch (...) {
                 if (!failure) failure = std::current_exception();
             }
@@ -83,23 +86,35 @@ QByteArray readFilterPixels(const QImage& image) {
     return bytes;
 }
 
-QImage imageFromFilterPixels(const QByteArray& bytes, int width, int height) {
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    const qsizetype rowBytes = qsizetype(width) * 4;
-    for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), bytes.constData() + y * rowBytes, rowBytes);
-    return image;
+QImage imageFromFilterPixels(QByteArray bytes, int width, int height) {
+    if (width <= 0 || height <= 0 || bytes.size() < qsizetype(width) * height * 4)
+        return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGBA8888_Premultiplied);
+    // The image keeps its own reference to the buffer instead of a copy of it.
+    auto* held = new QByteArray(std::move(bytes));
+    return QImage(reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
+                  QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); },
+                  held);
+}
+
+QByteArray viewFilterPixels(const QImage& packed) {
+    if (packed.format() != QImage::Format_RGBA8888_Premultiplied || packed.bytesPerLine() != qsizetype(packed.width()) * 4)
+        return readFilterPixels(packed);
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(packed.constBits()), packed.sizeInBytes());
 }
 
 Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandKernel kernel,
                               int processors) {
-    QByteArray pixels = readFilterPixels(image);
+    if (image.isNull()) throw FilterRefusal(kUnreadable);
+    // The slices are copied out of the image itself; it stays alive in this frame until the end.
+    const QImage packed = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QByteArray pixels = viewFilterPixels(packed);
     const int width = image.width(), height = image.height();
     std::function<bool()> cancelled = context.isCancelled;
     std::optional<QByteArray> bytes =
         co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel),
                             BandRunOptions{std::max(2 * halo, 32), processors});
     if (!bytes) throw FilterCancelledSignal();
-    co_return imageFromFilterPixels(*bytes, width, height);
+    co_return imageFromFilterPixels(std::move(*bytes), width, height);
 }
 
 }  // namespace vd

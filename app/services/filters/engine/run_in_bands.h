@@ -36,7 +36,10 @@ Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& co
 
 // The image's premultiplied RGBA bytes, packed; FilterRefusal when it has none to read.
 QByteArray readFilterPixels(const QImage& image);
-// Packed premultiplied RGBA bytes back into an image.
-QImage imageFromFilterPixels(const QByteArray& bytes, int width, int height);
+// The packed bytes of an image already in the engine's form, without copying them (the image
+// must outlive the answer); a copy otherwise.
+QByteArray viewFilterPixels(const QImage& packed);
+// Packed premultiplied RGBA bytes back into an image, sharing the buffer.
+QImage imageFromFilterPixels(QByteArray bytes, int width, int height);
 
 }  // namespace vd

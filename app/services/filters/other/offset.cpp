@@ -64,9 +64,9 @@ Task<QImage> offsetImage(QImage image, int dx, int dy, PixelFrame frame, const F
     std::function<QByteArray(QByteArray)> job = [=](QByteArray pixels) {
         return offsetPixels(pixels, width, height, dx, dy, fill, frame);
     };
-    const QByteArray moved = co_await runIsolated(std::move(job), std::move(bytes), "offset filter");
+    QByteArray moved = co_await runIsolated(std::move(job), std::move(bytes), "offset filter");
     if (isCancelled && isCancelled()) throw FilterCancelledSignal();
-    co_return imageFromFilterPixels(moved, width, height);
+    co_return imageFromFilterPixels(std::move(moved), width, height);
 }
 
 }  // namespace vd

@@ -66,9 +66,9 @@ Task<QImage> renderFilterImage(QImage image, RenderComposite composite, PixelFra
     std::function<QByteArray(QByteArray)> job = [=](QByteArray pixels) {
         return renderFilterPixels(pixels, width, params, seed, frame, composite);
     };
-    const QByteArray rendered = co_await runIsolated(std::move(job), std::move(bytes), "render filter");
+    QByteArray rendered = co_await runIsolated(std::move(job), std::move(bytes), "render filter");
     if (isCancelled && isCancelled()) throw FilterCancelledSignal();
-    co_return imageFromFilterPixels(rendered, width, height);
+    co_return imageFromFilterPixels(std::move(rendered), width, height);
 }
 
 }  // namespace vd
