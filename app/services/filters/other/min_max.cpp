@@ -143,7 +143,11 @@ QByteArray minMaxBand(const BandSlice& slice, bool isMax, bool round, double rad
 }
 
 Task<QImage> minMax(QImage image, MinMaxOp op, bool round, const FilterRunContext& context, double radius) {
-    const int n = int(std::floor(std::max(0.0, radius)));
+    // Beyond the image's longer side a larger radius changes nothing; the cap keeps the reach a
+    // whole number that fits.
+    const double reach = std::max(image.width(), image.height()) + 1.0;
+    radius = std::isfinite(radius) ? std::clamp(radius, 0.0, reach) : 0.0;
+    const int n = int(std::floor(radius));
     const bool isMax = op == MinMaxOp::max;
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
     BandKernel kernel = [isMax, round, radius](const BandSlice& slice) { return minMaxBand(slice, isMax, round, radius); };

@@ -71,12 +71,22 @@ PixelFrame contentFrame(const FilterInput& input) {
             std::clamp(int(std::lround(frame.bottom())), 0, height)};
 }
 
+// A shift of whole pixels across a span: wrapping keeps it modulo the span, the other fills
+// cap it just past the span, where a larger one changes nothing; either way it fits an int.
+int wholeShift(double pixels, int span, OffsetUndefined fill) {
+    if (!std::isfinite(pixels) || span <= 0) return 0;
+    const double shift = std::round(pixels);
+    if (fill == OffsetUndefined::wrapAround) return int(std::fmod(shift, double(span)));
+    return int(std::clamp(shift, -double(span) - 1, double(span) + 1));
+}
+
 Task<QImage> runOffset(const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
-    const int dx = int(std::lround(values.number("horizontal") * input.scale));
-    const int dy = int(std::lround(values.number("vertical") * input.scale));
     const auto fill =
         byPosition<OffsetUndefined>(values.choice("undefined"), {"transparent", "repeat_edge", "wrap_around"});
-    return offsetImage(input.image, dx, dy, contentFrame(input), context, fill);
+    const PixelFrame frame = contentFrame(input);
+    const int dx = wholeShift(values.number("horizontal") * input.scale, frame.right - frame.left, fill);
+    const int dy = wholeShift(values.number("vertical") * input.scale, frame.bottom - frame.top, fill);
+    return offsetImage(input.image, dx, dy, frame, context, fill);
 }
 
 }  // namespace
