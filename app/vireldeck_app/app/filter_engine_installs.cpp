@@ -8,10 +8,8 @@
 #include "services/filters/programs/gradient_ramp_shader.h"
 #include "services/filters/programs/unsharp_mask_shader.h"
 #include "services/filters/programs/unused_program_shaders.h"
-#include "services/filters/registry/filter_registry.h"
 #include "services/filters/render/render_filter_runs.h"
-#include "services/filters/wire/filter_map_presence.h"
-#include "services/filters/wire/filter_wire_codec.h"
+#include "services/filters/wire/stored_filter_values.h"
 #include "services/project/smart_filter_maps.h"
 
 namespace vd {
@@ -35,20 +33,6 @@ void preloadPrograms() {
 }
 
 }  // namespace
-
-std::optional<Json> checkStoredFilterValues(const std::string& specId, const Json& values,
-                                            const std::function<bool(std::string_view digest)>& mapHeld) {
-    const FilterSpec* spec = filterSpecById(specId);
-    if (!spec) return std::nullopt;
-    const FilterMapHolds stored = FilterMapPresence::installed();
-    const FilterMapHolds holds = [mapHeld, stored](std::string_view digest) {
-        return (mapHeld && mapHeld(digest)) || stored(digest);
-    };
-    const WireResult result = valuesFromWire(*spec, values, holds);
-    const auto* ok = std::get_if<WireOk>(&result);
-    if (!ok) return std::nullopt;
-    return valuesToWire(*spec, ok->values);
-}
 
 void installFilterEngine() {
     bindLegacyFilterRuns();

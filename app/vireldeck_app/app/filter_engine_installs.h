@@ -2,21 +2,8 @@
 // programs loaded, and stored smart-filter entries checked against the declarations.
 #pragma once
 
-#include "framework/values/json.h"
-
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-
 namespace vd {
 
 void installFilterEngine();
-
-// A stored filter entry's values in their canonical wire form, or none when the filter is
-// unknown or the values do not check; mapHeld answers for the map pictures read with the entry,
-// the map store for the rest.
-std::optional<Json> checkStoredFilterValues(const std::string& specId, const Json& values,
-                                            const std::function<bool(std::string_view digest)>& mapHeld);
 
 }  // namespace vd
