@@ -1,7 +1,14 @@
 // The fixture project smart_filters.vireldeck: one smart object whose content is a photograph,
 // carrying Maximum, Offset, HSB/HSL, High Pass, Clouds and Lens Flare as smart-filter entries.
 // Set VD_WRITE_FILTER_FIXTURE to rewrite it from what this test builds.
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/image/image_layer.h"
+#include "services/filters/model/filter_input.h"
+#include "services/filters/model/filter_run_bindings.h"
+#include "services/filters/model/filter_run_context.h"
+#include "services/filters/other/other_filter_runs.h"
+#include "services/filters/render/render_filter_runs.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/filters/registry/filter_registry.h"
 #include "services/filters/wire/filter_wire_codec.h"
@@ -11,6 +18,7 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/settle_task.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QImage>
 #include <QTemporaryDir>
@@ -139,6 +147,50 @@ TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     const VireldeckEncoded saved =
         test::settle(encodeVireldeck(opened.appIconMeta, opened.document, VireldeckMediaRule({}), service));
     expectTheEntries(open(saved.bytes).document);
+}
+
+// Each stored entry run alone on the smart object's photograph through its binding, side by side
+// in a sheet written where VD_FIXTURE_SHEET points.
+TEST_F(SmartFilterFixture, EachEntryRunsOnThePhotograph) {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    bindOtherFilterRuns();
+    bindRenderFilterRuns();
+    const VireldeckOpen opened = open(readFile(kFixture));
+    const auto* smart = dynamic_cast<const SmartObjectLayer*>(opened.document.layers.front().get());
+    ASSERT_NE(smart, nullptr);
+    const auto* photo = dynamic_cast<const ImageLayer*>(smart->fields().source.content.front().get());
+    ASSERT_NE(photo, nullptr);
+    FilterInput input;
+    input.image = QImage::fromData(photo->sourceBytes()).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    input.scale = 1;
+    input.sourceRect = QRectF(QPointF(0, 0), input.image.size());
+    input.frame = input.sourceRect;
+    input.visibleRect = input.sourceRect;
+    std::vector<std::pair<QString, QImage>> samples{{"photograph", input.image}};
+    for (const SmartFilterEntry& entry : smart->fields().smartFilters) {
+        SCOPED_TRACE(entry.specId);
+        const WireResult decoded = valuesFromWire(*filterSpecById(entry.specId), entry.values);
+        ASSERT_TRUE(std::holds_alternative<WireOk>(decoded));
+        const QImage out = test::settle(
+            FilterRunBindings::find(entry.specId)(input, std::get<WireOk>(decoded).values, FilterRunContext::never()));
+        EXPECT_EQ(out.size(), input.image.size());
+        EXPECT_NE(out, input.image);
+        samples.emplace_back(QString::fromStdString(entry.specId), out);
+    }
+    const QString target = qEnvironmentVariable("VD_FIXTURE_SHEET");
+    if (target.isEmpty()) return;
+    const QSize size = input.image.size();
+    QImage sheet(int(samples.size()) * (size.width() + 8), size.height() + 24, QImage::Format_RGB32);
+    sheet.fill(QColor(60, 60, 60));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = int(i) * (size.width() + 8) + 4;
+        painter.drawImage(x, 4, samples[i].second);
+        painter.drawText(x, size.height() + 18, samples[i].first);
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(target));
 }
 
 }  // namespace
