@@ -1,6 +1,7 @@
 #include "services/filters/engine/run_in_bands.h"
 
 #include "core/isolate/run_isolated.h"
+#include "generators/generator/generator.h"
 #include "services/filters/engine/band_plan.h"
 #include "services/filters/model/filter_run_context.h"
 
@@ -45,7 +46,8 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
     const qsizetype rowBytes = qsizetype(std::max(width, 0)) * 4;
     if (width <= 0 || height <= 0) co_return QByteArray(rowBytes * std::max(height, 0), '\0');
     // Every row is written by its band (a short band is zero-filled below), so no clearing pass.
-    QByteArray result(rowBytes * height, Qt::Uninitialized);
+    // Advised onto huge pages: a fresh raster otherwise faults once per small page on first touch.
+    QByteArray result = allocatePixelBytes(rowBytes * height);
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
     const BandPlan plan = planBands(height, options.minBandRows, processors);
     for (int first = 0; first < plan.bandCount(); first += plan.workers) {
