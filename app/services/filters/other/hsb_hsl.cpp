@@ -68,7 +68,7 @@ std::uint8_t unitToByte(double v) {
     const double scaled = v * 255;
     if (scaled <= 0) return 0;
     if (scaled >= 255) return 255;
-    return std::uint8_t(std::lround(scaled));
+    return std::uint8_t(scaled + 0.5);  // positive here: halves round up, as lround would
 }
 
 }  // namespace
