@@ -1,5 +1,6 @@
 #include "generators/generators/clouds_generator.h"
 #include "services/filters/legacy/legacy_filter_runs.h"
+#include "services/filters/programs/stylize_shader.h"
 #include "services/filters/model/filter_input.h"
 #include "services/filters/model/filter_run_bindings.h"
 #include "services/filters/model/filter_run_context.h"
@@ -95,6 +96,25 @@ TEST(LegacyFilters, PixelateBelowOnePixelCopies) {
     EXPECT_EQ(test::settle(FilterRunBindings::find("pixelate")(input, values, FilterRunContext::never())), input.image);
     input.scale = 1;
     EXPECT_NE(test::settle(FilterRunBindings::find("pixelate")(input, values, FilterRunContext::never())), input.image);
+}
+
+TEST(LegacyFilters, StylizeRefusesWithoutItsProgram) {
+    bindLegacyFilterRuns();
+    StylizeShader& shader = StylizeShader::instance();
+    shader.resetForTesting();
+    shader.forceLoadFailureForTesting(true);
+    FilterInput input;
+    input.image = QImage(8, 8, QImage::Format_RGBA8888_Premultiplied);
+    input.image.fill(Qt::red);
+    try {
+        test::settle(FilterRunBindings::find("stylize")(input, filterSpecById("stylize")->defaults(),
+                                                        FilterRunContext::never()));
+        ADD_FAILURE() << "no refusal";
+    } catch (const FilterRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), "This filter could not start - try again");
+    }
+    shader.forceLoadFailureForTesting(false);
+    shader.resetForTesting();
 }
 
 }  // namespace

@@ -149,6 +149,16 @@ TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     expectTheEntries(open(saved.bytes).document);
 }
 
+TEST(StoredFilterValues, KeepOnlyDeclaredFiltersWithValuesThatCheck) {
+    EXPECT_FALSE(checkStoredFilterValues("Gaussian_Blur", Json::object(), {}));
+    EXPECT_FALSE(checkStoredFilterValues("maximum", Json{{"radius", 0.05}}, {}));
+    EXPECT_FALSE(checkStoredFilterValues("offset", Json{{"undefined", "smear"}}, {}));
+    const std::optional<Json> kept = checkStoredFilterValues("maximum", Json{{"radius", 2}}, {});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ((*kept)["radius"], 2);
+    EXPECT_EQ((*kept)["preserve"], "roundness");  // written out in full
+}
+
 // Each stored entry run alone on the smart object's photograph through its binding, side by side
 // in a sheet written where VD_FIXTURE_SHEET points.
 TEST_F(SmartFilterFixture, EachEntryRunsOnThePhotograph) {
