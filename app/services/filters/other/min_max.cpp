@@ -21,78 +21,16 @@ struct Work {
     std::ptrdiff_t stride() const { return std::ptrdiff_t(width) * 4; }
 };
 
-// The running extreme over windows of 2 reach + 1 elements of a sequence of count elements, each
-// elementBytes contiguous bytes stride apart, in place (van Herk / Gil-Werman on whole elements,
-// so the inner loops run over plain byte spans). Elements beyond the ends repeat the end ones,
-// which for an extreme is the same as leaving them out.
-class ElementExtreme {
-  public:
-    // The buffers are the worker thread's own and keep their memory between calls, so a pass
-    // neither clears nor faults in fresh pages.
-    ElementExtreme(std::size_t count, std::size_t elementBytes, int reach)
-        : _reach(reach), _elementBytes(elementBytes), _forward(scratch(0)), _backward(scratch(1)) {
-        const std::size_t size = (count + 2 * std::size_t(std::max(reach, 0))) * elementBytes;
-        if (_forward.size() < size) _forward.resize(size);
-        if (_backward.size() < size) _backward.resize(size);
-    }
-
-    void apply(std::uint8_t* data, std::ptrdiff_t stride, std::size_t count, bool isMax) {
-        if (count == 0 || _reach <= 0) return;
-        const std::size_t w = 2 * std::size_t(_reach) + 1, n = count + 2 * std::size_t(_reach);
-        const auto element = [&](std::size_t i) {
-            const std::ptrdiff_t at = std::clamp<std::ptrdiff_t>(std::ptrdiff_t(i) - _reach, 0, std::ptrdiff_t(count) - 1);
-            return data + at * stride;
-        };
-        const std::size_t b = _elementBytes;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint8_t* g = _forward.data() + i * b;
-            const std::uint8_t* e = element(i);
-            if (i % w == 0)
-                std::copy(e, e + b, g);
-            else
-                combine(g - b, e, g, b, isMax);
-        }
-        for (std::size_t i = n; i-- > 0;) {
-            std::uint8_t* h = _backward.data() + i * b;
-            const std::uint8_t* e = element(i);
-            if (i == n - 1 || (i + 1) % w == 0)
-                std::copy(e, e + b, h);
-            else
-                combine(h + b, e, h, b, isMax);
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            combine(_backward.data() + i * b, _forward.data() + (i + 2 * _reach) * b, data + std::ptrdiff_t(i) * stride, b,
-                    isMax);
-    }
-
-  private:
-    static void combine(const std::uint8_t* a, const std::uint8_t* c, std::uint8_t* out, std::size_t bytes, bool isMax) {
-        if (isMax)
-            for (std::size_t k = 0; k < bytes; ++k) out[k] = std::max(a[k], c[k]);
-        else
-            for (std::size_t k = 0; k < bytes; ++k) out[k] = std::min(a[k], c[k]);
-    }
-
-    static std::vector<std::uint8_t>& scratch(int which) {
-        thread_local std::vector<std::uint8_t> buffers[2];
-        return buffers[which];
-    }
-
-    int _reach;
-    std::size_t _elementBytes;
-    std::vector<std::uint8_t>& _forward;
-    std::vector<std::uint8_t>& _backward;
-};
-
 void horizontal(Work& work, int reach, bool isMax) {
-    ElementExtreme line(std::size_t(work.width), 4, reach);
-    for (int y = 0; y < work.rows; ++y) line.apply(work.bytes.data() + y * work.stride(), 4, std::size_t(work.width), isMax);
+    RunningExtreme line(std::size_t(work.width), reach);
+    for (int y = 0; y < work.rows; ++y)
+        for (int c = 0; c < 4; ++c) line.apply(work.bytes.data() + y * work.stride() + c, 4, std::size_t(work.width), isMax);
 }
 
-// Whole rows at a time: each element of the sequence is one row.
 void vertical(Work& work, int reach, bool isMax) {
-    ElementExtreme rows(std::size_t(work.rows), std::size_t(work.stride()), reach);
-    rows.apply(work.bytes.data(), work.stride(), std::size_t(work.rows), isMax);
+    RunningExtreme line(std::size_t(work.rows), reach);
+    for (int x = 0; x < work.width; ++x)
+        for (int c = 0; c < 4; ++c) line.apply(work.bytes.data() + x * 4 + c, work.stride(), std::size_t(work.rows), isMax);
 }
 
 // Every diagonal stepping one row down (or up) and one pixel right, gathered into a line.
