@@ -1,15 +1,33 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/copy_program.h"
 #include "framework/canvas/programs/dissolve_program.h"
 #include "framework/canvas/programs/extended_blend_program.h"
+#include "framework/canvas/programs/glass_refraction_program.h"
+#include "framework/canvas/programs/high_pass_program.h"
+#include "framework/canvas/programs/liquid_glass_program.h"
+#include "framework/canvas/programs/stylize_program.h"
+#include "framework/canvas/programs/texture_lighting_program.h"
+#include "framework/canvas/programs/unsharp_mask_program.h"
 
 namespace vd {
 
 void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     // Loaded wrappers hold the registered programs: a name already present keeps its program.
-    if (!registry.find(kExtendedBlendProgram)) registry.add(extendedBlendProgram());
-    if (!registry.find(kDissolveProgram)) registry.add(dissolveProgram());
+    const auto addMissing = [&registry](const char* name, const auto& make) {
+        if (!registry.find(name)) registry.add(make());
+    };
+    addMissing(kExtendedBlendProgram, extendedBlendProgram);
+    addMissing(kDissolveProgram, dissolveProgram);
+    addMissing(kHighPassProgram, highPassProgram);
+    addMissing(kUnsharpMaskProgram, unsharpMaskProgram);
+    addMissing(kStylizeProgram, stylizeProgram);
+    addMissing(kLiquidGlassProgram, liquidGlassProgram);
+    addMissing(kGlassRefractionProgram, glassRefractionProgram);
+    addMissing(kTextureLightingProgram, textureLightingProgram);
+    addMissing(kSoftProofProgram, [] { return copyProgram(kSoftProofProgram, kSoftProofUniformCount); });
+    addMissing(kToneBrushProgram, [] { return copyProgram(kToneBrushProgram, kToneBrushUniformCount); });
 }
 
 }  // namespace vd

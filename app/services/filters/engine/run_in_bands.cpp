@@ -1,0 +1,122 @@
+#include "services/filters/engine/run_in_bands.h"
+
+#include "core/isolate/run_isolated.h"
+#include "generators/generator/generator.h"
+#include "services/filters/engine/band_plan.h"
+#include "services/filters/model/filter_run_context.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace vd {
+
+namespace {
+
+constexpr const char* kUnreadable = "This filter could not read the layer - try again";
+
+BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int start, int end) {
+    const int sliceStart = std::max(start - halo, 0);
+    const int sliceEnd = std::min(height, end + halo);
+    const qsizetype rowBytes = qsizetype(width) * 4;
+    BandSlice slice;
+    slice.bytes = QByteArray(pixels.constData() + sliceStart * rowBytes, (sliceEnd - sliceStart) * rowBytes);
+    slice.sliceStart = sliceStart;
+    slice.width = width;
+    slice.height = height;
+    slice.start = start;
+    slice.end = end;
+    return slice;
+}
+
+// One band on a worker: the slice travels as its own copy, the kernel's captures are copied too.
+Task<QByteArray> runBand(BandSlice slice, const BandKernel& kernel) {
+    std::function<QByteArray(QByteArray)> job = [slice = std::move(slice), kernel](QByteArray) {
+        return kernel(slice);
+    };
+    return runIsolated(std::move(job), QByteArray(), "filter band");
+}
+
+}  // namespace
+
+Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
+                                           int width, BandKernel kernel, BandRunOptions options) {
+    const qsizetype rowBytes = qsizetype(std::max(width, 0)) * 4;
+    if (width <= 0 || height <= 0) co_return QByteArray(rowBytes * std::max(height, 0), '\0');
+    // Every row is written by its band (a short band is zero-filled below), so no clearing pass.
+    // Advised onto huge pages: a fresh raster otherwise faults once per small page on first touch.
+    QByteArray result = allocatePixelBytes(rowBytes * height);
+    const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
+    const BandPlan plan = planBands(height, options.minBandRows, processors);
+    for (int first = 0; first < plan.bandCount(); first += plan.workers) {
+        if (isCancelled && isCancelled()) co_return std::nullopt;
+        const int last = std::min(plan.bandCount(), first + plan.workers);
+        std::vector<Task<QByteArray>> running;
+        running.reserve(last - first);
+        for (int band = first; band < last; ++band)
+            running.push_back(
+                runBand(sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
+                        kernel));
+        std::exception_ptr failure;
+        for (int band = first; band < last; ++band) {
+            try {
+                const QByteArray rows = co_await running[band - first];
+                const qsizetype expected = (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes;
+                if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
+                char* into = result.data() + plan.starts[band] * rowBytes;
+                std::memcpy(into, rows.constData(), rows.size());
+                std::memset(into + rows.size(), 0, expected - rows.size());
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+QByteArray readFilterPixels(const QImage& image) {
+    if (image.isNull()) throw FilterRefusal(kUnreadable);
+    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (pixels.isNull()) throw FilterRefusal(kUnreadable);
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    QByteArray bytes(rowBytes * pixels.height(), Qt::Uninitialized);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(bytes.data() + y * rowBytes, pixels.constScanLine(y), rowBytes);
+    return bytes;
+}
+
+QImage imageFromFilterPixels(QByteArray bytes, int width, int height) {
+    if (width <= 0 || height <= 0 || bytes.size() < qsizetype(width) * height * 4)
+        return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGBA8888_Premultiplied);
+    // The image keeps its own reference to the buffer instead of a copy of it.
+    auto* held = new QByteArray(std::move(bytes));
+    return QImage(reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
+                  QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); },
+                  held);
+}
+
+QByteArray viewFilterPixels(const QImage& packed) {
+    if (packed.format() != QImage::Format_RGBA8888_Premultiplied || packed.bytesPerLine() != qsizetype(packed.width()) * 4)
+        return readFilterPixels(packed);
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(packed.constBits()), packed.sizeInBytes());
+}
+
+Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandKernel kernel,
+                              int processors) {
+    if (image.isNull()) throw FilterRefusal(kUnreadable);
+    // The slices are copied out of the image itself; it stays alive in this frame until the end.
+    const QImage packed = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QByteArray pixels = viewFilterPixels(packed);
+    const int width = image.width(), height = image.height();
+    std::function<bool()> cancelled = context.isCancelled;
+    std::optional<QByteArray> bytes =
+        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel),
+                            BandRunOptions{std::max(2 * halo, 32), processors});
+    if (!bytes) throw FilterCancelledSignal();
+    co_return imageFromFilterPixels(std::move(*bytes), width, height);
+}
+
+}  // namespace vd

@@ -1,0 +1,45 @@
+// The CPU band runner: an image cut into bands of rows, each band with its halo copied out and
+// run by a kernel on a background worker, batch by batch, with cancellation between batches.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/filters/engine/band_slice.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+namespace vd {
+
+struct FilterRunContext;
+
+struct BandRunOptions {
+    int minBandRows = 32;
+    // Processors to plan for; 0: the host's.
+    int processors = 0;
+};
+
+// pixels: the whole image, packed RGBA of width x height. Completes with a new buffer of the
+// same size, or nothing when isCancelled answered true before a batch. A kernel's failure
+// propagates once the other bands of its batch have finished; no later batch starts. A kernel
+// answering more rows than its band is an error (std::length_error).
+Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
+                                           int width, BandKernel kernel, BandRunOptions options = {});
+
+// The common entry of the CPU filters: image in, a new image of the same size out, the bands
+// at least max(2 halo, 32) rows high. FilterRefusal when the image's pixels cannot be read,
+// FilterCancelledSignal when the run was cancelled.
+Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandKernel kernel,
+                              int processors = 0);
+
+// The image's premultiplied RGBA bytes, packed; FilterRefusal when it has none to read.
+QByteArray readFilterPixels(const QImage& image);
+// The packed bytes of an image already in the engine's form, without copying them (the image
+// must outlive the answer); a copy otherwise.
+QByteArray viewFilterPixels(const QImage& packed);
+// Packed premultiplied RGBA bytes back into an image, sharing the buffer.
+QImage imageFromFilterPixels(QByteArray bytes, int width, int height);
+
+}  // namespace vd

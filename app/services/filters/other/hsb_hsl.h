@@ -1,0 +1,25 @@
+// HSB/HSL: a pixel's channels read in one order (RGB, HSB or HSL) and written in another, in
+// straight colour with the alpha kept.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/filters/engine/band_slice.h"
+
+#include <QImage>
+
+#include <array>
+
+namespace vd {
+
+struct FilterRunContext;
+
+enum class HsbHslMode { rgb, hsb, hsl };
+
+Task<QImage> hsbHsl(QImage image, HsbHslMode input, HsbHslMode output, const FilterRunContext& context);
+QByteArray hsbHslBand(const BandSlice& slice, HsbHslMode input, HsbHslMode output);
+
+// Channels in 0..1.
+std::array<double, 3> rgbToHsl(double r, double g, double b);
+std::array<double, 3> rgbToHsb(double r, double g, double b);
+
+}  // namespace vd

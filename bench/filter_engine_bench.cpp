@@ -1,0 +1,155 @@
+// The filter engine on a 4096 x 4096 picture: the band runner from one worker to all of them,
+// square Minimum and Maximum at radius 3 and 50 against cv::erode / cv::dilate, and RGB to HSB
+// against cv::cvtColor RGB to HSV_FULL, OpenCV on the same number of threads. Each goal prints
+// one line with both figures and their ratio.
+#include "support/recording_reporter.h"
+
+#include "framework/async/task.h"
+#include "framework/async/worker_pool.h"
+#include "services/filters/engine/band_plan.h"
+#include "services/filters/engine/run_in_bands.h"
+#include "services/filters/model/filter_run_context.h"
+#include "services/filters/other/hsb_hsl.h"
+#include "services/filters/other/min_max.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <optional>
+#include <random>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+const QImage& sourceImage() {
+    static const QImage image = [] {
+        QImage img(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);
+        std::mt19937 random(11);
+        for (int y = 0; y < kSide; ++y) {
+            uchar* row = img.scanLine(y);
+            for (int x = 0; x < kSide * 4; ++x) row[x] = uchar(random());
+            for (int x = 0; x < kSide; ++x) row[x * 4 + 3] = 255;
+        }
+        return img;
+    }();
+    return image;
+}
+
+// Runs the event loop until task is done and answers its value.
+template <typename T>
+T wait(vd::Task<T> task) {
+    std::optional<T> value;
+    vd::Task<void> waiter = [](vd::Task<T>& awaited, std::optional<T>& result) -> vd::Task<void> {
+        result.emplace(co_await awaited);
+    }(task, value);
+    QEventLoop loop;
+    while (!value) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return std::move(*value);
+}
+
+int processors() { return vd::bandRunnerProcessors(); }
+int threads() { return vd::WorkerPool::shared().workerCount(); }
+
+// The HSB band kernel through the runner, planned for the given processors.
+void bandRunner(benchmark::State& state, int planned) {
+    const QImage& image = sourceImage();
+    const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    const vd::BandKernel kernel = [](const vd::BandSlice& slice) {
+        return vd::hsbHslBand(slice, vd::HsbHslMode::rgb, vd::HsbHslMode::hsb);
+    };
+    for (auto _ : state) {
+        auto out = wait(vd::runInBands(kSide, {}, 0, pixels, kSide, kernel, {32, planned}));
+        benchmark::DoNotOptimize(out->constData());
+    }
+}
+
+void bandRunnerOneWorker(benchmark::State& state) { bandRunner(state, 2); }
+void bandRunnerAllWorkers(benchmark::State& state) { bandRunner(state, processors()); }
+
+void ourMinMax(benchmark::State& state) {
+    const auto op = state.range(1) ? vd::MinMaxOp::max : vd::MinMaxOp::min;
+    for (auto _ : state) {
+        QImage out = wait(vd::minMax(sourceImage(), op, false, vd::FilterRunContext::never(), double(state.range(0))));
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+void openCvMorphology(benchmark::State& state) {
+    cv::setNumThreads(threads());
+    const QImage& image = sourceImage();
+    const cv::Mat src(kSide, kSide, CV_8UC4, const_cast<uchar*>(image.constBits()), image.bytesPerLine());
+    const int r = int(state.range(0));
+    const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * r + 1, 2 * r + 1));
+    cv::Mat dst;
+    for (auto _ : state) {
+        if (state.range(1))
+            cv::dilate(src, dst, element);
+        else
+            cv::erode(src, dst, element);
+        benchmark::DoNotOptimize(dst.data);
+    }
+}
+
+void ourHsb(benchmark::State& state) {
+    for (auto _ : state) {
+        QImage out = wait(vd::hsbHsl(sourceImage(), vd::HsbHslMode::rgb, vd::HsbHslMode::hsb, vd::FilterRunContext::never()));
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+void openCvHsv(benchmark::State& state) {
+    cv::setNumThreads(threads());
+    const QImage& image = sourceImage();
+    const cv::Mat src(kSide, kSide, CV_8UC4, const_cast<uchar*>(image.constBits()), image.bytesPerLine());
+    cv::Mat dst;
+    for (auto _ : state) {
+        cv::cvtColor(src, dst, cv::COLOR_RGB2HSV_FULL);
+        benchmark::DoNotOptimize(dst.data);
+    }
+}
+
+BENCHMARK(bandRunnerOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(bandRunnerAllWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(ourMinMax)->Args({3, 0})->Args({3, 1})->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(openCvMorphology)->Args({3, 0})->Args({3, 1})->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(ourHsb)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(openCvHsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
+double timeOf(const vd::RecordingReporter& reporter, const std::string& name) {
+    const auto found = reporter.times.find(name + "/min_time:1.000/real_time");
+    return found == reporter.times.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    vd::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double one = timeOf(reporter, "bandRunnerOneWorker"), all = timeOf(reporter, "bandRunnerAllWorkers");
+    const int workers = std::max(1, processors() - 1);
+    std::printf("band runner 4096x4096 (goal speed-up >= %.1f): 1 worker %.1f ms, %d workers %.1f ms, speed-up %.2f, "
+                "ratio %.2f\n",
+                0.7 * workers, one, workers, all, one / all, (one / all) / (0.7 * workers));
+    for (const int radius : {3, 50})
+        for (const int isMax : {0, 1}) {
+            const std::string args = "/" + std::to_string(radius) + "/" + std::to_string(isMax);
+            const double ours = timeOf(reporter, "ourMinMax" + args), theirs = timeOf(reporter, "openCvMorphology" + args);
+            std::printf("square %s r %d 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV %.1f ms, ratio %.2f\n",
+                        isMax ? "maximum" : "minimum", radius, threads(), ours, theirs, ours / theirs);
+        }
+    const double hsb = timeOf(reporter, "ourHsb"), hsv = timeOf(reporter, "openCvHsv");
+    std::printf("RGB to HSB 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV HSV_FULL %.1f ms, ratio %.2f\n",
+                threads(), hsb, hsv, hsb / hsv);
+    benchmark::Shutdown();
+    return 0;
+}

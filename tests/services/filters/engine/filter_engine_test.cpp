@@ -1,0 +1,107 @@
+#include "services/filters/engine/filter_engine.h"
+
+#include "filter_test_images.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "services/filters/engine/filter_engine_support.h"
+#include "services/filters/model/filter_run_context.h"
+#include "services/filters/programs/high_pass_shader.h"
+#include "support/settle_task.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vd {
+namespace {
+
+class FilterEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared()); }
+};
+
+QImage openCvBlur(const QImage& image, double sigma) {
+    QImage copy = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    cv::Mat source(copy.height(), copy.width(), CV_8UC4, copy.bits(), copy.bytesPerLine());
+    cv::Mat blurred;
+    cv::GaussianBlur(source, blurred, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    QImage out(blurred.data, blurred.cols, blurred.rows, int(blurred.step), QImage::Format_RGBA8888_Premultiplied);
+    return out.copy();
+}
+
+TEST_F(FilterEngineTest, GaussianBlurMatchesOpenCvAndCopiesBelowItsThreshold) {
+    const QImage image = test::detailedImage(64, 48);
+    EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(image, 0.01)), image), 0);
+    for (const double sigma : {0.011, 1.5, 4.0}) {
+        SCOPED_TRACE(sigma);
+        EXPECT_LE(test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(image, sigma)), openCvBlur(image, sigma)),
+                  2);
+    }
+}
+
+TEST_F(FilterEngineTest, OperationsWithNothingToDoAnswerTheImage) {
+    const QImage image = test::detailedImage(40, 30);
+    EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::unsharpMask(image, 0, 5, 0)), image), 0);
+    EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::highPass(image, 0.005)), image), 0);
+    EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::pixelate(image, 1)), image), 0);
+    EXPECT_LE(test::maxByteDifference(test::settle(FilterEngine::pinch(image, 0)), image), 1);
+    EXPECT_LE(test::maxByteDifference(test::settle(FilterEngine::wave(image, 0, 30)), image), 1);
+}
+
+TEST_F(FilterEngineTest, PixelateMakesCellsAnchoredAtTheCorner) {
+    const QImage image = test::detailedImage(100, 50);
+    const QImage out = test::settle(FilterEngine::pixelate(image, 16));
+    std::set<QRgb> alongRow, alongColumn;
+    for (int x = 0; x < 100; ++x) alongRow.insert(out.pixel(x, 0));
+    for (int y = 0; y < 50; ++y) alongColumn.insert(out.pixel(0, y));
+    EXPECT_EQ(alongRow.size(), 7u);
+    EXPECT_EQ(alongColumn.size(), 4u);
+}
+
+TEST_F(FilterEngineTest, WaveRaisesShortWavelengthsAndPinchKeepsTheOutside) {
+    const QImage image = test::detailedImage(64, 64);
+    EXPECT_EQ(test::settle(FilterEngine::wave(image, 3, 0.5)), test::settle(FilterEngine::wave(image, 3, 1)));
+    const QImage waved = test::settle(FilterEngine::wave(image, 6, 32));
+    EXPECT_EQ(qAlpha(waved.pixel(8, 0)), 0);  // the column moved down from the top edge
+    for (const double amount : {-0.8, 0.8}) {
+        const QPointF corner = FilterEngine::pinchPoint(2, 2, 64, 40, amount);
+        EXPECT_EQ(corner, QPointF(2, 2));
+        const QPointF inside = FilterEngine::pinchPoint(32 + 10, 20, 64, 40, amount);
+        EXPECT_NE(inside, QPointF(42, 20));
+        EXPECT_EQ(FilterEngine::pinchPoint(32 + 20, 20, 64, 40, amount), QPointF(52, 20));  // on the circle
+    }
+}
+
+TEST_F(FilterEngineTest, HighPassAndUnsharpMaskWorkAroundTheBlur) {
+    QImage flat(30, 20, QImage::Format_RGBA8888_Premultiplied);
+    flat.fill(QColor(200, 40, 90));
+    const QImage grey = test::settle(FilterEngine::highPass(flat, 3));
+    EXPECT_NEAR(qRed(grey.pixel(15, 10)), 128, 1);
+    EXPECT_NEAR(qGreen(grey.pixel(15, 10)), 128, 1);
+    const QImage image = test::detailedImage(40, 30);
+    const QImage sharper = test::settle(FilterEngine::unsharpMask(image, 2, 2, 0));
+    EXPECT_GT(test::maxByteDifference(sharper, image), 10);
+    EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::unsharpMask(image, 2, 2, 255)), image), 0);
+}
+
+TEST_F(FilterEngineTest, AMissingProgramRefusesThroughTheGuardAndCopiesInTheOperation) {
+    HighPassShader& shader = HighPassShader::instance();
+    shader.resetForTesting();
+    shader.forceLoadFailureForTesting(true);
+    const QImage image = test::detailedImage(20, 20);
+    EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::highPass(image, 4)), image), 0);
+    try {
+        test::settle(ensureShaderReady([&shader] { return shader.isReady(); }, [&shader] { shader.preload(); }));
+        FAIL() << "no refusal";
+    } catch (const FilterRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), "This filter could not start - try again");
+    }
+    shader.forceLoadFailureForTesting(false);
+    shader.resetForTesting();
+    EXPECT_NO_THROW(test::settle(ensureShaderReady([&shader] { return shader.isReady(); }, [&shader] { shader.preload(); })));
+}
+
+}  // namespace
+}  // namespace vd

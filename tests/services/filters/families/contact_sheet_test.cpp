@@ -1,0 +1,104 @@
+// Every filter of the other, render and legacy families and every engine operation run on one
+// picture through their run bindings, drawn side by side into a contact sheet that is written
+// where VD_FILTER_CONTACT_SHEET points, for a person to look at.
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "services/filters/engine/filter_engine.h"
+#include "services/filters/legacy/legacy_filter_runs.h"
+#include "services/filters/model/filter_input.h"
+#include "services/filters/model/filter_run_bindings.h"
+#include "services/filters/model/filter_run_context.h"
+#include "services/filters/other/other_filter_runs.h"
+#include "services/filters/registry/filter_registry.h"
+#include "services/filters/render/render_filter_runs.h"
+#include "support/settle_task.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+// ImageMagick's built-in wizard picture, or a null image where ImageMagick is missing.
+QImage wizard() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wizard.png");
+    if (QProcess::execute("convert", {"wizard:", "-resize", "50%", path}) != 0) return {};
+    return QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+struct Sample {
+    std::string label;
+    QImage image;
+};
+
+FilterValues valuesFor(const std::string& id, std::initializer_list<std::pair<const char*, FilterValue>> changes) {
+    FilterValues values = filterSpecById(id)->defaults();
+    for (const auto& [key, value] : changes) values = values.withValue(key, value);
+    return values;
+}
+
+TEST(FilterContactSheet, EveryFilterDrawsAPictureOfItsSize) {
+    const QImage source = wizard();
+    if (source.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    bindOtherFilterRuns();
+    bindRenderFilterRuns();
+    bindLegacyFilterRuns();
+    FilterInput input;
+    input.image = source;
+    input.scale = 1;
+    input.sourceRect = QRectF(0, 0, source.width(), source.height());
+    input.frame = input.sourceRect;
+    input.visibleRect = input.sourceRect;
+    const std::vector<std::pair<std::string, FilterValues>> runs = {
+        {"maximum", valuesFor("maximum", {{"radius", NumberValue{4}}})},
+        {"minimum", valuesFor("minimum", {{"radius", NumberValue{3}}, {"preserve", ChoiceValue{"squareness"}}})},
+        {"offset", valuesFor("offset", {{"horizontal", NumberValue{60}}, {"vertical", NumberValue{40}}})},
+        {"hsb_hsl", valuesFor("hsb_hsl", {{"row_order", ChoiceValue{"hsl"}}})},
+        {"custom", valuesFor("custom", {})},
+        {"high_pass", valuesFor("high_pass", {{"radius", NumberValue{6}}})},
+        {"clouds", valuesFor("clouds", {})},
+        {"difference_clouds", valuesFor("difference_clouds", {})},
+        {"fibers", valuesFor("fibers", {})},
+        {"lens_flare", valuesFor("lens_flare", {})},
+        {"pixelate", valuesFor("pixelate", {})},
+        {"distort", valuesFor("distort", {{"amplitude", NumberValue{10}}, {"wavelength", NumberValue{60}}})},
+        {"distort", valuesFor("distort", {{"type", ChoiceValue{"pinch"}}, {"amount", NumberValue{60}}})},
+        {"stylize", valuesFor("stylize", {})},
+        {"stylize", valuesFor("stylize", {{"type", ChoiceValue{"emboss"}}, {"amount", NumberValue{200}}})},
+    };
+    std::vector<Sample> samples{{"original", source}};
+    for (const auto& [id, values] : runs) {
+        SCOPED_TRACE(id);
+        const QImage out = test::settle(FilterRunBindings::find(id)(input, values, FilterRunContext::never()));
+        EXPECT_EQ(out.size(), source.size());
+        EXPECT_NE(out, source);
+        EXPECT_EQ(qAlpha(out.pixel(out.width() / 2, out.height() / 2)), 255);  // an opaque picture stays opaque
+        samples.push_back({id, out});
+    }
+    samples.push_back({"unsharp mask", test::settle(FilterEngine::unsharpMask(source, 3, 3, 0))});
+    samples.push_back({"gaussian blur", test::settle(FilterEngine::gaussianBlur(source, 4))});
+
+    const QString target = qEnvironmentVariable("VD_FILTER_CONTACT_SHEET");
+    if (target.isEmpty()) return;
+    const int columns = 6, cellW = source.width() + 8, cellH = source.height() + 24;
+    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
+    sheet.fill(QColor(60, 60, 60));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
+        painter.fillRect(x, y, source.width(), source.height(), QColor(200, 200, 200));  // shows transparency
+        painter.drawImage(x, y, samples[i].image);
+        painter.drawText(x, y + source.height() + 14, QString::fromStdString(samples[i].label));
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(target));
+}
+
+}  // namespace
+}  // namespace vd

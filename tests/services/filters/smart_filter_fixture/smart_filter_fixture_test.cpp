@@ -1,0 +1,207 @@
+// The fixture project smart_filters.vireldeck: one smart object whose content is a photograph,
+// carrying Maximum, Offset, HSB/HSL, High Pass, Clouds and Lens Flare as smart-filter entries.
+// Set VD_WRITE_FILTER_FIXTURE to rewrite it from what this test builds.
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "layers/image/image_layer.h"
+#include "services/filters/model/filter_input.h"
+#include "services/filters/model/filter_run_bindings.h"
+#include "services/filters/model/filter_run_context.h"
+#include "services/filters/other/other_filter_runs.h"
+#include "services/filters/render/render_filter_runs.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "services/filters/registry/filter_registry.h"
+#include "services/filters/wire/filter_wire_codec.h"
+#include "services/filters/wire/stored_filter_values.h"
+#include "services/project/service/tessaryn_project_service.h"
+#include "services/project/smart_filter_maps.h"
+#include "services/vireldeck/vireldeck_project_file.h"
+#include "support/settle_task.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace vd {
+namespace {
+
+const std::string kFixture = std::string(VD_TEST_SOURCE_DIR) + "/smart_filters.vireldeck";
+
+// The entries in paint order: filter id and the values that differ from its defaults.
+const std::vector<std::pair<std::string, Json>>& expectedEntries() {
+    static const std::vector<std::pair<std::string, Json>> entries = {
+        {"maximum", Json{{"radius", 3}, {"preserve", "roundness"}}},
+        {"offset", Json{{"horizontal", 40}, {"vertical", -25}, {"undefined", "wrap_around"}}},
+        {"hsb_hsl", Json{{"input", "rgb"}, {"row_order", "hsl"}}},
+        {"high_pass", Json{{"radius", 6}}},
+        {"clouds", Json{{"seed", 7}, {"foreground", "#1E3A5F"}, {"background", "#F4E9D8"}}},
+        {"lens_flare", Json{{"center", {{"x", 0.3}, {"y", 0.35}}}, {"brightness", 140}, {"color", "#FFF0D0"}}},
+    };
+    return entries;
+}
+
+// The values as stored: the declaration's defaults with the changes, in canonical wire form.
+Json storedValues(const std::string& id, const Json& changes) {
+    Json wire = valuesToWire(*filterSpecById(id), filterSpecById(id)->defaults());
+    for (const auto& [key, value] : changes.items()) wire[key] = value;
+    const std::optional<Json> checked = checkStoredFilterValues(id, wire, {});
+    if (!checked) throw std::runtime_error("the fixture's values for " + id + " do not check");
+    return *checked;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// ImageMagick's built-in photograph of a rose, enlarged, as a JPEG.
+QByteArray rosePhoto() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rose.jpg");
+    if (QProcess::execute("convert", {"rose:", "-resize", "400%", "-quality", "90", path}) != 0)
+        throw std::runtime_error("ImageMagick could not make the photograph");
+    return QByteArray::fromStdString(readFile(path.toStdString()));
+}
+
+EditorDocumentState fixtureDocument() {
+    const QByteArray jpeg = rosePhoto();
+    const QImage decoded = QImage::fromData(jpeg);
+    ImageLayerFields imageFields;
+    imageFields.sourceWidth = decoded.width();
+    imageFields.sourceHeight = decoded.height();
+    imageFields.fileName = "rose.jpg";
+    LayerCommon photoCommon;
+    photoCommon.id = "photo";
+    photoCommon.name = "Rose";
+    photoCommon.bounds = QRectF(0, 0, decoded.width(), decoded.height());
+    SmartObjectFields fields;
+    fields.source.size = QSizeF(decoded.width(), decoded.height());
+    fields.source.content = {std::make_shared<ImageLayer>(photoCommon, jpeg, imageFields)};
+    fields.sourceId = "rose-source";
+    int index = 0;
+    for (const auto& [id, changes] : expectedEntries()) {
+        SmartFilterEntry entry;
+        entry.kind = SmartFilterKind::filter;
+        entry.id = "filter-" + std::to_string(++index);
+        entry.specId = id;
+        entry.values = storedValues(id, changes);
+        fields.smartFilters.push_back(entry);
+    }
+    LayerCommon smartCommon;
+    smartCommon.id = "smart";
+    smartCommon.name = "Filtered rose";
+    smartCommon.bounds = QRectF(20, 20, decoded.width(), decoded.height());
+    EditorDocumentState document;
+    document.name = "Smart filters";
+    document.canvasSize = QSizeF(decoded.width() + 40, decoded.height() + 40);
+    document.layers = {std::make_shared<SmartObjectLayer>(smartCommon, fields)};
+    return document;
+}
+
+class SmartFilterFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { setSmartFilterValuesChecker(checkStoredFilterValues); }
+    void TearDown() override { setSmartFilterValuesChecker({}); }
+
+    VireldeckOpen open(std::string bytes) {
+        return test::settle(decodeVireldeck(std::move(bytes), media.path().toStdString(), service));
+    }
+
+    TessarynProjectService service;
+    QTemporaryDir media;
+};
+
+void expectTheEntries(const EditorDocumentState& document) {
+    ASSERT_EQ(document.layers.size(), 1u);
+    const auto* smart = dynamic_cast<const SmartObjectLayer*>(document.layers.front().get());
+    ASSERT_NE(smart, nullptr);
+    ASSERT_EQ(smart->fields().source.content.size(), 1u);
+    EXPECT_NE(dynamic_cast<const ImageLayer*>(smart->fields().source.content.front().get()), nullptr);
+    const auto& entries = smart->fields().smartFilters;
+    ASSERT_EQ(entries.size(), expectedEntries().size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].specId);
+        EXPECT_EQ(entries[i].kind, SmartFilterKind::filter);
+        EXPECT_EQ(entries[i].specId, expectedEntries()[i].first);
+        EXPECT_EQ(entries[i].values, storedValues(expectedEntries()[i].first, expectedEntries()[i].second));
+    }
+}
+
+TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
+    if (qEnvironmentVariableIsSet("VD_WRITE_FILTER_FIXTURE")) {
+        const VireldeckEncoded encoded =
+            test::settle(encodeVireldeck(Json::object(), fixtureDocument(), VireldeckMediaRule({}), service));
+        std::ofstream(kFixture, std::ios::binary) << encoded.bytes;
+    }
+    const VireldeckOpen opened = open(readFile(kFixture));
+    expectTheEntries(opened.document);
+    const VireldeckEncoded saved =
+        test::settle(encodeVireldeck(opened.appIconMeta, opened.document, VireldeckMediaRule({}), service));
+    expectTheEntries(open(saved.bytes).document);
+}
+
+TEST(StoredFilterValues, KeepOnlyDeclaredFiltersWithValuesThatCheck) {
+    EXPECT_FALSE(checkStoredFilterValues("Gaussian_Blur", Json::object(), {}));
+    EXPECT_FALSE(checkStoredFilterValues("maximum", Json{{"radius", 0.05}}, {}));
+    EXPECT_FALSE(checkStoredFilterValues("offset", Json{{"undefined", "smear"}}, {}));
+    const std::optional<Json> kept = checkStoredFilterValues("maximum", Json{{"radius", 2}}, {});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ((*kept)["radius"], 2);
+    EXPECT_EQ((*kept)["preserve"], "roundness");  // written out in full
+}
+
+// Each stored entry run alone on the smart object's photograph through its binding, side by side
+// in a sheet written where VD_FIXTURE_SHEET points.
+TEST_F(SmartFilterFixture, EachEntryRunsOnThePhotograph) {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    bindOtherFilterRuns();
+    bindRenderFilterRuns();
+    const VireldeckOpen opened = open(readFile(kFixture));
+    const auto* smart = dynamic_cast<const SmartObjectLayer*>(opened.document.layers.front().get());
+    ASSERT_NE(smart, nullptr);
+    const auto* photo = dynamic_cast<const ImageLayer*>(smart->fields().source.content.front().get());
+    ASSERT_NE(photo, nullptr);
+    FilterInput input;
+    input.image = QImage::fromData(photo->sourceBytes()).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    input.scale = 1;
+    input.sourceRect = QRectF(QPointF(0, 0), input.image.size());
+    input.frame = input.sourceRect;
+    input.visibleRect = input.sourceRect;
+    std::vector<std::pair<QString, QImage>> samples{{"photograph", input.image}};
+    for (const SmartFilterEntry& entry : smart->fields().smartFilters) {
+        SCOPED_TRACE(entry.specId);
+        const WireResult decoded = valuesFromWire(*filterSpecById(entry.specId), entry.values);
+        ASSERT_TRUE(std::holds_alternative<WireOk>(decoded));
+        const QImage out = test::settle(
+            FilterRunBindings::find(entry.specId)(input, std::get<WireOk>(decoded).values, FilterRunContext::never()));
+        EXPECT_EQ(out.size(), input.image.size());
+        EXPECT_NE(out, input.image);
+        samples.emplace_back(QString::fromStdString(entry.specId), out);
+    }
+    const QString target = qEnvironmentVariable("VD_FIXTURE_SHEET");
+    if (target.isEmpty()) return;
+    const QSize size = input.image.size();
+    QImage sheet(int(samples.size()) * (size.width() + 8), size.height() + 24, QImage::Format_RGB32);
+    sheet.fill(QColor(60, 60, 60));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = int(i) * (size.width() + 8) + 4;
+        painter.drawImage(x, 4, samples[i].second);
+        painter.drawText(x, size.height() + 18, samples[i].first);
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(target));
+}
+
+}  // namespace
+}  // namespace vd
