@@ -43,7 +43,7 @@ vd::TriangleMesh gridMesh() {
         }
     for (int j = 0; j < kCells; ++j)
         for (int i = 0; i < kCells; ++i) {
-            const auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (kCells + 1) + i + di); };
+            const auto at = [&](int di, int dj) { return std::uint32_t((j + dj) * (kCells + 1) + i + di); };
             mesh.indices.insert(mesh.indices.end(), {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
         }
     return mesh;

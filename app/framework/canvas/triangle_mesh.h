@@ -1,5 +1,6 @@
 // A triangle mesh for Canvas::drawMesh: positions in local units, texture coordinates in the
-// paint shader's own space, optional per-vertex colours and 16-bit triangle indices.
+// paint shader's own space, optional per-vertex colours and 32-bit triangle indices (a mesh may hold
+// more than 65,536 vertices, e.g. many perspective planes).
 #pragma once
 
 #include <QPointF>
@@ -17,7 +18,7 @@ struct TriangleMesh {
     // colour when the paint has no shader).
     std::vector<std::uint32_t> colors;
     // Three a triangle; empty: the positions taken three at a time.
-    std::vector<std::uint16_t> indices;
+    std::vector<std::uint32_t> indices;
 
     bool operator==(const TriangleMesh&) const = default;
 };

@@ -20,6 +20,7 @@
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/text_combos/user_text_style_library.h"
+#include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
@@ -65,6 +66,7 @@ void installProcessParts() {
     installLayerCompositor();
     installMaskCompositor();
     installFilterEngine();
+    installDeformations();
     installVectorFrameSeams();
     installLaurelWreathSeam();
     FrostNoiseTexture::instance().warm();

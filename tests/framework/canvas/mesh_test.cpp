@@ -39,7 +39,7 @@ TriangleMesh grid(int cells, const QRectF& rect, QSizeF texture, const std::func
         }
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
-            const auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (cells + 1) + i + di); };
+            const auto at = [&](int di, int dj) { return std::uint32_t((j + dj) * (cells + 1) + i + di); };
             mesh.indices.insert(mesh.indices.end(), {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
         }
     return mesh;
@@ -177,7 +177,7 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
             }
         for (int j = 0; j < cells; ++j)
             for (int i = 0; i < cells; ++i) {
-                const auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (cells + 1) + i + di); };
+                const auto at = [&](int di, int dj) { return std::uint32_t((j + dj) * (cells + 1) + i + di); };
                 if ((i + j) % 3 == 0)  // the other diagonal now and then
                     mesh.indices.insert(mesh.indices.end(),
                                         {at(0, 0), at(1, 0), at(0, 1), at(1, 0), at(1, 1), at(0, 1)});
@@ -204,7 +204,7 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
     };
     // The same grid as a soup of separate triangles, whose shared edges are found by position.
     TriangleMesh soup;
-    for (const std::uint16_t i : cases[1].mesh.indices) {
+    for (const std::uint32_t i : cases[1].mesh.indices) {
         soup.positions.push_back(cases[1].mesh.positions[i]);
         soup.texCoords.push_back(cases[1].mesh.texCoords[i]);
     }
@@ -213,10 +213,10 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
     // triangles keep the order they are drawn in.
     TriangleMesh overlapping = oneToOne(6, {10, 8}, {16, 15}, {0, 0}, still);
     const TriangleMesh over = oneToOne(6, {50, 40}, {14, 13}, {60, 45}, still);
-    const auto offset = std::uint16_t(overlapping.positions.size());
+    const auto offset = std::uint32_t(overlapping.positions.size());
     overlapping.positions.insert(overlapping.positions.end(), over.positions.begin(), over.positions.end());
     overlapping.texCoords.insert(overlapping.texCoords.end(), over.texCoords.begin(), over.texCoords.end());
-    for (const std::uint16_t i : over.indices) overlapping.indices.push_back(std::uint16_t(offset + i));
+    for (const std::uint32_t i : over.indices) overlapping.indices.push_back(std::uint32_t(offset + i));
     cases.push_back({"overlapping", overlapping});
 
     for (const Case& c : cases)
@@ -247,7 +247,7 @@ TEST(MeshTest, overlappingPartsEachDrawTheirOwnPixels) {
     TriangleMesh both = first;
     both.positions.insert(both.positions.end(), second.positions.begin(), second.positions.end());
     both.texCoords.insert(both.texCoords.end(), second.texCoords.begin(), second.texCoords.end());
-    for (const std::uint16_t i : second.indices) both.indices.push_back(std::uint16_t(first.positions.size() + i));
+    for (const std::uint32_t i : second.indices) both.indices.push_back(std::uint32_t(first.positions.size() + i));
     for (const FilterQuality quality : {FilterQuality::none, FilterQuality::low}) {
         const Paint paint = imagePaint(texture, quality);
         QImage together = test::blankCanvasImage(80, 64), apart = test::blankCanvasImage(80, 64);

@@ -245,8 +245,8 @@ std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
         return out;
     }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const std::array<int, 3> t{mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
-        if (t[0] < n && t[1] < n && t[2] < n) out.push_back(t);
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a < std::uint32_t(n) && b < std::uint32_t(n) && c < std::uint32_t(n)) out.push_back({int(a), int(b), int(c)});
     }
     return out;
 }
