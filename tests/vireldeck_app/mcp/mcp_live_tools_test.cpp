@@ -1051,5 +1051,151 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
     expectLikeReference(design, reference, blank, "vector design against its flattened picture", "vector_design");
 }
 
+// An AppIcon design whose layers are bent: a picture on two perspective planes, a picture in the
+// arc warp, a picture liquified by the older field form, and a puppet-warped shape. The flattened
+// design's planes match OpenCV's affine warp of the same picture (both planes are parallelograms,
+// so each is one affine map), and the Showcase's render matches the render of the flattened design.
+TEST_F(McpLiveTools, BentLayersReachTheShowcaseAsOpenCvWarpsThem) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const std::string plain = base + "/plain.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
+    const QString designed = QString::fromStdString(base + "/bent.vireldeck");
+    const QString planesReference = QString::fromStdString(base + "/planes_reference.png");
+    const QString planesMask = QString::fromStdString(base + "/planes_mask.png");
+    test::runPython(R"(
+import io, json, struct, sys, zipfile
+import cv2, numpy as np
+from PIL import Image
+plain, designed, reference, inside = sys.argv[1:]
+identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
+def layer(name, kind, box, **fields):
+    out = {"id": name, "name": name, "transform": identity, "bounds": list(box), "type": kind}
+    out.update(fields)
+    return out
+def picture(name, box, **fields):
+    return layer(name, "image", box, assetRef="assets/%s.png" % name, sourceWidth=256, sourceHeight=256,
+                 fileName=name + ".png", **fields)
+# A smooth picture (gradients and soft rings), so bilinear sampling on both sides is comparable.
+yy, xx = np.mgrid[0:256, 0:256].astype(np.float64)
+ring = 127.5 + 127.5 * np.sin(np.hypot(xx - 100, yy - 150) / 12)
+art = np.dstack([xx, yy, ring]).clip(0, 255).astype(np.uint8)
+rest = [(0, 0), (0.5, 0), (1, 0), (0, 1), (0.5, 1), (1, 1)]
+moved = [(0, 0.1), (0.5, 0), (1, 0.15), (0.05, 1), (0.55, 0.9), (1.05, 1.05)]
+planes = [[0, 1, 4, 3], [1, 2, 5, 4]]
+flat = lambda points: [c for p in points for c in p]
+box = (64, 64, 400, 400)
+layers = [picture("planes", box, perspectiveWarp={"rest": flat(rest), "pins": flat(moved), "planes": planes}),
+          picture("arc", (560, 96, 400, 300), warp=["arc", 0.5, 0, 0, False]),
+          picture("liquified", (64, 560, 400, 400),
+                  liquify={"assetRef": "liquify/liquified.field", "gridW": 2, "gridH": 2, "anchorRect": [0, 0, 256, 256]}),
+          layer("puppet", "shape", (560, 560, 400, 400), shapeType="rectangle",
+                fillStyle={"type": "solid", "color": 0xFFC8285A},
+                puppet=["rigid", "normal", 0, [0.2, 0.5, 0.2, 0.5, 0, 0, 0, 0.8, 0.5, 0.8, 0.25, 0, 0, 0],
+                        [4, 0, 0, 1, 0, 1, 1, 0, 1]])]
+outer = zipfile.ZipFile(plain)
+inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+manifest = json.loads(inner.read("manifest.json"))
+page = manifest["pages"][0] if "pages" in manifest else manifest
+page["layers"] = layers
+page["isBackgroundTransparent"] = False
+page["backgroundFill"] = {"type": "solid", "color": 0xFFFFFFFF}
+rebuilt = io.BytesIO()
+with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in inner.infolist():
+        z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+    for name in ("planes", "arc", "liquified"):
+        png = io.BytesIO()
+        Image.fromarray(art, "RGB").save(png, "PNG")
+        z.writestr("assets/%s.png" % name, png.getvalue())
+    # The middle of the picture pushed 40 pixels right (the older field's cells, all alike).
+    z.writestr("liquify/liquified.field", struct.pack("<8f", 40, 0, 40, 0, 40, 0, 40, 0))
+with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
+    for info in outer.infolist():
+        z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+# The planes as OpenCV warps them: each plane's picture half by its own affine map, picture pixels
+# (centres at +0.5) to icon pixels, over white; and where the planes' inside lies, 3 pixels in.
+left, top, width, height = box
+scale = 256 / width
+out = np.full((1024, 1024, 3), 255.0)
+covered = np.zeros((1024, 1024), np.uint8)
+for plane in planes:
+    corners = [plane[0], plane[1], plane[3]]
+    src = np.float32([[rest[i][0] * width * scale, rest[i][1] * height * scale] for i in corners])
+    dst = np.float32([[left + moved[i][0] * width, top + moved[i][1] * height] for i in corners])
+    m = cv2.getAffineTransform(src, dst).astype(np.float64)
+    m[:, 2] += m[:, :2] @ np.array([0.5, 0.5]) - 0.5
+    warped = cv2.warpAffine(art, m, (1024, 1024), flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REPLICATE)
+    quad = np.float32([[left + moved[i][0] * width - 0.5, top + moved[i][1] * height - 0.5] for i in plane])
+    mask = np.zeros((1024, 1024), np.uint8)
+    cv2.fillConvexPoly(mask, np.round(quad * 16).astype(np.int32), 255, cv2.LINE_8, 4)
+    out[mask > 0] = warped[mask > 0]
+    covered = np.maximum(covered, cv2.erode(mask, np.ones((7, 7), np.uint8)))
+Image.fromarray(np.clip(np.rint(out), 0, 255).astype(np.uint8), "RGB").save(reference, "PNG")
+Image.fromarray(covered, "L").save(inside, "PNG")
+)",
+                    {}, {QString::fromStdString(plain), designed, planesReference, planesMask});
+
+    const auto frameOf = [&](const Json& calls) {
+        const std::vector<QImage> frames = renderedThroughClient(node, calls);
+        return frames.empty() ? QImage() : frames.back();
+    };
+    const QImage design = frameOf(Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                                               call("set_showcase_timeline", stillTimeline()),
+                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_FALSE(design.isNull());
+
+    const EditorDocumentState document = container->read(editorDocumentProvider);
+    ASSERT_EQ(document.layers.size(), 4u);
+    const QImage flat = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
+    QImage flatOnWhite(flat.size(), QImage::Format_RGB32);
+    flatOnWhite.fill(Qt::white);
+    {
+        QPainter painter(&flatOnWhite);
+        painter.drawImage(0, 0, flat);
+    }
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) flatOnWhite.save(QString::fromStdString(keep + "/bent_flat.png"));
+
+    // The planes inside their outline: within 3 levels of OpenCV on every channel.
+    const QImage opencv = QImage(planesReference).convertToFormat(QImage::Format_RGB32);
+    const QImage inside = QImage(planesMask).convertToFormat(QImage::Format_Grayscale8);
+    int worst = 0;
+    int64_t compared = 0;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            if (qGray(inside.pixel(x, y)) == 0) continue;
+            const QRgb a = flatOnWhite.pixel(x, y), b = opencv.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+            ++compared;
+        }
+    std::printf("planes against OpenCV: %lld pixels compared, largest difference %d\n",
+                static_cast<long long>(compared), worst);
+    EXPECT_GT(compared, 100000);
+    EXPECT_LE(worst, 3);
+
+    // Each bend shows: the arc rises above its box, the liquified middle moved right (the picture's
+    // red grows with x), the dragged pin lifted the shape's right side above its box.
+    EXPECT_NE(flatOnWhite.pixel(760, 70), qRgb(255, 255, 255)) << "the arc's raised top";
+    EXPECT_LT(qRed(flatOnWhite.pixel(64 + 200, 560 + 200)), 128 - 40) << "the liquified middle";
+    EXPECT_EQ(flatOnWhite.pixel(920, 530), qRgb(0xC8, 0x28, 0x5A)) << "the puppet's lifted side";
+
+    const QString expected = QString::fromStdString(base + "/bent_expected.png");
+    ASSERT_TRUE(flat.save(expected));
+    const QImage reference = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(expected)),
+                                                  call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    const QString whitePath = QString::fromStdString(base + "/white.png");
+    QImage white(1024, 1024, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(whitePath));
+    const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
+                                              call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    expectLikeReference(design, reference, blank, "bent design against its flattened picture", "bent_design");
+}
+
 }  // namespace
 }  // namespace vd

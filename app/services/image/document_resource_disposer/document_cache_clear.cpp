@@ -23,9 +23,12 @@
 #include "services/image/registries/floating_selection_cache.h"
 #include "services/image/registries/live_erase_preview_cache.h"
 #include "services/image/registries/live_layer_edit_cache.h"
+#include "services/liquify/liquify_image_cache.h"
 #include "services/mask/layer_mask_cache.h"
 #include "services/image/textures/magnifier_lens_body_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
+#include "services/puppet/puppet_mesh_cache.h"
+#include "services/puppet/puppet_solution_cache.h"
 #include "services/spatial/spatial_caches.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/page_thumbnail_cache.h"
@@ -60,13 +63,13 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"QuickSelectionClassicCache.clear", nullptr},
     {"BackgroundEraseSampleCache.clear", [] { BackgroundEraseSampleCache::instance().clear(); }},
     {"GeneratorRasterCache.clear", nullptr},
-    {"PuppetMeshCache.clear", nullptr},
-    {"PuppetSolutionCache.clear", nullptr},
+    {"PuppetMeshCache.clear", [] { PuppetMeshCache::instance().clear(); }},
+    {"PuppetSolutionCache.clear", [] { PuppetSolutionCache::instance().clear(); }},
     {"LayerEffectCache.clear", nullptr},
     {"StrokeContourCache.clear", nullptr},
     {"BevelFieldCache.clear", nullptr},
     {"WrapContourCache.clear", nullptr},
-    {"LiquifyImageCache.clear", nullptr},
+    {"LiquifyImageCache.clear", [] { LiquifyImageCache::instance().clear(); }},
     {"LayerMaskCache.clear", [] { LayerMaskCache::instance().clear(); }},
     {"PresetThumbnailCache.clear", [] { PresetThumbnailCache::instance().clear(); }},
     {"BackdropSnapshotCache.clear", [] { BackdropSnapshotCache::instance().clear(); }},

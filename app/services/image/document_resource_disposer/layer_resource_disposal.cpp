@@ -20,6 +20,9 @@
 #include "services/image/live_edits/live_deform_patch_cache.h"
 #include "services/image/live_edits/live_image_replace_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
+#include "services/liquify/liquify_image_cache.h"
+#include "services/puppet/puppet_mesh_cache.h"
+#include "services/puppet/puppet_solution_cache.h"
 #include "services/image/registries/background_erase_sample_cache.h"
 #include "services/image/registries/floating_selection_cache.h"
 #include "services/image/registries/live_erase_preview_cache.h"
@@ -41,7 +44,8 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"BevelFieldCache.remove", nullptr},
     {"WrapContourCache.remove", nullptr},
     {"LayerMaskCache.invalidateLayer", [](const EditorLayer& l) { LayerMaskCache::instance().invalidateLayer(l.id()); }},
-    {"LiquifyImageCache.invalidateLayer", nullptr},
+    {"LiquifyImageCache.invalidateLayer",
+     [](const EditorLayer& l) { LiquifyImageCache::instance().invalidateLayer(l.id()); }},
     {"PresetThumbnailCache.invalidateLayer",
      [](const EditorLayer& l) { PresetThumbnailCache::instance().invalidateLayer(l.id()); }},
     {"LiveErasePreviewCache.clearLayer",
@@ -70,8 +74,10 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"SpatialShadowCache.remove", [](const EditorLayer& l) { SpatialShadowCache::instance().remove(l.id()); }},
     {"LayerEntranceController.remove", nullptr},
     {"GeneratorRasterCache.remove", nullptr},
-    {"PuppetMeshCache.invalidateLayer", nullptr},
-    {"PuppetSolutionCache.invalidateLayer", nullptr},
+    {"PuppetMeshCache.invalidateLayer",
+     [](const EditorLayer& l) { PuppetMeshCache::instance().invalidateLayer(l.id()); }},
+    {"PuppetSolutionCache.invalidateLayer",
+     [](const EditorLayer& l) { PuppetSolutionCache::instance().invalidateLayer(l.id()); }},
     {"ImageLayerCache.remove", [](const EditorLayer& l) { ImageLayerCache::instance().remove(l.id()); }},
     {"AnimatedFrameCache.remove", [](const EditorLayer& l) { AnimatedFrameCache::instance().remove(l.id()); }},
 }};
