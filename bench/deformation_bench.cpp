@@ -146,16 +146,19 @@ void puppetBench() {
     const auto system = vd::buildArapSystem(mesh->positions, mesh->indices, {a, b});
     std::vector<float> warm = vd::solveArap(*system, {{a, 200, 200}, {b, 820, 790}}, vd::PuppetMode::rigid).positions;
     std::vector<double> frames;
+    int iterations = 0;
     for (int i = 0; i < kPairs; ++i) {
         // One drag step of 2 units from the last solution, as a pointer move does.
         frames.push_back(millisecondsOf([&] {
-            warm = vd::solveArap(*system, {{a, 200, 200}, {b, 820.0 + 2 * (i + 1), 790}}, vd::PuppetMode::rigid, &warm)
-                       .positions;
+            vd::ArapSolution solution =
+                vd::solveArap(*system, {{a, 200, 200}, {b, 820.0 + 2 * (i + 1), 790}}, vd::PuppetMode::rigid, &warm);
+            iterations = solution.iterations;
+            warm = std::move(solution.positions);
         }));
     }
-    std::printf("warm puppet drag on %zu vertices against a 16 ms frame on 1 thread: solve %.1f ms, frame 16.0 ms, "
-                "ratio %.2f\n",
-                mesh->vertexCount(), median(frames), median(frames) / 16.0);
+    std::printf("warm puppet drag on %zu vertices (%d iterations) against a 16 ms frame on 1 thread: solve %.1f ms, "
+                "frame 16.0 ms, ratio %.2f\n",
+                mesh->vertexCount(), iterations, median(frames), median(frames) / 16.0);
 }
 
 }  // namespace

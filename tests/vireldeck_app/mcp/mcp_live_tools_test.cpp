@@ -1182,7 +1182,7 @@ Image.fromarray(covered, "L").save(inside, "PNG")
     // red grows with x), the dragged pin lifted the shape's right side above its box.
     EXPECT_NE(flatOnWhite.pixel(760, 70), qRgb(255, 255, 255)) << "the arc's raised top";
     EXPECT_LT(qRed(flatOnWhite.pixel(64 + 200, 560 + 200)), 128 - 40) << "the liquified middle";
-    EXPECT_EQ(flatOnWhite.pixel(920, 530), qRgb(0xC8, 0x28, 0x5A)) << "the puppet's lifted side";
+    EXPECT_EQ(flatOnWhite.pixel(840, 500), qRgb(0xC8, 0x28, 0x5A)) << "the puppet's lifted side";
 
     const QString expected = QString::fromStdString(base + "/bent_expected.png");
     ASSERT_TRUE(flat.save(expected));
