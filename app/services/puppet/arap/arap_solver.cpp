@@ -132,8 +132,8 @@ Refined refine(const ArapSystem& s, const Shape& first, const Shape& constrained
     std::vector<double> bx(s.edgeFrom.size()), by(s.edgeFrom.size());
     for (int round = 0; round < kRefineRounds; ++round) {
         step2Rhs(s, out.shape, constrained, w, bx, by);
-        out.iterations += solveNormalEquations(s.step2Matrix, bx, ux).iterations;
-        out.iterations += solveNormalEquations(s.step2Matrix, by, uy).iterations;
+        out.iterations += solveNormalEquations(s.step2Matrix, s.step2Normal, bx, ux).iterations;
+        out.iterations += solveNormalEquations(s.step2Matrix, s.step2Normal, by, uy).iterations;
         double largest = 0;
         for (std::size_t v = 0; v < n; ++v) {
             const std::int32_t f = s.freeIndex[v];
@@ -170,6 +170,8 @@ std::optional<ArapSystem> buildArapSystem(const std::vector<float>& rest, const 
     if (s.recordVertices.empty()) return std::nullopt;
     s.step1Matrix = step1Matrix(s);
     s.step2Matrix = step2Matrix(s);
+    s.step1Normal = normalMatrix(s.step1Matrix);
+    s.step2Normal = normalMatrix(s.step2Matrix);
     return s;
 }
 
@@ -195,7 +197,7 @@ ArapSolution solveArap(const ArapSystem& system, const std::vector<ArapConstrain
             u[at(f) * 2 + 1] = warm ? double((*warmStart)[v * 2 + 1]) : constrained.y[v];
         }
     ArapSolution solution;
-    solution.iterations = solveNormalEquations(system.step1Matrix, rhs, u).iterations;
+    solution.iterations = solveNormalEquations(system.step1Matrix, system.step1Normal, rhs, u).iterations;
     Shape first = constrained;
     for (std::size_t v = 0; v < n; ++v)
         if (const std::int32_t f = system.freeIndex[v]; f >= 0) {

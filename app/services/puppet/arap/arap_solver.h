@@ -24,10 +24,12 @@ struct ArapSystem {
     std::vector<std::int32_t> freeIndex;  // per vertex: its number among the free, or -1 when pinned
     int freeCount = 0;
     SparseMatrix step1Matrix;  // 2 rows a record, x and y of each free vertex interleaved
+    SparseMatrix step1Normal;  // its AᵀA
     std::vector<std::int32_t> recordVertices;
     std::vector<double> recordReal;
     std::vector<double> recordImaginary;
     SparseMatrix step2Matrix;  // a row per half-edge, a column per free vertex
+    SparseMatrix step2Normal;  // its AᵀA
     std::vector<std::int32_t> edgeFrom;
     std::vector<std::int32_t> edgeTo;
 

@@ -12,14 +12,6 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
     return sum;
 }
 
-// AᵀA v, through the rows.
-void normalProduct(const SparseMatrix& a, const std::vector<double>& v, std::vector<double>& rowScratch,
-                   std::vector<double>& out) {
-    a.multiply(v, rowScratch);
-    std::ranges::fill(out, 0.0);
-    a.multiplyTransposed(rowScratch, out);
-}
-
 }  // namespace
 
 std::vector<double> SparseMatrix::normalDiagonal() const {
@@ -71,14 +63,45 @@ SparseMatrix SparseBuilder::build() const {
     return m;
 }
 
+SparseMatrix normalMatrix(const SparseMatrix& a) {
+    std::vector<std::vector<std::pair<std::int32_t, double>>> rows(std::size_t(a.cols));
+    for (int r = 0; r < a.rows; ++r)
+        for (std::int32_t i = a.rowStart[std::size_t(r)]; i < a.rowStart[std::size_t(r) + 1]; ++i)
+            for (std::int32_t j = a.rowStart[std::size_t(r)]; j < a.rowStart[std::size_t(r) + 1]; ++j)
+                rows[std::size_t(a.columns[std::size_t(i)])].emplace_back(
+                    a.columns[std::size_t(j)], a.values[std::size_t(i)] * a.values[std::size_t(j)]);
+    SparseMatrix n;
+    n.rows = a.cols;
+    n.cols = a.cols;
+    n.rowStart.push_back(0);
+    for (auto& row : rows) {
+        std::ranges::sort(row, {}, &std::pair<std::int32_t, double>::first);
+        for (std::size_t e = 0; e < row.size(); ++e) {
+            if (e > 0 && row[e].first == row[e - 1].first) {
+                n.values.back() += row[e].second;
+                continue;
+            }
+            n.columns.push_back(row[e].first);
+            n.values.push_back(row[e].second);
+        }
+        n.rowStart.push_back(std::int32_t(n.columns.size()));
+    }
+    return n;
+}
+
 SolveReport solveNormalEquations(const SparseMatrix& a, const std::vector<double>& b, std::vector<double>& x) {
+    return solveNormalEquations(a, normalMatrix(a), b, x);
+}
+
+SolveReport solveNormalEquations(const SparseMatrix& a, const SparseMatrix& normal, const std::vector<double>& b,
+                                 std::vector<double>& x) {
     const std::size_t n = std::size_t(a.cols);
     std::vector<double> g(n, 0.0);
     a.multiplyTransposed(b, g);
     std::vector<double> preconditioner = a.normalDiagonal();
     for (double& d : preconditioner) d = d > 1e-300 ? 1.0 / d : 1.0;
-    std::vector<double> good = x, rows, ax(n), r(n), z(n), p(n), q(n);
-    normalProduct(a, x, rows, ax);
+    std::vector<double> good = x, ax(n), r(n), z(n), p(n), q(n);
+    normal.multiply(x, ax);
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = g[i] - ax[i];
         z[i] = preconditioner[i] * r[i];
@@ -89,7 +112,7 @@ SolveReport solveNormalEquations(const SparseMatrix& a, const std::vector<double
     int k = 0;
     while (k < kMaxSolveIterations && std::isfinite(rho)) {
         if (dot(r, r) <= tolerance) return {k, true};
-        normalProduct(a, p, rows, q);
+        normal.multiply(p, q);
         const double den = dot(p, q);
         if (!std::isfinite(den) || std::abs(den) < 1e-300) break;
         const double alpha = rho / den;

@@ -42,7 +42,14 @@ struct SolveReport {
 
 inline constexpr int kMaxSolveIterations = 240;
 
-// Least squares of A x ≈ b: x holds the starting guess and receives the last finite iterate.
+// AᵀA, each entry once: a system solved many times multiplies by it instead of by A and Aᵀ.
+SparseMatrix normalMatrix(const SparseMatrix& a);
+
+// Least squares of A x ≈ b by conjugate gradients on AᵀA x = Aᵀb with a Jacobi preconditioner:
+// x holds the starting guess and receives the last finite iterate.
 SolveReport solveNormalEquations(const SparseMatrix& a, const std::vector<double>& b, std::vector<double>& x);
+// The same with normalMatrix(a) given.
+SolveReport solveNormalEquations(const SparseMatrix& a, const SparseMatrix& normal, const std::vector<double>& b,
+                                 std::vector<double>& x);
 
 }  // namespace vd
