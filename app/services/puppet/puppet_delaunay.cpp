@@ -12,7 +12,7 @@ namespace {
 
 struct SnapHash {
     std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& cell) const {
-        return std::hash<std::int64_t>()(cell.first * 73856093 ^ cell.second * 19349663);
+        return std::hash<std::uint64_t>()(std::uint64_t(cell.first) * 73856093u ^ std::uint64_t(cell.second) * 19349663u);
     }
 };
 
@@ -160,6 +160,23 @@ class Mesh {
     int _last = 0;
 };
 
+// Every point within `tolerance` of one line: no triangle can come of them, and inserting them
+// one by one would degrade every point location into a scan of all triangles.
+bool collinear(const std::vector<double>& xs, const std::vector<double>& ys, double tolerance) {
+    std::size_t far = 0;
+    double farthest = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        if (const double d = std::hypot(xs[i] - xs[0], ys[i] - ys[0]); d > farthest) {
+            farthest = d;
+            far = i;
+        }
+    if (!(farthest > 0)) return true;
+    const double dx = xs[far] - xs[0], dy = ys[far] - ys[0];
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        if (std::abs(dx * (ys[i] - ys[0]) - dy * (xs[i] - xs[0])) / farthest >= tolerance) return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<QPointF> resampleRing(const std::vector<QPointF>& ring, double spacing) {
@@ -193,7 +210,7 @@ std::optional<DelaunayResult> delaunay(const std::vector<double>& points, double
         ys.push_back(py);
     }
     const int n = int(xs.size());
-    if (n < 3) return std::nullopt;
+    if (n < 3 || collinear(xs, ys, tolerance)) return std::nullopt;
     const auto [minX, maxX] = std::ranges::minmax(xs);
     const auto [minY, maxY] = std::ranges::minmax(ys);
     const double w = std::max(maxX - minX, 1e-9), h = std::max(maxY - minY, 1e-9);

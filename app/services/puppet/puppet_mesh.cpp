@@ -14,11 +14,21 @@ namespace {
 
 using Contours = std::vector<std::vector<QPointF>>;
 
-Contours usableContours(const Contours& contours) {
+// A silhouette is traced from the layer's own pixels, so it lies in the layer's bounds; points
+// from a damaged file are held within the bounds grown by their own size on every side. Far-flung
+// slivers would otherwise spend the whole vertex budget on triangles no one sees, and make point
+// location among them crawl.
+Contours usableContours(const Contours& contours, const QRectF& rect) {
     Contours kept;
     if (contours.empty() || contours.front().size() < 3) return kept;
-    for (const auto& contour : contours)
-        if (contour.size() >= 3) kept.push_back(contour);
+    const QRectF reach = rect.adjusted(-rect.width(), -rect.height(), rect.width(), rect.height());
+    for (const auto& contour : contours) {
+        if (contour.size() < 3) continue;
+        std::vector<QPointF>& held = kept.emplace_back(contour);
+        for (QPointF& p : held)
+            if (std::isfinite(p.x()) && std::isfinite(p.y()))
+                p = QPointF(std::clamp(p.x(), reach.left(), reach.right()), std::clamp(p.y(), reach.top(), reach.bottom()));
+    }
     return kept;
 }
 
@@ -73,7 +83,9 @@ class BoundaryGrid {
   private:
     using Cell = std::pair<std::int64_t, std::int64_t>;
     struct CellHash {
-        std::size_t operator()(const Cell& c) const { return std::hash<std::int64_t>()(c.first * 1000003 ^ c.second); }
+        std::size_t operator()(const Cell& c) const {
+            return std::hash<std::uint64_t>()(std::uint64_t(c.first) * 1000003u ^ std::uint64_t(c.second));
+        }
     };
     Cell cellOf(QPointF p) const {
         return {std::int64_t(std::floor(p.x() / _spacing)), std::int64_t(std::floor(p.y() / _spacing))};
@@ -118,8 +130,10 @@ std::optional<double> puppetMeshSpacing(const QRectF& rect, const Contours& cont
 
 std::optional<PuppetMesh> buildPuppetMesh(const QRectF& rect, const Contours& contours,
                                           const std::vector<QPointF>& extraPoints, int subdivisions) {
-    const Contours kept = usableContours(contours);
-    if (kept.empty() || !(rect.width() > 0) || !(rect.height() > 0)) return std::nullopt;
+    if (!(rect.width() > 0) || !(rect.height() > 0) || !std::isfinite(rect.width()) || !std::isfinite(rect.height()))
+        return std::nullopt;
+    const Contours kept = usableContours(contours, rect);
+    if (kept.empty()) return std::nullopt;
     const QRectF b = contourBounds(kept);
     if (!(b.width() > 0) || !(b.height() > 0) || !std::isfinite(b.width()) || !std::isfinite(b.height()))
         return std::nullopt;
@@ -127,6 +141,9 @@ std::optional<PuppetMesh> buildPuppetMesh(const QRectF& rect, const Contours& co
     const std::optional<double> spacing = puppetMeshSpacing(rect, kept, extraPoints.size(), subdivisions);
     if (!spacing) return std::nullopt;
     const double s = *spacing;
+    // Thinner than the snapping distance, the silhouette is a line: every triangle would be a
+    // sliver, and locating points among slivers degrades into scans of all triangles.
+    if (std::min(b.width(), b.height()) < s * 1e-4) return std::nullopt;
 
     std::vector<QPointF> boundary;
     for (const auto& contour : kept) {

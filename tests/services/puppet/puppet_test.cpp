@@ -68,10 +68,13 @@ TEST(PuppetMesh, SpacingFollowsDensityWarpAndTheVertexBudget) {
     const std::vector<std::vector<QPointF>> big{{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}};
     EXPECT_DOUBLE_EQ(*puppetMeshSpacing(huge, big, 0, 256), 48.828125);
     EXPECT_DOUBLE_EQ(*puppetMeshSpacing(huge, big, 0, 9999), 48.828125);  // clamped to 256
-    // Contours far larger than the layer cannot meet the budget in 64 steps: no mesh, no points made.
+    // Contours far larger than the layer cannot meet the budget in 64 steps; a mesh holds a damaged
+    // file's contours within the bounds grown by their size, so it stays small.
     const std::vector<std::vector<QPointF>> vast{{{0, 0}, {1e30, 0}, {1e30, 1e30}, {0, 1e30}}};
     EXPECT_FALSE(puppetMeshSpacing(QRectF(0, 0, 10, 10), vast, 0, 32));
-    EXPECT_FALSE(buildPuppetMesh(QRectF(0, 0, 10, 10), vast, {}, 32));
+    const auto held = buildPuppetMesh(QRectF(0, 0, 10, 10), vast, {}, 32);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->bounds, QRectF(0, 0, 20, 20));
 }
 
 TEST(PuppetMesh, NestedSquaresMakeARingAndBadContoursMakeNothing) {
