@@ -21,6 +21,7 @@
 #include "services/project/service/project_stores_provider.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/document_resource_installs.h"
+#include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
@@ -65,6 +66,7 @@ void installProcessParts() {
     installLayerCompositor();
     installMaskCompositor();
     installFilterEngine();
+    installEffectRenderer();
     installVectorFrameSeams();
     installLaurelWreathSeam();
     FrostNoiseTexture::instance().warm();
