@@ -1,6 +1,8 @@
 #include "services/effects/outer_effect_painter.h"
 
 #include "framework/canvas/canvas.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
+#include "framework/values/argb.h"
 #include "layers/fill/fill_style.h"
 #include "services/effects/effect_seams.h"
 #include "services/effects/effect_tint.h"
@@ -35,12 +37,32 @@ void paintContouredOuterGlow(Canvas& canvas, const OuterGlowEffect& glow, const 
 
 void paintTintedBlur(Canvas& canvas, const QImage& image, QPointF offset, const FillStyle& fill, BlendMode mode,
                      const QRectF& tintRect, double opacity, double sigma, double spread) {
-    const QRectF body(offset, image.size());
-    Paint layer = blendPaint(mode);
-    if (sigma > 0) layer.imageFilter = ImageFilter::blur(sigma, sigma, TileMode::decal);
-    canvas.saveLayer(grown(body, 3 * std::max(sigma, 0.0) + std::max(spread, 0.0) + 4), layer);
-    drawSpread(canvas, image, offset, spread, Paint{});
-    canvas.drawRect(grown(body, std::max(spread, 0.0) + 1), tintPaint(fill, BlendMode::srcIn, tintRect, opacity));
+    // Only the coverage is blurred, as one alpha plane: the colour is laid over it afterwards.
+    const int grow = spread > 0 ? static_cast<int>(std::ceil(spread)) : 0;
+    QImage coverage = grow > 0 ? blankRaster(image.width() + 2 * grow, image.height() + 2 * grow) : image;
+    if (coverage.isNull()) return;
+    if (grow > 0) {
+        Canvas spreadCanvas(coverage);
+        drawSpread(spreadCanvas, image, QPointF(grow, grow), spread, Paint{});
+    }
+    QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
+    QPointF at = offset - QPointF(grow, grow);
+    if (sigma > 0) {
+        kernels::BlurredImage blurred = kernels::gaussianBlur(alpha, sigma, sigma, TileMode::decal);
+        alpha = std::move(blurred.image);
+        at += QPointF(blurred.offset);
+    }
+    const QRectF area(at, alpha.size());
+    if (const SolidFill* solid = fill.solid()) {
+        // One draw: the colour filter tints the coverage as it lands.
+        Paint tinted = blendPaint(mode);
+        tinted.colorFilter = ColorFilter::mode(argbScaleAlpha(solid->color, opacity), BlendMode::srcIn);
+        canvas.drawImage(alpha, at, tinted);
+        return;
+    }
+    canvas.saveLayer(area, blendPaint(mode));
+    canvas.drawImage(alpha, at);
+    canvas.drawRect(area, tintPaint(fill, BlendMode::srcIn, tintRect, opacity));
     canvas.restore();
 }
 
