@@ -1,8 +1,8 @@
 // A 2048 x 2048 alpha plane (a rounded silhouette): the drop shadow's blur pass (the single-plane
-// Gaussian its coverage goes through) at sigma 2 and 20 against cv::GaussianBlur of the same plane, and a whole drop shadow and a whole outer glow on a
-// cache miss against the same yardstick, all on the same number of threads. Each goal is measured
-// in alternating pairs so that both sides see the same load on a shared machine; the median of 9
-// pairs decides. Prints one line per goal with both figures and the ratio.
+// Gaussian its coverage goes through) at sigma 2 and 20 against cv::GaussianBlur of the same plane, and a whole drop
+// shadow and a whole outer glow on a cache miss against the same yardstick, all on the same number of threads. Each
+// goal is measured in alternating pairs so that both sides see the same load on a shared machine; the median of 9 pairs
+// decides. Prints one line per goal with both figures and the ratio.
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
@@ -30,7 +30,9 @@ namespace {
 
 constexpr int kSide = 2048;
 
-int threadCount() { return vd::WorkerPool::shared().workerCount() + 1; }
+int threadCount() {
+    return vd::WorkerPool::shared().workerCount() + 1;
+}
 
 const QImage& silhouette() {
     static const QImage image = [] {
@@ -104,16 +106,18 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
     cv::setNumThreads(threadCount());
-    reportPairs("shadow blur pass 2048x2048 sigma 2 (goal <= 1.0)", [] { shadowBlurPass(2); }, [] { openCvBlur(2); });
-    reportPairs("shadow blur pass 2048x2048 sigma 20 (goal <= 1.0)", [] { shadowBlurPass(20); }, [] { openCvBlur(20); });
+    reportPairs(
+        "shadow blur pass 2048x2048 sigma 2 (goal <= 1.0)", [] { shadowBlurPass(2); }, [] { openCvBlur(2); });
+    reportPairs(
+        "shadow blur pass 2048x2048 sigma 20 (goal <= 1.0)", [] { shadowBlurPass(20); }, [] { openCvBlur(20); });
     vd::DropShadowEffect shadow;
     shadow.blur = 20;
     shadow.offset = {0, 16};
-    reportPairs("whole drop shadow sigma 20 on a cache miss (reported)", [&] { wholeEffect(shadow); },
-                [] { openCvBlur(20); });
+    reportPairs(
+        "whole drop shadow sigma 20 on a cache miss (reported)", [&] { wholeEffect(shadow); }, [] { openCvBlur(20); });
     vd::OuterGlowEffect glow;
     glow.blur = 20;
-    reportPairs("whole outer glow sigma 20 on a cache miss (reported)", [&] { wholeEffect(glow); },
-                [] { openCvBlur(20); });
+    reportPairs(
+        "whole outer glow sigma 20 on a cache miss (reported)", [&] { wholeEffect(glow); }, [] { openCvBlur(20); });
     return 0;
 }

@@ -47,10 +47,9 @@ void draw(const vd::EditorLayer& layer, double scale, bool bypass) {
     vd::Canvas canvas(image);
     canvas.scale(scale);
     const vd::LayerRenderContext context;
-    vd::renderWithEffects(canvas, vd::EffectRenderRequest{.layer = layer,
-                                                          .context = context,
-                                                          .quantizedScale = scale,
-                                                          .bypassCache = bypass});
+    vd::renderWithEffects(
+        canvas,
+        vd::EffectRenderRequest{.layer = layer, .context = context, .quantizedScale = scale, .bypassCache = bypass});
     if (canvas.saveCount() != 1) __builtin_trap();
 }
 

@@ -54,6 +54,8 @@ void ContourLutTextures::ensureLut(const EffectContour& contour, bool antiAliase
     notifyListeners();
 }
 
-void ContourLutTextures::clear() { _tables.clear(); }
+void ContourLutTextures::clear() {
+    _tables.clear();
+}
 
 }  // namespace vd

@@ -13,8 +13,8 @@ ContourMapShader& ContourMapShader::instance() {
 }
 
 std::vector<float> ContourMapShader::uniforms(QSize amount, bool fromEdge, double range, bool hasTable, bool invert) {
-    return {float(amount.width()), float(amount.height()), fromEdge ? 0.0f : 1.0f, float(range),
-            hasTable ? 1.0f : 0.0f, invert ? 1.0f : 0.0f};
+    return {float(amount.width()), float(amount.height()), fromEdge ? 0.0f : 1.0f,
+            float(range),          hasTable ? 1.0f : 0.0f, invert ? 1.0f : 0.0f};
 }
 
 std::optional<QImage> ContourMapShader::render(bool fromEdge, const std::optional<QImage>& table, const QImage& amount,

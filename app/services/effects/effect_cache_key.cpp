@@ -74,7 +74,9 @@ bool hasRipple(const std::vector<LayerEffect>& effects) {
 
 }  // namespace
 
-std::string hashText(const std::string& text) { return hex(std::hash<std::string>{}(text)); }
+std::string hashText(const std::string& text) {
+    return hex(std::hash<std::string>{}(text));
+}
 
 std::string effectsHash(const std::vector<LayerEffect>& effects) {
     Json list = Json::array();

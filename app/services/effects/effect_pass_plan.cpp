@@ -11,30 +11,39 @@ namespace vd {
 namespace {
 
 constexpr std::array kPassBlendModes{
-    BlendMode::srcOver,   BlendMode::darken,     BlendMode::multiply,   BlendMode::colorBurn, BlendMode::lighten,
-    BlendMode::screen,    BlendMode::colorDodge, BlendMode::overlay,    BlendMode::softLight, BlendMode::hardLight,
-    BlendMode::difference, BlendMode::exclusion, BlendMode::hue,        BlendMode::saturation, BlendMode::color,
+    BlendMode::srcOver,    BlendMode::darken,     BlendMode::multiply, BlendMode::colorBurn,  BlendMode::lighten,
+    BlendMode::screen,     BlendMode::colorDodge, BlendMode::overlay,  BlendMode::softLight,  BlendMode::hardLight,
+    BlendMode::difference, BlendMode::exclusion,  BlendMode::hue,      BlendMode::saturation, BlendMode::color,
     BlendMode::luminosity, BlendMode::plus,
 };
 
-bool takesOwnPass(BlendMode mode) { return mode != BlendMode::srcOver && isPassBlendMode(mode); }
+bool takesOwnPass(BlendMode mode) {
+    return mode != BlendMode::srcOver && isPassBlendMode(mode);
+}
 
-BlendMode passBlendOf(BlendMode mode) { return isPassBlendMode(mode) ? mode : BlendMode::srcOver; }
+BlendMode passBlendOf(BlendMode mode) {
+    return isPassBlendMode(mode) ? mode : BlendMode::srcOver;
+}
 
 // The canvas mode that looks most like each extended mode, by the group it sits in.
 BlendMode nearestCanvasMode(ExtendedBlendMode mode) {
     switch (mode) {
         case ExtendedBlendMode::linearBurn:
-        case ExtendedBlendMode::darkerColor: return BlendMode::multiply;
+        case ExtendedBlendMode::darkerColor:
+            return BlendMode::multiply;
         case ExtendedBlendMode::linearDodge:
-        case ExtendedBlendMode::lighterColor: return BlendMode::screen;
+        case ExtendedBlendMode::lighterColor:
+            return BlendMode::screen;
         case ExtendedBlendMode::linearLight:
         case ExtendedBlendMode::vividLight:
         case ExtendedBlendMode::pinLight:
-        case ExtendedBlendMode::hardMix: return BlendMode::hardLight;
+        case ExtendedBlendMode::hardMix:
+            return BlendMode::hardLight;
         case ExtendedBlendMode::subtract:
-        case ExtendedBlendMode::divide: return BlendMode::difference;
-        case ExtendedBlendMode::dissolve: return BlendMode::srcOver;
+        case ExtendedBlendMode::divide:
+            return BlendMode::difference;
+        case ExtendedBlendMode::dissolve:
+            return BlendMode::srcOver;
     }
     return BlendMode::srcOver;
 }
@@ -43,8 +52,8 @@ using Pair = std::pair<LayerEffect, BlendMode>;
 
 void addInterior(std::vector<Pair>& pairs, const LayerEffect& effect) {
     const BlendMode pass = passBlendOf(effect.blendMode());
-    pairs.emplace_back(pass == BlendMode::srcOver ? effect : effect.copyWith(std::nullopt, std::nullopt, BlendMode::srcOver),
-                       pass);
+    pairs.emplace_back(
+        pass == BlendMode::srcOver ? effect : effect.copyWith(std::nullopt, std::nullopt, BlendMode::srcOver), pass);
 }
 
 void addBevelSides(std::vector<Pair>& pairs, const BevelEmbossEffect& bevel) {

@@ -8,7 +8,9 @@
 namespace vd {
 namespace {
 
-double degrees(double value) { return value * std::numbers::pi / 180.0; }
+double degrees(double value) {
+    return value * std::numbers::pi / 180.0;
+}
 
 double reachOf(const LayerEffect& effect, const std::vector<LayerEffect>& effects, double height, double width) {
     if (const auto* stroke = effect.get<StrokeEffect>()) return std::max(0.0, strokeReach(*stroke));
@@ -21,8 +23,7 @@ double reachOf(const LayerEffect& effect, const std::vector<LayerEffect>& effect
     return 0;
 }
 
-double tiltedReflectionReach(const ReflectionEffect& r, double h, double w, double above, double ripple,
-                             double slope) {
+double tiltedReflectionReach(const ReflectionEffect& r, double h, double w, double above, double ripple, double slope) {
     const double theta = degrees(r.waterlineAngle);
     const double c = std::cos(theta), s = std::sin(theta);
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY;
@@ -35,8 +36,7 @@ double tiltedReflectionReach(const ReflectionEffect& r, double h, double w, doub
         minY = std::min(minY, yr);
     }
     const double aboveRotated = std::max(0.0, above - minY);
-    const double perspective =
-        r.perspective > 0 ? 0.5 * r.perspective * std::max(w / 2 - minX, maxX - w / 2) : 0.0;
+    const double perspective = r.perspective > 0 ? 0.5 * r.perspective * std::max(w / 2 - minX, maxX - w / 2) : 0.0;
     const double length = r.length * aboveRotated * r.stretch;
     const double side = slope * length + ripple + perspective;
     const double top = r.gap + above - ripple, bottom = r.gap + above + length + ripple;
@@ -56,7 +56,7 @@ double tiltedReflectionReach(const ReflectionEffect& r, double h, double w, doub
 double strokeReach(const StrokeEffect& stroke) {
     const double k = stroke.position == StrokePosition::inside    ? 0.0
                      : stroke.position == StrokePosition::outside ? 1.0
-                                                                   : 0.5;
+                                                                  : 0.5;
     return stroke.offset + stroke.width * k;
 }
 
@@ -80,11 +80,15 @@ double outwardStrokeReach(const std::vector<LayerEffect>& effects) {
 
 double bevelOutwardBand(const BevelEmbossEffect& bevel, double strokeReach) {
     switch (bevel.style) {
-        case BevelStyle::inner: return 0;
-        case BevelStyle::outer: return bevel.size;
+        case BevelStyle::inner:
+            return 0;
+        case BevelStyle::outer:
+            return bevel.size;
         case BevelStyle::emboss:
-        case BevelStyle::pillow: return bevel.size / 2;
-        case BevelStyle::strokeEmboss: return std::max(0.0, strokeReach);
+        case BevelStyle::pillow:
+            return bevel.size / 2;
+        case BevelStyle::strokeEmboss:
+            return std::max(0.0, strokeReach);
     }
     return 0;
 }

@@ -10,8 +10,12 @@ EffectSeams& installed() {
 
 }  // namespace
 
-const EffectSeams& EffectSeams::current() { return installed(); }
+const EffectSeams& EffectSeams::current() {
+    return installed();
+}
 
-void EffectSeams::install(EffectSeams seams) { installed() = std::move(seams); }
+void EffectSeams::install(EffectSeams seams) {
+    installed() = std::move(seams);
+}
 
 }  // namespace vd

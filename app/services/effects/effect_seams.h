@@ -46,8 +46,8 @@ struct EffectBackdrop {
 
 struct EffectSeams {
     // Bevel and emboss. Fallback: no bevel. Key tag fallback: "|bv=" and the signature's hash.
-    std::function<void(Canvas&, const BevelEmbossEffect&, const QImage& silhouette, QPointF offset,
-                       const BevelContext&, const std::vector<LayerEffect>& effects)>
+    std::function<void(Canvas&, const BevelEmbossEffect&, const QImage& silhouette, QPointF offset, const BevelContext&,
+                       const std::vector<LayerEffect>& effects)>
         paintBevel;
     std::function<std::string(const BevelContext&, const std::vector<LayerEffect>& scaledEffects)> bevelTag;
     // A stroke: solid on the silhouette, or dashed or offset along the traced edge (context given
@@ -66,8 +66,8 @@ struct EffectSeams {
     // Key tag of the water shader for a ripple reflection. Fallback: "|wr=0".
     std::function<std::string()> waterShaderTag;
     // The material over the body raster. Fallback: the body drawn plain.
-    std::function<void(Canvas&, const LayerMaterial&, const QImage& body, QPointF offset, const EffectBackdrop* backdrop,
-                       double rasterScale, bool isText)>
+    std::function<void(Canvas&, const LayerMaterial&, const QImage& body, QPointF offset,
+                       const EffectBackdrop* backdrop, double rasterScale, bool isText)>
         paintMaterial;
     // Key tags of a material's textures and frost noise. Fallback: empty.
     std::function<std::string(const LayerMaterial&)> materialTags;

@@ -36,8 +36,8 @@ std::optional<LayerEffect> resolveGlobalLight(const LayerEffect& effect, const G
     return LayerEffect(std::move(copy));
 }
 
-const std::vector<LayerEffect>& resolveGlobalLightAll(const std::vector<LayerEffect>& effects,
-                                                      const GlobalLight& light, std::vector<LayerEffect>& storage) {
+const std::vector<LayerEffect>& resolveGlobalLightAll(const std::vector<LayerEffect>& effects, const GlobalLight& light,
+                                                      std::vector<LayerEffect>& storage) {
     bool copied = false;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         std::optional<LayerEffect> resolved = resolveGlobalLight(effects[i], light);

@@ -35,7 +35,6 @@ std::optional<QImage> contourMask(bool fromEdge, const std::optional<QImage>& ta
                                   bool invert);
 // The mask at the box's corner coloured by the fill; kept inside clipBody when given.
 void paintMaskTinted(Canvas& canvas, const QImage& mask, const QRectF& box, const FillStyle& fill, BlendMode mode,
-                     const QRectF& tintRect, double opacity, const QImage* clipBody = nullptr,
-                     QPointF clipOffset = {});
+                     const QRectF& tintRect, double opacity, const QImage* clipBody = nullptr, QPointF clipOffset = {});
 
 }  // namespace vd

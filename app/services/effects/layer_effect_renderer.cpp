@@ -21,8 +21,9 @@ namespace vd {
 namespace {
 
 QRectF scaled(const QRectF& rect, double scale) {
-    return scale == 1 ? rect : QRectF(QPointF(rect.left() * scale, rect.top() * scale),
-                                      QPointF(rect.right() * scale, rect.bottom() * scale));
+    return scale == 1 ? rect
+                      : QRectF(QPointF(rect.left() * scale, rect.top() * scale),
+                               QPointF(rect.right() * scale, rect.bottom() * scale));
 }
 
 void paintBody(Canvas& canvas, const EffectRenderRequest& request, const EffectBodyPainter* painter) {
@@ -60,7 +61,8 @@ struct PassInputs {
 
 void paintStroke(Canvas& canvas, const StrokeEffect& stroke, const PassInputs& in) {
     if (const auto& paint = EffectSeams::current().paintStroke)
-        paint(canvas, stroke, in.silhouette, in.bodyOffset, usesTracedEdge(stroke) && in.stroke ? &*in.stroke : nullptr);
+        paint(canvas, stroke, in.silhouette, in.bodyOffset,
+              usesTracedEdge(stroke) && in.stroke ? &*in.stroke : nullptr);
 }
 
 void paintBevel(Canvas& canvas, const BevelEmbossEffect& bevel, const PassInputs& in) {
@@ -96,7 +98,8 @@ void paintBodyAndOverlays(Canvas& canvas, const PassInputs& in) {
         canvas.drawImage(in.body, in.bodyOffset, dimmed ? dim : Paint{});
     }
     for (const LayerEffect& e : in.effects)
-        if (const auto* overlay = e.get<ColorOverlayEffect>()) paintFill(canvas, *overlay, in.silhouette, in.bodyOffset);
+        if (const auto* overlay = e.get<ColorOverlayEffect>())
+            paintFill(canvas, *overlay, in.silhouette, in.bodyOffset);
     for (const LayerEffect& e : in.effects)
         if (e.category() == EffectCategory::inner && !e.get<BevelEmbossEffect>())
             paintInner(canvas, e, in.silhouette, in.bodyOffset);
@@ -174,7 +177,8 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
                           double rasterScale, const std::optional<BevelContext>& bevel,
                           const std::optional<StrokeContourContext>& stroke) {
     std::vector<LayerEffect> effects;
-    for (const LayerEffect& effect : enabled) effects.push_back(rasterScale == 1 ? effect : effect.scaledBy(rasterScale));
+    for (const LayerEffect& effect : enabled)
+        effects.push_back(rasterScale == 1 ? effect : effect.scaledBy(rasterScale));
     const std::vector<CompositePass> plan = planPasses(effects, isHollow(request.layer));
     const QRectF paintRect = scaled(request.layer.rasterBounds(), rasterScale);
     const QRectF padded = paddedPassRect(request.layer, effects, rasterScale);
@@ -189,9 +193,17 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
     const QImage silhouette = request.silhouette ? rasterizeBody(request, request.silhouette, rasterScale) : body;
     if (silhouette.isNull()) return {};
     const std::optional<QPainterPath> traced = tracedEdgeFor(effects, stroke);
-    const PassInputs inputs{request,   effects,    body,   silhouette,           paintRect.topLeft(),
-                            scaled(request.layer.bounds(), rasterScale), rasterScale, bevel, stroke,
-                            traced ? &*traced : nullptr,  outwardStrokeReach(effects)};
+    const PassInputs inputs{.request = request,
+                            .effects = effects,
+                            .body = body,
+                            .silhouette = silhouette,
+                            .bodyOffset = paintRect.topLeft(),
+                            .bodyRect = scaled(request.layer.bounds(), rasterScale),
+                            .rasterScale = rasterScale,
+                            .bevel = bevel,
+                            .stroke = stroke,
+                            .tracedEdge = traced ? &*traced : nullptr,
+                            .strokeReach = outwardStrokeReach(effects)};
     PassImages out;
     for (const CompositePass& pass : plan) out.images.push_back(paintPass(pass, inputs, padded, size));
     out.offset = padded.topLeft() / rasterScale - request.layer.bounds().topLeft();
@@ -201,8 +213,8 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
 void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     const EditorLayer& layer = request.layer;
     std::vector<LayerEffect> storage;
-    const std::vector<LayerEffect>& resolved = resolveGlobalLightAll(
-        layer.effects(), request.globalLight.value_or(GlobalLightScope::current()), storage);
+    const std::vector<LayerEffect>& resolved =
+        resolveGlobalLightAll(layer.effects(), request.globalLight.value_or(GlobalLightScope::current()), storage);
     std::vector<LayerEffect> enabled;
     for (const LayerEffect& effect : resolved)
         if (effect.isEnabled()) enabled.push_back(effect);

@@ -14,7 +14,9 @@
 namespace vd {
 namespace {
 
-QRectF grown(const QRectF& rect, double by) { return rect.adjusted(-by, -by, by, by); }
+QRectF grown(const QRectF& rect, double by) {
+    return rect.adjusted(-by, -by, by, by);
+}
 
 void drawSpread(Canvas& canvas, const QImage& image, QPointF offset, double spread, const Paint& paint) {
     if (spread > 0)
@@ -123,7 +125,8 @@ void paintExtrude(Canvas& canvas, const ExtrudeEffect& extrude, const QImage& im
     canvas.saveLayer(area, blendPaint(mode));
     const int steps = static_cast<int>(std::ceil(depth));
     for (int k = steps; k >= 1; --k) {
-        const auto grey = static_cast<std::uint32_t>(std::lround((1 - double(k) / steps * extrude.shade()) * 255)) & 0xFF;
+        const auto grey =
+            static_cast<std::uint32_t>(std::lround((1 - double(k) / steps * extrude.shade()) * 255)) & 0xFF;
         Paint copy;
         copy.filterQuality = FilterQuality::medium;
         copy.colorFilter = ColorFilter::mode(0xFF000000u | grey << 16 | grey << 8 | grey, BlendMode::srcIn);
@@ -144,8 +147,8 @@ void paintOuter(Canvas& canvas, const LayerEffect& effect, const OuterPaintInput
         if (glow->hasContour())
             paintContouredOuterGlow(canvas, *glow, in.silhouette, in.offset, mode, tintRect);
         else
-            paintTintedBlur(canvas, in.silhouette, in.offset, glow->fillStyle, mode, tintRect, glow->opacity, glow->blur,
-                            glow->spread);
+            paintTintedBlur(canvas, in.silhouette, in.offset, glow->fillStyle, mode, tintRect, glow->opacity,
+                            glow->blur, glow->spread);
     } else if (const auto* extrude = effect.get<ExtrudeEffect>()) {
         paintExtrude(canvas, *extrude, in.silhouette, in.offset, mode, in.tracedEdge, in.strokeReach);
     } else if (const auto* reflection = effect.get<ReflectionEffect>()) {

@@ -37,18 +37,18 @@ void renderThroughEffects(Canvas& canvas, const EffectPaintRequest& request) {
     const EffectBodyPainter body = request.body;
     std::optional<EffectBodyPainter> silhouette;
     if (request.silhouette) silhouette = *request.silhouette;
-    renderWithEffects(canvas, EffectRenderRequest{
-                                  .layer = request.layer,
-                                  .context = request.context,
-                                  .quantizedScale =
-                                      quantizeOffscreenScale(CanvasRenderContext::deviceScaleOf(canvas.transform())),
-                                  .bypassCache = bypassesCache(request.layer, request.context),
-                                  .blitOpacity = request.blitOpacity,
-                                  .body = &body,
-                                  .silhouette = silhouette ? &*silhouette : nullptr,
-                                  .globalLight = request.context.globalLight,
-                                  .backdrop = backdrop ? &*backdrop : nullptr,
-                              });
+    renderWithEffects(
+        canvas, EffectRenderRequest{
+                    .layer = request.layer,
+                    .context = request.context,
+                    .quantizedScale = quantizeOffscreenScale(CanvasRenderContext::deviceScaleOf(canvas.transform())),
+                    .bypassCache = bypassesCache(request.layer, request.context),
+                    .blitOpacity = request.blitOpacity,
+                    .body = &body,
+                    .silhouette = silhouette ? &*silhouette : nullptr,
+                    .globalLight = request.context.globalLight,
+                    .backdrop = backdrop ? &*backdrop : nullptr,
+                });
 }
 
 // Loads the contour program and builds the contour tables a layer's effects need before a flatten
@@ -58,14 +58,20 @@ Task<void> warmEffects(WarmRecord record) {
     for (const LayerEffect& effect : record.layer->effects()) {
         if (!effect.isEnabled()) continue;
         effect.visit([](const auto& e) {
-            if constexpr (requires { e.contour; e.contourAntiAliased; })
-                if (e.contour && !e.contour->isLinear()) ContourLutTextures::instance().ensureLut(*e.contour, e.contourAntiAliased);
+            if constexpr (requires {
+                              e.contour;
+                              e.contourAntiAliased;
+                          })
+                if (e.contour && !e.contour->isLinear())
+                    ContourLutTextures::instance().ensureLut(*e.contour, e.contourAntiAliased);
         });
     }
     co_return;
 }
 
-void invalidateEffects(const std::string& layerId) { LayerEffectCache::instance().invalidateLayer(layerId); }
+void invalidateEffects(const std::string& layerId) {
+    LayerEffectCache::instance().invalidateLayer(layerId);
+}
 
 }  // namespace
 

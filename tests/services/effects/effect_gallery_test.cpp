@@ -16,8 +16,7 @@ std::vector<std::vector<LayerEffect>> galleryEffects() {
     InnerShadowEffect inner;
     InnerGlowEffect innerGlow;
     ColorOverlayEffect overlay;
-    overlay.fillStyle = GradientFill{.type = GradientType::linear,
-                                     .stops = {{0xFFFF4060u, 0}, {0xFF4060FFu, 1}}};
+    overlay.fillStyle = GradientFill{.type = GradientType::linear, .stops = {{0xFFFF4060u, 0}, {0xFF4060FFu, 1}}};
     SatinEffect satin;
     ExtrudeEffect extrude("x", true, 1, BlendMode::srcOver, SolidFill{0xFF14285Au}, 12, 45, 0.5);
     OuterGlowEffect cone = glow;

@@ -1,11 +1,11 @@
 // How far effects reach, fill opacity, the global light, pass plans and the raster scale.
 #include "editor/canvas/canvas_render_context.h"
+#include "effect_support.h"
 #include "services/effects/effect_pass_plan.h"
 #include "services/effects/effect_raster_scale.h"
 #include "services/effects/effect_reach.h"
 #include "services/effects/global_light_resolve.h"
 #include "services/effects/layer_fill_opacity.h"
-#include "effect_support.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,8 @@ TEST(EffectPlan, OuterEffectsThatBlendGetPassesOfTheirOwn) {
 TEST(EffectRasterScale, FollowsTheDeviceScaleWithinThePixelCap) {
     const auto small = test::squareWith({DropShadowEffect{}});
     for (const auto [device, expected] : {std::pair{1.0, 1.0}, {0.5, 1.0}, {1.1, 1.25}, {2.2, 2.5}, {5.0, 4.0}})
-        EXPECT_DOUBLE_EQ(effectRasterScale(quantizeOffscreenScale(device), *small, small->effects()), expected) << device;
+        EXPECT_DOUBLE_EQ(effectRasterScale(quantizeOffscreenScale(device), *small, small->effects()), expected)
+            << device;
     EXPECT_DOUBLE_EQ(cappedRasterScale(2, 10'000'000), 1.25);
     EXPECT_DOUBLE_EQ(cappedRasterScale(1, 64'000'000), 0.5) << "the cap holds at scale 1 too";
     EXPECT_DOUBLE_EQ(cappedRasterScale(1, 1e30), 0) << "nothing fits: the layer is skipped";

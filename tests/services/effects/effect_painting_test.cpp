@@ -1,11 +1,11 @@
 // The painters: a drop shadow against OpenCV's Gaussian blur, extrude copies, inner shadows,
 // glows and satin through the contour program, and the contour tables.
+#include "effect_support.h"
 #include "layers/effects/contour/contour_preset.h"
 #include "services/effects/contour_lut_textures.h"
 #include "services/effects/effect_raster_scale.h"
 #include "services/effects/layer_effect_cache.h"
 #include "services/effects/outer_effect_painter.h"
-#include "effect_support.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -36,8 +36,8 @@ TEST(EffectPainting, ADropShadowIsTheSilhouetteBlurredTintedAndMoved) {
             const double alpha = body ? 1.0 : blurred.at<double>(y, x);
             const int white = body ? 255 : 0;
             const QRgb got = drawn.pixel(x, y);
-            worst = std::max({worst, std::abs(qAlpha(got) - int(std::lround(alpha * 255))),
-                              std::abs(qRed(got) - white), std::abs(qBlue(got) - white)});
+            worst = std::max({worst, std::abs(qAlpha(got) - int(std::lround(alpha * 255))), std::abs(qRed(got) - white),
+                              std::abs(qBlue(got) - white)});
         }
     EXPECT_LE(worst, 2) << "per channel, against cv::GaussianBlur at the same sigma";
 }
@@ -127,9 +127,7 @@ TEST(ContourTables, AntiAliasingAveragesFiveAndTheSeventeenthEvictsTheOldest) {
     }
     ContourLutTextures& tables = ContourLutTextures::instance();
     tables.clear();
-    const auto contourAt = [](int k) {
-        return EffectContour({{0, 0}, {0.5, k / 40.0}, {1, 1}});
-    };
+    const auto contourAt = [](int k) { return EffectContour({{0, 0}, {0.5, k / 40.0}, {1, 1}}); };
     for (int k = 1; k <= 16; ++k) tables.ensureLut(contourAt(k), false);
     ASSERT_TRUE(tables.lutFor(contourAt(1), false).has_value()) << "touched: now the most recent";
     tables.ensureLut(contourAt(17), false);

@@ -35,14 +35,14 @@ inline QImage renderLayer(const EditorLayer& layer, QSize size, double scale = 1
     Canvas canvas(image);
     canvas.scale(scale);
     const LayerRenderContext context;
-    renderWithEffects(canvas, EffectRenderRequest{.layer = layer,
-                                                  .context = context,
-                                                  .quantizedScale = scale,
-                                                  .bypassCache = bypass,
-                                                  .body = body});
+    renderWithEffects(
+        canvas, EffectRenderRequest{
+                    .layer = layer, .context = context, .quantizedScale = scale, .bypassCache = bypass, .body = body});
     return image;
 }
 
-inline int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+inline int alphaAt(const QImage& image, int x, int y) {
+    return qAlpha(image.pixel(x, y));
+}
 
 }  // namespace vd::test

@@ -1,8 +1,8 @@
 // The pass image cache, its keys and generations, and drawing from it.
-#include "layers/group/group_layer.h"
-#include "services/effects/effect_cache_key.h"
 #include "services/effects/layer_effect_cache.h"
 #include "effect_support.h"
+#include "layers/group/group_layer.h"
+#include "services/effects/effect_cache_key.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@ namespace vd {
 namespace {
 
 // Pixels are never read here: only sizes count.
-QImage image(int w, int h) { return QImage(w, h, QImage::Format_RGBA8888_Premultiplied); }
+QImage image(int w, int h) {
+    return QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
+}
 
 TEST(LayerEffectCache, KeepsItsBudgetByRecencyAndDropsLayersByPrefix) {
     LayerEffectCache cache;

@@ -37,8 +37,7 @@ FragmentProgram contourMapProgram() {
         const float width = std::max(u[0], 1.0f), height = std::max(u[1], 1.0f);
         for (int i = 0; i < count; ++i) {
             const float a = amount.sample(xs[i] / width, ys[i] / height)[0];
-            const float s =
-                contour_map::strength(a, u[2] < 0.5f, u[3], hasTable ? table.data() : nullptr, u[5] > 0.5f);
+            const float s = contour_map::strength(a, u[2] < 0.5f, u[3], hasTable ? table.data() : nullptr, u[5] > 0.5f);
             std::fill(rgba + 4 * i, rgba + 4 * i + 4, s);
         }
     };
