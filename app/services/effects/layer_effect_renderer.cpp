@@ -5,6 +5,7 @@
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/text/text_layer.h"
+#include "services/effects/body_submerge.h"
 #include "services/effects/effect_cache_key.h"
 #include "services/effects/effect_raster_scale.h"
 #include "services/effects/effect_reach.h"
@@ -43,6 +44,13 @@ QImage rasterizeBody(const EffectRenderRequest& request, const EffectBodyPainter
     canvas.translate(-r.left(), -r.top());
     paintBody(canvas, request, painter);
     return image;
+}
+
+// The water lines cut the body only where a reflection painter shows what lies below them.
+QImage submerged(const QImage& raster, QPointF offset, const std::vector<LayerEffect>& effects,
+                 const QRectF& bodyRect) {
+    if (raster.isNull() || !EffectSeams::current().paintReflection) return raster;
+    return submerge(raster, offset, effects, bodyRect);
 }
 
 struct PassInputs {
@@ -188,9 +196,13 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
         logWarning("LayerEffectRenderer", "pass image too large for " + request.layer.id());
         return {};
     }
-    const QImage body = rasterizeBody(request, request.body, rasterScale);
+    const QRectF bodyRect = scaled(request.layer.bounds(), rasterScale);
+    const QImage body =
+        submerged(rasterizeBody(request, request.body, rasterScale), paintRect.topLeft(), effects, bodyRect);
     if (body.isNull()) return {};
-    const QImage silhouette = request.silhouette ? rasterizeBody(request, request.silhouette, rasterScale) : body;
+    const QImage silhouette = request.silhouette ? submerged(rasterizeBody(request, request.silhouette, rasterScale),
+                                                             paintRect.topLeft(), effects, bodyRect)
+                                                 : body;
     if (silhouette.isNull()) return {};
     const std::optional<QPainterPath> traced = tracedEdgeFor(effects, stroke);
     const PassInputs inputs{.request = request,
@@ -198,7 +210,7 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
                             .body = body,
                             .silhouette = silhouette,
                             .bodyOffset = paintRect.topLeft(),
-                            .bodyRect = scaled(request.layer.bounds(), rasterScale),
+                            .bodyRect = bodyRect,
                             .rasterScale = rasterScale,
                             .bevel = bevel,
                             .stroke = stroke,

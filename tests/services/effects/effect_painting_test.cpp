@@ -2,6 +2,7 @@
 // glows and satin through the contour program, and the contour tables.
 #include "effect_support.h"
 #include "layers/effects/contour/contour_preset.h"
+#include "services/effects/body_submerge.h"
 #include "services/effects/contour_lut_textures.h"
 #include "services/effects/effect_raster_scale.h"
 #include "services/effects/layer_effect_cache.h"
@@ -156,6 +157,37 @@ TEST(EffectRenderer, HugeLengthsStayWithinThePixelCapAndScaleTwoIsSharp) {
     EXPECT_EQ(twice.pixel(100, 64), 0xFFFF0000u) << "a one-unit band is two pixels at scale 2";
     EXPECT_EQ(twice.pixel(100, 65), 0xFFFF0000u);
     EXPECT_EQ(twice.pixel(100, 66), 0xFF2060D0u);
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(BodySubmerge, WaterLinesCutTheBodyBelowThem) {
+    QImage body = test::blank(10, 20);
+    body.fill(Qt::white);
+    const QRectF bounds(0, 0, 10, 20);
+    ReflectionEffect half;
+    half.waterline = 0.5;
+    ReflectionEffect third;
+    third.waterline = 0.3;
+    EXPECT_DOUBLE_EQ(*submergeLineFor({half, third}, bounds), 6) << "the highest line wins";
+    EXPECT_FALSE(submergeLineFor({ReflectionEffect{}}, bounds)) << "a waterline of 1 leaves the body whole";
+    EXPECT_EQ(submerge(body, {0, 0}, {half}, bounds).size(), QSize(10, 10));
+    EXPECT_EQ(submerge(body, {0, 0}, {ReflectionEffect{}}, bounds).cacheKey(), body.cacheKey());
+    EXPECT_EQ(submergeBody(body, 0).size(), QSize(1, 1));
+    EXPECT_EQ(submergeBody(body, 2.5).pixel(0, 2) >> 24, 128u) << "a soft last row";
+
+    ReflectionEffect tilted;
+    tilted.waterlineAngle = 10;
+    const QImage cut = submerge(body, {0, 0}, {tilted}, bounds);
+    ASSERT_EQ(cut.size(), body.size());
+    EXPECT_EQ(qAlpha(cut.pixel(5, 10)), 255);
+    // The line through the bottom centre turned 10 degrees clockwise: lower on the right.
+    EXPECT_EQ(qAlpha(cut.pixel(9, 19)), 255);
+    EXPECT_LT(qAlpha(cut.pixel(0, 19)), 128) << "cut on the left, where the line rises";
 }
 
 }  // namespace
