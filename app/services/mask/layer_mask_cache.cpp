@@ -127,6 +127,19 @@ class LayerMaskCache::SharedEncodeAwaiter {
     std::shared_ptr<SharedEncode> _encode;
 };
 
+namespace {
+
+std::function<void(const std::string&)>& layerInvalidator() {
+    static std::function<void(const std::string&)> invalidator;
+    return invalidator;
+}
+
+}  // namespace
+
+void LayerMaskCache::setLayerInvalidator(std::function<void(const std::string& layerId)> invalidator) {
+    layerInvalidator() = std::move(invalidator);
+}
+
 LayerMaskCache& LayerMaskCache::instance() {
     static LayerMaskCache cache;
     return cache;
@@ -279,6 +292,7 @@ void LayerMaskCache::put(const std::string& key, MaskImagePtr image, bool isLate
         evictSuperseded(layerId, key);
     }
     evictToBudget();
+    if (isLatest && layerInvalidator()) layerInvalidator()(layerId);
     notifyListeners();
 }
 

@@ -71,6 +71,9 @@ class LayerMaskCache : public ChangeNotifier {
     // The image once ready; an encode's failure is thrown.
     Task<MaskImagePtr> decodeFor(std::string layerId, LayerMask mask);
     void invalidateLayer(const std::string& layerId, bool keepStaleFallback = false);
+    // Called with the layer id whenever a new latest image is stored for it, so that renderings
+    // made from the old one go (the layer effect cache installs itself here).
+    static void setLayerInvalidator(std::function<void(const std::string& layerId)> invalidator);
     // Keys touched or stored until the answer is called (once; later calls do nothing) survive
     // budget eviction.
     std::function<void()> beginPinScope();

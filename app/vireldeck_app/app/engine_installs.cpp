@@ -22,6 +22,7 @@
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
+#include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
@@ -67,6 +68,7 @@ void installProcessParts() {
     installMaskCompositor();
     installFilterEngine();
     installDeformations();
+    installEffectRenderer();
     installVectorFrameSeams();
     installLaurelWreathSeam();
     FrostNoiseTexture::instance().warm();

@@ -206,3 +206,19 @@ TEST_F(LayerMaskCacheTest, AFailedEncodeLeavesNothingAndIsAskedAgain) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(LayerMaskInvalidation, ANewLatestImageDropsTheLayersRenderingsMadeFromTheOldOne) {
+    std::vector<std::string> invalidated;
+    LayerMaskCache::setLayerInvalidator([&](const std::string& id) { invalidated.push_back(id); });
+    LayerMaskCache cache;
+    static_cast<void>(test::settle(cache.decodeFor("a", maskOf(4, 4))));
+    static_cast<void>(test::settle(cache.decodeFor("b", maskOf(4, 4, 0, 90))));
+    LayerMaskCache::setLayerInvalidator({});
+    EXPECT_EQ(invalidated, (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace vd

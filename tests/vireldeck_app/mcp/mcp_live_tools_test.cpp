@@ -5,6 +5,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
+#include "layers/effects/layer_effect.h"
 #include "support/png_check.h"
 #include "support/python_runner.h"
 #include "support/showcase_display_fixture.h"
@@ -1195,6 +1196,160 @@ Image.fromarray(covered, "L").save(inside, "PNG")
     const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     expectLikeReference(design, reference, blank, "bent design against its flattened picture", "bent_design");
+}
+
+// The effects of an AppIcon design reach the Showcase painted. A drop shadow and an outer glow
+// match OpenCV's Gaussian composite of the same design; a design whose shapes carry every effect
+// of this renderer (a hollow one among them) matches its own flattened picture.
+TEST_F(McpLiveTools, ADesignsLayerEffectsReachTheShowcase) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const std::string plain = base + "/plain.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
+    DropShadowEffect shadow;
+    shadow.id = "shadow";
+    shadow.fillStyle = SolidFill{0xFF000000u};
+    shadow.opacity = 0.6;
+    shadow.blur = 16;
+    shadow.offset = {0, 24};
+    OuterGlowEffect glow;
+    glow.id = "glow";
+    glow.fillStyle = SolidFill{0xFFFFB020u};
+    glow.blur = 20;
+    InnerShadowEffect inner;
+    inner.id = "inner";
+    inner.blur = 10;
+    inner.offset = {0, 12};
+    ColorOverlayEffect overlay;
+    overlay.id = "overlay";
+    overlay.fillStyle = GradientFill{.type = GradientType::linear, .stops = {{0xFFFF4060u, 0}, {0xFF4060FFu, 1}}};
+    SatinEffect satin;
+    satin.id = "satin";
+    satin.opacity = 0.8;
+    satin.distance = 30;
+    satin.size = 24;
+    ColorOverlayEffect tint;
+    tint.id = "tint";
+    tint.blendMode = BlendMode::multiply;
+    tint.fillStyle = SolidFill{0xFF40C060u};
+    const ExtrudeEffect extrude("extrude", true, 1, BlendMode::srcOver, SolidFill{0xFF14285Au}, 40, 45, 0.6);
+    const auto json = [](std::vector<LayerEffect> effects) {
+        Json list = Json::array();
+        for (const LayerEffect& effect : effects) list.push_back(effect.toJson());
+        return QString::fromStdString(list.dump());
+    };
+    const QString simple = QString::fromStdString(base + "/simple.vireldeck");
+    const QString simpleExpected = QString::fromStdString(base + "/simple_expected.png");
+    const QString all = QString::fromStdString(base + "/all_effects.vireldeck");
+    const QString white = QString::fromStdString(base + "/white.png");
+    test::runPython(R"(
+import io, json, sys, zipfile
+import cv2, numpy as np
+from PIL import Image
+plain, simple, expected, everything, white, shadow, glow, inner, overlay, satin, extrude, hollow = sys.argv[1:]
+identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
+def solid(argb): return {"type": "solid", "color": argb}
+def shape(name, box, colour, effects, kind="rectangle", **extra):
+    layer = {"id": name, "name": name, "transform": identity, "bounds": list(box), "type": "shape",
+             "shapeType": kind, "fillStyle": solid(colour), "effects": json.loads(effects)}
+    layer.update(extra)
+    return layer
+def write(path, layers):
+    outer = zipfile.ZipFile(plain)
+    inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+    manifest = json.loads(inner.read("manifest.json"))
+    page = manifest["pages"][0] if "pages" in manifest else manifest
+    page["layers"] = layers
+    page["isBackgroundTransparent"] = False
+    page["backgroundFill"] = solid(0xFFFFFFFF)
+    rebuilt = io.BytesIO()
+    with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+        for info in inner.infolist():
+            z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        for info in outer.infolist():
+            z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+write(simple, [shape("a", (160, 160, 320, 320), 0xFF2878C8, shadow), shape("b", (560, 560, 320, 320), 0xFFC83C5A, glow)])
+# The same composite, transparent around the shapes as the Showcase's own icon is: each
+# silhouette blurred by OpenCV at the effect's sigma, tinted and offset, the bodies over them.
+def silhouette(x, y, w, h):
+    plane = np.zeros((1024, 1024), np.float64)
+    plane[y:y + h, x:x + w] = 1
+    return plane
+colour = np.zeros((1024, 1024, 3), np.float64)
+cover = np.zeros((1024, 1024, 1), np.float64)
+def over(rgb, alpha):
+    global colour, cover
+    a = alpha[..., None]
+    colour = np.array(rgb, np.float64) * a + colour * (1 - a)
+    cover = a + cover * (1 - a)
+over((0, 0, 0), 0.6 * cv2.GaussianBlur(silhouette(160, 184, 320, 320), (0, 0), 16, 16, borderType=cv2.BORDER_CONSTANT))
+over((40, 120, 200), silhouette(160, 160, 320, 320))
+over((255, 176, 32), cv2.GaussianBlur(silhouette(560, 560, 320, 320), (0, 0), 20, 20, borderType=cv2.BORDER_CONSTANT))
+over((200, 60, 90), silhouette(560, 560, 320, 320))
+straight = np.where(cover > 0, colour / np.maximum(cover, 1e-9), 0)
+rgba = np.concatenate([straight, cover * 255], axis=2)
+Image.fromarray(np.clip(np.rint(rgba), 0, 255).astype(np.uint8), "RGBA").save(expected, "PNG")
+write(everything, [shape("shadowed", (60, 40, 240, 240), 0xFF2878C8, shadow),
+                   shape("glowing", (400, 60, 240, 200), 0xFFC83C5A, glow, kind="ellipse"),
+                   shape("inner", (720, 60, 240, 240), 0xFFF0F0F0, inner),
+                   shape("overlaid", (60, 400, 240, 240), 0xFF808080, overlay),
+                   shape("satin", (400, 400, 240, 240), 0xFF30A0F0, satin),
+                   shape("extruded", (700, 380, 220, 220), 0xFF50B0FF, extrude),
+                   shape("hollow", (380, 720, 280, 240), 0xFFFF0000, hollow, fillOpacity=0)])
+Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
+)",
+                    {},
+                    {QString::fromStdString(plain), simple, simpleExpected, all, white, json({shadow}), json({glow}),
+                     json({inner}), json({overlay}), json({satin}), json({extrude}), json({shadow, tint})});
+
+    const std::vector<QImage> first =
+        renderedThroughClient(node, Json::array({call("open_project", Json{{"path", simple.toStdString()}}),
+                                                 call("set_showcase_timeline", stillTimeline()),
+                                                 call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                                                 call("set_showcase_timeline", stillTimeline(simpleExpected)),
+                                                 call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                                                 call("save_project", Json::object()),
+                                                 call("open_project", Json{{"path", all.toStdString()}}),
+                                                 call("set_showcase_timeline", stillTimeline()),
+                                                 call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_EQ(first.size(), 3u);
+
+    // The design with every effect flattened here, outside the Showcase, and given to it as a picture.
+    const EditorDocumentState document = container->read(editorDocumentProvider);
+    ASSERT_EQ(document.layers.size(), 7u);
+    const QImage flat = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
+    QImage flatOnWhite(flat.size(), QImage::Format_RGB32);
+    flatOnWhite.fill(Qt::white);
+    {
+        QPainter painter(&flatOnWhite);
+        painter.drawImage(0, 0, flat);
+    }
+    const QString expected = QString::fromStdString(base + "/all_effects_expected.png");
+    ASSERT_TRUE(flat.save(expected));
+    // Each effect where it paints in the flattened design.
+    EXPECT_LT(qRed(flatOnWhite.pixel(180, 300)), 200) << "the shadow below the first shape";
+    EXPECT_GT(qRed(flatOnWhite.pixel(520, 52)), qBlue(flatOnWhite.pixel(520, 52)) + 40) << "the orange glow";
+    EXPECT_LT(qRed(flatOnWhite.pixel(840, 66)), 200) << "the inner shadow along the top edge";
+    EXPECT_GT(qRed(flatOnWhite.pixel(180, 630)), qBlue(flatOnWhite.pixel(180, 630))) << "the overlay's red end";
+    EXPECT_GT(qBlue(flatOnWhite.pixel(180, 410)), qRed(flatOnWhite.pixel(180, 410))) << "the overlay's blue end";
+    EXPECT_NE(flatOnWhite.pixel(520, 520), flatOnWhite.pixel(410, 410)) << "the satin's sheen";
+    EXPECT_LT(qBlue(flatOnWhite.pixel(925, 605)), 150) << "the extrude beyond the corner";
+    // Hollow: no body, so its shadow (black at 0.6) shows within it, multiplied by the green tint.
+    EXPECT_NEAR(qRed(flatOnWhite.pixel(520, 840)), 26, 2) << "the hollow shape";
+    const std::vector<QImage> second =
+        renderedThroughClient(node, Json::array({call("set_showcase_timeline", stillTimeline(expected)),
+                                                 call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                                                 call("set_showcase_timeline", stillTimeline(white)),
+                                                 call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_EQ(second.size(), 2u);
+    expectLikeReference(first[0], first[1], second[1], "shadow and glow against OpenCV's composite", "effects_simple");
+    expectLikeReference(first[2], second[0], second[1], "every effect against the flattened design", "effects_all");
+    if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty())
+        flatOnWhite.save(keep + "/effects_all_flat.png");
 }
 
 }  // namespace

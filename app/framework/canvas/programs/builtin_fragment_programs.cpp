@@ -1,6 +1,7 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/contour_map_program.h"
 #include "framework/canvas/programs/copy_program.h"
 #include "framework/canvas/programs/dissolve_program.h"
 #include "framework/canvas/programs/extended_blend_program.h"
@@ -28,6 +29,7 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kTextureLightingProgram, textureLightingProgram);
     addMissing(kSoftProofProgram, [] { return copyProgram(kSoftProofProgram, kSoftProofUniformCount); });
     addMissing(kToneBrushProgram, [] { return copyProgram(kToneBrushProgram, kToneBrushUniformCount); });
+    addMissing(kContourMapProgram, contourMapProgram);
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "services/ai/local_depth/depth_session_cache.h"
 #include "services/ai/local_relight/relight_session_cache.h"
 #include "services/ai/local_restore/restore_session_cache.h"
+#include "services/effects/layer_effect_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
@@ -65,7 +66,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"GeneratorRasterCache.clear", nullptr},
     {"PuppetMeshCache.clear", [] { PuppetMeshCache::instance().clear(); }},
     {"PuppetSolutionCache.clear", [] { PuppetSolutionCache::instance().clear(); }},
-    {"LayerEffectCache.clear", nullptr},
+    {"LayerEffectCache.clear", [] { LayerEffectCache::instance().clear(); }},
     {"StrokeContourCache.clear", nullptr},
     {"BevelFieldCache.clear", nullptr},
     {"WrapContourCache.clear", nullptr},

@@ -14,6 +14,7 @@
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
 #include "services/color/selective_color_profile_cache.h"
+#include "services/effects/layer_effect_cache.h"
 #include "services/image/animated/animated_frame_cache.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
@@ -39,7 +40,8 @@ namespace {
 
 // What every layer has keyed by its id, in one fixed order.
 constexpr std::array<LayerPlace, 31> kLayerPlaces{{
-    {"LayerEffectCache.invalidateLayer", nullptr},
+    {"LayerEffectCache.invalidateLayer",
+     [](const EditorLayer& l) { LayerEffectCache::instance().invalidateLayer(l.id()); }},
     {"StrokeContourCache.remove", nullptr},
     {"BevelFieldCache.remove", nullptr},
     {"WrapContourCache.remove", nullptr},

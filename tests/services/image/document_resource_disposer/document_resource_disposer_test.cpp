@@ -93,7 +93,7 @@ const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "GeneratorRasterCache.clear -",
                          "PuppetMeshCache.clear",
                          "PuppetSolutionCache.clear",
-                         "LayerEffectCache.clear -",
+                         "LayerEffectCache.clear",
                          "StrokeContourCache.clear -",
                          "BevelFieldCache.clear -",
                          "WrapContourCache.clear -",
@@ -139,7 +139,7 @@ const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "MagnifierLensBodyCache.clear"};
 
 // Every place of one layer's release before its kind's branch; the picture-only place is marked "*".
-const Trace kLayerPlaces{"LayerEffectCache.invalidateLayer -",
+const Trace kLayerPlaces{"LayerEffectCache.invalidateLayer",
                          "StrokeContourCache.remove -",
                          "BevelFieldCache.remove -",
                          "WrapContourCache.remove -",

@@ -1,0 +1,83 @@
+// What the effect renderer asks of owners that come later: the bevel, the strokes and their
+// traced edges, and reflections; the material renderer; the tags of generator bakes and
+// displacement maps. Each owner sets its members at start-up (read current(), set, install());
+// until then each member's fallback below holds. UI thread.
+#pragma once
+
+#include "layers/effects/layer_effect.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+class Canvas;
+class EditorLayer;
+class LayerMaterial;
+
+// What a layer's bevel fields depend on, and where the layer sits.
+struct BevelContext {
+    std::string layerId;
+    std::string signature;
+    double rasterScale = 1;
+    QPointF origin;
+};
+
+// What a layer's traced edge depends on.
+struct StrokeContourContext {
+    std::string layerId;
+    double rasterScale = 1;
+    std::string signature;
+};
+
+// The backdrop a material sees, with the world rectangles it needs.
+struct EffectBackdrop {
+    QImage image;
+    QRectF backdropWorldRect;
+    QRectF bodyWorldRect;
+};
+
+struct EffectSeams {
+    // Bevel and emboss. Fallback: no bevel. Key tag fallback: "|bv=" and the signature's hash.
+    std::function<void(Canvas&, const BevelEmbossEffect&, const QImage& silhouette, QPointF offset, const BevelContext&,
+                       const std::vector<LayerEffect>& effects)>
+        paintBevel;
+    std::function<std::string(const BevelContext&, const std::vector<LayerEffect>& scaledEffects)> bevelTag;
+    // A stroke: solid on the silhouette, or dashed or offset along the traced edge (context given
+    // when the stroke uses it). Fallback: no stroke.
+    std::function<void(Canvas&, const StrokeEffect&, const QImage& silhouette, QPointF offset,
+                       const StrokeContourContext* context)>
+        paintStroke;
+    // The traced edge of the layer's body, or none while it is not traced. Fallback: none.
+    std::function<std::optional<QPainterPath>(const StrokeContourContext&)> tracedEdge;
+    // Key tag of the traced edge's freshness. Fallback: "|sd=" and the signature's hash.
+    std::function<std::string(const StrokeContourContext&)> strokeDashTag;
+    // A reflection from the body raster. Fallback: none.
+    std::function<void(Canvas&, const ReflectionEffect&, const QImage& body, QPointF offset, BlendMode mode,
+                       const QRectF& bodyRect)>
+        paintReflection;
+    // Key tag of the water shader for a ripple reflection. Fallback: "|wr=0".
+    std::function<std::string()> waterShaderTag;
+    // The material over the body raster. Fallback: the body drawn plain.
+    std::function<void(Canvas&, const LayerMaterial&, const QImage& body, QPointF offset,
+                       const EffectBackdrop* backdrop, double rasterScale, bool isText)>
+        paintMaterial;
+    // Key tags of a material's textures and frost noise. Fallback: empty.
+    std::function<std::string(const LayerMaterial&)> materialTags;
+    // Key tag of the generator bakes the layer (or its subtree) shows. Fallback: empty.
+    std::function<std::string(const EditorLayer&)> generatorTag;
+    // Key tag of the displacement maps of the layer (or its subtree). Fallback: empty.
+    std::function<std::string(const EditorLayer&)> displacementTag;
+
+    static const EffectSeams& current();
+    static void install(EffectSeams seams);
+};
+
+}  // namespace vd

@@ -1,0 +1,160 @@
+#include "services/effects/outer_effect_painter.h"
+
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
+#include "framework/values/argb.h"
+#include "layers/fill/fill_style.h"
+#include "services/effects/effect_seams.h"
+#include "services/effects/effect_tint.h"
+#include "services/effects/inner_effect_painter.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vd {
+namespace {
+
+QRectF grown(const QRectF& rect, double by) {
+    return rect.adjusted(-by, -by, by, by);
+}
+
+void drawSpread(Canvas& canvas, const QImage& image, QPointF offset, double spread, const Paint& paint) {
+    if (spread > 0)
+        for (const QPointF shift : {QPointF(-spread, 0), QPointF(spread, 0), QPointF(0, -spread), QPointF(0, spread)})
+            canvas.drawImage(image, offset + shift, paint);
+    canvas.drawImage(image, offset, paint);
+}
+
+void paintContouredOuterGlow(Canvas& canvas, const OuterGlowEffect& glow, const QImage& image, QPointF offset,
+                             BlendMode mode, const QRectF& tintRect) {
+    const ContourInputs inputs = contourInputs(glow.contour, glow.contourAntiAliased);
+    if (!inputs.ready) return;
+    const QRectF box = grown(tintRect, 3 * glow.blur + glow.spread + 4);
+    const QImage amount = amountImage(image, offset, box, glow.blur, glow.spread);
+    if (const std::optional<QImage> mask = contourMask(false, inputs.table, amount, glow.range, false))
+        paintMaskTinted(canvas, *mask, box, glow.fillStyle, mode, tintRect, glow.opacity);
+}
+
+}  // namespace
+
+void paintTintedBlur(Canvas& canvas, const QImage& image, QPointF offset, const FillStyle& fill, BlendMode mode,
+                     const QRectF& tintRect, double opacity, double sigma, double spread) {
+    // Only the coverage is blurred, as one alpha plane: the colour is laid over it afterwards.
+    const int grow = spread > 0 ? static_cast<int>(std::ceil(spread)) : 0;
+    QImage coverage = grow > 0 ? blankRaster(image.width() + 2 * grow, image.height() + 2 * grow) : image;
+    if (coverage.isNull()) return;
+    if (grow > 0) {
+        Canvas spreadCanvas(coverage);
+        drawSpread(spreadCanvas, image, QPointF(grow, grow), spread, Paint{});
+    }
+    QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
+    QPointF at = offset - QPointF(grow, grow);
+    if (sigma > 0) {
+        kernels::BlurredImage blurred = kernels::gaussianBlur(alpha, sigma, sigma, TileMode::decal);
+        alpha = std::move(blurred.image);
+        at += QPointF(blurred.offset);
+    }
+    const QRectF area(at, alpha.size());
+    if (const SolidFill* solid = fill.solid()) {
+        // One draw: the colour filter tints the coverage as it lands.
+        Paint tinted = blendPaint(mode);
+        tinted.colorFilter = ColorFilter::mode(argbScaleAlpha(solid->color, opacity), BlendMode::srcIn);
+        canvas.drawImage(alpha, at, tinted);
+        return;
+    }
+    canvas.saveLayer(area, blendPaint(mode));
+    canvas.drawImage(alpha, at);
+    canvas.drawRect(area, tintPaint(fill, BlendMode::srcIn, tintRect, opacity));
+    canvas.restore();
+}
+
+std::vector<QPointF> dilateShifts(double r) {
+    std::vector<QPointF> shifts{QPointF(0, 0)};
+    if (!(r > 0)) return shifts;
+    for (int i = 0; i < 32; ++i) {
+        const double theta = i * 2 * std::numbers::pi / 32;
+        shifts.emplace_back(r * std::cos(theta), r * std::sin(theta));
+    }
+    return shifts;
+}
+
+GrownSilhouette dilatedSilhouette(const QImage& image, double reach) {
+    const int pad = static_cast<int>(std::ceil(std::max(reach, 0.0))) + 1;
+    GrownSilhouette out{blankRaster(image.width() + 2 * pad, image.height() + 2 * pad), pad};
+    if (out.image.isNull()) return out;
+    Canvas canvas(out.image);
+    Paint paint;
+    paint.filterQuality = FilterQuality::medium;
+    for (const QPointF shift : dilateShifts(reach)) canvas.drawImage(image, QPointF(pad, pad) + shift, paint);
+    return out;
+}
+
+void drawGrownShape(Canvas& canvas, const QPainterPath& path, double r) {
+    canvas.drawPath(path, Paint::fill(0xFFFFFFFFu));
+    if (r == 0) return;
+    Paint stroke = Paint::stroke(0xFFFFFFFFu, 2 * std::abs(r));
+    stroke.strokeJoin = StrokeJoin::round;
+    stroke.blendMode = r > 0 ? BlendMode::srcOver : BlendMode::dstOut;
+    canvas.drawPath(path, stroke);
+}
+
+GrownSilhouette grownSilhouette(const QImage& image, const QPainterPath& path, double reach) {
+    const int pad = static_cast<int>(std::ceil(std::max(reach, 0.0))) + 1;
+    GrownSilhouette out{blankRaster(image.width() + 2 * pad, image.height() + 2 * pad), pad};
+    if (out.image.isNull()) return out;
+    Canvas canvas(out.image);
+    canvas.translate(pad, pad);
+    canvas.drawImage(image, QPointF(0, 0));
+    QPainterPath evenOdd = path;
+    evenOdd.setFillRule(Qt::OddEvenFill);
+    drawGrownShape(canvas, evenOdd, reach);
+    return out;
+}
+
+void paintExtrude(Canvas& canvas, const ExtrudeEffect& extrude, const QImage& image, QPointF offset, BlendMode mode,
+                  const QPainterPath* tracedEdge, double strokeReach) {
+    const double depth = extrude.depth();
+    if (!(depth > 0)) return;
+    const QPointF d = extrude.unitDirection();
+    const GrownSilhouette silhouette = tracedEdge && strokeReach > 0 ? grownSilhouette(image, *tracedEdge, strokeReach)
+                                                                     : dilatedSilhouette(image, strokeReach);
+    if (silhouette.image.isNull()) return;
+    const QPointF origin = offset - QPointF(silhouette.pad, silhouette.pad);
+    const QRectF near(origin, silhouette.image.size());
+    const QRectF area = grown(near.united(near.translated(d * depth)), 2);
+    canvas.saveLayer(area, blendPaint(mode));
+    const int steps = static_cast<int>(std::ceil(depth));
+    for (int k = steps; k >= 1; --k) {
+        const auto grey =
+            static_cast<std::uint32_t>(std::lround((1 - double(k) / steps * extrude.shade()) * 255)) & 0xFF;
+        Paint copy;
+        copy.filterQuality = FilterQuality::medium;
+        copy.colorFilter = ColorFilter::mode(0xFF000000u | grey << 16 | grey << 8 | grey, BlendMode::srcIn);
+        canvas.drawImage(silhouette.image, origin + d * (k * depth / steps), copy);
+    }
+    canvas.drawRect(area, tintPaint(extrude.fillStyle(), BlendMode::modulate, area, extrude.opacity()));
+    canvas.restore();
+}
+
+void paintOuter(Canvas& canvas, const LayerEffect& effect, const OuterPaintInput& in) {
+    const QRectF tintRect(in.offset, in.silhouette.size());
+    const BlendMode mode = in.srcOverPass ? effect.blendMode() : BlendMode::srcOver;
+    if (const auto* shadow = effect.get<DropShadowEffect>()) {
+        const QPointF shift(shadow->offset.dx, shadow->offset.dy);
+        paintTintedBlur(canvas, in.silhouette, in.offset + shift, shadow->fillStyle, mode, tintRect, shadow->opacity,
+                        shadow->blur, shadow->spread);
+    } else if (const auto* glow = effect.get<OuterGlowEffect>()) {
+        if (glow->hasContour())
+            paintContouredOuterGlow(canvas, *glow, in.silhouette, in.offset, mode, tintRect);
+        else
+            paintTintedBlur(canvas, in.silhouette, in.offset, glow->fillStyle, mode, tintRect, glow->opacity,
+                            glow->blur, glow->spread);
+    } else if (const auto* extrude = effect.get<ExtrudeEffect>()) {
+        paintExtrude(canvas, *extrude, in.silhouette, in.offset, mode, in.tracedEdge, in.strokeReach);
+    } else if (const auto* reflection = effect.get<ReflectionEffect>()) {
+        if (const auto& paint = EffectSeams::current().paintReflection)
+            paint(canvas, *reflection, in.silhouette, in.offset, mode, in.bodyRect);
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,100 @@
+#include "vireldeck_app/app/effect_renderer_installs.h"
+
+#include "editor/canvas/backdrop_snapshot.h"
+#include "editor/canvas/canvas_render_context.h"
+#include "editor/canvas/compositor_seams.h"
+#include "framework/canvas/canvas.h"
+#include "framework/lifetime/subscription.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/base/layer_seams.h"
+#include "services/brush/live_brush_stroke_cache.h"
+#include "services/effects/contour_lut_textures.h"
+#include "services/effects/contour_map_shader.h"
+#include "services/effects/effect_reach.h"
+#include "services/effects/layer_effect_cache.h"
+#include "services/effects/layer_effect_renderer.h"
+#include "services/effects/layer_fill_opacity.h"
+#include "services/export/flatten/export_cache_warm.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/live_edits/live_deform_patch_cache.h"
+#include "services/mask/layer_mask_cache.h"
+#include "state/documents/document/document_layer_services.h"
+
+namespace vd {
+namespace {
+
+// A live stroke or patch on the layer changes its body every frame: its passes are not kept.
+bool bypassesCache(const EditorLayer& layer, const LayerRenderContext& context) {
+    return context.bypassLayerCaches || LiveBrushStrokeCache::instance().hasStroke(layer.id()) ||
+           LiveDeformPatchCache::instance().contains(layer.id());
+}
+
+void renderThroughEffects(Canvas& canvas, const EffectPaintRequest& request) {
+    std::optional<EffectBackdrop> backdrop;
+    if (request.backdrop && request.backdrop->image)
+        backdrop = EffectBackdrop{*request.backdrop->image, request.backdrop->backdropWorldRect,
+                                  request.backdrop->bodyWorldRect};
+    const EffectBodyPainter body = request.body;
+    std::optional<EffectBodyPainter> silhouette;
+    if (request.silhouette) silhouette = *request.silhouette;
+    renderWithEffects(
+        canvas, EffectRenderRequest{
+                    .layer = request.layer,
+                    .context = request.context,
+                    .quantizedScale = quantizeOffscreenScale(CanvasRenderContext::deviceScaleOf(canvas.transform())),
+                    .bypassCache = bypassesCache(request.layer, request.context),
+                    .blitOpacity = request.blitOpacity,
+                    .body = &body,
+                    .silhouette = silhouette ? &*silhouette : nullptr,
+                    .globalLight = request.context.globalLight,
+                    .backdrop = backdrop ? &*backdrop : nullptr,
+                });
+}
+
+// Loads the contour program and builds the contour tables a layer's effects need before a flatten
+// paints it, so that the flatten draws every glow and satin in one pass.
+Task<void> warmEffects(WarmRecord record) {
+    ContourMapShader::instance().ensureReady();
+    for (const LayerEffect& effect : record.layer->effects()) {
+        if (!effect.isEnabled()) continue;
+        effect.visit([](const auto& e) {
+            if constexpr (requires {
+                              e.contour;
+                              e.contourAntiAliased;
+                          })
+                if (e.contour && !e.contour->isLinear())
+                    ContourLutTextures::instance().ensureLut(*e.contour, e.contourAntiAliased);
+        });
+    }
+    co_return;
+}
+
+void invalidateEffects(const std::string& layerId) {
+    LayerEffectCache::instance().invalidateLayer(layerId);
+}
+
+}  // namespace
+
+void installEffectRenderer() {
+    setEffectReachProvider(&effectReach);
+    CompositorSeams seams = CompositorSeams::current();
+    seams.renderWithEffects = renderThroughEffects;
+    seams.compositeAlphaFor = compositeAlphaFor;
+    CompositorSeams::install(std::move(seams));
+    ImageLayerCache::setLayerInvalidator(invalidateEffects);
+    LayerMaskCache::setLayerInvalidator(invalidateEffects);
+    // Once per process: the caches they reach are the process's.
+    static const Subscription documentParts = DocumentLayerServices::install(DocumentLayerServices{
+        .invalidateLayerEffects = [](const EditorLayer& layer) { invalidateEffects(layer.id()); },
+        .clearLayerEffects = [] { LayerEffectCache::instance().clear(); },
+        .applyTextWrap = {},
+        .textWrapChanges = nullptr,
+    });
+    static const Subscription warmers = installExportCacheWarmers(ExportCacheWarmers{
+        .warmDocument = {},
+        .warmLayer = warmEffects,
+        .bakeSmartObjects = {},
+    });
+}
+
+}  // namespace vd

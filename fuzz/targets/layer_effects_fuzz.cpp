@@ -1,0 +1,84 @@
+// Effects as a project stores them, read through the layer codec onto a 64 x 64 shape layer and
+// drawn through the effect renderer, at scale 1 and at scale 2, from the cache and bypassing it.
+// Wrong input may throw the reader's failures; painting must not fail, must keep every pass image
+// within its pixel cap whatever lengths the file gives, and must leave the canvas as it found it.
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "layers/base/layer_render_context.h"
+#include "services/effects/layer_effect_cache.h"
+#include "services/effects/layer_effect_renderer.h"
+#include "services/project/layer_codec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+bool prepare() {
+    vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
+    return true;
+}
+
+// A shape layer over most of the canvas with the input's effects: the input is the effect list, or
+// a map holding it under "effects" with the layer's "fillOpacity".
+vd::Json layerWith(const vd::Json& input) {
+    const bool map = input.is_object();
+    vd::Json layer{{"id", "fuzzed"},
+                   {"name", "fuzzed"},
+                   {"transform", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+                   {"bounds", {8, 8, 48, 48}},
+                   {"type", "shape"},
+                   {"shapeType", "rectangle"},
+                   {"fillStyle", {{"type", "solid"}, {"color", 0xFF2060D0u}}},
+                   {"effects", map && input.contains("effects") ? input["effects"] : input}};
+    if (map && input.contains("fillOpacity")) layer["fillOpacity"] = input["fillOpacity"];
+    return layer;
+}
+
+void draw(const vd::EditorLayer& layer, double scale, bool bypass) {
+    QImage image(int(64 * scale), int(64 * scale), QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    vd::Canvas canvas(image);
+    canvas.scale(scale);
+    const vd::LayerRenderContext context;
+    vd::renderWithEffects(
+        canvas,
+        vd::EffectRenderRequest{.layer = layer, .context = context, .quantizedScale = scale, .bypassCache = bypass});
+    if (canvas.saveCount() != 1) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool prepared = prepare();
+    static_cast<void>(prepared);
+    const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
+    if (json.is_discarded()) return 0;
+    const vd::AssetLoader noAssets = [](const std::string&) -> std::optional<QByteArray> { return std::nullopt; };
+    std::vector<vd::LayerPtr> layers;
+    try {
+        vd::LayerReadContext context;
+        layers = vd::readLayerList(vd::Json::array({layerWith(json)}), noAssets, context);
+    } catch (const std::invalid_argument&) {
+        return 0;
+    } catch (const std::out_of_range&) {
+        return 0;
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    for (const vd::LayerPtr& layer : layers) {
+        draw(*layer, 1, false);
+        draw(*layer, 1, false);
+        draw(*layer, 2, true);
+    }
+    vd::LayerEffectCache& cache = vd::LayerEffectCache::instance();
+    if (cache.bytes() > vd::LayerEffectCache::kByteBudget) __builtin_trap();
+    cache.clear();
+    return 0;
+}
