@@ -179,8 +179,10 @@ const RowKernels& rowKernels() {
 // row is made just before its first use and the strip's working set stays in cache.
 class StripBlur {
   public:
-    StripBlur(const QImage& input, QImage& output, const Axis& h, const Axis& v, int channels)
-        : _in(input), _h(h), _v(v), _channels(channels), _outBits(output.bits()), _outStride(output.bytesPerLine()) {}
+    StripBlur(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& h,
+              const Axis& v, int channels)
+        : _inBits(inBits), _inStride(inStride), _h(h), _v(v), _channels(channels), _outBits(outBits),
+          _outStride(outStride) {}
 
     // Output columns [first, first + width) of every output row.
     void run(int first, int width, std::vector<float>& buffer) const {
@@ -220,7 +222,7 @@ class StripBlur {
             std::fill_n(out, floats, 0.0f);
             return;
         }
-        const u8* src = _in.constScanLine(y);
+        const u8* src = _inBits + y * _inStride;
         for (std::size_t j = 0; j < sources.size(); ++j) {
             const int s = sources[j];
             // Inside the input the samples are consecutive: convert the whole run at once.
@@ -238,7 +240,8 @@ class StripBlur {
     }
 
     const RowKernels& _k = rowKernels();
-    const QImage& _in;
+    const u8* _inBits;
+    std::int64_t _inStride;
     const Axis& _h;
     const Axis& _v;
     int _channels;
@@ -253,30 +256,50 @@ int gaussianRadius(double sigma) {
     return int(std::ceil(3.0 * std::min(sigma, 1000.0)));
 }
 
+namespace {
+
+// Blurs the input (width x height samples of `channels` bytes) into an output already sized
+// for the two axes, strip by strip across the worker pool.
+void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
+              const Axis& vertical, int channels) {
+    const StripBlur blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels);
+    const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
+    const int stripFloats =
+        int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
+    const int stripWidth = stripFloats / channels;
+    const int width = horizontal.outLength();
+    const int strips = (width + stripWidth - 1) / stripWidth;
+    const std::int64_t cost =
+        std::int64_t(stripWidth) * vertical.outLength() * (horizontal.radius + vertical.radius + 1);
+    forEachBand(strips, cost, [&](int begin, int end) {
+        std::vector<float> buffer;
+        for (int s = begin; s < end; ++s) {
+            const int first = s * stripWidth;
+            blur.run(first, std::min(stripWidth, width - first), buffer);
+        }
+    });
+}
+
+}  // namespace
+
 BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, TileMode tileMode) {
     const bool alphaOnly = image.format() == QImage::Format_Alpha8;
     if (!alphaOnly && image.format() != QImage::Format_RGBA8888_Premultiplied)
         throw std::invalid_argument("gaussianBlur: unsupported image format");
     if (image.isNull()) return {image, {0, 0}};
-    const int channels = alphaOnly ? 1 : 4;
     const Axis horizontal = makeAxis(image.width(), sigmaX, tileMode);
     const Axis vertical = makeAxis(image.height(), sigmaY, tileMode);
     QImage result = allocateImage(QSize(horizontal.outLength(), vertical.outLength()), image.format());
-    const StripBlur blur(image, result, horizontal, vertical, channels);
-    const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
-    const int stripFloats =
-        int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
-    const int stripWidth = stripFloats / channels;
-    const int strips = (result.width() + stripWidth - 1) / stripWidth;
-    const std::int64_t cost = std::int64_t(stripWidth) * result.height() * (horizontal.radius + vertical.radius + 1);
-    forEachBand(strips, cost, [&](int begin, int end) {
-        std::vector<float> buffer;
-        for (int s = begin; s < end; ++s) {
-            const int first = s * stripWidth;
-            blur.run(first, std::min(stripWidth, result.width() - first), buffer);
-        }
-    });
+    blurInto(image.constBits(), image.bytesPerLine(), result.bits(), result.bytesPerLine(), horizontal, vertical,
+             alphaOnly ? 1 : 4);
     return {result, QPoint(-horizontal.grow, -vertical.grow)};
+}
+
+void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX,
+                       double sigmaY) {
+    if (width < 1 || height < 1) return;
+    blurInto(in, width, out, width, makeAxis(width, sigmaX, TileMode::clamp), makeAxis(height, sigmaY, TileMode::clamp),
+             1);
 }
 
 }  // namespace vd::kernels
