@@ -63,6 +63,8 @@ void installExportWarmers() {
 // A playing animation asks the clock for its next frame; page moves glide; a channel edit that
 // ends drops its live strokes.
 void installCanvasDrivers() {
+    // Made here, on the UI thread, so its timer lives there whichever thread paints first.
+    AnimationClock::instance();
     CompositorSeams seams = CompositorSeams::current();
     seams.scheduleRepaintIn = [](std::int64_t ms) { AnimationClock::instance().scheduleRepaintIn(ms); };
     CompositorSeams::install(std::move(seams));

@@ -42,27 +42,46 @@ struct Line {
     }
 };
 
+// out never overlaps a or b, so the lanes compare side by side in vector registers.
 template <bool IsMax, std::size_t FixedLanes>
-inline void combine(u8* out, const u8* a, const u8* b, const Line<FixedLanes>& line) {
+inline void combine(u8* __restrict__ out, const u8* __restrict__ a, const u8* __restrict__ b,
+                    const Line<FixedLanes>& line) {
     const std::size_t lanes = line.lanes();
     for (std::size_t l = 0; l < lanes; ++l) out[l] = pick<IsMax>(a[l], b[l]);
+}
+
+// Calls body with a function giving the block's sample k: straight from the line when the
+// whole block lies inside it, through the clamped lookup only at the ends.
+template <std::size_t FixedLanes, typename Body>
+inline void withBlock(const Line<FixedLanes>& line, std::size_t start, std::size_t window, const Body& body) {
+    if (start >= line.radius && start + window - line.radius <= line.count) {
+        const u8* base = line.data + std::ptrdiff_t(start - line.radius) * line.stride;
+        const std::ptrdiff_t stride = line.stride;
+        body([base, stride](std::size_t k) { return base + std::ptrdiff_t(k) * stride; });
+    } else {
+        body([&line, start](std::size_t k) { return line.at(start + k); });
+    }
 }
 
 // out[k] = extreme of the block's samples k .. window - 1.
 template <bool IsMax, std::size_t FixedLanes>
 void blockSuffix(const Line<FixedLanes>& line, std::size_t start, std::size_t window, u8* out) {
     const std::size_t lanes = line.lanes();
-    std::memcpy(out + (window - 1) * lanes, line.at(start + window - 1), lanes);
-    for (std::size_t k = window - 1; k > 0; --k)
-        combine<IsMax>(out + (k - 1) * lanes, line.at(start + k - 1), out + k * lanes, line);
+    withBlock(line, start, window, [&](const auto& sample) {
+        std::memcpy(out + (window - 1) * lanes, sample(window - 1), lanes);
+        for (std::size_t k = window - 1; k > 0; --k)
+            combine<IsMax>(out + (k - 1) * lanes, sample(k - 1), out + k * lanes, line);
+    });
 }
 
 // out[k] = extreme of the block's samples 0 .. k.
 template <bool IsMax, std::size_t FixedLanes>
 void blockPrefix(const Line<FixedLanes>& line, std::size_t start, std::size_t window, u8* out) {
     const std::size_t lanes = line.lanes();
-    std::memcpy(out, line.at(start), lanes);
-    for (std::size_t k = 1; k < window; ++k) combine<IsMax>(out + k * lanes, line.at(start + k), out + (k - 1) * lanes, line);
+    withBlock(line, start, window, [&](const auto& sample) {
+        std::memcpy(out, sample(0), lanes);
+        for (std::size_t k = 1; k < window; ++k) combine<IsMax>(out + k * lanes, sample(k), out + (k - 1) * lanes, line);
+    });
 }
 
 // The padded line is cut into blocks of one window. The window of output i starts in block b
