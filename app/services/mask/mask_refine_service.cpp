@@ -235,14 +235,16 @@ double estimateEdgeWidth(const QByteArray& plane, int width, int height) {
 }
 
 QByteArray expandContractMask(const QByteArray& plane, int width, int height, int radius, bool expand) {
-    QByteArray out(plane);
-    if (radius < 1 || width < 1 || height < 1) return out;
-    Bytes* dst = bytesOf(out);
+    if (radius < 1 || width < 1 || height < 1) return plane;
     if (radius <= 3) {
-        kernels::runningExtremePass(dst, width, height, radius, expand, true);
-        kernels::runningExtremePass(dst, width, height, radius, expand, false);
+        // The first pass writes the fresh plane itself, on every worker at once.
+        QByteArray out(plane.size(), Qt::Uninitialized);
+        kernels::runningExtremePass(bytesOf(plane), bytesOf(out), width, height, width, 1, radius, expand, true);
+        kernels::runningExtremePass(bytesOf(out), width, height, radius, expand, false);
         return out;
     }
+    QByteArray out(plane);
+    Bytes* dst = bytesOf(out);
     const double edge = estimateEdgeWidth(plane, width, height);
     const int pad = radius + int(std::ceil(edge)) + 2;
     const Padded padded = padReplicate(plane, width, height, pad);

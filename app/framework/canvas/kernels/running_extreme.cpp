@@ -183,10 +183,16 @@ void RunningExtreme::apply(std::uint8_t* data, std::ptrdiff_t stride, std::size_
     }
 }
 
-void runningExtremePass(std::uint8_t* bits, int width, int height, std::ptrdiff_t bytesPerLine, int channels,
-                        int radius, bool isMax, bool horizontal) {
-    if (width < 1 || height < 1 || channels < 1 || radius < 1) return;
+void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height,
+                        std::ptrdiff_t bytesPerLine, int channels, int radius, bool isMax, bool horizontal) {
+    if (width < 1 || height < 1 || channels < 1) return;
     const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
+    if (radius < 1) {
+        if (from != to)
+            for (int y = 0; y < height; ++y)
+                std::memcpy(to + std::ptrdiff_t(y) * bytesPerLine, from + std::ptrdiff_t(y) * bytesPerLine, rowBytes);
+        return;
+    }
     if (horizontal) {
         // Rows are swept kRowGroup at a time through a transposed copy, so that the sweep's
         // comparisons run across the rows' bytes side by side.
@@ -198,9 +204,11 @@ void runningExtremePass(std::uint8_t* bits, int width, int height, std::ptrdiff_
             for (int group = begin; group < end; ++group) {
                 const int first = group * kRowGroup;
                 const int rows = std::min(kRowGroup, height - first);
-                copyRows(bits + std::ptrdiff_t(first) * bytesPerLine, bytesPerLine, rows, width, channels, transposed.data(), lanes, true);
+                const std::ptrdiff_t offset = std::ptrdiff_t(first) * bytesPerLine;
+                copyRows(const_cast<u8*>(from) + offset, bytesPerLine, rows, width, channels, transposed.data(), lanes,
+                         true);
                 extreme.apply(transposed.data(), std::ptrdiff_t(lanes), std::size_t(width), isMax);
-                copyRows(bits + std::ptrdiff_t(first) * bytesPerLine, bytesPerLine, rows, width, channels, transposed.data(), lanes, false);
+                copyRows(to + offset, bytesPerLine, rows, width, channels, transposed.data(), lanes, false);
             }
         });
         return;
@@ -212,11 +220,15 @@ void runningExtremePass(std::uint8_t* bits, int width, int height, std::ptrdiff_
         for (int s = begin; s < end; ++s) {
             const std::size_t first = std::size_t(s) * strip;
             const std::size_t lanes = std::min(strip, rowBytes - first);
+            if (from != to)
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(to + std::ptrdiff_t(y) * bytesPerLine + first,
+                                from + std::ptrdiff_t(y) * bytesPerLine + first, lanes);
             if (lanes == strip) {
-                full.apply(bits + first, bytesPerLine, std::size_t(height), isMax);
+                full.apply(to + first, bytesPerLine, std::size_t(height), isMax);
             } else {
                 RunningExtreme last(std::min(radius, height), lanes);
-                last.apply(bits + first, bytesPerLine, std::size_t(height), isMax);
+                last.apply(to + first, bytesPerLine, std::size_t(height), isMax);
             }
         }
     });

@@ -29,14 +29,21 @@ class RunningExtreme {
 };
 
 // Every row (horizontal) or column of an image of width x height pixels of `channels` bytes,
-// rows bytesPerLine apart, through RunningExtreme in place; each channel on its own. Large
-// images are split across the worker pool.
-void runningExtremePass(std::uint8_t* bits, int width, int height, std::ptrdiff_t bytesPerLine, int channels,
-                        int radius, bool isMax, bool horizontal);
+// rows bytesPerLine apart, through RunningExtreme from one image into another of the same
+// layout (or the same one, in place); each channel on its own. Large images are split across
+// the worker pool, which also shares out writing a fresh output.
+void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height,
+                        std::ptrdiff_t bytesPerLine, int channels, int radius, bool isMax, bool horizontal);
 
-// The same on a packed plane of width x height bytes.
+// The same in place.
+inline void runningExtremePass(std::uint8_t* bits, int width, int height, std::ptrdiff_t bytesPerLine, int channels,
+                               int radius, bool isMax, bool horizontal) {
+    runningExtremePass(bits, bits, width, height, bytesPerLine, channels, radius, isMax, horizontal);
+}
+
+// In place on a packed plane of width x height bytes.
 inline void runningExtremePass(std::uint8_t* plane, int width, int height, int radius, bool isMax, bool horizontal) {
-    runningExtremePass(plane, width, height, width, 1, radius, isMax, horizontal);
+    runningExtremePass(plane, plane, width, height, width, 1, radius, isMax, horizontal);
 }
 
 }  // namespace vd::kernels
