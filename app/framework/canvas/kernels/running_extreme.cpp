@@ -116,38 +116,30 @@ void sweepEither(const Line<FixedLanes>& line, bool isMax, u8* suffix, u8* nextS
         sweep<false>(line, suffix, nextSuffix, nextPrefix);
 }
 
-// Moves `rows` rows of pixels into (or, when gather is false, back out of) a transposed
-// buffer whose sample x holds pixel x of every row side by side, `lanes` bytes apart.
-template <int Channels>
-void copyRowsOf(u8* rowsBits, std::ptrdiff_t bytesPerLine, int rows, int width, u8* transposed, std::size_t lanes,
-                bool gather) {
+// Copies `rows` rows of pixels into (gather) or out of a transposed buffer whose sample x holds
+// pixel x of every row side by side, `lanes` bytes apart.
+template <int Channels, bool Gather>
+void transposeRowsOf(const u8* from, u8* to, std::ptrdiff_t bytesPerLine, int rows, int width, std::size_t lanes,
+                     int channels) {
+    const std::size_t pixel = Channels ? std::size_t(Channels) : std::size_t(channels);
     for (int g = 0; g < rows; ++g) {
-        u8* row = rowsBits + std::ptrdiff_t(g) * bytesPerLine;
-        u8* column = transposed + std::size_t(g) * Channels;
         for (int x = 0; x < width; ++x) {
-            u8* sample = column + std::size_t(x) * lanes;
-            if (gather)
-                std::memcpy(sample, row + x * Channels, Channels);
+            const std::size_t inRow = std::size_t(x) * pixel;
+            const std::size_t inBuffer = std::size_t(x) * lanes + std::size_t(g) * pixel;
+            if constexpr (Gather)
+                std::memcpy(to + inBuffer, from + std::ptrdiff_t(g) * bytesPerLine + inRow, pixel);
             else
-                std::memcpy(row + x * Channels, sample, Channels);
+                std::memcpy(to + std::ptrdiff_t(g) * bytesPerLine + inRow, from + inBuffer, pixel);
         }
     }
 }
 
-void copyRows(u8* rowsBits, std::ptrdiff_t bytesPerLine, int rows, int width, int channels, u8* transposed,
-              std::size_t lanes, bool gather) {
-    if (channels == 1) return copyRowsOf<1>(rowsBits, bytesPerLine, rows, width, transposed, lanes, gather);
-    if (channels == 4) return copyRowsOf<4>(rowsBits, bytesPerLine, rows, width, transposed, lanes, gather);
-    for (int g = 0; g < rows; ++g) {
-        u8* row = rowsBits + std::ptrdiff_t(g) * bytesPerLine;
-        for (int x = 0; x < width; ++x) {
-            u8* sample = transposed + std::size_t(x) * lanes + std::size_t(g * channels);
-            if (gather)
-                std::memcpy(sample, row + x * channels, std::size_t(channels));
-            else
-                std::memcpy(row + x * channels, sample, std::size_t(channels));
-        }
-    }
+template <bool Gather>
+void transposeRows(const u8* from, u8* to, std::ptrdiff_t bytesPerLine, int rows, int width, int channels,
+                   std::size_t lanes) {
+    if (channels == 1) return transposeRowsOf<1, Gather>(from, to, bytesPerLine, rows, width, lanes, channels);
+    if (channels == 4) return transposeRowsOf<4, Gather>(from, to, bytesPerLine, rows, width, lanes, channels);
+    transposeRowsOf<0, Gather>(from, to, bytesPerLine, rows, width, lanes, channels);
 }
 
 }  // namespace
@@ -205,10 +197,9 @@ void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, i
                 const int first = group * kRowGroup;
                 const int rows = std::min(kRowGroup, height - first);
                 const std::ptrdiff_t offset = std::ptrdiff_t(first) * bytesPerLine;
-                copyRows(const_cast<u8*>(from) + offset, bytesPerLine, rows, width, channels, transposed.data(), lanes,
-                         true);
+                transposeRows<true>(from + offset, transposed.data(), bytesPerLine, rows, width, channels, lanes);
                 extreme.apply(transposed.data(), std::ptrdiff_t(lanes), std::size_t(width), isMax);
-                copyRows(to + offset, bytesPerLine, rows, width, channels, transposed.data(), lanes, false);
+                transposeRows<false>(transposed.data(), to + offset, bytesPerLine, rows, width, channels, lanes);
             }
         });
         return;
