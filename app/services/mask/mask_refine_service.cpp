@@ -1,9 +1,9 @@
 #include "services/mask/mask_refine_service.h"
 
+#include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/kernels/running_extreme.h"
 
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,9 @@ std::size_t pixelCount(int width, int height) { return std::size_t(std::int64_t(
 
 const Bytes* bytesOf(const QByteArray& plane) { return reinterpret_cast<const Bytes*>(plane.constData()); }
 Bytes* bytesOf(QByteArray& plane) { return reinterpret_cast<Bytes*>(plane.data()); }
+
+// Columns of the distance transform handled together: one cache line of doubles.
+constexpr int kColumnTile = 8;
 
 Bytes roundToByte(double value) { return Bytes(std::clamp(std::round(value), 0.0, 255.0)); }
 
@@ -106,33 +109,47 @@ bool hasContour(const QByteArray& plane, int width, int height) {
     return false;
 }
 
-// The squared distance transform of one line of n samples (Felzenszwalb and Huttenlocher).
-void transformLine(const double* f, double* d, int n, std::vector<int>& v, std::vector<double>& z) {
-    int k = 0;
-    v[0] = 0;
-    z[0] = -std::numeric_limits<double>::infinity();
-    z[1] = std::numeric_limits<double>::infinity();
-    auto intersect = [&](int q, int p) {
-        return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * q - 2.0 * p);
-    };
-    for (int q = 1; q < n; ++q) {
-        double s = intersect(q, v[k]);
-        while (s <= z[k]) {
-            --k;
-            s = intersect(q, v[k]);
+// The squared distance transform of lines of n samples in place (Felzenszwalb and
+// Huttenlocher), with its buffers made once for all lines of a pass.
+class LineTransform {
+  public:
+    explicit LineTransform(int n) : _n(n), _line(std::size_t(n)), _v(std::size_t(n)), _z(std::size_t(n) + 1) {}
+
+    void run(double* d) {
+        const double* f = _line.data();
+        std::copy(d, d + _n, _line.begin());
+        int k = 0;
+        _v[0] = 0;
+        _z[0] = -std::numeric_limits<double>::infinity();
+        _z[1] = std::numeric_limits<double>::infinity();
+        auto intersect = [&](int q, int p) {
+            return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * q - 2.0 * p);
+        };
+        for (int q = 1; q < _n; ++q) {
+            double s = intersect(q, _v[k]);
+            while (s <= _z[k]) {
+                --k;
+                s = intersect(q, _v[k]);
+            }
+            ++k;
+            _v[k] = q;
+            _z[k] = s;
+            _z[k + 1] = std::numeric_limits<double>::infinity();
         }
-        ++k;
-        v[k] = q;
-        z[k] = s;
-        z[k + 1] = std::numeric_limits<double>::infinity();
+        k = 0;
+        for (int q = 0; q < _n; ++q) {
+            while (_z[k + 1] < q) ++k;
+            const double offset = q - _v[k];
+            d[q] = offset * offset + f[_v[k]];
+        }
     }
-    k = 0;
-    for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < q) ++k;
-        const double offset = q - v[k];
-        d[q] = offset * offset + f[v[k]];
-    }
-}
+
+  private:
+    int _n;
+    std::vector<double> _line;
+    std::vector<int> _v;
+    std::vector<double> _z;
+};
 
 }  // namespace
 
@@ -149,49 +166,51 @@ ExtendedBox extendedBoxFor(double variance) {
 
 QByteArray gaussianBlurMask(const QByteArray& plane, int width, int height, double variance) {
     if (!(variance > 0) || width < 1 || height < 1) return QByteArray(plane);
-    QImage image(width, height, QImage::Format_Alpha8);
-    for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), plane.constData() + std::size_t(y) * width, width);
-    const double sigma = std::sqrt(variance);
-    const QImage blurred = kernels::gaussianBlur(image, sigma, sigma, TileMode::clamp).image;
     QByteArray out(plane.size(), Qt::Uninitialized);
-    for (int y = 0; y < height; ++y) std::memcpy(out.data() + std::size_t(y) * width, blurred.constScanLine(y), width);
+    const double sigma = std::sqrt(variance);
+    kernels::gaussianBlurPlane(bytesOf(plane), bytesOf(out), width, height, sigma, sigma);
     return out;
 }
 
 void squaredDistanceTransformInPlace(std::vector<double>& field, int width, int height) {
     if (width < 1 || height < 1) return;
-    const int longest = std::max(width, height);
-    std::vector<double> line(static_cast<std::size_t>(longest));
-    std::vector<double> result(static_cast<std::size_t>(longest));
-    std::vector<int> v(static_cast<std::size_t>(longest));
-    std::vector<double> z(static_cast<std::size_t>(longest) + 1);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) line[y] = field[std::size_t(y) * width + x];
-        transformLine(line.data(), result.data(), height, v, z);
-        for (int y = 0; y < height; ++y) field[std::size_t(y) * width + x] = result[y];
-    }
-    for (int y = 0; y < height; ++y) {
-        double* row = field.data() + std::size_t(y) * width;
-        std::copy(row, row + width, line.begin());
-        transformLine(line.data(), row, width, v, z);
-    }
+    // Columns go kColumnTile at a time through a column-major copy, so that each line is read
+    // from consecutive memory rather than one cache line per sample.
+    const int tiles = (width + kColumnTile - 1) / kColumnTile;
+    kernels::forEachBand(tiles, std::int64_t(height) * kColumnTile * 8, [&](int begin, int end) {
+        LineTransform transform(height);
+        std::vector<double> tile(std::size_t(height) * kColumnTile);
+        for (int t = begin; t < end; ++t) {
+            const int first = t * kColumnTile;
+            const int columns = std::min(kColumnTile, width - first);
+            for (int y = 0; y < height; ++y)
+                for (int c = 0; c < columns; ++c)
+                    tile[std::size_t(c) * height + y] = field[std::size_t(y) * width + first + c];
+            for (int c = 0; c < columns; ++c) transform.run(tile.data() + std::size_t(c) * height);
+            for (int y = 0; y < height; ++y)
+                for (int c = 0; c < columns; ++c)
+                    field[std::size_t(y) * width + first + c] = tile[std::size_t(c) * height + y];
+        }
+    });
+    kernels::forEachBand(height, std::int64_t(width) * 8, [&](int begin, int end) {
+        LineTransform transform(width);
+        for (int y = begin; y < end; ++y) transform.run(field.data() + std::size_t(y) * width);
+    });
 }
 
 std::vector<float> signedInsideField(const QByteArray& plane, int width, int height) {
     const std::size_t count = pixelCount(width, height);
     const double inf = double(width) * width + double(height) * height + 1;
     const Bytes* in = bytesOf(plane);
-    std::vector<double> outside(count);
-    std::vector<double> inside(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        outside[i] = in[i] >= 128 ? 0 : inf;
-        inside[i] = in[i] >= 128 ? inf : 0;
-    }
-    squaredDistanceTransformInPlace(outside, width, height);
-    squaredDistanceTransformInPlace(inside, width, height);
+    // One distance buffer serves both sides in turn: large planes pay for every fresh page.
+    std::vector<double> distance(count);
     std::vector<float> field(count);
-    for (std::size_t i = 0; i < count; ++i)
-        field[i] = float(in[i] >= 128 ? std::sqrt(inside[i]) : 1 - std::sqrt(outside[i]));
+    for (const bool inside : {false, true}) {
+        for (std::size_t i = 0; i < count; ++i) distance[i] = (in[i] >= 128) == inside ? inf : 0;
+        squaredDistanceTransformInPlace(distance, width, height);
+        for (std::size_t i = 0; i < count; ++i)
+            if ((in[i] >= 128) == inside) field[i] = float(inside ? std::sqrt(distance[i]) : 1 - std::sqrt(distance[i]));
+    }
     return field;
 }
 
@@ -216,14 +235,16 @@ double estimateEdgeWidth(const QByteArray& plane, int width, int height) {
 }
 
 QByteArray expandContractMask(const QByteArray& plane, int width, int height, int radius, bool expand) {
-    QByteArray out(plane);
-    if (radius < 1 || width < 1 || height < 1) return out;
-    Bytes* dst = bytesOf(out);
+    if (radius < 1 || width < 1 || height < 1) return plane;
     if (radius <= 3) {
-        kernels::runningExtremePass(dst, width, height, radius, expand, true);
-        kernels::runningExtremePass(dst, width, height, radius, expand, false);
+        // The first pass writes the fresh plane itself, on every worker at once.
+        QByteArray out(plane.size(), Qt::Uninitialized);
+        kernels::runningExtremePass(bytesOf(plane), bytesOf(out), width, height, width, 1, radius, expand, true);
+        kernels::runningExtremePass(bytesOf(out), width, height, radius, expand, false);
         return out;
     }
+    QByteArray out(plane);
+    Bytes* dst = bytesOf(out);
     const double edge = estimateEdgeWidth(plane, width, height);
     const int pad = radius + int(std::ceil(edge)) + 2;
     const Padded padded = padReplicate(plane, width, height, pad);

@@ -152,6 +152,7 @@ void DocumentSessionManager::hydrate(const DocumentSession& session, std::option
 void DocumentSessionManager::hydratePage(const PageState& page, const std::string& sessionId, bool restoreDocument) {
     (void)sessionId;
     auto& r = ref();
+    if (const auto& loaded = r.read(sessionServicesProvider).pageLoaded) loaded();
     if (restoreDocument) r.notifier(editorDocumentProvider).setState(page.document);
     r.notifier(selectedExportSliceIdProvider).setState(std::nullopt);
     r.notifier(selectionProvider).setState(page.selection);
@@ -268,9 +269,12 @@ void DocumentSessionManager::openSession(EditorDocumentState document, std::opti
     }
     const auto id = session.id;
     const auto canvas = session.document().canvasSize;
+    std::vector<std::vector<LayerPtr>> pageLayers;
+    for (const PageState& page : session.pages) pageLayers.push_back(page.document.layers);
     appendAndActivate(std::move(session));
     ref().notifier(viewportProvider).fitToScreen(canvas);
     ref().notifier(aiResultsProvider).adoptUnfiled(id);
+    if (const auto& arm = ref().read(sessionServicesProvider).armLayerEntrance) arm(pageLayers, canvas);
 }
 
 void DocumentSessionManager::appendAndActivate(DocumentSession session) {

@@ -37,6 +37,13 @@ struct SessionServices {
     std::function<EditorDocumentState(EditorDocumentState document)> seedWatermarkPreset;
     // Writes the autosave file; none when there is no project file service.
     std::function<Task<void>(AutosavePayload payload)> writeAutosave;
+    // Arms the layers' entrance animation of an opened session: one layer list per page, bottom
+    // first, and the active page's canvas size. (The document resource disposer prunes it per
+    // closed layer and finishes it when no document is left.)
+    std::function<void(const std::vector<std::vector<LayerPtr>>& pages, QSizeF canvasSize)> armLayerEntrance;
+    // Empties what the process-wide caches built for the pages shown before, when a page is
+    // loaded into a session (mask images, selection and stroke caches).
+    std::function<void()> pageLoaded;
 };
 
 // Nothing pending or open, and nowhere to write an autosave: what an override starts from.

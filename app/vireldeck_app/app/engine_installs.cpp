@@ -2,12 +2,16 @@
 
 #include "commands/routing/undo_routing.h"
 #include "core/config/preference_store_provider.h"
+#include "editor/canvas/compositor_seams.h"
 #include "editor/canvas/layer_compositor_install.h"
 #include "editor/canvas/mask_compositor_install.h"
+#include "editor/viewport/viewport_zoom_animator.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
 #include "generators/corner_art/arts/corner_art_installs.h"
 #include "generators/registry/generator_installs.h"
+#include "state/documents/sessions/channel_edit_notifier.h"
+#include "services/canvas/animation_clock.h"
 #include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
@@ -19,6 +23,7 @@
 #include "services/image/registries/pending_bakes_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
+#include "services/selection/live_mask_stroke_cache.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
@@ -56,6 +61,18 @@ void installExportWarmers() {
     });
 }
 
+// A playing animation asks the clock for its next frame; page moves glide; a channel edit that
+// ends drops its live strokes.
+void installCanvasDrivers() {
+    // Made here, on the UI thread, so its timer lives there whichever thread paints first.
+    AnimationClock::instance();
+    CompositorSeams seams = CompositorSeams::current();
+    seams.scheduleRepaintIn = [](std::int64_t ms) { AnimationClock::instance().scheduleRepaintIn(ms); };
+    CompositorSeams::install(std::move(seams));
+    installViewportZoomAnimator();
+    setLiveMaskStrokeDropper([](const std::string& key) { LiveMaskStrokeCache::instance().clearLayer(key); });
+}
+
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
     installCornerArts();
@@ -71,6 +88,7 @@ void installProcessParts() {
     installEffectRenderer();
     installVectorFrameSeams();
     installLaurelWreathSeam();
+    installCanvasDrivers();
     FrostNoiseTexture::instance().warm();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };

@@ -1,6 +1,12 @@
 #include "vireldeck_app/app/session_services_override.h"
 
 #include "framework/providers/provider_container.h"
+#include "services/canvas/layer_entrance_controller.h"
+#include "services/mask/layer_mask_cache.h"
+#include "services/selection/composite_color_sampler.h"
+#include "services/selection/live_mask_stroke_cache.h"
+#include "services/selection/quick_selection_classic_cache.h"
+#include "services/selection/selection_gate_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/sessions/session_services.h"
 #include "state/studio/appicon_ai_panel.h"
@@ -29,7 +35,21 @@ std::vector<Override> sessionServicesOverrides() {
                 cancelAppIconReimagineSession(*container);
                 AppIconAiPanel::close(*container);
             };
+            services.armLayerEntrance = [](const std::vector<std::vector<LayerPtr>>& pages, QSizeF canvasSize) {
+                LayerEntranceController::instance().arm(pages, canvasSize);
+            };
+            services.pageLoaded = [] {
+                LayerMaskCache::instance().clear();
+                LiveMaskStrokeCache::instance().clear();
+                SelectionGateCache::instance().clear();
+                QuickSelectionClassicCache::instance().clear();
+            };
             return services;
+        }),
+        canvasColorSamplerProvider.overrideWith([](Ref& ref) -> std::shared_ptr<CanvasColorSampler> {
+            ProviderContainer* container = &ref.container();
+            return std::make_shared<CompositeColorSampler>(
+                [container] { return container->read(editorDocumentProvider); });
         }),
         activeDocumentLayersProvider.overrideWith([](Ref& ref) {
             ProviderContainer* container = &ref.container();

@@ -236,6 +236,19 @@ TEST(DocumentSessionManager, ActivePageOriginFollowsPagesSizesAndDisplayMode) {
     EXPECT_EQ(f.manager().pageOrigin(f.manager().pages(), "p2"), QPointF(0, 0));
 }
 
+TEST(DocumentSessionManager, ArmsEntrancesOnOpenAndTellsEveryPageLoad) {
+    SessionFixture f;
+    auto first = PageState::initial(SessionFixture::document("One", 100, 50), "p1");
+    auto second = PageState::initial(SessionFixture::document("Two", 200, 80), "p2");
+    f.manager().openSession(EditorDocumentState{}, std::nullopt, false, nullptr, std::vector<PageState>{first, second});
+    ASSERT_EQ(f.neighbours->entrancesArmed.size(), 1u);
+    EXPECT_EQ(f.neighbours->entrancesArmed[0], std::make_pair(std::size_t(2), QSizeF(100, 50)));
+    const int loaded = f.neighbours->pagesLoaded;
+    EXPECT_GE(loaded, 1);
+    f.manager().switchPage("p2");
+    EXPECT_EQ(f.neighbours->pagesLoaded, loaded + 1);
+}
+
 TEST(DocumentSessionManager, KeepsTheActiveSessionsBindingInStepWithTheProject) {
     SessionFixture f;
     f.manager().openSession(SessionFixture::document("A"), std::nullopt, false);

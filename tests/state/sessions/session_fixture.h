@@ -58,6 +58,8 @@ struct FakeNeighbours {
     std::vector<std::string> titles;
     bool watermarkPreset = false;  // the user keeps an enabled watermark preset
     bool holdWrites = false;       // autosave writes wait until this is cleared
+    std::vector<std::pair<std::size_t, QSizeF>> entrancesArmed;  // pages and canvas size of each arm
+    int pagesLoaded = 0;
 };
 
 inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStorage> storage,
@@ -88,6 +90,10 @@ inline std::vector<Override> sessionOverrides(std::shared_ptr<MemoryRecentsStora
                 co_await pause;
             }
         };
+        services.armLayerEntrance = [neighbours](const std::vector<std::vector<LayerPtr>>& pages, QSizeF canvas) {
+            neighbours->entrancesArmed.emplace_back(pages.size(), canvas);
+        };
+        services.pageLoaded = [neighbours] { ++neighbours->pagesLoaded; };
         return services;
     }));
     overrides.push_back(windowTitleSinkProvider.overrideWith([neighbours](Ref&) -> WindowTitleSink {

@@ -1,5 +1,6 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/image_allocation.h"
@@ -143,7 +144,11 @@ VD_INLINE void widenBody(const u8* in, float* out, int count) {
 }
 
 VD_INLINE void narrowRowBody(const float* in, u8* out, int count) {
-    for (int i = 0; i < count; ++i) out[i] = u8(std::clamp(in[i] + 0.5f, 0.0f, 255.0f));
+    // Clamped as integers, which vectorises into a convert and a saturating pack.
+    for (int i = 0; i < count; ++i) {
+        const int v = int(in[i] + 0.5f);
+        out[i] = u8(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
 }
 
 // The row loops compiled for one instruction set.
@@ -179,11 +184,13 @@ const RowKernels& rowKernels() {
 // row is made just before its first use and the strip's working set stays in cache.
 class StripBlur {
   public:
-    StripBlur(const QImage& input, QImage& output, const Axis& h, const Axis& v, int channels)
-        : _in(input), _h(h), _v(v), _channels(channels), _outBits(output.bits()), _outStride(output.bytesPerLine()) {}
+    StripBlur(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& h,
+              const Axis& v, int channels)
+        : _inBits(inBits), _inStride(inStride), _h(h), _v(v), _channels(channels), _outBits(outBits),
+          _outStride(outStride) {}
 
-    // Output columns [first, first + width) of every output row.
-    void run(int first, int width, std::vector<float>& buffer) const {
+    // Output columns [first, first + width) of output rows [top, bottom).
+    void run(int first, int width, int top, int bottom, std::vector<float>& buffer) const {
         const int floats = width * _channels;
         const int window = 2 * _v.radius + 1;
         const int ringRows = window + kRowGroup - 1;
@@ -196,14 +203,13 @@ class StripBlur {
         float* ring = buffer.data();
         float* out = ring + std::size_t(ringRows) * ringStride;
         float* line = out + std::size_t(kRowGroup) * floats;
-        std::vector<int> sources(padded);
-        for (int j = 0; j < padded; ++j) sources[j] = _h.source(first + j);
+        const std::vector<Segment> segments = segmentsOf(first, padded);
         std::vector<const float*> rows(ringRows);
-        int made = 0;  // padded row positions blurred so far
-        for (int y = 0; y < _v.outLength(); y += kRowGroup) {
-            const int groups = std::min(kRowGroup, _v.outLength() - y);
+        int made = top;  // padded row positions blurred so far
+        for (int y = top; y < bottom; y += kRowGroup) {
+            const int groups = std::min(kRowGroup, bottom - y);
             for (; made < y + groups + window - 1; ++made)
-                blurRow(made, sources, line, ring + std::size_t(made % ringRows) * ringStride, floats);
+                blurRow(made, segments, line, ring + std::size_t(made % ringRows) * ringStride, floats);
             for (int k = 0; k < groups + window - 1; ++k) rows[k] = ring + std::size_t((y + k) % ringRows) * ringStride;
             _k.convolveColumns(rows.data(), groups, out, floats, _v.weights.data(), _v.radius);
             for (int g = 0; g < groups; ++g)
@@ -213,32 +219,48 @@ class StripBlur {
     }
 
   private:
+    // Where a padded strip row's samples come from: runs of consecutive input samples (converted
+    // at once) and single samples outside the input. Worked out once per strip, not per row.
+    struct Segment {
+        int at;      // first padded position
+        int source;  // its input sample, or -1 outside the input
+        int run;     // consecutive samples from source, 0 for a single sample
+    };
+
+    std::vector<Segment> segmentsOf(int first, int padded) const {
+        std::vector<Segment> segments;
+        for (int j = 0; j < padded;) {
+            const int s = _h.source(first + j);
+            int run = 1;
+            while (s >= 0 && j + run < padded && _h.source(first + j + run) == s + run) ++run;
+            segments.push_back({j, s, run > 1 ? run : 0});
+            j += run;
+        }
+        return segments;
+    }
+
     // The horizontally blurred strip segment of the input row at padded vertical position p.
-    void blurRow(int p, const std::vector<int>& sources, float* line, float* out, int floats) const {
+    void blurRow(int p, const std::vector<Segment>& segments, float* line, float* out, int floats) const {
         const int y = _v.source(p);
         if (y < 0) {
             std::fill_n(out, floats, 0.0f);
             return;
         }
-        const u8* src = _in.constScanLine(y);
-        for (std::size_t j = 0; j < sources.size(); ++j) {
-            const int s = sources[j];
-            // Inside the input the samples are consecutive: convert the whole run at once.
-            if (s >= 0 && j + 1 < sources.size() && sources[j + 1] == s + 1) {
-                std::size_t run = 1;
-                while (j + run < sources.size() && sources[j + run] == s + int(run)) ++run;
-                _k.widen(src + std::int64_t(s) * _channels, line + j * _channels, int(run) * _channels);
-                j += run - 1;
-                continue;
-            }
-            float* o = line + j * _channels;
-            for (int c = 0; c < _channels; ++c) o[c] = s < 0 ? 0.0f : float(src[s * _channels + c]);
+        const u8* src = _inBits + y * _inStride;
+        for (const Segment& segment : segments) {
+            float* o = line + std::size_t(segment.at) * _channels;
+            if (segment.run > 0)
+                _k.widen(src + std::int64_t(segment.source) * _channels, o, segment.run * _channels);
+            else
+                for (int c = 0; c < _channels; ++c)
+                    o[c] = segment.source < 0 ? 0.0f : float(src[segment.source * _channels + c]);
         }
         _k.convolveRow(line + _h.radius * _channels, out, floats, _h.weights.data(), _h.radius, _channels);
     }
 
     const RowKernels& _k = rowKernels();
-    const QImage& _in;
+    const u8* _inBits;
+    std::int64_t _inStride;
     const Axis& _h;
     const Axis& _v;
     int _channels;
@@ -253,30 +275,58 @@ int gaussianRadius(double sigma) {
     return int(std::ceil(3.0 * std::min(sigma, 1000.0)));
 }
 
+namespace {
+
+// Blurs the input (width x height samples of `channels` bytes) into an output already sized
+// for the two axes, strip by strip across the worker pool.
+void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
+              const Axis& vertical, int channels) {
+    const StripBlur blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels);
+    const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
+    const int stripFloats =
+        int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
+    const int stripWidth = stripFloats / channels;
+    const int width = horizontal.outLength();
+    const int height = vertical.outLength();
+    const int strips = (width + stripWidth - 1) / stripWidth;
+    // Narrow images leave few strips: cut them into row bands too, so every thread has work, as
+    // long as a band is long enough that the rows it blurs twice (its ring's start) stay cheap.
+    const int window = 2 * vertical.radius + 1;
+    const int wanted = 4 * (WorkerPool::shared().workerCount() + 1);
+    const int bands = std::clamp(wanted / strips, 1, std::max(1, height / std::max(64, 8 * window)));
+    const std::int64_t cost = std::int64_t(stripWidth) * (height / bands + window) *
+                              (horizontal.radius + vertical.radius + 1);
+    forEachBand(strips * bands, cost, [&](int begin, int end) {
+        std::vector<float> buffer;
+        for (int task = begin; task < end; ++task) {
+            const int first = (task / bands) * stripWidth;
+            const int band = task % bands;
+            blur.run(first, std::min(stripWidth, width - first), int(std::int64_t(height) * band / bands),
+                     int(std::int64_t(height) * (band + 1) / bands), buffer);
+        }
+    });
+}
+
+}  // namespace
+
 BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, TileMode tileMode) {
     const bool alphaOnly = image.format() == QImage::Format_Alpha8;
     if (!alphaOnly && image.format() != QImage::Format_RGBA8888_Premultiplied)
         throw std::invalid_argument("gaussianBlur: unsupported image format");
     if (image.isNull()) return {image, {0, 0}};
-    const int channels = alphaOnly ? 1 : 4;
     const Axis horizontal = makeAxis(image.width(), sigmaX, tileMode);
     const Axis vertical = makeAxis(image.height(), sigmaY, tileMode);
     QImage result = allocateImage(QSize(horizontal.outLength(), vertical.outLength()), image.format());
-    const StripBlur blur(image, result, horizontal, vertical, channels);
-    const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
-    const int stripFloats =
-        int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
-    const int stripWidth = stripFloats / channels;
-    const int strips = (result.width() + stripWidth - 1) / stripWidth;
-    const std::int64_t cost = std::int64_t(stripWidth) * result.height() * (horizontal.radius + vertical.radius + 1);
-    forEachBand(strips, cost, [&](int begin, int end) {
-        std::vector<float> buffer;
-        for (int s = begin; s < end; ++s) {
-            const int first = s * stripWidth;
-            blur.run(first, std::min(stripWidth, result.width() - first), buffer);
-        }
-    });
+    blurInto(image.constBits(), image.bytesPerLine(), result.bits(), result.bytesPerLine(), horizontal, vertical,
+             alphaOnly ? 1 : 4);
     return {result, QPoint(-horizontal.grow, -vertical.grow)};
+}
+
+void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX,
+                       double sigmaY) {
+    if (width < 1 || height < 1) return;
+    blurInto(in, width, out, width, makeAxis(width, sigmaX, TileMode::clamp), makeAxis(height, sigmaY, TileMode::clamp),
+             1);
 }
 
 }  // namespace vd::kernels

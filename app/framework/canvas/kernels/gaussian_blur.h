@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstdint>
+
 namespace vd::kernels {
 
 // Kernel half-width in pixels for a standard deviation: ceil(3 sigma), 0 for no blur.
@@ -20,5 +22,10 @@ struct BlurredImage {
 // standard deviations sigmaX, sigmaY (pixels), sampled to 3 sigma. Outside the input the
 // tile mode decides; with decal the result grows by the kernel radius on every side.
 BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, TileMode tileMode);
+
+// The same Gaussian on a packed plane of width x height bytes into out (the same size, not
+// overlapping in), edges repeating outwards: no image is made on either side.
+void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX,
+                       double sigmaY);
 
 }  // namespace vd::kernels

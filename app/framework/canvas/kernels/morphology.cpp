@@ -1,72 +1,27 @@
 #include "framework/canvas/kernels/morphology.h"
 
-#include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/image_allocation.h"
+#include "framework/canvas/kernels/running_extreme.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace vd::kernels {
 
 namespace {
 
-using u8 = std::uint8_t;
-
-template <bool Dilate>
-void combine(u8* out, const u8* in, int count) {
-    for (int i = 0; i < count; ++i) out[i] = Dilate ? std::max(out[i], in[i]) : std::min(out[i], in[i]);
-}
-
-// Horizontal pass: row by row, the input padded with the neutral value on both sides.
-template <bool Dilate>
-QImage horizontal(const QImage& in, int radius, int grow) {
-    const u8 neutral = Dilate ? 0 : 255;
-    const int width = in.width() + 2 * grow;
-    QImage out = allocateImage(QSize(width, in.height()), QImage::Format_RGBA8888_Premultiplied);
-    // Row pointers come from bits() taken here: scanLine() is not safe to call from workers.
-    u8* bits = out.bits();
-    const std::int64_t stride = out.bytesPerLine();
-    forEachBand(in.height(), std::int64_t(width) * (2 * radius + 1), [&](int begin, int end) {
-        std::vector<u8> padded(std::size_t(width + 2 * radius) * 4, neutral);
-        for (int y = begin; y < end; ++y) {
-            std::copy_n(in.constScanLine(y), std::size_t(in.width()) * 4, padded.data() + (grow + radius) * 4);
-            u8* o = bits + y * stride;
-            std::copy_n(padded.data(), std::size_t(width) * 4, o);
-            for (int k = 1; k <= 2 * radius; ++k) combine<Dilate>(o, padded.data() + k * 4, width * 4);
-        }
-    });
+// The input inside a transparent margin of gx, gy pixels: a dilated result grows into it, and
+// transparent pixels never win a maximum.
+QImage withMargin(const QImage& image, int gx, int gy) {
+    QImage out = allocateImage(QSize(image.width() + 2 * gx, image.height() + 2 * gy), image.format());
+    out.fill(Qt::transparent);
+    const std::size_t rowBytes = std::size_t(image.width()) * 4;
+    uchar* bits = out.bits();
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(bits + std::ptrdiff_t(y + gy) * out.bytesPerLine() + std::ptrdiff_t(gx) * 4, image.constScanLine(y),
+                    rowBytes);
     return out;
-}
-
-// Vertical pass: output row y combines the input rows within the radius that exist.
-template <bool Dilate>
-QImage vertical(const QImage& in, int radius, int grow) {
-    const int height = in.height() + 2 * grow;
-    QImage out = allocateImage(QSize(in.width(), height), QImage::Format_RGBA8888_Premultiplied);
-    u8* bits = out.bits();
-    const std::int64_t stride = out.bytesPerLine();
-    const int bytes = in.width() * 4;
-    forEachBand(height, std::int64_t(in.width()) * (2 * radius + 1), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            u8* o = bits + y * stride;
-            std::fill_n(o, bytes, Dilate ? u8(0) : u8(255));
-            const int centre = y - grow;
-            const int first = std::max(0, centre - radius);
-            const int last = std::min(in.height() - 1, centre + radius);
-            for (int s = first; s <= last; ++s) combine<Dilate>(o, in.constScanLine(s), bytes);
-        }
-    });
-    return out;
-}
-
-template <bool Dilate>
-MorphedImage run(const QImage& image, int rx, int ry) {
-    const int gx = Dilate ? rx : 0, gy = Dilate ? ry : 0;
-    QImage result = rx > 0 ? horizontal<Dilate>(image, rx, gx) : image;
-    if (ry > 0) result = vertical<Dilate>(result, ry, gy);
-    return {result, QPoint(-gx, -gy)};
 }
 
 }  // namespace
@@ -77,7 +32,15 @@ MorphedImage morphology(const QImage& image, int radiusX, int radiusY, bool dila
     radiusX = std::max(0, radiusX);
     radiusY = std::max(0, radiusY);
     if (image.isNull() || (radiusX == 0 && radiusY == 0)) return {image, {0, 0}};
-    return dilate ? run<true>(image, radiusX, radiusY) : run<false>(image, radiusX, radiusY);
+    // Outside pixels take no part: an eroded line repeats its end pixels, which are in every
+    // window that reaches past them anyway.
+    const int gx = dilate ? radiusX : 0, gy = dilate ? radiusY : 0;
+    QImage result = withMargin(image, gx, gy);
+    uchar* bits = result.bits();
+    runningExtremePass(bits + std::ptrdiff_t(gy) * result.bytesPerLine(), result.width(), image.height(),
+                       result.bytesPerLine(), 4, radiusX, dilate, true);
+    runningExtremePass(bits, result.width(), result.height(), result.bytesPerLine(), 4, radiusY, dilate, false);
+    return {result, QPoint(-gx, -gy)};
 }
 
 }  // namespace vd::kernels

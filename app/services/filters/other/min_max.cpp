@@ -22,21 +22,17 @@ struct Work {
 };
 
 void horizontal(Work& work, int reach, bool isMax) {
-    RunningExtreme line(std::size_t(work.width), reach);
-    for (int y = 0; y < work.rows; ++y)
-        for (int c = 0; c < 4; ++c) line.apply(work.bytes.data() + y * work.stride() + c, 4, std::size_t(work.width), isMax);
+    kernels::runningExtremePass(work.bytes.data(), work.width, work.rows, work.stride(), 4, reach, isMax, true);
 }
 
 void vertical(Work& work, int reach, bool isMax) {
-    RunningExtreme line(std::size_t(work.rows), reach);
-    for (int x = 0; x < work.width; ++x)
-        for (int c = 0; c < 4; ++c) line.apply(work.bytes.data() + x * 4 + c, work.stride(), std::size_t(work.rows), isMax);
+    kernels::runningExtremePass(work.bytes.data(), work.width, work.rows, work.stride(), 4, reach, isMax, false);
 }
 
 // Every diagonal stepping one row down (or up) and one pixel right, gathered into a line.
 void diagonal(Work& work, int reach, bool isMax, bool downRight) {
     const std::size_t longest = std::size_t(std::min(work.width, work.rows));
-    RunningExtreme line(longest, reach);
+    RunningExtreme line(reach, 1);
     std::vector<std::uint8_t> values(longest);
     const auto runFrom = [&](int x0, int y0) {
         const int step = downRight ? 1 : -1;

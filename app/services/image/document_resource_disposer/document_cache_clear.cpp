@@ -6,6 +6,7 @@
 #include "services/ai/local_restore/restore_session_cache.h"
 #include "services/effects/layer_effect_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
+#include "services/canvas/layer_entrance_controller.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
 #include "services/color/selective_color_profile_cache.h"
@@ -30,6 +31,9 @@
 #include "services/preset/preset_thumbnail_cache.h"
 #include "services/puppet/puppet_mesh_cache.h"
 #include "services/puppet/puppet_solution_cache.h"
+#include "services/selection/live_mask_stroke_cache.h"
+#include "services/selection/quick_selection_classic_cache.h"
+#include "services/selection/selection_gate_cache.h"
 #include "services/spatial/spatial_caches.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/page_thumbnail_cache.h"
@@ -61,7 +65,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"FilterMapStore.clearDecoded", nullptr},
     {"ImageLayerCache.clear", [] { ImageLayerCache::instance().clear(); }},
     {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},
-    {"QuickSelectionClassicCache.clear", nullptr},
+    {"QuickSelectionClassicCache.clear", [] { QuickSelectionClassicCache::instance().clear(); }},
     {"BackgroundEraseSampleCache.clear", [] { BackgroundEraseSampleCache::instance().clear(); }},
     {"GeneratorRasterCache.clear", nullptr},
     {"PuppetMeshCache.clear", [] { PuppetMeshCache::instance().clear(); }},
@@ -81,12 +85,12 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"Device3DMaterialSceneCache.clear", nullptr},
     {"Device3DPoseThumbnailCache.clear", nullptr},
     {"LiveErasePreviewCache.clear", [] { LiveErasePreviewCache::instance().clear(); }},
-    {"SelectionGateCache.clear", nullptr},
+    {"SelectionGateCache.clear", [] { SelectionGateCache::instance().clear(); }},
     {"LiveLayerEditCache.clear", [] { LiveLayerEditCache::instance().clear(); }},
     {"LiveDeformPatchCache.clearAll", [] { LiveDeformPatchCache::instance().clearAll(); }},
     {"LiveImageReplaceCache.clearAll", [] { LiveImageReplaceCache::instance().clearAll(); }},
     {"LiveBrushStrokeCache.clear", [] { LiveBrushStrokeCache::instance().clear(); }},
-    {"LiveMaskStrokeCache.clear", nullptr},
+    {"LiveMaskStrokeCache.clear", [] { LiveMaskStrokeCache::instance().clear(); }},
     {"ComboPreviewCache.clear", [] { ComboPreviewCache::instance().clear(); }},
     {"ToneCurveLutCache.clear", [] { ToneCurveLutCache::instance().clear(); }},
     {"DepthSessionCache.clear", [] { DepthSessionCache::instance().clear(); }},
@@ -97,7 +101,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"SelectiveColorProfileCache.clear", [] { SelectiveColorProfileCache::instance().clear(); }},
     {"SpatialPosePreviewCache.clear", [] { SpatialPosePreviewCache::instance().clear(); }},
     {"SpatialShadowCache.clear", [] { SpatialShadowCache::instance().clear(); }},
-    {"LayerEntranceController.finish", nullptr},
+    {"LayerEntranceController.finish", [] { LayerEntranceController::instance().finish(); }},
     {"WatermarkLogoCache.clear", [] { WatermarkLogoCache::instance().clear(); }},
     {"clearSkyAssetCache", [] { clearSkyAssetCache(); }},
     {"EnvMapCache.clear", [] { clearSeat(DocumentCacheSeat::envMaps); }},

@@ -11,6 +11,7 @@
 #include "services/ai/local_relight/relight_session_cache.h"
 #include "services/ai/local_restore/restore_session_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
+#include "services/canvas/layer_entrance_controller.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
 #include "services/color/selective_color_profile_cache.h"
@@ -30,6 +31,8 @@
 #include "services/image/registries/live_layer_edit_cache.h"
 #include "services/mask/layer_mask_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
+#include "services/selection/live_mask_stroke_cache.h"
+#include "services/selection/selection_gate_cache.h"
 #include "services/spatial/spatial_caches.h"
 
 #include <array>
@@ -58,11 +61,12 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
      [](const EditorLayer& l) { FloatingSelectionCache::instance().clearLayer(l.id()); }},
     {"LiveImageReplaceCache.clear", [](const EditorLayer& l) { LiveImageReplaceCache::instance().clear(l.id()); }},
     {"LiveBrushStrokeCache.end", [](const EditorLayer& l) { LiveBrushStrokeCache::instance().end(l.id()); }},
-    {"SelectionGateCache.remove", nullptr},
+    {"SelectionGateCache.remove", [](const EditorLayer& l) { SelectionGateCache::instance().remove(l.id()); }},
     // The quick-selection place of picture layers comes here; see kPictureOnly.
     {"BackgroundEraseSampleCache.remove",
      [](const EditorLayer& l) { BackgroundEraseSampleCache::instance().remove(l.id()); }},
-    {"LiveMaskStrokeCache.clearLayer", nullptr},
+    {"LiveMaskStrokeCache.clearLayer",
+     [](const EditorLayer& l) { LiveMaskStrokeCache::instance().clearLayer(l.id()); }},
     {"ToneCurveLutCache.remove", [](const EditorLayer& l) { ToneCurveLutCache::instance().remove(l.id()); }},
     {"DepthSessionCache.remove", [](const EditorLayer& l) { DepthSessionCache::instance().remove(l.id()); }},
     {"RelightSessionCache.remove", [](const EditorLayer& l) { RelightSessionCache::instance().remove(l.id()); }},
@@ -74,7 +78,8 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"SpatialPosePreviewCache.remove",
      [](const EditorLayer& l) { SpatialPosePreviewCache::instance().remove(l.id()); }},
     {"SpatialShadowCache.remove", [](const EditorLayer& l) { SpatialShadowCache::instance().remove(l.id()); }},
-    {"LayerEntranceController.remove", nullptr},
+    {"LayerEntranceController.remove",
+     [](const EditorLayer& l) { LayerEntranceController::instance().remove(l.id()); }},
     {"GeneratorRasterCache.remove", nullptr},
     {"PuppetMeshCache.invalidateLayer",
      [](const EditorLayer& l) { PuppetMeshCache::instance().invalidateLayer(l.id()); }},

@@ -26,6 +26,9 @@ class ToneCurveLutCache : public ChangeNotifier {
 
     // The key's current table, or null.
     ImagePtr current(const std::string& key) const;
+    // A layer's own table (keyed by its id), as the compositor's graders read it: none, or
+    // possibly one of older curves while a build runs.
+    ImagePtr get(const std::string& layerId) const { return current(layerId); }
     void request(const std::string& key, const ToneCurves& curves);
     // A table for exactly these curves, built now unless the key holds it.
     Task<ImagePtr> ensure(std::string key, ToneCurves curves);
