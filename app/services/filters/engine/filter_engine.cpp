@@ -4,6 +4,7 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
+#include "core/geometry/grid_mesh.h"
 #include "framework/canvas/triangle_mesh.h"
 #include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/programs/high_pass_shader.h"
@@ -61,14 +62,8 @@ TriangleMesh warpMesh(const QImage& image, const FilterEngine::Mapping& mapping)
             mesh.texCoords.emplace_back(x, y);
             mesh.positions.push_back(mapping(x, y, w, h));
         }
-    mesh.indices.reserve(64 * 64 * 6);
-    for (int r = 0; r < kMeshSide - 1; ++r)
-        for (int c = 0; c < kMeshSide - 1; ++c) {
-            const auto k = std::uint16_t(r * kMeshSide + c);
-            mesh.indices.insert(mesh.indices.end(), {k, std::uint16_t(k + kMeshSide), std::uint16_t(k + 1),
-                                                     std::uint16_t(k + 1), std::uint16_t(k + kMeshSide),
-                                                     std::uint16_t(k + kMeshSide + 1)});
-        }
+    const std::vector<std::uint16_t>& grid = gridTriangleIndices(kMeshSide, kMeshSide);
+    mesh.indices.assign(grid.begin(), grid.end());
     return mesh;
 }
 
