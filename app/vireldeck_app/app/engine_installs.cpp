@@ -2,12 +2,15 @@
 
 #include "commands/routing/undo_routing.h"
 #include "core/config/preference_store_provider.h"
+#include "editor/canvas/adjustment_layer_painter.h"
 #include "editor/canvas/layer_compositor_install.h"
 #include "editor/canvas/mask_compositor_install.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
 #include "generators/corner_art/arts/corner_art_installs.h"
 #include "generators/registry/generator_installs.h"
+#include "services/adjustment/adjustment_installs.h"
+#include "services/adjustment/graded_image.h"
 #include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
@@ -67,6 +70,8 @@ void installProcessParts() {
     installMaskCompositor();
     installFilterEngine();
     installDeformations();
+    static const Subscription grading = installAdjustmentGrading();
+    setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();
     installLaurelWreathSeam();
     FrostNoiseTexture::instance().warm();
