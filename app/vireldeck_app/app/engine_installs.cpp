@@ -11,6 +11,8 @@
 #include "generators/registry/generator_installs.h"
 #include "services/adjustment/adjustment_installs.h"
 #include "services/adjustment/graded_image.h"
+#include "services/contour/user_contour_library.h"
+#include "services/develop_preset/user_look_library.h"
 #include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
@@ -22,6 +24,7 @@
 #include "services/image/registries/pending_bakes_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
+#include "services/style/layer_style_library.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
@@ -47,6 +50,19 @@ std::shared_ptr<UserLutLibrary> userLuts(ProviderContainer& container) {
     static_cast<void>(library->load());
     LutTextureCache::instance().setUserLuts(library);
     return library;
+}
+
+// The user's looks, layer styles and contours, read in the background; the styles' library
+// takes over an older version's list from the preferences, so it is made once per process.
+void loadUserLibraries(ProviderContainer& container) {
+    static const std::shared_ptr<LayerStyleLibrary> styles = [&container] {
+        auto library = std::make_shared<LayerStyleLibrary>(container.read(preferenceStoreProvider));
+        LayerStyleLibrary::install(library);
+        return library;
+    }();
+    static_cast<void>(UserLookLibrary::instance().load());
+    static_cast<void>(styles->load());
+    static_cast<void>(UserContourLibrary::instance().load());
 }
 
 void installExportWarmers() {
@@ -85,6 +101,7 @@ void installProcessParts() {
 void installEngine(ProviderContainer& container) {
     installProcessParts();
     container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
+    loadUserLibraries(container);
     installExportWarmers();
     installDocumentResources();
 }
