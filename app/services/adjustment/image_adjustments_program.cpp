@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -27,6 +30,8 @@ struct Span {
     float rWide[kMaxSpan], gWide[kMaxSpan], bWide[kMaxSpan];
 };
 
+// Clamped to 0..1, and 0 for NaN: colours reach index arithmetic through this.
+float unit(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 float luma(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 float smooth01(float e0, float e1, float t) {
     const float s = std::clamp((t - e0) / std::max(e1 - e0, 1e-6f), 0.0f, 1.0f);
@@ -42,6 +47,25 @@ std::array<float, 4> straight(std::array<float, 4> p) {
 
 // ---- Fetch: the source with chromatic aberration and lens blur ----
 
+// The source between texels at normalised (u, v), edges clamped, premultiplied RGBA in 0..1;
+// transparent at non-finite coordinates. The sampler's own lookup, inlined: the fetch blocks
+// take dozens of these a pixel.
+std::array<float, 4> bilinear(const FragmentSampler& src, float u, float v) {
+    if (!(std::isfinite(u) && std::isfinite(v)) || src.width <= 0 || src.height <= 0) return {0, 0, 0, 0};
+    const float fx = std::clamp(u * float(src.width) - 0.5f, 0.0f, float(src.width - 1));
+    const float fy = std::clamp(v * float(src.height) - 0.5f, 0.0f, float(src.height - 1));
+    const int x0 = int(fx), y0 = int(fy);
+    const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
+    const float tx = fx - float(x0), ty = fy - float(y0);
+    const std::uint8_t* row0 = src.bits + std::int64_t(y0) * src.bytesPerLine;
+    const std::uint8_t* row1 = src.bits + std::int64_t(y1) * src.bytesPerLine;
+    const std::uint8_t *a = row0 + 4 * x0, *b = row0 + 4 * x1, *c = row1 + 4 * x0, *d = row1 + 4 * x1;
+    const float wa = (1 - tx) * (1 - ty), wb = tx * (1 - ty), wc = (1 - tx) * ty, wd = tx * ty;
+    std::array<float, 4> out{};
+    for (int k = 0; k < 4; ++k) out[k] = (wa * a[k] + wb * b[k] + wc * c[k] + wd * d[k]) * (1.0f / 255.0f);
+    return out;
+}
+
 // The lens blur's radius at (u, v) in source texels: zero inside the focus band through the
 // focus point at the tilt, growing outside it.
 float bokehRadiusAt(const float* k, const FragmentSampler& src, float u, float v) {
@@ -55,14 +79,15 @@ float bokehRadiusAt(const float* k, const FragmentSampler& src, float u, float v
 }
 
 std::array<float, 4> lensBlurred(const FragmentSampler& src, float u, float v, float radiusTexels) {
-    // A golden-angle disc; brighter samples weigh more, as out-of-focus highlights do.
-    constexpr int kTaps = 24;
+    // A golden-angle disc, denser for larger discs; brighter samples weigh more, as
+    // out-of-focus highlights do.
+    const int taps = std::clamp(int(radiusTexels), 6, 16);
     std::array<float, 4> sum{};
     float weightSum = 0;
-    for (int i = 0; i < kTaps; ++i) {
-        const float rho = std::sqrt((i + 0.5f) / kTaps) * radiusTexels, angle = 2.39996323f * i;
+    for (int i = 0; i < taps; ++i) {
+        const float rho = std::sqrt((i + 0.5f) / float(taps)) * radiusTexels, angle = 2.39996323f * i;
         const std::array<float, 4> p =
-            src.sample(u + rho * std::cos(angle) / src.width, v + rho * std::sin(angle) / src.height);
+            bilinear(src, u + rho * std::cos(angle) / src.width, v + rho * std::sin(angle) / src.height);
         const float bright = p[3] > 0 ? luma(p[0], p[1], p[2]) / p[3] : 0;
         const float w = 1 + 3 * bright * bright * bright * bright;
         for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
@@ -74,7 +99,7 @@ std::array<float, 4> lensBlurred(const FragmentSampler& src, float u, float v, f
 
 std::array<float, 4> sampleSource(const float* k, const FragmentSampler& src, float u, float v) {
     const float radius = bokehRadiusAt(k, src, u, v);
-    return radius >= 0.5f ? lensBlurred(src, u, v, radius) : src.sample(u, v);
+    return radius >= 0.5f ? lensBlurred(src, u, v, radius) : bilinear(src, u, v);
 }
 
 // Red and blue pulled apart along a direction mixed between the fixed angle and the radial one;
@@ -88,13 +113,14 @@ std::array<float, 4> aberrated(const float* k, const FragmentSampler& src, float
     const float reach = amount * mix(1.0f, distance * 2, radialShare);
     ox *= reach;
     oy *= reach;
-    const int samples = std::clamp(int(k[slot::caSamples]), 3, 24);
+    const int samples = int(std::clamp(k[slot::caSamples], 3.0f, 24.0f));
     std::array<float, 4> centre = sampleSource(k, src, u, v);
     float red = 0, blue = 0, redAlpha = 0, blueAlpha = 0;
     for (int i = 0; i < samples; ++i) {
         const float t = float(i + 1) / samples;
-        const std::array<float, 4> outward = sampleSource(k, src, u - ox * t, v - oy * t);
-        const std::array<float, 4> inward = sampleSource(k, src, u + ox * t, v + oy * t);
+        // The fringe is read from the sharp source: a lens blur under it would multiply the taps.
+        const std::array<float, 4> outward = bilinear(src, u - ox * t, v - oy * t);
+        const std::array<float, 4> inward = bilinear(src, u + ox * t, v + oy * t);
         red += outward[0];
         redAlpha += outward[3];
         blue += inward[2];
@@ -108,17 +134,16 @@ std::array<float, 4> aberrated(const float* k, const FragmentSampler& src, float
     return centre;
 }
 
-// The mean of eight taps on a ring of the radius (source texels) around (u, v), straight colour.
+// The mean of four diagonal taps at the radius (source texels) around (u, v), straight colour:
+// each bilinear tap already averages four texels, so the four cover a 4 x 4 neighbourhood.
 std::array<float, 4> ringMean(const FragmentSampler& src, float u, float v, float radius) {
-    constexpr float kDiagonal = 0.70710678f;
-    constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal},
-                                   {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+    const float du = radius / src.width, dv = radius / src.height;
     std::array<float, 4> sum{};
-    for (const auto& dir : kDirs) {
-        const std::array<float, 4> p = src.sample(u + dir[0] * radius / src.width, v + dir[1] * radius / src.height);
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const std::array<float, 4> p = bilinear(src, u + sx * du, v + sy * dv);
         for (int c = 0; c < 4; ++c) sum[c] += p[c];
     }
-    for (float& c : sum) c *= 0.125f;
+    for (float& c : sum) c *= 0.25f;
     return straight(sum);
 }
 
@@ -140,7 +165,7 @@ void fetch(const float* k, const FragmentSampler& src, Span& s) {
         s.b[i] = s.b0[i] = p[2];
         s.a[i] = p[3];
         if (near) {
-            const std::array<float, 4> m = ringMean(src, s.u[i], s.v[i], 1.5f);
+            const std::array<float, 4> m = ringMean(src, s.u[i], s.v[i], 1.0f);
             s.rNear[i] = m[0], s.gNear[i] = m[1], s.bNear[i] = m[2];
         }
         if (wide) {
@@ -163,13 +188,13 @@ void colorMatrix(const float* k, Span& s) {
 }
 
 void exposureAndTones(const float* k, Span& s) {
-    const float gain = std::exp2(k[slot::exposure]);
+    const float gain = std::exp2(std::clamp(k[slot::exposure], -16.0f, 16.0f));
     const float highlights = k[slot::highlights], shadows = k[slot::shadows];
     const float black = -0.15f * k[slot::blacks], white = 1 - 0.15f * k[slot::whites];
     const float span = std::max(white - black, 1e-3f);
     for (int i = 0; i < s.n; ++i) {
         float r = s.r[i] * gain, g = s.g[i] * gain, b = s.b[i] * gain;
-        const float l = std::clamp(luma(r, g, b), 0.0f, 1.0f);
+        const float l = unit(luma(r, g, b));
         const float lift = 0.3f * (shadows * (1 - smooth01(0, 0.5f, l)) + highlights * smooth01(0.5f, 1, l));
         s.r[i] = (r + lift - black) / span;
         s.g[i] = (g + lift - black) / span;
@@ -189,7 +214,7 @@ void detail(const float* k, Span& s) {
         }
     if (!needsWide(k)) return;
     for (int i = 0; i < s.n; ++i) {
-        const float l = std::clamp(luma(s.r[i], s.g[i], s.b[i]), 0.0f, 1.0f);
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
         const float mid = clarity * (1 - std::abs(2 * l - 1));
         const float haze = dehaze * luma(s.rWide[i], s.gWide[i], s.bWide[i]);
         const float keep = 1 / std::max(1 - dehaze, 0.2f);
@@ -214,7 +239,7 @@ void mixerMatrix(const float* k, Span& s) {
 void shadowTint(const float* k, Span& s) {
     const float tint = k[slot::shadowTint];
     for (int i = 0; i < s.n; ++i) {
-        const float w = tint * (1 - smooth01(0, 0.5f, std::clamp(luma(s.r[i], s.g[i], s.b[i]), 0.0f, 1.0f)));
+        const float w = tint * (1 - smooth01(0, 0.5f, unit(luma(s.r[i], s.g[i], s.b[i]))));
         s.r[i] += 0.05f * w;
         s.g[i] -= 0.1f * w;
         s.b[i] += 0.05f * w;
@@ -266,7 +291,7 @@ Hsl toHsl(float r, float g, float b) {
 }
 
 void fromHsl(const Hsl& c, float& r, float& g, float& b) {
-    const float chroma = (1 - std::abs(2 * c.l - 1)) * c.s, hp = std::fmod(c.h / 60 + 6, 6.0f);
+    const float chroma = (1 - std::abs(2 * c.l - 1)) * c.s, hp = std::fmod(std::fmod(c.h / 60, 6.0f) + 6, 6.0f);
     const float x = chroma * (1 - std::abs(std::fmod(hp, 2.0f) - 1)), m = c.l - chroma / 2;
     const int sector = std::min(5, int(hp));
     const float table[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x}, {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
@@ -293,7 +318,7 @@ void rangeWeights(float hue, float* w) {
 void hslMixer(const float* k, Span& s) {
     const float* hs = k + slot::hsl;
     for (int i = 0; i < s.n; ++i) {
-        Hsl c = toHsl(std::clamp(s.r[i], 0.0f, 1.0f), std::clamp(s.g[i], 0.0f, 1.0f), std::clamp(s.b[i], 0.0f, 1.0f));
+        Hsl c = toHsl(unit(s.r[i]), unit(s.g[i]), unit(s.b[i]));
         if (c.s <= 1e-4f) continue;
         float w[8];
         rangeWeights(c.h, w);
@@ -314,7 +339,7 @@ void selectiveColor(const float* k, Span& s) {
     const float* c = k + slot::selective;
     const bool absolute = c[36] > 0.5f;
     for (int i = 0; i < s.n; ++i) {
-        float px[3] = {std::clamp(s.r[i], 0.0f, 1.0f), std::clamp(s.g[i], 0.0f, 1.0f), std::clamp(s.b[i], 0.0f, 1.0f)};
+        float px[3] = {unit(s.r[i]), unit(s.g[i]), unit(s.b[i])};
         const float hi = std::max({px[0], px[1], px[2]}), lo = std::min({px[0], px[1], px[2]});
         const float mid = px[0] + px[1] + px[2] - hi - lo;
         float w[9] = {};
@@ -343,40 +368,49 @@ void selectiveColor(const float* k, Span& s) {
 
 // ---- Tables ----
 
-float curveAt(const FragmentSampler& table, int channel, float value) {
-    const float position = std::clamp(value, 0.0f, 1.0f) * float(table.width - 1);
-    const int low = int(position);
-    const float t = position - low;
-    const float a = table.texel(low, 0)[channel], b = table.texel(low + 1, 0)[channel];
-    return a + (b - a) * t;
+// A byte of the texel at (x, y), both clamped into the picture (which is not empty).
+inline std::uint8_t byteAt(const FragmentSampler& picture, int x, int y, int channel) {
+    x = std::clamp(x, 0, picture.width - 1);
+    y = std::clamp(y, 0, picture.height - 1);
+    return picture.bits[std::int64_t(y) * picture.bytesPerLine + 4 * std::int64_t(x) + channel];
 }
 
 void curves(const FragmentSampler& table, Span& s) {
-    if (table.width < 2) return;
-    for (int i = 0; i < s.n; ++i) {
-        s.r[i] = curveAt(table, 0, s.r[i]);
-        s.g[i] = curveAt(table, 1, s.g[i]);
-        s.b[i] = curveAt(table, 2, s.b[i]);
+    if (table.width < 2 || table.height < 1) return;
+    // The three channel tables in 0..1, read once for the row.
+    const int last = table.width - 1;
+    std::vector<float> levels(3 * std::size_t(table.width));
+    for (int i = 0; i <= last; ++i)
+        for (int c = 0; c < 3; ++c) levels[c * std::size_t(table.width) + i] = byteAt(table, i, 0, c) / 255.0f;
+    float* channels[3] = {s.r, s.g, s.b};
+    for (int c = 0; c < 3; ++c) {
+        const float* level = levels.data() + c * std::size_t(table.width);
+        float* values = channels[c];
+        for (int i = 0; i < s.n; ++i) {
+            const float position = unit(values[i]) * float(last);
+            const int low = std::min(int(position), last - 1);
+            const float t = position - low;
+            values[i] = level[low] + (level[low + 1] - level[low]) * t;
+        }
     }
 }
 
 // The cube's level count of a LUT picture (see lut_filter.h), or fallback when it has none.
 int cubeLevels(const FragmentSampler& lut, float fallback) {
     const int levels = int(std::lround(std::cbrt(double(lut.width) * lut.height)));
-    return levels >= 2 ? levels : std::max(2, int(fallback));
+    return levels >= 2 ? levels : int(std::clamp(fallback, 2.0f, 256.0f));
 }
 
 std::array<float, 3> cubeTexel(const FragmentSampler& lut, int levels, int tilesPerRow, int r, int g, int b) {
     const int x = (b % tilesPerRow) * levels + r, y = (b / tilesPerRow) * levels + g;
-    const std::array<float, 4> p = lut.texel(x, y);
-    return {p[0], p[1], p[2]};
+    return {float(byteAt(lut, x, y, 0)), float(byteAt(lut, x, y, 1)), float(byteAt(lut, x, y, 2))};
 }
 
 std::array<float, 3> lookUp(const FragmentSampler& lut, int levels, int tilesPerRow, const float* rgb) {
     int lo[3];
     float t[3];
     for (int c = 0; c < 3; ++c) {
-        const float position = std::clamp(rgb[c], 0.0f, 1.0f) * float(levels - 1);
+        const float position = unit(rgb[c]) * float(levels - 1);
         lo[c] = std::min(int(position), levels - 2);
         t[c] = position - lo[c];
     }
@@ -388,6 +422,7 @@ std::array<float, 3> lookUp(const FragmentSampler& lut, int levels, int tilesPer
         const std::array<float, 3> p = cubeTexel(lut, levels, tilesPerRow, lo[0] + dr, lo[1] + dg, lo[2] + db);
         for (int c = 0; c < 3; ++c) out[c] += w * p[c];
     }
+    for (float& c : out) c /= 255.0f;
     return out;
 }
 
@@ -413,7 +448,7 @@ void splitTone(const float* k, Span& s) {
     const float strength = t[9], balance = std::clamp(t[10], -1.0f, 1.0f), blend = std::clamp(e[7], 0.05f, 1.0f);
     const float pivot = 0.5f + 0.25f * balance;
     for (int i = 0; i < s.n; ++i) {
-        const float l = std::clamp(luma(s.r[i], s.g[i], s.b[i]), 0.0f, 1.0f);
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
         const float ws = 1 - smooth01(pivot - 0.5f * blend, pivot, l);
         const float wh = smooth01(pivot, pivot + 0.5f * blend, l);
         const float wm = std::max(0.0f, 1 - ws - wh);
@@ -439,12 +474,12 @@ void colorOverlay(const float* k, Span& s) {
     const float* o = k + slot::overlay;
     const float dx = std::cos(o[6]), dy = std::sin(o[6]);
     const float reach = 0.5f * (std::abs(dx) + std::abs(dy));
-    const int mode = int(o[8]);
+    const int mode = int(std::clamp(o[8], 0.0f, 3.0f));
     for (int i = 0; i < s.n; ++i) {
         const float t = std::clamp(0.5f + ((s.u[i] - 0.5f) * dx + (s.v[i] - 0.5f) * dy) / (2 * reach), 0.0f, 1.0f);
         float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
         for (int c = 0; c < 3; ++c) {
-            const float top = mix(o[c], o[3 + c], t), base = std::clamp(*ch[c], 0.0f, 1.0f);
+            const float top = mix(o[c], o[3 + c], t), base = unit(*ch[c]);
             *ch[c] = mix(*ch[c], blendOverlay(mode, base, top), o[7]);
         }
     }
@@ -452,10 +487,10 @@ void colorOverlay(const float* k, Span& s) {
 
 void gradientMap(const float* k, Span& s) {
     const float* m = k + slot::gradientMap;
-    const int count = std::clamp(int(k[slot::gradientCount]), 1, 5);
+    const int count = int(std::clamp(k[slot::gradientCount], 1.0f, 5.0f));
     const float amount = k[slot::gradientAmount];
     for (int i = 0; i < s.n; ++i) {
-        const float l = std::clamp(luma(s.r[i], s.g[i], s.b[i]), 0.0f, 1.0f);
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
         int j = 0;
         while (j < count - 1 && l > m[j + 1]) ++j;
         const int next = std::min(j + 1, count - 1);
@@ -472,7 +507,7 @@ void blackWhite(const float* k, Span& s) {
     const float* m = k + slot::blackWhite;
     const float amount = m[0];
     for (int i = 0; i < s.n; ++i) {
-        const Hsl c = toHsl(std::clamp(s.r[i], 0.0f, 1.0f), std::clamp(s.g[i], 0.0f, 1.0f), std::clamp(s.b[i], 0.0f, 1.0f));
+        const Hsl c = toHsl(unit(s.r[i]), unit(s.g[i]), unit(s.b[i]));
         float w[8];
         rangeWeights(c.h, w);
         float lift = 0;
@@ -490,7 +525,7 @@ void invertPosterizeThreshold(const float* k, Span& s) {
     for (int i = 0; i < s.n; ++i) {
         float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
         for (float* c : ch) {
-            *c = std::clamp(*c, 0.0f, 1.0f);
+            *c = unit(*c);
             if (invert > 0) *c = mix(*c, 1 - *c, invert);
             if (levels >= 2) *c = std::round(*c * (levels - 1)) / (levels - 1);
         }
@@ -530,10 +565,12 @@ void grain(const float* k, const FragmentSampler& noise, Span& s) {
     for (int i = 0; i < s.n; ++i) {
         const int gx = int(std::floor(s.x[i] / size)), gy = int(std::floor(s.y[i] / size));
         const auto wrap = [](int value, int side) { return ((value % side) + side) % side; };
-        const float coarse = noise.texel(wrap(gx, noise.width), wrap(gy, noise.height))[0] - 0.5f;
-        const float fine = noise.texel(wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height))[0] - 0.5f;
+        const float coarse = byteAt(noise, wrap(gx, noise.width), wrap(gy, noise.height), 0) / 255.0f - 0.5f;
+        const float fine =
+            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height), 0) / 255.0f -
+            0.5f;
         const float value = mix(coarse, fine, rough);
-        const float l = std::clamp(luma(s.r[i], s.g[i], s.b[i]), 0.0f, 1.0f);
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
         const float amount = intensity * value * (0.4f + 2.4f * l * (1 - l));
         s.r[i] += amount;
         s.g[i] += amount;
@@ -543,10 +580,10 @@ void grain(const float* k, const FragmentSampler& noise, Span& s) {
 
 void store(const Span& s, float* rgba) {
     for (int i = 0; i < s.n; ++i) {
-        const float a = std::clamp(s.a[i], 0.0f, 1.0f);
-        rgba[4 * i] = std::clamp(s.r[i], 0.0f, 1.0f) * a;
-        rgba[4 * i + 1] = std::clamp(s.g[i], 0.0f, 1.0f) * a;
-        rgba[4 * i + 2] = std::clamp(s.b[i], 0.0f, 1.0f) * a;
+        const float a = unit(s.a[i]);
+        rgba[4 * i] = unit(s.r[i]) * a;
+        rgba[4 * i + 1] = unit(s.g[i]) * a;
+        rgba[4 * i + 2] = unit(s.b[i]) * a;
         rgba[4 * i + 3] = a;
     }
 }
@@ -580,8 +617,19 @@ void grade(const float* k, std::span<const FragmentSampler> samplers, Span& s) {
     if (std::abs(k[slot::grainIntensity]) > kOn) grain(k, samplers[1], s);
 }
 
+// The uniforms with every value finite and within a range no block overflows: a value from a
+// damaged document draws oddly, never undefined.
+std::array<float, kAdjustmentUniformCount> saneUniforms(std::span<const float> given) {
+    constexpr float kLimit = 1e6f;
+    std::array<float, kAdjustmentUniformCount> k{};
+    for (std::size_t i = 0; i < k.size() && i < given.size(); ++i)
+        k[i] = std::isfinite(given[i]) ? std::clamp(given[i], -kLimit, kLimit) : 0.0f;
+    return k;
+}
+
 void shadeRow(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    const float* k = args.uniforms.data();
+    const std::array<float, kAdjustmentUniformCount> sane = saneUniforms(args.uniforms);
+    const float* k = sane.data();
     const float width = std::max(k[slot::size], 1e-6f), height = std::max(k[slot::size + 1], 1e-6f);
     Span span;
     for (int done = 0; done < count; done += kMaxSpan) {
