@@ -35,7 +35,9 @@ QImage noisePicture(int width, int height) {
     return image;
 }
 
-int threadCount() { return vd::WorkerPool::shared().workerCount() + 1; }
+int threadCount() {
+    return vd::WorkerPool::shared().workerCount() + 1;
+}
 
 vd::ImageAdjustments matrixAdjustments() {
     vd::ImageAdjustments a;

@@ -46,31 +46,93 @@ const std::array<Look, 25> kLooks{{
     {.id = "cool", .temperature = -0.6, .tint = -0.1},
     {.id = "rosy", .tint = 0.6, .saturation = 0.05, .fade = 0.02},
     {.id = "golden", .temperature = 0.5, .saturation = 0.1, .highlightColor = {0.75, 0.62, 0.3}, .splitStrength = 0.25},
-    {.id = "forest", .temperature = -0.1, .tint = -0.5, .saturation = -0.1, .shadowColor = {0.2, 0.4, 0.25}, .splitStrength = 0.3},
-    {.id = "cinematic_teal", .contrast = 0.35, .shadowColor = {0.1, 0.45, 0.5}, .highlightColor = {0.8, 0.55, 0.35}, .splitStrength = 0.45},
+    {.id = "forest",
+     .temperature = -0.1,
+     .tint = -0.5,
+     .saturation = -0.1,
+     .shadowColor = {0.2, 0.4, 0.25},
+     .splitStrength = 0.3},
+    {.id = "cinematic_teal",
+     .contrast = 0.35,
+     .shadowColor = {0.1, 0.45, 0.5},
+     .highlightColor = {0.8, 0.55, 0.35},
+     .splitStrength = 0.45},
     {.id = "film_noir", .contrast = 0.8, .mono = true, .monoTone = {0.98, 0.98, 1.0}, .gamma = 0.9},
     {.id = "warm_print", .temperature = 0.4, .saturation = -0.1, .contrast = 0.2, .fade = 0.04, .dim = 0.03},
     {.id = "vivid_slide", .saturation = 0.45, .contrast = 0.4, .shadowColor = {0.35, 0.4, 0.6}, .splitStrength = 0.15},
     {.id = "porcelain", .tint = 0.1, .saturation = -0.3, .fade = 0.05, .gamma = 1.15},
-    {.id = "peach_glow", .temperature = 0.35, .tint = 0.3, .highlightColor = {0.8, 0.6, 0.5}, .splitStrength = 0.3, .gamma = 1.08},
-    {.id = "honey_light", .temperature = 0.55, .saturation = 0.1, .highlightColor = {0.75, 0.6, 0.35}, .splitStrength = 0.35, .gamma = 1.05},
+    {.id = "peach_glow",
+     .temperature = 0.35,
+     .tint = 0.3,
+     .highlightColor = {0.8, 0.6, 0.5},
+     .splitStrength = 0.3,
+     .gamma = 1.08},
+    {.id = "honey_light",
+     .temperature = 0.55,
+     .saturation = 0.1,
+     .highlightColor = {0.75, 0.6, 0.35},
+     .splitStrength = 0.35,
+     .gamma = 1.05},
     {.id = "appetize", .temperature = 0.25, .saturation = 0.35, .contrast = 0.2},
     {.id = "fresh_green", .tint = -0.35, .saturation = 0.25, .gamma = 1.06},
     {.id = "melancholy", .temperature = -0.35, .saturation = -0.45, .fade = 0.06, .dim = 0.05},
-    {.id = "sunset_blaze", .temperature = 0.8, .tint = 0.2, .saturation = 0.2, .shadowColor = {0.45, 0.25, 0.5}, .highlightColor = {0.85, 0.5, 0.25}, .splitStrength = 0.4},
-    {.id = "ocean_calm", .temperature = -0.55, .saturation = 0.05, .shadowColor = {0.15, 0.35, 0.55}, .splitStrength = 0.35},
-    {.id = "twilight", .temperature = -0.3, .tint = 0.35, .saturation = -0.1, .shadowColor = {0.3, 0.2, 0.55}, .splitStrength = 0.45, .gamma = 0.92},
-    {.id = "vintage", .temperature = 0.3, .saturation = -0.35, .contrast = -0.15, .shadowColor = {0.35, 0.4, 0.3}, .highlightColor = {0.8, 0.7, 0.5}, .splitStrength = 0.3, .fade = 0.08, .dim = 0.06},
-    {.id = "retro_70s", .temperature = 0.5, .tint = 0.15, .saturation = -0.15, .highlightColor = {0.85, 0.65, 0.35}, .splitStrength = 0.3, .fade = 0.07},
+    {.id = "sunset_blaze",
+     .temperature = 0.8,
+     .tint = 0.2,
+     .saturation = 0.2,
+     .shadowColor = {0.45, 0.25, 0.5},
+     .highlightColor = {0.85, 0.5, 0.25},
+     .splitStrength = 0.4},
+    {.id = "ocean_calm",
+     .temperature = -0.55,
+     .saturation = 0.05,
+     .shadowColor = {0.15, 0.35, 0.55},
+     .splitStrength = 0.35},
+    {.id = "twilight",
+     .temperature = -0.3,
+     .tint = 0.35,
+     .saturation = -0.1,
+     .shadowColor = {0.3, 0.2, 0.55},
+     .splitStrength = 0.45,
+     .gamma = 0.92},
+    {.id = "vintage",
+     .temperature = 0.3,
+     .saturation = -0.35,
+     .contrast = -0.15,
+     .shadowColor = {0.35, 0.4, 0.3},
+     .highlightColor = {0.8, 0.7, 0.5},
+     .splitStrength = 0.3,
+     .fade = 0.08,
+     .dim = 0.06},
+    {.id = "retro_70s",
+     .temperature = 0.5,
+     .tint = 0.15,
+     .saturation = -0.15,
+     .highlightColor = {0.85, 0.65, 0.35},
+     .splitStrength = 0.3,
+     .fade = 0.07},
     {.id = "faded_memory", .saturation = -0.5, .contrast = -0.25, .fade = 0.12, .dim = 0.08},
-    {.id = "instant_film", .temperature = 0.2, .tint = -0.1, .saturation = -0.2, .contrast = 0.1, .shadowColor = {0.3, 0.4, 0.45}, .highlightColor = {0.8, 0.72, 0.55}, .splitStrength = 0.35, .fade = 0.09, .dim = 0.05},
+    {.id = "instant_film",
+     .temperature = 0.2,
+     .tint = -0.1,
+     .saturation = -0.2,
+     .contrast = 0.1,
+     .shadowColor = {0.3, 0.4, 0.45},
+     .highlightColor = {0.8, 0.72, 0.55},
+     .splitStrength = 0.35,
+     .fade = 0.09,
+     .dim = 0.05},
     {.id = "high_contrast", .saturation = 0.15, .contrast = 0.9},
     {.id = "pastel_dream", .tint = 0.15, .saturation = -0.3, .contrast = -0.3, .fade = 0.1, .gamma = 1.2},
     {.id = "bw", .contrast = 0.2, .mono = true},
 }};
 
-double luma(const Rgb& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; }
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double luma(const Rgb& c) {
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+}
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 Rgb graded(const Look& look, Rgb c) {
     c[0] += 0.08 * look.temperature + 0.03 * look.tint;
@@ -92,7 +154,8 @@ Rgb graded(const Look& look, Rgb c) {
     if (look.splitStrength > 0) {
         const double y = clamp01(luma(c)), shadow = (1 - y) * (1 - y), highlight = y * y;
         for (int k = 0; k < 3; ++k)
-            c[k] += look.splitStrength * (shadow * (look.shadowColor[k] - 0.5) + highlight * (look.highlightColor[k] - 0.5));
+            c[k] += look.splitStrength *
+                    (shadow * (look.shadowColor[k] - 0.5) + highlight * (look.highlightColor[k] - 0.5));
     }
     for (double& v : c) v = std::pow(clamp01(look.fade + clamp01(v) * (1 - look.fade - look.dim)), 1 / look.gamma);
     return c;

@@ -46,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Picture source = pictureFrom(data, size, kUniformBytes + 2, 8, 8);
     const Picture lut = pictureFrom(data, size, kUniformBytes, lutWidth, lutHeight);
     const Picture noise = pictureFrom(data, size, 7, 16, 16);
-    const std::array<vd::FragmentSampler, 4> samplers{source.sampler(vd::SamplerFilter::linear),
-                                                      noise.sampler(vd::SamplerFilter::nearest),
-                                                      lut.sampler(vd::SamplerFilter::nearest),
-                                                      lut.sampler(vd::SamplerFilter::nearest)};
+    const std::array<vd::FragmentSampler, 4> samplers{
+        source.sampler(vd::SamplerFilter::linear), noise.sampler(vd::SamplerFilter::nearest),
+        lut.sampler(vd::SamplerFilter::nearest), lut.sampler(vd::SamplerFilter::nearest)};
     const vd::FragmentProgram program = vd::imageAdjustmentsProgram();
     const vd::FragmentArgs args{uniforms, samplers};
     std::array<float, 8> xs{}, ys{};

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kActive = 1e-6;
 
-float channel(std::uint32_t argb, int shift) { return float(((argb >> shift) & 0xFFu) / 255.0); }
+float channel(std::uint32_t argb, int shift) {
+    return float(((argb >> shift) & 0xFFu) / 255.0);
+}
 
 void putColor(float* out, std::uint32_t argb) {
     out[0] = channel(argb, 16);
@@ -25,10 +27,14 @@ void put(std::vector<float>& values, int at, const std::array<float, N>& block) 
     std::copy(block.begin(), block.end(), values.begin() + at);
 }
 
-float clamped(double value, double low, double high) { return float(std::clamp(value, low, high)); }
+float clamped(double value, double low, double high) {
+    return float(std::clamp(value, low, high));
+}
 
 // Halves away from zero, as the slot contract says.
-float roundedSamples(double samples) { return float(std::round(std::clamp(samples, 3.0, 24.0))); }
+float roundedSamples(double samples) {
+    return float(std::round(std::clamp(samples, 3.0, 24.0)));
+}
 
 void putMixers(std::vector<float>& values, const ImageAdjustments& a) {
     std::optional<std::array<double, 9>> mixer;
@@ -70,7 +76,8 @@ void putBlocks(std::vector<float>& values, const ImageAdjustments& a) {
     putGradientMap(values, a);
     if (a.colorOverlay && a.colorOverlay->opacity > kActive)
         put(values, adjust_slot::overlay, colorOverlayUniforms(*a.colorOverlay));
-    if (a.blackWhite && a.blackWhite->amount > kActive) put(values, adjust_slot::blackWhite, blackWhiteUniforms(*a.blackWhite));
+    if (a.blackWhite && a.blackWhite->amount > kActive)
+        put(values, adjust_slot::blackWhite, blackWhiteUniforms(*a.blackWhite));
     if (a.selectiveColor && !a.selectiveColor->isIdentity()) {
         put(values, adjust_slot::selective, selectiveColorUniforms(*a.selectiveColor));
         values[adjust_slot::selectiveActive] = 1;
@@ -195,7 +202,8 @@ std::optional<std::array<double, 9>> calibrationMatrix(const CameraCalibration& 
     std::array<double, 9> out{};
     for (int row = 0; row < 3; ++row) {
         const double sum = primaries[0][row] + primaries[1][row] + primaries[2][row];
-        for (int p = 0; p < 3; ++p) out[3 * row + p] = std::abs(sum) < kActive ? primaries[p][row] : primaries[p][row] / sum;
+        for (int p = 0; p < 3; ++p)
+            out[3 * row + p] = std::abs(sum) < kActive ? primaries[p][row] : primaries[p][row] / sum;
     }
     return out;
 }
@@ -227,8 +235,8 @@ std::vector<float> adjustmentUniforms(const ImageAdjustments& a, QSizeF size, bo
     values[adjust_slot::size + 1] = float(size.height());
     const ColorMatrix matrix = composedMatrixFor(a, false);
     for (int i = 0; i < 20; ++i) values[adjust_slot::matrix + i] = float(matrix[i]);
-    const std::array<double, 10> tones{a.exposure, a.highlights, a.shadows,        a.whites,    a.blacks,
-                                       a.sharpness, a.vignette, a.grainIntensity, a.grainSize, a.chromaticAberration};
+    const std::array<double, 10> tones{a.exposure,  a.highlights, a.shadows,        a.whites,    a.blacks,
+                                       a.sharpness, a.vignette,   a.grainIntensity, a.grainSize, a.chromaticAberration};
     for (int i = 0; i < 10; ++i) values[adjust_slot::exposure + i] = float(tones[i]);
     values[adjust_slot::lutIntensity] = hasLut && lutIntensity > 0 ? clamped(lutIntensity, 0, 1) : 0;
     values[adjust_slot::lutConstant] = float(lutConstant);

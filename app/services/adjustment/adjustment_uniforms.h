@@ -27,13 +27,13 @@ namespace adjust_slot {
 inline constexpr int size = 0, matrix = 2, exposure = 22, highlights = 23, shadows = 24, whites = 25, blacks = 26,
                      sharpness = 27, vignette = 28, grainIntensity = 29, grainSize = 30, aberration = 31,
                      lutIntensity = 32, lutConstant = 33, hasCurves = 34, hsl = 35, hslActive = 59, vibrance = 60,
-                     clarity = 61, mixer = 62, mixerActive = 71, splitTone = 72, splitToneActive = 83,
-                     gradientMap = 84, gradientCount = 104, gradientAmount = 105, overlay = 106, caAngle = 115,
-                     caRadial = 116, caSamples = 117, bokehRadius = 118, bokehTilt = 119, bokehFocusArea = 120,
-                     bokehFocusX = 121, bokehFocusY = 122, invert = 123, posterize = 124, threshold = 125,
-                     hueShift = 126, saturation = 127, vignetteInner = 128, vignetteOuter = 129,
-                     vignetteRoundness = 130, grainRoughness = 131, splitToneExtra = 132, blackWhite = 140,
-                     texture = 149, dehaze = 150, shadowTint = 151, selective = 152, selectiveActive = 189;
+                     clarity = 61, mixer = 62, mixerActive = 71, splitTone = 72, splitToneActive = 83, gradientMap = 84,
+                     gradientCount = 104, gradientAmount = 105, overlay = 106, caAngle = 115, caRadial = 116,
+                     caSamples = 117, bokehRadius = 118, bokehTilt = 119, bokehFocusArea = 120, bokehFocusX = 121,
+                     bokehFocusY = 122, invert = 123, posterize = 124, threshold = 125, hueShift = 126,
+                     saturation = 127, vignetteInner = 128, vignetteOuter = 129, vignetteRoundness = 130,
+                     grainRoughness = 131, splitToneExtra = 132, blackWhite = 140, texture = 149, dehaze = 150,
+                     shadowTint = 151, selective = 152, selectiveActive = 189;
 }  // namespace adjust_slot
 
 std::array<float, 37> selectiveColorUniforms(const SelectiveColor& value);

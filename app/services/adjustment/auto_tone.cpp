@@ -53,7 +53,9 @@ std::array<double, 3> balanceGains(const std::array<Histogram, 3>& histograms, c
 
 }  // namespace
 
-const AutoToneModeInfo& autoToneModeInfo(AutoToneMode mode) { return kModes[static_cast<int>(mode)]; }
+const AutoToneModeInfo& autoToneModeInfo(AutoToneMode mode) {
+    return kModes[static_cast<int>(mode)];
+}
 
 std::optional<AutoToneMode> autoToneModeByName(std::string_view name) {
     for (std::size_t i = 0; i < kModes.size(); ++i)
@@ -80,7 +82,8 @@ std::pair<int, int> histogramTails(const std::uint64_t* histogram, std::uint64_t
 
 QByteArray computeAutoToneRgba(const AutoToneRequest& request) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(request.rgba.constData());
-    const std::int64_t pixels = std::min<std::int64_t>(std::int64_t(request.width) * request.height, request.rgba.size() / 4);
+    const std::int64_t pixels =
+        std::min<std::int64_t>(std::int64_t(request.width) * request.height, request.rgba.size() / 4);
     std::array<Histogram, 3> histograms{};
     std::uint64_t weight = 0;
     for (std::int64_t i = 0; i < pixels; ++i) {
@@ -93,7 +96,8 @@ QByteArray computeAutoToneRgba(const AutoToneRequest& request) {
     std::array<Stretch, 3> stretch{};
     if (request.perChannel) {
         const std::uint64_t threshold = roundedShare(weight, request.clipFraction);
-        for (int k = 0; k < 3; ++k) std::tie(stretch[k].low, stretch[k].high) = histogramTails(histograms[k].data(), threshold);
+        for (int k = 0; k < 3; ++k)
+            std::tie(stretch[k].low, stretch[k].high) = histogramTails(histograms[k].data(), threshold);
     } else {
         Histogram sum{};
         for (int v = 0; v < 256; ++v) sum[v] = histograms[0][v] + histograms[1][v] + histograms[2][v];

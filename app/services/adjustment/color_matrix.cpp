@@ -44,10 +44,26 @@ ColorMatrix saturationMatrix(double amount) {
 ColorMatrix hueMatrix(double degrees) {
     if (degrees == 0) return kIdentityColorMatrix;
     const double theta = degrees * std::numbers::pi / 180, c = std::cos(theta), s = std::sin(theta);
-    return {0.213 + 0.787 * c - 0.213 * s, 0.715 - 0.715 * c - 0.715 * s, 0.072 - 0.072 * c + 0.928 * s, 0, 0,
-            0.213 - 0.213 * c + 0.143 * s, 0.715 + 0.285 * c + 0.140 * s, 0.072 - 0.072 * c - 0.283 * s, 0, 0,
-            0.213 - 0.213 * c - 0.787 * s, 0.715 - 0.715 * c + 0.715 * s, 0.072 + 0.928 * c + 0.072 * s, 0, 0,
-            0, 0, 0, 1, 0};
+    return {0.213 + 0.787 * c - 0.213 * s,
+            0.715 - 0.715 * c - 0.715 * s,
+            0.072 - 0.072 * c + 0.928 * s,
+            0,
+            0,
+            0.213 - 0.213 * c + 0.143 * s,
+            0.715 + 0.285 * c + 0.140 * s,
+            0.072 - 0.072 * c - 0.283 * s,
+            0,
+            0,
+            0.213 - 0.213 * c - 0.787 * s,
+            0.715 - 0.715 * c + 0.715 * s,
+            0.072 + 0.928 * c + 0.072 * s,
+            0,
+            0,
+            0,
+            0,
+            0,
+            1,
+            0};
 }
 
 ColorMatrix temperatureMatrix(double amount) {

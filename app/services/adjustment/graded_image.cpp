@@ -70,7 +70,9 @@ Task<std::optional<QImage>> gradeImageForBake(ImageAdjustments adjustments, std:
     co_return gradeImageSync(adjustments, curves.get(), lut.get(), image);
 }
 
-void releaseBakeCurveTexture(const std::string& key) { ToneCurveLutCache::instance().remove(key); }
+void releaseBakeCurveTexture(const std::string& key) {
+    ToneCurveLutCache::instance().remove(key);
+}
 
 std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const AdjustmentLayer& layer) {
     const ImageAdjustments& adjustments = layer.adjustments();

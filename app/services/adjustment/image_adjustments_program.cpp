@@ -31,13 +31,19 @@ struct Span {
 };
 
 // Clamped to 0..1, and 0 for NaN: colours reach index arithmetic through this.
-float unit(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
-float luma(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+float unit(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+float luma(float r, float g, float b) {
+    return 0.2126f * r + 0.7152f * g + 0.0722f * b;
+}
 float smooth01(float e0, float e1, float t) {
     const float s = std::clamp((t - e0) / std::max(e1 - e0, 1e-6f), 0.0f, 1.0f);
     return s * s * (3 - 2 * s);
 }
-float mix(float a, float b, float t) { return a + (b - a) * t; }
+float mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 std::array<float, 4> straight(std::array<float, 4> p) {
     if (p[3] > 0)
@@ -249,11 +255,10 @@ void shadowTint(const float* k, Span& s) {
 // Hue rotation as feColorMatrix hueRotate and saturation around the same luma as the matrix route.
 void hueAndSaturation(const float* k, Span& s) {
     const float theta = k[slot::hueShift] * 3.14159265f / 180, c = std::cos(theta), sn = std::sin(theta);
-    const float h[9] = {0.213f + 0.787f * c - 0.213f * sn, 0.715f - 0.715f * c - 0.715f * sn,
-                        0.072f - 0.072f * c + 0.928f * sn, 0.213f - 0.213f * c + 0.143f * sn,
-                        0.715f + 0.285f * c + 0.140f * sn, 0.072f - 0.072f * c - 0.283f * sn,
-                        0.213f - 0.213f * c - 0.787f * sn, 0.715f - 0.715f * c + 0.715f * sn,
-                        0.072f + 0.928f * c + 0.072f * sn};
+    const float h[9] = {
+        0.213f + 0.787f * c - 0.213f * sn, 0.715f - 0.715f * c - 0.715f * sn, 0.072f - 0.072f * c + 0.928f * sn,
+        0.213f - 0.213f * c + 0.143f * sn, 0.715f + 0.285f * c + 0.140f * sn, 0.072f - 0.072f * c - 0.283f * sn,
+        0.213f - 0.213f * c - 0.787f * sn, 0.715f - 0.715f * c + 0.715f * sn, 0.072f + 0.928f * c + 0.072f * sn};
     const float sat = 1 + k[slot::saturation];
     for (int i = 0; i < s.n; ++i) {
         const float r = s.r[i], g = s.g[i], b = s.b[i];
@@ -294,7 +299,8 @@ void fromHsl(const Hsl& c, float& r, float& g, float& b) {
     const float chroma = (1 - std::abs(2 * c.l - 1)) * c.s, hp = std::fmod(std::fmod(c.h / 60, 6.0f) + 6, 6.0f);
     const float x = chroma * (1 - std::abs(std::fmod(hp, 2.0f) - 1)), m = c.l - chroma / 2;
     const int sector = std::min(5, int(hp));
-    const float table[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x}, {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
+    const float table[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x},
+                               {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
     r = table[sector][0] + m;
     g = table[sector][1] + m;
     b = table[sector][2] + m;
@@ -455,18 +461,22 @@ void splitTone(const float* k, Span& s) {
         const float lift = 0.5f * (ws * e[0] + wm * e[1] + wh * e[2]) + 0.5f * e[6];
         float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
         for (int c = 0; c < 3; ++c)
-            *ch[c] += strength * (ws * (t[c] - 0.5f) + wm * (t[3 + c] - 0.5f) + wh * (t[6 + c] - 0.5f)) + e[3 + c] * strength +
-                      lift;
+            *ch[c] += strength * (ws * (t[c] - 0.5f) + wm * (t[3 + c] - 0.5f) + wh * (t[6 + c] - 0.5f)) +
+                      e[3 + c] * strength + lift;
     }
 }
 
 float blendOverlay(int mode, float base, float top) {
     switch (mode) {
-        case 1: return 1 - (1 - base) * (1 - top);
-        case 2: return top < 0.5f ? base - (1 - 2 * top) * base * (1 - base)
-                                  : base + (2 * top - 1) * (std::sqrt(std::max(base, 0.0f)) - base);
-        case 3: return base * top;
-        default: return base < 0.5f ? 2 * base * top : 1 - 2 * (1 - base) * (1 - top);
+        case 1:
+            return 1 - (1 - base) * (1 - top);
+        case 2:
+            return top < 0.5f ? base - (1 - 2 * top) * base * (1 - base)
+                              : base + (2 * top - 1) * (std::sqrt(std::max(base, 0.0f)) - base);
+        case 3:
+            return base * top;
+        default:
+            return base < 0.5f ? 2 * base * top : 1 - 2 * (1 - base) * (1 - top);
     }
 }
 
@@ -495,7 +505,8 @@ void gradientMap(const float* k, Span& s) {
         while (j < count - 1 && l > m[j + 1]) ++j;
         const int next = std::min(j + 1, count - 1);
         const float span = m[next] - m[j];
-        const float t = next == j || span <= 1e-6f ? (l > m[j] ? 1.0f : 0.0f) : std::clamp((l - m[j]) / span, 0.0f, 1.0f);
+        const float t =
+            next == j || span <= 1e-6f ? (l > m[j] ? 1.0f : 0.0f) : std::clamp((l - m[j]) / span, 0.0f, 1.0f);
         const int from = l <= m[0] ? 0 : j, to = l <= m[0] ? 0 : next;
         s.r[i] = mix(s.r[i], mix(m[5 + from], m[5 + to], t), amount);
         s.g[i] = mix(s.g[i], mix(m[10 + from], m[10 + to], t), amount);
@@ -567,7 +578,8 @@ void grain(const float* k, const FragmentSampler& noise, Span& s) {
         const auto wrap = [](int value, int side) { return ((value % side) + side) % side; };
         const float coarse = byteAt(noise, wrap(gx, noise.width), wrap(gy, noise.height), 0) / 255.0f - 0.5f;
         const float fine =
-            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height), 0) / 255.0f -
+            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height), 0) /
+                255.0f -
             0.5f;
         const float value = mix(coarse, fine, rough);
         const float l = unit(luma(s.r[i], s.g[i], s.b[i]));

@@ -52,10 +52,10 @@ std::optional<Shader> ImageAdjustmentsShader::buildShader(const ImageAdjustments
     std::vector<float> uniforms = adjustmentUniforms(adjustments, size, hasLut, lutIntensity, lutConstant, hasCurves);
     // The source is read between texels so that a picture drawn larger or smaller than its
     // pixels stays smooth; the tables are read texel by texel.
-    return Shader::fragment(*loaded, std::move(uniforms),
-                            {image, _noise, hasLut ? *lutImage : _noise, hasCurves ? *curveTexture : _identityLut},
-                            {SamplerFilter::linear, SamplerFilter::nearest, SamplerFilter::nearest,
-                             SamplerFilter::nearest});
+    return Shader::fragment(
+        *loaded, std::move(uniforms),
+        {image, _noise, hasLut ? *lutImage : _noise, hasCurves ? *curveTexture : _identityLut},
+        {SamplerFilter::linear, SamplerFilter::nearest, SamplerFilter::nearest, SamplerFilter::nearest});
 }
 
 }  // namespace vd

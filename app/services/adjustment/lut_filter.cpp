@@ -51,7 +51,8 @@ QString LutFilter::assetPath() const {
 std::optional<LutFilter> lutFilterById(std::string_view id) {
     for (const auto& [older, current] : kLutAliases)
         if (id == older) id = current;
-    const auto found = std::find_if(kLutFilters.begin(), kLutFilters.end(), [id](const LutFilter& f) { return f.id == id; });
+    const auto found =
+        std::find_if(kLutFilters.begin(), kLutFilters.end(), [id](const LutFilter& f) { return f.id == id; });
     if (found == kLutFilters.end()) return std::nullopt;
     return *found;
 }

@@ -30,7 +30,8 @@ std::vector<UserContour> UserContourLibrary::parse(const Json& library) {
     for (const Json& element : *list) {
         std::optional<UserContour> contour = UserContour::fromJson(element);
         if (!contour) continue;
-        if (std::none_of(contours.begin(), contours.end(), [&](const UserContour& held) { return held.id == contour->id; }))
+        if (std::none_of(contours.begin(), contours.end(),
+                         [&](const UserContour& held) { return held.id == contour->id; }))
             contours.push_back(std::move(*contour));
     }
     return contours;

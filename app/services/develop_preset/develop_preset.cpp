@@ -13,7 +13,8 @@ std::optional<std::string> textAt(const Json& json, const char* key) {
 
 std::optional<Json> settingValue(const Json& value) {
     if (value.is_number() || value.is_boolean() || value.is_string()) return value;
-    if (!value.is_array() || !std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_number(); }))
+    if (!value.is_array() ||
+        !std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_number(); }))
         return std::nullopt;
     Json doubles = Json::array();
     for (const Json& item : value) doubles.push_back(item.get<double>());

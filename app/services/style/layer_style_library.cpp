@@ -32,7 +32,9 @@ LayerStyleLibrary& LayerStyleLibrary::instance() {
     return *library;
 }
 
-void LayerStyleLibrary::install(std::shared_ptr<LayerStyleLibrary> library) { installedStyles() = std::move(library); }
+void LayerStyleLibrary::install(std::shared_ptr<LayerStyleLibrary> library) {
+    installedStyles() = std::move(library);
+}
 
 LayerStyleLibrary::LayerStyleLibrary(std::shared_ptr<PreferenceStore> preferences)
     : _preferences(std::move(preferences)),
@@ -46,7 +48,8 @@ std::vector<LayerStylePreset> LayerStyleLibrary::parse(const Json& library) {
     for (const Json& element : *list) {
         std::optional<LayerStylePreset> preset = LayerStylePreset::fromJson(element);
         if (!preset) continue;
-        if (std::none_of(presets.begin(), presets.end(), [&](const LayerStylePreset& held) { return held.id == preset->id; }))
+        if (std::none_of(presets.begin(), presets.end(),
+                         [&](const LayerStylePreset& held) { return held.id == preset->id; }))
             presets.push_back(std::move(*preset));
     }
     return presets;

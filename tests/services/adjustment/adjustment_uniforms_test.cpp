@@ -1,6 +1,6 @@
 // The program's uniform slots: the values callers and the kernel agree on.
-#include "layers/adjustments/image_adjustments.h"
 #include "services/adjustment/adjustment_uniforms.h"
+#include "layers/adjustments/image_adjustments.h"
 #include "services/adjustment/image_adjustments_shader.h"
 
 #include <gtest/gtest.h>

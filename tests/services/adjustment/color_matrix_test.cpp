@@ -1,8 +1,8 @@
 // The colour-matrix route: its builders, their order, and the hue rotation against rsvg-convert's
 // feColorMatrix.
+#include "services/adjustment/color_matrix.h"
 #include "framework/canvas/canvas.h"
 #include "layers/adjustments/image_adjustments.h"
-#include "services/adjustment/color_matrix.h"
 #include "services/adjustment/graded_image.h"
 #include "support/python_runner.h"
 #include "support/test_paths.h"
@@ -75,12 +75,14 @@ TEST(ColorMatrix, HueNinetyMatchesRsvgConvert) {
     ASSERT_TRUE(source.save(input));
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QString(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="64" height="48">
+    file.write(
+        QString(
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="64" height="48">
 <filter id="f" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">
 <feColorMatrix type="hueRotate" values="90"/></filter>
 <image width="64" height="48" xlink:href="file://%1" filter="url(#f)"/></svg>)svg")
-                   .arg(input)
-                   .toUtf8());
+            .arg(input)
+            .toUtf8());
     file.close();
     QProcess rsvg;
     rsvg.start("rsvg-convert", {"--unlimited", "-o", peer, svg});
@@ -105,7 +107,8 @@ TEST(ColorMatrix, HueNinetyMatchesRsvgConvert) {
         for (int y = 0; y < rgba.height(); ++y)
             for (int x = 0; x < rgba.width(); ++x)
                 for (int c = 0; c < 3; ++c)
-                    worst = std::max(worst, std::abs(rgba.constScanLine(y)[4 * x + c] - expected.constScanLine(y)[4 * x + c]));
+                    worst = std::max(worst,
+                                     std::abs(rgba.constScanLine(y)[4 * x + c] - expected.constScanLine(y)[4 * x + c]));
         EXPECT_LE(worst, 1);
     }
 }

@@ -1,9 +1,9 @@
 // Grading for bakes and adjustment layers with the shipped looks: the LUT found by its id (older
 // ids too) and loaded before the grade, and the live grade leaving a missing table out.
+#include "services/adjustment/graded_image.h"
 #include "layers/adjustment_layer/adjustment_layer.h"
 #include "layers/adjustments/image_adjustments.h"
 #include "services/adjustment/adjustment_installs.h"
-#include "services/adjustment/graded_image.h"
 #include "services/image/lut/lut_texture_cache.h"
 
 #include <QCoro/QCoroTask>

@@ -113,7 +113,8 @@ TEST(LutLooks, IdsAndTheirPictures) {
     EXPECT_FALSE(lutFilterById("Warm"));
     EXPECT_EQ(lutFilterById("bw")->category, FilterCategory::bw);
     for (const LutFilter& look : kLutFilters) {
-        const QImage picture(test::assetsDir() + "/luts/" + QString::fromUtf8(look.id.data(), qsizetype(look.id.size())) + ".png");
+        const QImage picture(test::assetsDir() + "/luts/" +
+                             QString::fromUtf8(look.id.data(), qsizetype(look.id.size())) + ".png");
         EXPECT_EQ(picture.size(), QSize(512, 512)) << look.id;
     }
 }
@@ -152,13 +153,34 @@ TEST_F(AdjustmentsKernel, SheetsOfEveryBlockAndEveryLook) {
         {"dehaze", [](ImageAdjustments& a) { a.dehaze = 1; }},
         {"hue sat vib", [](ImageAdjustments& a) { a.hueShift = 120, a.saturation = 0.5, a.vibrance = 1; }},
         {"hsl", [](ImageAdjustments& a) { a.hsl = ColorMixer{}, a.hsl->h[1] = 1, a.hsl->s[1] = 1, a.hsl->l[5] = -1; }},
-        {"mixer", [](ImageAdjustments& a) { a.channelMixer = ChannelMixer{{0, 1, 0, 1, 0, 0, 0, 0, 1}}; }},
-        {"calibration", [](ImageAdjustments& a) { a.calibration = CameraCalibration{}, a.calibration->rH = 1, a.calibration->shadowTint = 1; }},
-        {"selective", [](ImageAdjustments& a) { a.selectiveColor = SelectiveColor{}, a.selectiveColor->c[0] = 1, a.selectiveColor->y[7] = -1; }},
-        {"split tone", [](ImageAdjustments& a) { a.splitTone = SplitTone{}, a.splitTone->s = 0xFF2040C0u, a.splitTone->h = 0xFFF0A040u, a.splitTone->strength = 1; }},
-        {"overlay", [](ImageAdjustments& a) { a.colorOverlay = ColorOverlay{}, a.colorOverlay->start = 0xFFFF4000u, a.colorOverlay->end = 0xFF0040FFu, a.colorOverlay->opacity = 0.8; }},
-        {"gradient map", [](ImageAdjustments& a) { a.gradientMap = GradientMap{{{0, 0xFF200040u}, {0.5, 0xFFE04060u}, {1, 0xFFFFF0A0u}}, 1}; }},
-        {"black & white", [](ImageAdjustments& a) { a.blackWhite = BlackWhiteMix{}, a.blackWhite->w[0] = 1, a.blackWhite->w[5] = -1; }},
+        {"mixer",
+         [](ImageAdjustments& a) {
+             a.channelMixer = ChannelMixer{{0, 1, 0, 1, 0, 0, 0, 0, 1}};
+         }},
+        {"calibration",
+         [](ImageAdjustments& a) {
+             a.calibration = CameraCalibration{}, a.calibration->rH = 1, a.calibration->shadowTint = 1;
+         }},
+        {"selective",
+         [](ImageAdjustments& a) {
+             a.selectiveColor = SelectiveColor{}, a.selectiveColor->c[0] = 1, a.selectiveColor->y[7] = -1;
+         }},
+        {"split tone",
+         [](ImageAdjustments& a) {
+             a.splitTone = SplitTone{}, a.splitTone->s = 0xFF2040C0u, a.splitTone->h = 0xFFF0A040u,
+             a.splitTone->strength = 1;
+         }},
+        {"overlay",
+         [](ImageAdjustments& a) {
+             a.colorOverlay = ColorOverlay{}, a.colorOverlay->start = 0xFFFF4000u, a.colorOverlay->end = 0xFF0040FFu,
+             a.colorOverlay->opacity = 0.8;
+         }},
+        {"gradient map",
+         [](ImageAdjustments& a) {
+             a.gradientMap = GradientMap{{{0, 0xFF200040u}, {0.5, 0xFFE04060u}, {1, 0xFFFFF0A0u}}, 1};
+         }},
+        {"black & white",
+         [](ImageAdjustments& a) { a.blackWhite = BlackWhiteMix{}, a.blackWhite->w[0] = 1, a.blackWhite->w[5] = -1; }},
         {"invert", [](ImageAdjustments& a) { a.invert = 1; }},
         {"posterize", [](ImageAdjustments& a) { a.posterizeLevels = 4; }},
         {"threshold", [](ImageAdjustments& a) { a.threshold = 0.5; }},

@@ -1,7 +1,7 @@
 // The user's contours: ids beginning "user:", curves under the user id, the first of an id, and
 // one read.
-#include "layers/effects/contour/contour_preset.h"
 #include "services/contour/user_contour_library.h"
+#include "layers/effects/contour/contour_preset.h"
 #include "services/storage/storage_test_support.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +19,8 @@ TEST(UserContour, ReadsUserIdsAndKeepsTheCurveUnderThem) {
     ASSERT_TRUE(contourPresetById("cone"));
     EXPECT_TRUE(cone->contour.sameCurveAs(contourPresetById("cone")->contour));
     EXPECT_EQ(cone->contour.id(), std::optional<std::string>("user:c"));
-    const auto plain = UserContour::fromJson(Json::parse(R"({"id":"user:p","name":"P","contour":{"pts":[0,0,1,1],"id":"x"}})"));
+    const auto plain =
+        UserContour::fromJson(Json::parse(R"({"id":"user:p","name":"P","contour":{"pts":[0,0,1,1],"id":"x"}})"));
     EXPECT_TRUE(plain->contour.isLinear());
     EXPECT_EQ(plain->contour.id(), std::optional<std::string>("user:p"));
     EXPECT_EQ(plain->toJson()["contour"]["id"], "user:p");

@@ -1,9 +1,9 @@
 // The saved layer styles: presets as stored, the first of an id, the older version's list in the
 // preferences, and one read.
+#include "services/style/layer_style_library.h"
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "services/storage/storage_test_support.h"
-#include "services/style/layer_style_library.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,15 +13,16 @@ namespace vd {
 namespace {
 
 TEST(LayerStylePreset, KeepsMapsAndDropsWhatIsNot) {
-    const auto preset = LayerStylePreset::fromJson(Json::parse(
-        R"({"id":"s","name":"Glow","effects":[{"type":"outerGlow"},3,"x"],"material":[1],"extra":1})"));
+    const auto preset = LayerStylePreset::fromJson(
+        Json::parse(R"({"id":"s","name":"Glow","effects":[{"type":"outerGlow"},3,"x"],"material":[1],"extra":1})"));
     ASSERT_TRUE(preset);
     EXPECT_EQ(preset->effects.size(), 1u);
     EXPECT_FALSE(preset->material);
     EXPECT_EQ(preset->toJson().dump(), R"({"id":"s","name":"Glow","effects":[{"type":"outerGlow"}]})");
     EXPECT_TRUE(LayerStylePreset::fromJson(Json::parse(R"({"id":"s","name":"n","effects":{}})"))->effects.empty());
     EXPECT_FALSE(LayerStylePreset::fromJson(Json::parse(R"({"id":1,"name":"n"})")));
-    const auto withMaterial = LayerStylePreset::fromJson(Json::parse(R"({"id":"m","name":"n","material":{"k":"metal"}})"));
+    const auto withMaterial =
+        LayerStylePreset::fromJson(Json::parse(R"({"id":"m","name":"n","material":{"k":"metal"}})"));
     EXPECT_EQ(withMaterial->toJson()["material"]["k"], "metal");
 }
 
