@@ -1,6 +1,7 @@
 #include "services/adjustment/auto_tone.h"
 
 #include "framework/async/worker_pool.h"
+#include "layers/smart_object/smart_filter_entry.h"
 
 #include <algorithm>
 #include <array>
@@ -12,10 +13,11 @@ namespace {
 
 using Histogram = std::array<std::uint64_t, 256>;
 
+// In the order of AutoToneMode: tone, contrast, color.
 constexpr std::array<AutoToneModeInfo, 3> kModes{{
-    {"tone", "Auto Tone", true, false},
-    {"contrast", "Auto Contrast", false, false},
-    {"color", "Auto Color", true, true},
+    {"Auto Tone", true, false},
+    {"Auto Contrast", false, false},
+    {"Auto Color", true, true},
 }};
 
 int straightLevel(int channel, int alpha) {
@@ -57,11 +59,6 @@ const AutoToneModeInfo& autoToneModeInfo(AutoToneMode mode) {
     return kModes[static_cast<int>(mode)];
 }
 
-std::optional<AutoToneMode> autoToneModeByName(std::string_view name) {
-    for (std::size_t i = 0; i < kModes.size(); ++i)
-        if (kModes[i].name == name) return static_cast<AutoToneMode>(i);
-    return std::nullopt;
-}
 
 std::pair<int, int> histogramTails(const std::uint64_t* histogram, std::uint64_t threshold) {
     int low = 0, high = 255;

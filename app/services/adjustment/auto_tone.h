@@ -8,23 +8,21 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 namespace vd {
 
-enum class AutoToneMode { tone, contrast, color };
+// The smart-filter entry's mode (layers/smart_object/smart_filter_entry.h), with its name there.
+enum class AutoToneMode : uint8_t;
 
 struct AutoToneModeInfo {
-    std::string_view name;
     std::string_view label;
     bool perChannel;
     bool balanceColor;
 };
 
 const AutoToneModeInfo& autoToneModeInfo(AutoToneMode mode);
-std::optional<AutoToneMode> autoToneModeByName(std::string_view name);
 
 struct AutoToneRequest {
     QByteArray rgba;  // 8-bit premultiplied RGBA, rows top to bottom

@@ -1,5 +1,6 @@
 // Auto tone: the black and white points, the colour balance, transparency, the counters of
 // large pictures, and the tone mode against PIL's autocontrast.
+#include "layers/smart_object/smart_filter_entry.h"
 #include "services/adjustment/auto_tone.h"
 #include "support/python_runner.h"
 
@@ -38,9 +39,9 @@ TEST(AutoTone, LevelsFiftyToTwoHundredStretchInEveryMode) {
     for (AutoToneMode mode : {AutoToneMode::tone, AutoToneMode::contrast, AutoToneMode::color}) {
         const QByteArray out = computeAutoToneRgba(requestOf(ramp, mode));
         const auto at = [&](int level) { return std::uint8_t(out[4 * (level - 50)]); };
-        EXPECT_EQ(at(50), 0) << autoToneModeInfo(mode).name;
-        EXPECT_EQ(at(125), 128) << autoToneModeInfo(mode).name;
-        EXPECT_EQ(at(200), 255) << autoToneModeInfo(mode).name;
+        EXPECT_EQ(at(50), 0) << autoToneModeName(mode);
+        EXPECT_EQ(at(125), 128) << autoToneModeName(mode);
+        EXPECT_EQ(at(200), 255) << autoToneModeName(mode);
     }
 }
 
