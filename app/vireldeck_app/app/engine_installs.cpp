@@ -3,6 +3,7 @@
 #include "commands/routing/undo_routing.h"
 #include "core/config/preference_store_provider.h"
 #include "editor/canvas/compositor_seams.h"
+#include "editor/canvas/adjustment_layer_painter.h"
 #include "editor/canvas/layer_compositor_install.h"
 #include "editor/canvas/mask_compositor_install.h"
 #include "editor/viewport/viewport_zoom_animator.h"
@@ -12,10 +13,14 @@
 #include "generators/registry/generator_installs.h"
 #include "state/documents/sessions/channel_edit_notifier.h"
 #include "services/canvas/animation_clock.h"
+#include "services/adjustment/adjustment_installs.h"
+#include "services/adjustment/graded_image.h"
 #include "services/catalog/design_catalog.h"
 #include "services/color/cmyk/cmyk_proof_cache.h"
 #include "services/color/cmyk/cmyk_proof_warmer.h"
 #include "services/color/cmyk/shared_cmyk_profile_store.h"
+#include "services/contour/user_contour_library.h"
+#include "services/develop_preset/user_look_library.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/image/layer_cache/image_layer_warmer.h"
 #include "services/image/lut/lut_texture_cache.h"
@@ -24,6 +29,7 @@
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/selection/live_mask_stroke_cache.h"
+#include "services/style/layer_style_library.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
@@ -50,6 +56,19 @@ std::shared_ptr<UserLutLibrary> userLuts(ProviderContainer& container) {
     static_cast<void>(library->load());
     LutTextureCache::instance().setUserLuts(library);
     return library;
+}
+
+// The user's looks, layer styles and contours, read in the background; the styles' library
+// takes over an older version's list from the preferences, so it is made once per process.
+void loadUserLibraries(ProviderContainer& container) {
+    static const std::shared_ptr<LayerStyleLibrary> styles = [&container] {
+        auto library = std::make_shared<LayerStyleLibrary>(container.read(preferenceStoreProvider));
+        LayerStyleLibrary::install(library);
+        return library;
+    }();
+    static_cast<void>(UserLookLibrary::instance().load());
+    static_cast<void>(styles->load());
+    static_cast<void>(UserContourLibrary::instance().load());
 }
 
 void installExportWarmers() {
@@ -86,6 +105,8 @@ void installProcessParts() {
     installFilterEngine();
     installDeformations();
     installEffectRenderer();
+    static const Subscription grading = installAdjustmentGrading();
+    setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();
     installLaurelWreathSeam();
     installCanvasDrivers();
@@ -100,6 +121,7 @@ void installProcessParts() {
 void installEngine(ProviderContainer& container) {
     installProcessParts();
     container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
+    loadUserLibraries(container);
     installExportWarmers();
     installDocumentResources();
 }

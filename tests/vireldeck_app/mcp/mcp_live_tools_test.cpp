@@ -39,6 +39,7 @@
 #include "services/project/archive/project_archive_saver.h"
 #include "services/storage/app_data_directory.h"
 #include "services/vireldeck/vireldeck_package.h"
+#include "support/test_paths.h"
 #include "vireldeck_app/app/autosave_writer.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
@@ -1350,6 +1351,141 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
     expectLikeReference(first[2], second[0], second[1], "every effect against the flattened design", "effects_all");
     if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty())
         flatOnWhite.save(keep + "/effects_all_flat.png");
+}
+
+// A design whose picture is graded (hue 90, curves and the "polaroid" look) and whose second
+// picture lies under a half-masked black-and-white adjustment layer reaches the Showcase graded:
+// the flattened design matches a numpy grade of the same pixels (hue rotation, the curve's table,
+// the look's cube read as documented) within 3 levels, and the Showcase's render of the design
+// matches its render of that flattened picture (at most 100 pixels beyond 6 levels).
+TEST_F(McpLiveTools, GradedPicturesAndAnAdjustmentLayerReachTheShowcase) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const std::string plain = base + "/plain.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
+    const QString designed = QString::fromStdString(base + "/graded.vireldeck");
+    test::runPython(R"(
+import io, json, sys, zipfile
+import numpy as np
+from PIL import Image
+plain, designed = sys.argv[1:]
+identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
+stripes = [(220, 60, 40), (40, 170, 90), (60, 80, 220), (230, 200, 70)]
+top = np.zeros((64, 64, 3), np.uint8)
+for i, colour in enumerate(stripes): top[:, 16 * i:16 * (i + 1)] = colour
+bottom = np.zeros((64, 64, 3), np.uint8)
+bottom[..., 0] = np.arange(64)[None, :] * 4
+bottom[..., 1] = 120
+bottom[..., 2] = 255 - np.arange(64)[:, None] * 4
+def picture(name, box, **extra):
+    layer = {"id": name, "name": name, "transform": identity, "bounds": list(box), "type": "image",
+             "assetRef": "assets/%s.png" % name, "sourceWidth": 64, "sourceHeight": 64, "fileName": name + ".png"}
+    layer.update(extra)
+    return layer
+grade = {"hueShift": 90, "toneCurves": {"rgb": [[0, 0.1], [1, 0.9]]}, "lutId": "polaroid"}
+half = np.zeros((64, 64), np.uint8)
+half[:, :32] = 255
+mask = {"assetRef": "masks/bw.png", "width": 64, "height": 64, "anchorRect": [0, 0, 1024, 1024], "isEnabled": True,
+        "isInverted": False, "feather": 0, "contractExpand": 0, "smooth": 0}
+bw = {"id": "bw", "name": "bw", "transform": identity, "bounds": [0, 0, 0, 0], "type": "adjustment",
+      "kind": "blackAndWhite", "adjustments": {"blackWhite": {"w": [0] * 8, "amount": 1}}, "mask": mask}
+layers = [picture("bottom", (0, 512, 1024, 512)), bw, picture("top", (0, 0, 1024, 512), adjustments=grade)]
+outer = zipfile.ZipFile(plain)
+inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+manifest = json.loads(inner.read("manifest.json"))
+page = manifest["pages"][0] if "pages" in manifest else manifest
+page["layers"] = layers
+page["isBackgroundTransparent"] = False
+page["backgroundFill"] = {"type": "solid", "color": 0xFFFFFFFF}
+rebuilt = io.BytesIO()
+with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in inner.infolist():
+        z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+    for name, pixels in (("top", top), ("bottom", bottom)):
+        png = io.BytesIO()
+        Image.fromarray(pixels, "RGB").save(png, "PNG")
+        z.writestr("assets/%s.png" % name, png.getvalue())
+    png = io.BytesIO()
+    Image.fromarray(half, "L").save(png, "PNG")
+    z.writestr("masks/bw.png", png.getvalue())
+with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
+    for info in outer.infolist():
+        z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+)",
+                    {}, {QString::fromStdString(plain), designed});
+
+    const auto frameOf = [&](const Json& calls) {
+        const std::vector<QImage> frames = renderedThroughClient(node, calls);
+        return frames.empty() ? QImage() : frames.back();
+    };
+    const QImage design = frameOf(Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                                               call("set_showcase_timeline", stillTimeline()),
+                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_FALSE(design.isNull());
+
+    const EditorDocumentState document = container->read(editorDocumentProvider);
+    ASSERT_EQ(document.layers.size(), 3u);
+    const QImage flat = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
+    const QString expected = QString::fromStdString(base + "/graded_expected.png");
+    ASSERT_TRUE(flat.save(expected));
+    const std::string verdict = test::runPython(R"(
+import sys
+import numpy as np
+from PIL import Image
+flat_path, lut_path = sys.argv[1:]
+flat = np.asarray(Image.open(flat_path).convert("RGB"), np.float64)
+cube = np.asarray(Image.open(lut_path).convert("RGB"), np.float64) / 255.0
+def hue90(c):
+    cos, sin = np.cos(np.pi / 2), np.sin(np.pi / 2)
+    m = np.array([[0.213 + 0.787 * cos - 0.213 * sin, 0.715 - 0.715 * cos - 0.715 * sin, 0.072 - 0.072 * cos + 0.928 * sin],
+                  [0.213 - 0.213 * cos + 0.143 * sin, 0.715 + 0.285 * cos + 0.140 * sin, 0.072 - 0.072 * cos - 0.283 * sin],
+                  [0.213 - 0.213 * cos - 0.787 * sin, 0.715 - 0.715 * cos + 0.715 * sin, 0.072 + 0.928 * cos + 0.072 * sin]])
+    return np.clip(m @ c, 0, 1)
+table = np.rint(25.5 + 0.8 * np.arange(256)) / 255.0
+def curve(v):
+    p = v * 255; lo = min(int(p), 254); t = p - lo
+    return table[lo] + (table[lo + 1] - table[lo]) * t
+def look(c):
+    # 64 levels, 8 tiles a row: the tile of blue b at (b % 8, b // 8), red along x, green along y.
+    p = np.clip(c, 0, 1) * 63; lo = np.minimum(p.astype(int), 62); t = p - lo
+    out = np.zeros(3)
+    for dr in (0, 1):
+        for dg in (0, 1):
+            for db in (0, 1):
+                w = (t[0] if dr else 1 - t[0]) * (t[1] if dg else 1 - t[1]) * (t[2] if db else 1 - t[2])
+                r, g, b = lo[0] + dr, lo[1] + dg, lo[2] + db
+                out += w * cube[(b // 8) * 64 + g, (b % 8) * 64 + r]
+    return out
+worst = 0
+for i, colour in enumerate([(220, 60, 40), (40, 170, 90), (60, 80, 220), (230, 200, 70)]):
+    c = hue90(np.array(colour, np.float64) / 255.0)
+    graded = np.rint(look(np.array([curve(v) for v in c])) * 255)
+    worst = max(worst, int(np.abs(flat[256, 128 + 256 * i] - graded).max()))
+# Under the mask's left half the bottom picture is grey (Rec. 709 luma); right of it, its own colours.
+left, right = flat[768, 128], flat[768, 896]
+grey = int(abs(left[0] - left[1]) + abs(left[1] - left[2]))
+colour = int(abs(right[0] - right[2]))
+print(worst, grey, colour)
+)",
+                                                {}, {expected, test::assetsDir() + "/luts/instant_film.png"});
+    const QStringList figures = QString::fromStdString(verdict).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(figures.size(), 3) << verdict;
+    EXPECT_LE(figures[0].toInt(), 3) << "the graded stripes against numpy";
+    EXPECT_LE(figures[1].toInt(), 2) << "grey under the mask";
+    EXPECT_GT(figures[2].toInt(), 60) << "colour beside the mask";
+
+    const QImage reference = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(expected)),
+                                                  call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    const QString whitePath = QString::fromStdString(base + "/white.png");
+    QImage white(1024, 1024, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(whitePath));
+    const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
+                                              call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    expectLikeReference(design, reference, blank, "graded design against its flattened picture", "graded_design");
 }
 
 }  // namespace

@@ -1,0 +1,675 @@
+#include "services/adjustment/image_adjustments_program.h"
+
+#include "framework/canvas/fragment_program.h"
+#include "services/adjustment/adjustment_uniforms.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace vd {
+namespace {
+
+namespace slot = adjust_slot;
+
+constexpr int kMaxSpan = 256;
+constexpr float kOn = 1e-6f;
+
+// One row's pixels as separate channel arrays, straight (not premultiplied) colour.
+struct Span {
+    int n = 0;
+    float u[kMaxSpan], v[kMaxSpan], x[kMaxSpan], y[kMaxSpan];
+    float r[kMaxSpan], g[kMaxSpan], b[kMaxSpan], a[kMaxSpan];
+    // The source's straight colour before grading and two local averages of it, for the
+    // detail blocks.
+    float r0[kMaxSpan], g0[kMaxSpan], b0[kMaxSpan];
+    float rNear[kMaxSpan], gNear[kMaxSpan], bNear[kMaxSpan];
+    float rWide[kMaxSpan], gWide[kMaxSpan], bWide[kMaxSpan];
+};
+
+// Clamped to 0..1, and 0 for NaN: colours reach index arithmetic through this.
+float unit(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+float luma(float r, float g, float b) {
+    return 0.2126f * r + 0.7152f * g + 0.0722f * b;
+}
+float smooth01(float e0, float e1, float t) {
+    const float s = std::clamp((t - e0) / std::max(e1 - e0, 1e-6f), 0.0f, 1.0f);
+    return s * s * (3 - 2 * s);
+}
+float mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+std::array<float, 4> straight(std::array<float, 4> p) {
+    if (p[3] > 0)
+        for (int c = 0; c < 3; ++c) p[c] = std::min(1.0f, p[c] / p[3]);
+    return p;
+}
+
+// ---- Fetch: the source with chromatic aberration and lens blur ----
+
+// The source between texels at normalised (u, v), edges clamped, premultiplied RGBA in 0..1;
+// transparent at non-finite coordinates. The sampler's own lookup, inlined: the fetch blocks
+// take dozens of these a pixel.
+std::array<float, 4> bilinear(const FragmentSampler& src, float u, float v) {
+    if (!(std::isfinite(u) && std::isfinite(v)) || src.width <= 0 || src.height <= 0) return {0, 0, 0, 0};
+    const float fx = std::clamp(u * float(src.width) - 0.5f, 0.0f, float(src.width - 1));
+    const float fy = std::clamp(v * float(src.height) - 0.5f, 0.0f, float(src.height - 1));
+    const int x0 = int(fx), y0 = int(fy);
+    const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
+    const float tx = fx - float(x0), ty = fy - float(y0);
+    const std::uint8_t* row0 = src.bits + std::int64_t(y0) * src.bytesPerLine;
+    const std::uint8_t* row1 = src.bits + std::int64_t(y1) * src.bytesPerLine;
+    const std::uint8_t *a = row0 + 4 * x0, *b = row0 + 4 * x1, *c = row1 + 4 * x0, *d = row1 + 4 * x1;
+    const float wa = (1 - tx) * (1 - ty), wb = tx * (1 - ty), wc = (1 - tx) * ty, wd = tx * ty;
+    std::array<float, 4> out{};
+    for (int k = 0; k < 4; ++k) out[k] = (wa * a[k] + wb * b[k] + wc * c[k] + wd * d[k]) * (1.0f / 255.0f);
+    return out;
+}
+
+// The lens blur's radius at (u, v) in source texels: zero inside the focus band through the
+// focus point at the tilt, growing outside it.
+float bokehRadiusAt(const float* k, const FragmentSampler& src, float u, float v) {
+    const float radius = k[slot::bokehRadius];
+    if (radius <= kOn) return 0;
+    const float tilt = k[slot::bokehTilt];
+    const float dx = u - k[slot::bokehFocusX], dy = v - k[slot::bokehFocusY];
+    const float across = std::abs(-std::sin(tilt) * dx + std::cos(tilt) * dy);
+    const float half = k[slot::bokehFocusArea] * 0.5f;
+    return smooth01(half, half + 0.3f, across) * radius * 0.04f * float(std::min(src.width, src.height));
+}
+
+std::array<float, 4> lensBlurred(const FragmentSampler& src, float u, float v, float radiusTexels) {
+    // A golden-angle disc, denser for larger discs; brighter samples weigh more, as
+    // out-of-focus highlights do.
+    const int taps = std::clamp(int(radiusTexels), 6, 16);
+    std::array<float, 4> sum{};
+    float weightSum = 0;
+    for (int i = 0; i < taps; ++i) {
+        const float rho = std::sqrt((i + 0.5f) / float(taps)) * radiusTexels, angle = 2.39996323f * i;
+        const std::array<float, 4> p =
+            bilinear(src, u + rho * std::cos(angle) / src.width, v + rho * std::sin(angle) / src.height);
+        const float bright = p[3] > 0 ? luma(p[0], p[1], p[2]) / p[3] : 0;
+        const float w = 1 + 3 * bright * bright * bright * bright;
+        for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
+        weightSum += w;
+    }
+    for (float& c : sum) c /= weightSum;
+    return sum;
+}
+
+std::array<float, 4> sampleSource(const float* k, const FragmentSampler& src, float u, float v) {
+    const float radius = bokehRadiusAt(k, src, u, v);
+    return radius >= 0.5f ? lensBlurred(src, u, v, radius) : bilinear(src, u, v);
+}
+
+// Red and blue pulled apart along a direction mixed between the fixed angle and the radial one;
+// samples spread the fringe between the centre and the full offset.
+std::array<float, 4> aberrated(const float* k, const FragmentSampler& src, float u, float v) {
+    const float amount = k[slot::aberration] * 0.01f;
+    const float dx = u - 0.5f, dy = v - 0.5f, distance = std::sqrt(dx * dx + dy * dy);
+    const float radialShare = k[slot::caRadial];
+    float ox = mix(std::cos(k[slot::caAngle]), distance > 0 ? dx / distance : 0, radialShare);
+    float oy = mix(std::sin(k[slot::caAngle]), distance > 0 ? dy / distance : 0, radialShare);
+    const float reach = amount * mix(1.0f, distance * 2, radialShare);
+    ox *= reach;
+    oy *= reach;
+    const int samples = int(std::clamp(k[slot::caSamples], 3.0f, 24.0f));
+    std::array<float, 4> centre = sampleSource(k, src, u, v);
+    float red = 0, blue = 0, redAlpha = 0, blueAlpha = 0;
+    for (int i = 0; i < samples; ++i) {
+        const float t = float(i + 1) / samples;
+        // The fringe is read from the sharp source: a lens blur under it would multiply the taps.
+        const std::array<float, 4> outward = bilinear(src, u - ox * t, v - oy * t);
+        const std::array<float, 4> inward = bilinear(src, u + ox * t, v + oy * t);
+        red += outward[0];
+        redAlpha += outward[3];
+        blue += inward[2];
+        blueAlpha += inward[3];
+    }
+    centre[0] = red / samples;
+    centre[2] = blue / samples;
+    centre[3] = std::max({centre[3], redAlpha / samples, blueAlpha / samples});
+    centre[0] = std::min(centre[0], centre[3]);
+    centre[2] = std::min(centre[2], centre[3]);
+    return centre;
+}
+
+// The mean of four diagonal taps at the radius (source texels) around (u, v), straight colour:
+// each bilinear tap already averages four texels, so the four cover a 4 x 4 neighbourhood.
+std::array<float, 4> ringMean(const FragmentSampler& src, float u, float v, float radius) {
+    const float du = radius / src.width, dv = radius / src.height;
+    std::array<float, 4> sum{};
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const std::array<float, 4> p = bilinear(src, u + sx * du, v + sy * dv);
+        for (int c = 0; c < 4; ++c) sum[c] += p[c];
+    }
+    for (float& c : sum) c *= 0.25f;
+    return straight(sum);
+}
+
+bool needsNear(const float* k) {
+    return std::abs(k[slot::sharpness]) > kOn || std::abs(k[slot::texture]) > kOn;
+}
+bool needsWide(const float* k) {
+    return std::abs(k[slot::clarity]) > kOn || std::abs(k[slot::dehaze]) > kOn;
+}
+
+void fetch(const float* k, const FragmentSampler& src, Span& s) {
+    const bool aberration = k[slot::aberration] > kOn, near = needsNear(k), wide = needsWide(k);
+    const float wideRadius = std::max(3.0f, 0.01f * float(std::min(src.width, src.height)));
+    for (int i = 0; i < s.n; ++i) {
+        const std::array<float, 4> p =
+            straight(aberration ? aberrated(k, src, s.u[i], s.v[i]) : sampleSource(k, src, s.u[i], s.v[i]));
+        s.r[i] = s.r0[i] = p[0];
+        s.g[i] = s.g0[i] = p[1];
+        s.b[i] = s.b0[i] = p[2];
+        s.a[i] = p[3];
+        if (near) {
+            const std::array<float, 4> m = ringMean(src, s.u[i], s.v[i], 1.0f);
+            s.rNear[i] = m[0], s.gNear[i] = m[1], s.bNear[i] = m[2];
+        }
+        if (wide) {
+            const std::array<float, 4> m = ringMean(src, s.u[i], s.v[i], wideRadius);
+            s.rWide[i] = m[0], s.gWide[i] = m[1], s.bWide[i] = m[2];
+        }
+    }
+}
+
+// ---- Tones ----
+
+void colorMatrix(const float* k, Span& s) {
+    const float* m = k + slot::matrix;
+    for (int i = 0; i < s.n; ++i) {
+        const float r = s.r[i], g = s.g[i], b = s.b[i], a = s.a[i];
+        s.r[i] = m[0] * r + m[1] * g + m[2] * b + m[3] * a + m[4] / 255;
+        s.g[i] = m[5] * r + m[6] * g + m[7] * b + m[8] * a + m[9] / 255;
+        s.b[i] = m[10] * r + m[11] * g + m[12] * b + m[13] * a + m[14] / 255;
+    }
+}
+
+void exposureAndTones(const float* k, Span& s) {
+    const float gain = std::exp2(std::clamp(k[slot::exposure], -16.0f, 16.0f));
+    const float highlights = k[slot::highlights], shadows = k[slot::shadows];
+    const float black = -0.15f * k[slot::blacks], white = 1 - 0.15f * k[slot::whites];
+    const float span = std::max(white - black, 1e-3f);
+    for (int i = 0; i < s.n; ++i) {
+        float r = s.r[i] * gain, g = s.g[i] * gain, b = s.b[i] * gain;
+        const float l = unit(luma(r, g, b));
+        const float lift = 0.3f * (shadows * (1 - smooth01(0, 0.5f, l)) + highlights * smooth01(0.5f, 1, l));
+        s.r[i] = (r + lift - black) / span;
+        s.g[i] = (g + lift - black) / span;
+        s.b[i] = (b + lift - black) / span;
+    }
+}
+
+void detail(const float* k, Span& s) {
+    const float sharp = k[slot::sharpness], texture = 0.6f * k[slot::texture];
+    const float clarity = 0.5f * k[slot::clarity], dehaze = 0.12f * k[slot::dehaze];
+    if (needsNear(k))
+        for (int i = 0; i < s.n; ++i) {
+            const float w = sharp + texture;
+            s.r[i] += w * (s.r0[i] - s.rNear[i]);
+            s.g[i] += w * (s.g0[i] - s.gNear[i]);
+            s.b[i] += w * (s.b0[i] - s.bNear[i]);
+        }
+    if (!needsWide(k)) return;
+    for (int i = 0; i < s.n; ++i) {
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
+        const float mid = clarity * (1 - std::abs(2 * l - 1));
+        const float haze = dehaze * luma(s.rWide[i], s.gWide[i], s.bWide[i]);
+        const float keep = 1 / std::max(1 - dehaze, 0.2f);
+        s.r[i] = (s.r[i] + mid * (s.r0[i] - s.rWide[i]) - haze) * keep;
+        s.g[i] = (s.g[i] + mid * (s.g0[i] - s.gWide[i]) - haze) * keep;
+        s.b[i] = (s.b[i] + mid * (s.b0[i] - s.bWide[i]) - haze) * keep;
+    }
+}
+
+// ---- Colour ----
+
+void mixerMatrix(const float* k, Span& s) {
+    const float* m = k + slot::mixer;
+    for (int i = 0; i < s.n; ++i) {
+        const float r = s.r[i], g = s.g[i], b = s.b[i];
+        s.r[i] = m[0] * r + m[1] * g + m[2] * b;
+        s.g[i] = m[3] * r + m[4] * g + m[5] * b;
+        s.b[i] = m[6] * r + m[7] * g + m[8] * b;
+    }
+}
+
+void shadowTint(const float* k, Span& s) {
+    const float tint = k[slot::shadowTint];
+    for (int i = 0; i < s.n; ++i) {
+        const float w = tint * (1 - smooth01(0, 0.5f, unit(luma(s.r[i], s.g[i], s.b[i]))));
+        s.r[i] += 0.05f * w;
+        s.g[i] -= 0.1f * w;
+        s.b[i] += 0.05f * w;
+    }
+}
+
+// Hue rotation as feColorMatrix hueRotate and saturation around the same luma as the matrix route.
+void hueAndSaturation(const float* k, Span& s) {
+    const float theta = k[slot::hueShift] * 3.14159265f / 180, c = std::cos(theta), sn = std::sin(theta);
+    const float h[9] = {
+        0.213f + 0.787f * c - 0.213f * sn, 0.715f - 0.715f * c - 0.715f * sn, 0.072f - 0.072f * c + 0.928f * sn,
+        0.213f - 0.213f * c + 0.143f * sn, 0.715f + 0.285f * c + 0.140f * sn, 0.072f - 0.072f * c - 0.283f * sn,
+        0.213f - 0.213f * c - 0.787f * sn, 0.715f - 0.715f * c + 0.715f * sn, 0.072f + 0.928f * c + 0.072f * sn};
+    const float sat = 1 + k[slot::saturation];
+    for (int i = 0; i < s.n; ++i) {
+        const float r = s.r[i], g = s.g[i], b = s.b[i];
+        const float rr = h[0] * r + h[1] * g + h[2] * b, gg = h[3] * r + h[4] * g + h[5] * b,
+                    bb = h[6] * r + h[7] * g + h[8] * b;
+        const float l = luma(rr, gg, bb);
+        s.r[i] = l + (rr - l) * sat;
+        s.g[i] = l + (gg - l) * sat;
+        s.b[i] = l + (bb - l) * sat;
+    }
+}
+
+void vibrance(const float* k, Span& s) {
+    const float amount = k[slot::vibrance];
+    for (int i = 0; i < s.n; ++i) {
+        const float hi = std::max({s.r[i], s.g[i], s.b[i]}), lo = std::min({s.r[i], s.g[i], s.b[i]});
+        const float gain = 1 + amount * (1 - std::clamp(hi - lo, 0.0f, 1.0f));
+        const float l = luma(s.r[i], s.g[i], s.b[i]);
+        s.r[i] = l + (s.r[i] - l) * gain;
+        s.g[i] = l + (s.g[i] - l) * gain;
+        s.b[i] = l + (s.b[i] - l) * gain;
+    }
+}
+
+struct Hsl {
+    float h, s, l;
+};
+
+Hsl toHsl(float r, float g, float b) {
+    const float hi = std::max({r, g, b}), lo = std::min({r, g, b}), l = (hi + lo) / 2, d = hi - lo;
+    if (d <= 1e-6f) return {0, 0, l};
+    const float s = d / (1 - std::abs(2 * l - 1) + 1e-6f);
+    float h = hi == r ? std::fmod((g - b) / d + 6, 6.0f) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    return {h * 60, std::min(s, 1.0f), l};
+}
+
+void fromHsl(const Hsl& c, float& r, float& g, float& b) {
+    const float chroma = (1 - std::abs(2 * c.l - 1)) * c.s, hp = std::fmod(std::fmod(c.h / 60, 6.0f) + 6, 6.0f);
+    const float x = chroma * (1 - std::abs(std::fmod(hp, 2.0f) - 1)), m = c.l - chroma / 2;
+    const int sector = std::min(5, int(hp));
+    const float table[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x},
+                               {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
+    r = table[sector][0] + m;
+    g = table[sector][1] + m;
+    b = table[sector][2] + m;
+}
+
+// The weights of the eight colour ranges (red, orange, yellow, green, aqua, blue, purple,
+// magenta) at a hue: a tent between neighbouring range centres.
+void rangeWeights(float hue, float* w) {
+    constexpr float kCentres[9] = {0, 30, 60, 120, 180, 240, 270, 300, 360};
+    std::fill(w, w + 8, 0.0f);
+    hue = std::fmod(hue + 360, 360.0f);
+    for (int i = 0; i < 8; ++i)
+        if (hue >= kCentres[i] && hue <= kCentres[i + 1]) {
+            const float t = (hue - kCentres[i]) / (kCentres[i + 1] - kCentres[i]);
+            w[i] += 1 - t;
+            w[(i + 1) % 8] += t;
+            return;
+        }
+}
+
+void hslMixer(const float* k, Span& s) {
+    const float* hs = k + slot::hsl;
+    for (int i = 0; i < s.n; ++i) {
+        Hsl c = toHsl(unit(s.r[i]), unit(s.g[i]), unit(s.b[i]));
+        if (c.s <= 1e-4f) continue;
+        float w[8];
+        rangeWeights(c.h, w);
+        float dh = 0, ds = 0, dl = 0;
+        for (int j = 0; j < 8; ++j) dh += w[j] * hs[j], ds += w[j] * hs[8 + j], dl += w[j] * hs[16 + j];
+        const float saturationBefore = c.s;
+        c.h += dh * 30;
+        c.s = std::clamp(c.s * (1 + ds), 0.0f, 1.0f);
+        c.l = std::clamp(c.l + dl * 0.5f * saturationBefore * (dl > 0 ? 1 - c.l : c.l), 0.0f, 1.0f);
+        fromHsl(c, s.r[i], s.g[i], s.b[i]);
+    }
+}
+
+// Nine ranges: reds, yellows, greens, cyans, blues, magentas, whites, neutrals, blacks. Each
+// channel is an ink amount (1 - channel); a range's correction moves cyan, magenta, yellow and
+// black by its share of the pixel, relative to the ink present or absolute.
+void selectiveColor(const float* k, Span& s) {
+    const float* c = k + slot::selective;
+    const bool absolute = c[36] > 0.5f;
+    for (int i = 0; i < s.n; ++i) {
+        float px[3] = {unit(s.r[i]), unit(s.g[i]), unit(s.b[i])};
+        const float hi = std::max({px[0], px[1], px[2]}), lo = std::min({px[0], px[1], px[2]});
+        const float mid = px[0] + px[1] + px[2] - hi - lo;
+        float w[9] = {};
+        w[0] = hi == px[0] ? hi - mid : 0;
+        w[1] = lo == px[2] ? mid - lo : 0;
+        w[2] = hi == px[1] ? hi - mid : 0;
+        w[3] = lo == px[0] ? mid - lo : 0;
+        w[4] = hi == px[2] ? hi - mid : 0;
+        w[5] = lo == px[1] ? mid - lo : 0;
+        w[6] = std::max(0.0f, 2 * lo - 1);
+        w[7] = std::max(0.0f, 1 - (std::abs(hi - 0.5f) + std::abs(lo - 0.5f)));
+        w[8] = std::max(0.0f, 1 - 2 * hi);
+        float out[3] = {px[0], px[1], px[2]};
+        for (int range = 0; range < 9; ++range) {
+            if (w[range] <= 0) continue;
+            const float black = c[27 + range];
+            for (int ch = 0; ch < 3; ++ch) {
+                const float ink = 1 - px[ch], move = c[9 * ch + range];
+                const float change = absolute ? move + black : (move * ink + black * ink);
+                out[ch] -= w[range] * change;
+            }
+        }
+        s.r[i] = out[0], s.g[i] = out[1], s.b[i] = out[2];
+    }
+}
+
+// ---- Tables ----
+
+// A byte of the texel at (x, y), both clamped into the picture (which is not empty).
+inline std::uint8_t byteAt(const FragmentSampler& picture, int x, int y, int channel) {
+    x = std::clamp(x, 0, picture.width - 1);
+    y = std::clamp(y, 0, picture.height - 1);
+    return picture.bits[std::int64_t(y) * picture.bytesPerLine + 4 * std::int64_t(x) + channel];
+}
+
+void curves(const FragmentSampler& table, Span& s) {
+    if (table.width < 2 || table.height < 1) return;
+    // The three channel tables in 0..1, read once for the row.
+    const int last = table.width - 1;
+    std::vector<float> levels(3 * std::size_t(table.width));
+    for (int i = 0; i <= last; ++i)
+        for (int c = 0; c < 3; ++c) levels[c * std::size_t(table.width) + i] = byteAt(table, i, 0, c) / 255.0f;
+    float* channels[3] = {s.r, s.g, s.b};
+    for (int c = 0; c < 3; ++c) {
+        const float* level = levels.data() + c * std::size_t(table.width);
+        float* values = channels[c];
+        for (int i = 0; i < s.n; ++i) {
+            const float position = unit(values[i]) * float(last);
+            const int low = std::min(int(position), last - 1);
+            const float t = position - low;
+            values[i] = level[low] + (level[low + 1] - level[low]) * t;
+        }
+    }
+}
+
+// The cube's level count of a LUT picture (see lut_filter.h), or fallback when it has none.
+int cubeLevels(const FragmentSampler& lut, float fallback) {
+    const int levels = int(std::lround(std::cbrt(double(lut.width) * lut.height)));
+    return levels >= 2 ? levels : int(std::clamp(fallback, 2.0f, 256.0f));
+}
+
+std::array<float, 3> cubeTexel(const FragmentSampler& lut, int levels, int tilesPerRow, int r, int g, int b) {
+    const int x = (b % tilesPerRow) * levels + r, y = (b / tilesPerRow) * levels + g;
+    return {float(byteAt(lut, x, y, 0)), float(byteAt(lut, x, y, 1)), float(byteAt(lut, x, y, 2))};
+}
+
+std::array<float, 3> lookUp(const FragmentSampler& lut, int levels, int tilesPerRow, const float* rgb) {
+    int lo[3];
+    float t[3];
+    for (int c = 0; c < 3; ++c) {
+        const float position = unit(rgb[c]) * float(levels - 1);
+        lo[c] = std::min(int(position), levels - 2);
+        t[c] = position - lo[c];
+    }
+    std::array<float, 3> out{};
+    for (int corner = 0; corner < 8; ++corner) {
+        const int dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
+        const float w = (dr ? t[0] : 1 - t[0]) * (dg ? t[1] : 1 - t[1]) * (db ? t[2] : 1 - t[2]);
+        if (w <= 0) continue;
+        const std::array<float, 3> p = cubeTexel(lut, levels, tilesPerRow, lo[0] + dr, lo[1] + dg, lo[2] + db);
+        for (int c = 0; c < 3; ++c) out[c] += w * p[c];
+    }
+    for (float& c : out) c /= 255.0f;
+    return out;
+}
+
+void lut(const float* k, const FragmentSampler& table, Span& s) {
+    if (table.width <= 0 || table.height <= 0) return;
+    const int levels = cubeLevels(table, k[slot::lutConstant]);
+    const int tilesPerRow = std::max(1, table.width / levels);
+    const float amount = k[slot::lutIntensity];
+    for (int i = 0; i < s.n; ++i) {
+        const float rgb[3] = {s.r[i], s.g[i], s.b[i]};
+        const std::array<float, 3> graded = lookUp(table, levels, tilesPerRow, rgb);
+        s.r[i] = mix(rgb[0], graded[0], amount);
+        s.g[i] = mix(rgb[1], graded[1], amount);
+        s.b[i] = mix(rgb[2], graded[2], amount);
+    }
+}
+
+// ---- Grading blocks ----
+
+void splitTone(const float* k, Span& s) {
+    const float* t = k + slot::splitTone;
+    const float* e = k + slot::splitToneExtra;
+    const float strength = t[9], balance = std::clamp(t[10], -1.0f, 1.0f), blend = std::clamp(e[7], 0.05f, 1.0f);
+    const float pivot = 0.5f + 0.25f * balance;
+    for (int i = 0; i < s.n; ++i) {
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
+        const float ws = 1 - smooth01(pivot - 0.5f * blend, pivot, l);
+        const float wh = smooth01(pivot, pivot + 0.5f * blend, l);
+        const float wm = std::max(0.0f, 1 - ws - wh);
+        const float lift = 0.5f * (ws * e[0] + wm * e[1] + wh * e[2]) + 0.5f * e[6];
+        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
+        for (int c = 0; c < 3; ++c)
+            *ch[c] += strength * (ws * (t[c] - 0.5f) + wm * (t[3 + c] - 0.5f) + wh * (t[6 + c] - 0.5f)) +
+                      e[3 + c] * strength + lift;
+    }
+}
+
+float blendOverlay(int mode, float base, float top) {
+    switch (mode) {
+        case 1:
+            return 1 - (1 - base) * (1 - top);
+        case 2:
+            return top < 0.5f ? base - (1 - 2 * top) * base * (1 - base)
+                              : base + (2 * top - 1) * (std::sqrt(std::max(base, 0.0f)) - base);
+        case 3:
+            return base * top;
+        default:
+            return base < 0.5f ? 2 * base * top : 1 - 2 * (1 - base) * (1 - top);
+    }
+}
+
+void colorOverlay(const float* k, Span& s) {
+    const float* o = k + slot::overlay;
+    const float dx = std::cos(o[6]), dy = std::sin(o[6]);
+    const float reach = 0.5f * (std::abs(dx) + std::abs(dy));
+    const int mode = int(std::clamp(o[8], 0.0f, 3.0f));
+    for (int i = 0; i < s.n; ++i) {
+        const float t = std::clamp(0.5f + ((s.u[i] - 0.5f) * dx + (s.v[i] - 0.5f) * dy) / (2 * reach), 0.0f, 1.0f);
+        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
+        for (int c = 0; c < 3; ++c) {
+            const float top = mix(o[c], o[3 + c], t), base = unit(*ch[c]);
+            *ch[c] = mix(*ch[c], blendOverlay(mode, base, top), o[7]);
+        }
+    }
+}
+
+void gradientMap(const float* k, Span& s) {
+    const float* m = k + slot::gradientMap;
+    const int count = int(std::clamp(k[slot::gradientCount], 1.0f, 5.0f));
+    const float amount = k[slot::gradientAmount];
+    for (int i = 0; i < s.n; ++i) {
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
+        int j = 0;
+        while (j < count - 1 && l > m[j + 1]) ++j;
+        const int next = std::min(j + 1, count - 1);
+        const float span = m[next] - m[j];
+        const float t =
+            next == j || span <= 1e-6f ? (l > m[j] ? 1.0f : 0.0f) : std::clamp((l - m[j]) / span, 0.0f, 1.0f);
+        const int from = l <= m[0] ? 0 : j, to = l <= m[0] ? 0 : next;
+        s.r[i] = mix(s.r[i], mix(m[5 + from], m[5 + to], t), amount);
+        s.g[i] = mix(s.g[i], mix(m[10 + from], m[10 + to], t), amount);
+        s.b[i] = mix(s.b[i], mix(m[15 + from], m[15 + to], t), amount);
+    }
+}
+
+void blackWhite(const float* k, Span& s) {
+    const float* m = k + slot::blackWhite;
+    const float amount = m[0];
+    for (int i = 0; i < s.n; ++i) {
+        const Hsl c = toHsl(unit(s.r[i]), unit(s.g[i]), unit(s.b[i]));
+        float w[8];
+        rangeWeights(c.h, w);
+        float lift = 0;
+        for (int j = 0; j < 8; ++j) lift += w[j] * m[1 + j];
+        const float grey = std::clamp(luma(s.r[i], s.g[i], s.b[i]) * (1 + lift * c.s), 0.0f, 1.0f);
+        s.r[i] = mix(s.r[i], grey, amount);
+        s.g[i] = mix(s.g[i], grey, amount);
+        s.b[i] = mix(s.b[i], grey, amount);
+    }
+}
+
+void invertPosterizeThreshold(const float* k, Span& s) {
+    const float invert = std::clamp(k[slot::invert], 0.0f, 1.0f), levels = k[slot::posterize];
+    const float threshold = k[slot::threshold];
+    for (int i = 0; i < s.n; ++i) {
+        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
+        for (float* c : ch) {
+            *c = unit(*c);
+            if (invert > 0) *c = mix(*c, 1 - *c, invert);
+            if (levels >= 2) *c = std::round(*c * (levels - 1)) / (levels - 1);
+        }
+        if (threshold > 0) {
+            const float v = luma(s.r[i], s.g[i], s.b[i]) >= threshold ? 1.0f : 0.0f;
+            s.r[i] = s.g[i] = s.b[i] = v;
+        }
+    }
+}
+
+// ---- Finishing ----
+
+void vignette(const float* k, Span& s) {
+    const float amount = std::clamp(k[slot::vignette], -1.0f, 1.0f);
+    const float inner = k[slot::vignetteInner], outer = k[slot::vignetteOuter];
+    const float roundness = k[slot::vignetteRoundness];
+    const float width = std::max(k[slot::size], 1.0f), height = std::max(k[slot::size + 1], 1.0f);
+    // Roundness 1 is a circle, 0 the ellipse of the frame, -1 close to its rectangle.
+    const float aspect = width / height, sx = mix(1.0f, std::sqrt(aspect), std::max(roundness, 0.0f)),
+                sy = mix(1.0f, 1 / std::sqrt(aspect), std::max(roundness, 0.0f));
+    const float power = 2 + 6 * std::max(-roundness, 0.0f);
+    const float target = amount < 0 ? 0.0f : 1.0f;
+    for (int i = 0; i < s.n; ++i) {
+        const float dx = std::abs(s.u[i] - 0.5f) * 2 * sx, dy = std::abs(s.v[i] - 0.5f) * 2 * sy;
+        const float r = std::pow(std::pow(dx, power) + std::pow(dy, power), 1 / power) * 0.70710678f;
+        const float w = std::abs(amount) * smooth01(inner, outer, r);
+        s.r[i] = mix(s.r[i], target, w);
+        s.g[i] = mix(s.g[i], target, w);
+        s.b[i] = mix(s.b[i], target, w);
+    }
+}
+
+void grain(const float* k, const FragmentSampler& noise, Span& s) {
+    if (noise.width <= 0 || noise.height <= 0) return;
+    const float intensity = k[slot::grainIntensity] * 0.3f, size = std::max(k[slot::grainSize], 0.25f);
+    const float rough = k[slot::grainRoughness];
+    for (int i = 0; i < s.n; ++i) {
+        const int gx = int(std::floor(s.x[i] / size)), gy = int(std::floor(s.y[i] / size));
+        const auto wrap = [](int value, int side) { return ((value % side) + side) % side; };
+        const float coarse = byteAt(noise, wrap(gx, noise.width), wrap(gy, noise.height), 0) / 255.0f - 0.5f;
+        const float fine =
+            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height), 0) /
+                255.0f -
+            0.5f;
+        const float value = mix(coarse, fine, rough);
+        const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
+        const float amount = intensity * value * (0.4f + 2.4f * l * (1 - l));
+        s.r[i] += amount;
+        s.g[i] += amount;
+        s.b[i] += amount;
+    }
+}
+
+void store(const Span& s, float* rgba) {
+    for (int i = 0; i < s.n; ++i) {
+        const float a = unit(s.a[i]);
+        rgba[4 * i] = unit(s.r[i]) * a;
+        rgba[4 * i + 1] = unit(s.g[i]) * a;
+        rgba[4 * i + 2] = unit(s.b[i]) * a;
+        rgba[4 * i + 3] = a;
+    }
+}
+
+bool isIdentityMatrix(const float* m) {
+    constexpr float kIdentity[20] = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    return std::equal(m, m + 20, kIdentity);
+}
+
+void grade(const float* k, std::span<const FragmentSampler> samplers, Span& s) {
+    fetch(k, samplers[0], s);
+    if (!isIdentityMatrix(k + slot::matrix)) colorMatrix(k, s);
+    if (std::abs(k[slot::exposure]) > kOn || std::abs(k[slot::highlights]) > kOn || std::abs(k[slot::shadows]) > kOn ||
+        std::abs(k[slot::whites]) > kOn || std::abs(k[slot::blacks]) > kOn)
+        exposureAndTones(k, s);
+    if (needsNear(k) || needsWide(k)) detail(k, s);
+    if (k[slot::mixerActive] > 0.5f) mixerMatrix(k, s);
+    if (std::abs(k[slot::shadowTint]) > kOn) shadowTint(k, s);
+    if (std::abs(k[slot::hueShift]) > kOn || std::abs(k[slot::saturation]) > kOn) hueAndSaturation(k, s);
+    if (std::abs(k[slot::vibrance]) > kOn) vibrance(k, s);
+    if (k[slot::hslActive] > 0.5f) hslMixer(k, s);
+    if (k[slot::selectiveActive] > 0.5f) selectiveColor(k, s);
+    if (k[slot::hasCurves] > 0.5f) curves(samplers[3], s);
+    if (k[slot::lutIntensity] > 0) lut(k, samplers[2], s);
+    if (k[slot::splitToneActive] > 0.5f) splitTone(k, s);
+    if (k[slot::overlay + 7] > kOn) colorOverlay(k, s);
+    if (k[slot::gradientCount] >= 1 && k[slot::gradientAmount] > kOn) gradientMap(k, s);
+    if (k[slot::blackWhite] > kOn) blackWhite(k, s);
+    invertPosterizeThreshold(k, s);
+    if (std::abs(k[slot::vignette]) > kOn) vignette(k, s);
+    if (std::abs(k[slot::grainIntensity]) > kOn) grain(k, samplers[1], s);
+}
+
+// The uniforms with every value finite and within a range no block overflows: a value from a
+// damaged document draws oddly, never undefined.
+std::array<float, kAdjustmentUniformCount> saneUniforms(std::span<const float> given) {
+    constexpr float kLimit = 1e6f;
+    std::array<float, kAdjustmentUniformCount> k{};
+    for (std::size_t i = 0; i < k.size() && i < given.size(); ++i)
+        k[i] = std::isfinite(given[i]) ? std::clamp(given[i], -kLimit, kLimit) : 0.0f;
+    return k;
+}
+
+void shadeRow(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+    const std::array<float, kAdjustmentUniformCount> sane = saneUniforms(args.uniforms);
+    const float* k = sane.data();
+    const float width = std::max(k[slot::size], 1e-6f), height = std::max(k[slot::size + 1], 1e-6f);
+    Span span;
+    for (int done = 0; done < count; done += kMaxSpan) {
+        span.n = std::min(kMaxSpan, count - done);
+        for (int i = 0; i < span.n; ++i) {
+            span.x[i] = xs[done + i];
+            span.y[i] = ys[done + i];
+            span.u[i] = span.x[i] / width;
+            span.v[i] = span.y[i] / height;
+        }
+        grade(k, args.samplers, span);
+        store(span, rgba + 4 * done);
+    }
+}
+
+}  // namespace
+
+FragmentProgram imageAdjustmentsProgram() {
+    FragmentProgram program;
+    program.assetName = kImageAdjustmentsProgram;
+    program.uniformCount = kAdjustmentUniformCount;
+    program.samplerCount = 4;
+    program.shadeRow = &shadeRow;
+    return program;
+}
+
+void registerImageAdjustmentsProgram(FragmentProgramRegistry& registry) {
+    if (!registry.find(kImageAdjustmentsProgram)) registry.add(imageAdjustmentsProgram());
+}
+
+}  // namespace vd
