@@ -185,6 +185,18 @@ void Paragraph::layout(double width) {
     }
 }
 
+void Paragraph::layoutBetween(double minWidth, double maxWidth) {
+    layout(maxWidth);
+    const double floor = std::isfinite(minWidth) ? std::max(minWidth, 0.0) : 0.0;
+    const bool bounded = std::isfinite(maxWidth) && maxWidth > 0;
+    const double target = std::max(floor, bounded ? std::min(_maxIntrinsicWidth, maxWidth) : _longestLine);
+    if (target == _width || target <= 0) return;
+    // Lines already end where maxWidth ended them; the new width only places them.
+    breakLines(target, target >= _maxIntrinsicWidth ? QTextOption::ManualWrap
+                                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    _width = target;
+}
+
 void Paragraph::breakLines(double width, QTextOption::WrapMode wrap, bool keepMetrics) {
     const int maxLines = keepMetrics ? _style.maxLines : 0;
     // With an ellipsis, the text is cut back until the ellipsis fits on the last line.

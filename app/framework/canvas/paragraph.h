@@ -97,6 +97,9 @@ class Paragraph {
 
     // Breaks the text into lines no wider than width (infinity: only at line breaks).
     void layout(double width);
+    // Breaks lines at maxWidth, then makes the paragraph as wide as its widest unbroken line
+    // within [minWidth, maxWidth], so alignment works within that width.
+    void layoutBetween(double minWidth, double maxWidth);
 
     // The same text and styles, laid out at the same width.
     Paragraph clone() const;
@@ -110,6 +113,8 @@ class Paragraph {
     double longestLine() const { return _longestLine; }
     int lineCount() const { return int(_lines.size()); }
     const std::vector<LineMetrics>& lines() const { return _lines; }
+    // The first line's baseline from the paragraph's top; 0 without lines.
+    double alphabeticBaseline() const { return _lines.empty() ? 0 : _lines.front().baseline; }
     // Narrowest width without breaking inside a word (the longest word), and the width of
     // the longest line when only hard breaks break.
     double minIntrinsicWidth() const { return _minIntrinsicWidth; }
