@@ -2,6 +2,7 @@
 // around obstacles or fitted to the width) each painted by a paragraph of its own.
 #pragma once
 
+#include "framework/canvas/paragraph.h"
 #include "layers/text/wrapped_text_layout.h"
 
 #include <QPointF>
@@ -12,7 +13,6 @@
 namespace vd {
 
 class Canvas;
-class Paragraph;
 
 class TextBlock {
   public:

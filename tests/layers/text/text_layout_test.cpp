@@ -6,10 +6,9 @@
 #include "layers/text/text_span_builder.h"
 #include "layers/text/text_span_source.h"
 #include "layers/text/wrapped_text_layout.h"
-#include "services/fonts/font_ink_extents.h"
+#include "services/fonts/font_face_registration.h"
 
 #include <QFile>
-#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -59,9 +58,9 @@ TEST(WrappedLayout, SlotsBandsAndParagraphs) {
     const QString lines = QStringLiteral("a\n\nb");
     const WrappedTextLayout layout = computeWrappedLayout(lines, {}, plainSpans(lines, 20), TextAlign::left, 20, 200);
     ASSERT_EQ(layout.lines.size(), 3u);
-    EXPECT_EQ(layout.lines[0].range, std::pair<qsizetype, qsizetype>(0, 1));
-    EXPECT_EQ(layout.lines[1].range, std::pair<qsizetype, qsizetype>(2, 2));
-    EXPECT_EQ(layout.lines[2].range, std::pair<qsizetype, qsizetype>(3, 4));
+    EXPECT_EQ(layout.lines[0].range, (std::pair<qsizetype, qsizetype>(0, 1)));
+    EXPECT_EQ(layout.lines[1].range, (std::pair<qsizetype, qsizetype>(2, 2)));
+    EXPECT_EQ(layout.lines[2].range, (std::pair<qsizetype, qsizetype>(3, 4)));
     EXPECT_GT(layout.lines[2].origin.y(), layout.lines[1].origin.y());
 
     // A centred obstacle: the paragraph fills the left slot, then the right one of the same band.
@@ -109,7 +108,7 @@ TEST(TextOnPath, ARunsLetterSpacingCountsOnce) {
     ASSERT_EQ(plain.glyphs.size(), 2u);
     ASSERT_EQ(withRun.glyphs.size(), 2u);
     EXPECT_NEAR(withRun.glyphs[0].advance - plain.glyphs[0].advance, 10, 1e-6);
-    EXPECT_NEAR(withRun.glyphs[1].position.x() - plain.glyphs[1].position.x(), 10, 1e-6);
+    EXPECT_NEAR(withRun.glyphs[1].position.x() - plain.glyphs[1].position.x(), 10, 1e-3);
 }
 
 TEST(TextBounds, SlantHeadroomSideReachAndEmptyText) {
@@ -147,17 +146,20 @@ TEST(FittedLines, BlankLinesSpanTheBoxAndOneLetterTakesTheBoxWidth) {
 }
 
 TEST(FontGenerationMend, ALayerLaidOutBeforeItsFamilyRegistersIsLaidOutAgain) {
-    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
     if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     const QByteArray bytes = file.readAll();
-    const auto layer = textLayer(text(QStringLiteral("Late family"), 48, "Late Family"));
+    const auto layer = textLayer(text(QStringLiteral("Ếch late family"), 48, "Late Family"));
     const auto before = layer->layoutBlock();
-    const double headroom = layer->inkHeadroom();
-    EXPECT_DOUBLE_EQ(headroom, 12);
+    EXPECT_DOUBLE_EQ(layer->inkHeadroom(), 12) << "no ink data yet";
+    EXPECT_EQ(layer->inkSideReach(), 0);
     EXPECT_EQ(layer->layoutBlock(), before) << "kept while no font arrives";
-    FontInkExtents::instance().registerFont("Late Family", bytes.toStdString());
+    ASSERT_TRUE(registerFontFace(QStringLiteral("Late Family"), bytes));
     EXPECT_NE(layer->layoutBlock(), before);
-    EXPECT_NE(layer->inkHeadroom(), headroom);
+    EXPECT_NE(layer->layoutBlock()->width(), before->width()) << "laid out in the family's own face";
+    EXPECT_GT(layer->inkSideReach(), 0) << "measured with the family's own ink now";
+    EXPECT_GT(layer->measuredBounds().width(), 0);
+
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST(FontInkReaders, AgreeWithTtxAndFreeTypeOnATrueTypeFont) {
     if (bytes.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     const auto ink = parseFontInkTop(bytes);
     ASSERT_TRUE(ink);
-    const double units = ttxValue(kDejaVu, "head", R"(<unitsPerEm value="(\d+)")");
-    const double yMax = ttxValue(kDejaVu, "head", R"(<yMax value="(-?\d+)")");
+    const double units = ttxValue(kDejaVu, "head", R"re(<unitsPerEm value="(\d+)")re");
+    const double yMax = ttxValue(kDejaVu, "head", R"re(<yMax value="(-?\d+)")re");
     const double capTop = ttxValue(kDejaVu, "glyf", R"re(<TTGlyph name="H" xMin="-?\d+" yMin="-?\d+" xMax="-?\d+" yMax="(-?\d+)")re");
     ASSERT_GT(units, 0) << "ttx (fonttools) is needed";
     EXPECT_DOUBLE_EQ(ink->otherTop, yMax / units);
@@ -136,7 +136,8 @@ TEST(FontInkReaders, HostileBytesGiveNothingAndNeverReadOutside) {
     many[4] = char(0xFF), many[5] = char(0xFF);  // 65535 tables
     EXPECT_FALSE(parseFontInkTop(many));
     std::string wild = bytes;
-    for (size_t i = 12; i + 16 <= 12 + 16 * 4; i += 16)  // table offsets far past the end
+    const size_t tables = std::uint8_t(bytes[4]) << 8 | std::uint8_t(bytes[5]);
+    for (size_t i = 12; i < 12 + 16 * tables; i += 16)  // every table far past the end
         wild[i + 8] = char(0xFF), wild[i + 9] = char(0xFF), wild[i + 10] = char(0xFF), wild[i + 11] = char(0xF0);
     EXPECT_FALSE(parseGlyphBearings(wild, bearingCodePoints()));
     EXPECT_FALSE(parseFontInkTop(std::string("ttcf\0\0\0\0\0\0\0\1\xFF\xFF\xFF\xF0", 16)));
@@ -152,10 +153,12 @@ TEST(GlyphBearings, NearestFaceAndTheGeneratedTables) {
     EXPECT_FALSE(closestFaceKey({}, 400, false));
 
     GlyphBearings& bearings = GlyphBearings::instance();
-    const auto a = bearings.of("CalSans", 'A', false, 700), h = bearings.of("CalSans", 'H', false, 400);
-    ASSERT_TRUE(a && h) << "generated from the shipped Cal Sans";
-    EXPECT_NEAR(a->left, -0.017, 0.02);
-    EXPECT_NEAR(h->left, 0.053, 0.02);
+    const auto h = bearings.of("CalSans", 'H', false, 700), j = bearings.of("CalSans", 'j', false, 400);
+    ASSERT_TRUE(h && j) << "generated from the shipped Cal Sans";
+    EXPECT_EQ(h->left, h->right) << "a symmetric H";
+    EXPECT_LT(j->left, 0) << "the j's tail reaches left of its advance";
+    EXPECT_TRUE(bearings.of("DMMono", 'A', false, 500));
+    EXPECT_FALSE(bearings.of("DMMono", 0x1EA0, false, 400)) << "a letter the shipped face lacks";
     EXPECT_FALSE(bearings.of("CalSans", 0x4E00, false, 400)) << "not a kept code point";
     EXPECT_FALSE(bearings.of("NoSuchFamily", 'A', false, 400));
     const std::string regular = bytesOf(kDejaVu);

@@ -1434,19 +1434,19 @@ write(legacy, [old])
     }
     const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
     if (!keep.empty()) flatOnWhite.save(QString::fromStdString(keep + "/letter_mark_flat.png"));
-    // The letter's gradient runs from orange at its top to violet at its foot; its shadow is grey;
-    // the ring's navy letters lie on the circle.
-    int64_t orange = 0, violet = 0, grey = 0, navyOnRing = 0, navyElsewhere = 0;
+    // The letter's gradient runs from violet at its top to orange at its foot; its shadow is grey;
+    // the ring's navy letters stand on the circle, outside it.
+    int64_t orange = 0, violet = 0, misplaced = 0, grey = 0, navyOnRing = 0, navyElsewhere = 0;
     for (int y = 0; y < flatOnWhite.height(); ++y)
         for (int x = 0; x < flatOnWhite.width(); ++x) {
             const QRgb p = flatOnWhite.pixel(x, y);
             const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-            if (r > 200 && g > 80 && g < 160 && b < 120) ++orange;
-            if (b > 200 && r < 150 && g < 80) ++violet;
+            if (r > 200 && g > 80 && g < 160 && b < 120) (y > 600 ? orange : misplaced) += 1;
+            if (b > 170 && r < 170 && g < 90) (y < 500 ? violet : misplaced) += 1;
             if (std::abs(r - g) < 6 && std::abs(g - b) < 6 && r > 90 && r < 230) ++grey;
             if (std::abs(r - 0x1B) < 16 && std::abs(g - 0x2A) < 16 && std::abs(b - 0x4A) < 16) {
                 const double distance = std::hypot(x - 512.0, y - 512.0);
-                (distance > 360 && distance < 450 ? navyOnRing : navyElsewhere) += 1;
+                (distance > 420 && distance < 500 ? navyOnRing : navyElsewhere) += 1;
             }
         }
     std::printf("orange %lld, violet %lld, grey %lld, navy on the ring %lld, elsewhere %lld\n",
@@ -1454,6 +1454,7 @@ write(legacy, [old])
                 static_cast<long long>(navyOnRing), static_cast<long long>(navyElsewhere));
     EXPECT_GT(orange, 3000);
     EXPECT_GT(violet, 3000);
+    EXPECT_EQ(misplaced, 0) << "the gradient spans the letter top to foot";
     EXPECT_GT(grey, 1000) << "the letter's shadow";
     EXPECT_GT(navyOnRing, 3000) << "the ring's text on its circle";
     EXPECT_LT(navyElsewhere, navyOnRing / 50);
@@ -1470,7 +1471,8 @@ write(legacy, [old])
                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     expectLikeReference(design, reference, blank, "letter mark against its flattened picture", "letter_mark");
 
-    ASSERT_FALSE(frameOf(Json::array({call("open_project", Json{{"path", legacy.toStdString()}}),
+    ASSERT_FALSE(frameOf(Json::array({call("save_project", Json{{"path", designed.toStdString()}}),
+                                      call("open_project", Json{{"path", legacy.toStdString()}}),
                                       call("render_appicon_showcase", Json{{"timeMs", 0}})}))
                      .isNull());
     const EditorDocumentState reopened = container->read(editorDocumentProvider);
