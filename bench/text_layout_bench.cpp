@@ -73,16 +73,26 @@ double directLayout() {
     QString text = content();
     text.replace(QChar('\n'), QChar::LineSeparator);
     QTextLayout layout(text, base);
+    // One format per span, as the layer's span tree has them: the runs and the gaps between.
     QList<QTextLayout::FormatRange> formats;
+    const auto add = [&](qsizetype start, qsizetype end, const QFont& font) {
+        if (start >= end) return;
+        QTextCharFormat format;
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        format.setForeground(QColor(Qt::black));
+        formats.append({int(start), int(end - start), format});
+    };
+    qsizetype cursor = 0;
     for (const vd::TextStyleRun& run : mixedRuns()) {
+        add(cursor, run.s, base);
         QFont font = base;
         if (run.fontWeight) font.setWeight(*run.fontWeight);
         if (run.fontSize) font.setPixelSize(int(*run.fontSize));
         if (run.fontStyle) font.setItalic(true);
-        QTextCharFormat format;
-        format.setFont(font, QTextCharFormat::FontPropertiesAll);
-        formats.append({int(run.s), int(run.e - run.s), format});
+        add(run.s, run.e, font);
+        cursor = run.e;
     }
+    add(cursor, text.size(), base);
     layout.setFormats(formats);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -241,7 +241,7 @@ std::optional<FitLines> computeFitLines(const TextStyle& baseStyle, const QStrin
         if (scales[i]) {
             const Ink ink = lineInk(lineText, runsInRange(runs, line.start, line.end), baseStyle, *scales[i]);
             placed.origin.setX(-ink.left);
-            placed.width = painter.maxIntrinsicWidth() + 1;
+            placed.width = painter.longestLine() + 1;
         }
         fit.layout.lines.push_back(placed);
         fit.layout.height = std::max(fit.layout.height, y - baseline + height);

@@ -37,9 +37,9 @@ Paragraph clusterParagraph(const QString& text, const TextStyle& style) {
 
 Metrics measure(const QString& text, const TextStyle& style) {
     const Paragraph painter = clusterParagraph(text, style);
-    if (painter.lineCount() == 0) return {painter.maxIntrinsicWidth(), 0, 0, false};
+    if (painter.lineCount() == 0) return {painter.longestLine(), 0, 0, false};
     const LineMetrics& line = painter.lines().front();
-    return {painter.maxIntrinsicWidth(), line.ascent, line.descent, true};
+    return {painter.longestLine(), line.ascent, line.descent, true};
 }
 
 double spacingAt(const TextStyleRuns& runs, qsizetype offset, double layerSpacing) {
