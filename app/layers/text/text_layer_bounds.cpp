@@ -5,6 +5,8 @@
 #include "layers/text/text_layout_memo.h"
 #include "layers/text/text_layout_utils.h"
 #include "layers/text/text_on_path.h"
+#include "layers/text/text_painter.h"
+#include "layers/text/text_span_builder.h"
 #include "services/fonts/font_generation.h"
 #include "services/fonts/font_ink_extents.h"
 
@@ -12,11 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 
 namespace vd {
 namespace {
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 struct Scripts {
     bool basic = false, accented = false, other = false;
@@ -93,7 +98,11 @@ double TextLayer::inkHeadroom() const {
     const double floor = 0.25 * size;
     double result = floor;
     if (top) {
-        double h = *top * size - layoutBlock()->firstBaseline();
+        // Measured on the whole text as one paragraph, whatever block the layer paints with.
+        const Paragraph plain = laidOutPainter(buildStyledSpan(baseTextStyle(), _fields.content, layoutRuns()),
+                                               _fields.textAlign, LineBehaviour::firstLine, 0,
+                                               bounds().width() > 0 ? bounds().width() : kNoLimit);
+        double h = *top * size - plain.alphabeticBaseline();
         if (accentFallback) h = std::max(h, 0.4 * size);
         result = std::isnan(h) ? floor : std::max(h, floor);
     }
