@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace vd {
@@ -77,7 +78,7 @@ std::optional<GlyphBearing> GlyphBearings::of(std::string_view family, std::uint
         for (const auto& [key, face] : found->second) keys.push_back(key);
         const auto key = closestFaceKey(keys, weight, italic);
         if (!key) return std::nullopt;
-        const Face& face = found->second.at(*key);
+        const Face& face = std::ranges::find(found->second, *key, &std::pair<std::string, Face>::first)->second;
         const auto hit = face.find(codePoint);
         return hit == face.end() ? std::nullopt : std::optional(hit->second);
     }
@@ -101,7 +102,12 @@ void GlyphBearings::registerFont(std::string_view family, std::string_view bytes
     if (!bearings || bearings->empty()) return;
     const std::optional<FaceStyle> style = parseFaceStyle(bytes);
     const std::string key = fontFaceKey(style ? style->weight : 400, style && style->italic);
-    _registered[lowerCased(family)][key] = std::move(*bearings);
+    auto& faces = _registered[lowerCased(family)];
+    const auto same = std::ranges::find(faces, key, &std::pair<std::string, Face>::first);
+    if (same != faces.end())
+        same->second = std::move(*bearings);
+    else
+        faces.emplace_back(key, std::move(*bearings));
 }
 
 }  // namespace vd

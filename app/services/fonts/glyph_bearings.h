@@ -29,7 +29,8 @@ class GlyphBearings {
 
   private:
     using Face = std::map<std::uint32_t, GlyphBearing>;
-    std::map<std::string, std::map<std::string, Face>> _registered;  // lower-cased family -> face key
+    // Lower-cased family -> its faces by key, in the order they registered (it breaks ties).
+    std::map<std::string, std::vector<std::pair<std::string, Face>>> _registered;
     std::map<std::string, Face> _unpacked;                            // "family|face"
 };
 
