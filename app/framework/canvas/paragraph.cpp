@@ -93,16 +93,23 @@ void Paragraph::buildRuns() {
     _runs.clear();
     TextStyle base;
     base.color = _style.color;
+    // Runs are large: reserved up front, never moved while the walk appends.
+    const auto count = [](const auto& self, const TextSpan& span, int depth) -> size_t {
+        if (depth > kMaxSpanDepth) return 0;
+        size_t n = span.text.isEmpty() ? 0 : 1;
+        for (const TextSpan& child : span.children) n += self(self, child, depth + 1);
+        return n;
+    };
+    _runs.reserve(count(count, _root, 0));
     const auto walk = [&](const auto& self, const TextSpan& span, const TextStyle& parent, int depth) -> void {
         if (depth > kMaxSpanDepth) return;
         const TextStyle style = span.style.inheriting(parent);
         if (!span.text.isEmpty()) {
-            Run run;
+            Run& run = _runs.emplace_back();
             run.start = int(_text.size());
             _text += span.text;
             run.end = int(_text.size());
             run.style = style;
-            _runs.push_back(std::move(run));
         }
         for (const TextSpan& child : span.children) self(self, child, style, depth + 1);
     };
@@ -152,23 +159,6 @@ void Paragraph::buildRuns() {
 
 void Paragraph::layout(double width) {
     _layoutWidth = width;
-    if (_styled && _minIntrinsicWidth == 0 && _maxIntrinsicWidth == 0 && !_text.isEmpty()) {
-        // Neither depends on the width: measured once, with the lines they need.
-        breakLines(kUnboundedWidth, QTextOption::ManualWrap, false);
-        _maxIntrinsicWidth = _longestLine;
-        // The widest piece between two break opportunities, measured on the unbroken lines.
-        const QString laidText = _layout->text();
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, laidText);
-        int from = 0;
-        for (int to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
-            int end = to;
-            while (end > from && laidText.at(end - 1).isSpace()) --end;
-            const QTextLine line = _layout->lineForTextPosition(from);
-            if (end > from && line.isValid())
-                _minIntrinsicWidth = std::max(_minIntrinsicWidth, std::abs(line.cursorToX(end) - line.cursorToX(from)));
-            from = to;
-        }
-    }
     const bool bounded = std::isfinite(width) && width > 0;
     if (bounded) {
         breakLines(width, QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -182,6 +172,54 @@ void Paragraph::layout(double width) {
     if (!_styled) {
         _maxIntrinsicWidth = _longestLine;
         _minIntrinsicWidth = std::min(_minIntrinsicWidth > 0 ? _minIntrinsicWidth : _longestLine, _longestLine);
+    }
+}
+
+void Paragraph::layoutBetween(double minWidth, double maxWidth) {
+    layout(maxWidth);
+    const double floor = std::isfinite(minWidth) ? std::max(minWidth, 0.0) : 0.0;
+    const bool bounded = std::isfinite(maxWidth) && maxWidth > 0;
+    // As wide as the box either way: nothing to measure.
+    if (bounded && floor >= maxWidth) return;
+    const double target = std::max(floor, bounded ? std::min(maxIntrinsicWidth(), maxWidth) : _longestLine);
+    if (target == _width || target <= 0) return;
+    // Lines already end where maxWidth ended them; the new width only places them.
+    breakLines(target, !bounded || target >= maxIntrinsicWidth() ? QTextOption::ManualWrap
+                                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    _width = target;
+}
+
+void Paragraph::measureIntrinsicWidths() const {
+    if (!_styled || _intrinsicMeasured) return;
+    _intrinsicMeasured = true;
+    if (_text.isEmpty()) return;
+    // Neither depends on the width: measured on a layout of its own, with only hard breaks.
+    QTextLayout probe(withLineSeparators(_text), _style.font);
+    QList<QTextLayout::FormatRange> formats;
+    for (const Run& run : _runs)
+        if (run.start < run.end) formats.append({run.start, run.end - run.start, run.format});
+    probe.setFormats(formats);
+    QTextOption option(_style.alignment);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(_style.direction);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    for (QTextLine line = probe.createLine(); line.isValid(); line = probe.createLine()) {
+        line.setLineWidth(kUnboundedWidth);
+        _maxIntrinsicWidth = std::max(_maxIntrinsicWidth, line.naturalTextWidth());
+    }
+    probe.endLayout();
+    // The widest piece between two break opportunities.
+    const QString laidText = probe.text();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, laidText);
+    int from = 0;
+    for (int to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
+        int end = to;
+        while (end > from && laidText.at(end - 1).isSpace()) --end;
+        const QTextLine line = probe.lineForTextPosition(from);
+        if (end > from && line.isValid())
+            _minIntrinsicWidth = std::max(_minIntrinsicWidth, std::abs(line.cursorToX(end) - line.cursorToX(from)));
+        from = to;
     }
 }
 

@@ -97,6 +97,9 @@ class Paragraph {
 
     // Breaks the text into lines no wider than width (infinity: only at line breaks).
     void layout(double width);
+    // Breaks lines at maxWidth, then makes the paragraph as wide as its widest unbroken line
+    // within [minWidth, maxWidth], so alignment works within that width.
+    void layoutBetween(double minWidth, double maxWidth);
 
     // The same text and styles, laid out at the same width.
     Paragraph clone() const;
@@ -110,10 +113,19 @@ class Paragraph {
     double longestLine() const { return _longestLine; }
     int lineCount() const { return int(_lines.size()); }
     const std::vector<LineMetrics>& lines() const { return _lines; }
+    // The first line's baseline from the paragraph's top; 0 without lines.
+    double alphabeticBaseline() const { return _lines.empty() ? 0 : _lines.front().baseline; }
     // Narrowest width without breaking inside a word (the longest word), and the width of
     // the longest line when only hard breaks break.
-    double minIntrinsicWidth() const { return _minIntrinsicWidth; }
-    double maxIntrinsicWidth() const { return _maxIntrinsicWidth; }
+    // Measured when first asked.
+    double minIntrinsicWidth() const {
+        measureIntrinsicWidths();
+        return _minIntrinsicWidth;
+    }
+    double maxIntrinsicWidth() const {
+        measureIntrinsicWidths();
+        return _maxIntrinsicWidth;
+    }
     // True when maxLines cut the text short.
     bool didExceedMaxLines() const { return _exceededMaxLines; }
 
@@ -137,6 +149,7 @@ class Paragraph {
 
   private:
     void buildRuns();
+    void measureIntrinsicWidths() const;
     void breakLines(double width, QTextOption::WrapMode wrap, bool keepMetrics = true);
     int lineIndexAt(int offset, TextAffinity affinity) const;
     void paintShadows(QPainter& painter, QPointF origin) const;
@@ -153,8 +166,9 @@ class Paragraph {
     double _width = 0;
     double _height = 0;
     double _longestLine = 0;
-    double _minIntrinsicWidth = 0;
-    double _maxIntrinsicWidth = 0;
+    mutable double _minIntrinsicWidth = 0;
+    mutable double _maxIntrinsicWidth = 0;
+    mutable bool _intrinsicMeasured = false;
     bool _exceededMaxLines = false;
     std::vector<LineMetrics> _lines;
 };

@@ -1,6 +1,7 @@
 #include "layers/text/text_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/text/text_layout_memo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,8 @@ bool TextLayerFields::operator==(const TextLayerFields& o) const {
            shadowColor == o.shadowColor && letterSpacing == o.letterSpacing && lineHeight == o.lineHeight &&
            textPath == o.textPath && pathBaseline == o.pathBaseline && pathStartOffset == o.pathStartOffset &&
            flipPath == o.flipPath && underline == o.underline && lineThrough == o.lineThrough && runs == o.runs &&
-           slantDeg == o.slantDeg && ignoreWrap == o.ignoreWrap && fitLinesToWidth == o.fitLinesToWidth;
+           slantDeg == o.slantDeg && ignoreWrap == o.ignoreWrap && fitLinesToWidth == o.fitLinesToWidth &&
+           wrapObstacles == o.wrapObstacles;
 }
 
 size_t TextLayerFields::hash() const {
@@ -63,11 +65,19 @@ size_t TextLayerFields::hash() const {
 }
 
 TextLayer::TextLayer(LayerCommon common, TextLayerFields fields, LayerDeformations deformations)
-    : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {}
+    : EditorLayerKind(std::move(common)),
+      _fields(fields.checked()),
+      _deformations(std::move(deformations)),
+      _memo(std::make_shared<TextLayoutMemo>()) {}
 
-void TextLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Laid out and drawn by the text subsystem once it is installed; the value paints nothing.
-}
+TextLayer::TextLayer(const TextLayer& other)
+    : EditorLayerKind(other),
+      LegacyTextBox(other),
+      _fields(other._fields),
+      _deformations(other._deformations),
+      _memo(std::make_shared<TextLayoutMemo>()) {}
+
+TextLayer::~TextLayer() = default;
 
 std::shared_ptr<const TextLayer> TextLayer::copyWith(std::optional<TextLayerFields> fields,
                                                      std::optional<WarpSpec> warp,

@@ -1,12 +1,15 @@
 // A layer of text set in a box or along a path, with a base style and style runs over UTF-16
-// ranges of the content. Layout and painting are added by the text subsystem's work; this is
-// the value.
+// ranges of the content. Its layout (one paragraph, lines wrapped around obstacles or fitted to
+// the width) is made on first use and kept with the value for the font generation it was made
+// under; painting and bounds reach the ink above and beside the box.
 #pragma once
 
 #include "core/geometry/vector_path.h"
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_deformations.h"
 #include "layers/fill/fill_style.h"
+#include "layers/migration/legacy_text_box.h"
+#include "layers/text/wrap_obstacle.h"
 #include "layers/text_runs/text_runs.h"
 
 #include <QFont>
@@ -14,8 +17,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vd {
 
@@ -50,6 +56,8 @@ struct TextLayerFields {
     double slantDeg = 0;  // -30..30
     bool ignoreWrap = false;
     bool fitLinesToWidth = false;
+    // Shapes of other layers the lines flow around, in box space; computed, never saved.
+    std::vector<WrapObstacle> wrapObstacles{};
 
     // The slant clamped, the runs normalised against the content; throws std::invalid_argument
     // for a non-finite number.
@@ -58,14 +66,54 @@ struct TextLayerFields {
     size_t hash() const;
 };
 
-class TextLayer : public EditorLayerKind<TextLayer> {
+class TextBlock;
+struct FitLines;
+struct TextStyle;
+struct TextSpan;
+struct TextLayoutMemo;
+
+class TextLayer : public EditorLayerKind<TextLayer>, public LegacyTextBox {
   public:
     static constexpr std::string_view kind = "text";
 
     TextLayer(LayerCommon common, TextLayerFields fields, LayerDeformations deformations = {});
+    // A copy lays itself out afresh: its bounds or fields may differ.
+    TextLayer(const TextLayer& other);
+    TextLayer& operator=(const TextLayer&) = delete;
+    ~TextLayer() override;
 
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
+    QRectF paintBounds() const override;
+    QRectF rasterBounds() const override;
+    // The box with its top moved up by the ink headroom.
+    QRectF deformationBounds() const override;
+
+    // Layout, made on first use for the current font generation.
+    bool takesWrapPath() const;
+    bool fitsLines() const;
+    bool usesFragmentLayout() const { return takesWrapPath() || fit() != nullptr; }
+    std::shared_ptr<const FitLines> fit() const;
+    // The runs layout and paint use: the fitted lines' when lines are fitted, else the runs.
+    TextStyleRuns layoutRuns() const;
+    std::shared_ptr<const TextBlock> layoutBlock() const;
+    // The block of one paint pass over the layout: fitted lines, wrapped lines or one paragraph.
+    std::shared_ptr<const TextBlock> createBlock(const std::function<TextSpan(qsizetype, qsizetype)>& spans) const;
+    TextStyle baseTextStyle() const;
+
+    // Bounds and ink reach, in the layer's space.
+    bool hasShadow() const;
+    bool slantSupported() const;
+    double slantShear() const;
+    double slantOverhang() const;
+    double inkHeadroom() const;
+    double inkSideReach() const;
+    // The size the text needs, at (0, 0).
+    QRectF measuredBounds() const;
+
+    bool hasExplicitLineHeight() const override { return _fields.lineHeight.has_value(); }
+    bool isOnPath() const override { return _fields.textPath.has_value(); }
+    bool hasEmptyContent() const override { return _fields.content.isEmpty(); }
 
     const TextLayerFields& fields() const { return _fields; }
     const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
@@ -84,8 +132,12 @@ class TextLayer : public EditorLayerKind<TextLayer> {
     bool equalsOwn(const EditorLayer& other) const override;
     size_t hashOwn() const override;
 
+    TextLayoutMemo& memo() const;
+    double largestLayoutSize() const;
+
     TextLayerFields _fields;
     LayerDeformations _deformations;
+    std::shared_ptr<TextLayoutMemo> _memo;
 };
 
 }  // namespace vd

@@ -7,12 +7,14 @@
 #include "editor/canvas/layer_compositor_install.h"
 #include "editor/canvas/mask_compositor_install.h"
 #include "editor/viewport/viewport_zoom_animator.h"
+#include "framework/assets/asset_paths.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
 #include "generators/corner_art/arts/corner_art_installs.h"
 #include "generators/registry/generator_installs.h"
 #include "state/documents/sessions/channel_edit_notifier.h"
 #include "services/canvas/animation_clock.h"
+#include "layers/text/text_box_measurer.h"
 #include "services/adjustment/adjustment_installs.h"
 #include "services/adjustment/graded_image.h"
 #include "services/catalog/design_catalog.h"
@@ -22,6 +24,7 @@
 #include "services/contour/user_contour_library.h"
 #include "services/develop_preset/user_look_library.h"
 #include "services/export/flatten/export_cache_warm.h"
+#include "services/fonts/bundled_fonts.h"
 #include "services/image/layer_cache/image_layer_warmer.h"
 #include "services/image/lut/lut_texture_cache.h"
 #include "services/image/lut/user_lut_library.h"
@@ -47,6 +50,7 @@ ProjectStores projectStores(std::shared_ptr<UserLutLibrary> luts) {
     ProjectStores stores = ProjectStores::empty();
     stores.profiles = SharedCmykProfileStore::instance();
     stores.luts = std::move(luts);
+    stores.textMeasurer = std::make_shared<const TextLayerMeasurer>();
     return stores;
 }
 
@@ -94,6 +98,9 @@ void installCanvasDrivers() {
 
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
+    // Text lays out with the shipped families from the first frame on.
+    static const int bundledFonts = loadBundledFonts(assetPath(QStringLiteral("fonts")));
+    static_cast<void>(bundledFonts);
     installCornerArts();
     installGenerators();
     // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.

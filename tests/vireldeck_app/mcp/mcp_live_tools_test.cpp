@@ -16,6 +16,7 @@
 #include "services/export/appicon/appicon_export_service.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/image/image_layer.h"
+#include "layers/text/text_layer.h"
 #include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
@@ -1486,6 +1487,137 @@ print(worst, grey, colour)
     const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     expectLikeReference(design, reference, blank, "graded design against its flattened picture", "graded_design");
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+// A letter-mark AppIcon (a Cal Sans letter with a gradient fill and a shadow, and a line of text
+// around a circle) reaches the Showcase painted as the same design flattened in process; an older
+// document's hand-sized text box reopens grown to its text.
+TEST_F(McpLiveTools, ALetterMarkAndItsPathTextReachTheShowcase) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const std::string base = root.string();
+    const std::string plain = base + "/plain.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
+    const QString designed = QString::fromStdString(base + "/letter.vireldeck");
+    const QString legacy = QString::fromStdString(base + "/legacy.vireldeck");
+    test::runPython(R"(
+import io, json, sys, zipfile
+plain, designed, legacy = sys.argv[1:]
+identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
+def text(name, box, content, size, **fields):
+    out = {"id": name, "name": name, "transform": identity, "bounds": list(box), "type": "text", "content": content,
+           "fontSize": size, "fontWeight": 700, "fontFamily": "CalSans", "textAlign": 2}
+    out.update(fields)
+    return out
+gradient = {"type": "gradient", "gradientType": "linear", "angle": 1.5708,
+            "stops": [{"color": 0xFFFF7A18, "position": 0}, {"color": 0xFF5B1CFF, "position": 1}]}
+letter = text("letter", (212, 200, 600, 640), "A", 560, fillStyle=gradient, hasFixedWidth=True,
+              shadowOffsetX=14, shadowOffsetY=18, shadowBlurRadius=12, shadowColor=0x90000000)
+k, r, c = 0.5523 * 430, 430, 512
+def anchor(x, y, ix, iy, ox, oy): return {"x": x, "y": y, "inX": ix, "inY": iy, "outX": ox, "outY": oy}
+circle = {"anchors": [anchor(c, c - r, c - k, c - r, c + k, c - r), anchor(c + r, c, c + r, c - k, c + r, c + k),
+                      anchor(c, c + r, c + k, c + r, c - k, c + r), anchor(c - r, c, c - r, c + k, c - r, c - k)],
+          "closed": True}
+ring = text("ring", (82, 82, 860, 860), "LETTER MARK * VIRELDECK * LETTER MARK * ", 60,
+            fillStyle={"type": "solid", "color": 0xFF1B2A4A}, textPath=circle, textAlign=0)
+old = text("old", (100, 100, 700, 20), "Hello\nWorld", 90, fillStyle={"type": "solid", "color": 0xFF000000},
+           lineHeight=1.3, textAlign=0)
+def write(target, layers):
+    outer = zipfile.ZipFile(plain)
+    inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+    manifest = json.loads(inner.read("manifest.json"))
+    page = manifest["pages"][0] if "pages" in manifest else manifest
+    page["layers"] = layers
+    page["isBackgroundTransparent"] = False
+    page["backgroundFill"] = {"type": "solid", "color": 0xFFFFFFFF}
+    rebuilt = io.BytesIO()
+    with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+        for info in inner.infolist():
+            z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_STORED) as z:
+        for info in outer.infolist():
+            z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+write(designed, [letter, ring])
+write(legacy, [old])
+)",
+                    {}, {QString::fromStdString(plain), designed, legacy});
+
+    const auto frameOf = [&](const Json& calls) {
+        const std::vector<QImage> frames = renderedThroughClient(node, calls);
+        return frames.empty() ? QImage() : frames.back();
+    };
+    const QImage design = frameOf(Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                                               call("set_showcase_timeline", stillTimeline()),
+                                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    ASSERT_FALSE(design.isNull());
+
+    const EditorDocumentState document = container->read(editorDocumentProvider);
+    ASSERT_EQ(document.layers.size(), 2u);
+    const QImage flat = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
+    QImage flatOnWhite(flat.size(), QImage::Format_RGB32);
+    flatOnWhite.fill(Qt::white);
+    {
+        QPainter painter(&flatOnWhite);
+        painter.drawImage(0, 0, flat);
+    }
+    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+    if (!keep.empty()) flatOnWhite.save(QString::fromStdString(keep + "/letter_mark_flat.png"));
+    // The letter's gradient runs from violet at its top to orange at its foot; its shadow is grey;
+    // the ring's navy letters stand on the circle, outside it.
+    int64_t orange = 0, violet = 0, misplaced = 0, grey = 0, navyOnRing = 0, navyElsewhere = 0;
+    for (int y = 0; y < flatOnWhite.height(); ++y)
+        for (int x = 0; x < flatOnWhite.width(); ++x) {
+            const QRgb p = flatOnWhite.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if (r > 200 && g > 80 && g < 160 && b < 120) (y > 600 ? orange : misplaced) += 1;
+            if (b > 170 && r < 170 && g < 90) (y < 500 ? violet : misplaced) += 1;
+            if (std::abs(r - g) < 6 && std::abs(g - b) < 6 && r > 90 && r < 230) ++grey;
+            if (std::abs(r - 0x1B) < 16 && std::abs(g - 0x2A) < 16 && std::abs(b - 0x4A) < 16) {
+                const double distance = std::hypot(x - 512.0, y - 512.0);
+                (distance > 420 && distance < 500 ? navyOnRing : navyElsewhere) += 1;
+            }
+        }
+    std::printf("orange %lld, violet %lld, grey %lld, navy on the ring %lld, elsewhere %lld\n",
+                static_cast<long long>(orange), static_cast<long long>(violet), static_cast<long long>(grey),
+                static_cast<long long>(navyOnRing), static_cast<long long>(navyElsewhere));
+    EXPECT_GT(orange, 3000);
+    EXPECT_GT(violet, 3000);
+    EXPECT_EQ(misplaced, 0) << "the gradient spans the letter top to foot";
+    EXPECT_GT(grey, 1000) << "the letter's shadow";
+    EXPECT_GT(navyOnRing, 3000) << "the ring's text on its circle";
+    EXPECT_LT(navyElsewhere, navyOnRing / 50);
+
+    const QString expected = QString::fromStdString(base + "/letter_expected.png");
+    ASSERT_TRUE(flat.save(expected));
+    const QImage reference = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(expected)),
+                                                  call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    const QString whitePath = QString::fromStdString(base + "/white.png");
+    QImage white(1024, 1024, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(whitePath));
+    const QImage blank = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(whitePath)),
+                                              call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    expectLikeReference(design, reference, blank, "letter mark against its flattened picture", "letter_mark");
+
+    ASSERT_FALSE(frameOf(Json::array({call("save_project", Json{{"path", designed.toStdString()}}),
+                                      call("open_project", Json{{"path", legacy.toStdString()}}),
+                                      call("render_appicon_showcase", Json{{"timeMs", 0}})}))
+                     .isNull());
+    const EditorDocumentState reopened = container->read(editorDocumentProvider);
+    ASSERT_EQ(reopened.layers.size(), 1u);
+    const auto* grown = dynamic_cast<const TextLayer*>(reopened.layers.front().get());
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->bounds().top(), 100);
+    EXPECT_GT(grown->bounds().height(), 2 * 90) << "two lines of 90 no longer fit a box 20 high";
+    EXPECT_NEAR(grown->bounds().height(), grown->measuredBounds().height(), 0.5);
 }
 
 }  // namespace
