@@ -19,6 +19,8 @@
 #include "services/image/registries/pending_bakes_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/project/service/project_stores_provider.h"
+#include "services/project/service/stored_template_meta.h"
+#include "services/templates/design_template_meta.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
@@ -69,6 +71,9 @@ void installProcessParts() {
     installDeformations();
     installVectorFrameSeams();
     installLaurelWreathSeam();
+    setTemplateMetaReader([](const Json& stored) -> DocumentTemplateMetaPtr {
+        return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
+    });
     FrostNoiseTexture::instance().warm();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
