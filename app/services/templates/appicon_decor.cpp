@@ -6,6 +6,7 @@
 #include "layers/effects/effects/outer_glow_effect.h"
 #include "layers/vector_icon/vector_icon_layer.h"
 #include "services/color/rgba_f.h"
+#include "services/templates/appicon_decor_art.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -150,7 +151,7 @@ LayerPtr pieceLayer(const IconDecor& decor, const DecorPiece& piece, uint32_t pa
 
 std::vector<LayerPtr> appIconDecorLayers(const IconDecor& decor) {
     SeededRandom random(decor.seed);
-    if (isCornerArt(decor.kind)) return {};
+    if (isCornerArt(decor.kind)) return {appIconDecorArtLayer(decor, random)};
     const uint32_t paint = RgbaF::fromArgb(decor.color).withAlpha(std::clamp(decor.opacity, 0.0, 1.0)).toArgb();
     std::vector<LayerPtr> layers;
     for (const DecorPiece& piece : geometryFor(decor.kind, random)) layers.push_back(pieceLayer(decor, piece, paint));

@@ -1,4 +1,6 @@
 #include "generators/noise/seeded_random.h"
+#include "generators/corner_art/corner_art.h"
+#include "layers/generator/generator_layer.h"
 #include "layers/group/group_layer.h"
 #include "layers/vector_icon/vector_icon_layer.h"
 #include "services/color/ink_contrast.h"
@@ -11,6 +13,7 @@
 #include "services/templates/appicon_style_families.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 
@@ -121,6 +124,25 @@ TEST(AppIconDecor, RingsRaysAndText) {
     EXPECT_DOUBLE_EQ(appIconDecorLayers(IconDecor{IconDecorKind::rays, 0, 0.5, 1})[0]->effects().front().opacity(), 0.8);
     EXPECT_FALSE(icon->buildPath().isEmpty());
     EXPECT_EQ(appIconDecorLayers(IconDecor{IconDecorKind::orbs, 0xFF6D5BFFu, 0.3, 9}).size(), 3u);
+}
+
+TEST(AppIconDecor, CornerArtKindsAreOneSeededGeneratorLayer) {
+    for (IconDecorKind kind : {IconDecorKind::waves, IconDecorKind::swoosh, IconDecorKind::ripples, IconDecorKind::glowSpot,
+                               IconDecorKind::dots, IconDecorKind::speckles}) {
+        const IconDecor decor{kind, 0xFF22D3EEu, 0.24, 321};
+        const auto layers = appIconDecorLayers(decor);
+        ASSERT_EQ(layers.size(), 1u);
+        const auto& art = dynamic_cast<const GeneratorLayer&>(*layers[0]);
+        EXPECT_EQ(art.recipe().seed(), 321);
+        const Json fields = art.recipe().params()->toJson();
+        EXPECT_EQ(fields, dynamic_cast<const GeneratorLayer&>(*appIconDecorLayers(decor)[0]).recipe().params()->toJson());
+        EXPECT_NE(fields, dynamic_cast<const GeneratorLayer&>(*appIconDecorLayers(IconDecor{kind, 0xFF22D3EEu, 0.24, 322})[0])
+                              .recipe().params()->toJson());
+        const ArtAnchor anchor = artAnchorOf(*art.recipe().params());
+        if (kind == IconDecorKind::ripples) EXPECT_EQ(anchor, ArtAnchor::center);
+        if (kind == IconDecorKind::waves) EXPECT_EQ(anchor, ArtAnchor::topLeft);
+        EXPECT_EQ(art.recipe().style()->toJson()["ramp"], Json::parse("[4280472558,2653082606,1461900270]"));
+    }
 }
 
 TEST(AppIconBuilder, GroupsMaterialsRingsAndPresets) {
