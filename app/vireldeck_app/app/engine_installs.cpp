@@ -33,6 +33,8 @@
 #include "services/project/service/project_stores_provider.h"
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/style/layer_style_library.h"
+#include "services/project/service/stored_template_meta.h"
+#include "services/templates/design_template_meta.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
@@ -117,6 +119,9 @@ void installProcessParts() {
     installVectorFrameSeams();
     installLaurelWreathSeam();
     installCanvasDrivers();
+    setTemplateMetaReader([](const Json& stored) -> DocumentTemplateMetaPtr {
+        return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
+    });
     FrostNoiseTexture::instance().warm();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };

@@ -31,7 +31,7 @@ class OpenProjectAdapter : public McpOpenProject {
     Task<bool> open(std::string path) override {
         co_return co_await _project.openFile(QString::fromStdString(path), VireldeckOpenSource::open);
     }
-    Task<void> newProject() override { co_await _project.newProject(); }
+    Task<void> newProject(std::optional<int64_t> seed) override { co_await _project.newProject(seed); }
     std::optional<std::string> lastFailure() const override { return _project.lastFailure(); }
 
   private:

@@ -1,6 +1,6 @@
 #include "vireldeck_app/app/new_project_document.h"
 
-#include "core/l10n/localized.h"
+#include "services/templates/appicon_random_document.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/studio/appicon_studio_launch.h"
 
@@ -10,13 +10,12 @@ Override newProjectDocumentOverride() {
     return appIconStudioLaunchServicesProvider.overrideWith([](Ref& ref) {
         AppIconStudioLaunchServices services;
         DocumentSessionManager* sessions = &ref.notifier(documentSessionManagerProvider);
-        services.openRandomDocument = [sessions](std::optional<int64_t>) {
-            EditorDocumentState document;
-            document.name = localized("Untitled").toStdString();
-            document.canvasSize = QSizeF(1024, 1024);
+        services.openRandomDocument = [sessions](std::optional<int64_t> seed) {
+            RandomAppIcon icon = buildRandomAppIconDocument(seed);
             // A new project takes the user's watermark preset.
-            sessions->openSession(std::move(document), std::nullopt, true);
-            return std::pair{sessions->activeSessionId().value_or(std::string()), RandomAppIconDesign{}};
+            sessions->openSession(std::move(icon.document), std::nullopt, true);
+            return std::pair{sessions->activeSessionId().value_or(std::string()),
+                             RandomAppIconDesign{icon.candidate.tile, icon.candidate.maskKind}};
         };
         return services;
     });

@@ -104,9 +104,9 @@ Task<void> VireldeckProject::closeSessionsExcept(std::vector<std::string> ids) {
     for (std::string id : ids) co_await sessions.closeTab(std::move(id));
 }
 
-Task<void> VireldeckProject::newProject() {
+Task<void> VireldeckProject::newProject(std::optional<int64_t> seed) {
     const std::vector<std::string> previous = openSessionIds();
-    openRandomAppIconStudioIn(_container);
+    openRandomAppIconStudioIn(_container, seed);
     co_await closeSessionsExcept(previous);
     if (!previous.empty()) releaseReplacedProjectScene();
     openShowcaseWorkspace();

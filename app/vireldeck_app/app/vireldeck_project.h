@@ -36,7 +36,7 @@ class VireldeckProject : public VireldeckProjectPort {
     bool hasActiveSession() const override;
     QString windowTitle() const override;
 
-    Task<void> newProject() override;
+    Task<void> newProject(std::optional<int64_t> seed = std::nullopt) override;
     Task<void> open(QString path, VireldeckOpenSource source) override;
     Task<void> openWithDialog() override;
     Task<void> save(bool saveAs) override;

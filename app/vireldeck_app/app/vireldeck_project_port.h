@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vd {
@@ -28,7 +30,7 @@ class VireldeckProjectPort {
     // The window's title for the current state.
     virtual QString windowTitle() const = 0;
 
-    virtual Task<void> newProject() = 0;
+    virtual Task<void> newProject(std::optional<int64_t> seed = std::nullopt) = 0;
     virtual Task<void> open(QString path, VireldeckOpenSource source) = 0;
     virtual Task<void> openWithDialog() = 0;
     virtual Task<void> save(bool saveAs) = 0;

@@ -50,7 +50,7 @@ class FakeProject : public McpOpenProject {
         co_return true;
     }
     std::optional<std::string> lastFailure() const override { return reason; }
-    Task<void> newProject() override {
+    Task<void> newProject(std::optional<int64_t>) override {
         ++created;
         file.reset();
         dirty = false;

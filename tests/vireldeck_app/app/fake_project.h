@@ -27,7 +27,7 @@ class FakeProject : public VireldeckProjectPort {
         const QString name = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).completeBaseName();
         return name + (dirty ? QStringLiteral("*") : QString()) + QStringLiteral(" - Vireldeck");
     }
-    Task<void> newProject() override {
+    Task<void> newProject(std::optional<int64_t> = std::nullopt) override {
         ++newProjects;
         session = true;
         path.clear();

@@ -4,6 +4,7 @@
 
 #include "framework/async/task.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,8 @@ class McpOpenProject {
     virtual Task<bool> save() = 0;
     virtual Task<bool> saveTo(std::string path) = 0;
     virtual Task<bool> open(std::string path) = 0;
-    virtual Task<void> newProject() = 0;
+    // A seed gives the same starter icon every time; none draws one from the clock.
+    virtual Task<void> newProject(std::optional<int64_t> seed) = 0;
     // Why the last open or save failed, for the agent; none when it is not known.
     virtual std::optional<std::string> lastFailure() const { return std::nullopt; }
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <variant>
 
 namespace vd {
 namespace {
@@ -77,6 +78,14 @@ Json noArguments() {
     return Json{{"type", "object"}, {"properties", Json::object()}};
 }
 
+Json seedSchema() {
+    Json schema = noArguments();
+    schema["properties"]["seed"] =
+        Json{{"type", "integer"}, {"minimum", 0}, {"maximum", 2147483647},
+             {"description", "Picks the starter icon's glyph and look; omitted: a fresh one each time."}};
+    return schema;
+}
+
 Json pathSchema(const std::string& description, bool required) {
     Json schema = Json::object();
     schema["type"] = "object";
@@ -91,11 +100,23 @@ Task<Json> getProject(McpProjectToolDependencies deps, Json) {
     co_return mcpJsonToolResult(describe(*project));
 }
 
-Task<Json> newProject(McpProjectToolDependencies deps, Json) {
+// The optional whole-number "seed" of new_project, or why it is refused.
+std::variant<std::optional<int64_t>, Json> seedArgument(const Json& arguments) {
+    if (!arguments.is_object() || !arguments.contains("seed") || arguments["seed"].is_null()) return std::nullopt;
+    const Json& seed = arguments["seed"];
+    if (!seed.is_number_integer() || seed.get<int64_t>() < 0 || seed.get<int64_t>() > 0x7FFFFFFF) {
+        return mcpCodedErrorResult("seed must be a whole number from 0 to 2147483647", "bad_argument");
+    }
+    return std::optional<int64_t>(seed.get<int64_t>());
+}
+
+Task<Json> newProject(McpProjectToolDependencies deps, Json arguments) {
     const auto project = deps.project ? deps.project() : nullptr;
     if (!project) co_return noProject();
+    const auto seed = seedArgument(arguments);
+    if (const Json* refused = std::get_if<Json>(&seed)) co_return *refused;
     if (project->hasUnsavedChanges()) co_return unsaved(*project);
-    Task<void> making = project->newProject();
+    Task<void> making = project->newProject(std::get<std::optional<int64_t>>(seed));
     co_await std::move(making);
     const auto current = deps.project();
     if (!current) co_return noProject();
@@ -195,8 +216,8 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
     tools.push_back(tool("new_project",
                          "Replaces the open project with a new one (a random icon, the starter move). Refused while "
                          "the open project has unsaved changes (`unsaved_changes`) - save it first; nothing is ever "
-                         "discarded from here.",
-                         noArguments(), [deps](Json arguments) { return newProject(deps, std::move(arguments)); }));
+                         "discarded from here. Give `seed` to get the same starter icon every time.",
+                         seedSchema(), [deps](Json arguments) { return newProject(deps, std::move(arguments)); }));
     tools.push_back(tool("open_project",
                          "Opens a saved .vireldeck project in place of the open one. Give an absolute path. Refused "
                          "while the open project has unsaved changes (`unsaved_changes`).",

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "generators/noise/seeded_random.h"
+
+namespace vd::palette_math {
+
+template <typename T>
+const T& pickOf(SeededRandom& random, const std::vector<T>& list) {
+    return list[random.nextInt(list.size())];
+}
+
+}  // namespace vd::palette_math

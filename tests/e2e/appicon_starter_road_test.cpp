@@ -1,0 +1,123 @@
+// New projects through the real MCP client start from a generated app icon: the Showcase shows
+// it on the device's home screen, the same seed saves the same design, and different seeds
+// give different looks.
+#include "support/test_paths.h"
+#include "support/vireldeck_program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vd::test::VireldeckProgram;
+
+constexpr int kStartCapMs = 90000;
+constexpr int kClientCapMs = 600000;
+
+class AppIconStarterRoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
+        node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+        if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+            GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+        for (const char* tool : {"unzip", "jq"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    }
+
+    QJsonArray client(const QJsonArray& calls) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), program.home());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                             QStringLiteral(VD_MCP_BRIDGE_SCRIPT), QStringLiteral("get_project"),
+                             QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
+        if (!process.waitForFinished(kClientCapMs)) return {};
+        const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        if (answer.isEmpty()) ADD_FAILURE() << process.readAllStandardError().toStdString();
+        const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
+        for (const QJsonValue& result : results)
+            EXPECT_FALSE(result.toObject().value(QStringLiteral("isError")).toBool())
+                << QJsonDocument(result.toObject()).toJson().toStdString();
+        return results;
+    }
+
+    static QJsonObject call(const QString& name, const QJsonObject& arguments = {}) {
+        return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}};
+    }
+
+    // jq over the design manifest inside a saved project (a zip holding a zip).
+    static QString manifestQuery(const QString& project, const QString& filter) {
+        QProcess shell;
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("unzip -p \"$1\" project.tessaryn > \"$1.t\" && "
+                                                                                  "unzip -p \"$1.t\" manifest.json | jq -c \"$2\""),
+                                           QStringLiteral("sh"), project, filter});
+        shell.waitForFinished(60000);
+        return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+    }
+
+    static QImage pictureOf(const QJsonObject& rendered) {
+        QImage picture;
+        for (const QJsonValue& part : rendered.value(QStringLiteral("content")).toArray())
+            if (part.toObject().value(QStringLiteral("type")) == QStringLiteral("image"))
+                picture.loadFromData(QByteArray::fromBase64(part.toObject().value(QStringLiteral("data")).toString().toLatin1()));
+        return picture;
+    }
+
+    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    QString node;
+};
+
+// The document's own fields (the writer leaves out a dpi and a global light at their defaults, 96
+// and 120/30), the top-level group names and the first child of the first group.
+const QString kStructure = QStringLiteral(
+    "[.canvasWidth, .canvasHeight, (.dpi // 96), (.globalLight.angle // 120), (.globalLight.altitude // 30), "
+    ".isBackgroundTransparent, .backgroundFill.color, [.layers[] | .name], (.layers[0].children[0].name)]");
+
+TEST_F(AppIconStarterRoad, SeededNewProjectsShowDesignedIconsAndSaveTheSameDesign) {
+    program.start();
+    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    const QString folder = vd::test::outputDir(QStringLiteral("e2e"));
+    const QList<int> seeds{11, 22, 33, 44, 55};
+    QJsonArray calls;
+    for (int seed : seeds) {
+        calls.append(call(QStringLiteral("new_project"), {{QStringLiteral("seed"), seed}}));
+        calls.append(call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}}));
+        calls.append(call(QStringLiteral("save_project"),
+                          {{QStringLiteral("path"), folder + QStringLiteral("/starter_%1.vireldeck").arg(seed)}}));
+    }
+    calls.append(call(QStringLiteral("new_project"), {{QStringLiteral("seed"), seeds.front()}}));
+    calls.append(call(QStringLiteral("save_project"), {{QStringLiteral("path"), folder + QStringLiteral("/starter_again.vireldeck")}}));
+    const QJsonArray results = client(calls);
+    ASSERT_EQ(results.size(), calls.size());
+
+    QSet<QString> looks;
+    for (qsizetype i = 0; i < seeds.size(); ++i) {
+        const QImage picture = pictureOf(results[i * 3 + 1].toObject()).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        picture.save(folder + QStringLiteral("/starter_showcase_%1.png").arg(seeds[i]));
+        const QString project = folder + QStringLiteral("/starter_%1.vireldeck").arg(seeds[i]);
+        const QString structure = manifestQuery(project, kStructure);
+        EXPECT_TRUE(structure.startsWith(QStringLiteral("[1024,1024,96,120,30,true,0,[\"Background\""))) << structure.toStdString();
+        EXPECT_TRUE(structure.endsWith(QStringLiteral("\"Background Fill\"]"))) << structure.toStdString();
+        EXPECT_TRUE(structure.contains(QStringLiteral("\"Foreground\""))) << structure.toStdString();
+        looks.insert(manifestQuery(project, QStringLiteral(".layers[0].children[0].fillStyle")));
+    }
+    EXPECT_EQ(looks.size(), seeds.size());
+    const QString first = folder + QStringLiteral("/starter_%1.vireldeck").arg(seeds.front());
+    const QString again = folder + QStringLiteral("/starter_again.vireldeck");
+    const QString withoutIds = QStringLiteral("[.layers[] | walk(if type == \"object\" then del(.id) else . end)]");
+    EXPECT_EQ(manifestQuery(first, withoutIds), manifestQuery(again, withoutIds));
+}
+
+}  // namespace
