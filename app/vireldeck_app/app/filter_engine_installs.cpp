@@ -8,7 +8,9 @@
 #include "services/filters/programs/gradient_ramp_shader.h"
 #include "services/filters/programs/unsharp_mask_shader.h"
 #include "services/filters/programs/unused_program_shaders.h"
+#include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/render/render_filter_runs.h"
+#include "services/filters/stylize/stylize_filter_runs.h"
 #include "services/filters/wire/stored_filter_values.h"
 #include "services/project/smart_filter_maps.h"
 
@@ -37,7 +39,9 @@ void preloadPrograms() {
 void installFilterEngine() {
     bindLegacyFilterRuns();
     bindOtherFilterRuns();
+    bindPixelateFilterRuns();
     bindRenderFilterRuns();
+    bindStylizeFilterRuns();
     preloadPrograms();
     setSmartFilterValuesChecker(checkStoredFilterValues);
 }

@@ -1,0 +1,41 @@
+// Extrude: every grid cell stands out towards the viewer as a shaded block or pyramid of its
+// average colour, from a vanishing point at the layer's centre, far ones drawn first. Solids reach
+// far beyond their cells, so the whole picture runs at once on one background worker.
+#pragma once
+
+#include "framework/async/task.h"
+#include "services/filters/engine/cell_grid.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+
+namespace vd {
+
+struct FilterRunContext;
+
+enum class ExtrudeType { blocks, pyramids };
+
+struct ExtrudeSetup {
+    CellGrid grid;
+    double vanishingX = 0;
+    double vanishingY = 0;
+    double halfDiagonal = 1;  // of the visible rectangle, at least 1
+    double contentLeft = 0;
+    double contentTop = 0;
+    double contentRight = 0;
+    double contentBottom = 0;
+    double depth = 0;  // the largest height, image pixels
+    ExtrudeType type = ExtrudeType::blocks;
+    bool levelBased = false;
+    bool solidFront = false;
+    bool maskIncomplete = false;
+    std::int64_t seed = 0;
+};
+
+// Premultiplied RGBA bytes of width x height in, new ones of the same size out.
+QByteArray extrudeRgba(const QByteArray& bytes, int width, int height, const ExtrudeSetup& setup);
+Task<QImage> extrude(QImage image, const FilterRunContext& context, ExtrudeSetup setup);
+
+}  // namespace vd
