@@ -1,0 +1,48 @@
+// Small pictures, pixel reads and the Python reference runner the family suites share.
+#pragma once
+
+#include "services/filters/model/filter_run_context.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace vd::test {
+
+inline const FilterRunContext& noCancel() { return FilterRunContext::never(); }
+
+inline QImage flat(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+// The premultiplied bytes of pixel (x, y) as r, g, b, a.
+inline QRgb rgbaAt(const QImage& image, int x, int y) {
+    const uchar* p = image.constScanLine(y) + x * 4;
+    return qRgba(p[0], p[1], p[2], p[3]);
+}
+
+inline QByteArray bytesOf(const QImage& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+}
+
+// The picture's packed bytes through a Python script that reads them from stdin (its arguments:
+// width, height, then extra) and writes its answer's bytes; empty where the system Python or a
+// module the script imports is missing.
+inline QByteArray pythonPeer(const QImage& image, const QString& script, QStringList extra = {}) {
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 QStringList{"-c", script, QString::number(image.width()), QString::number(image.height())} + extra);
+    if (!python.waitForStarted(30000)) return {};
+    python.write(bytesOf(image));
+    python.closeWriteChannel();
+    python.waitForFinished(120000);
+    if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) return {};
+    return python.readAllStandardOutput();
+}
+
+}  // namespace vd::test
