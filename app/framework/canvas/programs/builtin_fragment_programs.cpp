@@ -8,6 +8,7 @@
 #include "framework/canvas/programs/glass_refraction_program.h"
 #include "framework/canvas/programs/high_pass_program.h"
 #include "framework/canvas/programs/liquid_glass_program.h"
+#include "framework/canvas/programs/oil_paint_program.h"
 #include "framework/canvas/programs/stylize_program.h"
 #include "framework/canvas/programs/texture_lighting_program.h"
 #include "framework/canvas/programs/unsharp_mask_program.h"
@@ -27,6 +28,7 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kLiquidGlassProgram, liquidGlassProgram);
     addMissing(kGlassRefractionProgram, glassRefractionProgram);
     addMissing(kTextureLightingProgram, textureLightingProgram);
+    addMissing(kOilPaintProgram, oilPaintProgram);
     addMissing(kSoftProofProgram, [] { return copyProgram(kSoftProofProgram, kSoftProofUniformCount); });
     addMissing(kToneBrushProgram, [] { return copyProgram(kToneBrushProgram, kToneBrushUniformCount); });
     addMissing(kContourMapProgram, contourMapProgram);

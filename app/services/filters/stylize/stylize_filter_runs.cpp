@@ -8,6 +8,7 @@
 #include "services/filters/stylize/emboss.h"
 #include "services/filters/stylize/extrude.h"
 #include "services/filters/stylize/find_edges.h"
+#include "services/filters/stylize/oil_paint.h"
 #include "services/filters/stylize/solarize.h"
 #include "services/filters/stylize/tiles.h"
 #include "services/filters/stylize/trace_contour.h"
@@ -100,6 +101,10 @@ Task<QImage> runDiffuse(const FilterInput& input, const FilterValues& values, co
     return diffuse(input.image, mode, ox, oy, context, seedOf(values));
 }
 
+Task<QImage> runOilPaint(const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
+    return oilPaint(input.image, OilPaintParams::from(values, input.contentOriginInImage(), input.scale), context);
+}
+
 }  // namespace
 
 void bindStylizeFilterRuns() {
@@ -109,6 +114,7 @@ void bindStylizeFilterRuns() {
     FilterRunBindings::bind("find_edges", [](const FilterInput& input, const FilterValues&, const FilterRunContext& context) {
         return findEdges(input.image, context);
     });
+    FilterRunBindings::bind("oil_paint", runOilPaint);
     FilterRunBindings::bind("solarize", [](const FilterInput& input, const FilterValues&, const FilterRunContext& context) {
         return solarize(input.image, context);
     });

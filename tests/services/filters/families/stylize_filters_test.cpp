@@ -5,6 +5,9 @@
 #include "services/filters/stylize/emboss.h"
 #include "services/filters/stylize/extrude.h"
 #include "services/filters/stylize/find_edges.h"
+#include "services/filters/stylize/oil_paint.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/stylize/solarize.h"
 #include "services/filters/stylize/tiles.h"
 #include "services/filters/stylize/trace_contour.h"
@@ -177,6 +180,53 @@ TEST(Extrude, LeavesTransparencyAndFlatBlackCellsAndHidesTheCentreCellsSides) {
     for (int y = 30; y < 60; ++y)
         for (int x = 30; x < 60; ++x) ASSERT_EQ(test::rgbaAt(blocks, x, y), qRgba(200, 200, 200, 255)) << x << "," << y;
     EXPECT_NE(blocks, grey);  // the outer cells show shaded sides
+}
+
+
+TEST(OilPaint, FlowFieldFollowsEdgesAndIsReduced) {
+    const QImage plain = test::flat(10, 10, QColor(90, 90, 90));
+    const QByteArray flatField = oilFlowField(test::bytesOf(plain), 10, 10, 2);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(std::uint8_t(flatField[i * 4]), 0);
+        ASSERT_EQ(std::uint8_t(flatField[i * 4 + 1]), 128);
+        ASSERT_EQ(std::uint8_t(flatField[i * 4 + 2]), 0);
+    }
+    QImage vertical = plain;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 5; x < 10; ++x) vertical.setPixelColor(x, y, QColor(250, 250, 250));
+    const QByteArray field = oilFlowField(test::bytesOf(vertical), 10, 10, 1);
+    // A vertical edge: the stroke runs along y, so cos 2 theta is -1 (red 0) with clear anisotropy.
+    EXPECT_EQ(std::uint8_t(field[(5 * 10 + 5) * 4]), 0);
+    EXPECT_GT(std::uint8_t(field[(5 * 10 + 5) * 4 + 2]), 200);
+    const QByteArray transposed = oilFlowField(test::bytesOf(vertical.transformed(QTransform().rotate(90))), 10, 10, 1);
+    EXPECT_EQ(std::uint8_t(transposed[(5 * 10 + 5) * 4]), 255);  // horizontal edge, horizontal stroke
+
+    EXPECT_EQ(oilFlowSize({3000, 1500}), QSize(768, 384));
+    EXPECT_EQ(oilFlowSize({100, 50}), QSize(100, 50));
+}
+
+TEST(OilPaint, PaintsThroughItsProgramAndStopsWhenCancelled) {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    OilPaintParams params;
+    params.smoothing = 4;
+    params.strokeLength = 12;
+    params.brushSize = 4;
+    params.bristle = 0.5;
+    params.lighting = true;
+    params.angle = -60;
+    params.shine = 0.1;
+    QImage picture = test::detailedImage(40, 30);
+    picture.setPixel(2, 2, 0);
+    const QImage painted = test::settle(oilPaint(picture, params, test::noCancel()));
+    ASSERT_EQ(painted.size(), picture.size());
+    EXPECT_NE(painted.convertToFormat(QImage::Format_RGBA8888_Premultiplied), picture);
+    EXPECT_EQ(qAlpha(painted.pixel(2, 2)), 0);
+    EXPECT_EQ(qAlpha(painted.pixel(20, 20)), 255);
+
+    int asked = 0;
+    const FilterRunContext cancelInFirstPass{[&asked] { return ++asked > 1; }};
+    EXPECT_THROW(test::settle(oilPaint(picture, params, cancelInFirstPass)), FilterCancelledSignal);
+    EXPECT_EQ(asked, 2);  // after the field, then before pass 0's first band
 }
 
 }  // namespace
