@@ -9,8 +9,10 @@
 #include "services/filters/model/filter_run_bindings.h"
 #include "services/filters/model/filter_run_context.h"
 #include "services/filters/other/other_filter_runs.h"
+#include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/registry/filter_registry.h"
 #include "services/filters/render/render_filter_runs.h"
+#include "services/filters/stylize/stylize_filter_runs.h"
 #include "support/settle_task.h"
 
 #include <QPainter>
@@ -39,6 +41,25 @@ FilterValues valuesFor(const std::string& id, std::initializer_list<std::pair<co
     FilterValues values = filterSpecById(id)->defaults();
     for (const auto& [key, value] : changes) values = values.withValue(key, value);
     return values;
+}
+
+// Draws the samples side by side into the PNG an environment variable names, when it is set.
+void writeSheet(const std::vector<Sample>& samples, QSize cell, const char* variable) {
+    const QString target = qEnvironmentVariable(variable);
+    if (target.isEmpty()) return;
+    const int columns = 6, cellW = cell.width() + 8, cellH = cell.height() + 24;
+    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
+    sheet.fill(QColor(60, 60, 60));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
+        painter.fillRect(x, y, cell.width(), cell.height(), QColor(200, 200, 200));  // shows transparency
+        painter.drawImage(x, y, samples[i].image);
+        painter.drawText(x, y + cell.height() + 14, QString::fromStdString(samples[i].label));
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(target));
 }
 
 TEST(FilterContactSheet, EveryFilterDrawsAPictureOfItsSize) {
@@ -83,21 +104,53 @@ TEST(FilterContactSheet, EveryFilterDrawsAPictureOfItsSize) {
     samples.push_back({"unsharp mask", test::settle(FilterEngine::unsharpMask(source, 3, 3, 0))});
     samples.push_back({"gaussian blur", test::settle(FilterEngine::gaussianBlur(source, 4))});
 
-    const QString target = qEnvironmentVariable("VD_FILTER_CONTACT_SHEET");
-    if (target.isEmpty()) return;
-    const int columns = 6, cellW = source.width() + 8, cellH = source.height() + 24;
-    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
-    sheet.fill(QColor(60, 60, 60));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
-        painter.fillRect(x, y, source.width(), source.height(), QColor(200, 200, 200));  // shows transparency
-        painter.drawImage(x, y, samples[i].image);
-        painter.drawText(x, y + source.height() + 14, QString::fromStdString(samples[i].label));
+    writeSheet(samples, source.size(), "VD_FILTER_CONTACT_SHEET");
+}
+
+
+TEST(FilterContactSheet, EveryStylizeAndPixelateFilterDrawsThePicture) {
+    const QImage source = wizard();
+    if (source.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    bindStylizeFilterRuns();
+    bindPixelateFilterRuns();
+    FilterInput input;
+    input.image = source;
+    input.sourceRect = QRectF(0, 0, source.width(), source.height());
+    input.frame = input.sourceRect;
+    input.visibleRect = input.sourceRect;
+    const std::vector<std::pair<std::string, FilterValues>> runs = {
+        {"solarize", valuesFor("solarize", {})},
+        {"find_edges", valuesFor("find_edges", {})},
+        {"trace_contour", valuesFor("trace_contour", {})},
+        {"emboss", valuesFor("emboss", {})},
+        {"wind", valuesFor("wind", {})},
+        {"wind", valuesFor("wind", {{"method", ChoiceValue{"blast"}}, {"direction", ChoiceValue{"from_left"}}})},
+        {"diffuse", valuesFor("diffuse", {})},
+        {"diffuse", valuesFor("diffuse", {{"mode", ChoiceValue{"anisotropic"}}})},
+        {"tiles", valuesFor("tiles", {{"max_offset", NumberValue{30}}})},
+        {"extrude", valuesFor("extrude", {})},
+        {"extrude", valuesFor("extrude", {{"type", ChoiceValue{"pyramids"}}, {"depth_mode", ChoiceValue{"level"}}})},
+        {"oil_paint", valuesFor("oil_paint", {})},
+        {"color_halftone", valuesFor("color_halftone", {})},
+        {"crystallize", valuesFor("crystallize", {})},
+        {"facet", valuesFor("facet", {})},
+        {"fragment", valuesFor("fragment", {})},
+        {"mezzotint", valuesFor("mezzotint", {})},
+        {"mezzotint", valuesFor("mezzotint", {{"type", ChoiceValue{"long_strokes"}}})},
+        {"mosaic", valuesFor("mosaic", {})},
+        {"pointillize", valuesFor("pointillize", {})},
+    };
+    std::vector<Sample> samples{{"original", source}};
+    for (const auto& [id, values] : runs) {
+        SCOPED_TRACE(id);
+        const QImage out = test::settle(FilterRunBindings::find(id)(input, values, FilterRunContext::never()));
+        EXPECT_EQ(out.size(), source.size());
+        EXPECT_NE(out.convertToFormat(QImage::Format_RGBA8888_Premultiplied), source);
+        EXPECT_EQ(qAlpha(out.pixel(out.width() / 2, out.height() / 2)), 255);
+        samples.push_back({id, out});
     }
-    painter.end();
-    EXPECT_TRUE(sheet.save(target));
+    writeSheet(samples, source.size(), "VD_FAMILY_CONTACT_SHEET");
 }
 
 }  // namespace
