@@ -1,5 +1,6 @@
 // The fixture project smart_filters.vireldeck: one smart object whose content is a photograph,
-// carrying Maximum, Offset, HSB/HSL, High Pass, Clouds and Lens Flare as smart-filter entries.
+// carrying Maximum, Offset, HSB/HSL, High Pass, Clouds, Lens Flare, Find Edges, Emboss, Oil Paint,
+// Mosaic, Crystallize and Color Halftone as smart-filter entries.
 // Set VD_WRITE_FILTER_FIXTURE to rewrite it from what this test builds.
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
@@ -8,7 +9,9 @@
 #include "services/filters/model/filter_run_bindings.h"
 #include "services/filters/model/filter_run_context.h"
 #include "services/filters/other/other_filter_runs.h"
+#include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/render/render_filter_runs.h"
+#include "services/filters/stylize/stylize_filter_runs.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/filters/registry/filter_registry.h"
 #include "services/filters/wire/filter_wire_codec.h"
@@ -43,6 +46,12 @@ const std::vector<std::pair<std::string, Json>>& expectedEntries() {
         {"high_pass", Json{{"radius", 6}}},
         {"clouds", Json{{"seed", 7}, {"foreground", "#1E3A5F"}, {"background", "#F4E9D8"}}},
         {"lens_flare", Json{{"center", {{"x", 0.3}, {"y", 0.35}}}, {"brightness", 140}, {"color", "#FFF0D0"}}},
+        {"find_edges", Json::object()},
+        {"emboss", Json{{"angle", -45}, {"height", 5}, {"amount", 150}}},
+        {"oil_paint", Json{{"stylization", 4}, {"bristle", 7.5}, {"angle", 30}}},
+        {"mosaic", Json{{"cell", 12}}},
+        {"crystallize", Json{{"cell", 14}, {"seed", 42}}},
+        {"color_halftone", Json{{"max_radius", 6}, {"angle_r", 15}}},
     };
     return entries;
 }
@@ -136,6 +145,25 @@ void expectTheEntries(const EditorDocumentState& document) {
     }
 }
 
+// The saved file read by unzip and jq: every entry in order with its filter and stored values.
+void expectJqSeesTheEntries(const std::string& bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.vireldeck");
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("bash", {"-c", "unzip -q saved.vireldeck project.tessaryn && unzip -p project.tessaryn manifest.json"
+                               " | jq -c '[.. | objects | select(has(\"specId\")) | [.specId, .values]]'"});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    if (shell.exitCode() != 0) GTEST_SKIP() << "unzip or jq is missing: " << shell.readAllStandardError().toStdString();
+    const Json seen = Json::parse(shell.readAllStandardOutput().toStdString());
+    ASSERT_EQ(seen.size(), expectedEntries().size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i][0], expectedEntries()[i].first);
+        EXPECT_EQ(seen[i][1], storedValues(expectedEntries()[i].first, expectedEntries()[i].second));
+    }
+}
+
 TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     if (qEnvironmentVariableIsSet("VD_WRITE_FILTER_FIXTURE")) {
         const VireldeckEncoded encoded =
@@ -147,6 +175,7 @@ TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     const VireldeckEncoded saved =
         test::settle(encodeVireldeck(opened.appIconMeta, opened.document, VireldeckMediaRule({}), service));
     expectTheEntries(open(saved.bytes).document);
+    expectJqSeesTheEntries(saved.bytes);
 }
 
 TEST(StoredFilterValues, KeepOnlyDeclaredFiltersWithValuesThatCheck) {
@@ -165,6 +194,8 @@ TEST_F(SmartFilterFixture, EachEntryRunsOnThePhotograph) {
     registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
     bindOtherFilterRuns();
     bindRenderFilterRuns();
+    bindStylizeFilterRuns();
+    bindPixelateFilterRuns();
     const VireldeckOpen opened = open(readFile(kFixture));
     const auto* smart = dynamic_cast<const SmartObjectLayer*>(opened.document.layers.front().get());
     ASSERT_NE(smart, nullptr);
