@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
     benchmark::Initialize(&argc, argv);
+    photograph();  // made before any timing
     registerAll();
     vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

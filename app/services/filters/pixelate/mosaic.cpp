@@ -3,6 +3,8 @@
 #include "services/filters/pixelate/cell_tables.h"
 #include "services/filters/stylize/stylize_common.h"
 
+#include <cstring>
+
 namespace vd {
 
 namespace {
@@ -20,11 +22,16 @@ QByteArray mosaicBand(const BandSlice& slice, const CellGrid& grid) {
         const std::int64_t row = grid.row(y);
         if (row < firstRow || row > lastRow) continue;
         const std::int64_t base = (row - firstRow) * cols;
-        for (int x = 0; x < slice.width; ++x) sums.add(std::size_t(base + colOf[std::size_t(x)]), pixelAt(slice.bytes, slice, x, y));
+        const std::uint8_t* p = pixelAt(slice.bytes, slice, 0, y);
+        for (int x = 0; x < slice.width; ++x) sums.add(std::size_t(base + colOf[std::size_t(x)]), p + x * 4);
     }
+    // Each cell's mean once, then copied to its pixels.
+    std::vector<std::uint8_t> means(sums.sums.size() / 5 * 4);
+    for (std::size_t cell = 0; cell < means.size() / 4; ++cell) sums.meanInto(cell, &means[cell * 4]);
     for (int y = slice.start; y < slice.end; ++y) {
-        const std::int64_t base = (grid.row(y) - firstRow) * cols;
-        for (int x = 0; x < slice.width; ++x) sums.meanInto(std::size_t(base + colOf[std::size_t(x)]), outputAt(out, slice, x, y));
+        const std::uint8_t* row = &means[std::size_t((grid.row(y) - firstRow) * cols) * 4];
+        std::uint8_t* o = outputAt(out, slice, 0, y);
+        for (int x = 0; x < slice.width; ++x) std::memcpy(o + x * 4, row + colOf[std::size_t(x)] * 4, 4);
     }
     return out;
 }
