@@ -48,10 +48,13 @@ QByteArray embossBand(const BandSlice& slice, double amount, double dx, double d
 }  // namespace
 
 BandFilter embossBands(double amount, double angleDegrees, double heightPixels) {
+    // A height or angle that is not a number moves nothing rather than sampling nowhere; a height
+    // beyond any image reads only edge pixels either way.
+    if (!std::isfinite(heightPixels) || !std::isfinite(angleDegrees)) heightPixels = 0, angleDegrees = 0;
+    heightPixels = std::clamp(heightPixels, -1e6, 1e6);
     const double theta = angleDegrees * std::numbers::pi / 180;
     const double dx = std::cos(theta) * heightPixels / 2, dy = -std::sin(theta) * heightPixels / 2;
-    const double reach = std::ceil(std::max(0.0, heightPixels) / 2) + 2;
-    return {int(std::min(reach, 1e6)),
+    return {int(std::ceil(std::abs(heightPixels) / 2) + 2),
             [amount, dx, dy](const BandSlice& slice) { return embossBand(slice, amount, dx, dy); }};
 }
 
