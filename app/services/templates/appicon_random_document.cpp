@@ -5,6 +5,7 @@
 #include "generators/noise/seeded_random.h"
 #include "layers/shape_layer/shape_layer.h"
 #include "layers/text/text_layer.h"
+#include "layers/text/text_layout_utils.h"
 #include "layers/vector_icon/vector_icon_layer.h"
 #include "services/color/ink_contrast.h"
 #include "services/templates/appicon_layer_builder.h"
@@ -52,6 +53,24 @@ std::vector<LayerPtr> roundedTileGlyph(const QRectF& canvas, const QRectF& safe)
     return {glyphSquare(canvas, safe, fields)};
 }
 
+// The letter centred across the safe zone and vertically on the canvas, at half the canvas width.
+std::vector<LayerPtr> letterGlyph(const QString& letter, const QRectF& canvas, const QRectF& safe) {
+    TextLayerFields fields;
+    fields.content = letter;
+    fields.fillStyle = SolidFill{0xFFFFFFFFu};
+    fields.fontWeight = QFont::Bold;
+    fields.fontSize = canvas.width() * 0.5;
+    fields.textAlign = TextAlign::center;
+    fields.hasFixedWidth = true;
+    const double height = measureTextBounds(letter, fields.fontWeight, fields.fontSize, safe.width()).height();
+    LayerCommon common;
+    common.id = IdGenerator::generate();
+    common.name = "Glyph";
+    common.bounds = QRectF(0, 0, safe.width(), height);
+    common.transform = glm::translate(glm::dmat4(1.0), glm::dvec3(safe.left(), canvas.height() / 2 - height / 2, 0));
+    return {std::make_shared<TextLayer>(std::move(common), fields)};
+}
+
 IconCandidate fallbackLook(const BrandPalette& palette) {
     IconCandidate look;
     look.id = "fallback-flat";
@@ -67,10 +86,11 @@ IconCandidate fallbackLook(const BrandPalette& palette) {
 }  // namespace
 
 const std::vector<AppIconTemplate>& appIconTemplates() {
-    // The letter starters wait for text measuring: until then they bring no glyph of their own.
     static const std::vector<AppIconTemplate> templates{
-        {"letter", localized("Letter Mark").toStdString(), {0xFF6D5BFFu, 0xFF9C8CFFu}, [](const QRectF&, const QRectF&) { return std::vector<LayerPtr>{}; }},
-        {"monogram", localized("Monogram").toStdString(), {0xFF12C2E9u, 0xFF2A6EF5u}, [](const QRectF&, const QRectF&) { return std::vector<LayerPtr>{}; }},
+        {"letter", localized("Letter Mark").toStdString(), {0xFF6D5BFFu, 0xFF9C8CFFu},
+         [](const QRectF& canvas, const QRectF& safe) { return letterGlyph(QStringLiteral("A"), canvas, safe); }},
+        {"monogram", localized("Monogram").toStdString(), {0xFF12C2E9u, 0xFF2A6EF5u},
+         [](const QRectF& canvas, const QRectF& safe) { return letterGlyph(QStringLiteral("T"), canvas, safe); }},
         {"dot", localized("Dot").toStdString(), {0xFFFF8A3Cu, 0xFFFF3D7Fu}, circleGlyph},
         {"squircle", localized("Rounded Tile").toStdString(), {0xFF6D5BFFu, 0xFF22D3EEu, 0xFF1B1E2Bu}, roundedTileGlyph},
     };

@@ -18,14 +18,17 @@
 #include "services/image/layer_cache/image_layer_cache.h"
 #include "services/image/live_edits/live_deform_patch_cache.h"
 #include "services/mask/layer_mask_cache.h"
+#include "services/selection/live_mask_stroke_cache.h"
 #include "state/documents/document/document_layer_services.h"
 
 namespace vd {
 namespace {
 
-// A live stroke or patch on the layer changes its body every frame: its passes are not kept.
+// A live brush or mask stroke or a patch on the layer changes its body every frame: its passes
+// are not kept.
 bool bypassesCache(const EditorLayer& layer, const LayerRenderContext& context) {
     return context.bypassLayerCaches || LiveBrushStrokeCache::instance().hasStroke(layer.id()) ||
+           LiveMaskStrokeCache::instance().hasStrokes(layer.id()) ||
            LiveDeformPatchCache::instance().contains(layer.id());
 }
 

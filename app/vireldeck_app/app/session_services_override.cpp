@@ -2,6 +2,7 @@
 
 #include "framework/providers/provider_container.h"
 #include "services/canvas/layer_entrance_controller.h"
+#include "services/liquify/liquify_image_cache.h"
 #include "services/mask/layer_mask_cache.h"
 #include "services/selection/composite_color_sampler.h"
 #include "services/selection/live_mask_stroke_cache.h"
@@ -40,6 +41,7 @@ std::vector<Override> sessionServicesOverrides() {
             };
             services.pageLoaded = [] {
                 LayerMaskCache::instance().clear();
+                LiquifyImageCache::instance().clear();
                 LiveMaskStrokeCache::instance().clear();
                 SelectionGateCache::instance().clear();
                 QuickSelectionClassicCache::instance().clear();

@@ -2,6 +2,7 @@
 #include "generators/corner_art/corner_art.h"
 #include "layers/generator/generator_layer.h"
 #include "layers/group/group_layer.h"
+#include "layers/text/text_layer.h"
 #include "layers/vector_icon/vector_icon_layer.h"
 #include "services/color/ink_contrast.h"
 #include "services/templates/appicon_decor.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace vd {
@@ -181,6 +183,32 @@ TEST(AppIconDocument, SameSeedSameDocumentStructure) {
         EXPECT_EQ(a.candidate, b.candidate);
         EXPECT_EQ(a.document.canvasSize, QSizeF(1024, 1024));
         EXPECT_EQ(a.document.layers.front()->name(), "Background");
+    }
+}
+
+// The letter starters hold one white bold letter at half the canvas width, as wide as the safe
+// zone and centred on the canvas's middle.
+TEST(AppIconDocument, LetterStartersCentreTheirLetter) {
+    const QRectF canvas(0, 0, 1024, 1024);
+    const QRectF safe = appIconSafeZoneRect();
+    for (const auto& [id, letter] : {std::pair{"letter", "A"}, std::pair{"monogram", "T"}}) {
+        SCOPED_TRACE(id);
+        const auto& templates = appIconTemplates();
+        const auto starter = std::find_if(templates.begin(), templates.end(), [&](const auto& t) { return t.id == id; });
+        ASSERT_NE(starter, templates.end());
+        const std::vector<LayerPtr> glyphs = starter->build(canvas, safe);
+        ASSERT_EQ(glyphs.size(), 1u);
+        const auto text = std::dynamic_pointer_cast<const TextLayer>(glyphs.front());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->fields().content, QString::fromLatin1(letter));
+        EXPECT_EQ(text->fields().fontWeight, QFont::Bold);
+        EXPECT_DOUBLE_EQ(text->fields().fontSize, 512);
+        EXPECT_TRUE(text->fields().hasFixedWidth);
+        const QRectF box = text->bounds();
+        EXPECT_DOUBLE_EQ(box.width(), safe.width());
+        EXPECT_GT(box.height(), 256);
+        EXPECT_DOUBLE_EQ(text->common().transform[3][0], safe.left());
+        EXPECT_DOUBLE_EQ(text->common().transform[3][1] + box.height() / 2, 512);
     }
 }
 
