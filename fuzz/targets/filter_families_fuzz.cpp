@@ -1,6 +1,6 @@
-// The other, render and legacy filters run through their bindings on fuzzed pictures up to 32 x 32,
-// with values decoded from fuzzed wire JSON by the filter codec and any scale: a run may refuse,
-// but it must never fault, and what it answers has the picture's size.
+// The other, render, legacy, stylize and pixelate filters run through their bindings on fuzzed
+// pictures up to 32 x 32, with values decoded from fuzzed wire JSON by the filter codec and any
+// scale: a run may refuse, but it must never fault, and what it answers has the picture's size.
 //
 // Input: byte 0 picks the filter, bytes 1 and 2 the width and height (1..32), byte 3 the scale
 // (2^((b - 128) / 16), or 0 for b = 0), then width x height x 4 pixel bytes, then the values' JSON.
@@ -12,8 +12,10 @@
 #include "services/filters/model/filter_run_bindings.h"
 #include "services/filters/model/filter_run_context.h"
 #include "services/filters/other/other_filter_runs.h"
+#include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/registry/filter_registry.h"
 #include "services/filters/render/render_filter_runs.h"
+#include "services/filters/stylize/stylize_filter_runs.h"
 #include "services/filters/wire/filter_wire_codec.h"
 
 #include <QEventLoop>
@@ -30,9 +32,12 @@
 
 namespace {
 
-constexpr const char* kIds[] = {"custom",  "high_pass", "hsb_hsl", "maximum",  "minimum",           "offset",
-                                "clouds",  "fibers",    "lens_flare", "difference_clouds", "pixelate", "distort",
-                                "stylize"};
+constexpr const char* kIds[] = {
+    "custom",      "high_pass",   "hsb_hsl",        "maximum",     "minimum",  "offset",        "clouds",
+    "fibers",      "lens_flare",  "difference_clouds", "pixelate", "distort",  "stylize",       "diffuse",
+    "emboss",      "extrude",     "find_edges",     "oil_paint",   "solarize", "tiles",         "trace_contour",
+    "wind",        "color_halftone", "crystallize", "facet",       "fragment", "mezzotint",     "mosaic",
+    "pointillize"};
 constexpr std::size_t kHeader = 4;
 
 // Runs the event loop until the run ends; failures the filters may give are fine.
@@ -62,6 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     vd::bindOtherFilterRuns();
     vd::bindRenderFilterRuns();
     vd::bindLegacyFilterRuns();
+    vd::bindStylizeFilterRuns();
+    vd::bindPixelateFilterRuns();
     return 0;
 }
 

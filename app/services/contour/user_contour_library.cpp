@@ -1,20 +1,10 @@
 #include "services/contour/user_contour_library.h"
 
-#include <algorithm>
+#include "services/storage/first_of_each_id.h"
+
 #include <utility>
 
 namespace vd {
-
-class UserContourLibrary::LoadAwaiter {
-  public:
-    explicit LoadAwaiter(UserContourLibrary& library) : _library(library) {}
-    bool await_ready() const noexcept { return _library._loaded; }
-    void await_suspend(std::coroutine_handle<> handle) { _library._waiters.push_back(handle); }
-    void await_resume() const noexcept {}
-
-  private:
-    UserContourLibrary& _library;
-};
 
 UserContourLibrary& UserContourLibrary::instance() {
     static UserContourLibrary library;
@@ -24,27 +14,15 @@ UserContourLibrary& UserContourLibrary::instance() {
 UserContourLibrary::UserContourLibrary() : _store("contours", "library.json") {}
 
 std::vector<UserContour> UserContourLibrary::parse(const Json& library) {
-    std::vector<UserContour> contours;
-    const auto list = library.is_object() ? library.find("contours") : library.end();
-    if (!library.is_object() || list == library.end() || !list->is_array()) return contours;
-    for (const Json& element : *list) {
-        std::optional<UserContour> contour = UserContour::fromJson(element);
-        if (!contour) continue;
-        if (std::none_of(contours.begin(), contours.end(),
-                         [&](const UserContour& held) { return held.id == contour->id; }))
-            contours.push_back(std::move(*contour));
-    }
-    return contours;
+    return firstOfEachId<UserContour>(memberOf(library, "contours"), &UserContour::fromJson);
 }
 
 Task<void> UserContourLibrary::load() {
-    if (_loaded) co_return;
-    if (_loading) {
-        co_await LoadAwaiter(*this);
-        co_return;
+    if (!_loading) {
+        _loading = true;
+        co_await read();
     }
-    _loading = true;
-    co_await read();
+    co_await _loaded;
 }
 
 Task<void> UserContourLibrary::read() {
@@ -54,8 +32,7 @@ Task<void> UserContourLibrary::read() {
     } catch (const std::exception&) {
         // The store has logged why; the library stays empty.
     }
-    _loaded = true;
-    for (const std::coroutine_handle<> waiter : std::exchange(_waiters, {})) waiter.resume();
+    _loaded.open();
     notifyListeners();
 }
 

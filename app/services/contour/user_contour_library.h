@@ -3,12 +3,12 @@
 // at start-up; UI thread.
 #pragma once
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "services/contour/user_contour.h"
 #include "services/storage/json_file_store.h"
 
-#include <coroutine>
 #include <vector>
 
 namespace vd {
@@ -20,7 +20,7 @@ class UserContourLibrary : public ChangeNotifier {
     UserContourLibrary();
 
     const std::vector<UserContour>& contours() const { return _contours; }
-    bool isLoaded() const { return _loaded; }
+    bool isLoaded() const { return _loaded.isOpen(); }
 
     // The first call reads the file; every call completes once it has been read. Listeners hear
     // of the load even when nothing was read.
@@ -29,14 +29,12 @@ class UserContourLibrary : public ChangeNotifier {
     static std::vector<UserContour> parse(const Json& library);
 
   private:
-    class LoadAwaiter;
     Task<void> read();
 
     JsonFileStore _store;
     std::vector<UserContour> _contours;
     bool _loading = false;
-    bool _loaded = false;
-    std::vector<std::coroutine_handle<>> _waiters;
+    OneShotGate _loaded;
 };
 
 }  // namespace vd

@@ -3,12 +3,12 @@
 // id once (the first wins). Loaded once at start-up; UI thread.
 #pragma once
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "services/develop_preset/develop_preset.h"
 #include "services/storage/json_file_store.h"
 
-#include <coroutine>
 #include <vector>
 
 namespace vd {
@@ -20,7 +20,7 @@ class UserLookLibrary : public ChangeNotifier {
     UserLookLibrary();
 
     const std::vector<DevelopPreset>& looks() const { return _looks; }
-    bool isLoaded() const { return _loaded; }
+    bool isLoaded() const { return _loaded.isOpen(); }
     // Whether the read reflected what is stored.
     bool resolved() const { return _resolved; }
 
@@ -32,15 +32,13 @@ class UserLookLibrary : public ChangeNotifier {
     static std::vector<DevelopPreset> parse(const Json& library);
 
   private:
-    class LoadAwaiter;
     Task<void> read();
 
     JsonFileStore _store;
     std::vector<DevelopPreset> _looks;
     bool _loading = false;
-    bool _loaded = false;
+    OneShotGate _loaded;
     bool _resolved = false;
-    std::vector<std::coroutine_handle<>> _waiters;
 };
 
 }  // namespace vd

@@ -1,8 +1,8 @@
 #include "services/style/layer_style_library.h"
 
 #include "framework/prefs/preference_store.h"
+#include "services/storage/first_of_each_id.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace vd {
@@ -14,17 +14,6 @@ std::shared_ptr<LayerStyleLibrary>& installedStyles() {
 }
 
 }  // namespace
-
-class LayerStyleLibrary::LoadAwaiter {
-  public:
-    explicit LoadAwaiter(LayerStyleLibrary& library) : _library(library) {}
-    bool await_ready() const noexcept { return _library._loaded; }
-    void await_suspend(std::coroutine_handle<> handle) { _library._waiters.push_back(handle); }
-    void await_resume() const noexcept {}
-
-  private:
-    LayerStyleLibrary& _library;
-};
 
 LayerStyleLibrary& LayerStyleLibrary::instance() {
     std::shared_ptr<LayerStyleLibrary>& library = installedStyles();
@@ -42,27 +31,15 @@ LayerStyleLibrary::LayerStyleLibrary(std::shared_ptr<PreferenceStore> preference
                                            "styles")) {}
 
 std::vector<LayerStylePreset> LayerStyleLibrary::parse(const Json& library) {
-    std::vector<LayerStylePreset> presets;
-    const auto list = library.is_object() ? library.find("styles") : library.end();
-    if (!library.is_object() || list == library.end() || !list->is_array()) return presets;
-    for (const Json& element : *list) {
-        std::optional<LayerStylePreset> preset = LayerStylePreset::fromJson(element);
-        if (!preset) continue;
-        if (std::none_of(presets.begin(), presets.end(),
-                         [&](const LayerStylePreset& held) { return held.id == preset->id; }))
-            presets.push_back(std::move(*preset));
-    }
-    return presets;
+    return firstOfEachId<LayerStylePreset>(memberOf(library, "styles"), &LayerStylePreset::fromJson);
 }
 
 Task<void> LayerStyleLibrary::load() {
-    if (_loaded) co_return;
-    if (_loading) {
-        co_await LoadAwaiter(*this);
-        co_return;
+    if (!_loading) {
+        _loading = true;
+        co_await read();
     }
-    _loading = true;
-    co_await read();
+    co_await _loaded;
 }
 
 Task<void> LayerStyleLibrary::read() {
@@ -72,8 +49,7 @@ Task<void> LayerStyleLibrary::read() {
     } catch (const std::exception&) {
         // The store has logged why; the library stays empty.
     }
-    _loaded = true;
-    for (const std::coroutine_handle<> waiter : std::exchange(_waiters, {})) waiter.resume();
+    _loaded.open();
     notifyListeners();
 }
 

@@ -4,12 +4,12 @@
 // Loaded once at start-up; UI thread.
 #pragma once
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "services/storage/json_file_store.h"
 #include "services/style/layer_style_preset.h"
 
-#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -27,7 +27,7 @@ class LayerStyleLibrary : public ChangeNotifier {
     explicit LayerStyleLibrary(std::shared_ptr<PreferenceStore> preferences);
 
     const std::vector<LayerStylePreset>& presets() const { return _presets; }
-    bool isLoaded() const { return _loaded; }
+    bool isLoaded() const { return _loaded.isOpen(); }
 
     // The first call reads the store; every call completes once it has been read. Listeners
     // hear of the load even when nothing was read.
@@ -36,15 +36,13 @@ class LayerStyleLibrary : public ChangeNotifier {
     static std::vector<LayerStylePreset> parse(const Json& library);
 
   private:
-    class LoadAwaiter;
     Task<void> read();
 
     std::shared_ptr<PreferenceStore> _preferences;
     JsonFileStore _store;
     std::vector<LayerStylePreset> _presets;
     bool _loading = false;
-    bool _loaded = false;
-    std::vector<std::coroutine_handle<>> _waiters;
+    OneShotGate _loaded;
 };
 
 }  // namespace vd

@@ -9,17 +9,6 @@
 
 namespace vd {
 
-class UserTextStyleLibrary::LoadAwaiter {
-  public:
-    explicit LoadAwaiter(UserTextStyleLibrary& library) : _library(library) {}
-    bool await_ready() const noexcept { return _library._loaded; }
-    void await_suspend(std::coroutine_handle<> handle) { _library._waiters.push_back(handle); }
-    void await_resume() const noexcept {}
-
-  private:
-    UserTextStyleLibrary& _library;
-};
-
 UserTextStyleLibrary& UserTextStyleLibrary::instance() {
     static UserTextStyleLibrary library;
     return library;
@@ -40,13 +29,11 @@ std::vector<TextStylePreset> UserTextStyleLibrary::parse(const Json& library) {
 }
 
 Task<void> UserTextStyleLibrary::load() {
-    if (_loaded) co_return;
-    if (_loading) {
-        co_await LoadAwaiter(*this);
-        co_return;
+    if (!_loading) {
+        _loading = true;
+        co_await read();
     }
-    _loading = true;
-    co_await read();
+    co_await _loaded;
 }
 
 Task<void> UserTextStyleLibrary::read() {
@@ -56,8 +43,7 @@ Task<void> UserTextStyleLibrary::read() {
     } catch (const std::exception&) {
         // The store has logged why; the library stays empty.
     }
-    _loaded = true;
-    for (const std::coroutine_handle<> waiter : std::exchange(_waiters, {})) waiter.resume();
+    _loaded.open();
     notifyListeners();
 }
 

@@ -3,13 +3,13 @@
 // from outside: whatever it holds, loading keeps only usable presets, each id once.
 #pragma once
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "framework/values/json.h"
 #include "services/catalog/text_style_preset.h"
 #include "services/storage/json_file_store.h"
 
-#include <coroutine>
 #include <vector>
 
 namespace vd {
@@ -22,7 +22,7 @@ class UserTextStyleLibrary : public ChangeNotifier {
 
     // In file order; empty until loaded.
     const std::vector<TextStylePreset>& presets() const { return _presets; }
-    bool isLoaded() const { return _loaded; }
+    bool isLoaded() const { return _loaded.isOpen(); }
 
     // The first call reads the file; every call completes once it has been read. Listeners
     // hear of the load even when nothing was read.
@@ -33,15 +33,13 @@ class UserTextStyleLibrary : public ChangeNotifier {
     static std::vector<TextStylePreset> parse(const Json& library);
 
   private:
-    class LoadAwaiter;
 
     Task<void> read();
 
     JsonFileStore _store;
     std::vector<TextStylePreset> _presets;
     bool _loading = false;
-    bool _loaded = false;
-    std::vector<std::coroutine_handle<>> _waiters;
+    OneShotGate _loaded;
 };
 
 }  // namespace vd

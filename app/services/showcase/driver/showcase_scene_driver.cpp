@@ -8,7 +8,7 @@
 #include "services/showcase/media/showcase_screen_proxies.h"
 #include "services/showcase/media/showcase_video_fit.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_stage.h"
 
@@ -182,7 +182,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
     std::set<std::string> proxyRequested{};
 
     std::optional<ShowcaseShot> pending{};
-    std::shared_ptr<ShowcaseGate> inFlight{};
+    std::shared_ptr<OneShotGate> inFlight{};
     bool disposed = false;
 
     void setStatus(ShowcaseSceneStatus s) {
@@ -235,11 +235,11 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         if (disposed) co_return;
         pending = std::move(shot);
         if (inFlight) {
-            std::shared_ptr<ShowcaseGate> running = inFlight;
+            std::shared_ptr<OneShotGate> running = inFlight;
             co_await *running;
             co_return;
         }
-        auto gate = std::make_shared<ShowcaseGate>();
+        auto gate = std::make_shared<OneShotGate>();
         inFlight = gate;
         try {
             while (pending && !disposed) {
@@ -732,7 +732,7 @@ ShowcaseRenderState ShowcaseSceneDriver::stateFor(const ShowcaseShot& shot) cons
 }
 
 Task<void> ShowcaseSceneDriver::inFlight() {
-    std::shared_ptr<ShowcaseGate> running = _impl->inFlight;
+    std::shared_ptr<OneShotGate> running = _impl->inFlight;
     if (running) co_await *running;
 }
 

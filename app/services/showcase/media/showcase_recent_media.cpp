@@ -2,7 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "framework/values/hash_combine.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,9 +63,9 @@ struct ShowcaseRecentMediaNotifier::Shared {
     ShowcaseRecentMedia state{};
     bool alive = true;
     bool loading = false;
-    std::shared_ptr<ShowcaseGate> loaded = std::make_shared<ShowcaseGate>();
+    std::shared_ptr<OneShotGate> loaded = std::make_shared<OneShotGate>();
     std::exception_ptr loadError{};
-    std::shared_ptr<ShowcaseGate> lastSave = ShowcaseGate::opened();
+    std::shared_ptr<OneShotGate> lastSave = OneShotGate::opened();
 };
 
 namespace {
@@ -94,8 +94,8 @@ Task<void> loadRecent(std::shared_ptr<Shared> shared) {
 }
 
 Task<void> saveRecent(std::shared_ptr<Shared> shared) {
-    auto mine = std::make_shared<ShowcaseGate>();
-    std::shared_ptr<ShowcaseGate> previous = std::exchange(shared->lastSave, mine);
+    auto mine = std::make_shared<OneShotGate>();
+    std::shared_ptr<OneShotGate> previous = std::exchange(shared->lastSave, mine);
     co_await *shared->loaded;
     co_await *previous;
     if (shared->loadError) {
@@ -150,7 +150,7 @@ void ShowcaseRecentMediaNotifier::add(ShowcaseRecentKind kind, const std::string
 Task<void> ShowcaseRecentMediaNotifier::settled() {
     std::shared_ptr<Shared> shared = _shared;
     co_await *shared->loaded;
-    std::shared_ptr<ShowcaseGate> last = shared->lastSave;
+    std::shared_ptr<OneShotGate> last = shared->lastSave;
     co_await *last;
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "services/showcase/media/showcase_video_fit.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 
 #include <cmath>
 #include <string>
@@ -23,7 +23,7 @@ struct ShowcaseScreenFeed::State {
     std::optional<ShowcaseScreenFrame> ahead{};
     bool ended = false;
     int64_t generation = 0;
-    std::shared_ptr<ShowcaseGate> queue = ShowcaseGate::opened();
+    std::shared_ptr<OneShotGate> queue = OneShotGate::opened();
     int opens = 0;
 };
 
@@ -34,7 +34,7 @@ using State = ShowcaseScreenFeed::State;
 constexpr int64_t kFirstOpenEdge = 2048;
 
 struct Answer {
-    ShowcaseGate done{};
+    OneShotGate done{};
     std::optional<ShowcaseScreenFrame> frame{};
 };
 
@@ -141,7 +141,7 @@ Task<std::optional<ShowcaseScreenFrame>> frameAt(std::shared_ptr<State> s, Video
     co_return s->current;
 }
 
-Task<void> job(std::shared_ptr<State> s, std::shared_ptr<ShowcaseGate> previous, std::shared_ptr<ShowcaseGate> mine,
+Task<void> job(std::shared_ptr<State> s, std::shared_ptr<OneShotGate> previous, std::shared_ptr<OneShotGate> mine,
                std::shared_ptr<Answer> answer, int64_t g, VideoScreen screen, int64_t atMs, int64_t maxEdge,
                int64_t maxPixels, double aspect) {
     co_await *previous;
@@ -182,8 +182,8 @@ Task<void> job(std::shared_ptr<State> s, std::shared_ptr<ShowcaseGate> previous,
     mine->open();
 }
 
-Task<void> closeJob(std::shared_ptr<State> s, std::shared_ptr<ShowcaseGate> previous,
-                    std::shared_ptr<ShowcaseGate> mine) {
+Task<void> closeJob(std::shared_ptr<State> s, std::shared_ptr<OneShotGate> previous,
+                    std::shared_ptr<OneShotGate> mine) {
     co_await *previous;
     try {
         Task<void> dropping = drop(s);
@@ -233,8 +233,8 @@ Task<std::optional<ShowcaseScreenFrame>> ShowcaseScreenFeed::videoFrameAt(VideoS
     std::shared_ptr<State> s = _state;
     const int64_t g = ++s->generation;
     auto answer = std::make_shared<Answer>();
-    auto mine = std::make_shared<ShowcaseGate>();
-    std::shared_ptr<ShowcaseGate> previous = std::exchange(s->queue, mine);
+    auto mine = std::make_shared<OneShotGate>();
+    std::shared_ptr<OneShotGate> previous = std::exchange(s->queue, mine);
     (void)job(s, previous, mine, answer, g, std::move(screen), atMs, maxEdge, maxPixels, aspect);
     co_await answer->done;
     co_return answer->frame;
@@ -244,8 +244,8 @@ Task<void> ShowcaseScreenFeed::close() {
     std::shared_ptr<State> s = _state;
     ++s->generation;
     s->path.reset();
-    auto mine = std::make_shared<ShowcaseGate>();
-    std::shared_ptr<ShowcaseGate> previous = std::exchange(s->queue, mine);
+    auto mine = std::make_shared<OneShotGate>();
+    std::shared_ptr<OneShotGate> previous = std::exchange(s->queue, mine);
     (void)closeJob(s, previous, mine);
     co_await *mine;
 }

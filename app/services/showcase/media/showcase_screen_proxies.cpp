@@ -1,7 +1,7 @@
 #include "services/showcase/media/showcase_screen_proxies.h"
 
 #include "framework/logging/log.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -14,7 +14,7 @@
 namespace vd {
 
 struct ShowcaseScreenProxies::Request {
-    ShowcaseGate done{};
+    OneShotGate done{};
     std::optional<std::string> proxy{};
 };
 

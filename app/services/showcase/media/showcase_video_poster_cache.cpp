@@ -1,14 +1,14 @@
 #include "services/showcase/media/showcase_video_poster_cache.h"
 
 #include "framework/logging/log.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 
 #include <algorithm>
 
 namespace vd {
 
 struct ShowcaseVideoPosterCache::Entry {
-    ShowcaseGate done{};
+    OneShotGate done{};
     ShowcaseVideoPoster poster{};
 };
 

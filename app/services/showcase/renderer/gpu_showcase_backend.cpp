@@ -203,7 +203,7 @@ void GpuShowcaseBackend::addKeyLight() {
 
 void GpuShowcaseBackend::newFirstFrameWaiter() {
     _firstFrame->open();
-    _firstFrame = std::make_shared<ShowcaseGate>();
+    _firstFrame = std::make_shared<OneShotGate>();
 }
 
 Task<int> GpuShowcaseBackend::attachTexture(QSizeF size) {
@@ -244,14 +244,14 @@ Task<void> GpuShowcaseBackend::renderLive() {
     if (!_liveTextureId || _loop.paused()) co_return;
     _loop.renderLive(true);
     if (_firstFrame->isOpen()) co_return;
-    std::shared_ptr<ShowcaseGate> firstFrame = _firstFrame;
+    std::shared_ptr<OneShotGate> firstFrame = _firstFrame;
     giveUpOnFirstFrame(firstFrame);
     co_await *firstFrame;
 }
 
 // A first frame that never comes does not fail the change; one the GL thread is still drawing
 // (its shaders are compiled with it, seconds on a busy machine) is waited for.
-void GpuShowcaseBackend::giveUpOnFirstFrame(std::shared_ptr<ShowcaseGate> firstFrame) {
+void GpuShowcaseBackend::giveUpOnFirstFrame(std::shared_ptr<OneShotGate> firstFrame) {
     QTimer::singleShot(kFirstFrameWaitMs, &_frameLoop, [this, firstFrame] {
         if (liveFrameOnItsWay() && !firstFrame->isOpen())
             giveUpOnFirstFrame(firstFrame);

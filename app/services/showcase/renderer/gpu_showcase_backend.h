@@ -5,7 +5,7 @@
 #pragma once
 
 #include "services/showcase/renderer/showcase_backend.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 #include "services/showcase/renderer/showcase_live_loop.h"
 
 #include <QElapsedTimer>
@@ -135,7 +135,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void poseLive(const ShowcaseRenderState* fallback);
     void onFrame();
     void newFirstFrameWaiter();
-    void giveUpOnFirstFrame(std::shared_ptr<ShowcaseGate> firstFrame);
+    void giveUpOnFirstFrame(std::shared_ptr<OneShotGate> firstFrame);
     void teardown();
     void destroyTexture(filament::Texture*& texture);
 
@@ -179,7 +179,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     std::optional<int> _liveTextureId{};
     int _nextTextureId = 1;
     QImage _liveImage{};
-    std::shared_ptr<ShowcaseGate> _firstFrame = ShowcaseGate::opened();
+    std::shared_ptr<OneShotGate> _firstFrame = OneShotGate::opened();
     std::optional<ShowcaseRenderState> _lastState{};
     QTimer _frameLoop;
     QElapsedTimer _frameStart;  // when the last live frame was begun

@@ -94,7 +94,7 @@ ShowcaseBackend& ShowcaseRenderer::ready() {
 }
 
 void ShowcaseRenderer::beginFlight() {
-    if (_inFlight++ == 0) _allLanded = std::make_shared<ShowcaseGate>();
+    if (_inFlight++ == 0) _allLanded = std::make_shared<OneShotGate>();
 }
 
 void ShowcaseRenderer::endFlight() {
@@ -111,10 +111,10 @@ Task<T> ShowcaseRenderer::run(Op op) {
 }
 
 template <typename T, typename Op>
-Task<T> ShowcaseRenderer::chainStep(std::shared_ptr<ShowcaseGate>& chain, ShowcaseBackend& backend, Op op) {
+Task<T> ShowcaseRenderer::chainStep(std::shared_ptr<OneShotGate>& chain, ShowcaseBackend& backend, Op op) {
     // Swapped before the first suspension, so the chain follows call order.
-    std::shared_ptr<ShowcaseGate> previous = std::exchange(chain, std::make_shared<ShowcaseGate>());
-    std::shared_ptr<ShowcaseGate> mine = chain;
+    std::shared_ptr<OneShotGate> previous = std::exchange(chain, std::make_shared<OneShotGate>());
+    std::shared_ptr<OneShotGate> mine = chain;
     co_await *previous;
     Captured<T> result = co_await capture<T>(op(backend));
     mine->open();
@@ -122,7 +122,7 @@ Task<T> ShowcaseRenderer::chainStep(std::shared_ptr<ShowcaseGate>& chain, Showca
 }
 
 template <typename T, typename Op>
-Task<T> ShowcaseRenderer::chained(std::shared_ptr<ShowcaseGate>& chain, Op op) {
+Task<T> ShowcaseRenderer::chained(std::shared_ptr<OneShotGate>& chain, Op op) {
     return run<T>([this, &chain, op](ShowcaseBackend& backend) { return chainStep<T>(chain, backend, op); });
 }
 
@@ -130,12 +130,12 @@ Task<ShowcaseRendererAvailability> ShowcaseRenderer::probe() {
     if (_availability) co_return *_availability;
     if (_probing) {
         // A second first probe shares the start of the one in progress.
-        std::shared_ptr<ShowcaseGate> probing = _probing;
+        std::shared_ptr<OneShotGate> probing = _probing;
         co_await *probing;
         if (_availability) co_return *_availability;
     }
     ShowcaseBackend& backend = ready();
-    std::shared_ptr<ShowcaseGate> probing = _probing = std::make_shared<ShowcaseGate>();
+    std::shared_ptr<OneShotGate> probing = _probing = std::make_shared<OneShotGate>();
     beginFlight();
     Captured<ShowcaseRendererAvailability> result = co_await capture(backend.probe());
     endFlight();
@@ -342,22 +342,22 @@ Task<void> ShowcaseRenderer::disposeIfStarted() {
 
 Task<void> ShowcaseRenderer::disposeOnce() {
     if (!_disposal) {
-        _disposal = std::make_shared<ShowcaseGate>();
-        std::shared_ptr<ShowcaseGate> disposal = _disposal;
-        Task<void> disposing = [](ShowcaseRenderer* self, std::shared_ptr<ShowcaseGate> gate) -> Task<void> {
+        _disposal = std::make_shared<OneShotGate>();
+        std::shared_ptr<OneShotGate> disposal = _disposal;
+        Task<void> disposing = [](ShowcaseRenderer* self, std::shared_ptr<OneShotGate> gate) -> Task<void> {
             Captured<void> result = co_await capture(self->dispose());
             self->_disposeError = result.error;
             gate->open();
         }(this, disposal);
     }
-    std::shared_ptr<ShowcaseGate> disposal = _disposal;
+    std::shared_ptr<OneShotGate> disposal = _disposal;
     co_await *disposal;
     if (_disposeError) std::rethrow_exception(_disposeError);
 }
 
 Task<void> ShowcaseRenderer::dispose() {
     _disposed = true;
-    std::shared_ptr<ShowcaseGate> landed = _allLanded;
+    std::shared_ptr<OneShotGate> landed = _allLanded;
     co_await *landed;
     _liveTextureId.reset();
     co_await _backend->dispose();

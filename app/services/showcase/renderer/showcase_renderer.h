@@ -8,7 +8,7 @@
 #include "framework/async/task.h"
 #include "framework/notify/value_notifier.h"
 #include "services/showcase/renderer/showcase_backend.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 
 #include <QImage>
 #include <QPointF>
@@ -98,9 +98,9 @@ class ShowcaseRenderer {
     template <typename T, typename Op>
     Task<T> run(Op op);
     template <typename T, typename Op>
-    Task<T> chained(std::shared_ptr<ShowcaseGate>& chain, Op op);
+    Task<T> chained(std::shared_ptr<OneShotGate>& chain, Op op);
     template <typename T, typename Op>
-    Task<T> chainStep(std::shared_ptr<ShowcaseGate>& chain, ShowcaseBackend& backend, Op op);
+    Task<T> chainStep(std::shared_ptr<OneShotGate>& chain, ShowcaseBackend& backend, Op op);
 
     Task<int> attachNow(ShowcaseBackend& backend, QSizeF size, double pixelRatio);
     Task<void> detachNow(ShowcaseBackend& backend);
@@ -116,22 +116,22 @@ class ShowcaseRenderer {
     std::unique_ptr<ShowcaseBackend> _backend;
     ValueNotifier<int> _released{0};
     std::optional<ShowcaseRendererAvailability> _availability{};
-    std::shared_ptr<ShowcaseGate> _probing{};
+    std::shared_ptr<OneShotGate> _probing{};
     std::optional<int> _liveTextureId{};
     std::optional<double> _liveHeight{};
     std::optional<int> _exportFrameHeight{};
     std::optional<int> _lastMaxCoc{};
     bool _shown = false;
     bool _disposed = false;
-    std::shared_ptr<ShowcaseGate> _disposal{};
+    std::shared_ptr<OneShotGate> _disposal{};
     std::exception_ptr _disposeError{};
     int _inFlight = 0;
-    std::shared_ptr<ShowcaseGate> _allLanded = ShowcaseGate::opened();
-    std::shared_ptr<ShowcaseGate> _sceneChain = ShowcaseGate::opened();
+    std::shared_ptr<OneShotGate> _allLanded = OneShotGate::opened();
+    std::shared_ptr<OneShotGate> _sceneChain = OneShotGate::opened();
     // Pictures are made ready on workers: their uploads land in call order beside the scene chain.
-    std::shared_ptr<ShowcaseGate> _pictureChain = ShowcaseGate::opened();
-    std::shared_ptr<ShowcaseGate> _textureChain = ShowcaseGate::opened();
-    std::shared_ptr<ShowcaseGate> _frameChain = ShowcaseGate::opened();
+    std::shared_ptr<OneShotGate> _pictureChain = OneShotGate::opened();
+    std::shared_ptr<OneShotGate> _textureChain = OneShotGate::opened();
+    std::shared_ptr<OneShotGate> _frameChain = OneShotGate::opened();
 };
 
 }  // namespace vd

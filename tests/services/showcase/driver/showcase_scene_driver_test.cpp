@@ -89,7 +89,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
                               ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
             ++paints;
             looks.push_back(look);
-            if (std::shared_ptr<ShowcaseGate> held = paintGate) co_await *held;
+            if (std::shared_ptr<OneShotGate> held = paintGate) co_await *held;
             co_return std::pair{QImage(8, 8, QImage::Format_ARGB32), QImage(32, 18, QImage::Format_ARGB32)};
         };
         return std::make_unique<ShowcaseSceneDriver>(builder, catalog, fetch, ShowcaseDriverSkyFetch{}, *renderer,
@@ -120,7 +120,7 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
     std::set<std::string> gone;
     int paints = 0;
     std::vector<ShowcaseScreenLook> looks;
-    std::shared_ptr<ShowcaseGate> paintGate;  // while set, home screens are drawn when it opens
+    std::shared_ptr<OneShotGate> paintGate;  // while set, home screens are drawn when it opens
 };
 
 TEST_F(ShowcaseSceneDriverTest, PlaysAScreenVideoThroughASixSecondShowcaseFrameByFrame) {
@@ -155,7 +155,7 @@ TEST_F(ShowcaseSceneDriverTest, PlaysAScreenVideoThroughASixSecondShowcaseFrameB
 
 TEST_F(ShowcaseSceneDriverTest, ShotsArrivingDuringAnApplyCollapseToTheNewest) {
     auto driver = makeDriver();
-    std::shared_ptr<ShowcaseGate> gate = backend->hold("device");
+    std::shared_ptr<OneShotGate> gate = backend->hold("device");
     std::vector<ShowcaseShot> shots;
     for (size_t lights = 1; lights <= 3; ++lights) {
         ShowcaseShot shot = shotAt(0);
@@ -395,7 +395,7 @@ TEST_F(ShowcaseSceneDriverTest, ADeviceChangeKeepsReadyWhileAnEnvironmentChangeS
     std::vector<ShowcaseSceneStatus> seen;
     const auto subscription = driver->statusNotifier().addListener([&] { seen.push_back(driver->status()); });
 
-    std::shared_ptr<ShowcaseGate> gate = backend->hold("device");
+    std::shared_ptr<OneShotGate> gate = backend->hold("device");
     ShowcaseShot other = shotAt(0);
     other.deviceId = "duo";
     Task<void> switching = driver->present(other);
@@ -413,7 +413,7 @@ TEST_F(ShowcaseSceneDriverTest, ADeviceChangeKeepsReadyWhileAnEnvironmentChangeS
 
 TEST_F(ShowcaseSceneDriverTest, DestroyingTheDriverMidStepStopsItsRemainingSteps) {
     auto driver = makeDriver();
-    std::shared_ptr<ShowcaseGate> gate = backend->hold("device");
+    std::shared_ptr<OneShotGate> gate = backend->hold("device");
     Task<void> presenting = driver->present(shotAt(0));
     QCoreApplication::processEvents();
     driver.reset();
@@ -429,7 +429,7 @@ TEST_F(ShowcaseSceneDriverTest, DestroyingTheDriverMidStepStopsItsRemainingSteps
 TEST_F(ShowcaseSceneDriverTest, AHomeScreenDrawnAfterTheDriverWentIsNotUploaded) {
     for (const bool disposed : {false, true}) {
         backend->calls.clear();
-        paintGate = std::make_shared<ShowcaseGate>();
+        paintGate = std::make_shared<OneShotGate>();
         auto driver = makeDriver();
         driver->setIcon(QImage(8, 8, QImage::Format_ARGB32));
         Task<void> presenting = driver->present(shotAt(0));

@@ -14,7 +14,7 @@ int FakeShowcaseBackend::count(const std::string& name) const {
 Task<void> FakeShowcaseBackend::step(std::string op, std::string call) {
     calls.push_back(call);
     if (auto hold = _holds.find(op); hold != _holds.end()) {
-        std::shared_ptr<ShowcaseGate> gate = hold->second;
+        std::shared_ptr<OneShotGate> gate = hold->second;
         _holds.erase(hold);
         co_await *gate;
         calls.push_back(call + " done");

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "services/showcase/renderer/showcase_backend.h"
-#include "services/showcase/renderer/showcase_gate.h"
+#include "framework/async/one_shot_gate.h"
 #include "support/settle_task.h"
 
 #include <QEventLoop>
@@ -32,8 +32,8 @@ class FakeShowcaseBackend : public ShowcaseBackend {
     std::optional<ShowcasePick> pickAnswer{};
 
     // The next call of op waits for this gate.
-    std::shared_ptr<ShowcaseGate> hold(const std::string& op) {
-        auto gate = std::make_shared<ShowcaseGate>();
+    std::shared_ptr<OneShotGate> hold(const std::string& op) {
+        auto gate = std::make_shared<OneShotGate>();
         _holds[op] = gate;
         return gate;
     }
@@ -73,7 +73,7 @@ class FakeShowcaseBackend : public ShowcaseBackend {
 
   private:
     Task<void> step(std::string op, std::string call);
-    std::map<std::string, std::shared_ptr<ShowcaseGate>> _holds{};
+    std::map<std::string, std::shared_ptr<OneShotGate>> _holds{};
     QSize _size{};
 };
 

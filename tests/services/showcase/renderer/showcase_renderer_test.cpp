@@ -47,7 +47,7 @@ TEST_F(ShowcaseRendererTest, ProbeIsCachedAfterSuccessAndAfterFailure) {
 }
 
 TEST_F(ShowcaseRendererTest, TwoFirstProbesShareOneStart) {
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("probe");
+    std::shared_ptr<OneShotGate> gate = fake->hold("probe");
     Task<ShowcaseRendererAvailability> a = renderer->probe();
     Task<ShowcaseRendererAvailability> b = renderer->probe();
     gate->open();
@@ -68,7 +68,7 @@ TEST_F(ShowcaseRendererTest, AttachingAgainResizesTheOneTexture) {
 }
 
 TEST_F(ShowcaseRendererTest, TextureChainKeepsCallOrderWhileAnAttachIsHeld) {
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("attach");
+    std::shared_ptr<OneShotGate> gate = fake->hold("attach");
     Task<int> attach = renderer->attachTexture(QSizeF(10, 10), 1.0);
     Task<void> detach = renderer->detachTexture();
     EXPECT_EQ(fake->calls, (Calls{"attach 10x10"}));
@@ -80,7 +80,7 @@ TEST_F(ShowcaseRendererTest, TextureChainKeepsCallOrderWhileAnAttachIsHeld) {
 }
 
 TEST_F(ShowcaseRendererTest, SceneChainRunsInOrderAndAFailureDoesNotBlockTheNext) {
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("device");
+    std::shared_ptr<OneShotGate> gate = fake->hold("device");
     fake->failing.insert("device");
     Task<void> device = renderer->loadDevice({.id = "phone"});
     Task<void> backdrop = renderer->loadBackdrop({.id = "cyc"});
@@ -116,7 +116,7 @@ TEST_F(ShowcaseRendererTest, FrameCapturePausesLiveRenderingAndResumesItAlsoOnFa
 }
 
 TEST_F(ShowcaseRendererTest, JitteredCapturesShareTheFrameChainAndThePause) {
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("render");
+    std::shared_ptr<OneShotGate> gate = fake->hold("render");
     Task<QByteArray> plain = renderer->renderFrame({}, QSize(2, 2));
     Task<std::vector<QByteArray>> jittered =
         renderer->renderJitteredFrames({}, QSize(2, 2), {QPointF(-0.25, 0.25), QPointF(0.25, -0.25)});
@@ -132,7 +132,7 @@ TEST_F(ShowcaseRendererTest, JitteredCapturesShareTheFrameChainAndThePause) {
 }
 
 TEST_F(ShowcaseRendererTest, FrameCapturesNeverOverlap) {
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("render");
+    std::shared_ptr<OneShotGate> gate = fake->hold("render");
     Task<QByteArray> first = renderer->renderFrame({}, QSize(2, 2));
     Task<QByteArray> second = renderer->renderFrame({}, QSize(2, 2));
     EXPECT_EQ(fake->calls, (Calls{"pause", "render"}));
@@ -143,7 +143,7 @@ TEST_F(ShowcaseRendererTest, FrameCapturesNeverOverlap) {
 }
 
 TEST_F(ShowcaseRendererTest, PictureLightAndPickOperationsRunAtOnceBesideTheSceneChain) {
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("device");
+    std::shared_ptr<OneShotGate> gate = fake->hold("device");
     Task<void> device = renderer->loadDevice({.id = "phone"});
     std::vector<Task<void>> ops;
     ops.push_back(
@@ -230,7 +230,7 @@ TEST_F(ShowcaseRendererInstanceTest, ReleaseRaisesReleasedAlsoWhenItFails) {
 
 TEST_F(ShowcaseRendererInstanceTest, DisposeOnceAfterOperationsInFlightThenRefuse) {
     ShowcaseRenderer& renderer = ShowcaseRenderer::instance();
-    std::shared_ptr<ShowcaseGate> gate = fake->hold("device");
+    std::shared_ptr<OneShotGate> gate = fake->hold("device");
     Task<void> device = renderer.loadDevice({.id = "phone"});
     Task<void> first = ShowcaseRenderer::disposeIfStarted();
     Task<void> second = ShowcaseRenderer::disposeIfStarted();

@@ -1,5 +1,5 @@
-// A one-shot completion that any number of coroutines may await: the facade's chains and its
-// set of operations in flight are made of these. Single-threaded (the UI thread).
+// A one-shot completion that any number of coroutines may await: the Showcase facade's chains
+// and the libraries' loads are made of these. Single-threaded (the UI thread).
 #pragma once
 
 #include <coroutine>
@@ -9,7 +9,7 @@
 
 namespace vd {
 
-class ShowcaseGate {
+class OneShotGate {
   public:
     bool isOpen() const { return _open; }
 
@@ -23,7 +23,7 @@ class ShowcaseGate {
 
     auto operator co_await() noexcept {
         struct Awaiter {
-            ShowcaseGate& gate;
+            OneShotGate& gate;
             bool await_ready() const noexcept { return gate._open; }
             void await_suspend(std::coroutine_handle<> handle) { gate._waiters.push_back(handle); }
             void await_resume() const noexcept {}
@@ -31,8 +31,8 @@ class ShowcaseGate {
         return Awaiter{*this};
     }
 
-    static std::shared_ptr<ShowcaseGate> opened() {
-        auto gate = std::make_shared<ShowcaseGate>();
+    static std::shared_ptr<OneShotGate> opened() {
+        auto gate = std::make_shared<OneShotGate>();
         gate->_open = true;
         return gate;
     }
