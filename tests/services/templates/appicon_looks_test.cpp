@@ -191,8 +191,9 @@ TEST(AppIconDocument, SameSeedSameDocumentStructure) {
 TEST(AppIconDocument, LetterStartersCentreTheirLetter) {
     const QRectF canvas(0, 0, 1024, 1024);
     const QRectF safe = appIconSafeZoneRect();
-    for (const auto& [id, letter] : {std::pair{"letter", "A"}, std::pair{"monogram", "T"}}) {
-        SCOPED_TRACE(id);
+    for (const auto& [starterId, letter] : {std::pair{"letter", "A"}, std::pair{"monogram", "T"}}) {
+        SCOPED_TRACE(starterId);
+        const std::string id = starterId;
         const auto& templates = appIconTemplates();
         const auto starter = std::find_if(templates.begin(), templates.end(), [&](const auto& t) { return t.id == id; });
         ASSERT_NE(starter, templates.end());
