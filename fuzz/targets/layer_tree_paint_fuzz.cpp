@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstddef>
@@ -37,6 +38,13 @@ bool prepare() {
 }
 
 }  // namespace
+
+// Text layers lay out through the font database, which needs the application object.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool prepared = prepare();

@@ -28,6 +28,7 @@ class Mesh {
         _cy.push_back(cy);
         _r2.push_back(r2);
         _dead.push_back(false);
+        _cavityMark.push_back(0);
         return int(_dead.size()) - 1;
     }
 
@@ -35,14 +36,17 @@ class Mesh {
         const int start = locate(p);
         if (start < 0) return;
         std::vector<int> cavity{start};
-        std::vector<char> inCavity(_dead.size(), 0);
-        inCavity[std::size_t(start)] = 1;
+        // A mark per triangle, stamped with this insertion's number: clearing a flag per
+        // triangle for every point made triangulation quadratic.
+        const int mark = ++_cavityEpoch;
+        const auto inCavity = [&](int t) { return _cavityMark[std::size_t(t)] == mark; };
+        _cavityMark[std::size_t(start)] = mark;
         if (inCircum(start, p))
             for (std::size_t i = 0; i < cavity.size(); ++i)
                 for (int k = 0; k < 3; ++k) {
                     const int n = neighbour(cavity[i], k);
-                    if (n < 0 || inCavity[std::size_t(n)] || _dead[std::size_t(n)] || !inCircum(n, p)) continue;
-                    inCavity[std::size_t(n)] = 1;
+                    if (n < 0 || inCavity(n) || _dead[std::size_t(n)] || !inCircum(n, p)) continue;
+                    _cavityMark[std::size_t(n)] = mark;
                     cavity.push_back(n);
                 }
         struct Edge {
@@ -52,7 +56,7 @@ class Mesh {
         for (const int t : cavity)
             for (int k = 0; k < 3; ++k) {
                 const int n = neighbour(t, k);
-                if (n >= 0 && inCavity[std::size_t(n)]) continue;
+                if (n >= 0 && inCavity(n)) continue;
                 boundary.push_back({vertex(t, (k + 1) % 3), vertex(t, (k + 2) % 3), n});
             }
         for (const int t : cavity) _dead[std::size_t(t)] = true;
@@ -157,6 +161,8 @@ class Mesh {
     std::vector<int> _vertices, _neighbours;
     std::vector<double> _cx, _cy, _r2;
     std::vector<bool> _dead;
+    std::vector<int> _cavityMark;
+    int _cavityEpoch = 0;
     int _last = 0;
 };
 
