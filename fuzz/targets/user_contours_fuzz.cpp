@@ -1,5 +1,5 @@
 // The user contour library file, whatever it holds: ids begin "user:", each once, every curve
-// carries its user id and reads back from its JSON to the same curve.
+// carries its user id and reads back from its JSON to the same written curve.
 #include "framework/values/json_nesting.h"
 #include "services/contour/user_contour_library.h"
 
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!contour.id.starts_with("user:") || !ids.insert(contour.id).second) __builtin_trap();
         if (contour.contour.id() != contour.id) __builtin_trap();
         const std::optional<vd::UserContour> again = vd::UserContour::fromJson(contour.toJson());
-        if (!again || !again->contour.sameCurveAs(contour.contour)) __builtin_trap();
+        // Compared as written: a corner flag read on an end point has no effect and is not written.
+        if (!again || again->contour.toJson() != contour.contour.toJson()) __builtin_trap();
     }
     return 0;
 }
