@@ -38,37 +38,15 @@ PuppetMeshPtr PuppetMeshCache::meshForSpec(const EditorLayer& layer, const Puppe
     const std::string key = layer.id() + "|" + spec->meshSignature() + "|" + puppetAnchorSignature(*spec) + "|" +
                             threeDecimals(bounds.width()) + "x" + threeDecimals(bounds.height()) + "|" +
                             std::to_string(subdivisions);
-    if (const auto it = _index.find(key); it != _index.end()) {
-        _entries.splice(_entries.end(), _entries, it->second);
-        return it->second->mesh;
-    }
+    if (const PuppetMeshPtr* held = _meshes.find(key)) return *held;
     std::optional<PuppetMesh> built =
         buildPuppetMesh(bounds, spec->contoursIn(bounds), puppetAnchorRestPoints(*spec, bounds), subdivisions);
     PuppetMeshPtr mesh = built ? std::make_shared<const PuppetMesh>(std::move(*built)) : nullptr;
-    _entries.push_back(Entry{key, mesh});
-    _index[key] = std::prev(_entries.end());
-    while (_entries.size() > kCapacity) {
-        _index.erase(_entries.front().key);
-        _entries.pop_front();
-    }
-    return mesh;
+    return _meshes.insert(key, std::move(mesh));
 }
 
-void PuppetMeshCache::invalidateLayer(const std::string& layerId) {
-    const std::string prefix = layerId + "|";
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (!it->key.starts_with(prefix)) {
-            ++it;
-            continue;
-        }
-        _index.erase(it->key);
-        it = _entries.erase(it);
-    }
-}
+void PuppetMeshCache::invalidateLayer(const std::string& layerId) { _meshes.eraseKeysStartingWith(layerId + "|"); }
 
-void PuppetMeshCache::clear() {
-    _entries.clear();
-    _index.clear();
-}
+void PuppetMeshCache::clear() { _meshes.clear(); }
 
 }  // namespace vd

@@ -2,11 +2,10 @@
 // build is remembered too), least recently used first out. UI thread.
 #pragma once
 
+#include "services/puppet/keyed_lru.h"
 #include "services/puppet/puppet_mesh.h"
 
-#include <list>
 #include <string>
-#include <unordered_map>
 
 namespace vd {
 
@@ -23,18 +22,13 @@ class PuppetMeshCache {
     PuppetMeshPtr meshForSpec(const EditorLayer& layer, const PuppetSpec* spec);
     void invalidateLayer(const std::string& layerId);
     void clear();
-    std::size_t size() const { return _entries.size(); }
+    std::size_t size() const { return _meshes.size(); }
 
     // 16, 32 or 64 by density; at least 24 under an envelope warp that is not the identity.
     static int subdivisionsFor(const EditorLayer& layer, const PuppetSpec& spec);
 
   private:
-    struct Entry {
-        std::string key;
-        PuppetMeshPtr mesh;
-    };
-    std::list<Entry> _entries;  // least recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> _index;
+    KeyedLru<PuppetMeshPtr> _meshes{kCapacity};
 };
 
 }  // namespace vd

@@ -75,20 +75,13 @@ std::vector<float> PuppetSolutionCache::positionsFor(const WarpFunction& warpFun
     const std::string key = layerId + "|" + std::to_string(mesh.vertexCount()) + "x" +
                             std::to_string(mesh.triangleCount()) + "|" + std::to_string(mesh.serial) + "|" +
                             puppetAnchorSignature(spec) + "|" + warpDigest(warp);
-    auto it = _index.find(key);
-    if (it == _index.end()) {
+    Entry* held = _entries.find(key);
+    if (!held) {
         const bool warped = warp && !warp->isIdentity();
-        _entries.push_back(buildEntry(mesh, warped ? warpFunction(mesh.positions) : mesh.positions, spec, bounds));
-        _entries.back().key = key;
-        it = _index.emplace(key, std::prev(_entries.end())).first;
-    } else {
-        _entries.splice(_entries.end(), _entries, it->second);
+        std::vector<float> base = warped ? warpFunction(mesh.positions) : mesh.positions;
+        held = &_entries.insert(key, buildEntry(mesh, std::move(base), spec, bounds));
     }
-    Entry& entry = *it->second;
-    while (_entries.size() > kCapacity) {
-        _index.erase(_entries.front().key);
-        _entries.pop_front();
-    }
+    Entry& entry = *held;
     if (!entry.system || spec.isIdentity()) return entry.base;
     const std::string drag = dragKey(spec);
     if (entry.lastDragKey == drag && entry.warm) return *entry.warm;
@@ -101,20 +94,9 @@ std::vector<float> PuppetSolutionCache::positionsFor(const WarpFunction& warpFun
 }
 
 void PuppetSolutionCache::invalidateLayer(const std::string& layerId) {
-    const std::string prefix = layerId + "|";
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (!it->key.starts_with(prefix)) {
-            ++it;
-            continue;
-        }
-        _index.erase(it->key);
-        it = _entries.erase(it);
-    }
+    _entries.eraseKeysStartingWith(layerId + "|");
 }
 
-void PuppetSolutionCache::clear() {
-    _entries.clear();
-    _index.clear();
-}
+void PuppetSolutionCache::clear() { _entries.clear(); }
 
 }  // namespace vd

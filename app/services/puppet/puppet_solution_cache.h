@@ -4,13 +4,12 @@
 #pragma once
 
 #include "services/puppet/arap/arap_solver.h"
+#include "services/puppet/keyed_lru.h"
 #include "services/puppet/puppet_mesh.h"
 
 #include <functional>
-#include <list>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace vd {
 
@@ -34,7 +33,6 @@ class PuppetSolutionCache {
 
   private:
     struct Entry {
-        std::string key;
         std::vector<float> base;
         std::optional<ArapSystem> system;
         std::vector<std::vector<int>> groups;  // per pin: its vertex, then its arm vertices
@@ -45,8 +43,7 @@ class PuppetSolutionCache {
                             const QRectF& bounds);
     static std::vector<ArapConstraint> constrain(const Entry& entry, const PuppetSpec& spec, const QRectF& bounds);
 
-    std::list<Entry> _entries;  // least recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> _index;
+    KeyedLru<Entry> _entries{kCapacity};
     std::int64_t _solves = 0;
 };
 
