@@ -1,0 +1,210 @@
+// The live-tools fixture: the application's providers and a real project, with the MCP SDK
+// client driving the server over the bridge. Each test file adds its own tests on it.
+#pragma once
+
+#include "app_mcp_server.h"
+#include "core/config/preference_store_provider.h"
+#include "framework/channels/binary_messenger.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "layers/effects/layer_effect.h"
+#include "support/png_check.h"
+#include "support/python_runner.h"
+#include "support/showcase_display_fixture.h"
+#include "mcp_test_support.h"
+#include "runner/services/video_encoder.h"
+#include "services/color/icc/icc_profile.h"
+#include "services/color/srgb_icc_profile.h"
+#include "services/export/appicon/appicon_export_service.h"
+#include "layers/collage/collage_layer.h"
+#include "layers/image/image_layer.h"
+#include "layers/text/text_layer.h"
+#include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
+#include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "support/image_bytes.h"
+#include "services/mcp/endpoint/mcp_endpoint_file.h"
+#include "services/mcp/lifecycle/mcp_server_notifier.h"
+#include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
+#include "services/mcp/protocol/mcp_dispatcher.h"
+#include "services/mcp/protocol/mcp_instructions.h"
+#include "services/mcp/protocol/mcp_resource_registry.h"
+#include "services/mcp/server/mcp_server.h"
+#include "services/mcp/tools/mcp_showcase_render_tool.h"
+#include "services/mcp/tools/mcp_showcase_tools.h"
+#include "services/storage/storage_test_support.h"
+#include "state/documents/document/editor_document_notifier.h"
+#include "state/edit_gate/editor_command_bridge.h"
+#include "state/sessions/document_session_manager.h"
+#include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
+#include "state/showcase/histories/showcase_histories.h"
+#include "state/studio/appicon_studio_controller.h"
+#include "services/project/archive/project_archive_saver.h"
+#include "services/storage/app_data_directory.h"
+#include "services/vireldeck/vireldeck_package.h"
+#include "support/test_paths.h"
+#include "vireldeck_app/app/autosave_writer.h"
+#include "vireldeck_app/app/engine_installs.h"
+#include "vireldeck_app/app/mcp_project_tools.h"
+#include "vireldeck_app/app/showcase_seam_overrides.h"
+#include "vireldeck_app/app/mcp_showcase_access.h"
+#include "vireldeck_app/app/new_project_document.h"
+#include "vireldeck_app/app/vireldeck_project.h"
+
+#include <QCoro/QCoroTask>
+#include <QColorSpace>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+#include <malloc.h>
+
+namespace vd::test {
+
+namespace fs = std::filesystem;
+
+struct NoDialogs : VireldeckFileDialogs {
+    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
+    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
+};
+
+// Resident memory in kB, from the kernel's status of this process.
+inline long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+class McpLiveTools : public AppDataFolders {
+  protected:
+    void SetUp() override {
+        AppDataFolders::SetUp();
+        std::vector<Override> overrides{
+            preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+            newProjectDocumentOverride()};
+        for (Override& seam : documentSessionSeamOverrides()) overrides.push_back(std::move(seam));
+        for (Override& seam : showcaseSeamOverrides()) overrides.push_back(std::move(seam));
+        for (Override& seam : localShowcaseAssetOverrides()) overrides.push_back(std::move(seam));
+        for (Override& tools : mcpProjectToolOverrides([this] { return project.get(); }))
+            overrides.push_back(std::move(tools));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
+        installEngine(*container);
+        project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(), root / "media");
+        QCoro::waitFor(project->newProject());
+        // What the editor runtime publishes once it exists: the context Showcase steps run in.
+        studio = std::make_unique<AppIconStudioControllerEdits>(container->notifier(appIconStudioProvider));
+        CommandContext context;
+        context.appIconStudio = studio.get();
+        container->notifier(editorCommandBridgeProvider).publish(context);
+    }
+    void TearDown() override {
+        project.reset();
+        container.reset();
+        AppDataFolders::TearDown();
+    }
+
+    fs::path exportFolder() const { return normal / "mcp_exports" / "Showcase"; }
+
+    // Runs the calls through the MCP SDK client over the bridge against a server on this
+    // fixture's providers; the frames the renders among them wrote, in order (RGB32).
+    std::vector<QImage> renderedThroughClient(const QString& node, const Json& calls) {
+        const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
+        EXPECT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root.string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(root.string()));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        const int code = test::runProcess(process, node,
+                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase",
+                                           QString::fromStdString(calls.dump())},
+                                          400000);
+        EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
+        const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+        const auto results = answer.is_object() ? answer["calls"] : nlohmann::json::array();
+        EXPECT_EQ(results.size(), calls.size()) << answer.dump().substr(0, 4000);
+        std::vector<QImage> frames;
+        for (size_t i = 0; i < results.size(); ++i) {
+            EXPECT_FALSE(results[i].value("isError", false)) << i << ": " << results[i].dump().substr(0, 2000);
+            if (calls[i]["name"] != "render_appicon_showcase" || !results[i].contains("content")) continue;
+            const std::string path =
+                nlohmann::json::parse(results[i]["content"][1]["text"].get<std::string>())["path"].get<std::string>();
+            frames.push_back(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32));
+        }
+        return frames;
+    }
+
+    static Json call(const std::string& name, Json arguments) {
+        return Json{{"name", name}, {"arguments", std::move(arguments)}};
+    }
+
+    // A timeline that holds the orbit still, with icon as the Showcase's own icon picture when given.
+    static Json stillTimeline(const QString& icon = {}) {
+        const Json key = Json{{"t", 0}, {"e", "linear"}, {"v", Json::object()}};
+        Json timeline{{"v", 1}, {"tracks", Json{{"orbit", Json::array({key})}}}};
+        if (!icon.isEmpty()) timeline["settings"] = Json{{"iconImage", icon.toStdString()}};
+        return Json{{"timeline", timeline}};
+    }
+
+    // The design's frame renders like the reference frame (at most 100 pixels beyond 6 levels on
+    // any channel), and the blank icon's frame visibly does not. With VD_KEEP_RENDER set, both
+    // frames are kept there under keptName.
+    static void expectLikeReference(const QImage& design, const QImage& reference, const QImage& blank,
+                                    const char* what, const std::string& keptName) {
+        const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
+        if (!keep.empty()) {
+            design.save(QString::fromStdString(keep + "/" + keptName + ".png"));
+            reference.save(QString::fromStdString(keep + "/" + keptName + "_reference.png"));
+        }
+        ASSERT_FALSE(design.isNull());
+        ASSERT_EQ(design.size(), reference.size());
+        ASSERT_EQ(design.size(), blank.size());
+        const auto far = [](const QImage& a, const QImage& b) {
+            int64_t count = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                for (int x = 0; x < a.width(); ++x)
+                    count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                       std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
+            }
+            return count;
+        };
+        const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
+        std::printf("%s: %lld pixels beyond 6 levels; a blank icon: %lld\n", what, static_cast<long long>(designFar),
+                    static_cast<long long>(blankFar));
+        EXPECT_LE(designFar, 100) << "the design renders like its reference";
+        EXPECT_GT(blankFar, 2000) << "a blank icon renders visibly differently";
+    }
+
+    // The three renders the compositor tests compare: the opened design, then the reference
+    // picture and a white one as the Showcase's own icon.
+    std::vector<QImage> designReferenceAndBlank(const QString& node, const QString& designed, const QString& expected,
+                                                const QString& white) {
+        return renderedThroughClient(
+            node, Json::array({call("open_project", Json{{"path", designed.toStdString()}}),
+                               call("set_showcase_timeline", stillTimeline()),
+                               call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                               call("set_showcase_timeline", stillTimeline(expected)),
+                               call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                               call("set_showcase_timeline", stillTimeline(white)),
+                               call("render_appicon_showcase", Json{{"timeMs", 0}})}));
+    }
+
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<VireldeckProject> project;
+    std::unique_ptr<AppIconStudioControllerEdits> studio;
+};
+
+}  // namespace vd::test
