@@ -16,9 +16,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <string>
@@ -54,17 +56,20 @@ qint64 residentBytes(qint64 pid) {
     return 0;
 }
 
-// Resident memory once the application has finished starting (its 3D scene loads after the
-// first frame): two readings a second apart within 4 MiB, or the last one after a minute.
+// Resident memory once the application has finished starting: its scene keeps loading after
+// the first frame, in steps that a busy machine spaces out by seconds. Five readings a second
+// apart within 4 MiB of each other, or the last one after two minutes.
 qint64 settledResidentBytes(qint64 pid) {
-    qint64 previous = residentBytes(pid);
-    for (int second = 0; second < 60; ++second) {
+    constexpr int kSteadySeconds = 5;
+    std::deque<qint64> window{residentBytes(pid)};
+    for (int second = 0; second < 120; ++second) {
         QTest::qWait(1000);
-        const qint64 now = residentBytes(pid);
-        if (std::llabs(now - previous) < 4 * kMiB) return now;
-        previous = now;
+        window.push_back(residentBytes(pid));
+        if (window.size() > kSteadySeconds) window.pop_front();
+        const auto [low, high] = std::minmax_element(window.begin(), window.end());
+        if (window.size() == kSteadySeconds && *high - *low < 4 * kMiB) return window.back();
     }
-    return previous;
+    return window.back();
 }
 
 QByteArray header(quint32 size) {
@@ -214,8 +219,6 @@ TEST_F(SingleInstanceStress, IdleAndSlowClientsAtTheDescriptorLimitDoNotTakeTheI
 
 TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(startFirst());
-    const qint64 before = settledResidentBytes(app.processId());
-    ASSERT_GT(before, 0);
 
     struct Flood {
         const char* name;
@@ -237,10 +240,10 @@ TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
                    SingleInstance::ForwardResult::Taken;
         },
         60000));
-    for (const Flood& flood : floods) {
-        SCOPED_TRACE(flood.name);
+    // Requests numbered from first to last; how many were not answered as expected.
+    const auto send = [&](const Flood& flood, int first, int last) {
         int unexpected = 0;
-        for (int request = 0; request < 100; ++request) {
+        for (int request = first; request < last; ++request) {
             OpenRequest open{QStringLiteral("/nowhere"), {}};
             for (int i = 0; i < 15; ++i) {
                 QString argument = QStringLiteral("/nowhere/%1-%2-").arg(request).arg(i);
@@ -249,7 +252,17 @@ TEST_F(SingleInstanceStress, FloodsOfLargeRequestsLeaveMemoryWhereItWas) {
             }
             if (client.forwardToRunningInstance(open, 60s) != flood.expected) ++unexpected;
         }
-        EXPECT_EQ(unexpected, 0);
+        return unexpected;
+    };
+    // A few of each first, once the program is idle (a request must arrive within its time): what
+    // the allocator keeps after the first large request is not a leak.
+    ASSERT_GT(settledResidentBytes(app.processId()), 0);
+    for (const Flood& flood : floods) EXPECT_EQ(send(flood, 0, 3), 0) << flood.name;
+    const qint64 before = settledResidentBytes(app.processId());
+    ASSERT_GT(before, 0);
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        EXPECT_EQ(send(flood, 3, 100), 0);
         // What is kept, once the program has worked through the files it was sent: on a busy
         // machine that takes a while after the last answer.
         const qint64 after = settledResidentBytes(app.processId());

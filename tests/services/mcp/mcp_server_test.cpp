@@ -426,14 +426,29 @@ TEST(McpServer, AClientIsServedWhileAnotherUserHoldsThreeHundredIdleConnections)
     });
     // The server holds as many as it takes and the rest wait: the house is full before the client comes.
     ASSERT_TRUE(test::spinUntil([&] { return opened == 300 && server->connectionCount() == 256; }, 30000));
-    int served = 0;
-    for (int i = 0; i < 10; ++i) {
-        const std::string ping = R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"ping"})";
-        served += parseAnswer(rawExchange(port, post("/mcp", ping, bearer(*server)), 10000)).status == 200;
-    }
+    // The client is another process as an agent's would be: it sends its request as soon as it
+    // is connected, while this thread's event loop serves.
+    std::atomic<int> served{0};
+    std::atomic<bool> pinged{false};
+    const std::string auth = bearer(*server);
+    std::thread client([&] {
+        for (int i = 0; i < 10; ++i) {
+            const std::string ping = R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"ping"})";
+            const int fd = connectTo(port);
+            if (fd < 0) continue;
+            const timeval wait{10, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            if (sendAll(fd, post("/mcp", ping, auth))) served += parseAnswer(readToEnd(fd)).status == 200;
+            ::close(fd);
+        }
+        pinged = true;
+    });
+    const bool finished = test::spinUntil([&] { return pinged.load(); }, 150000);
+    client.join();
+    ASSERT_TRUE(finished);
     stop = true;
     squatter.join();
-    std::printf("%d of 10 pings served; the squatter reopened %d connections\n", served, reopened.load());
+    std::printf("%d of 10 pings served; the squatter reopened %d connections\n", served.load(), reopened.load());
     EXPECT_EQ(served, 10);
     EXPECT_GT(reopened.load(), 0) << "the squatter kept the house full";
 }

@@ -146,7 +146,13 @@ void McpServer::State::accept() {
         Connection& ref = *connection;
         connections.emplace(socket, std::move(connection));
         armDeadline(ref, options.requestTimeout);
-        if (socket->bytesAvailable() > 0) onReadable(socket);
+        // A client's head is usually in already: read it now (a non-blocking look), so that a flood
+        // of strangers' connections behind it cannot close it as the oldest before it is read.
+        if (socket->bytesAvailable() > 0) {
+            onReadable(socket);
+        } else {
+            socket->waitForReadyRead(0);
+        }
     }
 }
 
