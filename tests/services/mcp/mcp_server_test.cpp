@@ -1,4 +1,5 @@
 #include "mcp_test_support.h"
+#include "support/resident_memory.h"
 
 #include "core/l10n/localization_service.h"
 #include "services/mcp/protocol/mcp_instructions.h"
@@ -32,6 +33,7 @@ namespace {
 using test::parseAnswer;
 using test::post;
 using test::rawExchange;
+using test::residentKb;
 
 std::unique_ptr<McpServer> makeServer(McpServerOptions options = {}) {
     options.port = 0;
@@ -67,15 +69,6 @@ constexpr bool kMemoryIsMeasurable = true;
 #else
 constexpr bool kMemoryIsMeasurable = true;
 #endif
-
-// Resident memory of this process in kB.
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 // A plain blocking socket to the loopback port, for clients on threads of their own.
 int connectTo(quint16 port) {

@@ -1,6 +1,7 @@
 // The process's project stores reach every road a project takes to and from disk: save, open and
 // autosave all make their project service from the stores provider, as the engine installs
 // leave it.
+#include "support/no_file_dialogs.h"
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "services/project/archive/project_archive_saver.h"
@@ -23,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NoDialogs : VireldeckFileDialogs {
-    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
-};
+using test::NoDialogs;
 
 // Font services that note which road asked them: a save collects the dependencies (and records
 // one), an open reads the recorded ones back.

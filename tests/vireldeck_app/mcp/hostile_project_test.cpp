@@ -3,6 +3,7 @@
 // all the while, memory comes back, and a save afterwards carries only the project's own media.
 #include "app_mcp_server.h"
 #include "mcp_test_support.h"
+#include "support/no_file_dialogs.h"
 
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
@@ -23,6 +24,7 @@
 #include "state/sessions/document_session_manager.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/python_runner.h"
+#include "support/resident_memory.h"
 #include "support/showcase_display_fixture.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "vireldeck_app/app/engine_installs.h"
@@ -54,6 +56,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
+using test::NoDialogs;
+using test::residentKb;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryIsMeasurable = false;
@@ -66,19 +70,6 @@ constexpr bool kMemoryIsMeasurable = true;
 #else
 constexpr bool kMemoryIsMeasurable = true;
 #endif
-
-struct NoDialogs : VireldeckFileDialogs {
-    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
-};
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 // An agent on a thread of its own pinging the server over and over; keeps the slowest answer.
 class Pinger {

@@ -9,8 +9,10 @@
 #include "layers/effects/layer_effect.h"
 #include "support/png_check.h"
 #include "support/python_runner.h"
+#include "support/resident_memory.h"
 #include "support/showcase_display_fixture.h"
 #include "mcp_test_support.h"
+#include "support/no_file_dialogs.h"
 #include "runner/services/video_encoder.h"
 #include "services/color/icc/icc_profile.h"
 #include "services/color/srgb_icc_profile.h"
@@ -71,20 +73,6 @@
 namespace vd::test {
 
 namespace fs = std::filesystem;
-
-struct NoDialogs : VireldeckFileDialogs {
-    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
-};
-
-// Resident memory in kB, from the kernel's status of this process.
-inline long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 class McpLiveTools : public AppDataFolders {
   protected:

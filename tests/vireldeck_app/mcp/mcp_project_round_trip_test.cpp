@@ -2,6 +2,7 @@
 // bridge: every text wrap survives in its stored form, a wrap on a kind that takes none goes,
 // and the older liquify field comes back as the mesh it stands for. jq, unzip and Python read the
 // saved file; reopening it gives the same layers.
+#include "support/no_file_dialogs.h"
 #include "app_mcp_server.h"
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
@@ -41,10 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NoDialogs : VireldeckFileDialogs {
-    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
-};
+using test::NoDialogs;
 
 // The layers as an older build stored them: a wrap on each of the six kinds that take one and on
 // a text layer, and a picture liquified with the older field of 2 x 2 samples.

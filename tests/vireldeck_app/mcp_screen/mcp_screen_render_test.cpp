@@ -1,6 +1,7 @@
 // An AI client edits the open Showcase while its screen is shown: a wallpaper picture set through
 // set_showcase_timeline shows on the device in the next rendered PNG, and so does a new app name,
 // though the render borrows the live viewport's scene, which draws its screens only when told.
+#include "support/no_file_dialogs.h"
 #include "support/showcase_display_fixture.h"
 
 #include "core/config/preference_store_provider.h"
@@ -33,10 +34,7 @@
 namespace vd {
 namespace {
 
-struct NoDialogs : VireldeckFileDialogs {
-    Task<std::optional<QString>> pickSavePath(QString) override { co_return std::nullopt; }
-    Task<std::optional<QString>> pickOpenPath() override { co_return std::nullopt; }
-};
+using test::NoDialogs;
 
 // Share of the picture near `colour` (each channel within `slack`).
 double shareNear(const QImage& picture, QColor colour, int slack) {
