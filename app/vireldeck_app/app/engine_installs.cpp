@@ -30,6 +30,10 @@
 #include "services/image/lut/user_lut_library.h"
 #include "services/image/registries/pending_bakes_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
+#include "services/image/textures/material_texture_cache.h"
+#include "services/image/textures/seamless_pattern_cache.h"
+#include "services/patterns/seamless_tile.h"
+#include "services/patterns/user_pattern_store.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/style/layer_style_library.h"
@@ -52,6 +56,7 @@ ProjectStores projectStores(std::shared_ptr<UserLutLibrary> luts) {
     ProjectStores stores = ProjectStores::empty();
     stores.profiles = SharedCmykProfileStore::instance();
     stores.luts = std::move(luts);
+    stores.patterns = SharedUserPatternStore::instance();
     stores.textMeasurer = std::make_shared<const TextLayerMeasurer>();
     return stores;
 }
@@ -98,6 +103,14 @@ void installCanvasDrivers() {
     setLiveMaskStrokeDropper([](const std::string& key) { LiveMaskStrokeCache::instance().clearLayer(key); });
 }
 
+// Pattern textures read user pictures from the process's pattern store and repeat as seamless tiles.
+void installUserPatterns() {
+    MaterialTextureCache::instance().setUserPatterns(SharedUserPatternStore::instance());
+    SeamlessPatternCache::setTileMaker([](std::vector<std::uint8_t> rgba, int width, int height) {
+        return makeSeamlessRgba(rgba, width, height);
+    });
+}
+
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
     // Text lays out with the shipped families from the first frame on.
@@ -123,6 +136,7 @@ void installProcessParts() {
         return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
     });
     FrostNoiseTexture::instance().warm();
+    installUserPatterns();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
     UndoRoutingServices::install(std::move(routing));
