@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -88,6 +89,21 @@ QLabel* plainLabel(QWidget* parent, int pointSize, bool bold) {
     return label;
 }
 
+// The tiles' parent: they are laid out again whenever its width changes.
+class TileGrid : public QWidget {
+  public:
+    TileGrid(QWidget* parent, std::function<void()> relayout) : QWidget(parent), _relayout(std::move(relayout)) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (event->oldSize().width() != width()) _relayout();
+    }
+
+  private:
+    std::function<void()> _relayout;
+};
+
 }  // namespace
 
 StockBrowser::StockBrowser(ProviderContainer& container, const NotifierProvider<BrowserStockSearch>& search,
@@ -123,7 +139,10 @@ StockBrowser::StockBrowser(ProviderContainer& container, const NotifierProvider<
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(kGap);
-    _grid = new QWidget(content);
+    _grid = new TileGrid(content, [this] {
+        layoutTiles();
+        autoFillLater();
+    });
     contentColumn->addWidget(_grid);
     _footer = new BusySpinner(16, _accent, content);
     contentColumn->addWidget(_footer, 0, Qt::AlignHCenter);
@@ -135,7 +154,7 @@ StockBrowser::StockBrowser(ProviderContainer& container, const NotifierProvider<
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreIfNearEnd(); });
     connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { autoFillLater(); });
     _field->setText(QString::fromStdString(container.read(_search).query));
-    watchProvider(*this, container, _search, [this](const BrowserStockSearch::State& state) { show(state); });
+    watchProvider(*this, container, _search, [this](const BrowserStockSearch::State& state) { showState(state); });
 }
 
 QWidget* StockBrowser::buildSearchRow() {
@@ -247,7 +266,7 @@ void StockBrowser::submitField() {
     static_cast<void>(_container.notifier(_search).submit(text.toStdString()));
 }
 
-void StockBrowser::show(const BrowserStockSearch::State& state) {
+void StockBrowser::showState(const BrowserStockSearch::State& state) {
     _providerButton->setIcon(providerLogo(state.provider, _accent));
     for (QAction* action : _providerButton->menu()->actions())
         action->setChecked(action->data().toInt() == static_cast<int>(state.provider));
@@ -292,7 +311,7 @@ void StockBrowser::showPhotos(const std::vector<StockPhoto>& photos) {
 }
 
 void StockBrowser::layoutTiles() {
-    const int width = std::max(1, _scroll->viewport()->width());
+    const int width = std::max(1, _grid->width());
     const int columns = std::max(1, (width + kGap + kMaxTileWidth - 1) / (kMaxTileWidth + kGap));
     const int side = std::max(1, (width - (columns - 1) * kGap) / columns);
     for (size_t i = 0; i < _tiles.size(); ++i) {
@@ -315,7 +334,9 @@ void StockBrowser::autoFillLater() {
     QTimer::singleShot(0, this, [this] {
         const BrowserStockSearch::State& state = _container.read(_search);
         if (_shown != StockBrowserState::photos || state.isLoading || state.isLoadingMore || !state.hasMore) return;
-        if (_scroll->verticalScrollBar()->maximum() <= 0) static_cast<void>(_container.notifier(_search).loadMore());
+        // The grid's own height, not the scroll range, which follows only once the layout has run.
+        if (_grid->minimumHeight() + kGap <= _scroll->viewport()->height())
+            static_cast<void>(_container.notifier(_search).loadMore());
     });
 }
 

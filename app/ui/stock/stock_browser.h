@@ -53,7 +53,7 @@ class StockBrowser : public QWidget {
   private:
     QWidget* buildSearchRow();
     QWidget* buildNotice(QLabel*& title, QLabel*& line, bool withTryAgain);
-    void show(const BrowserStockSearch::State& state);
+    void showState(const BrowserStockSearch::State& state);
     void showPhotos(const std::vector<StockPhoto>& photos);
     void layoutTiles();
     void loadMoreIfNearEnd();

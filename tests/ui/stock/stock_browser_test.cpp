@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -119,11 +120,12 @@ TEST_F(StockBrowserTest, EachStateShowsItsOwnWords) {
     ASSERT_TRUE(shown.tryAgainButton());
     keep(shown, "stock_error");
 
-    answer("{\"photos\":[" + photo(1, true, "<i>Ann</i>") + "," + photo(2) + "," + photo(3, true, "Bo") + "]}");
+    answer("{\"photos\":[" + photo(1, true, "<i>Ann</i>") + "," + photo(2) + "," + photo(3, true, "Bo") +
+           "],\"hasMore\":false}");
     shown.field()->setText(QStringLiteral("dog"));
     QMetaObject::invokeMethod(shown.tryAgainButton(), "click");
     ASSERT_TRUE(waitUntil([&] { return shown.shownState() == StockBrowserState::photos; }));
-    EXPECT_EQ(backend.requests().back().body, R"({"provider":"pexels","query":"dog","page":1,"perPage":30})")
+    EXPECT_EQ(backend.requests().back().body.toStdString(), R"({"provider":"pexels","query":"dog","page":1,"perPage":30})")
         << "Try Again runs the field's text";
     ASSERT_EQ(shown.tiles().size(), 3u);
     EXPECT_EQ(shown.tiles()[0]->creditText(), "Photo by <i>Ann</i> on Pexels");
@@ -147,15 +149,17 @@ TEST_F(StockBrowserTest, AShortFirstPagePullsPagesUntilTheGridScrolls) {
     ASSERT_TRUE(waitUntil([&] { return shown.scrollArea()->verticalScrollBar()->maximum() > 0; }));
     QApplication::processEvents();
     const size_t asked = backend.requests().size();
-    EXPECT_GE(asked, 2u) << "six photos do not fill a tall panel";
-    EXPECT_LT(asked, 12u);
-    // Two columns of 150 points: six photos are three rows of about 160, the panel is 1,400 high.
-    EXPECT_GE(shown.tiles().size(), 6u * 2);
+    // Three columns of 101 points at 320 wide: a page is two rows of 109, and the view of 1,360
+    // under the search row overflows at the seventh page; nothing more is asked.
+    EXPECT_EQ(asked, 7u) << "six photos do not fill a tall panel";
+    EXPECT_EQ(shown.tiles().size(), 42u);
 
     // Near the end another page comes; the footer shows while it loads.
     QScrollBar* bar = shown.scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(waitUntil([&] { return backend.requests().size() > asked; }));
+    ASSERT_TRUE(waitUntil([&] { return backend.requests().size() > asked; }))
+        << asked << " " << bar->value() << "/" << bar->maximum() << " more " << container->read(stockSearchProvider).hasMore
+        << " loading " << container->read(stockSearchProvider).isLoadingMore;
     const auto& last = backend.requests().back().body;
     EXPECT_NE(last.indexOf("\"page\":"), -1);
 
