@@ -40,6 +40,7 @@
 #include "services/project/service/stored_template_meta.h"
 #include "services/templates/design_template_meta.h"
 #include "services/text_combos/user_text_style_library.h"
+#include "vireldeck_app/app/cloud_element_textures.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
@@ -148,6 +149,7 @@ void installEngine(ProviderContainer& container) {
     installProcessParts();
     container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
     loadUserLibraries(container);
+    installCloudElementTextures(container);
     installExportWarmers();
     installDocumentResources();
 }
