@@ -3,8 +3,6 @@
 #include "framework/canvas/kernels/band_runner.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 namespace vd {
@@ -35,26 +33,44 @@ Axis axisOf(int size) {
     return axis;
 }
 
-void blendPixel(const std::uint8_t* own, const std::uint8_t* partner, double weight, std::uint8_t* out) {
-    const double rest = 1.0 - weight;
-    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(std::floor(own[c] * weight + partner[c] * rest + 0.5));
+// Blends count pixels (4 channels each) with their partners; channelWeights holds the column
+// weight of every channel. Adding a half and truncating rounds halves away from zero, as all
+// values here are non-negative.
+void blendRun(const std::uint8_t* own, const std::uint8_t* partner, const double* channelWeights, double rowWeight,
+              std::uint8_t* out, int count) {
+    for (int k = 0; k < count * 4; ++k) {
+        const double weight = channelWeights[k] * rowWeight;
+        out[k] = static_cast<std::uint8_t>(static_cast<int>(own[k] * weight + partner[k] * (1.0 - weight) + 0.5));
+    }
 }
 
-void blendRow(const std::uint8_t* source, std::uint8_t* out, int width, int row, const Axis& xs, const Axis& ys) {
+// The row in two runs whose partners are contiguous: columns [0, w - w/2) pair with [w/2, w),
+// the rest with [0, w/2). out starts as a copy of the source, so an inner row's middle, which
+// its bands leave alone, is already right.
+void blendRow(const std::uint8_t* source, std::uint8_t* out, int width, int row, const Axis& xs,
+              const std::vector<double>& channelWeights, const Axis& ys) {
     const size_t stride = static_cast<size_t>(width) * 4;
     const std::uint8_t* own = source + row * stride;
     const std::uint8_t* partner = source + ys.partner[row] * stride;
     std::uint8_t* target = out + row * stride;
     const double rowWeight = ys.weight[row];
-    const bool innerRow = rowWeight == 1.0;
-    for (int j = 0; j < width; ++j) {
-        if (innerRow && j == xs.inner && xs.inner < width - xs.inner) {
-            const int end = width - xs.inner;
-            std::memcpy(target + j * 4, own + j * 4, static_cast<size_t>(end - j) * 4);
-            j = end - 1;
-            continue;
-        }
-        blendPixel(own + j * 4, partner + xs.partner[j] * 4, xs.weight[j] * rowWeight, target + j * 4);
+    const int half = width / 2;
+    const int first = width - half;
+    auto blend = [&](int begin, int end) {
+        if (begin >= end) return;
+        const int partnerBegin = begin < first ? begin + half : begin - first;
+        blendRun(own + begin * 4, partner + partnerBegin * 4, channelWeights.data() + begin * 4, rowWeight,
+                 target + begin * 4, end - begin);
+    };
+    auto blendSplit = [&](int begin, int end) {
+        blend(begin, std::min(end, first));
+        blend(std::max(begin, first), end);
+    };
+    if (rowWeight == 1.0 && xs.inner < width - xs.inner) {
+        blendSplit(0, xs.inner);
+        blendSplit(width - xs.inner, width);
+    } else {
+        blendSplit(0, width);
     }
 }
 
@@ -66,9 +82,12 @@ std::vector<std::uint8_t> makeSeamlessRgba(const std::vector<std::uint8_t>& rgba
     if (width < 2 || height < 2) return rgba;
     const Axis xs = axisOf(width);
     const Axis ys = axisOf(height);
-    std::vector<std::uint8_t> out(rgba.size());
+    std::vector<double> channelWeights(static_cast<size_t>(width) * 4);
+    for (size_t k = 0; k < channelWeights.size(); ++k) channelWeights[k] = xs.weight[k / 4];
+    // A copy rather than a zeroed buffer: the pages are touched once, and the middle stays as it is.
+    std::vector<std::uint8_t> out(rgba);
     kernels::forEachBand(height, width, [&](int begin, int end) {
-        for (int row = begin; row < end; ++row) blendRow(rgba.data(), out.data(), width, row, xs, ys);
+        for (int row = begin; row < end; ++row) blendRow(rgba.data(), out.data(), width, row, xs, channelWeights, ys);
     });
     return out;
 }

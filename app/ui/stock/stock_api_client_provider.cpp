@@ -36,4 +36,10 @@ BrowserStockSearch::State BrowserStockSearch::build(Ref& ref) {
 
 const NotifierProvider<BrowserStockSearch> stockSearchProvider;
 
+StockBrowserSource browserStockSearchSource(ProviderContainer& container) {
+    return stockBrowserSource(
+        container, stockSearchProvider, [](const StockBrowserView& state) { return state; },
+        [](StockProvider provider) { return provider; });
+}
+
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include "framework/providers/providers.h"
 #include "services/stock/stock_api_client.h"
 #include "state/library/stock_search_notifier.h"
+#include "ui/stock/stock_browser_source.h"
 
 #include <memory>
 
@@ -22,5 +23,8 @@ class BrowserStockSearch : private std::shared_ptr<StockSearch::Search>, public 
 };
 
 extern const NotifierProvider<BrowserStockSearch> stockSearchProvider;
+
+// The browser's view of that search.
+StockBrowserSource browserStockSearchSource(ProviderContainer& container);
 
 }  // namespace vd

@@ -106,9 +106,9 @@ class TileGrid : public QWidget {
 
 }  // namespace
 
-StockBrowser::StockBrowser(ProviderContainer& container, const NotifierProvider<BrowserStockSearch>& search,
+StockBrowser::StockBrowser(ProviderContainer& container, StockBrowserSource search,
                            std::function<void(const StockPhoto&)> onPick, StockBrowserLayout, QWidget* parent)
-    : QWidget(parent), _container(container), _search(search), _onPick(std::move(onPick)) {
+    : QWidget(parent), _container(container), _search(std::move(search)), _onPick(std::move(onPick)) {
     _accent = QColor::fromRgba(container.read(tessarynPaletteProvider).accent);
     if (_accent.alpha() == 0) _accent = QColor(0x4C, 0x8D, 0xFF);
     auto* column = new QVBoxLayout(this);
@@ -153,8 +153,8 @@ StockBrowser::StockBrowser(ProviderContainer& container, const NotifierProvider<
 
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreIfNearEnd(); });
     connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { autoFillLater(); });
-    _field->setText(QString::fromStdString(container.read(_search).query));
-    watchProvider(*this, container, _search, [this](const BrowserStockSearch::State& state) { showState(state); });
+    _field->setText(QString::fromStdString(_search.read().query));
+    _search.watch(*this, [this](const StockBrowserView& state) { showState(state); });
 }
 
 QWidget* StockBrowser::buildSearchRow() {
@@ -178,7 +178,7 @@ QWidget* StockBrowser::buildSearchRow() {
         action->setCheckable(true);
         action->setData(static_cast<int>(provider));
         connect(action, &QAction::triggered, this,
-                [this, provider] { _container.notifier(_search).setProvider(provider); });
+                [this, provider] { _search.setProvider(provider); });
     }
     _providerButton->setMenu(menu);
     layout->addWidget(_providerButton);
@@ -204,7 +204,7 @@ QWidget* StockBrowser::buildSearchRow() {
     _clear->setVisible(false);
     connect(_clear, &QToolButton::clicked, this, [this] {
         _field->clear();
-        _container.notifier(_search).clear();
+        _search.clear();
     });
     layout->addWidget(_clear);
     return row;
@@ -263,10 +263,10 @@ void StockBrowser::submitField() {
     if (text.isEmpty()) return;
     if (const auto& analytics = _container.read(analyticsServiceProvider))
         static_cast<void>(analytics->trackFeatureUsed("stock_photos"));
-    static_cast<void>(_container.notifier(_search).submit(text.toStdString()));
+    _search.submit(text.toStdString());
 }
 
-void StockBrowser::showState(const BrowserStockSearch::State& state) {
+void StockBrowser::showState(const StockBrowserView& state) {
     _providerButton->setIcon(providerLogo(state.provider, _accent));
     for (QAction* action : _providerButton->menu()->actions())
         action->setChecked(action->data().toInt() == static_cast<int>(state.provider));
@@ -326,17 +326,17 @@ void StockBrowser::layoutTiles() {
 void StockBrowser::loadMoreIfNearEnd() {
     const QScrollBar* bar = _scroll->verticalScrollBar();
     if (_shown == StockBrowserState::photos && bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadAhead)
-        static_cast<void>(_container.notifier(_search).loadMore());
+        _search.loadMore();
 }
 
 // After the frame: while a page leaves the view unfilled, the next one is asked for.
 void StockBrowser::autoFillLater() {
     QTimer::singleShot(0, this, [this] {
-        const BrowserStockSearch::State& state = _container.read(_search);
+        const StockBrowserView state = _search.read();
         if (_shown != StockBrowserState::photos || state.isLoading || state.isLoadingMore || !state.hasMore) return;
         // The grid's own height, not the scroll range, which follows only once the layout has run.
         if (_grid->minimumHeight() + kGap <= _scroll->viewport()->height())
-            static_cast<void>(_container.notifier(_search).loadMore());
+            _search.loadMore();
     });
 }
 

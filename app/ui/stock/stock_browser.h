@@ -4,7 +4,7 @@
 // photo only calls the host's function.
 #pragma once
 
-#include "ui/stock/stock_api_client_provider.h"
+#include "ui/stock/stock_browser_source.h"
 
 #include <QWidget>
 
@@ -34,9 +34,9 @@ class StockBrowser : public QWidget {
     static constexpr int kGap = 8;
     static constexpr int kLoadAhead = 400;
 
-    StockBrowser(ProviderContainer& container, const NotifierProvider<BrowserStockSearch>& search,
-                 std::function<void(const StockPhoto&)> onPick, StockBrowserLayout layout = StockBrowserLayout::grid,
-                 QWidget* parent = nullptr);
+    // container: the theme and analytics; search: the host's search holder.
+    StockBrowser(ProviderContainer& container, StockBrowserSource search, std::function<void(const StockPhoto&)> onPick,
+                 StockBrowserLayout layout = StockBrowserLayout::grid, QWidget* parent = nullptr);
 
     StockBrowserState shownState() const { return _shown; }
     QLineEdit* field() const { return _field; }
@@ -53,14 +53,14 @@ class StockBrowser : public QWidget {
   private:
     QWidget* buildSearchRow();
     QWidget* buildNotice(QLabel*& title, QLabel*& line, bool withTryAgain);
-    void showState(const BrowserStockSearch::State& state);
+    void showState(const StockBrowserView& state);
     void showPhotos(const std::vector<StockPhoto>& photos);
     void layoutTiles();
     void loadMoreIfNearEnd();
     void autoFillLater();
 
     ProviderContainer& _container;
-    const NotifierProvider<BrowserStockSearch>& _search;
+    StockBrowserSource _search;
     std::function<void(const StockPhoto&)> _onPick;
     QColor _accent;
     StockBrowserState _shown = StockBrowserState::start;

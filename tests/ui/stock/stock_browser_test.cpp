@@ -4,6 +4,7 @@
 #include "local_http_server.h"
 #include "services/backend/backend_config.h"
 #include "state/services/analytics_providers.h"
+#include "ui/stock/stock_api_client_provider.h"
 #include "ui/stock/stock_photo_tile.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ class StockBrowserTest : public ::testing::Test {
     }
 
     StockBrowser& open(QSize size) {
-        browser = std::make_unique<StockBrowser>(*container, stockSearchProvider,
+        browser = std::make_unique<StockBrowser>(*container, browserStockSearchSource(*container),
                                                  [this](const StockPhoto& photo) { picked.push_back(photo); });
         browser->resize(size);
         browser->show();
