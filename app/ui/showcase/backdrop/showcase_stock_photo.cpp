@@ -20,20 +20,10 @@ std::string providerName(ShowcaseStockProvider provider) {
     return "pexels";
 }
 
-ShowcaseStockPhoto showcasePhotoOf(const StockPhoto& photo) {
-    ShowcaseStockPhoto shown;
-    shown.id = photo.id;
-    shown.provider = static_cast<ShowcaseStockProvider>(photo.provider);
-    shown.thumbnailUrl = photo.thumbUrl;
-    shown.fullUrl = photo.insertUrl;
-    if (!photo.authorName.empty()) shown.authorName = photo.authorName;
-    return shown;
-}
-
 std::vector<ShowcaseStockPhoto> showcasePhotosOf(const std::vector<StockPhoto>& photos) {
     std::vector<ShowcaseStockPhoto> shown;
     shown.reserve(photos.size());
-    for (const StockPhoto& photo : photos) shown.push_back(showcasePhotoOf(photo));
+    for (const StockPhoto& photo : photos) shown.push_back(showcaseStockPhotoOf(photo));
     return shown;
 }
 
@@ -59,6 +49,18 @@ ShowcaseStockSeams seamsOver(std::shared_ptr<StockApiClient> client) {
 }
 
 }  // namespace
+
+ShowcaseStockPhoto showcaseStockPhotoOf(const StockPhoto& photo) {
+    ShowcaseStockPhoto shown;
+    shown.id = photo.id;
+    shown.provider = static_cast<ShowcaseStockProvider>(photo.provider);
+    shown.thumbnailUrl = photo.thumbUrl;
+    shown.fullUrl = photo.insertUrl;
+    if (!photo.authorName.empty()) shown.authorName = photo.authorName;
+    shown.authorUrl = photo.authorUrl;
+    shown.providerUrl = photo.providerUrl;
+    return shown;
+}
 
 QString showcaseStockProviderLabel(ShowcaseStockProvider provider) {
     switch (provider) {

@@ -6,6 +6,7 @@
 
 #include "framework/async/task.h"
 #include "framework/providers/providers.h"
+#include "services/stock/stock_photo.h"
 #include "state/library/stock_search_notifier.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ struct ShowcaseStockPhoto {
     std::string thumbnailUrl{};
     std::string fullUrl{};
     std::optional<std::string> authorName{};
+    // The photographer's and the photo's pages, for the credit's links; may be empty.
+    std::string authorUrl{};
+    std::string providerUrl{};
 
     bool operator==(const ShowcaseStockPhoto&) const = default;
 
@@ -36,6 +40,9 @@ struct ShowcaseStockPhoto {
     // characters, so the name can never leave the backdrop folder.
     std::string suggestedFileName() const;
 };
+
+// The stock client's photo as the pickers see it.
+ShowcaseStockPhoto showcaseStockPhotoOf(const StockPhoto& photo);
 
 // "Photo by <author> on <provider>", or "Photo on <provider>" without an author.
 QString showcaseStockPhotoTooltip(const ShowcaseStockPhoto& photo);
