@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,8 +40,7 @@ std::optional<std::string> idOf(const Json& json) {
     const auto found = json.find("id");
     if (found == json.end() || found->is_null()) return std::nullopt;
     if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer() || found->is_number_unsigned()) return found->dump();
-    if (found->is_number_float()) return found->dump();
+    if (found->is_number()) return found->dump();
     throw std::invalid_argument("stock photo: \"id\" is neither a text nor a number");
 }
 
