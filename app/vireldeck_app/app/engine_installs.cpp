@@ -30,12 +30,17 @@
 #include "services/image/lut/user_lut_library.h"
 #include "services/image/registries/pending_bakes_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
+#include "services/image/textures/material_texture_cache.h"
+#include "services/image/textures/seamless_pattern_cache.h"
+#include "services/patterns/seamless_tile.h"
+#include "services/patterns/user_pattern_store.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/style/layer_style_library.h"
 #include "services/project/service/stored_template_meta.h"
 #include "services/templates/design_template_meta.h"
 #include "services/text_combos/user_text_style_library.h"
+#include "vireldeck_app/app/cloud_element_textures.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
@@ -52,6 +57,7 @@ ProjectStores projectStores(std::shared_ptr<UserLutLibrary> luts) {
     ProjectStores stores = ProjectStores::empty();
     stores.profiles = SharedCmykProfileStore::instance();
     stores.luts = std::move(luts);
+    stores.patterns = SharedUserPatternStore::instance();
     stores.textMeasurer = std::make_shared<const TextLayerMeasurer>();
     return stores;
 }
@@ -98,6 +104,14 @@ void installCanvasDrivers() {
     setLiveMaskStrokeDropper([](const std::string& key) { LiveMaskStrokeCache::instance().clearLayer(key); });
 }
 
+// Pattern textures read user pictures from the process's pattern store and repeat as seamless tiles.
+void installUserPatterns() {
+    MaterialTextureCache::instance().setUserPatterns(SharedUserPatternStore::instance());
+    SeamlessPatternCache::setTileMaker([](std::vector<std::uint8_t> rgba, int width, int height) {
+        return makeSeamlessRgba(rgba, width, height);
+    });
+}
+
 // The parts that serve the whole process, kept for its lifetime.
 void installProcessParts() {
     // Text lays out with the shipped families from the first frame on.
@@ -123,6 +137,7 @@ void installProcessParts() {
         return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
     });
     FrostNoiseTexture::instance().warm();
+    installUserPatterns();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
     UndoRoutingServices::install(std::move(routing));
@@ -134,6 +149,7 @@ void installEngine(ProviderContainer& container) {
     installProcessParts();
     container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
     loadUserLibraries(container);
+    installCloudElementTextures(container);
     installExportWarmers();
     installDocumentResources();
 }

@@ -11,6 +11,7 @@
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/project/archive/saves_in_flight.h"
 #include "services/shell/shell_service.h"
+#include "services/templates/template_asset_store.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "state/services/modal_dialog_tracker.h"
 #include "state/showcase/histories/showcase_histories.h"
@@ -402,6 +403,25 @@ void VireldeckHome::refreshRecents() {
     (void)reload(QPointer<VireldeckHome>(this));
 }
 
+namespace {
+
+// Once the launch has settled, the template download cache is pruned, off the first frames' way.
+void scheduleTemplateAssetEviction() {
+    static constexpr std::chrono::seconds kAfterLaunch{20};
+    QTimer::singleShot(kAfterLaunch, qApp, [] {
+        static_cast<void>([]() -> Task<void> {
+            try {
+                Task<void> evicting = TemplateAssetStore::instance().evictOnce();
+                co_await evicting;
+            } catch (const std::exception& error) {
+                logWarning("[templates]", std::string("TemplateAssetStore: launch eviction failed: ") + error.what());
+            }
+        }());
+    });
+}
+
+}  // namespace
+
 void VireldeckHome::afterFirstFrame() {
     QPointer<VireldeckHome> self(this);
     if (!_project.hasActiveSession()) {
@@ -412,6 +432,7 @@ void VireldeckHome::afterFirstFrame() {
         });
     }
     refreshRecents();
+    scheduleTemplateAssetEviction();
     // Each path queues behind the new project above, and asks about unsaved work as any open does.
     if (_hooks.startFileOpen)
         _hooks.startFileOpen([self](const QString& path) {

@@ -8,6 +8,7 @@
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/stock/stock_browser.h"
 #include "ui/studio/appicon_picker_panel_body.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 
@@ -91,9 +92,10 @@ void ShowcasePickerPanelBody::rebuildPicker() {
         static_cast<void>(_container.notifier(*_options.search).submit(query));
     };
     inputs.makeStockBrowser = [this](QWidget* parent) -> QWidget* {
-        return new ShowcaseStockBrowser(
-            _container, *_options.search,
-            [this](const ShowcaseStockPhoto& photo) { static_cast<void>(pickStock(photo)); }, parent);
+        return new StockBrowser(
+            _container, showcaseStockBrowserSource(_container, *_options.search),
+            [this](const StockPhoto& photo) { static_cast<void>(pickStock(showcaseStockPhotoOf(photo))); },
+            StockBrowserLayout::grid, parent);
     };
     inputs.onClose = _close;
     inputs.preferences = _container.read(preferenceStoreProvider).get();

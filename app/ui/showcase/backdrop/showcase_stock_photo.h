@@ -1,11 +1,12 @@
 // A stock photo as the Showcase pickers see it, and what they need of the stock library: the
 // curated backdrop list, a search, and the download of a photo into the local backdrop folder.
-// The stock library itself lives elsewhere; these functions are its narrow seam here, replaceable
-// by a host or a test through `showcaseStockSeamsProvider`.
+// These functions are the stock client's narrow seam here, replaceable by a host or a test
+// through `showcaseStockSeamsProvider`.
 #pragma once
 
 #include "framework/async/task.h"
 #include "framework/providers/providers.h"
+#include "services/stock/stock_photo.h"
 #include "state/library/stock_search_notifier.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ struct ShowcaseStockPhoto {
     std::string thumbnailUrl{};
     std::string fullUrl{};
     std::optional<std::string> authorName{};
+    // The photographer's and the photo's pages, for the credit's links; may be empty.
+    std::string authorUrl{};
+    std::string providerUrl{};
 
     bool operator==(const ShowcaseStockPhoto&) const = default;
 
@@ -36,6 +40,9 @@ struct ShowcaseStockPhoto {
     // characters, so the name can never leave the backdrop folder.
     std::string suggestedFileName() const;
 };
+
+// The stock client's photo as the pickers see it.
+ShowcaseStockPhoto showcaseStockPhotoOf(const StockPhoto& photo);
 
 // "Photo by <author> on <provider>", or "Photo on <provider>" without an author.
 QString showcaseStockPhotoTooltip(const ShowcaseStockPhoto& photo);
@@ -48,14 +55,12 @@ struct ShowcaseStockSeams {
     std::function<Task<std::vector<ShowcaseStockPhoto>>()> curated;
     // A page of a stock search.
     ShowcaseStockSearch::Search search;
-    // The photo's local copy (downloaded when missing), as a file path; throws on failure. By
-    // default the backdrop store with a stock client that is not available yet: photos already
-    // stored resolve, others fail.
+    // The photo's local copy (downloaded when missing), as a file path; throws on failure.
     std::function<Task<std::string>(ShowcaseStockPhoto)> download;
 };
 
-// Without a stock library in this build: no curated photos, empty searches, and a download that
-// finds only photos stored earlier.
+// Over the stock client while a backend is configured. Without one: no curated photos, empty
+// searches, and a download that finds only photos stored earlier.
 extern const Provider<ShowcaseStockSeams> showcaseStockSeamsProvider;
 
 // The curated photos while a view watches them; an empty list when they cannot be fetched (logged).

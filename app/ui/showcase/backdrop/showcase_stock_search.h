@@ -5,8 +5,7 @@
 
 #include "framework/providers/providers.h"
 #include "ui/showcase/backdrop/showcase_stock_photo.h"
-
-#include <QWidget>
+#include "ui/stock/stock_browser_source.h"
 
 #include <functional>
 #include <memory>
@@ -28,22 +27,7 @@ using ShowcaseStockSearchProvider = NotifierProvider<ShowcasePanelStockSearch>;
 extern const ShowcaseStockSearchProvider showcaseBackdropSearchProvider;
 extern const ShowcaseStockSearchProvider showcaseWallpaperSearchProvider;
 
-// The photos of a search as a wrapping grid of thumbnails; a click hands the photo on.
-class ShowcaseStockBrowser : public QWidget {
-    Q_OBJECT
-  public:
-    ShowcaseStockBrowser(ProviderContainer& container, const ShowcaseStockSearchProvider& search,
-                         std::function<void(const ShowcaseStockPhoto&)> onPhoto, QWidget* parent = nullptr);
-    const std::vector<ShowcaseStockPhoto>& photos() const { return _photos; }
-
-  private:
-    void show(const ShowcaseStockSearchState& state);
-
-    ProviderContainer& _container;
-    std::function<void(const ShowcaseStockPhoto&)> _onPhoto;
-    std::vector<ShowcaseStockPhoto> _photos;
-    QWidget* _grid = nullptr;
-    QWidget* _status = nullptr;
-};
+// The stock browser's view of a panel's search: its photos as the stock client's, and back.
+StockBrowserSource showcaseStockBrowserSource(ProviderContainer& container, const ShowcaseStockSearchProvider& search);
 
 }  // namespace vd

@@ -1,0 +1,86 @@
+#include "services/elements/element_tree_cache.h"
+
+#include "core/l10n/language_scoped_file_name.h"
+#include "core/utils/sha1_hex.h"
+#include "framework/logging/log.h"
+#include "framework/values/json_nesting.h"
+#include "services/storage/app_data_directory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace vd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A cache file is a few kilobytes; anything far larger is not one of ours.
+constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+
+}  // namespace
+
+ElementTreeCache::ElementTreeCache(std::optional<fs::path> folder) : _given(std::move(folder)) {}
+
+std::optional<fs::path> ElementTreeCache::folder() {
+    if (_folder) return _folder;
+    try {
+        fs::path made = _given ? *_given : AppDataDirectory::resolveNow() / "elements" / "tree";
+        fs::create_directories(made);
+        _folder = std::move(made);
+    } catch (const std::exception& error) {
+        logDebug("[elements]", std::string("element tree cache unavailable: ") + error.what());
+    }
+    return _folder;
+}
+
+std::string ElementTreeCache::fileName(const std::string& kind, const std::string& key,
+                                       const std::string& language) const {
+    return languageScopedFileName(kind + "-" + sha1Hex(key).substr(0, 16) + ".json", language);
+}
+
+std::optional<Json> ElementTreeCache::read(const std::string& kind, const std::string& key,
+                                           const std::string& language) {
+    const std::optional<fs::path> base = folder();
+    if (!base) return std::nullopt;
+    try {
+        const fs::path file = *base / fileName(kind, key, language);
+        if (!fs::is_regular_file(fs::symlink_status(file)) || fs::file_size(file) > kMaxFileBytes) return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string bytes = text.str();
+        if (!jsonNestingWithin(bytes, 64)) return std::nullopt;
+        Json map = Json::parse(bytes, nullptr, false);
+        if (!map.is_object()) return std::nullopt;
+        return map;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void ElementTreeCache::write(const std::string& kind, const std::string& key, const std::string& language,
+                             const Json& map) {
+    const std::optional<fs::path> base = folder();
+    if (!base) return;
+    try {
+        const fs::path target = *base / fileName(kind, key, language);
+        const auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+        const fs::path temporary = *base / (target.filename().string() + "." + std::to_string(micros.count()) + ".tmp");
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << map.dump();
+            out.flush();
+            if (!out) throw std::runtime_error("could not write " + temporary.string());
+        }
+        fs::rename(temporary, target);
+    } catch (const std::exception& error) {
+        logDebug("[elements]", std::string("element tree cache write failed: ") + error.what());
+    }
+}
+
+}  // namespace vd
