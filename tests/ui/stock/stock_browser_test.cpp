@@ -40,9 +40,10 @@ QByteArray pngOf(QColor colour) {
     return bytes;
 }
 
-// What a test keeps to look at, under /tmp/s62.
+// With VD_KEEP_RENDER set, the widget is kept there as name.png to be looked at.
 void keep(QWidget& widget, const QString& name) {
-    if (QDir().mkpath(QStringLiteral("/tmp/s62"))) widget.grab().save(QStringLiteral("/tmp/s62/") + name + ".png");
+    if (const QString folder = qEnvironmentVariable("VD_KEEP_RENDER"); !folder.isEmpty())
+        widget.grab().save(folder + "/" + name + ".png");
 }
 
 class StockBrowserTest : public ::testing::Test {

@@ -16,14 +16,15 @@ void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
     g_warnings.push_back(text.toStdString());
 }
 
-// The tile repeated three times each way, kept for the look under /tmp/s62 when that can be made.
+// With VD_KEEP_RENDER set, the tile repeated three times each way is kept there to be looked at.
 void keepTiled(const QImage& tile) {
+    const QString folder = qEnvironmentVariable("VD_KEEP_RENDER");
+    if (folder.isEmpty()) return;
     QImage tiled(tile.width() * 3, tile.height() * 3, QImage::Format_RGBA8888);
     QPainter painter(&tiled);
     painter.fillRect(tiled.rect(), QBrush(tile));
     painter.end();
-    if (fs::create_directories("/tmp/s62") || fs::is_directory("/tmp/s62"))
-        tiled.save(QStringLiteral("/tmp/s62/user_pattern_tiled.png"));
+    tiled.save(folder + "/user_pattern_tiled.png");
 }
 
 TEST_F(McpLiveTools, AUserPatternComesFromTheArchiveAndIsKeptOnSave) {
@@ -84,8 +85,8 @@ print(sha, tampered)
                            call("save_project", Json{{"path", saved}})}));
     qInstallMessageHandler(previous);
     ASSERT_EQ(frames.size(), 1u);
-    if (fs::create_directories("/tmp/s62") || fs::is_directory("/tmp/s62"))
-        frames[0].save(QStringLiteral("/tmp/s62/user_pattern_showcase.png"));
+    if (const QString folder = qEnvironmentVariable("VD_KEEP_RENDER"); !folder.isEmpty())
+        frames[0].save(folder + "/user_pattern_showcase.png");
 
     EXPECT_TRUE(store.bytesFor("user:" + sha)) << "the pattern came from the archive";
     EXPECT_FALSE(store.bytesFor(tampered));
