@@ -38,6 +38,7 @@
 #include "services/text_combos/user_text_style_library.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
+#include "vireldeck_app/app/effect_input_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
@@ -114,6 +115,7 @@ void installProcessParts() {
     installFilterEngine();
     installDeformations();
     installEffectRenderer();
+    installEffectInputs();
     static const Subscription grading = installAdjustmentGrading();
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();

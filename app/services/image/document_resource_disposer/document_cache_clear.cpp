@@ -6,6 +6,7 @@
 #include "services/ai/local_restore/restore_session_cache.h"
 #include "services/effects/layer_effect_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
+#include "services/effects/bevel_field/bevel_field_cache.h"
 #include "services/canvas/layer_entrance_controller.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
@@ -72,7 +73,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"PuppetSolutionCache.clear", [] { PuppetSolutionCache::instance().clear(); }},
     {"LayerEffectCache.clear", [] { LayerEffectCache::instance().clear(); }},
     {"StrokeContourCache.clear", nullptr},
-    {"BevelFieldCache.clear", nullptr},
+    {"BevelFieldCache.clear", [] { BevelFieldCache::instance().clear(); }},
     {"WrapContourCache.clear", nullptr},
     {"LiquifyImageCache.clear", [] { LiquifyImageCache::instance().clear(); }},
     {"LayerMaskCache.clear", [] { LayerMaskCache::instance().clear(); }},
