@@ -7,6 +7,7 @@
 #include "services/effects/bevel_field/bevel_field_cache.h"
 #include "services/effects/contour_lut_textures.h"
 #include "services/effects/effect_cache_key.h"
+#include "services/effects/effect_pass_plan.h"
 #include "services/effects/effect_seams.h"
 #include "services/effects/effect_tint.h"
 #include "services/image/textures/material_texture_cache.h"

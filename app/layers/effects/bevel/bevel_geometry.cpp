@@ -9,23 +9,6 @@
 namespace vd {
 namespace {
 
-BlendMode extendedAsNative(ExtendedBlendMode mode) {
-    switch (mode) {
-        case ExtendedBlendMode::linearDodge: return BlendMode::plus;
-        case ExtendedBlendMode::linearBurn: return BlendMode::multiply;
-        case ExtendedBlendMode::linearLight:
-        case ExtendedBlendMode::vividLight:
-        case ExtendedBlendMode::pinLight:
-        case ExtendedBlendMode::hardMix: return BlendMode::hardLight;
-        case ExtendedBlendMode::subtract: return BlendMode::difference;
-        case ExtendedBlendMode::divide: return BlendMode::colorDodge;
-        case ExtendedBlendMode::darkerColor: return BlendMode::darken;
-        case ExtendedBlendMode::lighterColor: return BlendMode::lighten;
-        case ExtendedBlendMode::dissolve: return BlendMode::srcOver;
-    }
-    return BlendMode::srcOver;
-}
-
 double techniqueExtra(const BevelEmbossEffect& effect) {
     switch (effect.technique) {
         case BevelTechnique::smooth: return effect.size * 0.35;
@@ -58,11 +41,6 @@ int bevelFieldPad(const BevelEmbossEffect& effect, double strokeBandEnd) {
 
 std::string bevelFieldKey(const BevelContext& context, int pad) {
     return BevelFieldCache::keyFor(context.layerId, context.rasterScale) + "|p" + std::to_string(pad);
-}
-
-BlendMode bevelPassBlendMode(const BlendChoice& choice) {
-    if (const auto* native = std::get_if<NativeBlend>(&choice)) return native->mode;
-    return extendedAsNative(std::get<ExtendedBlend>(choice).mode);
 }
 
 }  // namespace vd

@@ -1,10 +1,7 @@
 // Where a bevel's relief lies: the stroke band it follows, the pad its distance field needs beyond
-// the silhouette (a multiple of 32, so small edits keep the field), the field's key, and the
-// canvas blend mode of a highlight or shadow pass.
+// the silhouette (a multiple of 32, so small edits keep the field) and the field's key.
 #pragma once
 
-#include "framework/canvas/blend_mode.h"
-#include "layers/effects/blend_choice.h"
 #include "layers/effects/layer_effect.h"
 
 #include <string>
@@ -21,6 +18,5 @@ inline constexpr int kBevelPadStep = 32;
 std::pair<double, double> bevelStrokeBand(const std::vector<LayerEffect>& effects);
 int bevelFieldPad(const BevelEmbossEffect& effect, double strokeBandEnd);
 std::string bevelFieldKey(const BevelContext& context, int pad);
-BlendMode bevelPassBlendMode(const BlendChoice& choice);
 
 }  // namespace vd

@@ -107,8 +107,9 @@ Task<void> BevelFieldCache::computeAndLand(std::string key, std::shared_ptr<Toke
         QByteArray bytes = rgbaBytes(image);
         image = QImage();
         if (bytes.isEmpty()) throw std::runtime_error("no pixels");
-        const QByteArray packed =
-            co_await (_compute ? _compute(std::move(bytes), width, height) : computeOnPool(std::move(bytes), width, height));
+        Task<QByteArray> computing =
+            _compute ? _compute(std::move(bytes), width, height) : computeOnPool(std::move(bytes), width, height);
+        const QByteArray packed = co_await computing;
         QImage decoded = imageOf(packed, width, height);
         if (decoded.isNull()) throw std::runtime_error("the field does not match its silhouette");
         field = std::move(decoded);
