@@ -7,6 +7,7 @@
 #include "services/effects/layer_effect_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
 #include "services/effects/bevel_field/bevel_field_cache.h"
+#include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/canvas/layer_entrance_controller.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
@@ -72,7 +73,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"PuppetMeshCache.clear", [] { PuppetMeshCache::instance().clear(); }},
     {"PuppetSolutionCache.clear", [] { PuppetSolutionCache::instance().clear(); }},
     {"LayerEffectCache.clear", [] { LayerEffectCache::instance().clear(); }},
-    {"StrokeContourCache.clear", nullptr},
+    {"StrokeContourCache.clear", [] { StrokeContourCache::instance().clear(); }},
     {"BevelFieldCache.clear", [] { BevelFieldCache::instance().clear(); }},
     {"WrapContourCache.clear", nullptr},
     {"LiquifyImageCache.clear", [] { LiquifyImageCache::instance().clear(); }},

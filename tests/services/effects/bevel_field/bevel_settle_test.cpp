@@ -134,3 +134,50 @@ TEST_F(BevelSettle, TheCacheTagFollowsTheFieldsReadiness) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+// Five styles by three techniques, with a gloss contour and a profile contour, kept for the look.
+TEST_F(BevelSettle, AGalleryOfStylesAndTechniques) {
+    const BevelStyle styles[] = {BevelStyle::inner, BevelStyle::outer, BevelStyle::emboss, BevelStyle::pillow,
+                                 BevelStyle::strokeEmboss};
+    const BevelTechnique techniques[] = {BevelTechnique::smooth, BevelTechnique::chiselHard,
+                                         BevelTechnique::chiselSoft};
+    const int cell = kSide + 32;
+    QImage gallery(cell * 5, cell * 3, QImage::Format_RGBA8888_Premultiplied);
+    gallery.fill(0xFF808080u);
+    const std::vector<LayerEffect> stroke{LayerEffect(StrokeEffect{.width = 6, .position = StrokePosition::outside})};
+    int lit = 0;
+    for (int s = 0; s < 5; ++s)
+        for (int t = 0; t < 3; ++t) {
+            CountedRender render;
+            render.signature = "G" + std::to_string(s * 3 + t);
+            render.effect.style = styles[s];
+            render.effect.technique = techniques[t];
+            render.effect.glossContour = EffectContour({{0, 0}, {0.5, 1}, {1, 0}});
+            if (t == 2) render.effect.contour = BevelContour(true, EffectContour({{0, 0}, {0.3, 0.8}, {1, 1}}));
+            if (styles[s] == BevelStyle::strokeEmboss) render.effect.size = 6;
+            const QImage image = test::settle(settleEffectInputs([&render, &stroke]() -> Task<QImage> {
+                ++render.renders;
+                const QImage silhouette = squareSilhouette();
+                QImage out(kSide + 32, kSide + 32, QImage::Format_RGBA8888_Premultiplied);
+                out.fill(0xFF808080u);
+                Canvas canvas(out);
+                canvas.drawImage(silhouette, QPointF(16, 16));
+                paintBevelEmboss(canvas, render.effect, silhouette, QPointF(16, 16),
+                                 BevelContext{.layerId = "gallery", .signature = render.signature, .rasterScale = 1},
+                                 stroke);
+                co_return out;
+            }));
+            Canvas canvas(gallery);
+            canvas.drawImage(image, QPointF(s * cell, t * cell));
+            lit += image != test::settle(CountedRender{.effect = BevelEmbossEffect{.size = 0}}());
+        }
+    QDir().mkpath("/tmp/s49");
+    gallery.scaled(gallery.size() * 3).save("/tmp/s49/bevel_gallery.png");
+    EXPECT_EQ(lit, 15) << "every style and technique draws a relief";
+}
+
+}  // namespace
+}  // namespace vd
