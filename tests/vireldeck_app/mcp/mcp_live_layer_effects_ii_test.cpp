@@ -63,10 +63,24 @@ TEST_F(McpLiveTools, DeferredEffectInputsSettleInARenderMadeAtOpen) {
     bevel.highlightOpacity = 1;
     bevel.shadowOpacity = 1;
     bevel.glossContour = contourPresetById("half_round")->contour;
+    StrokeEffect dashed;
+    dashed.id = "dashed";
+    dashed.fillStyle = SolidFill{0xFFFF8000u};
+    dashed.width = 12;
+    dashed.position = StrokePosition::outside;
+    dashed.dashStyle = StrokeDashStyle::dashed;
+    ReflectionEffect water;
+    water.id = "water";
+    water.opacity = 0.8;
+    water.length = 1;
+    water.style = ReflectionStyle::water;
+    water.ripple = 8;
+    water.wavelength = 30;
+    water.blur = 2;
     const QString design = QString::fromStdString(base + "/deferred.vireldeck");
     test::runPython(R"(
 import io, json, sys, zipfile
-plain, design, bevel = sys.argv[1:]
+plain, design, bevel, dashed, water = sys.argv[1:]
 identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
 def solid(argb): return {"type": "solid", "color": argb}
 def shape(name, box, colour, effects, kind="rectangle"):
@@ -76,7 +90,9 @@ outer = zipfile.ZipFile(plain)
 inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
 manifest = json.loads(inner.read("manifest.json"))
 page = manifest["pages"][0] if "pages" in manifest else manifest
-page["layers"] = [shape("bevelled", (160, 160, 704, 704), 0xFF2878C8, bevel)]
+page["layers"] = [shape("bevelled", (100, 100, 380, 380), 0xFF2878C8, bevel),
+                  shape("star", (560, 80, 360, 360), 0xFF30B060, dashed, kind="star"),
+                  shape("reflected", (300, 560, 420, 200), 0xFFC83C5A, water)]
 page["isBackgroundTransparent"] = False
 page["backgroundFill"] = solid(0xFFFFFFFF)
 rebuilt = io.BytesIO()
@@ -87,7 +103,8 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     for info in outer.infolist():
         z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
 )",
-                    {}, {QString::fromStdString(plain), design, effectsJson({bevel})});
+                    {}, {QString::fromStdString(plain), design, effectsJson({bevel}), effectsJson({dashed}),
+                     effectsJson({water})});
 
     // Rendered the moment the project opens, then once more when everything has long landed.
     const std::vector<QImage> atOpen =
@@ -98,7 +115,7 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     ASSERT_EQ(atOpen.size(), 2u);
 
     const EditorDocumentState document = container->read(editorDocumentProvider);
-    ASSERT_EQ(document.layers.size(), 1u);
+    ASSERT_EQ(document.layers.size(), 3u);
     // As the Showcase's own icon is: transparent around the shapes.
     const QImage flatIcon = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
     const QImage bareIcon =
@@ -110,10 +127,24 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     const QImage flat = onWhite(flatIcon), bare = onWhite(bareIcon);
     // The light comes from the upper left (120 degrees): the left band is lit, the right one shaded,
     // the plateau keeps the body's colour.
-    const QRgb body = bare.pixel(512, 512);
-    EXPECT_GT(qRed(flat.pixel(180, 512)), qRed(body) + 40) << "the lit left band";
-    EXPECT_LT(qBlue(flat.pixel(844, 512)), qBlue(body) - 40) << "the shaded right band";
-    EXPECT_NEAR(qBlue(flat.pixel(512, 512)), qBlue(body), 3) << "the plateau";
+    const QRgb body = bare.pixel(290, 290);
+    EXPECT_GT(qRed(flat.pixel(115, 290)), qRed(body) + 40) << "the lit left band";
+    EXPECT_LT(qBlue(flat.pixel(465, 290)), qBlue(body) - 40) << "the shaded right band";
+    EXPECT_NEAR(qBlue(flat.pixel(290, 290)), qBlue(body), 3) << "the plateau";
+    // Orange dashes around the star, and gaps between them.
+    int orange = 0;
+    for (int y = 60; y < 460; ++y)
+        for (int x = 540; x < 940; ++x) {
+            const QRgb p = flat.pixel(x, y);
+            orange += qRed(p) > 200 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) < 60;
+        }
+    EXPECT_GT(orange, 1500) << "the dashed stroke";
+    EXPECT_LT(orange, 30000);
+    // The water below the picture: its colour, fading and rippled.
+    EXPECT_EQ(qAlpha(bareIcon.pixel(510, 800)), 0);
+    EXPECT_GT(qAlpha(flatIcon.pixel(510, 780)), 100) << "the reflection under the waterline";
+    EXPECT_GT(qRed(flat.pixel(510, 780)), qBlue(flat.pixel(510, 780)) + 40);
+    EXPECT_LT(qAlpha(flatIcon.pixel(510, 950)), qAlpha(flatIcon.pixel(510, 780))) << "it fades";
 
     const std::vector<QImage> references =
         renderedThroughClient(node, Json::array({call("set_showcase_timeline", stillTimeline(flatPath)),
