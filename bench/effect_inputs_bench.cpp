@@ -1,7 +1,7 @@
 // The deferred effect inputs against OpenCV on the same thread count: the bevel field of a 2048 x
 // 2048 silhouette (signed distance, two smoothing passes, packing) against two exact Euclidean
 // distance transforms and two 5-tap separable filters; tracing a 4096 x 4096 silhouette against
-// cv::findContours (every contour, every point). Prints each goal with both times and the ratio.
+// cv::findContours (every contour, every point). Both sides start from the same RGBA bytes. Prints each goal with both times and the ratio.
 #include "support/recording_reporter.h"
 
 #include "framework/async/worker_pool.h"
@@ -61,9 +61,9 @@ void ourField(benchmark::State& state) {
 
 void openCvField(benchmark::State& state) {
     cv::setNumThreads(threadCount());
-    const cv::Mat alpha = alphaPlane(field2048(), 2048);
     const cv::Mat kernel = (cv::Mat_<float>(1, 5) << 1 / 16.f, 4 / 16.f, 6 / 16.f, 4 / 16.f, 1 / 16.f);
     for (auto _ : state) {
+        const cv::Mat alpha = alphaPlane(field2048(), 2048);
         cv::Mat inside, outside, a, b;
         cv::distanceTransform(alpha >= 128, inside, cv::DIST_L2, cv::DIST_MASK_PRECISE);
         cv::distanceTransform(alpha < 128, outside, cv::DIST_L2, cv::DIST_MASK_PRECISE);
@@ -80,8 +80,9 @@ void ourTrace(benchmark::State& state) {
 
 void openCvTrace(benchmark::State& state) {
     cv::setNumThreads(threadCount());
-    const cv::Mat mask = alphaPlane(trace4096(), 4096) >= 128;
     for (auto _ : state) {
+        // From the same RGBA bytes as ours: the alpha plane, thresholded.
+        const cv::Mat mask = alphaPlane(trace4096(), 4096) >= 128;
         std::vector<std::vector<cv::Point>> contours;
         cv::findContours(mask, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
         benchmark::DoNotOptimize(contours.size());

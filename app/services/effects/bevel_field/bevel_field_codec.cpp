@@ -1,5 +1,6 @@
 #include "services/effects/bevel_field/bevel_field_codec.h"
 
+#include "framework/async/worker_pool.h"
 #include "services/mask/mask_refine_service.h"
 
 #include <algorithm>
@@ -17,15 +18,19 @@ void blur5(std::vector<float>& field, int width, int height, bool rows) {
     const std::int64_t along = rows ? 1 : width;
     const std::int64_t across = rows ? width : 1;
     static constexpr double kWeights[5] = {1, 4, 6, 4, 1};
-    for (int line = 0; line < lines; ++line) {
-        const std::int64_t base = line * across;
-        for (int i = 0; i < length; ++i) {
-            double sum = 0;
-            for (int k = -2; k <= 2; ++k)
-                sum += kWeights[k + 2] * field[base + std::clamp(i + k, 0, length - 1) * along];
-            out[base + i * along] = float(sum / 16);
+    constexpr int kLinesPerJob = 32;
+    // Lines are independent: each job writes its own.
+    WorkerPool::shared().parallelFor((lines + kLinesPerJob - 1) / kLinesPerJob, [&](int job) {
+        for (int line = job * kLinesPerJob; line < std::min(lines, (job + 1) * kLinesPerJob); ++line) {
+            const std::int64_t base = line * across;
+            for (int i = 0; i < length; ++i) {
+                double sum = 0;
+                for (int k = -2; k <= 2; ++k)
+                    sum += kWeights[k + 2] * field[base + std::clamp(i + k, 0, length - 1) * along];
+                out[base + i * along] = float(sum / 16);
+            }
         }
-    }
+    });
     field = std::move(out);
 }
 

@@ -1,6 +1,9 @@
 #include "services/effects/stroke_contour/alpha_contour_trace.h"
 
+#include "framework/async/worker_pool.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -101,6 +104,53 @@ class CrossingGraph {
     std::int64_t _stride;
     std::vector<std::int32_t> _horizontalTop, _horizontalBottom, _vertical;
     std::vector<Crossing> _crossings;
+};
+
+// The inside test of every pixel as bits, column c at bit c + 1 of its row (bit 0 and the bits past
+// the last column are outside), so the scan visits only the cells whose corners differ.
+class InsideBits {
+  public:
+    InsideBits(const QByteArray& rgba, int width, int height)
+        : _words((std::size_t(width) + 2 + 63) / 64), _height(height), _bits(_words * std::size_t(height), 0) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(rgba.constData());
+        constexpr int kRowsPerJob = 64;
+        WorkerPool::shared().parallelFor((height + kRowsPerJob - 1) / kRowsPerJob, [&](int job) {
+            for (int y = job * kRowsPerJob; y < std::min(height, (job + 1) * kRowsPerJob); ++y) {
+                std::uint64_t* row = _bits.data() + _words * std::size_t(y);
+                const std::uint8_t* alpha = bytes + std::int64_t(y) * width * 4 + 3;
+                for (int x = 0; x < width; ++x)
+                    if (alpha[4 * std::int64_t(x)] > kThreshold) row[std::size_t(x + 1) / 64] |= 1ull << ((x + 1) % 64);
+            }
+        });
+    }
+
+    // Calls visit(x) for every cell of row y (corners at rows y and y + 1) whose corners are not
+    // all alike, left to right.
+    template <typename Visit>
+    void forEachMixedCell(int y, Visit&& visit) const {
+        for (std::size_t w = 0; w < _words; ++w) {
+            const std::uint64_t top = word(y, w), bottom = word(y + 1, w);
+            const std::uint64_t topNext = (top >> 1) | (word(y, w + 1) << 63);
+            const std::uint64_t bottomNext = (bottom >> 1) | (word(y + 1, w + 1) << 63);
+            std::uint64_t mixed = (top ^ topNext) | (top ^ bottom) | (top ^ bottomNext);
+            while (mixed) {
+                const int bit = std::countr_zero(mixed);
+                mixed &= mixed - 1;
+                // Bit b of word w is padded column 64 w + b, the cell whose left corner is x = that - 1.
+                visit(int(64 * w) + bit - 1);
+            }
+        }
+    }
+
+  private:
+    std::uint64_t word(int y, std::size_t w) const {
+        if (y < 0 || y >= _height || w >= _words) return 0;
+        return _bits[_words * std::size_t(y) + w];
+    }
+
+    std::size_t _words;
+    int _height;
+    std::vector<std::uint64_t> _bits;
 };
 
 void linkCell(CrossingGraph& g, const Alpha& alpha, int x, int y) {
@@ -213,10 +263,11 @@ std::vector<ContourLoop> traceAlphaContours(const QByteArray& rgba, int width, i
     if (width < 1 || height < 1) return {};
     if (rgba.size() != std::int64_t(width) * height * 4) throw std::invalid_argument("bytes do not match the size");
     const Alpha alpha(rgba, width, height);
+    const InsideBits inside(rgba, width, height);
     CrossingGraph graph(alpha);
     for (int y = -1; y < height; ++y) {
         graph.beginRow();
-        for (int x = -1; x < width; ++x) linkCell(graph, alpha, x, y);
+        inside.forEachMixedCell(y, [&](int x) { linkCell(graph, alpha, x, y); });
     }
     std::vector<Crossing>& crossings = graph.crossings();
     std::vector<bool> visited(crossings.size(), false);

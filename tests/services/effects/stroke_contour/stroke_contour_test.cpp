@@ -275,3 +275,62 @@ TEST_F(HeldTraces, ASettledPassRendersAgainOnceTheTraceLands) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+// Inside, centre and outside by solid, dashed, dotted and offset, kept for the look.
+TEST(StrokeGallery, PositionsByStyles) {
+    QImage star(48, 48, QImage::Format_RGBA8888_Premultiplied);
+    star.fill(Qt::transparent);
+    {
+        Canvas canvas(star);
+        QPainterPath path;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 9 : 20, a = i * 3.14159265 / 5 - 3.14159265 / 2;
+            const QPointF p(24 + r * std::cos(a), 24 + r * std::sin(a));
+            i ? path.lineTo(p) : path.moveTo(p);
+        }
+        path.closeSubpath();
+        canvas.drawPath(path, Paint::fill(0xFF30B060u));
+    }
+    const StrokePosition positions[] = {StrokePosition::inside, StrokePosition::center, StrokePosition::outside};
+    struct Style {
+        StrokeDashStyle dash;
+        double offset;
+    };
+    const Style styles[] = {{StrokeDashStyle::solid, 0}, {StrokeDashStyle::dashed, 0}, {StrokeDashStyle::dotted, 0},
+                            {StrokeDashStyle::solid, 4}, {StrokeDashStyle::dashed, -3}};
+    const int cell = 80;
+    QImage gallery(cell * 5, cell * 3, QImage::Format_RGBA8888_Premultiplied);
+    gallery.fill(Qt::white);
+    int painted = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int s = 0; s < 5; ++s) {
+            const StrokeEffect effect{.fillStyle = SolidFill{0xFFE06010u}, .width = 3, .position = positions[p],
+                                      .dashStyle = styles[s].dash, .offset = styles[s].offset};
+            const StrokeContourContext context{.layerId = "gallery", .rasterScale = 1, .signature = "star"};
+            const QImage image = test::settle(StrokeContourCache::instance().renderSettled([&]() -> Task<QImage> {
+                QImage out(cell, cell, QImage::Format_RGBA8888_Premultiplied);
+                out.fill(Qt::transparent);
+                {
+                    Canvas canvas(out);
+                    canvas.drawImage(star, QPointF(16, 16));
+                    paintStrokeEffect(canvas, effect, star, QPointF(16, 16), &context);
+                }
+                co_return out;
+            }));
+            int orange = 0;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) orange += qRed(image.pixel(x, y)) > 180 && qGreen(image.pixel(x, y)) < 140;
+            painted += orange > 20;
+            Canvas canvas(gallery);
+            canvas.drawImage(image, QPointF(s * cell, p * cell));
+        }
+    QDir().mkpath("/tmp/s49");
+    gallery.scaled(gallery.size() * 2).save("/tmp/s49/stroke_gallery.png");
+    EXPECT_EQ(painted, 15);
+}
+
+}  // namespace
+}  // namespace vd
