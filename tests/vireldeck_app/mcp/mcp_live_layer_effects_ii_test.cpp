@@ -1,5 +1,6 @@
-// Effects whose inputs are computed in the background (bevel distance fields) reach the Showcase
-// complete in a render made the moment the project opens: the flatten warms and settles them.
+// Effects whose inputs are computed in the background (a bevel's distance field, a dashed stroke's
+// traced edge) and a water reflection reach the Showcase complete in a render made the moment the
+// project opens: the flatten warms and settles them.
 #include "mcp_live_tools_fixture.h"
 
 #include "layers/effects/contour/contour_preset.h"
@@ -80,6 +81,7 @@ TEST_F(McpLiveTools, DeferredEffectInputsSettleInARenderMadeAtOpen) {
     const QString design = QString::fromStdString(base + "/deferred.vireldeck");
     test::runPython(R"(
 import io, json, sys, zipfile
+from PIL import Image
 plain, design, bevel, dashed, water = sys.argv[1:]
 identity = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
 def solid(argb): return {"type": "solid", "color": argb}
@@ -92,13 +94,21 @@ manifest = json.loads(inner.read("manifest.json"))
 page = manifest["pages"][0] if "pages" in manifest else manifest
 page["layers"] = [shape("bevelled", (100, 100, 380, 380), 0xFF2878C8, bevel),
                   shape("star", (560, 80, 360, 360), 0xFF30B060, dashed, kind="star"),
-                  shape("reflected", (300, 560, 420, 200), 0xFFC83C5A, water)]
+                  {"id": "reflected", "name": "reflected", "transform": identity, "bounds": [300, 560, 420, 200],
+                   "type": "image", "assetRef": "assets/picture.png", "sourceWidth": 42, "sourceHeight": 20,
+                   "fileName": "picture.png", "effects": json.loads(water)}]
 page["isBackgroundTransparent"] = False
 page["backgroundFill"] = solid(0xFFFFFFFF)
 rebuilt = io.BytesIO()
 with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
     for info in inner.infolist():
         z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+    # A picture: red above a yellow band at its bottom.
+    picture = Image.new("RGB", (42, 20), (200, 60, 90))
+    picture.paste((250, 200, 60), (0, 16, 42, 20))
+    png = io.BytesIO()
+    picture.save(png, "PNG")
+    z.writestr("assets/picture.png", png.getvalue())
 with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     for info in outer.infolist():
         z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
@@ -140,10 +150,11 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
         }
     EXPECT_GT(orange, 1500) << "the dashed stroke";
     EXPECT_LT(orange, 30000);
-    // The water below the picture: its colour, fading and rippled.
+    // The water below the picture: its yellow bottom band first, then its red, fading.
     EXPECT_EQ(qAlpha(bareIcon.pixel(510, 800)), 0);
-    EXPECT_GT(qAlpha(flatIcon.pixel(510, 780)), 100) << "the reflection under the waterline";
-    EXPECT_GT(qRed(flat.pixel(510, 780)), qBlue(flat.pixel(510, 780)) + 40);
+    EXPECT_GT(qAlpha(flatIcon.pixel(510, 770)), 100) << "the reflection under the waterline";
+    EXPECT_GT(qGreen(flat.pixel(510, 770)), qBlue(flat.pixel(510, 770)) + 60) << "the mirrored yellow band";
+    EXPECT_GT(qRed(flat.pixel(510, 850)), qGreen(flat.pixel(510, 850)) + 20) << "the mirrored red";
     EXPECT_LT(qAlpha(flatIcon.pixel(510, 950)), qAlpha(flatIcon.pixel(510, 780))) << "it fades";
 
     const std::vector<QImage> references =
