@@ -6,7 +6,14 @@
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
+#include "layers/effects/bevel/bevel_emboss_painter.h"
+#include "layers/effects/reflection/reflection_painter.h"
+#include "services/effects/bevel_field/bevel_field_cache.h"
+#include "services/effects/bevel_field/bevel_field_codec.h"
+#include "services/effects/effect_seams.h"
 #include "services/effects/layer_effect_cache.h"
+#include "services/effects/stroke_contour/stroke_contour_cache.h"
+#include "services/effects/stroke_contour/stroke_effect_painter.h"
 #include "services/effects/layer_effect_renderer.h"
 #include "services/project/layer_codec.h"
 
@@ -20,8 +27,32 @@
 
 namespace {
 
+// The bevel, stroke and reflection painters, with fields and traces computed at once: a fuzzer runs
+// no event loop for them to land on.
+void installPainters() {
+    vd::EffectSeams seams = vd::EffectSeams::current();
+    seams.paintBevel = vd::paintBevelEmboss;
+    seams.bevelTag = vd::bevelCacheTag;
+    seams.paintStroke = vd::paintStrokeEffect;
+    seams.strokeDashTag = vd::strokeDashCacheTag;
+    seams.tracedEdge = [](const vd::StrokeContourContext& context) {
+        return vd::StrokeContourCache::instance().lookup(
+            vd::StrokeContourCache::keyFor(context.layerId, context.rasterScale));
+    };
+    seams.paintReflection = vd::paintReflectionEffect;
+    vd::EffectSeams::install(std::move(seams));
+    vd::BevelFieldCache::instance().setComputeForTesting([](QByteArray rgba, int w, int h) -> vd::Task<QByteArray> {
+        co_return vd::bevelFieldRgba(rgba, w, h);
+    });
+    vd::StrokeContourCache::instance().setTraceForTesting(
+        [](QByteArray rgba, int w, int h) -> vd::Task<std::vector<vd::ContourLoop>> {
+            co_return vd::traceAlphaContours(rgba, w, h);
+        });
+}
+
 bool prepare() {
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
+    installPainters();
     return true;
 }
 

@@ -43,6 +43,7 @@
 #include "vireldeck_app/app/cloud_element_textures.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
+#include "vireldeck_app/app/effect_input_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
@@ -128,6 +129,7 @@ void installProcessParts() {
     installFilterEngine();
     installDeformations();
     installEffectRenderer();
+    installEffectInputs();
     static const Subscription grading = installAdjustmentGrading();
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();

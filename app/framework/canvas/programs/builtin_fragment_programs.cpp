@@ -1,6 +1,7 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/bevel_emboss_program.h"
 #include "framework/canvas/programs/contour_map_program.h"
 #include "framework/canvas/programs/copy_program.h"
 #include "framework/canvas/programs/dissolve_program.h"
@@ -32,6 +33,7 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kSoftProofProgram, [] { return copyProgram(kSoftProofProgram, kSoftProofUniformCount); });
     addMissing(kToneBrushProgram, [] { return copyProgram(kToneBrushProgram, kToneBrushUniformCount); });
     addMissing(kContourMapProgram, contourMapProgram);
+    addMissing(kBevelEmbossProgram, bevelEmbossProgram);
 }
 
 }  // namespace vd

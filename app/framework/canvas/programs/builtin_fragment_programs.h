@@ -19,6 +19,7 @@ inline constexpr const char* kSoftProofProgram = "shaders/soft_proof.frag";
 inline constexpr const char* kToneBrushProgram = "shaders/tone_brush.frag";
 inline constexpr const char* kContourMapProgram = "shaders/contour_map.frag";
 inline constexpr const char* kOilPaintProgram = "shaders/oil_paint.frag";
+inline constexpr const char* kBevelEmbossProgram = "shaders/bevel_emboss.frag";
 // Their uniform counts (soft proof and tone brush are never drawn: their layouts are ours).
 inline constexpr int kSoftProofUniformCount = 2;
 inline constexpr int kToneBrushUniformCount = 2;

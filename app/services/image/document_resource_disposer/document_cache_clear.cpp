@@ -6,6 +6,8 @@
 #include "services/ai/local_restore/restore_session_cache.h"
 #include "services/effects/layer_effect_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
+#include "services/effects/bevel_field/bevel_field_cache.h"
+#include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/canvas/layer_entrance_controller.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
@@ -71,8 +73,8 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"PuppetMeshCache.clear", [] { PuppetMeshCache::instance().clear(); }},
     {"PuppetSolutionCache.clear", [] { PuppetSolutionCache::instance().clear(); }},
     {"LayerEffectCache.clear", [] { LayerEffectCache::instance().clear(); }},
-    {"StrokeContourCache.clear", nullptr},
-    {"BevelFieldCache.clear", nullptr},
+    {"StrokeContourCache.clear", [] { StrokeContourCache::instance().clear(); }},
+    {"BevelFieldCache.clear", [] { BevelFieldCache::instance().clear(); }},
     {"WrapContourCache.clear", nullptr},
     {"LiquifyImageCache.clear", [] { LiquifyImageCache::instance().clear(); }},
     {"LayerMaskCache.clear", [] { LayerMaskCache::instance().clear(); }},

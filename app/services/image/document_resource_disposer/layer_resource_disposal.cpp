@@ -11,6 +11,8 @@
 #include "services/ai/local_relight/relight_session_cache.h"
 #include "services/ai/local_restore/restore_session_cache.h"
 #include "services/brush/live_brush_stroke_cache.h"
+#include "services/effects/bevel_field/bevel_field_cache.h"
+#include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/canvas/layer_entrance_controller.h"
 #include "services/color/hue_band_profile_cache.h"
 #include "services/color/palette_cache.h"
@@ -45,8 +47,8 @@ namespace {
 constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"LayerEffectCache.invalidateLayer",
      [](const EditorLayer& l) { LayerEffectCache::instance().invalidateLayer(l.id()); }},
-    {"StrokeContourCache.remove", nullptr},
-    {"BevelFieldCache.remove", nullptr},
+    {"StrokeContourCache.remove", [](const EditorLayer& l) { StrokeContourCache::instance().remove(l.id()); }},
+    {"BevelFieldCache.remove", [](const EditorLayer& l) { BevelFieldCache::instance().remove(l.id()); }},
     {"WrapContourCache.remove", nullptr},
     {"LayerMaskCache.invalidateLayer", [](const EditorLayer& l) { LayerMaskCache::instance().invalidateLayer(l.id()); }},
     {"LiquifyImageCache.invalidateLayer",

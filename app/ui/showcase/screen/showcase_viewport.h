@@ -64,6 +64,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     std::unique_ptr<ShowcaseSceneDriver> _driver;
     // What the viewport hears from its driver: its status and the notices of its screens.
     std::vector<Subscription> _driverWatches;
+    // The effect inputs computed in the background: their landings.
+    std::vector<Subscription> _inputWatches;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::optional<int> _textureId;
     std::optional<QSizeF> _lastRequested;

@@ -1,0 +1,30 @@
+// Paints a stroke effect over a pass. A solid stroke on the edge grows the silhouette by shifted
+// copies and cuts the body (eroded where the band reaches inside) out of it; every other stroke
+// follows the traced edge: bands off the edge are clipped between two grown copies of it, dashes
+// and dots are laid evenly around each loop. A traced stroke draws nothing until its edge has
+// been traced once, and asks for the trace. A width of 0 or less draws nothing. UI thread.
+#pragma once
+
+#include "layers/effects/layer_effect.h"
+
+#include <QImage>
+#include <QPointF>
+
+#include <string>
+#include <utility>
+
+namespace vd {
+
+class Canvas;
+struct StrokeContourContext;
+
+// Automatic lengths for a stored 0: dash max(4, 3w) and gap max(4, 2w); dots gap max(2, w).
+std::pair<double, double> strokeDashAndGap(const StrokeEffect& effect);
+
+void paintStrokeEffect(Canvas& canvas, const StrokeEffect& effect, const QImage& silhouette, QPointF offset,
+                       const StrokeContourContext* context);
+
+// The effect cache key's tag: whether the edge is traced for the current signature.
+std::string strokeDashCacheTag(const StrokeContourContext& context);
+
+}  // namespace vd
