@@ -1,3 +1,4 @@
+#include "support/keep_for_look.h"
 #include "layers/effects/reflection/reflection_painter.h"
 #include "layers/effects/reflection/water_reflection_shader.h"
 #include "layers/effects/reflection/water_wave.h"
@@ -61,8 +62,7 @@ TEST(ReflectionPlacement, RectangleFromWaterlineLengthStretchAndSkew) {
 
 TEST(ReflectionPainting, AMirrorStartsAtTheBottomAndFades) {
     const QImage image = paint(ReflectionEffect{.opacity = 1, .length = 0.6});
-    QDir().mkpath("/tmp/s49");
-    image.save("/tmp/s49/reflection_mirror.png");
+    test::keepForLook(image, "reflection_mirror");
     EXPECT_GT(qBlue(image.pixel(100, 120)), 200) << "the first row mirrors the body's last";
     EXPECT_EQ(qAlpha(image.pixel(100, 119)), 0);
     EXPECT_NEAR(qAlpha(image.pixel(100, 150)), 128, 6) << "half way down the fade";
@@ -81,8 +81,8 @@ TEST(ReflectionPainting, PerspectiveStretchAndSkew) {
     const QImage skewed = paint(ReflectionEffect{.opacity = 1, .length = 1, .skew = 45});
     const auto [sl, sr] = extent(skewed, 120 + 80);
     EXPECT_NEAR((sl + sr) / 2.0 - 100, 80, 2.5) << "sheared by the depth";
-    widened.save("/tmp/s49/reflection_perspective.png");
-    skewed.save("/tmp/s49/reflection_skew.png");
+    test::keepForLook(widened, "reflection_perspective");
+    test::keepForLook(skewed, "reflection_skew");
 }
 
 TEST(ReflectionPainting, StillWaterIsTheMirrorAndTheRippleProgramRuns) {
@@ -100,11 +100,11 @@ TEST(ReflectionPainting, StillWaterIsTheMirrorAndTheRippleProgramRuns) {
     const ReflectionEffect ripple{.opacity = 1, .length = 1, .style = ReflectionStyle::ripple, .ripple = 6,
                                   .wavelength = 20, .blur = 3, .tint = 0xFF2060FFu, .tintAmount = 0.3};
     const QImage rippled = paint(ripple);
-    rippled.save("/tmp/s49/reflection_ripple.png");
-    paint(ReflectionEffect{.opacity = 1, .length = 1, .style = ReflectionStyle::water, .ripple = 6, .wavelength = 20,
-                           .blur = 3})
-        .save("/tmp/s49/reflection_water.png");
-    paint(ReflectionEffect{.opacity = 1, .length = 1, .waterlineAngle = 20}).save("/tmp/s49/reflection_tilted.png");
+    test::keepForLook(rippled, "reflection_ripple");
+    test::keepForLook(paint(ReflectionEffect{.opacity = 1, .length = 1, .style = ReflectionStyle::water, .ripple = 6,
+                                             .wavelength = 20, .blur = 3}),
+                      "reflection_water");
+    test::keepForLook(paint(ReflectionEffect{.opacity = 1, .length = 1, .waterlineAngle = 20}), "reflection_tilted");
     EXPECT_GT(qAlpha(rippled.pixel(100, 125)), 200);
     EXPECT_GT(qBlue(rippled.pixel(100, 150)), qBlue(mirror.pixel(100, 150))) << "tinted";
 }

@@ -1,3 +1,4 @@
+#include "support/keep_for_look.h"
 #include "services/effects/bevel_field/bevel_field_cache.h"
 #include "services/effects/bevel_field/bevel_field_codec.h"
 #include "services/effects/bevel_field/effect_settle_loop.h"
@@ -91,8 +92,7 @@ TEST_F(BevelSettle, AFieldLandingLaterGivesASecondRenderWithTheBevel) {
     const QImage plain = test::settle(bare());
     const QImage image = settled(render);
     EXPECT_EQ(render.renders, 2);
-    QDir().mkpath("/tmp/s49");
-    image.save("/tmp/s49/bevel_settled.png");
+    test::keepForLook(image, "bevel_settled");
     // Light from the upper left: the top-left band is lit, the bottom-right band is shaded.
     EXPECT_GT(qGray(image.pixel(16 + 10, 16 + 20)), qGray(plain.pixel(16 + 10, 16 + 20)) + 20);
     EXPECT_LT(qGray(image.pixel(16 + 37, 16 + 28)), qGray(plain.pixel(16 + 37, 16 + 28)) - 10);
@@ -174,8 +174,7 @@ TEST_F(BevelSettle, AGalleryOfStylesAndTechniques) {
             canvas.drawImage(image, QPointF(s * cell, t * cell));
             lit += image != test::settle(CountedRender{.effect = BevelEmbossEffect{.size = 0}}());
         }
-    QDir().mkpath("/tmp/s49");
-    gallery.scaled(gallery.size() * 3).save("/tmp/s49/bevel_gallery.png");
+    test::keepForLook(gallery.scaled(gallery.size() * 3), "bevel_gallery");
     EXPECT_EQ(lit, 15) << "every style and technique draws a relief";
 }
 

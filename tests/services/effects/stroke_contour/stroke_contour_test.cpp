@@ -1,3 +1,4 @@
+#include "support/keep_for_look.h"
 #include "services/effects/stroke_contour/alpha_contour_trace.h"
 #include "services/effects/stroke_contour/offset_contour.h"
 #include "services/effects/stroke_contour/stroke_contour_cache.h"
@@ -264,8 +265,7 @@ TEST_F(HeldTraces, ASettledPassRendersAgainOnceTheTraceLands) {
     };
     const QImage image = test::settle(cache().renderSettled(render));
     EXPECT_EQ(renders, 2);
-    QDir().mkpath("/tmp/s49");
-    image.scaled(160, 160).save("/tmp/s49/stroke_dashed_settled.png");
+    test::keepForLook(image.scaled(160, 160), "stroke_dashed_settled");
     int red = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) red += qAlpha(image.pixel(x, y)) > 128;
@@ -327,8 +327,7 @@ TEST(StrokeGallery, PositionsByStyles) {
             Canvas canvas(gallery);
             canvas.drawImage(image, QPointF(s * cell, p * cell));
         }
-    QDir().mkpath("/tmp/s49");
-    gallery.scaled(gallery.size() * 2).save("/tmp/s49/stroke_gallery.png");
+    test::keepForLook(gallery.scaled(gallery.size() * 2), "stroke_gallery");
     EXPECT_EQ(painted, 15);
 }
 
