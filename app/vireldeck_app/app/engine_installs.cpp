@@ -45,6 +45,7 @@
 #include "vireldeck_app/app/document_resource_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
+#include "vireldeck_app/app/font_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
 
@@ -53,8 +54,9 @@ namespace {
 
 // What a project archive carries beside its layers, member by member as the subsystems that own
 // each store arrive; the others stay the empty stores, which hold and accept nothing.
-ProjectStores projectStores(std::shared_ptr<UserLutLibrary> luts) {
+ProjectStores projectStores(ProviderContainer& container, std::shared_ptr<UserLutLibrary> luts) {
     ProjectStores stores = ProjectStores::empty();
+    stores.fonts = projectFontServices(container);
     stores.profiles = SharedCmykProfileStore::instance();
     stores.luts = std::move(luts);
     stores.patterns = SharedUserPatternStore::instance();
@@ -117,6 +119,7 @@ void installProcessParts() {
     // Text lays out with the shipped families from the first frame on.
     static const int bundledFonts = loadBundledFonts(assetPath(QStringLiteral("fonts")));
     static_cast<void>(bundledFonts);
+    startInstalledFonts();
     installCornerArts();
     installGenerators();
     // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.
@@ -147,7 +150,7 @@ void installProcessParts() {
 
 void installEngine(ProviderContainer& container) {
     installProcessParts();
-    container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
+    container.notifier(projectStoresProvider).replace(projectStores(container, userLuts(container)));
     loadUserLibraries(container);
     installCloudElementTextures(container);
     installExportWarmers();
