@@ -47,6 +47,7 @@
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/font_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
+#include "vireldeck_app/app/text_wrap_installs.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
 
 namespace vd {
@@ -135,6 +136,7 @@ void installProcessParts() {
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();
     installLaurelWreathSeam();
+    installTextWrap();
     installCanvasDrivers();
     setTemplateMetaReader([](const Json& stored) -> DocumentTemplateMetaPtr {
         return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
