@@ -109,27 +109,25 @@ std::deque<RememberedObstacles>& remembered() {
 
 std::vector<QPolygonF> flattenPathToPolygons(const QPainterPath& path) {
     std::vector<QPolygonF> polygons;
-    std::vector<QPainterPath> contours;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        if (element.isMoveTo() || contours.empty()) {
-            contours.emplace_back(QPointF(element.x, element.y));
-        } else if (element.isLineTo()) {
-            contours.back().lineTo(element.x, element.y);
-        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
-            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
-            contours.back().cubicTo(element.x, element.y, c2.x, c2.y, end.x, end.y);
-            i += 2;
+    for (const QPolygonF& contour : path.toSubpathPolygons()) {
+        std::vector<double> along{0.0};
+        for (qsizetype i = 1; i < contour.size(); ++i) {
+            const QPointF step = contour[i] - contour[i - 1];
+            along.push_back(along.back() + std::hypot(step.x(), step.y()));
         }
-    }
-    for (QPainterPath& contour : contours) {
-        const double length = contour.length();
+        const double length = along.back();
         if (!(length > 0) || !std::isfinite(length)) continue;
-        // The curve length is itself an approximation: a hair over a whole step is not a step.
-        const int count = std::clamp(int(std::ceil(length / 4.0 - 1e-3)), 8, 4000);
+        const int count = std::clamp(int(std::ceil(length / 4.0)), 8, 4000);
         QPolygonF polygon;
         polygon.reserve(count);
-        for (int i = 0; i < count; ++i) polygon << contour.pointAtPercent(contour.percentAtLength(i * length / count));
+        size_t segment = 1;
+        for (int i = 0; i < count; ++i) {
+            const double distance = i * length / count;
+            while (segment + 1 < along.size() && along[segment] < distance) ++segment;
+            const double span = along[segment] - along[segment - 1];
+            const double t = span > 0 ? (distance - along[segment - 1]) / span : 0.0;
+            polygon << contour[qsizetype(segment) - 1] + (contour[qsizetype(segment)] - contour[qsizetype(segment) - 1]) * t;
+        }
         if (polygon.size() >= 3) polygons.push_back(std::move(polygon));
     }
     return polygons;

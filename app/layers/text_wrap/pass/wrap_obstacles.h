@@ -27,7 +27,7 @@ struct PageWrapObstacle {
 // A picture layer's outline in its own space; none while it is being computed or when it failed.
 using WrapPolygonsFor = std::function<std::optional<std::vector<QPolygonF>>(const EditorLayer& layer)>;
 
-// Each contour sampled every 4 units or so: clamp(ceil(length / 4), 8, 4000) points, the end
+// Each contour, flattened, sampled evenly: clamp(ceil(length / 4), 8, 4000) points, the end
 // point not repeated; contours of fewer than three points are dropped.
 std::vector<QPolygonF> flattenPathToPolygons(const QPainterPath& path);
 

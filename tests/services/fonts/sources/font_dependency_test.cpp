@@ -3,6 +3,8 @@
 #include "layers/text/text_layer.h"
 #include "services/catalog/design_catalog.h"
 
+#include <QCoro/QCoroTask>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -59,13 +61,13 @@ TEST(FontDependencies, FaceUsageFollowsRunsAndTheExtraFamily) {
 }
 
 TEST(FontDependencies, StoredRecordsReadBack) {
-    FontFamilyMeta shipped;
-    shipped.id = "shipped";
-    shipped.family = "Shipped Sans";
-    shipped.provider = FontProvider::vendored;
-    shipped.faces = {FontFaceMeta{}};
-    DesignCatalog::resetForTest();
-    DesignCatalog::install(CatalogSections{{shipped}});
+    DesignCatalog::resetForTest([](const QString& path) {
+        return path == kCatalogFontsAsset
+                   ? QByteArray(R"({"kind":"fonts","schemaVersion":1,"items":[)"
+                                R"({"id":"shipped","family":"Shipped Sans","provider":"vendored","faces":[{"weight":400}]}]})")
+                   : QByteArray();
+    });
+    QCoro::waitFor(DesignCatalog::ensureLoaded());
     ASSERT_TRUE(isBundledFamily("Shipped Sans"));
     const Json stored = Json::parse(
         R"([{"family":"Shipped Sans","source":"system"},{"family":"Only"},{"family":""},7,)"

@@ -56,7 +56,7 @@ std::optional<int64_t> ttxFsType(const QString& path, int face = -1) {
     arguments << path;
     if (toolOutput("ttx", arguments).isNull() && !QFile::exists(dump)) return std::nullopt;
     const QString text = QString::fromStdString(fileBytes(dump));
-    const QRegularExpressionMatch bits = QRegularExpression(R"(<fsType value="([01 ]+)")").match(text);
+    const QRegularExpressionMatch bits = QRegularExpression(R"re(<fsType value="([01 ]+)")re").match(text);
     if (!bits.hasMatch()) return std::nullopt;
     return QString(bits.captured(1)).remove(' ').toLongLong(nullptr, 2);
 }
