@@ -3,6 +3,9 @@
 // rendered in the Showcase through the MCP client.
 #include "mcp_live_tools_fixture.h"
 
+#include "services/export/flatten/document_flatten.h"
+#include "state/documents/document/editor_document_notifier.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -151,6 +154,56 @@ TEST_F(McpLiveFonts, AnEmbeddedFaceDrawsTheTextOfAnOpenedProject) {
     const int64_t apart = fontPixelsApart(frames[0], frames[1]);
     std::printf("embedded face against the fallback: %lld pixels apart\n", static_cast<long long>(apart));
     EXPECT_GT(apart, 500) << "the embedded face changes the drawn text";
+}
+
+
+Json wrapCircle(bool wraps) {
+    Json shape{{"id", "disc"},
+               {"name", "disc"},
+               {"transform", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+               {"bounds", {312, 312, 400, 400}},
+               {"type", "shape"},
+               {"shapeType", "ellipse"},
+               {"fillStyle", {{"type", "solid"}, {"color", 0xFFE0403Au}}}};
+    if (wraps) shape["textWrap"] = Json{{"mode", "contour"}, {"offset", 16}};
+    return shape;
+}
+
+// A paragraph over a circle that wraps in contour mode flows around it: the opened page holds
+// the circle as its text's obstacle, the text grows to its wrapped lines, and the Showcase frame
+// differs from the same page without the wrap.
+TEST_F(McpLiveFonts, AParagraphFlowsAroundACircle) {
+    if (!fontsClientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    const std::string words =
+        "Text flows around the shapes that carry a wrap. Every line keeps its distance from the circle, "
+        "on both sides where there is room, and the paragraph grows as the lines beside the circle get "
+        "shorter. Text flows around the shapes that carry a wrap. Every line keeps its distance from the "
+        "circle, on both sides where there is room.";
+    Json paragraph = fontTextLayer("Cal Sans", words, {40, 40, 944, 100}, 44);
+    paragraph["fillStyle"] = Json{{"type", "solid"}, {"color", 0xFF1B2A49u}};
+    const QString plain = rewritten("unwrapped", Json::array({wrapCircle(false), paragraph}));
+    const QString wrapped = rewritten("wrapped", Json::array({wrapCircle(true), paragraph}));
+    const std::vector<QImage> frames = openAndRender(QStandardPaths::findExecutable("node"), {plain, wrapped});
+    ASSERT_EQ(frames.size(), 2u);
+    keepFontsPicture(frames[0], "wrap_unwrapped");
+    keepFontsPicture(frames[1], "wrap_wrapped");
+
+    const EditorDocumentState page = container->read(editorDocumentProvider);
+    ASSERT_EQ(page.layers.size(), 2u);
+    const auto* text = dynamic_cast<const TextLayer*>(page.layers[1].get());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(page.layers[0]->textWrap(), nullptr) << "the circle keeps its wrap";
+    ASSERT_EQ(text->fields().wrapObstacles.size(), 1u);
+    EXPECT_GE(text->fields().wrapObstacles[0].polygons.at(0).size(), 300) << "the circle's outline, not its box";
+    EXPECT_TRUE(text->takesWrapPath());
+    const QImage flat = QCoro::waitFor(flattenLayers(page));
+    keepFontsPicture(flat, "wrap_page");
+    // No text ink inside the circle: its middle stays the circle's colour.
+    for (const QPoint probe : {QPoint(512, 512), QPoint(512, 360), QPoint(380, 512), QPoint(644, 512)})
+        EXPECT_EQ(flat.pixelColor(probe).rgb() & 0xFFFFFF, 0xE0403Au) << probe.x() << "," << probe.y();
+    const int64_t apart = fontPixelsApart(frames[0], frames[1]);
+    std::printf("wrapped against unwrapped: %lld pixels apart\n", static_cast<long long>(apart));
+    EXPECT_GT(apart, 300);
 }
 
 }  // namespace
