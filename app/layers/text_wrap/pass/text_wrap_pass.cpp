@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <string>
 
@@ -132,13 +133,35 @@ std::optional<std::vector<LayerPtr>> walk(const std::vector<LayerPtr>& layers, c
     return copy;
 }
 
+// Pages the pass left as they were, held so their layers keep their addresses: the same page
+// under the same generation is settled without a walk (the document holder passes every state).
+struct SettledPage {
+    std::vector<LayerPtr> layers;
+    uint64_t generation = 0;
+};
+
+std::deque<SettledPage>& settledPages() {
+    static std::deque<SettledPage> pages;
+    return pages;
+}
+
+constexpr size_t kSettledPages = 4;
+
 }  // namespace
 
 std::optional<std::vector<LayerPtr>> applyTextWrap(const std::vector<LayerPtr>& layers, uint64_t generation,
                                                    const WrapPolygonsFor& polygonsFor) {
+    std::deque<SettledPage>& settled = settledPages();
+    for (const SettledPage& page : settled)
+        if (page.generation == generation && page.layers == layers) return std::nullopt;
     const std::vector<PageWrapObstacle> obstacles = resolveWrapObstacles(layers, generation, polygonsFor);
     if (obstacles.empty() && !anyWrapped(layers)) return std::nullopt;
-    return walk(layers, glm::dmat4(1.0), obstacles, {});
+    std::optional<std::vector<LayerPtr>> wrapped = walk(layers, glm::dmat4(1.0), obstacles, {});
+    if (!wrapped) {
+        settled.push_front({layers, generation});
+        if (settled.size() > kSettledPages) settled.pop_back();
+    }
+    return wrapped;
 }
 
 }  // namespace vd
