@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
+    // Kept until the process ends: destroyed at exit, it would outlive Qt's thread storage.
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    static_cast<void>(application);
     static_cast<void>(platform);
     static std::uint64_t serial = 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
