@@ -93,7 +93,7 @@ EncodableList FontsChannel::fontFaceFiles(const std::string& family) {
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     const auto fonts =
-        listFonts(pattern.get(), {FC_FAMILY, FC_FILE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_VARIABLE});
+        listFonts(pattern.get(), {FC_FAMILY, FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_VARIABLE});
     std::set<std::tuple<std::string, std::string, int, bool>> seen;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* font = fonts->fonts[i];
@@ -116,11 +116,13 @@ EncodableList FontsChannel::fontFaceFiles(const std::string& family) {
         FcPatternGetInteger(font, FC_SLANT, 0, &slant);
         const int css = cssWeightFromOpenType(static_cast<int>(std::lround(FcWeightToOpenTypeDouble(weight))));
         const bool italic = slant != FC_SLANT_ROMAN;
+        // The low 16 bits name the face inside a collection; the high ones a named instance.
+        int index = 0;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
         if (!seen.emplace(*path, *postScriptName, css, italic).second) continue;
         faces.emplace_back(EncodableMap{
             {"path", *path},
-            // Faces inside collection files are not told apart, as the logic's reader expects.
-            {"faceIndex", -1},
+            {"faceIndex", index & 0xFFFF},
             {"weight", css},
             {"italic", italic},
             {"postScriptName", *postScriptName},

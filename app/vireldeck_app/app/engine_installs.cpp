@@ -46,7 +46,9 @@
 #include "vireldeck_app/app/effect_input_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
+#include "vireldeck_app/app/font_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
+#include "vireldeck_app/app/text_wrap_installs.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
 
 namespace vd {
@@ -54,8 +56,9 @@ namespace {
 
 // What a project archive carries beside its layers, member by member as the subsystems that own
 // each store arrive; the others stay the empty stores, which hold and accept nothing.
-ProjectStores projectStores(std::shared_ptr<UserLutLibrary> luts) {
+ProjectStores projectStores(ProviderContainer& container, std::shared_ptr<UserLutLibrary> luts) {
     ProjectStores stores = ProjectStores::empty();
+    stores.fonts = projectFontServices(container);
     stores.profiles = SharedCmykProfileStore::instance();
     stores.luts = std::move(luts);
     stores.patterns = SharedUserPatternStore::instance();
@@ -118,6 +121,7 @@ void installProcessParts() {
     // Text lays out with the shipped families from the first frame on.
     static const int bundledFonts = loadBundledFonts(assetPath(QStringLiteral("fonts")));
     static_cast<void>(bundledFonts);
+    startInstalledFonts();
     installCornerArts();
     installGenerators();
     // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.
@@ -134,6 +138,7 @@ void installProcessParts() {
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();
     installLaurelWreathSeam();
+    installTextWrap();
     installCanvasDrivers();
     setTemplateMetaReader([](const Json& stored) -> DocumentTemplateMetaPtr {
         return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
@@ -149,7 +154,7 @@ void installProcessParts() {
 
 void installEngine(ProviderContainer& container) {
     installProcessParts();
-    container.notifier(projectStoresProvider).replace(projectStores(userLuts(container)));
+    container.notifier(projectStoresProvider).replace(projectStores(container, userLuts(container)));
     loadUserLibraries(container);
     installCloudElementTextures(container);
     installExportWarmers();

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ TEST_F(FontsChannelTest, AnswersTheFacesOfAFamily) {
     for (const EncodableValue& face : *faces) {
         const MethodArguments f(face);
         EXPECT_TRUE(QFile::exists(QString::fromStdString(*f.getString("path"))));
-        EXPECT_EQ(f.getInt("faceIndex"), -1);
+        EXPECT_EQ(f.getInt("faceIndex"), 0) << "a single-font file";
         regular = regular || (*f.getString("postScriptName") == "DejaVuSans" && f.getInt("weight") == 400 &&
                               f.getBool("italic") == false);
         boldItalic = boldItalic || (f.getInt("weight") == 700 && f.getBool("italic") == true);
@@ -77,6 +78,18 @@ TEST_F(FontsChannelTest, AnswersTheFacesOfAFamily) {
     EXPECT_TRUE(std::any_of(shippedFaces->begin(), shippedFaces->end(), [this](const EncodableValue& face) {
         return *MethodArguments(face).getString("path") == tempPath("fonts/Phosphor.ttf");
     }));
+    // A collection's faces carry their real index, as fc-scan numbers them.
+    const MethodResponse cjk = call(channels::kFonts, "getFontFaceFiles", args({{"family", "Noto Sans CJK JP"}}));
+    if (const EncodableList* cjkFaces = asList(cjk.result))
+        for (const EncodableValue& face : *cjkFaces) {
+            const MethodArguments f(face);
+            if (!QString::fromStdString(*f.getString("path")).endsWith(".ttc")) continue;
+            QProcess scan;
+            scan.start("fc-scan", {"--format", "%{index} %{postscriptname}\n", QString::fromStdString(*f.getString("path"))});
+            ASSERT_TRUE(scan.waitForFinished(60000));
+            const QString line = QString::number(*f.getInt("faceIndex")) + " " + QString::fromStdString(*f.getString("postScriptName"));
+            EXPECT_TRUE(QString::fromUtf8(scan.readAllStandardOutput()).split('\n').contains(line)) << line.toStdString();
+        }
     EXPECT_EQ(call(channels::kFonts, "getFontFaceFiles", args({{"family", "dejavu sans"}})),
               MethodResponse::success(EncodableList{}));
     EXPECT_EQ(call(channels::kFonts, "getFontFaceFiles", args({{"family", "No Such Family"}})),

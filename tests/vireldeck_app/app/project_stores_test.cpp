@@ -5,6 +5,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "services/project/archive/project_archive_saver.h"
+#include "services/fonts/sources/project_font_services.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/storage/app_data_directory.h"
 #include "services/storage/storage_test_support.h"
@@ -64,7 +65,8 @@ class ProjectStoresTest : public test::AppDataFolders {
 };
 
 TEST_F(ProjectStoresTest, SaveOpenAndAutosaveUseTheStoresInTheProvider) {
-    EXPECT_EQ(container->read(projectStoresProvider).fonts, nullptr) << "the engine installs leave no fonts yet";
+    EXPECT_NE(std::dynamic_pointer_cast<ProjectFontServices>(container->read(projectStoresProvider).fonts), nullptr)
+        << "the engine installs put the font registries' services in";
     auto fonts = std::make_shared<RecordingFonts>();
     ProjectStores stores = container->read(projectStoresProvider);
     stores.fonts = fonts;

@@ -20,6 +20,7 @@
 #include "services/image/backdrop/backdrop_snapshot_cache.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/wrap_contour_cache/wrap_contour_cache.h"
 #include "services/image/live_edits/live_deform_patch_cache.h"
 #include "services/image/live_edits/live_image_replace_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
@@ -75,7 +76,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"LayerEffectCache.clear", [] { LayerEffectCache::instance().clear(); }},
     {"StrokeContourCache.clear", [] { StrokeContourCache::instance().clear(); }},
     {"BevelFieldCache.clear", [] { BevelFieldCache::instance().clear(); }},
-    {"WrapContourCache.clear", nullptr},
+    {"WrapContourCache.clear", [] { WrapContourCache::instance().clear(); }},
     {"LiquifyImageCache.clear", [] { LiquifyImageCache::instance().clear(); }},
     {"LayerMaskCache.clear", [] { LayerMaskCache::instance().clear(); }},
     {"PresetThumbnailCache.clear", [] { PresetThumbnailCache::instance().clear(); }},

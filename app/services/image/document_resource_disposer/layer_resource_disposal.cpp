@@ -21,6 +21,7 @@
 #include "services/image/animated/animated_frame_cache.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/wrap_contour_cache/wrap_contour_cache.h"
 #include "services/image/live_edits/live_deform_patch_cache.h"
 #include "services/image/live_edits/live_image_replace_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
@@ -49,7 +50,7 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
      [](const EditorLayer& l) { LayerEffectCache::instance().invalidateLayer(l.id()); }},
     {"StrokeContourCache.remove", [](const EditorLayer& l) { StrokeContourCache::instance().remove(l.id()); }},
     {"BevelFieldCache.remove", [](const EditorLayer& l) { BevelFieldCache::instance().remove(l.id()); }},
-    {"WrapContourCache.remove", nullptr},
+    {"WrapContourCache.remove", [](const EditorLayer& l) { WrapContourCache::instance().remove(l.id()); }},
     {"LayerMaskCache.invalidateLayer", [](const EditorLayer& l) { LayerMaskCache::instance().invalidateLayer(l.id()); }},
     {"LiquifyImageCache.invalidateLayer",
      [](const EditorLayer& l) { LiquifyImageCache::instance().invalidateLayer(l.id()); }},

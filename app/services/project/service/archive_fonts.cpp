@@ -65,7 +65,7 @@ std::string fontSha12(const std::string& bytes) {
 
 Json embedFontFaces(ProjectArchive& archive, const std::vector<EmbeddedFontFace>& faces) {
     Json rows = Json::array();
-    std::set<std::string> written;
+    std::map<std::string, const std::string*> written;  // entry name -> its bytes
     for (const EmbeddedFontFace& face : faces) {
         if (fsTypeForbidsEmbedding(face.fsType)) {
             logWarning(kTag, "Font embed: " + face.family + " " + face.face + " forbids embedding (fsType 0x" +
@@ -81,7 +81,14 @@ Json embedFontFaces(ProjectArchive& archive, const std::vector<EmbeddedFontFace>
         // The name comes from the bytes themselves, so the reader's hash check always holds.
         const std::string sha = fontSha12(face.bytes);
         const std::string file = "fonts/" + sha + ".ttf";
-        if (written.insert(file).second) archive.add(file, face.bytes);
+        // Twelve hex digits can collide: other bytes under a taken name would be read back as the first face's.
+        const auto [entry, added] = written.emplace(file, &face.bytes);
+        if (!added && *entry->second != face.bytes) {
+            logWarning(kTag, "Font embed: " + face.family + " " + face.face + " shares the name " + file +
+                                 " with other bytes - not embedded");
+            continue;
+        }
+        if (added) archive.add(file, face.bytes);
         Json row = Json::object();
         row["family"] = face.family;
         row["face"] = face.face;

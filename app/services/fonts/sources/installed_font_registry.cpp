@@ -1,0 +1,230 @@
+#include "services/fonts/sources/installed_font_registry.h"
+
+#include "framework/io/atomic_file_write.h"
+#include "framework/logging/log.h"
+#include "framework/values/json_nesting.h"
+#include "services/fonts/font_face_registration.h"
+#include "services/fonts/sources/font_family_key.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace vd {
+namespace {
+
+constexpr std::string_view kInstalledTag = "[fonts]";
+constexpr std::string_view kPrefix = "InstalledFontRegistry: ";
+constexpr int kIndexNesting = 16;
+
+// Present and not null: must be text.
+std::optional<std::string> textOf(const Json& json, const char* key) {
+    const auto found = json.find(key);
+    if (found == json.end() || found->is_null()) return std::nullopt;
+    if (!found->is_string()) throw std::invalid_argument(std::string("\"") + key + "\" is not a string");
+    return found->get<std::string>();
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+Json InstalledFace::toJson() const {
+    Json json = Json::object();
+    json["key"] = key;
+    json["fileName"] = fileName;
+    json["bytes"] = bytes;
+    if (sourceUrl) json["sourceUrl"] = *sourceUrl;
+    return json;
+}
+
+std::optional<InstalledFace> InstalledFace::fromJson(const Json& json) {
+    std::optional<std::string> key = textOf(json, "key");
+    std::optional<std::string> fileName = textOf(json, "fileName");
+    int64_t bytes = 0;
+    if (const auto found = json.find("bytes"); found != json.end() && !found->is_null()) {
+        if (!found->is_number()) throw std::invalid_argument("\"bytes\" is not a number");
+        bytes = found->is_number_float() ? int64_t(found->get<double>()) : found->get<int64_t>();
+    }
+    if (!key || !fileName) return std::nullopt;
+    InstalledFace face{std::move(*key), std::move(*fileName), bytes, std::nullopt};
+    if (const auto url = json.find("sourceUrl"); url != json.end() && url->is_string() && !url->get<std::string>().empty())
+        face.sourceUrl = url->get<std::string>();
+    return face;
+}
+
+std::vector<std::string> InstalledFont::faceKeys() const {
+    std::vector<std::string> keys;
+    for (const InstalledFace& face : faces) keys.push_back(face.key);
+    return keys;
+}
+
+Json InstalledFont::toJson() const {
+    Json json = Json::object();
+    json["id"] = id;
+    json["family"] = family;
+    json["provider"] = provider;
+    Json list = Json::array();
+    for (const InstalledFace& face : faces) list.push_back(face.toJson());
+    json["faces"] = std::move(list);
+    json["installedAt"] = installedAt;
+    return json;
+}
+
+std::optional<InstalledFont> InstalledFont::fromJson(const Json& json) {
+    std::optional<std::string> id = textOf(json, "id");
+    std::optional<std::string> family = textOf(json, "family");
+    std::optional<std::string> provider = textOf(json, "provider");
+    std::optional<std::string> installedAt = textOf(json, "installedAt");
+    if (!id || !family) return std::nullopt;
+    InstalledFont font{std::move(*id), std::move(*family), provider.value_or("unknown"), {},
+                       installedAt.value_or("1970-01-01T00:00:00.000Z")};
+    if (const auto faces = json.find("faces"); faces != json.end() && faces->is_array())
+        for (const Json& element : *faces)
+            if (element.is_object())
+                if (std::optional<InstalledFace> face = InstalledFace::fromJson(element))
+                    font.faces.push_back(std::move(*face));
+    if (font.faces.empty()) return std::nullopt;
+    return font;
+}
+
+bool isPlainFontFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+InstalledFontRegistry& InstalledFontRegistry::instance() {
+    static InstalledFontRegistry registry;
+    return registry;
+}
+
+void InstalledFontRegistry::ensureLoaded(const std::filesystem::path& dataFolder) {
+    if (_loaded) return;
+    _loaded = true;
+    try {
+        const std::filesystem::path fonts = dataFolder / "fonts";
+        std::filesystem::create_directories(fonts);
+        read(fonts);
+    } catch (const std::exception& error) {
+        _index.clear();
+        logWarning(kInstalledTag, std::string(kPrefix) + "index unreadable, starting clean: " + error.what());
+    }
+}
+
+void InstalledFontRegistry::read(const std::filesystem::path& fontsFolder) {
+    const std::filesystem::path indexFile = fontsFolder / "installed.json";
+    if (!std::filesystem::exists(indexFile)) return;
+    const std::string text = readWhole(indexFile);
+    if (!jsonNestingWithin(text, kIndexNesting)) throw std::runtime_error("index nested too deeply");
+    const Json index = Json::parse(text);
+    if (!index.is_array()) return;
+    const std::filesystem::path files = fontsFolder / "files";
+    std::filesystem::create_directories(files);
+    bool changed = false;
+    for (const Json& element : index) {
+        if (!element.is_object()) continue;
+        std::optional<InstalledFont> font = InstalledFont::fromJson(element);
+        if (!font) continue;
+        const size_t read = font->faces.size();
+        std::erase_if(font->faces, [&](const InstalledFace& face) {
+            return !isPlainFontFileName(face.fileName) || !std::filesystem::is_regular_file(files / face.fileName);
+        });
+        changed = changed || font->faces.size() < read;
+        if (font->faces.empty()) continue;
+        const std::string key = fontFamilyKey(font->family);
+        const auto held = std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
+        if (held != _index.end())
+            held->second = std::move(*font);
+        else
+            _index.emplace_back(key, std::move(*font));
+    }
+    if (changed) persist(fontsFolder);
+}
+
+void InstalledFontRegistry::persist(const std::filesystem::path& fontsFolder) const {
+    Json list = Json::array();
+    for (const auto& entry : _index) list.push_back(entry.second.toJson());
+    try {
+        writeFileAtomically(fontsFolder / "installed.json", list.dump());
+    } catch (const std::exception& error) {
+        logWarning(kInstalledTag, std::string(kPrefix) + "index write failed: " + error.what());
+    }
+}
+
+void InstalledFontRegistry::loadAndRegisterAll(const std::filesystem::path& dataFolder) {
+    ensureLoaded(dataFolder);
+    const std::filesystem::path files = dataFolder / "fonts" / "files";
+    const auto snapshot = _index;
+    for (const auto& entry : snapshot) registerRecord(entry.second, files);
+}
+
+void InstalledFontRegistry::registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder) {
+    const auto live = _live.find(font.family);
+    if (live != _live.end()) {
+        if (live->second == font.identity()) return;
+        _restart.insert(fontFamilyKey(font.family));
+        logWarning(kInstalledTag, std::string(kPrefix) + "\"" + font.family + "\" is already live in this process as " +
+                             live->second + ", so " + font.identity() + " cannot render until restart.");
+        return;
+    }
+    try {
+        std::filesystem::create_directories(filesFolder);
+        for (const InstalledFace& face : font.faces) {
+            const std::filesystem::path path = filesFolder / face.fileName;
+            if (!isPlainFontFileName(face.fileName) || !std::filesystem::is_regular_file(path)) continue;
+            QFile file(QString::fromStdString(path.string()));
+            if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.string());
+            if (!registerFontFace(QString::fromStdString(font.family), file.readAll()))
+                throw std::runtime_error("the font loader refused " + face.fileName);
+        }
+        _live[font.family] = font.identity();
+        _restart.erase(fontFamilyKey(font.family));
+    } catch (const std::exception& error) {
+        logWarning(kInstalledTag, std::string(kPrefix) + "failed to register " + font.family + ": " + error.what());
+    }
+}
+
+std::optional<InstalledFont> InstalledFontRegistry::byFamily(const std::string& family) const {
+    const std::string key = fontFamilyKey(family);
+    const auto found = std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
+    return found == _index.end() ? std::nullopt : std::optional<InstalledFont>(found->second);
+}
+
+bool InstalledFontRegistry::isLiveInEngine(const std::string& family) const {
+    const std::optional<InstalledFont> font = byFamily(family);
+    if (!font) return false;
+    const auto live = _live.find(font->family);
+    return live != _live.end() && live->second == font->identity();
+}
+
+std::vector<InstalledFont> InstalledFontRegistry::installed() const {
+    std::vector<InstalledFont> fonts;
+    for (const auto& entry : _index) fonts.push_back(entry.second);
+    std::sort(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) { return a.family < b.family; });
+    return fonts;
+}
+
+std::vector<std::string> InstalledFontRegistry::installedFamilies() const {
+    std::vector<std::string> families;
+    for (const InstalledFont& font : installed()) families.push_back(font.family);
+    return families;
+}
+
+void InstalledFontRegistry::resetForTesting() {
+    *this = InstalledFontRegistry();
+}
+
+}  // namespace vd

@@ -1,0 +1,78 @@
+// The font families installed into the application itself: an index, fonts/installed.json in
+// the data folder, with the face files in fonts/files. The registry reads, prunes and rewrites
+// the index and hands every face to text; nothing here installs a font.
+#pragma once
+
+#include "framework/values/json.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+struct InstalledFace {
+    std::string key;       // face key: weight, "i" when italic
+    std::string fileName;  // a plain name inside fonts/files
+    int64_t bytes = 0;
+    std::optional<std::string> sourceUrl{};
+
+    bool operator==(const InstalledFace&) const = default;
+    Json toJson() const;
+    // None without "key" and "fileName"; throws std::invalid_argument for a mistyped member.
+    static std::optional<InstalledFace> fromJson(const Json& json);
+};
+
+struct InstalledFont {
+    std::string id;
+    std::string family;
+    std::string provider = "unknown";
+    std::vector<InstalledFace> faces{};
+    std::string installedAt{};  // ISO 8601, UTC
+
+    bool operator==(const InstalledFont&) const = default;
+    std::string identity() const { return provider + ":" + id; }
+    std::vector<std::string> faceKeys() const;
+    Json toJson() const;
+    // None without "id", "family" or a readable face; throws std::invalid_argument for a
+    // mistyped member.
+    static std::optional<InstalledFont> fromJson(const Json& json);
+};
+
+// A face file name taken from the index names a file inside the face folder only.
+bool isPlainFontFileName(const std::string& name);
+
+class InstalledFontRegistry {
+  public:
+    static InstalledFontRegistry& instance();
+
+    // Reads the index under dataFolder once per process; later calls return at once.
+    void ensureLoaded(const std::filesystem::path& dataFolder);
+    // ensureLoaded, then every record's faces reach text.
+    void loadAndRegisterAll(const std::filesystem::path& dataFolder);
+
+    std::optional<InstalledFont> byFamily(const std::string& family) const;
+    bool isInstalled(const std::string& family) const { return byFamily(family).has_value(); }
+    bool isLiveInEngine(const std::string& family) const;
+    // By family in code-unit order.
+    std::vector<InstalledFont> installed() const;
+    std::vector<std::string> installedFamilies() const;
+
+    // A fresh registry, for tests.
+    void resetForTesting();
+
+  private:
+    void read(const std::filesystem::path& fontsFolder);
+    void persist(const std::filesystem::path& fontsFolder) const;
+    void registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder);
+
+    bool _loaded = false;
+    std::vector<std::pair<std::string, InstalledFont>> _index;  // family lower-cased, in insertion order
+    std::map<std::string, std::string> _live;                   // family as registered -> identity
+    std::set<std::string> _restart;                             // family lower-cased
+};
+
+}  // namespace vd
