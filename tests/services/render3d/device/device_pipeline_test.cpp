@@ -1,4 +1,5 @@
 #include "framework/canvas/canvas.h"
+#include "layers/base/layer_render_context.h"
 #include "layers/device/device3d_layer.h"
 #include "services/render3d/device/device_bake_cache.h"
 #include "services/render3d/device/device_bake_key.h"
@@ -102,7 +103,7 @@ SharedBytes coloured(double red, double green) {
 }
 
 QImage paint(const Device3DLayer& layer) {
-    QImage target(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QImage target(64, 64, QImage::Format_RGBA8888_Premultiplied);
     target.fill(0);
     Canvas canvas(target);
     paintDevice3DLayerBody(layer, canvas, LayerRenderContext{});
