@@ -11,6 +11,8 @@
 #include "glb_test_files.h"
 #include "support/settle_task.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -172,6 +174,70 @@ TEST_F(DevicePipeline, AFailedLoadIsNotRetriedForTheSameBytes) {
     scenes.remove("device");
     EXPECT_FALSE(test::settle(late));
     EXPECT_FALSE(scenes.scene("device"));
+}
+
+// The generated phone with a screen picture under the built-in sky, with its floor reflection and
+// contact shadow: the screen shows the picture with the island cut black, the reflection and the
+// shadow lie below the model. With VD_KEEP_RENDER set, the paintings are kept there.
+TEST_F(DevicePipeline, TheGeneratedPhoneShowsItsScreenReflectionAndShadow) {
+    QFile file(VD_TEST_PHONE_GLB);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QImage screen(390, 844, QImage::Format_RGB32);
+    screen.fill(QColor(255, 140, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    screen.save(&buffer, "PNG");
+    LayerCommon common;
+    common.id = "phone";
+    common.bounds = QRectF(0, 0, 400, 500);
+    Device3DFields fields;
+    fields.glbBytes = std::make_shared<const QByteArray>(file.readAll());
+    fields.screenBytes = std::make_shared<const QByteArray>(png);
+    fields.catalogId = "phone_island";
+    fields.yaw = 0;
+    fields.pitch = 0;
+    fields.pitch = 0.1;
+    fields.groundShadow = true;
+    fields.floorReflection = true;
+    const auto device = std::make_shared<const Device3DLayer>(common, fields);
+    Task<void> warming = warmDevice3DLayer(device);
+    test::settle(warming);
+    QImage painted(400, 500, QImage::Format_RGBA8888_Premultiplied);
+    painted.fill(0);
+    Canvas canvas(painted);
+    paintDevice3DLayerBody(*device, canvas, LayerRenderContext{});
+
+    fields.kind = Device3DKind::aiObject;
+    const auto flat = std::make_shared<const Device3DLayer>(common, fields);
+    Task<void> flatWarming = warmDevice3DLayer(flat);
+    test::settle(flatWarming);
+    QImage flatPainted(400, 500, QImage::Format_RGBA8888_Premultiplied);
+    flatPainted.fill(0);
+    Canvas flatCanvas(flatPainted);
+    paintDevice3DLayerBody(*flat, flatCanvas, LayerRenderContext{});
+    const QString keep = qEnvironmentVariable("VD_KEEP_RENDER");
+    if (!keep.isEmpty()) {
+        painted.save(keep + "/device_phone.png");
+        flatPainted.save(keep + "/device_phone_ai_object.png");
+    }
+    const auto silhouette = Device3DImageCache::instance().silhouetteFor("phone");
+    ASSERT_TRUE(silhouette);
+    // The screen's middle is the picture's orange; the island near its top is black.
+    const QColor middle = painted.pixelColor(200, 250);
+    EXPECT_GT(middle.red(), 180);
+    EXPECT_LT(middle.blue(), 90);
+    int black = 0;
+    for (int y = 40; y < 140; ++y)
+        for (int x = 170; x < 230; ++x) black += qGray(painted.pixel(x, y)) < 30 && qAlpha(painted.pixel(x, y)) == 255;
+    EXPECT_GT(black, 20) << "the island is cut black";
+    // Below the model, the reflection and the shadow paint faintly; far to the side nothing does.
+    const int below = static_cast<int>((*silhouette)[0] * 500.0 / 500) + 6;
+    int faint = 0;
+    for (int x = 100; x < 300; ++x) faint += qAlpha(painted.pixel(x, std::min(below, 499))) > 0;
+    EXPECT_GT(faint, 50);
+    EXPECT_EQ(qAlpha(painted.pixel(2, 2)), 0);
+    EXPECT_NE(painted, flatPainted);
 }
 
 }  // namespace
