@@ -102,10 +102,10 @@ const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "PresetThumbnailCache.clear",
                          "BackdropSnapshotCache.clear",
                          "CollageSlotImageCache.clear",
-                         "Device3DSceneCache.clear -",
-                         "Device3DImageCache.clear -",
-                         "Device3DScreenCache.clear -",
-                         "Device3DMaterialSceneCache.clear -",
+                         "Device3DSceneCache.clear",
+                         "Device3DImageCache.clear",
+                         "Device3DScreenCache.clear",
+                         "Device3DMaterialSceneCache.clear",
                          "Device3DPoseThumbnailCache.clear -",
                          "LiveErasePreviewCache.clear",
                          "SelectionGateCache.clear",
@@ -172,8 +172,8 @@ const Trace kLayerPlaces{"LayerEffectCache.invalidateLayer",
                          "ImageLayerCache.remove",
                          "AnimatedFrameCache.remove"};
 
-const Trace kDeviceBranch{"Device3DSceneCache.remove -", "Device3DImageCache.remove -", "Device3DScreenCache.remove -",
-                          "Device3DMaterialSceneCache.remove -", "Device3DPoseThumbnailCache.invalidateLayer -"};
+const Trace kDeviceBranch{"Device3DSceneCache.remove", "Device3DImageCache.remove", "Device3DScreenCache.remove",
+                          "Device3DMaterialSceneCache.remove", "Device3DPoseThumbnailCache.invalidateLayer -"};
 const Trace kCollageBranch{"CollageSlotImageCache.remove"};
 const Trace kSmartObjectBranch{"SmartObjectRasterCache.remove -", "LinkedPageRasterCache.remove -",
                                "SmartFilterRasterCache.remove -", "forgetLinkedSnapshot -",
