@@ -108,7 +108,8 @@ Task<LaneFrame> RasterLanes::render(LaneFrameRequest request) {
     // Started together, awaited in band order.
     std::vector<Task<std::optional<std::vector<uint8_t>>>> parts;
     for (size_t i = 0; i < bands.size(); ++i) {
-        const auto [from, to] = bands[i];
+        const int from = bands[i].first;
+        const int to = bands[i].second;
         parts.push_back(_lanes[i]->run([upload, request, from, to] {
             return drawBand(upload, request, request.width, request.height, from, to);
         }));
