@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace vd {
 namespace {
@@ -30,8 +31,11 @@ constexpr uint64_t kMaxEmittedVertices = uint64_t{1} << 25;
 constexpr uint64_t kMaxEmittedMeshes = 1 << 14;
 constexpr uint64_t kMaxNodeVisits = 1 << 20;
 constexpr int kMaxJsonDepth = 128;
-// A base-colour picture is drawn into bakes of at most 2048 pixels a side.
+// A base-colour picture is drawn into bakes of at most 2048 pixels a side; what all the pictures of
+// one model may decode to is capped too, and each picture is decoded once however many materials
+// use it.
 constexpr int64_t kMaxTexturePixels = int64_t{4096} * 4096;
+constexpr int64_t kMaxModelTexturePixels = int64_t{4} * kMaxTexturePixels;
 
 [[noreturn]] void fail(const std::string& message) {
     throw Glb3DException(message);
@@ -130,6 +134,8 @@ struct GlbReader::Impl {
     QByteArray bin;
     bool hasBin = false;
     std::vector<QByteArray> buffers;
+    mutable std::map<uint64_t, TexturePtr> decodedImages;
+    mutable int64_t decodedPixels = 0;
 
     void readContainer(const QByteArray& bytes);
     void loadBuffers();
@@ -255,6 +261,7 @@ std::vector<uint32_t> GlbReader::Impl::indices(uint64_t accessorIndex) const {
 }
 
 TexturePtr GlbReader::Impl::decodeImage(uint64_t imageIndex) const {
+    if (const auto known = decodedImages.find(imageIndex); known != decodedImages.end()) return known->second;
     const json& image = entry(arrayOf(document, "images"), imageIndex, "images");
     QByteArray encoded;
     const auto uri = image.find("uri");
@@ -266,11 +273,17 @@ TexturePtr GlbReader::Impl::decodeImage(uint64_t imageIndex) const {
     } else {
         fail("External image URIs are not supported (GLB only).");
     }
+    const int64_t budget = std::min(kMaxTexturePixels, kMaxModelTexturePixels - decodedPixels);
+    if (budget <= 0) fail("The model's pictures are too large.");
+    TexturePtr texture;
     try {
-        return TexturePixels::fromImage(decodeImageSrgbSync(encoded, DecodeOptions{.maxPixels = kMaxTexturePixels}));
+        texture = TexturePixels::fromImage(decodeImageSrgbSync(encoded, DecodeOptions{.maxPixels = budget}));
     } catch (const ImageDecodeError& error) {
         fail(std::string("A base-colour picture did not decode: ") + error.what());
     }
+    if (texture) decodedPixels += int64_t{texture->width} * texture->height;
+    decodedImages[imageIndex] = texture;
+    return texture;
 }
 
 std::vector<Material3D> GlbReader::Impl::materials() const {

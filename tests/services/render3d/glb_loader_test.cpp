@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -152,6 +153,27 @@ TEST(GlbLoader, ReadsMaterialsAndGuessesTheScreen) {
     EXPECT_EQ(scene->meshes[0]->materialIndex, 2);     // out of range: the last material
     EXPECT_EQ(scene->guessScreenMaterialIndex(), 1);
     EXPECT_FALSE(loadGlbScene(triangle().bytes())->guessScreenMaterialIndex());
+}
+
+TEST(GlbLoader, DecodesEachBaseColourPictureOnce) {
+    QImage picture(4, 2, QImage::Format_RGBA8888);
+    picture.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const ScenePtr scene = loadGlbScene(edited([&](auto& m) {
+        const json textured = {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}};
+        m.document["materials"] = json::array({textured, textured});
+        m.document["textures"] = json::array({{{"source", 0}}});
+        m.document["images"] = json::array({{{"uri", "data:image/png;base64," + png.toBase64().toStdString()}}});
+    }));
+    ASSERT_TRUE(scene->materials[0].pixels);
+    EXPECT_EQ(scene->materials[0].pixels, scene->materials[1].pixels);
+    EXPECT_EQ(scene->materials[0].pixels->width, 4);
+    int rgb[3];
+    scene->materials[0].pixels->sampleRgb(rgb, 0.5, 0.5);
+    EXPECT_EQ(rgb[1], 200);
 }
 
 TEST(GlbLoader, LoadsEveryGeneratedModel) {
