@@ -39,6 +39,7 @@
 #include "services/storage/page_thumbnail_cache.h"
 #include "services/text_combos/combo_preview_cache.h"
 #include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
+#include "services/mockups/displacement_renderer.h"
 #include "services/render3d/device/device_bake_cache.h"
 #include "services/render3d/device/device_material_scene_cache.h"
 #include "services/render3d/device/device_scene_cache.h"
@@ -65,7 +66,7 @@ void clearSeat(DocumentCacheSeat seat) {
 constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"ShowcaseRenderer.releaseDocumentResources", [] { ShowcaseRenderer::releaseDocumentResources(); }},
     {"FloatingSelectionCache.clear", [] { FloatingSelectionCache::instance().clear(); }},
-    {"DisplacementMapCache.clear", nullptr},
+    {"DisplacementMapCache.clear", [] { DisplacementRenderer::clear(); }},
     {"FilterMapStore.clearDecoded", nullptr},
     {"ImageLayerCache.clear", [] { ImageLayerCache::instance().clear(); }},
     {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},

@@ -30,6 +30,7 @@
 #include "services/image/registries/live_erase_preview_cache.h"
 #include "services/image/registries/live_layer_edit_cache.h"
 #include "services/mask/layer_mask_cache.h"
+#include "services/mockups/displacement_renderer.h"
 #include "services/preset/preset_thumbnail_cache.h"
 #include "services/render3d/device/device_bake_cache.h"
 #include "services/render3d/device/device_material_scene_cache.h"
@@ -116,7 +117,7 @@ constexpr std::array<LayerPlace, 5> kSmartObjectPlaces{{
     {"LinkedPageRasterCache.remove", nullptr},
     {"SmartFilterRasterCache.remove", nullptr},
     {"forgetLinkedSnapshot", nullptr},
-    {"DisplacementMapCache.remove", nullptr},
+    {"DisplacementMapCache.remove", [](const EditorLayer& l) { DisplacementRenderer::remove(l.id()); }},
 }};
 
 void runPlaces(std::span<const LayerPlace> places, const EditorLayer& layer) {

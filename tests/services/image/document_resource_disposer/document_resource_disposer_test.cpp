@@ -84,7 +84,7 @@ LayerPtr device(std::string id) {
 // Every place of the reset in order; "-" marks a place whose cache this program lacks so far.
 const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "FloatingSelectionCache.clear",
-                         "DisplacementMapCache.clear -",
+                         "DisplacementMapCache.clear",
                          "FilterMapStore.clearDecoded -",
                          "ImageLayerCache.clear",
                          "AnimatedFrameCache.clear",
@@ -177,7 +177,7 @@ const Trace kDeviceBranch{"Device3DSceneCache.remove", "Device3DImageCache.remov
 const Trace kCollageBranch{"CollageSlotImageCache.remove"};
 const Trace kSmartObjectBranch{"SmartObjectRasterCache.remove -", "LinkedPageRasterCache.remove -",
                                "SmartFilterRasterCache.remove -", "forgetLinkedSnapshot -",
-                               "DisplacementMapCache.remove -"};
+                               "DisplacementMapCache.remove"};
 
 Trace layerPlaces(bool picture, const Trace& branch = {}) {
     Trace expected;
