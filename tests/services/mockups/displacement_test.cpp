@@ -1,8 +1,12 @@
+#include "framework/canvas/canvas.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "services/mockups/displacement_map_cache.h"
+#include "services/mockups/displacement_renderer.h"
 #include "services/mockups/mockup_displace_shader.h"
 
 #include "support/settle_task.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QFuture>
 #include <QPromise>
@@ -119,6 +123,47 @@ TEST(MockupDisplaceShader, MovesPixelsInsideTheRectangleByTheMap) {
     // Rows outside are copied.
     EXPECT_LT(qRed(displaced.pixel(8, 8)), 50);
     EXPECT_TRUE(shader.render(source, map, QRectF(5, 0, 0, 5), 2).isNull());
+}
+
+// A smart object displaced onto a map that points 6 units right: before the map lands it paints
+// plain; once warmed, its black-and-white edge moves, and only inside the map's rectangle.
+TEST(DisplacementRenderer, PaintsTheBodyDisplacedOnceTheMapIsDecoded) {
+    QImage mapPicture(8, 8, QImage::Format_RGB32);
+    mapPicture.fill(QColor(255, 128, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    mapPicture.save(&buffer, "PNG");
+    LayerCommon common;
+    common.id = "mockup";
+    common.bounds = QRectF(0, 0, 40, 20);
+    SmartObjectFields fields;
+    fields.displacement = DisplacementSpec(std::make_shared<const QByteArray>(png), QRectF(0, 0, 40, 10), 3);
+    const auto layer = std::make_shared<const SmartObjectLayer>(common, fields);
+    const DisplacementRenderer::BodyPainter body = [](Canvas& canvas) {
+        canvas.drawRect(QRectF(0, 0, 20, 20), Paint::fill(0xFF000000u));
+        canvas.drawRect(QRectF(20, 0, 20, 20), Paint::fill(0xFFFFFFFFu));
+    };
+    auto paint = [&] {
+        QImage target(40, 20, QImage::Format_RGBA8888_Premultiplied);
+        target.fill(0);
+        Canvas canvas(target);
+        DisplacementRenderer::paint(canvas, *layer, body);
+        return target;
+    };
+    DisplacementRenderer::clear();
+    const QImage plain = paint();
+    EXPECT_LT(qRed(plain.pixel(17, 5)), 50);
+    Task<void> warming = DisplacementRenderer::warm(layer);
+    test::settle(warming);
+    EXPECT_NE(DisplacementRenderer::tag(*layer).find("|dm=1"), std::string::npos);
+    const QImage displaced = paint();
+    if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty())
+        displaced.scaled(400, 200).save(keep + "/displaced_smart_object.png");
+    EXPECT_GT(qRed(displaced.pixel(17, 5)), 200) << "inside the rectangle the white edge moved left";
+    EXPECT_LT(qRed(displaced.pixel(17, 15)), 50) << "below it the body is as painted";
+    DisplacementRenderer::remove("mockup");
+    EXPECT_NE(DisplacementRenderer::tag(*layer).find("|dm=0"), std::string::npos);
 }
 
 }  // namespace
