@@ -3,16 +3,42 @@
 #include "editor/canvas/deformation_renderers.h"
 #include "layers/base/editor_layer.h"
 #include "layers/image/image_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "layers/smart_object/surface_mesh_grid.h"
 #include "services/deform/distort_mesh_renderer.h"
 #include "services/deform/surface_mesh_renderer.h"
 #include "services/image/layer_cache/image_layer_seams.h"
+#include "services/effects/effect_seams.h"
+#include "services/export/flatten/export_cache_warm.h"
 #include "services/liquify/liquify_image_cache.h"
+#include "services/mockups/displacement_renderer.h"
 #include "services/perspective_warp/pw_renderer.h"
 #include "services/puppet/puppet_renderer.h"
 #include "services/warp/renderer/warp_renderer.h"
 
 namespace vd {
+namespace {
+
+Task<void> warmDisplacement(WarmRecord record) {
+    auto smart = std::dynamic_pointer_cast<const SmartObjectLayer>(record.layer);
+    if (!smart) co_return;
+    Task<void> warming = DisplacementRenderer::warm(std::move(smart));
+    co_await std::move(warming);
+}
+
+// Mockup displacement: the deformed-body painter displaces, effect caches tell a displaced body
+// from one drawn before its map landed, and a flatten finds the maps decoded.
+void installDisplacement(DeformationRenderers& renderers) {
+    renderers.displacement = [](Canvas& canvas, const EditorLayer& layer, const CanvasPainter& body) {
+        DisplacementRenderer::paint(canvas, layer, body);
+    };
+    EffectSeams seams = EffectSeams::current();
+    seams.displacementTag = [](const EditorLayer& layer) { return DisplacementRenderer::tag(layer); };
+    EffectSeams::install(std::move(seams));
+    static const Subscription warmers = installExportCacheWarmers(ExportCacheWarmers{.warmLayer = &warmDisplacement});
+}
+
+}  // namespace
 
 void installDeformations() {
     DeformationRenderers renderers = DeformationRenderers::current();
@@ -35,6 +61,7 @@ void installDeformations() {
     renderers.warp = [](Canvas& canvas, const EditorLayer& layer, const CanvasPainter& body) {
         WarpRenderer::paintBody(canvas, layer, body);
     };
+    installDisplacement(renderers);
     DeformationRenderers::install(std::move(renderers));
     setPuppetEnvelopeProvider(puppetDeformedEnvelope);
     setImageLiquifyPainter([](const ImageLayer& layer, const ImagePtr& picture) -> ImagePtr {

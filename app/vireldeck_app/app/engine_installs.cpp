@@ -35,6 +35,9 @@
 #include "services/patterns/seamless_tile.h"
 #include "services/patterns/user_pattern_store.h"
 #include "services/project/service/project_stores_provider.h"
+#include "services/render3d/device/device_layer_install.h"
+#include "services/render3d/device/device_layer_painter.h"
+#include "state/environments/environment_providers.h"
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/style/layer_style_library.h"
 #include "services/project/service/stored_template_meta.h"
@@ -50,6 +53,8 @@
 #include "vireldeck_app/app/laurel_wreath_seam.h"
 #include "vireldeck_app/app/text_wrap_installs.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
+
+#include <QCoro/QCoroFuture>
 
 namespace vd {
 namespace {
@@ -128,6 +133,7 @@ void installProcessParts() {
     static_cast<void>(DesignCatalog::ensureLoaded());
     static_cast<void>(UserTextStyleLibrary::instance().load());
     static const Subscription imageLayers = installImageLayerPainting();
+    static const Subscription deviceLayers = installDevice3DPainting();
     installLayerCompositor();
     installMaskCompositor();
     installFilterEngine();
@@ -150,10 +156,28 @@ void installProcessParts() {
     UndoRoutingServices::install(std::move(routing));
 }
 
+// A free coroutine: the cache lives in its frame, not in a lambda the caller may drop.
+Task<EnvMapPtr> loadDeviceEnvironment(std::shared_ptr<EnvMapCache> maps, std::string id) {
+    QFuture<EnvMapCache::MapPtr> loading = maps->loadInto(id);
+    co_return co_await loading;
+}
+
+// Device layers light with the environments of this container's library.
+void installDeviceEnvironments(ProviderContainer& container) {
+    const std::shared_ptr<EnvMapCache> maps = container.read(envMapCacheProvider);
+    if (!maps) return;
+    Device3DEnvironments environments;
+    environments.ensureLoaded = [maps](const std::string& id) { maps->ensureLoaded(id); };
+    environments.loaded = [maps](const std::string& id) { return maps->get(id); };
+    environments.load = [maps](std::string id) { return loadDeviceEnvironment(maps, std::move(id)); };
+    Device3DEnvironments::install(std::move(environments));
+}
+
 }  // namespace
 
 void installEngine(ProviderContainer& container) {
     installProcessParts();
+    installDeviceEnvironments(container);
     container.notifier(projectStoresProvider).replace(projectStores(container, userLuts(container)));
     loadUserLibraries(container);
     installCloudElementTextures(container);

@@ -21,7 +21,9 @@ struct EnvMapData {
 
     bool operator==(const EnvMapData&) const = default;
 
-    // Diffuse irradiance per channel for a unit direction; negative channels become 0.
+    // Diffuse light a white matt surface of this unit normal reflects, per channel: each
+    // coefficient's normalisation times its band's cosine-lobe factor over pi. Negative channels
+    // become 0. The prefilter scales its output through this, so both agree.
     void evaluateSh(float out[3], double x, double y, double z) const;
 };
 

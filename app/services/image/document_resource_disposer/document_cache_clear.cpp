@@ -42,6 +42,11 @@
 #include "services/storage/page_thumbnail_cache.h"
 #include "services/text_combos/combo_preview_cache.h"
 #include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
+#include "services/mockups/displacement_renderer.h"
+#include "services/render3d/device/device_bake_cache.h"
+#include "services/render3d/device/device_material_scene_cache.h"
+#include "services/render3d/device/device_scene_cache.h"
+#include "services/render3d/device/device_screen_cache.h"
 
 #include <array>
 #include <map>
@@ -64,7 +69,7 @@ void clearSeat(DocumentCacheSeat seat) {
 constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"ShowcaseRenderer.releaseDocumentResources", [] { ShowcaseRenderer::releaseDocumentResources(); }},
     {"FloatingSelectionCache.clear", [] { FloatingSelectionCache::instance().clear(); }},
-    {"DisplacementMapCache.clear", nullptr},
+    {"DisplacementMapCache.clear", [] { DisplacementRenderer::clear(); }},
     {"FilterMapStore.clearDecoded", nullptr},
     {"ImageLayerCache.clear", [] { ImageLayerCache::instance().clear(); }},
     {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},
@@ -82,10 +87,10 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"PresetThumbnailCache.clear", [] { PresetThumbnailCache::instance().clear(); }},
     {"BackdropSnapshotCache.clear", [] { BackdropSnapshotCache::instance().clear(); }},
     {"CollageSlotImageCache.clear", [] { CollageSlotImageCache::instance().clear(); }},
-    {"Device3DSceneCache.clear", nullptr},
-    {"Device3DImageCache.clear", nullptr},
-    {"Device3DScreenCache.clear", nullptr},
-    {"Device3DMaterialSceneCache.clear", nullptr},
+    {"Device3DSceneCache.clear", [] { Device3DSceneCache::instance().clear(); }},
+    {"Device3DImageCache.clear", [] { Device3DImageCache::instance().clear(); }},
+    {"Device3DScreenCache.clear", [] { Device3DScreenCache::instance().clear(); }},
+    {"Device3DMaterialSceneCache.clear", [] { Device3DMaterialSceneCache::instance().clear(); }},
     {"Device3DPoseThumbnailCache.clear", nullptr},
     {"LiveErasePreviewCache.clear", [] { LiveErasePreviewCache::instance().clear(); }},
     {"SelectionGateCache.clear", [] { SelectionGateCache::instance().clear(); }},

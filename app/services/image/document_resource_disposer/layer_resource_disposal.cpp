@@ -33,7 +33,12 @@
 #include "services/image/registries/live_erase_preview_cache.h"
 #include "services/image/registries/live_layer_edit_cache.h"
 #include "services/mask/layer_mask_cache.h"
+#include "services/mockups/displacement_renderer.h"
 #include "services/preset/preset_thumbnail_cache.h"
+#include "services/render3d/device/device_bake_cache.h"
+#include "services/render3d/device/device_material_scene_cache.h"
+#include "services/render3d/device/device_scene_cache.h"
+#include "services/render3d/device/device_screen_cache.h"
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/selection/selection_gate_cache.h"
 #include "services/spatial/spatial_caches.h"
@@ -98,10 +103,11 @@ constexpr size_t kPictureOnlyAfter = 14;
 constexpr LayerPlace kPictureOnly{"QuickSelectionClassicCache.remove", nullptr};
 
 constexpr std::array<LayerPlace, 5> kDevicePlaces{{
-    {"Device3DSceneCache.remove", nullptr},
-    {"Device3DImageCache.remove", nullptr},
-    {"Device3DScreenCache.remove", nullptr},
-    {"Device3DMaterialSceneCache.remove", nullptr},
+    {"Device3DSceneCache.remove", [](const EditorLayer& l) { Device3DSceneCache::instance().remove(l.id()); }},
+    {"Device3DImageCache.remove", [](const EditorLayer& l) { Device3DImageCache::instance().remove(l.id()); }},
+    {"Device3DScreenCache.remove", [](const EditorLayer& l) { Device3DScreenCache::instance().remove(l.id()); }},
+    {"Device3DMaterialSceneCache.remove",
+     [](const EditorLayer& l) { Device3DMaterialSceneCache::instance().remove(l.id()); }},
     {"Device3DPoseThumbnailCache.invalidateLayer", nullptr},
 }};
 
@@ -114,7 +120,7 @@ constexpr std::array<LayerPlace, 5> kSmartObjectPlaces{{
     {"LinkedPageRasterCache.remove", nullptr},
     {"SmartFilterRasterCache.remove", nullptr},
     {"forgetLinkedSnapshot", nullptr},
-    {"DisplacementMapCache.remove", nullptr},
+    {"DisplacementMapCache.remove", [](const EditorLayer& l) { DisplacementRenderer::remove(l.id()); }},
 }};
 
 void runPlaces(std::span<const LayerPlace> places, const EditorLayer& layer) {

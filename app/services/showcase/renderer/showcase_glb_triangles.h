@@ -20,8 +20,8 @@ struct ShowcaseNodeTriangles {
     std::vector<glm::vec3> corners{};
 };
 
-// Throws std::runtime_error for bytes that are not a well-formed glTF binary; every offset and
-// count is checked against the file before it is read.
+// Read by the one GLB reader (services/render3d), each node's mesh in the node's own frame.
+// Throws Glb3DException (a std::runtime_error) for bytes that are not a readable glTF binary.
 std::vector<ShowcaseNodeTriangles> readShowcaseGlbTriangles(const QByteArray& glb);
 
 // The distance along the ray (origin + t × direction, direction unit length) to the nearest

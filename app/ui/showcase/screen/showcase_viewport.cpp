@@ -8,6 +8,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/state/showcase_export_preferences.h"
+#include "services/render3d/device/device_bake_cache.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/timeline/showcase_aspect.h"
@@ -285,6 +286,10 @@ void ShowcaseViewport::ensureDriver() {
         if (!self || !self->_driver) return;
         const auto& path = self->_driver->preparingScreenVideo().value();
         if (path && !path->empty()) showShowcasePreparingVideoNotice();
+    }));
+    // A device layer's picture that lands later (a newer bake of the open design) re-requests the icon.
+    _driverWatches.push_back(Device3DImageCache::instance().addListener([self] {
+        if (self) self->_iconTimer->start();
     }));
     renderIcon();
     presentCurrent();

@@ -84,7 +84,7 @@ LayerPtr device(std::string id) {
 // Every place of the reset in order; "-" marks a place whose cache this program lacks so far.
 const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "FloatingSelectionCache.clear",
-                         "DisplacementMapCache.clear -",
+                         "DisplacementMapCache.clear",
                          "FilterMapStore.clearDecoded -",
                          "ImageLayerCache.clear",
                          "AnimatedFrameCache.clear",
@@ -102,10 +102,10 @@ const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "PresetThumbnailCache.clear",
                          "BackdropSnapshotCache.clear",
                          "CollageSlotImageCache.clear",
-                         "Device3DSceneCache.clear -",
-                         "Device3DImageCache.clear -",
-                         "Device3DScreenCache.clear -",
-                         "Device3DMaterialSceneCache.clear -",
+                         "Device3DSceneCache.clear",
+                         "Device3DImageCache.clear",
+                         "Device3DScreenCache.clear",
+                         "Device3DMaterialSceneCache.clear",
                          "Device3DPoseThumbnailCache.clear -",
                          "LiveErasePreviewCache.clear",
                          "SelectionGateCache.clear",
@@ -172,12 +172,12 @@ const Trace kLayerPlaces{"LayerEffectCache.invalidateLayer",
                          "ImageLayerCache.remove",
                          "AnimatedFrameCache.remove"};
 
-const Trace kDeviceBranch{"Device3DSceneCache.remove -", "Device3DImageCache.remove -", "Device3DScreenCache.remove -",
-                          "Device3DMaterialSceneCache.remove -", "Device3DPoseThumbnailCache.invalidateLayer -"};
+const Trace kDeviceBranch{"Device3DSceneCache.remove", "Device3DImageCache.remove", "Device3DScreenCache.remove",
+                          "Device3DMaterialSceneCache.remove", "Device3DPoseThumbnailCache.invalidateLayer -"};
 const Trace kCollageBranch{"CollageSlotImageCache.remove"};
 const Trace kSmartObjectBranch{"SmartObjectRasterCache.remove -", "LinkedPageRasterCache.remove -",
                                "SmartFilterRasterCache.remove -", "forgetLinkedSnapshot -",
-                               "DisplacementMapCache.remove -"};
+                               "DisplacementMapCache.remove"};
 
 Trace layerPlaces(bool picture, const Trace& branch = {}) {
     Trace expected;

@@ -48,7 +48,7 @@ TEST(ShowcaseGlbTriangles, RefusesForgedFilesWithoutReadingOutsideThem) {
     const std::vector<QByteArray> bad{
         QByteArray(),
         good.left(20),
-        QByteArray("glTF\x01\0\0\0", 8) + good.mid(8),
+        QByteArray("gltf", 4) + good.mid(4),
         // Same lengths so the chunk layout stays: the count now runs past the binary.
         patched("\"count\":24", "\"count\":99"),
         patched("\"componentType\":5123", "\"componentType\":5126"),

@@ -1,0 +1,28 @@
+// Small GLB files written in the test: a document and a binary chunk, with helpers for the
+// typical one-primitive model.
+#pragma once
+
+#include <QByteArray>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace vd::test {
+
+// The container around a JSON document and an optional binary chunk, both padded to 4 bytes.
+QByteArray glbFile(const nlohmann::json& document, const std::string& bin, bool withBin = true);
+
+// A document with one mesh of one primitive whose positions (and normals, when given) are the
+// floats of the binary; indices are 16-bit. The caller edits the document before writing it.
+struct TriangleModel {
+    nlohmann::json document;
+    std::string bin;
+
+    TriangleModel(const std::vector<float>& positions, const std::vector<uint16_t>& indices,
+                  const std::vector<float>& normals = {});
+    QByteArray bytes() const { return glbFile(document, bin); }
+};
+
+}  // namespace vd::test
