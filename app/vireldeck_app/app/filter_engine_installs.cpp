@@ -2,6 +2,7 @@
 
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "services/filters/blur/blur_filter_runs.h"
 #include "services/filters/legacy/legacy_filter_runs.h"
 #include "services/filters/other/other_filter_runs.h"
 #include "services/filters/programs/glass_shaders.h"
@@ -37,6 +38,7 @@ void preloadPrograms() {
 }  // namespace
 
 void installFilterEngine() {
+    bindBlurFilterRuns();
     bindLegacyFilterRuns();
     bindOtherFilterRuns();
     bindPixelateFilterRuns();

@@ -2,6 +2,7 @@
 
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/bevel_emboss_program.h"
+#include "framework/canvas/programs/blur_directional_program.h"
 #include "framework/canvas/programs/contour_map_program.h"
 #include "framework/canvas/programs/copy_program.h"
 #include "framework/canvas/programs/dissolve_program.h"
@@ -9,6 +10,7 @@
 #include "framework/canvas/programs/glass_refraction_program.h"
 #include "framework/canvas/programs/high_pass_program.h"
 #include "framework/canvas/programs/liquid_glass_program.h"
+#include "framework/canvas/programs/smart_blur_program.h"
 #include "framework/canvas/programs/oil_paint_program.h"
 #include "framework/canvas/programs/stylize_program.h"
 #include "framework/canvas/programs/texture_lighting_program.h"
@@ -34,6 +36,8 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kToneBrushProgram, [] { return copyProgram(kToneBrushProgram, kToneBrushUniformCount); });
     addMissing(kContourMapProgram, contourMapProgram);
     addMissing(kBevelEmbossProgram, bevelEmbossProgram);
+    addMissing(kBlurDirectionalProgram, blurDirectionalProgram);
+    addMissing(kSmartBlurProgram, smartBlurProgram);
 }
 
 }  // namespace vd

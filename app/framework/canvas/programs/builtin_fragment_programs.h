@@ -20,6 +20,8 @@ inline constexpr const char* kToneBrushProgram = "shaders/tone_brush.frag";
 inline constexpr const char* kContourMapProgram = "shaders/contour_map.frag";
 inline constexpr const char* kOilPaintProgram = "shaders/oil_paint.frag";
 inline constexpr const char* kBevelEmbossProgram = "shaders/bevel_emboss.frag";
+inline constexpr const char* kBlurDirectionalProgram = "shaders/blur_directional.frag";
+inline constexpr const char* kSmartBlurProgram = "shaders/smart_blur.frag";
 // Their uniform counts (soft proof and tone brush are never drawn: their layouts are ours).
 inline constexpr int kSoftProofUniformCount = 2;
 inline constexpr int kToneBrushUniformCount = 2;

@@ -1,0 +1,23 @@
+// Median and, with a threshold, Dust & Scratches: the per-channel median of a square window with
+// edge rows and columns repeated, from column histograms that slide with the window so the cost
+// per pixel does not grow with the radius. Runs on the band runner.
+#pragma once
+
+#include "framework/async/task.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace vd {
+
+struct BandSlice;
+struct FilterRunContext;
+
+// threshold -1: the plain median; 0..255: a channel takes the median only where it differs
+// from it by more than threshold. processors: 0 plans for the host's.
+Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold = -1,
+                          int processors = 0);
+// The band's own rows, packed RGBA.
+QByteArray medianRows(const BandSlice& slice, int radius, int threshold);
+
+}  // namespace vd
