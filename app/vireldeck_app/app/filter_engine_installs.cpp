@@ -4,6 +4,7 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/blur/blur_filter_runs.h"
 #include "services/filters/legacy/legacy_filter_runs.h"
+#include "services/filters/noise/noise_filter_runs.h"
 #include "services/filters/other/other_filter_runs.h"
 #include "services/filters/programs/glass_shaders.h"
 #include "services/filters/programs/gradient_ramp_shader.h"
@@ -11,6 +12,7 @@
 #include "services/filters/programs/unused_program_shaders.h"
 #include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/render/render_filter_runs.h"
+#include "services/filters/sharpen/sharpen_filter_runs.h"
 #include "services/filters/stylize/stylize_filter_runs.h"
 #include "services/filters/wire/stored_filter_values.h"
 #include "services/project/smart_filter_maps.h"
@@ -40,9 +42,11 @@ void preloadPrograms() {
 void installFilterEngine() {
     bindBlurFilterRuns();
     bindLegacyFilterRuns();
+    bindNoiseFilterRuns();
     bindOtherFilterRuns();
     bindPixelateFilterRuns();
     bindRenderFilterRuns();
+    bindSharpenFilterRuns();
     bindStylizeFilterRuns();
     preloadPrograms();
     setSmartFilterValuesChecker(checkStoredFilterValues);

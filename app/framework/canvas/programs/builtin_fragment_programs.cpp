@@ -11,6 +11,7 @@
 #include "framework/canvas/programs/high_pass_program.h"
 #include "framework/canvas/programs/liquid_glass_program.h"
 #include "framework/canvas/programs/smart_blur_program.h"
+#include "framework/canvas/programs/smart_sharpen_program.h"
 #include "framework/canvas/programs/oil_paint_program.h"
 #include "framework/canvas/programs/stylize_program.h"
 #include "framework/canvas/programs/texture_lighting_program.h"
@@ -38,6 +39,7 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kBevelEmbossProgram, bevelEmbossProgram);
     addMissing(kBlurDirectionalProgram, blurDirectionalProgram);
     addMissing(kSmartBlurProgram, smartBlurProgram);
+    addMissing(kSmartSharpenProgram, smartSharpenProgram);
 }
 
 }  // namespace vd

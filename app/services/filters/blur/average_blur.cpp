@@ -32,12 +32,12 @@ Task<QImage> averageBlur(FilterInput input) {
     QByteArray bytes = readFilterPixels(image);
     const int width = image.width(), height = image.height();
     const QRectF area = input.imageFrame();
-    QByteArray answer = co_await runIsolated(
-        [width, height, area](QByteArray pixels) {
-            const auto mean = weightedMeanColour(pixels, width, height, area);
-            return mean ? QByteArray(reinterpret_cast<const char*>(mean->data()), 3) : QByteArray();
-        },
-        std::move(bytes), "average");
+    // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
+    std::function<QByteArray(QByteArray)> work = [width, height, area](QByteArray pixels) {
+        const auto mean = weightedMeanColour(pixels, width, height, area);
+        return mean ? QByteArray(reinterpret_cast<const char*>(mean->data()), 3) : QByteArray();
+    };
+    QByteArray answer = co_await runIsolated(std::move(work), std::move(bytes), "average");
     if (answer.size() != 3) throw FilterRefusal("Nothing to average - the area is fully transparent");
     // Each pixel keeps its alpha and takes the mean colour, premultiplied.
     QImage result = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied).copy();

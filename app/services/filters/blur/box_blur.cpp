@@ -68,9 +68,11 @@ Task<QImage> boxBlur(QImage image, int radius) {
     if (radius < 1) co_return copyImage(image);
     QByteArray bytes = readFilterPixels(image);
     const int width = image.width(), height = image.height();
-    QByteArray result = co_await runIsolated(
-        [width, height, radius](QByteArray input) { return boxBlurRgba(input, width, height, radius); },
-        std::move(bytes), "box blur");
+    // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
+    std::function<QByteArray(QByteArray)> work = [width, height, radius](QByteArray input) {
+        return boxBlurRgba(input, width, height, radius);
+    };
+    QByteArray result = co_await runIsolated(std::move(work), std::move(bytes), "box blur");
     co_return imageFromFilterPixels(std::move(result), width, height);
 }
 

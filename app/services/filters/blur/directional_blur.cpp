@@ -44,7 +44,9 @@ int uniformAveragePassCount(double extent, double maxStep) {
 Task<QImage> directionalPass(QImage image, BlurMotion motion, bool jitter, double a, double b) {
     DirectionalBlurShader& wrapper = DirectionalBlurShader::instance();
     co_await requireProgram(wrapper);
-    const QImage noise = jitter ? co_await blurNoiseTexture() : QImage();
+    // No co_await inside a conditional expression: GCC 12 destroys its result twice.
+    QImage noise;
+    if (jitter) noise = co_await blurNoiseTexture();
     const std::optional<Shader> shader = wrapper.buildShader(image, noise, motion, a, b, jitter);
     if (!shader) throw FilterRefusal("This filter could not start - try again");
     co_return co_await drawFilled(*shader, image.width(), image.height());

@@ -139,9 +139,9 @@ QByteArray medianRows(const BandSlice& slice, int radius, int threshold) {
 
 Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold, int processors) {
     const int r = std::max(1, radius);
-    co_return co_await runPixelateBands(
-        std::move(image), r, context, [r, threshold](const BandSlice& slice) { return medianRows(slice, r, threshold); },
-        processors);
+    // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
+    BandKernel kernel = [r, threshold](const BandSlice& slice) { return medianRows(slice, r, threshold); };
+    co_return co_await runPixelateBands(std::move(image), r, context, std::move(kernel), processors);
 }
 
 }  // namespace vd

@@ -186,9 +186,9 @@ QByteArray surfaceBlurRows(const BandSlice& slice, int channels, int radius, int
 
 Task<QImage> surfaceBlur(QImage image, int radius, const FilterRunContext& context, int threshold, int processors) {
     const int r = std::max(1, radius), t = std::max(1, threshold);
-    co_return co_await runPixelateBands(
-        std::move(image), r, context, [r, t](const BandSlice& slice) { return surfaceBlurRows(slice, 7, r, t); },
-        processors);
+    // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
+    BandKernel kernel = [r, t](const BandSlice& slice) { return surfaceBlurRows(slice, 7, r, t); };
+    co_return co_await runPixelateBands(std::move(image), r, context, std::move(kernel), processors);
 }
 
 Task<QImage> despeckle(QImage image, const FilterRunContext& context, double pixelsPerUnit) {

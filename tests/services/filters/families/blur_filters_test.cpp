@@ -121,7 +121,7 @@ TEST(SurfaceBlur, KeepsTransparentPixelsAndLoneTones) {
 
 TEST(BandedBlurs, SameBytesWithOneWorkerAndWithSeven) {
     QImage source = noisyOpaque(61, 150, 13);
-    QPainter(&source).fillRect(10, 40, 30, 20, QColor(0, 0, 0, 0));
+    test::paintExactly(source, QRect(10, 40, 30, 20), QColor(0, 0, 0, 0));
     EXPECT_EQ(test::settle(medianFilter(source, 4, test::noCancel(), -1, 1)),
               test::settle(medianFilter(source, 4, test::noCancel(), -1, 7)));
     EXPECT_EQ(test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 1)),
@@ -155,7 +155,7 @@ TEST_F(DirectionalBlurTest, PassCountsDoubleTheTapDistance) {
 
 TEST_F(DirectionalBlurTest, MotionBlurMovesAlongItsAngleOnlyAndKeepsOpaqueEdges) {
     QImage bar = test::flat(40, 40, QColor(0, 0, 0));
-    QPainter(&bar).fillRect(19, 0, 2, 40, QColor(255, 255, 255));
+    test::paintExactly(bar, QRect(19, 0, 2, 40), QColor(255, 255, 255));
     const QImage across = test::settle(motionBlur(bar, test::noCancel(), 0, 8));
     EXPECT_GT(qRed(test::rgbaAt(across, 16, 20)), 0);
     EXPECT_EQ(qAlpha(test::rgbaAt(across, 0, 0)), 255);
@@ -185,7 +185,7 @@ FilterInput inputOf(const QImage& image) {
 
 TEST(AverageBlur, MeanOfTheOpaquePartAndRefusalWhenTransparent) {
     QImage half = test::flat(10, 10, Qt::transparent);
-    QPainter(&half).fillRect(0, 0, 5, 10, QColor(200, 100, 50));
+    test::paintExactly(half, QRect(0, 0, 5, 10), QColor(200, 100, 50));
     const QImage out = test::settle(averageBlur(inputOf(half)));
     EXPECT_EQ(test::rgbaAt(out, 2, 2), qRgba(200, 100, 50, 255));
     EXPECT_EQ(test::rgbaAt(out, 7, 2), 0u);

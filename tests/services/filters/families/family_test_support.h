@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,13 @@ inline QImage flat(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
     image.fill(colour);
     return image;
+}
+
+// Replaces the rect's pixels by colour, alpha included (painting over would blend).
+inline void paintExactly(QImage& image, QRect rect, QColor colour) {
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, colour);
 }
 
 // The premultiplied bytes of pixel (x, y) as r, g, b, a.

@@ -1,0 +1,24 @@
+// The band work of Reduce Noise's last step: the colour-difference planes blurred with alpha as
+// weight, the luminance sharpened against its own blur, and the colour put back together.
+#pragma once
+
+#include <QByteArray>
+
+namespace vd {
+
+struct BandSlice;
+
+// BT.709 luminance of straight 0..255 values.
+double luma709(double r, double g, double b);
+// A straight value back into a premultiplied byte: clamped, times alpha, never above alpha.
+unsigned char premultiplyStraight(double value, int alpha);
+
+// The band's rows with luminance carried in red, premultiplied: (Y a / 255, 0, 0, a).
+QByteArray lumaPlaneRows(const BandSlice& slice);
+// Each pixel's straight colour moved by the difference between the plane's luminance and its own.
+QByteArray applyLuma(const QByteArray& image, const QByteArray& plane);
+// The band's own rows with the colour difference blurred over chromaRadius and the luminance
+// sharpened by sharpenAmount over sharpenRadius.
+QByteArray finishNoiseRows(const BandSlice& slice, int chromaRadius, int sharpenRadius, double sharpenAmount);
+
+}  // namespace vd
