@@ -3,7 +3,9 @@
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/blur/blur_filter_runs.h"
+#include "services/filters/distort/distort_filter_runs.h"
 #include "services/filters/legacy/legacy_filter_runs.h"
+#include "services/filters/maps/filter_map_store.h"
 #include "services/filters/noise/noise_filter_runs.h"
 #include "services/filters/other/other_filter_runs.h"
 #include "services/filters/programs/glass_shaders.h"
@@ -41,6 +43,7 @@ void preloadPrograms() {
 
 void installFilterEngine() {
     bindBlurFilterRuns();
+    bindDistortFilterRuns();
     bindLegacyFilterRuns();
     bindNoiseFilterRuns();
     bindOtherFilterRuns();
@@ -49,6 +52,7 @@ void installFilterEngine() {
     bindSharpenFilterRuns();
     bindStylizeFilterRuns();
     preloadPrograms();
+    installFilterMapStore();
     setSmartFilterValuesChecker(checkStoredFilterValues);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/canvas/programs/contour_map_program.h"
 #include "framework/canvas/programs/copy_program.h"
 #include "framework/canvas/programs/dissolve_program.h"
+#include "framework/canvas/programs/distort_program.h"
 #include "framework/canvas/programs/extended_blend_program.h"
 #include "framework/canvas/programs/glass_refraction_program.h"
 #include "framework/canvas/programs/high_pass_program.h"
@@ -40,6 +41,7 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kBlurDirectionalProgram, blurDirectionalProgram);
     addMissing(kSmartBlurProgram, smartBlurProgram);
     addMissing(kSmartSharpenProgram, smartSharpenProgram);
+    addMissing(kDistortProgram, distortProgram);
 }
 
 }  // namespace vd

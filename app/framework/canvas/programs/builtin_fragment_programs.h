@@ -23,6 +23,7 @@ inline constexpr const char* kBevelEmbossProgram = "shaders/bevel_emboss.frag";
 inline constexpr const char* kBlurDirectionalProgram = "shaders/blur_directional.frag";
 inline constexpr const char* kSmartBlurProgram = "shaders/smart_blur.frag";
 inline constexpr const char* kSmartSharpenProgram = "shaders/smart_sharpen.frag";
+inline constexpr const char* kDistortProgram = "shaders/distort.frag";
 // Their uniform counts (soft proof and tone brush are never drawn: their layouts are ours).
 inline constexpr int kSoftProofUniformCount = 2;
 inline constexpr int kToneBrushUniformCount = 2;

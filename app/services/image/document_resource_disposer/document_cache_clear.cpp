@@ -13,6 +13,7 @@
 #include "services/color/palette_cache.h"
 #include "services/color/selective_color_profile_cache.h"
 #include "services/export/watermark/watermark_logo_cache.h"
+#include "services/filters/maps/filter_map_store.h"
 #include "services/hdri/library/sky_asset_cache.h"
 #include "services/image/animated/animated_frame_cache.h"
 #include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
@@ -70,7 +71,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"ShowcaseRenderer.releaseDocumentResources", [] { ShowcaseRenderer::releaseDocumentResources(); }},
     {"FloatingSelectionCache.clear", [] { FloatingSelectionCache::instance().clear(); }},
     {"DisplacementMapCache.clear", [] { DisplacementRenderer::clear(); }},
-    {"FilterMapStore.clearDecoded", nullptr},
+    {"FilterMapStore.clearDecoded", [] { FilterMapStore::instance().clearDecoded(); }},
     {"ImageLayerCache.clear", [] { ImageLayerCache::instance().clear(); }},
     {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},
     {"QuickSelectionClassicCache.clear", [] { QuickSelectionClassicCache::instance().clear(); }},

@@ -85,7 +85,7 @@ LayerPtr device(std::string id) {
 const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "FloatingSelectionCache.clear",
                          "DisplacementMapCache.clear",
-                         "FilterMapStore.clearDecoded -",
+                         "FilterMapStore.clearDecoded",
                          "ImageLayerCache.clear",
                          "AnimatedFrameCache.clear",
                          "QuickSelectionClassicCache.clear",

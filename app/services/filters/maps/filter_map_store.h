@@ -1,0 +1,54 @@
+// The displacement map pictures smart filters name by the SHA-1 digest of their encoded bytes.
+// The bytes stay for the life of the process (a save writes them back into the archive); the
+// four most recently used maps stay decoded until the documents' caches are released. It answers
+// the wire reader's question whether a map is held and takes the archive's map pictures. UI
+// thread only.
+#pragma once
+
+#include "framework/async/task.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace vd {
+
+class FilterMapStore {
+  public:
+    static constexpr std::size_t kDecodedCapacity = 4;
+
+    static FilterMapStore& instance();
+
+    // Stores the bytes under their digest, which it answers; bytes already held are kept once.
+    std::string put(const QByteArray& bytes);
+    bool holds(const std::string& digest) const;
+    std::optional<QByteArray> bytesOf(const std::string& digest) const;
+    // The decoded map, premultiplied RGBA; nothing when no bytes are held under the digest or
+    // they do not decode (logged).
+    Task<std::optional<QImage>> imageOf(std::string digest);
+    // Drops the decoded maps; the bytes stay. A decode under way when this runs is not cached.
+    void clearDecoded();
+
+    // The digests decoded, least recently used first (for tests).
+    std::vector<std::string> decodedDigests() const;
+    // Forgets everything (for tests).
+    void resetForTesting();
+
+  private:
+    FilterMapStore() = default;
+    void cache(const std::string& digest, const QImage& image);
+
+    std::map<std::string, QByteArray> _bytes;
+    std::list<std::pair<std::string, QImage>> _decoded;  // least recently used first
+    int _generation = 0;
+};
+
+// Installs the store as the wire reader's presence answer and as the archive's map hooks.
+void installFilterMapStore();
+
+}  // namespace vd
