@@ -4,6 +4,7 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/blur/blur_filter_runs.h"
 #include "services/filters/distort/distort_filter_runs.h"
+#include "services/filters/gallery/blur_gallery.h"
 #include "services/filters/legacy/legacy_filter_runs.h"
 #include "services/filters/maps/filter_map_store.h"
 #include "services/filters/noise/noise_filter_runs.h"
@@ -44,6 +45,7 @@ void preloadPrograms() {
 void installFilterEngine() {
     bindBlurFilterRuns();
     bindDistortFilterRuns();
+    bindBlurGalleryRun();
     bindLegacyFilterRuns();
     bindNoiseFilterRuns();
     bindOtherFilterRuns();

@@ -3,6 +3,8 @@
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/bevel_emboss_program.h"
 #include "framework/canvas/programs/blur_directional_program.h"
+#include "framework/canvas/programs/blur_gallery_lens_program.h"
+#include "framework/canvas/programs/blur_gallery_spin_program.h"
 #include "framework/canvas/programs/contour_map_program.h"
 #include "framework/canvas/programs/copy_program.h"
 #include "framework/canvas/programs/dissolve_program.h"
@@ -42,6 +44,8 @@ void registerBuiltInFragmentPrograms(FragmentProgramRegistry& registry) {
     addMissing(kSmartBlurProgram, smartBlurProgram);
     addMissing(kSmartSharpenProgram, smartSharpenProgram);
     addMissing(kDistortProgram, distortProgram);
+    addMissing(kBlurGalleryLensProgram, blurGalleryLensProgram);
+    addMissing(kBlurGallerySpinProgram, blurGallerySpinProgram);
 }
 
 }  // namespace vd

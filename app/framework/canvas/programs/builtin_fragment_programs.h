@@ -24,6 +24,8 @@ inline constexpr const char* kBlurDirectionalProgram = "shaders/blur_directional
 inline constexpr const char* kSmartBlurProgram = "shaders/smart_blur.frag";
 inline constexpr const char* kSmartSharpenProgram = "shaders/smart_sharpen.frag";
 inline constexpr const char* kDistortProgram = "shaders/distort.frag";
+inline constexpr const char* kBlurGalleryLensProgram = "shaders/blur_gallery_lens.frag";
+inline constexpr const char* kBlurGallerySpinProgram = "shaders/blur_gallery_spin.frag";
 // Their uniform counts (soft proof and tone brush are never drawn: their layouts are ours).
 inline constexpr int kSoftProofUniformCount = 2;
 inline constexpr int kToneBrushUniformCount = 2;

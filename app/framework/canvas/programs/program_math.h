@@ -32,4 +32,10 @@ inline float smoothstep(float edge0, float edge1, float x) {
     return t * t * (3 - 2 * t);
 }
 
+// As smoothstep, but a step that includes its edge when edge1 is not above edge0.
+inline float rampStep(float edge0, float edge1, float x) {
+    if (edge1 > edge0) return smoothstep(edge0, edge1, x);
+    return x >= edge0 ? 1.0f : 0.0f;
+}
+
 }  // namespace vd::program_math

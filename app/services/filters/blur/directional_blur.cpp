@@ -14,6 +14,7 @@ namespace vd {
 namespace {
 
 constexpr int kMaxPasses = 14;
+constexpr int kEdgeMargin = 2;
 
 QImage blankImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
@@ -74,8 +75,11 @@ Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double an
     if (!(distance >= 1)) co_return copyImage(image);
     const double theta = angleDegrees * std::numbers::pi / 180;
     const QPointF direction(std::cos(theta), -std::sin(theta));
-    const int padX = int(std::ceil(std::abs(direction.x()) * distance / 2)) + 2;
-    const int padY = int(std::ceil(std::abs(direction.y()) * distance / 2)) + 2;
+    // The program's sampler repeats edge pixels past the image, so a thin margin of repeated
+    // edge is all the padding needs: a margin as wide as the motion would cost memory
+    // quadratic in the distance and change nothing.
+    const int padX = std::abs(direction.x()) > 1e-9 ? kEdgeMargin : 0;
+    const int padY = std::abs(direction.y()) > 1e-9 ? kEdgeMargin : 0;
     const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QImage averaged = co_await uniformAverage(edgePadded(source, padX, padY), BlurMotion::translate(direction),
                                                     context, distance / 2, -distance / 2, 1, 1);

@@ -1,6 +1,7 @@
 #include "services/filters/blur/median_filter.h"
 
 #include "services/filters/engine/band_slice.h"
+#include "services/filters/engine/clamped_window.h"
 #include "services/filters/engine/run_in_bands.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 constexpr int kStaleMedianSegment = -1073741824;
 constexpr int kMedianFine = 1024;   // 4 channels x 256 bins a column
 constexpr int kMedianCoarse = 64;   // 4 channels x 16 bins of 16 values
+// Counts stay in range: a column holds 2 r + 1 pixels (16 bits), the window (2 r + 1)^2 (31 bits).
+constexpr int kMaxMedianRadius = 23000;
 
 class MedianBand {
   public:
@@ -26,7 +29,7 @@ class MedianBand {
         const int start = _slice.start, end = _slice.end;
         QByteArray out(qsizetype(end - start) * _width * 4, Qt::Uninitialized);
         auto* target = reinterpret_cast<std::uint8_t*>(out.data());
-        for (int y = start - _radius; y <= start + _radius; ++y) addRow(clampRow(y), 1);
+        forClampedWindow(start, _radius, _slice.height, [this](int y, int count) { addRow(y, count); });
         const int half = (2 * _radius + 1) * (2 * _radius + 1) / 2;
         for (int y = start; y < end; ++y) {
             if (y > start) {
@@ -37,7 +40,7 @@ class MedianBand {
                 }
             }
             std::fill(_kernelCoarse.begin(), _kernelCoarse.end(), 0);
-            for (int i = -_radius; i <= _radius; ++i) moveCoarse(clampColumn(i), 1);
+            forClampedWindow(0, _radius, _width, [this](int x, int count) { moveCoarse(x, count); });
             std::fill(_stamps.begin(), _stamps.end(), kStaleMedianSegment);
             const std::uint8_t* input = pixels() + _slice.rowStart(y) * 4;
             std::uint8_t* line = target + qsizetype(y - start) * _width * 4;
@@ -95,7 +98,7 @@ class MedianBand {
         if (stamp == kStaleMedianSegment || x - stamp > 2 * _radius + 1) {
             const int k = segment / 16, b = segment % 16;
             std::fill_n(&_kernelFine[k * 256 + b * 16], 16, 0);
-            for (int i = x - _radius; i <= x + _radius; ++i) moveFine(segment, clampColumn(i), 1);
+            forClampedWindow(x, _radius, _width, [&](int column, int count) { moveFine(segment, column, count); });
         } else {
             for (int i = stamp + 1; i <= x; ++i) {
                 const int added = clampColumn(i + _radius), removed = clampColumn(i - _radius - 1);
@@ -138,7 +141,7 @@ QByteArray medianRows(const BandSlice& slice, int radius, int threshold) {
 }
 
 Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold, int processors) {
-    const int r = std::max(1, radius);
+    const int r = std::clamp(radius, 1, kMaxMedianRadius);
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
     BandKernel kernel = [r, threshold](const BandSlice& slice) { return medianRows(slice, r, threshold); };
     co_return co_await runPixelateBands(std::move(image), r, context, std::move(kernel), processors);

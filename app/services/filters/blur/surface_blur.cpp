@@ -1,6 +1,7 @@
 #include "services/filters/blur/surface_blur.h"
 
 #include "services/filters/engine/band_slice.h"
+#include "services/filters/engine/clamped_window.h"
 #include "services/filters/engine/run_in_bands.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ class SurfaceBand {
         QByteArray out(qsizetype(end - start) * _width * 4, Qt::Uninitialized);
         auto* target = reinterpret_cast<std::uint8_t*>(out.data());
         const auto* input = reinterpret_cast<const std::uint8_t*>(_slice.bytes.constData());
-        for (int y = start - _radius; y <= start + _radius; ++y) addRow(clampRow(y), 1);
+        forClampedWindow(start, _radius, _slice.height, [this](int y, int count) { addRow(y, count); });
         for (int y = start; y < end; ++y) {
             std::fill(_fineStamps.begin(), _fineStamps.end(), kStaleSurfaceSegment);
             std::fill(_coarseStamps.begin(), _coarseStamps.end(), kStaleSurfaceSegment);
@@ -95,7 +96,7 @@ class SurfaceBand {
         if (stamp == x) return;
         if (stamp == kStaleSurfaceSegment || x - stamp > _radius) {
             (this->*clear)(segment);
-            for (int i = x - _radius; i <= x + _radius; ++i) move(clampColumn(i), 1);
+            forClampedWindow(x, _radius, _width, [&](int column, int count) { move(column, count); });
         } else {
             for (int i = stamp + 1; i <= x; ++i) {
                 const int added = clampColumn(i + _radius), removed = clampColumn(i - _radius - 1);
@@ -115,7 +116,7 @@ class SurfaceBand {
         sync(_fineStamps[segment],
              [&](int column, int sign) {
                  const std::int32_t* source = &_colFine[std::size_t(column) * kSurfaceFine + offset];
-                 for (int i = 0; i < 16; ++i) _kernelFine[offset + i] += sign * source[i];
+                 for (int i = 0; i < 16; ++i) _kernelFine[offset + i] += std::int64_t(sign) * source[i];
              },
              &SurfaceBand::clearFine, segment);
     }
@@ -171,7 +172,8 @@ class SurfaceBand {
     std::vector<std::uint8_t> _alpha, _straight;
     std::vector<std::int32_t> _colFine;
     std::vector<std::int64_t> _colMoments;
-    std::vector<std::int32_t> _kernelFine = std::vector<std::int32_t>(kSurfaceFine, 0);
+    // 64-bit: a window of (2r + 1)^2 pixels of weight 255 outgrows 32 bits for radii past about 1,450.
+    std::vector<std::int64_t> _kernelFine = std::vector<std::int64_t>(kSurfaceFine, 0);
     std::vector<std::int64_t> _kernelMoments = std::vector<std::int64_t>(kSurfaceMoments, 0);
     std::vector<int> _fineStamps = std::vector<int>(48, kStaleSurfaceSegment);
     std::vector<int> _coarseStamps = std::vector<int>(48, kStaleSurfaceSegment);

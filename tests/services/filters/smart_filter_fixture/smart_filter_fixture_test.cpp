@@ -1,6 +1,8 @@
 // The fixture project smart_filters.vireldeck: one smart object whose content is a photograph,
 // carrying Maximum, Offset, HSB/HSL, High Pass, Clouds, Lens Flare, Find Edges, Emboss, Oil Paint,
-// Mosaic, Crystallize and Color Halftone as smart-filter entries.
+// Mosaic, Crystallize, Color Halftone, Gaussian Blur, Motion Blur, Median, Unsharp Mask, Twirl, a
+// Displace with its map picture (displace_map.png) and an iris + tilt-shift Blur Gallery as
+// smart-filter entries.
 // Set VD_WRITE_FILTER_FIXTURE to rewrite it from what this test builds.
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
@@ -8,7 +10,14 @@
 #include "services/filters/model/filter_input.h"
 #include "services/filters/model/filter_run_bindings.h"
 #include "services/filters/model/filter_run_context.h"
+#include "services/filters/blur/blur_filter_runs.h"
+#include "services/filters/distort/distort_filter_runs.h"
+#include "services/filters/gallery/blur_gallery.h"
+#include "services/filters/maps/filter_map_store.h"
+#include "services/filters/model/blur_pin.h"
+#include "services/filters/noise/noise_filter_runs.h"
 #include "services/filters/other/other_filter_runs.h"
+#include "services/filters/sharpen/sharpen_filter_runs.h"
 #include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/render/render_filter_runs.h"
 #include "services/filters/stylize/stylize_filter_runs.h"
@@ -36,6 +45,16 @@ namespace vd {
 namespace {
 
 const std::string kFixture = std::string(VD_TEST_SOURCE_DIR) + "/smart_filters.vireldeck";
+const std::string kDisplaceMap = std::string(VD_TEST_SOURCE_DIR) + "/displace_map.png";
+// The SHA-1 of displace_map.png, the name the archive gives its picture.
+const std::string kMapDigest = "afc95f912de9ecb40675bd8278f164ce426ed963";
+
+Json galleryPins() {
+    const BlurPin iris = BlurPin::defaultOf(BlurPinKind::iris).withValue("x", 0.35).withValue("blur", 12.0);
+    const BlurPin tilt =
+        BlurPin::defaultOf(BlurPinKind::tilt).withValue("y", 0.7).withValue("angle", 10.0).withValue("blur", 8.0);
+    return Json::array({iris.toWire(), tilt.toWire()});
+}
 
 // The entries in paint order: filter id and the values that differ from its defaults.
 const std::vector<std::pair<std::string, Json>>& expectedEntries() {
@@ -52,6 +71,13 @@ const std::vector<std::pair<std::string, Json>>& expectedEntries() {
         {"mosaic", Json{{"cell", 12}}},
         {"crystallize", Json{{"cell", 14}, {"seed", 42}}},
         {"color_halftone", Json{{"max_radius", 6}, {"angle_r", 15}}},
+        {"gaussian_blur", Json{{"radius", 4}}},
+        {"motion_blur", Json{{"angle", 30}, {"distance", 20}}},
+        {"median", Json{{"radius", 3}}},
+        {"sharpen", Json{{"amount", 150}, {"radius", 2}}},
+        {"twirl", Json{{"angle", 120}}},
+        {"displace", Json{{"map", kMapDigest}, {"horizontal_scale", 20}, {"vertical_scale", 20}}},
+        {"blur_gallery", Json{{"pins", galleryPins()}, {"noise_amount", 20}}},
     };
     return entries;
 }
@@ -60,7 +86,8 @@ const std::vector<std::pair<std::string, Json>>& expectedEntries() {
 Json storedValues(const std::string& id, const Json& changes) {
     Json wire = valuesToWire(*filterSpecById(id), filterSpecById(id)->defaults());
     for (const auto& [key, value] : changes.items()) wire[key] = value;
-    const std::optional<Json> checked = checkStoredFilterValues(id, wire, {});
+    const std::optional<Json> checked =
+        checkStoredFilterValues(id, wire, [](std::string_view digest) { return digest == kMapDigest; });
     if (!checked) throw std::runtime_error("the fixture's values for " + id + " do not check");
     return *checked;
 }
@@ -103,6 +130,8 @@ EditorDocumentState fixtureDocument() {
         entry.id = "filter-" + std::to_string(++index);
         entry.specId = id;
         entry.values = storedValues(id, changes);
+        if (id == "displace")
+            entry.maps[kMapDigest] = std::make_shared<const QByteArray>(QByteArray::fromStdString(readFile(kDisplaceMap)));
         fields.smartFilters.push_back(entry);
     }
     LayerCommon smartCommon;
@@ -118,8 +147,15 @@ EditorDocumentState fixtureDocument() {
 
 class SmartFilterFixture : public ::testing::Test {
   protected:
-    void SetUp() override { setSmartFilterValuesChecker(checkStoredFilterValues); }
-    void TearDown() override { setSmartFilterValuesChecker({}); }
+    void SetUp() override {
+        setSmartFilterValuesChecker(checkStoredFilterValues);
+        installFilterMapStore();
+    }
+    void TearDown() override {
+        setSmartFilterValuesChecker({});
+        setSmartFilterMapHooks({});
+        FilterMapStore::instance().resetForTesting();
+    }
 
     VireldeckOpen open(std::string bytes) {
         return test::settle(decodeVireldeck(std::move(bytes), media.path().toStdString(), service));
@@ -164,6 +200,18 @@ void expectJqSeesTheEntries(const std::string& bytes) {
     }
 }
 
+// The saved project's archive still carries the displacement map's picture under its digest.
+void expectUnzipListsTheMap(const std::string& bytes) {
+    QTemporaryDir dir;
+    std::ofstream(dir.filePath("saved.vireldeck").toStdString(), std::ios::binary) << bytes;
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("bash", {"-c", "unzip -q saved.vireldeck project.tessaryn && unzip -l project.tessaryn"});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    if (shell.exitCode() != 0) GTEST_SKIP() << "unzip is missing: " << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(shell.readAllStandardOutput().contains(QByteArray::fromStdString("assets/filtermap_" + kMapDigest + ".png")));
+}
+
 TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     if (qEnvironmentVariableIsSet("VD_WRITE_FILTER_FIXTURE")) {
         const VireldeckEncoded encoded =
@@ -176,6 +224,7 @@ TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
         test::settle(encodeVireldeck(opened.appIconMeta, opened.document, VireldeckMediaRule({}), service));
     expectTheEntries(open(saved.bytes).document);
     expectJqSeesTheEntries(saved.bytes);
+    expectUnzipListsTheMap(saved.bytes);
 }
 
 TEST(StoredFilterValues, KeepOnlyDeclaredFiltersWithValuesThatCheck) {
@@ -196,6 +245,11 @@ TEST_F(SmartFilterFixture, EachEntryRunsOnThePhotograph) {
     bindRenderFilterRuns();
     bindStylizeFilterRuns();
     bindPixelateFilterRuns();
+    bindBlurFilterRuns();
+    bindNoiseFilterRuns();
+    bindSharpenFilterRuns();
+    bindDistortFilterRuns();
+    bindBlurGalleryRun();
     const VireldeckOpen opened = open(readFile(kFixture));
     const auto* smart = dynamic_cast<const SmartObjectLayer*>(opened.document.layers.front().get());
     ASSERT_NE(smart, nullptr);

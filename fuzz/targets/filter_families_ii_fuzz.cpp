@@ -1,0 +1,110 @@
+// The blur, noise, sharpen and distort filters and the Blur Gallery run through their bindings on
+// fuzzed pictures up to 32 x 32, with values (pins and curves too) decoded from fuzzed wire JSON by
+// the filter codec and any scale: a run may refuse, but it must never fault, and what it answers
+// has the picture's size. One displacement map is stored: kMap, named by the digest
+// 5949e9bee32c9194b7f199b8d4973b0a2285ae6a, which the Displace seed uses.
+//
+// Input: byte 0 picks the filter, bytes 1 and 2 the width and height (1..32), byte 3 the scale
+// (2^((b - 128) / 16), or 0 for b = 0), then width x height x 4 pixel bytes, then the values' JSON.
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "framework/async/task.h"
+#include "services/filters/blur/blur_filter_runs.h"
+#include "services/filters/distort/distort_filter_runs.h"
+#include "services/filters/gallery/blur_gallery.h"
+#include "services/filters/maps/filter_map_store.h"
+#include "services/filters/noise/noise_filter_runs.h"
+#include "services/filters/sharpen/sharpen_filter_runs.h"
+#include "services/filters/model/filter_input.h"
+#include "services/filters/model/filter_run_bindings.h"
+#include "services/filters/model/filter_run_context.h"
+#include "services/filters/registry/filter_registry.h"
+#include "services/filters/wire/filter_wire_codec.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kIds[] = {
+    "average",     "blur",         "blur_more",  "box_blur",  "gaussian_blur", "motion_blur",  "radial_blur",
+    "smart_blur",  "surface_blur", "noise",      "reduce_noise", "despeckle",  "dust_and_scratches", "median",
+    "sharpen",     "smart_sharpen", "sharpen_basic", "sharpen_more", "sharpen_edges", "displace", "ripple",
+    "wave",        "shear",        "twirl",      "pinch",     "spherize",      "zigzag",       "polar_coordinates",
+    "blur_gallery"};
+constexpr std::size_t kHeader = 4;
+
+// A 4 x 4 PNG of red and green ramps.
+constexpr unsigned char kMap[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x02, 0x00, 0x00, 0x00, 0x26, 0x93, 0x09, 0x29, 0x00,
+    0x00, 0x00, 0x18, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x64, 0x60, 0x68, 0xb0, 0x61, 0x60, 0x80,
+    0x20, 0x16, 0x06, 0x1b, 0x06, 0x38, 0xc0, 0xcd, 0x01, 0x00, 0x4a, 0xa4, 0x01, 0xf6, 0x27, 0x35, 0x93,
+    0xc2, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// Runs the event loop until the run ends; failures the filters may give are fine.
+void run(vd::Task<QImage> task, QSize size) {
+    bool done = false;
+    vd::Task<void> waiter = [](vd::Task<QImage>& awaited, bool& finished, QSize expected) -> vd::Task<void> {
+        try {
+            const QImage out = co_await awaited;
+            if (out.size() != expected) std::abort();
+        } catch (const vd::FilterRefusal&) {
+        } catch (const vd::FilterCancelledSignal&) {
+        } catch (const std::exception&) {
+            // A value the bindings read as another kind; the codec keeps these away in practice.
+        }
+        finished = true;
+    }(task, done, size);
+    QEventLoop loop;
+    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
+    vd::bindBlurFilterRuns();
+    vd::bindNoiseFilterRuns();
+    vd::bindSharpenFilterRuns();
+    vd::bindDistortFilterRuns();
+    vd::bindBlurGalleryRun();
+    vd::installFilterMapStore();
+    vd::FilterMapStore::instance().put(QByteArray(reinterpret_cast<const char*>(kMap), sizeof(kMap)));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kHeader) return 0;
+    const std::string id = kIds[data[0] % std::size(kIds)];
+    const int width = 1 + data[1] % 32, height = 1 + data[2] % 32;
+    const double scale = data[3] == 0 ? 0.0 : std::pow(2.0, (int(data[3]) - 128) / 16.0);
+    const std::size_t pixelBytes = std::size_t(width) * height * 4;
+    if (size < kHeader + pixelBytes) return 0;
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), data + kHeader + std::size_t(y) * width * 4, width * 4);
+    const vd::Json json = vd::Json::parse(data + kHeader + pixelBytes, data + size, nullptr, false);
+    const vd::FilterSpec* spec = vd::filterSpecById(id);
+    const vd::WireResult decoded = vd::valuesFromWire(*spec, json.is_discarded() ? vd::Json::object() : json);
+    const auto* ok = std::get_if<vd::WireOk>(&decoded);
+    if (!ok) return 0;
+    vd::FilterInput input;
+    input.image = image;
+    input.scale = scale;
+    input.sourceRect = QRectF(0, 0, scale > 0 ? width / scale : 0, scale > 0 ? height / scale : 0);
+    input.frame = input.sourceRect.adjusted(1, 1, -1, -1);
+    input.visibleRect = input.frame;
+    run(vd::FilterRunBindings::find(id)(input, ok->values, vd::FilterRunContext::never()), image.size());
+    return 0;
+}
