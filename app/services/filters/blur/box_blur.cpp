@@ -1,26 +1,27 @@
 #include "services/filters/blur/box_blur.h"
 
-#include "core/isolate/run_isolated.h"
+#include "services/filters/engine/band_slice.h"
+#include "services/filters/engine/clamped_window.h"
 #include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/engine/run_in_bands.h"
+#include "services/filters/model/filter_run_context.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vd {
 
 namespace {
 
-// Per pixel and channel of one row: the sum over the row's horizontal window.
-void rowSums(const unsigned char* row, int width, int radius, double* out) {
-    const auto at = [&](int x, int c) { return double(row[4 * std::clamp(x, 0, width - 1) + c]); };
+// Per pixel and channel of one row: the sum over the row's horizontal window, edges repeated.
+void rowSums(const std::uint8_t* row, int width, int radius, std::int64_t* out) {
     for (int c = 0; c < 4; ++c) {
-        double s = 0;
-        for (int i = -radius; i <= radius; ++i) s += at(i, c);
+        std::int64_t s = 0;
+        forClampedWindow(0, radius, width, [&](int x, int count) { s += std::int64_t(count) * row[4 * x + c]; });
         out[c] = s;
         for (int x = 1; x < width; ++x) {
-            s += at(x + radius, c) - at(x - radius - 1, c);
+            s += row[4 * std::min(x + radius, width - 1) + c] - row[4 * std::max(x - radius - 1, 0) + c];
             out[4 * x + c] = s;
         }
     }
@@ -28,52 +29,49 @@ void rowSums(const unsigned char* row, int width, int radius, double* out) {
 
 }  // namespace
 
-QByteArray boxBlurRgba(const QByteArray& bytes, int width, int height, int radius) {
-    if (radius <= 0 || width <= 0 || height <= 0) return QByteArray(bytes.constData(), bytes.size());
-    const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.constData());
+QByteArray boxBlurRows(const BandSlice& slice, int radius) {
+    const int width = slice.width, height = slice.height;
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
     const qsizetype rowValues = qsizetype(width) * 4;
-    std::vector<double> row(rowValues), acc(rowValues, 0.0);
-    const auto sumsOf = [&](int y) {
-        rowSums(pixels + qsizetype(y) * rowValues, width, radius, row.data());
-        return row.data();
-    };
-    const auto addRow = [&](int y, double factor) {
-        const double* sums = sumsOf(y);
+    std::vector<std::int64_t> sums(rowValues), acc(rowValues, 0);
+    const auto addRow = [&](int y, std::int64_t factor) {
+        rowSums(pixels + slice.rowStart(y) * 4, width, radius, sums.data());
         for (qsizetype i = 0; i < rowValues; ++i) acc[i] += factor * sums[i];
     };
-    // The first window, rows -radius .. radius clamped: each distinct row summed once, times
-    // the number of times it occurs.
-    const int last = height - 1, inside = std::min(radius, last);
-    addRow(0, radius + 1);
-    for (int y = 1; y <= inside; ++y) addRow(y, 1);
-    if (radius > last) addRow(last, radius - last);
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    auto* target = reinterpret_cast<unsigned char*>(out.data());
-    const double area = double(2 * radius + 1) * (2 * radius + 1);
-    for (int y = 0; y < height; ++y) {
-        unsigned char* line = target + qsizetype(y) * rowValues;
-        for (qsizetype i = 0; i < rowValues; ++i) line[i] = (unsigned char)std::clamp(std::lround(acc[i] / area), 0L, 255L);
-        if (y == height - 1) break;
-        const int add = std::clamp(y + radius + 1, 0, height - 1), sub = std::clamp(y - radius, 0, height - 1);
-        if (add == sub) continue;
-        const double* added = sumsOf(add);
-        for (qsizetype i = 0; i < rowValues; ++i) acc[i] += added[i];
-        const double* removed = sumsOf(sub);
-        for (qsizetype i = 0; i < rowValues; ++i) acc[i] -= removed[i];
+    // The first window, each distinct clamped row summed once, times the number of times it occurs.
+    forClampedWindow(slice.start, radius, height, [&](int y, int count) { addRow(y, count); });
+    QByteArray out(qsizetype(slice.end - slice.start) * rowValues, Qt::Uninitialized);
+    auto* target = reinterpret_cast<std::uint8_t*>(out.data());
+    const std::int64_t area = std::int64_t(2 * radius + 1) * (2 * radius + 1);
+    for (int y = slice.start; y < slice.end; ++y) {
+        std::uint8_t* line = target + qsizetype(y - slice.start) * rowValues;
+        // Halves round up, as the sums are never negative.
+        for (qsizetype i = 0; i < rowValues; ++i) line[i] = std::uint8_t((2 * acc[i] + area) / (2 * area));
+        if (y == slice.end - 1) break;
+        const int added = std::clamp(y + radius + 1, 0, height - 1), removed = std::clamp(y - radius, 0, height - 1);
+        if (added == removed) continue;
+        addRow(added, 1);
+        addRow(removed, -1);
     }
     return out;
 }
 
-Task<QImage> boxBlur(QImage image, int radius) {
+QByteArray boxBlurRgba(const QByteArray& bytes, int width, int height, int radius) {
+    if (radius <= 0 || width <= 0 || height <= 0) return QByteArray(bytes.constData(), bytes.size());
+    return boxBlurRows(BandSlice{bytes, 0, width, height, 0, height}, radius);
+}
+
+Task<QImage> boxBlur(QImage image, int radius, int processors) {
     if (radius < 1) co_return copyImage(image);
     QByteArray bytes = readFilterPixels(image);
     const int width = image.width(), height = image.height();
+    // Bands several windows high, so that starting each band's window costs little.
+    const BandRunOptions options{std::max(64, 4 * (2 * radius + 1)), processors};
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    std::function<QByteArray(QByteArray)> work = [width, height, radius](QByteArray input) {
-        return boxBlurRgba(input, width, height, radius);
-    };
-    QByteArray result = co_await runIsolated(std::move(work), std::move(bytes), "box blur");
-    co_return imageFromFilterPixels(std::move(result), width, height);
+    BandKernel kernel = [radius](const BandSlice& slice) { return boxBlurRows(slice, radius); };
+    std::optional<QByteArray> result =
+        co_await runInBands(height, {}, radius, std::move(bytes), width, std::move(kernel), options);
+    co_return imageFromFilterPixels(std::move(*result), width, height);
 }
 
 }  // namespace vd

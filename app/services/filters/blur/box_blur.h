@@ -1,5 +1,5 @@
 // Box Blur: the (2r + 1) x (2r + 1) mean with clamped edges, from running sums so that its cost
-// per pixel does not grow with the radius; run on a background worker.
+// per pixel does not grow with the radius; run in bands on the band runner's workers.
 #pragma once
 
 #include "framework/async/task.h"
@@ -9,8 +9,12 @@
 
 namespace vd {
 
-// radius below 1: a copy.
-Task<QImage> boxBlur(QImage image, int radius);
+struct BandSlice;
+
+// radius below 1: a copy. processors: 0 plans for the host's.
+Task<QImage> boxBlur(QImage image, int radius, int processors = 0);
+// The band's own rows, packed RGBA.
+QByteArray boxBlurRows(const BandSlice& slice, int radius);
 // Packed premultiplied RGBA in, new bytes out.
 QByteArray boxBlurRgba(const QByteArray& bytes, int width, int height, int radius);
 
