@@ -127,6 +127,7 @@ TEST(BandedBlurs, SameBytesWithOneWorkerAndWithSeven) {
               test::settle(medianFilter(source, 4, test::noCancel(), -1, 7)));
     EXPECT_EQ(test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 1)),
               test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 7)));
+    EXPECT_EQ(test::settle(boxBlur(source, 9, 1)), test::settle(boxBlur(source, 9, 7)));
 }
 
 class DirectionalBlurTest : public ::testing::Test {
