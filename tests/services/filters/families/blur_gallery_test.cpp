@@ -151,6 +151,14 @@ TEST_F(BlurGalleryTest, IrisAndTiltWithBokehAndGrainDrawThePhotograph) {
         EXPECT_NE(out, source);
         samples.emplace_back(label, out);
     }
+    // Specks of light on a dark ground grow into discs where the iris blurs.
+    QImage lights = test::flat(photo.width(), photo.height(), QColor(20, 24, 40));
+    for (int i = 0; i < 60; ++i)
+        test::paintExactly(lights, QRect((i * 37) % photo.width(), (i * 53) % photo.height(), 2, 2),
+                           QColor(255, 200 + i % 55, 120 + (i * 7) % 135));
+    const QImage litOut = test::settle(runBlurGallery(
+        inputOf(padded(lights, 12), 12), galleryValues({iris}, {{"bokeh", NumberValue{100}}}), FilterRunContext::never()));
+    samples.emplace_back("lights with bokeh", litOut);
     const QString target = qEnvironmentVariable("VD_GALLERY_CONTACT_SHEET");
     if (target.isEmpty()) return;
     const int cellW = source.width() + 8, cellH = source.height() + 24;
