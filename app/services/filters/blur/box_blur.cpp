@@ -15,15 +15,16 @@ namespace vd {
 namespace {
 
 // Per pixel and channel of one row: the sum over the row's horizontal window, edges repeated.
-void rowSums(const std::uint8_t* row, int width, int radius, std::int64_t* out) {
-    for (int c = 0; c < 4; ++c) {
-        std::int64_t s = 0;
-        forClampedWindow(0, radius, width, [&](int x, int count) { s += std::int64_t(count) * row[4 * x + c]; });
-        out[c] = s;
-        for (int x = 1; x < width; ++x) {
-            s += row[4 * std::min(x + radius, width - 1) + c] - row[4 * std::max(x - radius - 1, 0) + c];
-            out[4 * x + c] = s;
-        }
+void rowSums(const std::uint8_t* row, int width, int radius, std::int32_t* out) {
+    std::int32_t s[4] = {0, 0, 0, 0};
+    forClampedWindow(0, radius, width, [&](int x, int count) {
+        for (int c = 0; c < 4; ++c) s[c] += count * row[4 * x + c];
+    });
+    for (int c = 0; c < 4; ++c) out[c] = s[c];
+    for (int x = 1; x < width; ++x) {
+        const std::uint8_t* added = row + 4 * std::min(x + radius, width - 1);
+        const std::uint8_t* removed = row + 4 * std::max(x - radius - 1, 0);
+        for (int c = 0; c < 4; ++c) out[4 * x + c] = s[c] += added[c] - removed[c];
     }
 }
 
@@ -33,25 +34,33 @@ QByteArray boxBlurRows(const BandSlice& slice, int radius) {
     const int width = slice.width, height = slice.height;
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
     const qsizetype rowValues = qsizetype(width) * 4;
-    std::vector<std::int64_t> sums(rowValues), acc(rowValues, 0);
-    const auto addRow = [&](int y, std::int64_t factor) {
-        rowSums(pixels + slice.rowStart(y) * 4, width, radius, sums.data());
-        for (qsizetype i = 0; i < rowValues; ++i) acc[i] += factor * sums[i];
+    // Row sums are recomputed as the window passes rather than kept: a row's pixels are four
+    // times smaller than its sums, so recomputing stays in cache where a store of 2 r + 1 rows
+    // of sums would not.
+    std::vector<std::int32_t> plus(rowValues), minus(rowValues);
+    std::vector<std::int64_t> acc(rowValues, 0);
+    const auto sumsOf = [&](int y, std::vector<std::int32_t>& into) {
+        rowSums(pixels + slice.rowStart(y) * 4, width, radius, into.data());
+        return into.data();
     };
     // The first window, each distinct clamped row summed once, times the number of times it occurs.
-    forClampedWindow(slice.start, radius, height, [&](int y, int count) { addRow(y, count); });
+    forClampedWindow(slice.start, radius, height, [&](int y, int count) {
+        const std::int32_t* sums = sumsOf(y, plus);
+        for (qsizetype i = 0; i < rowValues; ++i) acc[i] += std::int64_t(count) * sums[i];
+    });
     QByteArray out(qsizetype(slice.end - slice.start) * rowValues, Qt::Uninitialized);
     auto* target = reinterpret_cast<std::uint8_t*>(out.data());
     const std::int64_t area = std::int64_t(2 * radius + 1) * (2 * radius + 1);
     for (int y = slice.start; y < slice.end; ++y) {
         std::uint8_t* line = target + qsizetype(y - slice.start) * rowValues;
-        // Halves round up, as the sums are never negative.
+        // round(acc / area), halves up: the sums are never negative.
         for (qsizetype i = 0; i < rowValues; ++i) line[i] = std::uint8_t((2 * acc[i] + area) / (2 * area));
         if (y == slice.end - 1) break;
         const int added = std::clamp(y + radius + 1, 0, height - 1), removed = std::clamp(y - radius, 0, height - 1);
         if (added == removed) continue;
-        addRow(added, 1);
-        addRow(removed, -1);
+        const std::int32_t* a = sumsOf(added, plus);
+        const std::int32_t* r = sumsOf(removed, minus);
+        for (qsizetype i = 0; i < rowValues; ++i) acc[i] += a[i] - r[i];
     }
     return out;
 }
