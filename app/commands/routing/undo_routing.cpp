@@ -1,5 +1,6 @@
 #include "commands/routing/undo_routing.h"
 
+#include "state/documents/sessions/edit_session_actions.h"
 #include "state/documents/sessions/edit_session_holders.h"
 
 namespace vd {
@@ -22,14 +23,13 @@ void UndoRoutingServices::install(UndoRoutingServices services) {
 }
 
 bool undoActiveSession(ProviderContainer& container) {
-    auto& liquify = container.notifier(liquifySessionProvider);
-    if (liquify.isOpen()) {
-        liquify.undo();
+    if (container.notifier(liquifySessionProvider).isOpen()) {
+        undoLiquifySession(container);
         return true;
     }
     if (container.notifier(maskRefineSessionProvider).isOpen()) {
+        cancelMaskRefineSession(container);
         const auto& services = UndoRoutingServices::current();
-        if (services.cancelMaskRefineSession) services.cancelMaskRefineSession();
         if (services.closeFloatingPanel) services.closeFloatingPanel("select_and_mask");
         return true;
     }
@@ -37,9 +37,8 @@ bool undoActiveSession(ProviderContainer& container) {
 }
 
 bool redoActiveSession(ProviderContainer& container) {
-    auto& liquify = container.notifier(liquifySessionProvider);
-    if (liquify.isOpen()) {
-        liquify.redo();
+    if (container.notifier(liquifySessionProvider).isOpen()) {
+        redoLiquifySession(container);
         return true;
     }
     // An open mask refine session swallows redo.

@@ -11,11 +11,9 @@
 
 namespace vd {
 
-// The neighbours the routing calls: ending a mask refine session, closing a floating panel and
-// waiting for the pending bakes. Installed by their owners; until then the first two do nothing
-// and there is nothing to wait for.
+// The neighbours the routing calls: closing a floating panel and waiting for the pending bakes.
+// Installed by their owners; until then closing does nothing and there is nothing to wait for.
 struct UndoRoutingServices {
-    std::function<void()> cancelMaskRefineSession;
     std::function<void(const std::string& panelId)> closeFloatingPanel;
     // Ends when every bake pending at the call has ended; throws the first bake failure.
     std::function<Task<void>()> awaitPendingBakes;

@@ -1,5 +1,7 @@
 #include "state/edit_gate/editor_sessions_port.h"
 
+#include "state/documents/sessions/edit_session_actions.h"
+#include "state/edit_gate/editor_floating_panels.h"
 #include "state/sessions/session_history_calls.h"
 #include "state/studio/appicon_ai_panel.h"
 #include "state/studio/appicon_reimagine_session.h"
@@ -22,6 +24,9 @@ class SessionsPort final : public EditorSessionsPort {
     std::optional<std::string> activePageId() override { return _calls.activePageId(); }
     void focusPageForHistory(const std::string& pageId) override { _calls.focusPageForHistory(pageId); }
     void commitActiveFloatingSelection() override { _calls.commitActiveFloatingSelection(); }
+    void commitLayerStyleSession(bool keepOpen) override { vd::commitLayerStyleSession(_container, keepOpen); }
+    void closeLayerStylePanel() override { LayerStylePanel::close(_container); }
+    void closeGeneratePanel() override { GeneratePanel::close(_container); }
     void cancelMaskRefineSession() override { _calls.cancelMaskRefineSession(); }
     void commitLiquifySession() override { _calls.commitLiquifySession(); }
     void cancelAppIconReimaginePreview() override { vd::cancelAppIconReimaginePreview(_container); }

@@ -10,6 +10,7 @@
 #include "state/documents/panels/panel_state.h"
 #include "state/documents/session_seams/active_session_seams.h"
 #include "state/documents/sessions/channel_edit_notifier.h"
+#include "state/documents/sessions/edit_session_actions.h"
 #include "state/documents/sessions/edit_session_holders.h"
 #include "state/documents/tools/selection_state.h"
 #include "state/documents/tools/tool_state.h"
@@ -191,14 +192,12 @@ void DocumentSessionManager::cancelPreviewSessions() {
     auto& lift = r.notifier(selectionDeformLiftProvider);
     if (lift.isOpen()) cancelSelectionDeformLiftRaw(lift);
     auto& layerStyle = r.notifier(layerStyleEditProvider);
-    if (layerStyle.isOpen()) layerStyle.end();
+    restoreAndEndLayerStyleSession([&layerStyle] { layerStyle.end(); }, layerStyle.state());
     const auto& services = r.read(sessionServicesProvider);
     if (services.reimagineSessionOpen && services.reimagineSessionOpen() && services.cancelReimagineSession)
         services.cancelReimagineSession();
-    auto& liquify = r.notifier(liquifySessionProvider);
-    if (liquify.isOpen()) liquify.setState(nullptr);
-    auto& maskRefine = r.notifier(maskRefineSessionProvider);
-    if (maskRefine.isOpen()) maskRefine.setState(nullptr);
+    commitLiquifySession(r.container());
+    cancelMaskRefineSession(r.container());
     r.notifier(layerSoloProvider).restoreAndClear();
 }
 
@@ -231,10 +230,7 @@ bool DocumentSessionManager::commitActiveTextureSessions() {
 }
 
 void DocumentSessionManager::commitActiveLiquifySession() {
-    auto& liquify = ref().notifier(liquifySessionProvider);
-    // The liquify holder keeps its mesh in the layer as it goes, so ending the session keeps the
-    // edit either way.
-    if (liquify.isOpen()) liquify.setState(nullptr);
+    commitLiquifySession(ref().container());
 }
 
 // --- opening and the project binding -----------------------------------------------------------

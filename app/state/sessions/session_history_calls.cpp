@@ -1,6 +1,6 @@
 #include "state/sessions/session_history_calls.h"
 
-#include "state/documents/sessions/edit_session_holders.h"
+#include "state/documents/sessions/edit_session_actions.h"
 #include "state/sessions/document_session_manager.h"
 
 namespace vd {
@@ -29,10 +29,7 @@ SessionHistoryCalls sessionHistoryCalls(ProviderContainer& container) {
         c->notifier(documentSessionManagerProvider).commitActiveFloatingSelection();
     };
     calls.commitLiquifySession = [c] { c->notifier(documentSessionManagerProvider).commitActiveLiquifySession(); };
-    calls.cancelMaskRefineSession = [c] {
-        auto& refine = c->notifier(maskRefineSessionProvider);
-        if (refine.isOpen()) refine.setState(nullptr);
-    };
+    calls.cancelMaskRefineSession = [c] { vd::cancelMaskRefineSession(*c); };
     calls.cancelAppIconReimagineSession = [c] {
         const auto& services = c->read(sessionServicesProvider);
         if (services.reimagineSessionOpen && services.reimagineSessionOpen() && services.cancelReimagineSession)

@@ -1,6 +1,7 @@
 #include "state/sessions/session_services.h"
 
 #include "services/image/registries/pending_bakes_registry.h"
+#include "state/sessions/canvas_pane_geometry.h"
 
 namespace vd {
 
@@ -10,7 +11,9 @@ SessionServices defaultSessionServices() {
     services.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
     services.reimagineSessionOpen = [] { return false; };
     services.cancelReimagineSession = [] {};
-    services.paneSizeFor = [](const std::string&) -> std::optional<QSizeF> { return std::nullopt; };
+    services.paneSizeFor = [](const std::string& sessionId) {
+        return CanvasPaneGeometry::instance().sizeForSession(sessionId);
+    };
     services.seedWatermarkPreset = [](EditorDocumentState document) { return document; };
     return services;
 }

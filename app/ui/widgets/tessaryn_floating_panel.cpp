@@ -79,7 +79,6 @@ FloatingPanelShell::FloatingPanelShell(ProviderContainer& container, const QStri
                                        std::function<void(double, double)> onResized)
     : _geometry(geometry), _onResized(std::move(onResized)) {
     setAttribute(Qt::WA_NoSystemBackground);
-    TourAnchorRegistry::cover(this);
     _card = new QWidget(this);
     _edgeLight = new TessarynEdgeLight(_card, kRadius);
     auto* column = new QVBoxLayout(_card);
@@ -265,6 +264,7 @@ FloatingPanelShell* TessarynFloatingPanel::show(QWidget* context, ProviderContai
     auto* shell = new FloatingPanelShell(container, spec.title, geometry, closeFunction,
                                          [id](double w, double h) { sizes()[id] = QSizeF(w, h); });
     *guard = shell;
+    TourAnchorRegistry::cover(shell, id);
     entries()[id] = shell;
     host->insert(shell, OverlayLayer::popups);
     shell->attachShadow();

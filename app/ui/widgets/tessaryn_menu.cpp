@@ -40,7 +40,7 @@ TessarynMenuLevel::TessarynMenuLevel(TessarynMenuController& controller, Provide
                                      std::vector<TessarynMenuEntry> entries, int depth)
     : _controller(controller), _entries(std::move(entries)), _depth(depth) {
     setAttribute(Qt::WA_NoSystemBackground);
-    TourAnchorRegistry::avoid(this);
+    TourAnchorRegistry::avoid(this, QStringLiteral("menu"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     for (const TessarynMenuEntry& entry : _entries)

@@ -55,7 +55,7 @@ TessarynPopoverController* showTessarynPopover(QWidget* content, QWidget* contex
     // The popover adds no panel: the content brings its own look.
     auto* frame = new QWidget();
     frame->setAttribute(Qt::WA_NoSystemBackground);
-    TourAnchorRegistry::avoid(frame);
+    TourAnchorRegistry::avoid(frame, QStringLiteral("popover"));
     frame->setProperty(kControllerProperty, QVariant::fromValue<QObject*>(controller));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -43,6 +43,7 @@
 #include "services/project/service/stored_template_meta.h"
 #include "services/templates/design_template_meta.h"
 #include "services/text_combos/user_text_style_library.h"
+#include "ui/widgets/tessaryn_floating_panel.h"
 #include "vireldeck_app/app/cloud_element_textures.h"
 #include "vireldeck_app/app/deformation_installs.h"
 #include "vireldeck_app/app/document_resource_installs.h"
@@ -153,6 +154,7 @@ void installProcessParts() {
     installUserPatterns();
     UndoRoutingServices routing = UndoRoutingServices::current();
     routing.awaitPendingBakes = [] { return PendingBakesRegistry::instance().awaitAll(); };
+    routing.closeFloatingPanel = [](const std::string& id) { TessarynFloatingPanel::close(QString::fromStdString(id)); };
     UndoRoutingServices::install(std::move(routing));
 }
 

@@ -100,10 +100,6 @@ TEST_F(UndoRoutingTest, OpenEditSessionsTakeTheKeyFirst) {
 
     std::vector<std::string> calls;
     UndoRoutingServices services;
-    services.cancelMaskRefineSession = [&] {
-        calls.push_back("cancel");
-        container.notifier(maskRefineSessionProvider).setState(nullptr);
-    };
     services.closeFloatingPanel = [&](const std::string& id) { calls.push_back("close " + id); };
     UndoRoutingServices::install(services);
 
@@ -116,7 +112,8 @@ TEST_F(UndoRoutingTest, OpenEditSessionsTakeTheKeyFirst) {
     QCoro::waitFor(performRedo(container, history, context));  // swallowed
     EXPECT_TRUE(calls.empty());
     QCoro::waitFor(performUndo(container, history, context));
-    EXPECT_EQ(calls, (std::vector<std::string>{"cancel", "close select_and_mask"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"close select_and_mask"}));
+    EXPECT_FALSE(container.notifier(maskRefineSessionProvider).isOpen());
     EXPECT_EQ(studio.showcase, after);
     EXPECT_EQ(history.undoStack().size(), 1u);
 
