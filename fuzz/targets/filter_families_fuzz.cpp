@@ -4,6 +4,7 @@
 //
 // Input: byte 0 picks the filter, bytes 1 and 2 the width and height (1..32), byte 3 the scale
 // (2^((b - 128) / 16), or 0 for b = 0), then width x height x 4 pixel bytes, then the values' JSON.
+#include "filter_run_to_end.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/async/task.h"
@@ -40,24 +41,6 @@ constexpr const char* kIds[] = {
     "pointillize"};
 constexpr std::size_t kHeader = 4;
 
-// Runs the event loop until the run ends; failures the filters may give are fine.
-void run(vd::Task<QImage> task, QSize size) {
-    bool done = false;
-    vd::Task<void> waiter = [](vd::Task<QImage>& awaited, bool& finished, QSize expected) -> vd::Task<void> {
-        try {
-            const QImage out = co_await awaited;
-            if (out.size() != expected) std::abort();
-        } catch (const vd::FilterRefusal&) {
-        } catch (const vd::FilterCancelledSignal&) {
-        } catch (const std::exception&) {
-            // A value the bindings read as another kind; the codec keeps these away in practice.
-        }
-        finished = true;
-    }(task, done, size);
-    QEventLoop loop;
-    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -92,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.sourceRect = QRectF(0, 0, scale > 0 ? width / scale : 0, scale > 0 ? height / scale : 0);
     input.frame = input.sourceRect.adjusted(1, 1, -1, -1);
     input.visibleRect = input.frame;
-    run(vd::FilterRunBindings::find(id)(input, ok->values, vd::FilterRunContext::never()), image.size());
+    vd::fuzz::runFilterToEnd(vd::FilterRunBindings::find(id)(input, ok->values, vd::FilterRunContext::never()),
+                             image.size());
     return 0;
 }

@@ -6,6 +6,7 @@
 //
 // Input: byte 0 picks the filter, bytes 1 and 2 the width and height (1..32), byte 3 the scale
 // (2^((b - 128) / 16), or 0 for b = 0), then width x height x 4 pixel bytes, then the values' JSON.
+#include "filter_run_to_end.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/async/task.h"
@@ -51,24 +52,6 @@ constexpr unsigned char kMap[] = {
     0x20, 0x16, 0x06, 0x1b, 0x06, 0x38, 0xc0, 0xcd, 0x01, 0x00, 0x4a, 0xa4, 0x01, 0xf6, 0x27, 0x35, 0x93,
     0xc2, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-// Runs the event loop until the run ends; failures the filters may give are fine.
-void run(vd::Task<QImage> task, QSize size) {
-    bool done = false;
-    vd::Task<void> waiter = [](vd::Task<QImage>& awaited, bool& finished, QSize expected) -> vd::Task<void> {
-        try {
-            const QImage out = co_await awaited;
-            if (out.size() != expected) std::abort();
-        } catch (const vd::FilterRefusal&) {
-        } catch (const vd::FilterCancelledSignal&) {
-        } catch (const std::exception&) {
-            // A value the bindings read as another kind; the codec keeps these away in practice.
-        }
-        finished = true;
-    }(task, done, size);
-    QEventLoop loop;
-    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -105,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.sourceRect = QRectF(0, 0, scale > 0 ? width / scale : 0, scale > 0 ? height / scale : 0);
     input.frame = input.sourceRect.adjusted(1, 1, -1, -1);
     input.visibleRect = input.frame;
-    run(vd::FilterRunBindings::find(id)(input, ok->values, vd::FilterRunContext::never()), image.size());
+    vd::fuzz::runFilterToEnd(vd::FilterRunBindings::find(id)(input, ok->values, vd::FilterRunContext::never()),
+                             image.size());
     return 0;
 }

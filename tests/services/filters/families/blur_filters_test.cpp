@@ -3,6 +3,7 @@
 // bytes with one worker and with seven, and a contact sheet of every blur on a photograph.
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
+#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/blur/average_blur.h"
@@ -216,12 +217,9 @@ FilterValues valuesFor(const std::string& id, std::initializer_list<std::pair<co
     return values;
 }
 
-// Every blur through its run binding on a photograph, into the sheet VD_BLUR_CONTACT_SHEET names.
+// Every blur through its run binding on a photograph, kept as a contact sheet where VD_KEEP_RENDER asks.
 TEST_F(DirectionalBlurTest, EveryBlurDrawsThePhotograph) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("wizard.png");
-    QProcess::execute("convert", {"wizard:", "-resize", "40%", path});
-    const QImage source = QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage source = test::wizardPhoto();
     if (source.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
     bindBlurFilterRuns();
     const FilterInput input = inputOf(source);
@@ -248,20 +246,7 @@ TEST_F(DirectionalBlurTest, EveryBlurDrawsThePhotograph) {
         EXPECT_NE(out, source);
         samples.emplace_back(id, out);
     }
-    const QString target = qEnvironmentVariable("VD_BLUR_CONTACT_SHEET");
-    if (target.isEmpty()) return;
-    const int columns = 5, cellW = source.width() + 8, cellH = source.height() + 24;
-    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
-    sheet.fill(QColor(60, 60, 60));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
-        painter.drawImage(x, y, samples[i].second);
-        painter.drawText(x, y + source.height() + 14, QString::fromStdString(samples[i].first));
-    }
-    painter.end();
-    EXPECT_TRUE(sheet.save(target));
+    test::keepForLook(test::contactSheet(samples, 5, false), "blur_filters");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // sheet of iris and tilt-shift pins with bokeh and grain on a photograph.
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
+#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/gallery/blur_gallery.h"
@@ -123,8 +124,8 @@ TEST_F(BlurGalleryTest, AnIrisKeepsItsCentreSharpAndBlursItsOutside) {
     EXPECT_GT(test::maxByteDifference(out.copy(0, 0, 10, 10), image.copy(0, 0, 10, 10)), 8);
 }
 
-// Iris and tilt-shift with bokeh and grain, and a spin, on a photograph into the sheet
-// VD_GALLERY_CONTACT_SHEET names.
+// Iris and tilt-shift with bokeh and grain, and a spin, on a photograph, kept as a
+// contact sheet where VD_KEEP_RENDER asks.
 TEST_F(BlurGalleryTest, IrisAndTiltWithBokehAndGrainDrawThePhotograph) {
     QTemporaryDir dir;
     const QString path = dir.filePath("rose.png");
@@ -159,20 +160,7 @@ TEST_F(BlurGalleryTest, IrisAndTiltWithBokehAndGrainDrawThePhotograph) {
     const QImage litOut = test::settle(runBlurGallery(
         inputOf(padded(lights, 12), 12), galleryValues({iris}, {{"bokeh", NumberValue{100}}}), FilterRunContext::never()));
     samples.emplace_back("lights with bokeh", litOut);
-    const QString target = qEnvironmentVariable("VD_GALLERY_CONTACT_SHEET");
-    if (target.isEmpty()) return;
-    const int cellW = source.width() + 8, cellH = source.height() + 24;
-    QImage sheet(int(samples.size()) * cellW, cellH, QImage::Format_RGB32);
-    sheet.fill(QColor(60, 60, 60));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = int(i) * cellW + 4;
-        painter.fillRect(x, 4, source.width(), source.height(), QColor(200, 200, 200));
-        painter.drawImage(x, 4, samples[i].second);
-        painter.drawText(x, source.height() + 18, QString::fromStdString(samples[i].first));
-    }
-    painter.end();
+    test::keepForLook(test::contactSheet(samples, int(samples.size()), true), "blur_gallery");
     EXPECT_TRUE(sheet.save(target));
 }
 

@@ -1,6 +1,8 @@
 // Every filter of the other, render and legacy families and every engine operation run on one
-// picture through their run bindings, drawn side by side into a contact sheet that is written
-// where VD_FILTER_CONTACT_SHEET points, for a person to look at.
+// picture through their run bindings, drawn side by side into a contact sheet that is kept where
+// VD_KEEP_RENDER asks, for a person to look at.
+#include "family_test_support.h"
+#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/engine/filter_engine.h"
@@ -44,22 +46,10 @@ FilterValues valuesFor(const std::string& id, std::initializer_list<std::pair<co
 }
 
 // Draws the samples side by side into the PNG an environment variable names, when it is set.
-void writeSheet(const std::vector<Sample>& samples, QSize cell, const char* variable) {
-    const QString target = qEnvironmentVariable(variable);
-    if (target.isEmpty()) return;
-    const int columns = 6, cellW = cell.width() + 8, cellH = cell.height() + 24;
-    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
-    sheet.fill(QColor(60, 60, 60));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
-        painter.fillRect(x, y, cell.width(), cell.height(), QColor(200, 200, 200));  // shows transparency
-        painter.drawImage(x, y, samples[i].image);
-        painter.drawText(x, y + cell.height() + 14, QString::fromStdString(samples[i].label));
-    }
-    painter.end();
-    EXPECT_TRUE(sheet.save(target));
+void keepSheet(const std::vector<Sample>& samples, const QString& name) {
+    std::vector<std::pair<std::string, QImage>> named;
+    for (const Sample& sample : samples) named.emplace_back(sample.label, sample.image);
+    test::keepForLook(test::contactSheet(named, 6, true), name);
 }
 
 TEST(FilterContactSheet, EveryFilterDrawsAPictureOfItsSize) {
@@ -104,7 +94,7 @@ TEST(FilterContactSheet, EveryFilterDrawsAPictureOfItsSize) {
     samples.push_back({"unsharp mask", test::settle(FilterEngine::unsharpMask(source, 3, 3, 0))});
     samples.push_back({"gaussian blur", test::settle(FilterEngine::gaussianBlur(source, 4))});
 
-    writeSheet(samples, source.size(), "VD_FILTER_CONTACT_SHEET");
+    keepSheet(samples, "filter_contact_sheet");
 }
 
 
@@ -150,7 +140,7 @@ TEST(FilterContactSheet, EveryStylizeAndPixelateFilterDrawsThePicture) {
         EXPECT_EQ(qAlpha(out.pixel(out.width() / 2, out.height() / 2)), 255);
         samples.push_back({id, out});
     }
-    writeSheet(samples, source.size(), "VD_FAMILY_CONTACT_SHEET");
+    keepSheet(samples, "family_contact_sheet");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and its log line for a bad map, and a contact sheet of every distort kind on a photograph.
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
+#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/logging/log_capture.h"
@@ -194,13 +195,10 @@ TEST_F(DistortTest, DisplaceWithoutItsMapRefusesAndWithNoneCopies) {
     }
 }
 
-// Every distort kind through its run binding on a photograph with transparent margins, into the
-// sheet VD_DISTORT_CONTACT_SHEET names.
+// Every distort kind through its run binding on a photograph with transparent margins, kept as a
+// contact sheet where VD_KEEP_RENDER asks.
 TEST_F(DistortTest, EveryDistortKindDrawsThePhotograph) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("wizard.png");
-    QProcess::execute("convert", {"wizard:", "-resize", "40%", path});
-    const QImage photo = QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage photo = test::wizardPhoto();
     if (photo.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
     QImage source = test::flat(photo.width() + 20, photo.height() + 20, Qt::transparent);
     QPainter(&source).drawImage(10, 10, photo);
@@ -244,21 +242,7 @@ TEST_F(DistortTest, EveryDistortKindDrawsThePhotograph) {
         EXPECT_EQ(test::rgbaAt(out, 3, 3), 0u);  // the margin outside the content stays empty
         samples.emplace_back(id, out);
     }
-    const QString target = qEnvironmentVariable("VD_DISTORT_CONTACT_SHEET");
-    if (target.isEmpty()) return;
-    const int columns = 5, cellW = source.width() + 8, cellH = source.height() + 24;
-    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
-    sheet.fill(QColor(60, 60, 60));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
-        painter.fillRect(x, y, source.width(), source.height(), QColor(200, 200, 200));
-        painter.drawImage(x, y, samples[i].second);
-        painter.drawText(x, y + source.height() + 14, QString::fromStdString(samples[i].first));
-    }
-    painter.end();
-    EXPECT_TRUE(sheet.save(target));
+    test::keepForLook(test::contactSheet(samples, 5, true), "distort_filters");
 }
 
 }  // namespace distort_test

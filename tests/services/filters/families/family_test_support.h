@@ -11,6 +11,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vd::test {
 
@@ -52,6 +57,32 @@ inline QByteArray pythonPeer(const QImage& image, const QString& script, QString
     python.waitForFinished(120000);
     if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) return {};
     return python.readAllStandardOutput();
+}
+
+// ImageMagick's wizard at 40 %, with more of its options applied after; null without ImageMagick.
+inline QImage wizardPhoto(const QStringList& more = {}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wizard.png");
+    QProcess::execute("convert", QStringList{"wizard:", "-resize", "40%"} + more + QStringList{path});
+    return QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// Named pictures of one size in rows of columns, each over a light card when backed (so
+// transparent margins show), for a person to look at.
+inline QImage contactSheet(const std::vector<std::pair<std::string, QImage>>& samples, int columns, bool backed) {
+    const QSize cell = samples.front().second.size();
+    const int cellW = cell.width() + 8, cellH = cell.height() + 24;
+    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
+    sheet.fill(QColor(60, 60, 60));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
+        if (backed) painter.fillRect(x, y, cell.width(), cell.height(), QColor(200, 200, 200));
+        painter.drawImage(x, y, samples[i].second);
+        painter.drawText(x, y + cell.height() + 14, QString::fromStdString(samples[i].first));
+    }
+    return sheet;
 }
 
 }  // namespace vd::test

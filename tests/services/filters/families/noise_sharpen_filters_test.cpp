@@ -3,6 +3,7 @@
 // bytes with one worker and with seven, and a contact sheet of every filter on a photograph.
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
+#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/model/filter_input.h"
@@ -181,13 +182,10 @@ TEST_F(ProgramTest, SharpeningRaisesContrastAcrossAnEdge) {
     EXPECT_GT(qRed(test::rgbaAt(held, 9, 5)), qRed(test::rgbaAt(smart, 9, 5)));
 }
 
-// Every noise and sharpen filter through its run binding on a photograph, into the sheet
-// VD_NOISE_SHARPEN_CONTACT_SHEET names.
+// Every noise and sharpen filter through its run binding on a photograph, kept as a contact
+// sheet where VD_KEEP_RENDER asks.
 TEST_F(ProgramTest, EveryNoiseAndSharpenFilterDrawsThePhotograph) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("wizard.png");
-    QProcess::execute("convert", {"wizard:", "-resize", "40%", "-attenuate", "0.4", "+noise", "Gaussian", path});
-    const QImage source = QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage source = test::wizardPhoto({"-attenuate", "0.4", "+noise", "Gaussian"});
     if (source.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
     bindNoiseFilterRuns();
     bindSharpenFilterRuns();
@@ -219,20 +217,7 @@ TEST_F(ProgramTest, EveryNoiseAndSharpenFilterDrawsThePhotograph) {
         EXPECT_NE(out, source);
         samples.emplace_back(id, out);
     }
-    const QString target = qEnvironmentVariable("VD_NOISE_SHARPEN_CONTACT_SHEET");
-    if (target.isEmpty()) return;
-    const int columns = 5, cellW = source.width() + 8, cellH = source.height() + 24;
-    QImage sheet(columns * cellW, int((samples.size() + columns - 1) / columns) * cellH, QImage::Format_RGB32);
-    sheet.fill(QColor(60, 60, 60));
-    QPainter painter(&sheet);
-    painter.setPen(Qt::white);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = int(i % columns) * cellW + 4, y = int(i / columns) * cellH + 4;
-        painter.drawImage(x, y, samples[i].second);
-        painter.drawText(x, y + source.height() + 14, QString::fromStdString(samples[i].first));
-    }
-    painter.end();
-    EXPECT_TRUE(sheet.save(target));
+    test::keepForLook(test::contactSheet(samples, 5, false), "noise_sharpen_filters");
 }
 
 }  // namespace noise_sharpen_test
