@@ -22,7 +22,9 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
     const int sliceEnd = std::min(height, end + halo);
     const qsizetype rowBytes = qsizetype(width) * 4;
     BandSlice slice;
-    slice.bytes = QByteArray(pixels.constData() + sliceStart * rowBytes, (sliceEnd - sliceStart) * rowBytes);
+    // A view, not a copy: kernels only read it, and the job holds pixels until the band is done.
+    slice.bytes =
+        QByteArray::fromRawData(pixels.constData() + sliceStart * rowBytes, (sliceEnd - sliceStart) * rowBytes);
     slice.sliceStart = sliceStart;
     slice.width = width;
     slice.height = height;
@@ -31,9 +33,10 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
     return slice;
 }
 
-// One band on a worker: the slice travels as its own copy, the kernel's captures are copied too.
-Task<QByteArray> runBand(BandSlice slice, const BandKernel& kernel) {
-    std::function<QByteArray(QByteArray)> job = [slice = std::move(slice), kernel](QByteArray) {
+// One band on a worker: the slice views pixels, which the job holds (shared, never written) so
+// that the view stays valid; the kernel's captures are copied.
+Task<QByteArray> runBand(const QByteArray& pixels, BandSlice slice, const BandKernel& kernel) {
+    std::function<QByteArray(QByteArray)> job = [pixels, slice = std::move(slice), kernel](QByteArray) {
         return kernel(slice);
     };
     return runIsolated(std::move(job), QByteArray(), "filter band");
@@ -56,9 +59,10 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
         std::vector<Task<QByteArray>> running;
         running.reserve(last - first);
         for (int band = first; band < last; ++band)
-            running.push_back(
-                runBand(sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
-                        kernel));
+            running.push_back(runBand(
+                pixels,
+                sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
+                kernel));
         std::exception_ptr failure;
         for (int band = first; band < last; ++band) {
             try {
