@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
     benchmark::Initialize(&argc, argv);
+    // Made before timing starts, so that no benchmark's first run pays for it.
+    sourceImage();
     vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printGoal("median r 10 (cv::medianBlur 21)", timeOf(reporter, "ourMedian"), timeOf(reporter, "openCvMedian"));

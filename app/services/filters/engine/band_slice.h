@@ -1,4 +1,4 @@
-// The unit of work a band kernel receives: a copy of its band's rows with their halo.
+// The unit of work a band kernel receives: a read-only view of its band's rows with their halo.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +9,7 @@
 namespace vd {
 
 struct BandSlice {
-    QByteArray bytes;    // rows sliceStart .. slice end - 1, packed RGBA, width x 4 bytes a row
+    QByteArray bytes;    // read-only view: rows sliceStart .. slice end - 1, packed RGBA, width x 4 bytes a row
     int sliceStart = 0;  // the image row of the first row in bytes
     int width = 0;
     int height = 0;  // of the whole image

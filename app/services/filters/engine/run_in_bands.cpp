@@ -22,7 +22,9 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
     const int sliceEnd = std::min(height, end + halo);
     const qsizetype rowBytes = qsizetype(width) * 4;
     BandSlice slice;
-    slice.bytes = QByteArray(pixels.constData() + sliceStart * rowBytes, (sliceEnd - sliceStart) * rowBytes);
+    // A view, not a copy: kernels only read it, and the job holds pixels until the band is done.
+    slice.bytes =
+        QByteArray::fromRawData(pixels.constData() + sliceStart * rowBytes, (sliceEnd - sliceStart) * rowBytes);
     slice.sliceStart = sliceStart;
     slice.width = width;
     slice.height = height;
@@ -31,10 +33,19 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
     return slice;
 }
 
-// One band on a worker: the slice travels as its own copy, the kernel's captures are copied too.
-Task<QByteArray> runBand(BandSlice slice, const BandKernel& kernel) {
-    std::function<QByteArray(QByteArray)> job = [slice = std::move(slice), kernel](QByteArray) {
-        return kernel(slice);
+// One band on a worker: the slice views pixels, which the job holds (shared, never written) so
+// that the view stays valid; the kernel's captures are copied. The worker writes the band's rows
+// into the result itself (a short answer zero-filled), so that the copy and the first touch of
+// the result's pages run in parallel; the runner keeps the result alive until every band is done.
+Task<QByteArray> runBand(const QByteArray& pixels, BandSlice slice, const BandKernel& kernel, char* into,
+                         qsizetype expected) {
+    std::function<QByteArray(QByteArray)> job = [pixels, slice = std::move(slice), kernel, into,
+                                                 expected](QByteArray) {
+        const QByteArray rows = kernel(slice);
+        if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
+        std::memcpy(into, rows.constData(), rows.size());
+        std::memset(into + rows.size(), 0, expected - rows.size());
+        return QByteArray();
     };
     return runIsolated(std::move(job), QByteArray(), "filter band");
 }
@@ -45,9 +56,10 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
                                            int width, BandKernel kernel, BandRunOptions options) {
     const qsizetype rowBytes = qsizetype(std::max(width, 0)) * 4;
     if (width <= 0 || height <= 0) co_return QByteArray(rowBytes * std::max(height, 0), '\0');
-    // Every row is written by its band (a short band is zero-filled below), so no clearing pass.
+    // Every row is written by its band (a short answer zero-filled), so no clearing pass.
     // Advised onto huge pages: a fresh raster otherwise faults once per small page on first touch.
     QByteArray result = allocatePixelBytes(rowBytes * height);
+    char* const target = result.data();
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
     const BandPlan plan = planBands(height, options.minBandRows, processors);
     for (int first = 0; first < plan.bandCount(); first += plan.workers) {
@@ -56,18 +68,15 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
         std::vector<Task<QByteArray>> running;
         running.reserve(last - first);
         for (int band = first; band < last; ++band)
-            running.push_back(
-                runBand(sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
-                        kernel));
+            running.push_back(runBand(
+                pixels,
+                sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
+                kernel, target + plan.starts[band] * rowBytes,
+                (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes));
         std::exception_ptr failure;
         for (int band = first; band < last; ++band) {
             try {
-                const QByteArray rows = co_await running[band - first];
-                const qsizetype expected = (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes;
-                if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
-                char* into = result.data() + plan.starts[band] * rowBytes;
-                std::memcpy(into, rows.constData(), rows.size());
-                std::memset(into + rows.size(), 0, expected - rows.size());
+                co_await running[band - first];
             } catch (...) {
                 if (!failure) failure = std::current_exception();
             }

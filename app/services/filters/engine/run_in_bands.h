@@ -1,4 +1,4 @@
-// The CPU band runner: an image cut into bands of rows, each band with its halo copied out and
+// The CPU band runner: an image cut into bands of rows, each band a view of its rows and halo
 // run by a kernel on a background worker, batch by batch, with cancellation between batches.
 #pragma once
 

@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <tuple>
 
 namespace vd {
 namespace blur_filters_test {
@@ -131,6 +134,46 @@ TEST(BandedBlurs, SameBytesWithOneWorkerAndWithSeven) {
     EXPECT_EQ(test::settle(boxBlur(source, 9, 1)), test::settle(boxBlur(source, 9, 7)));
 }
 
+// Each output pixel from its whole clamped window: the mean rounded half up and the lower median.
+QByteArray bruteWindow(const QByteArray& bytes, int width, int height, int radius, bool median) {
+    QByteArray out(bytes.size(), '\0');
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const std::int64_t area = std::int64_t(2 * radius + 1) * (2 * radius + 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                std::int64_t histogram[256] = {}, sum = 0;
+                for (int dy = -radius; dy <= radius; ++dy)
+                    for (int dx = -radius; dx <= radius; ++dx) {
+                        const int v =
+                            in[(std::clamp(y + dy, 0, height - 1) * width + std::clamp(x + dx, 0, width - 1)) * 4 + c];
+                        ++histogram[v];
+                        sum += v;
+                    }
+                int value = 0;
+                for (std::int64_t seen = histogram[0]; seen <= area / 2; seen += histogram[++value]) {
+                }
+                out[(y * width + x) * 4 + c] = char(median ? value : int((2 * sum + area) / (2 * area)));
+            }
+    return out;
+}
+
+// Pictures wider than one median stripe, with radii that take the 32-bit window counts and the
+// double-precision division.
+TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
+    for (const auto& [width, height, radius] :
+         {std::tuple{300, 9, 3}, std::tuple{260, 5, 12}, std::tuple{150, 4, 130}}) {
+        const QImage source = noisyOpaque(width, height, unsigned(radius));
+        const QByteArray bytes(reinterpret_cast<const char*>(source.constBits()), source.sizeInBytes());
+        EXPECT_EQ(boxBlurRgba(bytes, width, height, radius), bruteWindow(bytes, width, height, radius, false))
+            << radius;
+        const QImage median = test::settle(medianFilter(source, radius, test::noCancel(), -1, 3));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(median.constBits()), median.sizeInBytes()),
+                  bruteWindow(bytes, width, height, radius, true))
+            << radius;
+    }
+}
+
 class DirectionalBlurTest : public ::testing::Test {
   protected:
     void SetUp() override { registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared()); }
@@ -202,7 +245,7 @@ TEST(AverageBlur, MeanOfTheOpaquePartAndRefusalWhenTransparent) {
 
 TEST(BlurDeclarations, SupportsAtTheDefaults) {
     const std::vector<std::pair<const char*, std::optional<double>>> expected = {
-        {"box_blur", 11}, {"gaussian_blur", 20}, {"motion_blur", 14}, {"smart_blur", 5}, {"surface_blur", 6},
+        {"box_blur", 11}, {"gaussian_blur", 20}, {"motion_blur", 14}, {"smart_blur", 5},  {"surface_blur", 6},
         {"blur", 2},      {"blur_more", 4},      {"average", {}},     {"radial_blur", {}}};
     for (const auto& [id, support] : expected) {
         const FilterSpec* spec = filterSpecById(id);
@@ -249,5 +292,5 @@ TEST_F(DirectionalBlurTest, EveryBlurDrawsThePhotograph) {
     test::keepForLook(test::contactSheet(samples, 5, false), "blur_filters");
 }
 
-}  // namespace
+}  // namespace blur_filters_test
 }  // namespace vd
