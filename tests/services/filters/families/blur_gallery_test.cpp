@@ -161,7 +161,6 @@ TEST_F(BlurGalleryTest, IrisAndTiltWithBokehAndGrainDrawThePhotograph) {
         inputOf(padded(lights, 12), 12), galleryValues({iris}, {{"bokeh", NumberValue{100}}}), FilterRunContext::never()));
     samples.emplace_back("lights with bokeh", litOut);
     test::keepForLook(test::contactSheet(samples, int(samples.size()), true), "blur_gallery");
-    EXPECT_TRUE(sheet.save(target));
 }
 
 }  // namespace blur_gallery_test
