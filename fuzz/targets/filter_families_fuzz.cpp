@@ -40,6 +40,7 @@ constexpr const char* kIds[] = {
     "wind",        "color_halftone", "crystallize", "facet",       "fragment", "mezzotint",     "mosaic",
     "pointillize"};
 constexpr std::size_t kHeader = 4;
+constexpr double kMaxScale = 4;
 
 }  // namespace
 
@@ -60,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string id = kIds[data[0] % std::size(kIds)];
     const int width = 1 + data[1] % 32, height = 1 + data[2] % 32;
     const double scale = data[3] == 0 ? 0.0 : std::pow(2.0, (int(data[3]) - 128) / 16.0);
+    // Scales past kMaxScale only lengthen the kernels (a 250-pixel radius at scale 240 is a
+    // 60,000-pixel Gaussian): minutes a run under the fuzzer's instrumentation, nothing new.
+    if (scale > kMaxScale) return 0;
     const std::size_t pixelBytes = std::size_t(width) * height * 4;
     if (size < kHeader + pixelBytes) return 0;
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
