@@ -32,7 +32,7 @@ class DisplacementMapCache : public ChangeNotifier {
     explicit DisplacementMapCache(Decoder decoder = {});
     ~DisplacementMapCache();
 
-    // The map decoded from the spec's very buffer for the layer, or null; never starts work.
+    // The map decoded from this displacement's own map bytes for the layer, or null; never starts work.
     ImagePtr peek(const std::string& layerId, const DisplacementSpec& spec) const;
     // The map, decoding it unless held; null when it does not decode or was overtaken.
     Task<ImagePtr> ensure(std::string layerId, DisplacementSpec spec);
