@@ -1,8 +1,5 @@
 #include "services/filters/blur/blur_shaders.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/paint.h"
-#include "framework/canvas/picture.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/engine/filter_engine_support.h"
 #include "services/image/textures/frost_noise_texture.h"
@@ -61,19 +58,6 @@ Task<void> requireProgram(FragmentShaderWrapper& wrapper) {
 Task<QImage> blurNoiseTexture() {
     const std::shared_ptr<const QImage> noise = co_await FrostNoiseTexture::instance().ensure();
     co_return noise ? *noise : QImage();
-}
-
-Task<QImage> drawFilled(const Shader& shader, int width, int height) {
-    PictureRecorder recorder;
-    {
-        Canvas canvas(recorder, QRectF(0, 0, width, height));
-        Paint paint;
-        paint.shader = shader;
-        paint.antiAlias = false;
-        canvas.drawRect(QRectF(0, 0, width, height), paint);
-    }
-    const Picture picture = recorder.endRecording();
-    co_return co_await picture.toImageAsync(width, height);
 }
 
 }  // namespace vd

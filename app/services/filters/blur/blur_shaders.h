@@ -55,7 +55,4 @@ Task<void> requireProgram(FragmentShaderWrapper& wrapper);
 // The shared noise texture, built on first use.
 Task<QImage> blurNoiseTexture();
 
-// shader filled over (0, 0, width, height) into a new image of that size.
-Task<QImage> drawFilled(const Shader& shader, int width, int height);
-
 }  // namespace vd

@@ -68,7 +68,7 @@ Task<QImage> applyDistort(QImage image, DistortEdges edges, QRectF frame, Distor
     const std::optional<Shader> shader = wrapper.buildShader(middle, edges, aligned, source, map,
                                                              distortKindOf(mapping), distortParamsOf(mapping), table);
     if (!shader) throw FilterRefusal("This filter could not start - try again");
-    co_return co_await drawFilled(*shader, source.width(), source.height());
+    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
 }
 
 }  // namespace vd

@@ -1,8 +1,7 @@
 #include "services/filters/engine/draw_in_bands.h"
 
 #include "framework/canvas/canvas.h"
-#include "framework/canvas/paint.h"
-#include "framework/canvas/picture.h"
+#include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/model/filter_run_context.h"
 
 #include <algorithm>
@@ -12,20 +11,6 @@
 namespace vd {
 
 namespace {
-
-// The band's fill is the canvas's own banded fill of a shader; nothing is split again here.
-Task<QImage> drawBand(const Shader& shader, int width, int bandHeight) {
-    PictureRecorder recorder;
-    {
-        Canvas canvas(recorder, QRectF(0, 0, width, bandHeight));
-        Paint paint;
-        paint.shader = shader;
-        paint.antiAlias = false;
-        canvas.drawRect(QRectF(0, 0, width, bandHeight), paint);
-    }
-    const Picture picture = recorder.endRecording();
-    co_return co_await picture.toImageAsync(width, bandHeight);
-}
 
 QImage joinBands(const std::vector<std::pair<int, QImage>>& bands, int width, int height) {
     QImage joined(width, height, QImage::Format_RGBA8888_Premultiplied);
@@ -49,7 +34,7 @@ Task<QImage> drawInBands(int height, int pixelBudget, const FilterRunContext& co
     for (int top = 0; top < height; top += rowsPerBand) {
         if (isCancelled && isCancelled()) throw FilterCancelledSignal();
         const Shader shader = shaderForBand(double(top));
-        bands.emplace_back(top, co_await drawBand(shader, width, std::min(rowsPerBand, height - top)));
+        bands.emplace_back(top, co_await drawShaderFilled(shader, width, std::min(rowsPerBand, height - top)));
     }
     if (bands.size() == 1) co_return std::move(bands.front().second);
     co_return joinBands(bands, width, height);

@@ -3,7 +3,6 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/paint.h"
-#include "framework/canvas/picture.h"
 #include "core/geometry/grid_mesh.h"
 #include "framework/canvas/triangle_mesh.h"
 #include "services/filters/engine/filter_engine_support.h"
@@ -29,19 +28,6 @@ QImage blankLike(const QImage& image) {
     QImage target(image.size(), QImage::Format_RGBA8888_Premultiplied);
     target.fill(Qt::transparent);
     return target;
-}
-
-Task<QImage> drawShader(const Shader& shader, int width, int height) {
-    PictureRecorder recorder;
-    {
-        Canvas canvas(recorder, QRectF(0, 0, width, height));
-        Paint paint;
-        paint.shader = shader;
-        paint.antiAlias = false;
-        canvas.drawRect(QRectF(0, 0, width, height), paint);
-    }
-    const Picture picture = recorder.endRecording();
-    co_return co_await picture.toImageAsync(width, height);
 }
 
 // Loads a wrapper's program; false when it cannot be had.
@@ -82,7 +68,7 @@ Task<QImage> FilterEngine::highPass(QImage image, double radius) {
     const QImage blurred = co_await gaussianBlur(input, radius);
     const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input);
     if (!shader) co_return copyImage(image);
-    co_return co_await drawShader(*shader, input.width(), input.height());
+    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
 }
 
 Task<QImage> FilterEngine::unsharpMask(QImage image, double amount, double radius, double threshold) {
@@ -93,7 +79,7 @@ Task<QImage> FilterEngine::unsharpMask(QImage image, double amount, double radiu
     const QImage blurred = co_await gaussianBlur(input, radius);
     const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input, amount, threshold / 255.0);
     if (!shader) co_return copyImage(image);
-    co_return co_await drawShader(*shader, input.width(), input.height());
+    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
 }
 
 Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
@@ -102,7 +88,7 @@ Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
     const QImage input = premultiplied(image);
     const std::optional<Shader> shader = wrapper.buildShader(input.size(), input, mode, amount);
     if (!shader) co_return copyImage(image);
-    co_return co_await drawShader(*shader, input.width(), input.height());
+    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
 }
 
 Task<QImage> FilterEngine::wave(QImage image, double amplitude, double wavelength) {

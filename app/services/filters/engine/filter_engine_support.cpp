@@ -1,5 +1,9 @@
 #include "services/filters/engine/filter_engine_support.h"
 
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
+#include "framework/canvas/picture.h"
+
 #include "services/filters/model/filter_run_context.h"
 
 namespace vd {
@@ -18,6 +22,19 @@ Task<void> ensureShaderReady(std::function<bool()> isReady, std::function<void()
     }
     if (!isReady()) throw FilterRefusal("This filter could not start - try again");
     co_return;
+}
+
+Task<QImage> drawShaderFilled(const Shader& shader, int width, int height) {
+    PictureRecorder recorder;
+    {
+        Canvas canvas(recorder, QRectF(0, 0, width, height));
+        Paint paint;
+        paint.shader = shader;
+        paint.antiAlias = false;
+        canvas.drawRect(QRectF(0, 0, width, height), paint);
+    }
+    const Picture picture = recorder.endRecording();
+    co_return co_await picture.toImageAsync(width, height);
 }
 
 }  // namespace vd

@@ -47,7 +47,7 @@ std::vector<BokehSprite> findBokehSprites(const BokehFindArgs& args) {
             const std::size_t i = std::size_t(y) * w + x;
             if (p[4 * i + 3] == 0) continue;
             float neighbour = 0;
-            for (const auto [dx, dy] : kNeighbours)
+            for (const auto& [dx, dy] : kNeighbours)
                 neighbour = std::max(neighbour, luma[std::size_t(std::clamp(y + dy, 0, h - 1)) * w + std::clamp(x + dx, 0, w - 1)]);
             const double lum = luma[i], diff = lum - neighbour;
             if (!(diff > 0)) continue;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -62,5 +63,17 @@ class FilterValues {
 
     std::vector<Entry> entries_;
 };
+
+// The member at the position of text among the options, as an enumeration orders its members;
+// std::invalid_argument for any other text.
+template <typename Enum>
+Enum byPosition(const std::string& text, std::initializer_list<const char*> options) {
+    int index = 0;
+    for (const char* option : options) {
+        if (text == option) return Enum(index);
+        ++index;
+    }
+    throw std::invalid_argument("unknown option \"" + text + "\"");
+}
 
 }  // namespace vd

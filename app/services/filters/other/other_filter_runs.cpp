@@ -20,17 +20,6 @@ namespace vd {
 
 namespace {
 
-// The position of text among the options, as the enumerations order their members.
-template <typename Enum>
-Enum byPosition(const std::string& text, std::initializer_list<const char*> options) {
-    int index = 0;
-    for (const char* option : options) {
-        if (text == option) return Enum(index);
-        ++index;
-    }
-    throw std::invalid_argument("unknown option \"" + text + "\"");
-}
-
 HsbHslMode modeOf(const std::string& text) { return byPosition<HsbHslMode>(text, {"rgb", "hsb", "hsl"}); }
 
 Task<QImage> runCustom(const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {

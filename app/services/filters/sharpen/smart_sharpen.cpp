@@ -1,3 +1,4 @@
+#include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/sharpen/smart_sharpen.h"
 
 #include "framework/canvas/programs/builtin_fragment_programs.h"
@@ -74,7 +75,7 @@ Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemov
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source, shadowMask, highlightMask, amount, noise, shadow, highlight);
     if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await drawFilled(*shader, source.width(), source.height());
+    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
 }
 
 Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double amount, double kneeLowLevels,
@@ -88,7 +89,7 @@ Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double 
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source.size(), source, amount, kneeLowLevels / 255, knee);
     if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await drawFilled(*shader, source.width(), source.height());
+    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
 }
 
 }  // namespace vd

@@ -21,17 +21,6 @@ namespace vd {
 
 namespace {
 
-// The member at the position of text among the options, as the enumerations order them.
-template <typename Enum>
-Enum byPosition(const std::string& text, std::initializer_list<const char*> options) {
-    int index = 0;
-    for (const char* option : options) {
-        if (text == option) return Enum(index);
-        ++index;
-    }
-    throw std::invalid_argument("unknown option \"" + text + "\"");
-}
-
 std::int64_t seedOf(const FilterValues& values) { return std::llround(values.number("seed")); }
 
 // The content origin rounded to whole pixels, halves away from zero.
