@@ -57,12 +57,12 @@ for run in $runs; do
     # A second try only for a test that failed on its timing under the load of the whole run; a
     # sanitizer finding fails both.
     args+=(--repeat until-pass:2)
-    # Leak checking is off until the last leaks it reports are gone: three tests on the real 3D
-    # renderer end while work they started still waits on it (ui_showcase_screen_display's
-    # template previews, ui_showcase_viewport_tools_display's texture attaches and detaches,
-    # ui_showcase_screen_source_display's video reads).
-    ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0 \
+    # Mesa unloads its DRI driver when the X display closes; the allocations it keeps for the
+    # process then lie in no module a suppression can name. Loaded from the start, it stays.
+    dri=$(compgen -G "/usr/lib/*/dri/swrast_dri.so" | head -n 1 || true)
+    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
     LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
+    LD_PRELOAD=$dri \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
         ctest "${args[@]}" || status=1

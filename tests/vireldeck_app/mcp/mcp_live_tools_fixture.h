@@ -15,6 +15,7 @@
 #include "support/no_file_dialogs.h"
 #include "runner/services/video_encoder.h"
 #include "services/color/icc/icc_profile.h"
+#include "services/catalog/design_catalog.h"
 #include "services/color/srgb_icc_profile.h"
 #include "services/export/appicon/appicon_export_service.h"
 #include "layers/collage/collage_layer.h"
@@ -97,6 +98,9 @@ class McpLiveTools : public AppDataFolders {
         container->notifier(editorCommandBridgeProvider).publish(context);
     }
     void TearDown() override {
+        // The catalog load the engine started is the process's own; a test that ends first would
+        // leave its coroutine suspended on the disk read.
+        QCoro::waitFor(DesignCatalog::ensureLoaded());
         project.reset();
         container.reset();
         AppDataFolders::TearDown();
