@@ -1,6 +1,7 @@
 #include "services/effects/material/glass_material_painter.h"
 
 #include "framework/canvas/canvas.h"
+#include "services/effects/material/material_fills.h"
 #include "layers/materials/glass_material.h"
 #include "services/effects/effect_seams.h"
 #include "services/filters/programs/glass_shaders.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr double kMinTintWithoutBackdrop = 0.18;
 constexpr double kMaxFrostPx = 24;
 constexpr double kGrainOpacity = 0.35;
-
-std::uint32_t withAlpha(std::uint32_t argb, double alpha) {
-    return (std::uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)) << 24) | (argb & 0x00FFFFFFu);
-}
 
 bool positive(const QRectF& rect) {
     return rect.width() > 0 && rect.height() > 0;

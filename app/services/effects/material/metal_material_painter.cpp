@@ -1,6 +1,7 @@
 #include "services/effects/material/metal_material_painter.h"
 
 #include "framework/canvas/canvas.h"
+#include "services/effects/material/material_fills.h"
 #include "layers/materials/metal_material.h"
 
 #include <algorithm>
@@ -12,18 +13,9 @@ namespace {
 
 constexpr int kSheenStops = 13;
 
-std::uint32_t whiteAt(double alpha) {
-    return (std::uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)) << 24) | 0x00FFFFFFu;
-}
-
 std::uint32_t mixChannel(std::uint32_t from, std::uint32_t to, double t, int shift) {
     const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
     return std::uint32_t(std::lround(a + (b - a) * t)) << shift;
-}
-
-void fillAtop(Canvas& canvas, const QRectF& rect, Paint paint) {
-    paint.blendMode = BlendMode::srcATop;
-    canvas.drawRect(rect, paint);
 }
 
 }  // namespace
@@ -71,7 +63,7 @@ void paintMetal(Canvas& canvas, const MetalMaterial& metal, const MaterialBody& 
     Paint blurred;
     blurred.imageFilter = ImageFilter::blur(finish.bloomSigma, finish.bloomSigma);
     canvas.drawImage(body.image, body.offset - light * 0.18 * std::min(rect.width(), rect.height()), blurred);
-    Paint bloom = Paint::fill(whiteAt(finish.bloomAlpha));
+    Paint bloom = Paint::fill(withAlpha(0xFFFFFFFFu, finish.bloomAlpha));
     bloom.blendMode = BlendMode::srcIn;
     canvas.drawRect(rect, bloom);
     canvas.restore();
@@ -79,7 +71,7 @@ void paintMetal(Canvas& canvas, const MetalMaterial& metal, const MaterialBody& 
     if (finish.sheenAlpha > 0)
         fillAtop(canvas, rect,
                  Paint{.shader = Shader::linearGradient(centre - across * reach, centre + across * reach,
-                                                        std::vector<std::uint32_t>(kSheenStops, whiteAt(finish.sheenAlpha)))});
+                                                        std::vector<std::uint32_t>(kSheenStops, withAlpha(0xFFFFFFFFu, finish.sheenAlpha)))});
 }
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #include "services/effects/material/texture_material_painter.h"
 
 #include "framework/canvas/canvas.h"
+#include "services/effects/material/material_fills.h"
 #include "layers/materials/texture_material.h"
 #include "services/filters/programs/texture_lighting_shader.h"
 #include "services/image/textures/material_texture_cache.h"
@@ -18,15 +19,6 @@ constexpr double kSheenPerSmoothness = 0.15;
 
 double radians(double degrees) {
     return degrees * std::numbers::pi / 180;
-}
-
-std::uint32_t withAlpha(std::uint32_t argb, double alpha) {
-    return (std::uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)) << 24) | (argb & 0x00FFFFFFu);
-}
-
-void fillAtop(Canvas& canvas, const QRectF& rect, Paint paint) {
-    paint.blendMode = BlendMode::srcATop;
-    canvas.drawRect(rect, paint);
 }
 
 MaterialTextureCache::Texture loaded(const std::string& key) {
