@@ -7,7 +7,7 @@
 
 #include <QPainter>
 
-namespace vd {
+namespace vd::live_materials {
 namespace {
 
 using test::McpLiveTools;
@@ -141,8 +141,10 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
                 break;
             }
     EXPECT_EQ(stripeColours, 3) << "each stripe is seen through the glass";
-    // Metal: the light (315 degrees) falls toward the lower right; nothing outside the tile.
-    EXPECT_GT(qGray(flat.pixel(900, 400)), qGray(flat.pixel(620, 120)) + 40) << "the lit end";
+    // Metal: along its lower edge, below the bloom, the light (315 degrees) brightens it toward
+    // the lower right; nothing outside the tile.
+    EXPECT_GT(qGray(flat.pixel(880, 425)), qGray(flat.pixel(620, 425)) + 30) << "the lit end";
+    EXPECT_GT(qGray(flat.pixel(700, 200)), qGray(flat.pixel(700, 425)) + 20) << "the bloom";
     EXPECT_EQ(flat.pixel(575, 75), bare.pixel(575, 75)) << "the metal keeps inside its body";
     // The plain lens: the gradient around its centre enlarged twice: half the slope.
     const double flatSlope = qRed(bare.pixel(340, 760)) - qRed(bare.pixel(220, 760));
@@ -175,4 +177,4 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
 }
 
 }  // namespace
-}  // namespace vd
+}  // namespace vd::live_materials
