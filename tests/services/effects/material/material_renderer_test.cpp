@@ -13,7 +13,9 @@
 #include "services/effects/material/metal_material_painter.h"
 #include "services/effects/material/texture_material_painter.h"
 #include "services/filters/programs/glass_shaders.h"
+#include "services/image/textures/material_texture_cache.h"
 #include "support/keep_for_look.h"
+#include "support/settle_task.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +208,11 @@ TEST(MaterialRenderer, KeyTagsFollowWhatTheFinishWaitsFor) {
 
 TEST(MaterialRenderer, EachFinishLookedAt) {
     prepareGlassPrograms();
+    // A shipped texture that is not there: its painted wood stand-in.
+    const std::string wood = "textures/oak_wood.png";
+    ASSERT_TRUE(test::settle(MaterialTextureCache::instance().ensure(wood)));
     constexpr int kTile = 120, kGap = 12;
-    QImage sheet(5 * (kTile + kGap) + kGap, kTile + 2 * kGap, QImage::Format_RGBA8888_Premultiplied);
+    QImage sheet(6 * (kTile + kGap) + kGap, kTile + 2 * kGap, QImage::Format_RGBA8888_Premultiplied);
     sheet.fill(0xFFFFFFFFu);
     const QImage picture = stripes(sheet.width(), sheet.height());
     Canvas canvas(sheet);
@@ -220,6 +225,7 @@ TEST(MaterialRenderer, EachFinishLookedAt) {
     const std::vector<LayerMaterial> finishes = {
         SolidMaterial{.color = 0xFF2A7AD0u},
         MetalMaterial{.baseColor = 0xFFB0B4BCu, .roughness = 0.2, .anisotropy = 0.6},
+        TextureMaterial{.textureAssetPath = wood, .scale = 0.4, .rotationDeg = 20},
         GlassMaterial{.blurSigma = 6, .edgeHighlight = 0.6, .thicknessPx = 4},
         GlassMaterial{.presetId = "glass_liquid", .blurSigma = 2, .thicknessPx = 10, .refraction = 1.5},
         GlassMaterial{.blurSigma = 6, .edgeHighlight = 0.6, .thicknessPx = 4},
