@@ -105,9 +105,10 @@ void report(const vd::RecordingReporter& reporter, const char* what, const char*
     const auto a = reporter.times.find(std::string(ours) + "/min_time:1.000/real_time");
     const auto b = reporter.times.find(std::string(theirs) + "/min_time:1.000/real_time");
     if (a == reporter.times.end() || b == reporter.times.end()) return;
-    std::printf("%s on a %dx%d tile, %d threads: %.1f ms; OpenCV GaussianBlur sigma %.1f of the tile %.1f ms; "
-                "ratio %.2f\n",
-                what, kSide, kSide, threadCount(), a->second, sigma, b->second, a->second / b->second);
+    std::printf(
+        "%s on a %dx%d tile, %d threads: %.1f ms; OpenCV GaussianBlur sigma %.1f of the tile %.1f ms; "
+        "ratio %.2f\n",
+        what, kSide, kSide, threadCount(), a->second, sigma, b->second, a->second / b->second);
 }
 
 }  // namespace

@@ -32,10 +32,9 @@ void installMagnifierPainting() {
     seams.paintMagnifier = paintOverBackdrop;
     CompositorSeams::install(std::move(seams));
     setLayerBodyPainter(MagnifierLayer::kind, &paintRingBody);
-    MagnifierLensBodyCache::instance().setLensOutline(
-        [](const QRectF& rect, ShapeType shape, double cornerRadius) {
-            return magnifierLensPath(rect, shape, cornerRadius);
-        });
+    MagnifierLensBodyCache::instance().setLensOutline([](const QRectF& rect, ShapeType shape, double cornerRadius) {
+        return magnifierLensPath(rect, shape, cornerRadius);
+    });
 }
 
 }  // namespace vd

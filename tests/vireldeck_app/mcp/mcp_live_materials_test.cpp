@@ -119,7 +119,8 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
 
     const EditorDocumentState document = container->read(editorDocumentProvider);
     ASSERT_EQ(document.layers.size(), 6u);
-    const QImage flatIcon = QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
+    const QImage flatIcon =
+        QCoro::waitFor(AppIconExportService().renderComposite(document, 1024, AppIconVariant::light));
     const QImage bareIcon =
         QCoro::waitFor(AppIconExportService().renderComposite(plain(document), 1024, AppIconVariant::light));
     const QString flatPath = QString::fromStdString(base + "/flat.png");

@@ -1,9 +1,9 @@
 #include "services/effects/material/glass_material_painter.h"
 
 #include "framework/canvas/canvas.h"
-#include "services/effects/material/material_fills.h"
 #include "layers/materials/glass_material.h"
 #include "services/effects/effect_seams.h"
+#include "services/effects/material/material_fills.h"
 #include "services/filters/programs/glass_shaders.h"
 #include "services/image/textures/frost_noise_texture.h"
 
@@ -107,13 +107,12 @@ bool paintBackdrop(Canvas& canvas, const GlassRoute& route, const GlassFinish& f
     return false;
 }
 
-void paintGrain(Canvas& canvas, const GlassMaterial& glass, const QRectF& rect, const QImage& noise,
-                double grainPx) {
+void paintGrain(Canvas& canvas, const GlassMaterial& glass, const QRectF& rect, const QImage& noise, double grainPx) {
     Paint paint;
     paint.color = withAlpha(0xFF000000u, std::clamp(glass.grain, 0.0, 1.0) * kGrainOpacity);
     paint.blendMode = BlendMode::hardLight;
-    paint.shader = Shader::image(noise, TileMode::repeat, TileMode::repeat,
-                                 QTransform::fromScale(grainPx / 2, grainPx / 2));
+    paint.shader =
+        Shader::image(noise, TileMode::repeat, TileMode::repeat, QTransform::fromScale(grainPx / 2, grainPx / 2));
     // The noise's red channel as grey.
     paint.colorFilter = ColorFilter::matrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
     canvas.drawRect(rect, paint);
@@ -168,8 +167,13 @@ void paintGlass(Canvas& canvas, const GlassMaterial& glass, const MaterialBody& 
     const std::shared_ptr<const QImage> noise = FrostNoiseTexture::instance().image();
     bool refracted = false;
     if (hasBackdrop) {
-        const GlassRoute route{glass, body, *backdrop, sourceRect(*backdrop),
-                               noise ? std::clamp(glass.frost, 0.0, 1.0) * kMaxFrostPx : 0.0, noise, glyphSurface};
+        const GlassRoute route{glass,
+                               body,
+                               *backdrop,
+                               sourceRect(*backdrop),
+                               noise ? std::clamp(glass.frost, 0.0, 1.0) * kMaxFrostPx : 0.0,
+                               noise,
+                               glyphSurface};
         refracted = paintBackdrop(canvas, route, finish);
     }
     if (finish.tintAlpha > 0.001) {

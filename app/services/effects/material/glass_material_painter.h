@@ -13,12 +13,12 @@ struct GlassMaterial;
 
 // The figures the glass's fields decide.
 struct GlassFinish {
-    double blurSigma = 0;        // raster pixels
-    double tintAlpha = 0;        // of the tint colour's own colour
-    double rimWidth = 0;         // of the painted rim, raster pixels
-    double refractionRim = 0;    // of the refraction program's rim, raster pixels
-    double frostGrainPx = 1;     // the frost and grain cell, 1..12 raster pixels
-    double liquidReach = 0;      // the liquid program's surface reach, 0..1
+    double blurSigma = 0;      // raster pixels
+    double tintAlpha = 0;      // of the tint colour's own colour
+    double rimWidth = 0;       // of the painted rim, raster pixels
+    double refractionRim = 0;  // of the refraction program's rim, raster pixels
+    double frostGrainPx = 1;   // the frost and grain cell, 1..12 raster pixels
+    double liquidReach = 0;    // the liquid program's surface reach, 0..1
 };
 
 GlassFinish glassFinishFor(const GlassMaterial& glass, bool hasBackdrop);

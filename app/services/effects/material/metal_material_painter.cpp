@@ -1,8 +1,8 @@
 #include "services/effects/material/metal_material_painter.h"
 
 #include "framework/canvas/canvas.h"
-#include "services/effects/material/material_fills.h"
 #include "layers/materials/metal_material.h"
+#include "services/effects/material/material_fills.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +70,9 @@ void paintMetal(Canvas& canvas, const MetalMaterial& metal, const MaterialBody& 
 
     if (finish.sheenAlpha > 0)
         fillAtop(canvas, rect,
-                 Paint{.shader = Shader::linearGradient(centre - across * reach, centre + across * reach,
-                                                        std::vector<std::uint32_t>(kSheenStops, withAlpha(0xFFFFFFFFu, finish.sheenAlpha)))});
+                 Paint{.shader = Shader::linearGradient(
+                           centre - across * reach, centre + across * reach,
+                           std::vector<std::uint32_t>(kSheenStops, withAlpha(0xFFFFFFFFu, finish.sheenAlpha)))});
 }
 
 }  // namespace vd

@@ -1,8 +1,8 @@
 #include "services/effects/material/texture_material_painter.h"
 
 #include "framework/canvas/canvas.h"
-#include "services/effects/material/material_fills.h"
 #include "layers/materials/texture_material.h"
+#include "services/effects/material/material_fills.h"
 #include "services/filters/programs/texture_lighting_shader.h"
 #include "services/image/textures/material_texture_cache.h"
 
@@ -93,7 +93,8 @@ TexturePlacement texturePlacement(const TextureMaterial& texture, const QRectF& 
     const double c = std::cos(theta), n = std::sin(theta);
     const double width = bodyRect.width(), height = bodyRect.height();
     const double f =
-        std::max((std::abs(c) * width + std::abs(n) * height) / w, (std::abs(n) * width + std::abs(c) * height) / h) * s;
+        std::max((std::abs(c) * width + std::abs(n) * height) / w, (std::abs(n) * width + std::abs(c) * height) / h) *
+        s;
     return {centre - QPointF(w / 2 * f * c - h / 2 * f * n, w / 2 * f * n + h / 2 * f * c), f};
 }
 

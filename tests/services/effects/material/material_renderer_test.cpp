@@ -45,8 +45,7 @@ QImage discBody(std::uint32_t colour = 0xFF3070C0u) {
 QImage stripes(int w, int h) {
     QImage image(w, h, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, ((x + y) / 12) % 2 ? qRgb(200, 40, 60) : qRgb(250, 210, 60));
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, ((x + y) / 12) % 2 ? qRgb(200, 40, 60) : qRgb(250, 210, 60));
     return image;
 }
 
@@ -71,10 +70,11 @@ QImage plainBody(const QImage& body) {
 std::vector<LayerMaterial> everyKind(double opacity) {
     GlassMaterial glass{.opacity = opacity, .grain = 1};
     glass.edgeHighlight = 1;
-    return {SolidMaterial{.opacity = opacity, .color = 0xFFE03020u},
-            MetalMaterial{.opacity = opacity, .baseColor = 0xFF9090A0u, .roughness = 0, .anisotropy = 1},
-            TextureMaterial{.opacity = opacity, .textureAssetPath = "textures/never_there.png", .tintColor = 0xFF20A040u},
-            glass};
+    return {
+        SolidMaterial{.opacity = opacity, .color = 0xFFE03020u},
+        MetalMaterial{.opacity = opacity, .baseColor = 0xFF9090A0u, .roughness = 0, .anisotropy = 1},
+        TextureMaterial{.opacity = opacity, .textureAssetPath = "textures/never_there.png", .tintColor = 0xFF20A040u},
+        glass};
 }
 
 void prepareGlassPrograms() {
