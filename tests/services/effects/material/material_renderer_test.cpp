@@ -176,6 +176,35 @@ TEST(MaterialRenderer, GlassShowsTheBackdropUnderTheBody) {
         EXPECT_EQ(through.pixel(p), picture.pixel(p)) << p.x() << "," << p.y();
 }
 
+TEST(MaterialRenderer, FallbacksWhileInputsAreMissing) {
+    prepareGlassPrograms();
+    const QImage picture = stripes(kSide, kSide);
+    const QImage white = discBody(0xFFFFFFFFu);
+    const EffectBackdrop backdrop{picture, QRectF(0, 0, 96, 96), QRectF(16, 16, 64, 64)};
+    // Liquid glass without its program draws the plain backdrop, though the refraction program is
+    // loaded.
+    const GlassMaterial plainGlass{.blurSigma = 2, .edgeHighlight = 0};
+    const GlassMaterial liquid{
+        .presetId = "glass_liquid", .blurSigma = 2, .edgeHighlight = 0, .thicknessPx = 16, .refraction = 2};
+    const QImage plain = paintedWith(plainGlass, white, &backdrop);
+    EXPECT_NE(paintedWith(liquid, white, &backdrop), plain) << "the liquid program bends the backdrop";
+    LiquidGlassShader& program = LiquidGlassShader::instance();
+    program.resetForTesting();
+    program.forceLoadFailureForTesting(true);
+    program.ensureReady();
+    EXPECT_EQ(paintedWith(liquid, white, &backdrop), plain);
+    program.forceLoadFailureForTesting(false);
+    program.resetForTesting();
+    program.ensureReady();
+    // A texture whose normal map is still loading paints flat.
+    const std::string wood = "textures/walnut_wood.png";
+    ASSERT_TRUE(test::settle(MaterialTextureCache::instance().ensure(wood)));
+    const TextureMaterial flat{.textureAssetPath = wood};
+    TextureMaterial lit = flat;
+    lit.normalPath = "textures/walnut_wood_normal_never.png";
+    for (int paint = 0; paint < 2; ++paint) EXPECT_EQ(paintedWith(lit, white), paintedWith(flat, white));
+}
+
 TEST(MaterialRenderer, TexturePlacement) {
     const QRectF body(10, 20, 100, 50);
     const TexturePlacement tile = texturePlacement(TextureMaterial{.scale = 500}, body, QSizeF(32, 32), 2);
