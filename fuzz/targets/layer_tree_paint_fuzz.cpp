@@ -1,13 +1,20 @@
 // Layer trees as a project stores them, read and painted through the compositor onto a 64 x 64
 // canvas: blend modes, knockout, blend-if, channels, dissolve, frames, spatial scenes, the vector
-// kinds and any transform. Pictures, with no bytes, paint as their bounds filled, so every path has
-// pixels to work on. Wrong input may throw the reader's failures; painting must not fail, and must
+// kinds, materials, magnifiers and any transform. Pictures, with no bytes, paint as their bounds
+// filled, so every path has pixels to work on. Wrong input may throw the reader's failures; painting must not fail, and must
 // leave the canvas as it found it.
+#include "editor/canvas/backdrop_snapshot.h"
+#include "editor/canvas/compositor_seams.h"
 #include "editor/canvas/sibling_compositor.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
+#include "layers/overlay/magnifier_layer.h"
+#include "services/effects/layer_effect_renderer.h"
+#include "services/effects/material/material_renderer.h"
+#include "services/filters/programs/glass_shaders.h"
+#include "services/image/magnifier/magnifier_renderer.h"
 #include "services/image/shaders/dissolve_shader.h"
 #include "services/image/shaders/extended_blend_shader.h"
 #include "services/project/layer_codec.h"
@@ -29,11 +36,42 @@ void paintPictureBounds(const vd::EditorLayer& layer, vd::Canvas& canvas, const 
     canvas.drawRect(layer.bounds(), vd::Paint::fill(colour));
 }
 
+// Materials through the effect renderer and magnifiers over their backdrops, as the program paints
+// them.
+void installMaterialsAndMagnifiers() {
+    vd::EffectSeams effects = vd::EffectSeams::current();
+    effects.paintMaterial = &vd::MaterialRenderer::paint;
+    vd::EffectSeams::install(std::move(effects));
+    vd::CompositorSeams seams = vd::CompositorSeams::current();
+    seams.renderWithEffects = [](vd::Canvas& canvas, const vd::EffectPaintRequest& request) {
+        std::optional<vd::EffectBackdrop> backdrop;
+        if (request.backdrop && request.backdrop->image)
+            backdrop = vd::EffectBackdrop{*request.backdrop->image, request.backdrop->backdropWorldRect,
+                                          request.backdrop->bodyWorldRect};
+        vd::renderWithEffects(canvas, vd::EffectRenderRequest{.layer = request.layer,
+                                                              .context = request.context,
+                                                              .bypassCache = true,
+                                                              .blitOpacity = request.blitOpacity,
+                                                              .body = &request.body,
+                                                              .backdrop = backdrop ? &*backdrop : nullptr});
+    };
+    seams.paintMagnifier = [](vd::Canvas& canvas, const vd::EditorLayer& layer, const vd::BackdropPack* pack) {
+        const auto& lens = static_cast<const vd::MagnifierLayer&>(layer);
+        if (!pack || !pack->image) return vd::MagnifierRenderer::paint(canvas, lens, nullptr);
+        const vd::MagnifierBackdrop backdrop{*pack->image, pack->backdropWorldRect, pack->bodyWorldRect};
+        vd::MagnifierRenderer::paint(canvas, lens, &backdrop);
+    };
+    vd::CompositorSeams::install(std::move(seams));
+    vd::GlassRefractionShader::instance().ensureReady();
+    vd::LiquidGlassShader::instance().ensureReady();
+}
+
 bool prepare() {
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
     vd::ExtendedBlendShader::instance().ensureReady();
     vd::DissolveShader::instance().ensureReady();
     vd::setLayerBodyPainter("image", paintPictureBounds);
+    installMaterialsAndMagnifiers();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "layers/overlay/magnifier_layer.h"
 
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,9 @@ size_t MagnifierFields::hash() const {
 MagnifierLayer::MagnifierLayer(LayerCommon common, MagnifierFields fields)
     : EditorLayerKind(std::move(common)), _fields(fields.clamped()) {}
 
-void MagnifierLayer::render(Canvas&, const LayerRenderContext&) const {
-    // The ring is drawn by the magnifier painter once it is installed; the value paints nothing.
+void MagnifierLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // Painted on its own, without what lies below, a lens shows only its ring.
+    paintLayerBody(*this, canvas, context);
 }
 
 std::shared_ptr<const MagnifierLayer> MagnifierLayer::copyWith(std::optional<MagnifierFields> fields) const {

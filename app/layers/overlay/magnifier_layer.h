@@ -1,5 +1,5 @@
 // A lens over what lies below: enlarged by its zoom, optionally refracted through glass, framed
-// by a ring. Painting is added with the layer painter; this is the value.
+// by a ring. The magnifier painter draws it over its backdrop; on its own it paints its ring.
 #pragma once
 
 #include "layers/base/editor_layer.h"

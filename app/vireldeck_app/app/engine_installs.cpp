@@ -52,6 +52,8 @@
 #include "vireldeck_app/app/filter_engine_installs.h"
 #include "vireldeck_app/app/font_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
+#include "vireldeck_app/app/magnifier_installs.h"
+#include "vireldeck_app/app/material_installs.h"
 #include "vireldeck_app/app/text_wrap_installs.h"
 #include "vireldeck_app/app/vector_frame_seams.h"
 
@@ -141,10 +143,12 @@ void installProcessParts() {
     installDeformations();
     installEffectRenderer();
     installEffectInputs();
+    installMaterialRenderer();
     static const Subscription grading = installAdjustmentGrading();
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();
     installLaurelWreathSeam();
+    installMagnifierPainting();
     installTextWrap();
     installCanvasDrivers();
     setTemplateMetaReader([](const Json& stored) -> DocumentTemplateMetaPtr {

@@ -18,6 +18,8 @@
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
 #include "services/effects/bevel_field/bevel_field_cache.h"
 #include "services/effects/stroke_contour/stroke_contour_cache.h"
+#include "services/image/textures/frost_noise_texture.h"
+#include "services/image/textures/material_texture_cache.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -183,6 +185,9 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     // A bevel field or a traced edge that lands later than a paint re-renders the icon the same way.
     _inputWatches.push_back(BevelFieldCache::instance().addListener([this] { _iconTimer->start(); }));
     _inputWatches.push_back(StrokeContourCache::instance().addListener([this] { _iconTimer->start(); }));
+    // So does a material's texture or the glass's frost noise.
+    _inputWatches.push_back(MaterialTextureCache::instance().addListener([this] { _iconTimer->start(); }));
+    _inputWatches.push_back(FrostNoiseTexture::instance().addListener([this] { _iconTimer->start(); }));
     watchProvider(*this, providers,
                   select(appIconStudioProvider,
                          [](const AppIconStudioState& s) {

@@ -1,0 +1,40 @@
+#include "vireldeck_app/app/magnifier_installs.h"
+
+#include "editor/canvas/backdrop_snapshot.h"
+#include "editor/canvas/compositor_seams.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/overlay/magnifier_geometry.h"
+#include "layers/overlay/magnifier_layer.h"
+#include "services/image/magnifier/magnifier_renderer.h"
+#include "services/image/textures/magnifier_lens_body_cache.h"
+
+#include <QImage>
+
+namespace vd {
+namespace {
+
+void paintOverBackdrop(Canvas& canvas, const EditorLayer& layer, const BackdropPack* pack) {
+    const auto* magnifier = dynamic_cast<const MagnifierLayer*>(&layer);
+    if (!magnifier) return;
+    if (!pack || !pack->image) return MagnifierRenderer::paint(canvas, *magnifier, nullptr);
+    const MagnifierBackdrop backdrop{*pack->image, pack->backdropWorldRect, pack->bodyWorldRect};
+    MagnifierRenderer::paint(canvas, *magnifier, &backdrop);
+}
+
+void paintRingBody(const EditorLayer& layer, Canvas& canvas, const LayerRenderContext&) {
+    MagnifierRenderer::paintRing(canvas, static_cast<const MagnifierLayer&>(layer));
+}
+
+}  // namespace
+
+void installMagnifierPainting() {
+    CompositorSeams seams = CompositorSeams::current();
+    seams.paintMagnifier = paintOverBackdrop;
+    CompositorSeams::install(std::move(seams));
+    setLayerBodyPainter(MagnifierLayer::kind, &paintRingBody);
+    MagnifierLensBodyCache::instance().setLensOutline([](const QRectF& rect, ShapeType shape, double cornerRadius) {
+        return magnifierLensPath(rect, shape, cornerRadius);
+    });
+}
+
+}  // namespace vd
