@@ -1,0 +1,9 @@
+// Generator layers plugged into the engine: the export warmer that bakes every raster a flatten
+// needs, the effect cache's tag of the rasters a layer shows, and the font probe of chart keys.
+#pragma once
+
+namespace vd {
+
+void installGeneratorLayers();
+
+}  // namespace vd
