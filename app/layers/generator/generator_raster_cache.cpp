@@ -124,6 +124,11 @@ Task<void> GeneratorRasterCache::bakeLoop(std::string layerId) {
         const Request wanted = request->second;
         co_await acquireSlot();
         if (!alive) co_return;
+        // Removed or replaced while waiting for the slot: the next round reads the newest request.
+        if (const auto current = _requests.find(layerId); current == _requests.end() || current->second.key != wanted.key) {
+            releaseSlot();
+            continue;
+        }
         QImage image;
         std::exception_ptr failure;
         try {

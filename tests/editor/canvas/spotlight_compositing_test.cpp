@@ -70,7 +70,7 @@ TEST(SpotlightCompositing, AStarCutsTheEllipseInscribedInItsBounds) {
 TEST(SpotlightCompositing, AtHalfOpacityTheOverlayStillReachesTheDocumentEdges) {
     SpotlightFields fields = hard(ShapeType::ellipse);
     fields.darkness = 0.8;
-    fields.feather = 12;
+    fields.feather = 4;
     const QImage image = painted(*spotlightOf(QRectF(80, 80, 40, 40), fields, glm::dmat4(1), 0.5));
     for (const QPoint far : {QPoint(0, 0), QPoint(kSide - 1, kSide - 1), QPoint(5, 190)})
         EXPECT_NEAR(qAlpha(image.pixel(far)), 0.8 * 0.5 * 255, 2) << far.x() << "," << far.y();

@@ -147,6 +147,17 @@ TEST_F(GeneratorRasterCacheTest, RemoveMidBakeLeavesNoRaster) {
     EXPECT_FALSE(cache.hasAnyRaster());
 }
 
+TEST_F(GeneratorRasterCacheTest, ALayerRemovedWhileWaitingForASlotIsNotBaked) {
+    for (const char* id : {"a", "b", "c"}) cache.imageFor(id, noise(1), size);
+    cache.remove("c");
+    bakes.finishNext();
+    bakes.finishNext();
+    EXPECT_EQ(bakes.started, 2);
+    EXPECT_FALSE(cache.displayedKeyFor("c"));
+    cache.imageFor("d", noise(1), size);  // the slots are all free again
+    EXPECT_EQ(bakes.started, 3);
+}
+
 TEST_F(GeneratorRasterCacheTest, AFailedBakeIsTriedAgainOnlyForAnotherKey) {
     bakes.fail = true;
     cache.imageFor("l", noise(1), size);

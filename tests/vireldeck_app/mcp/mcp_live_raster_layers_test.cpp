@@ -5,6 +5,8 @@
 #include "support/keep_for_look.h"
 
 #include "layers/generator/generator_layer.h"
+#include "services/export/flatten/document_flatten.h"
+#include "support/settle_task.h"
 #include "layers/generator/generator_raster_cache.h"
 #include "state/sessions/document_session_manager.h"
 #include "support/python_runner.h"
@@ -30,7 +32,7 @@ manifest = json.loads(inner.read("manifest.json"))
 page = manifest["pages"][0] if "pages" in manifest else manifest
 page["layers"] = json.loads(layers)
 page["isBackgroundTransparent"] = False
-page["backgroundFill"] = {"type": "solid", "color": 0xFFFFFFFF}
+page["backgroundFill"] = {"type": "solid", "color": 0xFF3C4250}
 def picture(colour, accent):
     image = Image.new("RGB", (300, 400), colour)
     draw = ImageDraw.Draw(image)
@@ -119,8 +121,11 @@ class McpLiveRasterLayers : public McpLiveTools {
                          QString::fromStdString(layers.dump())});
         return out;
     }
+    // Saved after the render: opening marks older projects as changed, and the next open waits
+    // for unsaved work.
     static Json openAndRender(const std::string& path) {
-        return Json::array({call("open_project", Json{{"path", path}}), call("render_appicon_showcase", Json{{"timeMs", 0}})});
+        return Json::array({call("open_project", Json{{"path", path}}), call("render_appicon_showcase", Json{{"timeMs", 0}}),
+                            call("save_project", Json::object())});
     }
     std::vector<LayerPtr> openLayers() {
         return container->notifier(documentSessionManagerProvider).captureActive().document.layers;
@@ -146,12 +151,12 @@ class McpLiveRasterLayers : public McpLiveTools {
 };
 
 // The full design renders the same twice; leaving out any one of its layers changes the device
-// screen visibly, so each of them shows.
+// screen visibly, so each of them shows. The design flattened in this process is kept to be
+// looked at in full size, the Showcase draws the icon small.
 TEST_F(McpLiveRasterLayers, GradientFillNoiseCollageAndSpotlightEachShowOnTheShowcase) {
     if (!canRun()) GTEST_SKIP() << "node or the MCP client SDK is not installed";
     const std::vector<Json> layers = rasterLayers();
-    Json calls = openAndRender(projectWith("raster_layers", Json(layers)));
-    calls.push_back(call("render_appicon_showcase", Json{{"timeMs", 0}}));
+    Json calls = Json::array();
     for (size_t left = 0; left < layers.size(); ++left) {
         Json without = Json::array();
         for (size_t i = 0; i < layers.size(); ++i)
@@ -159,17 +164,23 @@ TEST_F(McpLiveRasterLayers, GradientFillNoiseCollageAndSpotlightEachShowOnTheSho
         for (Json& step : openAndRender(projectWith("without_" + layers[left]["id"].get<std::string>(), without)))
             calls.push_back(std::move(step));
     }
+    for (Json& step : openAndRender(projectWith("raster_layers", Json(layers)))) calls.push_back(std::move(step));
+    calls.push_back(call("render_appicon_showcase", Json{{"timeMs", 0}}));
     const std::vector<QImage> frames = renderedThroughClient(node, calls);
-    ASSERT_EQ(frames.size(), 2 + layers.size());
-    keepForLook(frames[0], "raster_layers_showcase");
-    EXPECT_EQ(frames[0], frames[1]) << "a second render equals the first";
+    ASSERT_EQ(frames.size(), layers.size() + 2);
+    const QImage& full = frames[layers.size()];
+    keepForLook(full, "raster_layers_showcase");
+    EXPECT_EQ(full, frames[layers.size() + 1]) << "a second render equals the first";
     for (size_t left = 0; left < layers.size(); ++left) {
         const std::string id = layers[left]["id"].get<std::string>();
-        keepForLook(frames[2 + left], QString::fromStdString("raster_layers_without_" + id));
-        const int64_t changed = differing(frames[0], frames[2 + left]);
+        keepForLook(frames[left], QString::fromStdString("raster_layers_without_" + id));
+        const int64_t changed = differing(full, frames[left]);
         std::printf("without %s: %lld pixels differ\n", id.c_str(), static_cast<long long>(changed));
-        EXPECT_GT(changed, 400) << id << " shows on the device screen";
+        EXPECT_GT(changed, 1000) << id << " shows on the device screen";
     }
+    EditorDocumentState document = container->notifier(documentSessionManagerProvider).captureActive().document;
+    ASSERT_EQ(document.layers.size(), layers.size());
+    keepForLook(test::settle(flattenLayers(std::move(document))), "raster_layers_icon");
 }
 
 // The generator fixtures, every pixel kind, code, chart and corner art, spread over the icon:
@@ -204,6 +215,8 @@ TEST_F(McpLiveRasterLayers, EveryGeneratorFixtureKindBakesAndRenders) {
         ASSERT_EQ(frames.size(), 1u);
         keepForLook(frames[0], QString::fromUtf8(fixture.name));
         expectEveryGeneratorBaked(fixture.count);
+        EditorDocumentState document = container->notifier(documentSessionManagerProvider).captureActive().document;
+        keepForLook(test::settle(flattenLayers(std::move(document))), QString::fromUtf8(fixture.name) + "_icon");
     }
 }
 

@@ -3,9 +3,9 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "framework/canvas/paragraph.h"
-#include "framework/canvas/rrect.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/collage/collage_layer.h"
+#include "layers/collage/collage_layout.h"
 #include "layers/fill/fill_paint.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 
@@ -99,23 +99,6 @@ void paintCollageBody(const EditorLayer& layer, Canvas& canvas, const LayerRende
 }
 
 }  // namespace
-
-QRectF collageCropSrc(double cropX, double cropY, const QRectF& cell, double pictureHeight, double pictureWidth,
-                      double zoom) {
-    const double z = std::clamp(zoom, 1.0, 8.0);
-    const double sx = cell.width() / pictureWidth;
-    const double sy = cell.height() / pictureHeight;
-    const double scale = (sx > sy ? sx : sy) * z;
-    const double srcW = std::clamp(cell.width() / scale, 1.0, std::max(1.0, pictureWidth));
-    const double srcH = std::clamp(cell.height() / scale, 1.0, std::max(1.0, pictureHeight));
-    const double slackX = (pictureWidth - srcW) / 2;
-    const double slackY = (pictureHeight - srcH) / 2;
-    const double px = std::clamp(cropX, -1.0, 1.0);
-    const double py = std::clamp(cropY, -1.0, 1.0);
-    const double left = std::clamp(pictureWidth / 2 + px * slackX - srcW / 2, 0.0, std::max(0.0, pictureWidth - srcW));
-    const double top = std::clamp(pictureHeight / 2 + py * slackY - srcH / 2, 0.0, std::max(0.0, pictureHeight - srcH));
-    return QRectF(left, top, srcW, srcH);
-}
 
 PolaroidCard polaroidCardFor(const QRectF& cell) {
     const double s = std::min(cell.width(), cell.height());

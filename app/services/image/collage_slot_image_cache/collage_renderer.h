@@ -17,11 +17,6 @@ class Canvas;
 class CollageLayer;
 struct CollageSlot;
 
-// The part of a picture (in its pixels) a cell shows: a cover crop, panned by crop -1..1 per axis
-// and zoomed by 1..8.
-QRectF collageCropSrc(double cropX, double cropY, const QRectF& cell, double pictureHeight, double pictureWidth,
-                      double zoom);
-
 struct PolaroidCard {
     QRectF card;        // the cell made 0.18 of its shorter side taller at the bottom
     QRectF photo;       // the cell inset by 0.06 of its shorter side

@@ -1,8 +1,9 @@
-// The collage painter: crop math, polaroid card geometry, the empty slot's plus mark, and a
+// The collage painter: polaroid card geometry, the empty slot's plus mark, and a
 // two-cell collage painted from the slot picture cache.
 #include "services/image/collage_slot_image_cache/collage_renderer.h"
 
 #include "framework/canvas/canvas.h"
+#include "layers/base/layer_render_context.h"
 #include "layers/collage/collage_layer.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
 
@@ -12,21 +13,6 @@
 
 namespace vd {
 namespace {
-
-struct CropCase {
-    double cropX, cropY, zoom;
-    QRectF expected;
-};
-
-TEST(CollageRenderer, CropsCoverTheCellPannedAndZoomed) {
-    const QRectF cell(0, 0, 100, 100);
-    for (const CropCase& c : {CropCase{0, 0, 1, QRectF(100, 0, 200, 200)}, CropCase{-1, 0, 1, QRectF(0, 0, 200, 200)},
-                              CropCase{1, 0, 1, QRectF(200, 0, 200, 200)}, CropCase{0, 0, 2, QRectF(150, 50, 100, 100)},
-                              CropCase{0, 0, 10, QRectF(175, 75, 50, 50)}, CropCase{0, 0, 0.5, QRectF(100, 0, 200, 200)},
-                              CropCase{3, -3, 1, QRectF(200, 0, 200, 200)}})
-        EXPECT_EQ(collageCropSrc(c.cropX, c.cropY, cell, 200, 400, c.zoom), c.expected)
-            << c.cropX << "," << c.cropY << " x" << c.zoom;
-}
 
 TEST(CollageRenderer, APolaroidCardHangsItsCaptionBandBelowThePhoto) {
     const PolaroidCard card = polaroidCardFor(QRectF(0, 0, 100, 100));
