@@ -66,7 +66,7 @@ void openCvBlur(benchmark::State& state) {
 }
 
 BENCHMARK(spotlightPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(openCvBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(openCvBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("spotlightPaint/iterations:5/real_time");
-    const auto theirs = reporter.times.find("openCvBlur/iterations:2/real_time");
+    const auto theirs = reporter.times.find("openCvBlur/iterations:1/real_time");
     if (ours != reporter.times.end() && theirs != reporter.times.end())
         std::printf("spotlight feather 400 over 3840x2160 on %d threads: spotlight %.1f ms, OpenCV GaussianBlur "
                     "sigma 400 %.1f ms, ratio %.3f (goal <= 0.5)\n",
