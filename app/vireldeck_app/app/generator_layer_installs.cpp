@@ -6,6 +6,7 @@
 #include "layers/generator/generator_raster_cache.h"
 #include "layers/group/group_layer.h"
 #include "services/effects/effect_cache_key.h"
+#include "services/image/backdrop/backdrop_snapshot_cache.h"
 #include "services/effects/effect_seams.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/fonts/font_generation.h"
@@ -75,6 +76,8 @@ void installGeneratorLayers() {
     seams.generatorTag = generatorTag;
     EffectSeams::install(std::move(seams));
     static const Subscription warmers = installExportCacheWarmers(ExportCacheWarmers{.warmLayer = warmGeneratorLayer});
+    // What lies below a layer may hold a generator whose raster just changed.
+    static const Subscription backdrops = BackdropSnapshotCache::instance().clearOn(GeneratorRasterCache::instance());
 }
 
 }  // namespace vd
