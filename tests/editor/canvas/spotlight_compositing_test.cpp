@@ -6,6 +6,7 @@
 #include "framework/canvas/canvas.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/overlay/spotlight_layer.h"
+#include "support/keep_for_look.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,11 @@ TEST(SpotlightCompositing, ARotatedSpotlightStillCoversEveryCornerOfTheDocument)
     for (const QPoint corner : {QPoint(0, 0), QPoint(kSide - 1, 0), QPoint(0, kSide - 1), QPoint(kSide - 1, kSide - 1)})
         EXPECT_EQ(qAlpha(image.pixel(corner)), 255) << corner.x() << "," << corner.y();
     EXPECT_EQ(qAlpha(image.pixel(100, 100)), 0);
+    SpotlightFields soft = hard(ShapeType::star);
+    soft.feather = 14;
+    soft.darkness = 0.7;
+    soft.overlayColor = 0xFF102040u;
+    test::keepForLook(painted(*spotlightOf(QRectF(50, 70, 100, 60), soft, turned, 0.5)), "spotlight_rotated_soft");
 }
 
 TEST(SpotlightCompositing, AStarCutsTheEllipseInscribedInItsBounds) {
