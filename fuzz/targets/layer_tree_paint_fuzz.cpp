@@ -1,8 +1,9 @@
 // Layer trees as a project stores them, read and painted through the compositor onto a 64 x 64
 // canvas: blend modes, knockout, blend-if, channels, dissolve, frames, spatial scenes, the vector
-// kinds, materials, magnifiers and any transform. Pictures, with no bytes, paint as their bounds
-// filled, so every path has pixels to work on. Wrong input may throw the reader's failures; painting must not fail, and must
-// leave the canvas as it found it.
+// kinds, materials, magnifiers, gradient fills, spotlights, collages, generators and any transform.
+// Pictures, with no bytes, paint as their bounds filled, so every path has pixels to work on. Wrong
+// input may throw the reader's failures; painting must not fail, and must leave the canvas as it
+// found it.
 #include "editor/canvas/backdrop_snapshot.h"
 #include "editor/canvas/compositor_seams.h"
 #include "editor/canvas/sibling_compositor.h"
@@ -10,10 +11,12 @@
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
+#include "layers/generator/generator_raster_cache.h"
 #include "layers/overlay/magnifier_layer.h"
 #include "services/effects/layer_effect_renderer.h"
 #include "services/effects/material/material_renderer.h"
 #include "services/filters/programs/glass_shaders.h"
+#include "services/image/collage_slot_image_cache/collage_renderer.h"
 #include "services/image/magnifier/magnifier_renderer.h"
 #include "services/image/shaders/dissolve_shader.h"
 #include "services/image/shaders/extended_blend_shader.h"
@@ -72,6 +75,7 @@ bool prepare() {
     vd::DissolveShader::instance().ensureReady();
     vd::setLayerBodyPainter("image", paintPictureBounds);
     installMaterialsAndMagnifiers();
+    static const vd::Subscription collages = vd::installCollagePainting();
     return true;
 }
 
@@ -108,7 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vd::Canvas canvas(image);
     vd::LayerRenderContext context;
     context.bypassLayerCaches = true;
+    context.documentWidth = 64;
+    context.documentHeight = 64;
     vd::paintLayerSiblings(canvas, layers, QSizeF(64, 64), context);
     if (canvas.saveCount() != 1) __builtin_trap();
+    // No baker is installed here: each generator's bake fails once; keep no layer across inputs.
+    vd::GeneratorRasterCache::instance().clear();
     return 0;
 }

@@ -32,6 +32,8 @@ void paintPass(Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerP
     context.bypassLayerCaches = pass.bypassLayerCaches;
     context.playbackMs = pass.playbackMs;
     context.exportFrames = pass.exportFrames;
+    context.documentWidth = pass.canvasSize.width();
+    context.documentHeight = pass.canvasSize.height();
     const ScopedRasterScale scale(pass.rasterScale);
     std::optional<BackdropBase> base;
     if (pass.backdropFill) {

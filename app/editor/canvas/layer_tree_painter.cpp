@@ -12,6 +12,7 @@
 #include "layers/image/animated_image_layer.h"
 #include "layers/mask/mask_projection.h"
 #include "layers/overlay/magnifier_layer.h"
+#include "layers/overlay/spotlight_layer.h"
 #include "layers/text/text_layer.h"
 #include "services/spatial/spatial_projection.h"
 
@@ -199,7 +200,11 @@ void paintOther(Canvas& canvas, const EditorLayer& layer, QSizeF size, const Lay
         body = [&layer, inner = std::move(body)](Canvas& c) {
             CompositorSeams::current().paintDeformedBody(c, layer, inner);
         };
-    const QRectF paintRect = grownByReach(layer, layer.rasterBounds());
+    // A spotlight keeps its bounds as raster bounds yet darkens the whole document: an offscreen
+    // layer cut to its bounds would keep only the hole.
+    const auto* spotlight = dynamic_cast<const SpotlightLayer*>(&layer);
+    const QRectF paintRect = grownByReach(
+        layer, spotlight ? spotlight->paintRectIn(size.width(), size.height()) : layer.rasterBounds());
     const LayerCommon& common = layer.common();
     const double alpha = compositeAlphaOf(layer);
     const bool effects = hasEffectsOrMaterial(layer);

@@ -37,6 +37,10 @@ struct LayerRenderContext {
     std::optional<double> playbackMs{};
     // An export's frames of animated layers: they win over the playback time.
     std::shared_ptr<const AnimatedFrameSource> exportFrames{};
+    // The document's size in document units: layers that paint the whole document (spotlights)
+    // cover it; 0 while unknown.
+    double documentWidth = 0;
+    double documentHeight = 0;
 
     bool operator==(const LayerRenderContext&) const = default;
 };

@@ -2,9 +2,13 @@
 
 #include "layers/generator/generator_catalog.h"
 
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
+#include "framework/canvas/rrect.h"
 #include "framework/values/hash_combine.h"
-#include "layers/base/layer_render_context.h"
+#include "layers/generator/generator_raster_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -35,9 +39,30 @@ GeneratorLayer::GeneratorLayer(LayerCommon common, GeneratorRecipe recipe, Gener
       _mask(std::move(mask)),
       _deformations(std::move(deformations)) {}
 
-void GeneratorLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
-    // The raster lives in the generator cache, whose owner installs the painter.
-    paintLayerBody(*this, canvas, context);
+void GeneratorLayer::render(Canvas& canvas, const LayerRenderContext&) const {
+    const QRectF& box = bounds();
+    if (!(box.left() < box.right() && box.top() < box.bottom()) || !_recipe.isSupported()) return;
+    const GeneratorRasterCache::ImagePtr raster = GeneratorRasterCache::instance().imageFor(id(), _recipe, rasterSize());
+    if (!raster || raster->isNull()) return;
+    const bool rounded = _corners.topLeft > 0 || _corners.topRight > 0 || _corners.bottomLeft > 0 || _corners.bottomRight > 0;
+    const int saved = canvas.save();
+    if (rounded) canvas.clipRRect(roundedBounds());
+    Paint paint;
+    paint.filterQuality = FilterQuality::high;
+    // A raster of an older size is stretched into the bounds until the new one lands.
+    canvas.drawImageRect(*raster, QRectF(0, 0, raster->width(), raster->height()), box, paint);
+    canvas.restoreToCount(saved);
+}
+
+RRect GeneratorLayer::roundedBounds() const {
+    const QRectF& box = bounds();
+    const double limit = std::max(0.0, std::min(box.width(), box.height()) / 2);
+    const auto corner = [limit](double radius) {
+        const double r = std::clamp(radius, 0.0, limit);
+        return QSizeF(r, r);
+    };
+    return RRect::fromRectAndCorners(box, corner(_corners.topLeft), corner(_corners.topRight),
+                                     corner(_corners.bottomRight), corner(_corners.bottomLeft));
 }
 
 RasterSize GeneratorLayer::rasterSize(bool draft) const {

@@ -1,5 +1,5 @@
 // A layer that shows generated art from a recipe inside its bounds, clipped to rounded corners.
-// The raster comes from the generator raster cache later; this is the value.
+// It paints the raster the generator raster cache holds for it, which bakes in the background.
 #pragma once
 
 #include "layers/base/editor_layer.h"
@@ -11,6 +11,8 @@
 #include <optional>
 
 namespace vd {
+
+struct RRect;
 
 struct GeneratorCorners {
     double topLeft = 0;
@@ -47,6 +49,8 @@ class GeneratorLayer : public EditorLayerKind<GeneratorLayer> {
     // Charts bake at up to twice their size; code symbols by their module count once the symbol
     // encoder is installed (until then as any other recipe).
     RasterSize rasterSize(bool draft = false) const;
+    // The bounds with each corner's radius clamped to 0..half the shorter side.
+    RRect roundedBounds() const;
 
     std::shared_ptr<const GeneratorLayer> copyWith(std::optional<GeneratorRecipe> recipe = std::nullopt,
                                                    std::optional<GeneratorCorners> corners = std::nullopt,

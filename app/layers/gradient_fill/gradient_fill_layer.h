@@ -1,5 +1,5 @@
 // A layer that fills its bounds with a gradient ramp laid out from an origin, at an angle and a
-// scale. Painting comes with the ramp shader; this is the value and its geometry.
+// scale, painted through the ramp program, or through the canvas's gradients until it is loaded.
 #pragma once
 
 #include "layers/base/editor_layer.h"

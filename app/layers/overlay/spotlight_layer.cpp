@@ -1,6 +1,10 @@
 #include "layers/overlay/spotlight_layer.h"
 
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/overlay/spotlight_hole.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
@@ -36,8 +40,20 @@ size_t SpotlightFields::hash() const {
 SpotlightLayer::SpotlightLayer(LayerCommon common, SpotlightFields fields)
     : EditorLayerKind(std::move(common)), _fields(fields.clamped()) {}
 
-void SpotlightLayer::render(Canvas&, const LayerRenderContext&) const {
-    // Drawn by the overlay painter once it is installed; the value alone paints nothing.
+void SpotlightLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    const QRectF& hole = bounds();
+    if (!(hole.left() < hole.right() && hole.top() < hole.bottom())) return;
+    const QRectF document = documentRectInLocal(context.documentWidth, context.documentHeight);
+    canvas.saveLayer(paintRectIn(context.documentWidth, context.documentHeight), Paint{});
+    const uint32_t alpha = uint32_t(std::lround(_fields.darkness * 255));
+    canvas.drawRect(document, Paint::fill((_fields.overlayColor & 0x00FFFFFFu) | (alpha << 24)));
+    cutSpotlightHole(canvas, hole, _fields.shapeType != ShapeType::rectangle, _fields.feather);
+    canvas.restore();
+}
+
+QRectF SpotlightLayer::paintRectIn(double documentWidth, double documentHeight) const {
+    const double grow = 2 + _fields.feather;
+    return documentRectInLocal(documentWidth, documentHeight).adjusted(-grow, -grow, grow, grow);
 }
 
 QRectF SpotlightLayer::documentRectInLocal(double documentWidth, double documentHeight) const {

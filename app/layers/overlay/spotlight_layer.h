@@ -1,5 +1,5 @@
-// A layer that darkens the whole document except a hole cut from its own bounds. Painting is
-// added with the layer painter; this is the value.
+// A layer that darkens the whole document except a hole cut from its own bounds, rectangular or
+// elliptic (a star cuts the ellipse too), with a feathered edge.
 #pragma once
 
 #include "layers/base/editor_layer.h"
@@ -35,6 +35,9 @@ class SpotlightLayer : public EditorLayerKind<SpotlightLayer> {
     // The document's rectangle in this layer's coordinates: the box around its four corners
     // mapped through the inverse transform (the rectangle itself when that cannot be inverted).
     QRectF documentRectInLocal(double documentWidth, double documentHeight) const;
+    // Where the layer paints: the whole document (in local coordinates) grown by 2 + feather, far
+    // beyond its bounds, which the compositor's offscreen layer must hold.
+    QRectF paintRectIn(double documentWidth, double documentHeight) const;
 
     std::shared_ptr<const SpotlightLayer> copyWith(std::optional<SpotlightFields> fields = std::nullopt) const;
 

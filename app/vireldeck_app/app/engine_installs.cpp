@@ -25,6 +25,7 @@
 #include "services/develop_preset/user_look_library.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/fonts/bundled_fonts.h"
+#include "services/image/collage_slot_image_cache/collage_renderer.h"
 #include "services/image/layer_cache/image_layer_warmer.h"
 #include "services/image/lut/lut_texture_cache.h"
 #include "services/image/lut/user_lut_library.h"
@@ -50,6 +51,7 @@
 #include "vireldeck_app/app/effect_input_installs.h"
 #include "vireldeck_app/app/effect_renderer_installs.h"
 #include "vireldeck_app/app/filter_engine_installs.h"
+#include "vireldeck_app/app/generator_layer_installs.h"
 #include "vireldeck_app/app/font_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
 #include "vireldeck_app/app/magnifier_installs.h"
@@ -137,6 +139,7 @@ void installProcessParts() {
     static_cast<void>(UserTextStyleLibrary::instance().load());
     static const Subscription imageLayers = installImageLayerPainting();
     static const Subscription deviceLayers = installDevice3DPainting();
+    static const Subscription collages = installCollagePainting();
     installLayerCompositor();
     installMaskCompositor();
     installFilterEngine();
@@ -144,6 +147,7 @@ void installProcessParts() {
     installEffectRenderer();
     installEffectInputs();
     installMaterialRenderer();
+    installGeneratorLayers();
     static const Subscription grading = installAdjustmentGrading();
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();

@@ -1,6 +1,7 @@
 #include "services/image/document_resource_disposer/disposer_places.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
 
+#include "layers/generator/generator_raster_cache.h"
 #include "services/ai/local_depth/depth_session_cache.h"
 #include "services/ai/local_relight/relight_session_cache.h"
 #include "services/ai/local_restore/restore_session_cache.h"
@@ -76,7 +77,7 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},
     {"QuickSelectionClassicCache.clear", [] { QuickSelectionClassicCache::instance().clear(); }},
     {"BackgroundEraseSampleCache.clear", [] { BackgroundEraseSampleCache::instance().clear(); }},
-    {"GeneratorRasterCache.clear", nullptr},
+    {"GeneratorRasterCache.clear", [] { GeneratorRasterCache::instance().clear(); }},
     {"PuppetMeshCache.clear", [] { PuppetMeshCache::instance().clear(); }},
     {"PuppetSolutionCache.clear", [] { PuppetSolutionCache::instance().clear(); }},
     {"LayerEffectCache.clear", [] { LayerEffectCache::instance().clear(); }},

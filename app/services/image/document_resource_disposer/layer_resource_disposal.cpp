@@ -4,6 +4,7 @@
 #include "layers/base/editor_layer.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/device/device3d_layer.h"
+#include "layers/generator/generator_raster_cache.h"
 #include "layers/group/group_layer.h"
 #include "layers/image/image_layer.h"
 #include "layers/smart_object/smart_object_layer.h"
@@ -88,7 +89,7 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"SpatialShadowCache.remove", [](const EditorLayer& l) { SpatialShadowCache::instance().remove(l.id()); }},
     {"LayerEntranceController.remove",
      [](const EditorLayer& l) { LayerEntranceController::instance().remove(l.id()); }},
-    {"GeneratorRasterCache.remove", nullptr},
+    {"GeneratorRasterCache.remove", [](const EditorLayer& l) { GeneratorRasterCache::instance().remove(l.id()); }},
     {"PuppetMeshCache.invalidateLayer",
      [](const EditorLayer& l) { PuppetMeshCache::instance().invalidateLayer(l.id()); }},
     {"PuppetSolutionCache.invalidateLayer",

@@ -16,6 +16,7 @@
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
+#include "layers/generator/generator_raster_cache.h"
 #include "services/effects/bevel_field/bevel_field_cache.h"
 #include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/image/textures/frost_noise_texture.h"
@@ -182,8 +183,10 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
         if (std::exchange(*firstDocument, false)) return;
         _iconTimer->start();
     });
-    // A bevel field or a traced edge that lands later than a paint re-renders the icon the same way.
+    // A bevel field, a traced edge or a generator raster that lands later than a paint re-renders
+    // the icon the same way.
     _inputWatches.push_back(BevelFieldCache::instance().addListener([this] { _iconTimer->start(); }));
+    _inputWatches.push_back(GeneratorRasterCache::instance().addListener([this] { _iconTimer->start(); }));
     _inputWatches.push_back(StrokeContourCache::instance().addListener([this] { _iconTimer->start(); }));
     // So does a material's texture or the glass's frost noise.
     _inputWatches.push_back(MaterialTextureCache::instance().addListener([this] { _iconTimer->start(); }));
