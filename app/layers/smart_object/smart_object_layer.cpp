@@ -4,6 +4,7 @@
 #include "layers/base/layer_render_context.h"
 
 #include <array>
+#include <atomic>
 
 namespace vd {
 namespace {
@@ -88,6 +89,25 @@ size_t SmartObjectFields::hash() const {
 
 SmartObjectLayer::SmartObjectLayer(LayerCommon common, SmartObjectFields fields)
     : EditorLayerKind(std::move(common)), _fields(std::move(fields)) {}
+
+namespace {
+
+std::atomic<SmartObjectFilterReach>& filterReach() {
+    static std::atomic<SmartObjectFilterReach> reach{nullptr};
+    return reach;
+}
+
+}  // namespace
+
+void setSmartObjectFilterReach(SmartObjectFilterReach reach) { filterReach().store(reach); }
+
+QRectF SmartObjectLayer::paintBounds() const {
+    const QRectF base = EditorLayer::paintBounds();
+    const SmartObjectFilterReach reach = filterReach().load();
+    if (!reach || _fields.smartFilters.empty()) return base;
+    const std::optional<QRectF> filtered = reach(*this);
+    return filtered ? base.united(*filtered) : base;
+}
 
 void SmartObjectLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
     // The baked content lives in the smart object caches, whose owner installs the painter.

@@ -66,6 +66,14 @@ struct SmartObjectFields {
     size_t hash() const;
 };
 
+class SmartObjectLayer;
+
+// Where the layer's filtered content may paint beyond its placed content, in the layer's
+// coordinates; none when its filters reach no further. The owner of the filters installs it.
+using SmartObjectFilterReach = std::optional<QRectF> (*)(const SmartObjectLayer& layer);
+// Installs the reach for the whole process; null: filters add nothing to the paint bounds.
+void setSmartObjectFilterReach(SmartObjectFilterReach reach);
+
 class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer> {
   public:
     static constexpr std::string_view kind = "smartObject";
@@ -74,6 +82,8 @@ class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer> {
 
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
+    // The deformed bounds grown to include where the filters paint beyond the content.
+    QRectF paintBounds() const override;
 
     const SmartObjectFields& fields() const { return _fields; }
     const LayerMask* mask() const override { return _fields.mask ? &*_fields.mask : nullptr; }

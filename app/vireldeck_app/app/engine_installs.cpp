@@ -42,6 +42,7 @@
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/style/layer_style_library.h"
 #include "services/project/service/stored_template_meta.h"
+#include "services/smart_object/smart_object_baker.h"
 #include "services/templates/design_template_meta.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "ui/widgets/tessaryn_floating_panel.h"
@@ -140,6 +141,7 @@ void installProcessParts() {
     static const Subscription imageLayers = installImageLayerPainting();
     static const Subscription deviceLayers = installDevice3DPainting();
     static const Subscription collages = installCollagePainting();
+    static const Subscription smartObjects = installSmartObjectPainting();
     installLayerCompositor();
     installMaskCompositor();
     installFilterEngine();

@@ -39,6 +39,8 @@
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/selection/quick_selection_classic_cache.h"
 #include "services/selection/selection_gate_cache.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_raster_cache.h"
 #include "services/spatial/spatial_caches.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/page_thumbnail_cache.h"
@@ -115,9 +117,9 @@ constexpr std::array<ClearPlace, 55> kClearPlaces{{
     {"WatermarkLogoCache.clear", [] { WatermarkLogoCache::instance().clear(); }},
     {"clearSkyAssetCache", [] { clearSkyAssetCache(); }},
     {"EnvMapCache.clear", [] { clearSeat(DocumentCacheSeat::envMaps); }},
-    {"SmartObjectRasterCache.clear", nullptr},
+    {"SmartObjectRasterCache.clear", [] { SmartObjectRasterCache::instance().clear(); }},
     {"LinkedPageRasterCache.clear", nullptr},
-    {"SmartFilterRasterCache.clear", nullptr},
+    {"SmartFilterRasterCache.clear", [] { SmartFilterRasterCache::instance().clear(); }},
     {"clearLinkedSnapshotMemo", nullptr},
     {"AppIconBackdropImageCache.clear", [] { AppIconBackdropImageCache::shared()->clear(); }},
     {"AppIconPreviewRaster.clear", [] { AppIconPreviewRaster::instance().clear(); }},

@@ -42,6 +42,8 @@
 #include "services/render3d/device/device_screen_cache.h"
 #include "services/selection/live_mask_stroke_cache.h"
 #include "services/selection/selection_gate_cache.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_raster_cache.h"
 #include "services/spatial/spatial_caches.h"
 
 #include <array>
@@ -117,9 +119,9 @@ constexpr std::array<LayerPlace, 1> kCollagePlaces{{
 }};
 
 constexpr std::array<LayerPlace, 5> kSmartObjectPlaces{{
-    {"SmartObjectRasterCache.remove", nullptr},
+    {"SmartObjectRasterCache.remove", [](const EditorLayer& l) { SmartObjectRasterCache::instance().remove(l.id()); }},
     {"LinkedPageRasterCache.remove", nullptr},
-    {"SmartFilterRasterCache.remove", nullptr},
+    {"SmartFilterRasterCache.remove", [](const EditorLayer& l) { SmartFilterRasterCache::instance().remove(l.id()); }},
     {"forgetLinkedSnapshot", nullptr},
     {"DisplacementMapCache.remove", [](const EditorLayer& l) { DisplacementRenderer::remove(l.id()); }},
 }};

@@ -21,6 +21,8 @@
 #include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/image/textures/material_texture_cache.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_raster_cache.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -191,6 +193,9 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     // So does a material's texture or the glass's frost noise.
     _inputWatches.push_back(MaterialTextureCache::instance().addListener([this] { _iconTimer->start(); }));
     _inputWatches.push_back(FrostNoiseTexture::instance().addListener([this] { _iconTimer->start(); }));
+    // So does a smart object's content or filtered raster.
+    _inputWatches.push_back(SmartObjectRasterCache::instance().addListener([this] { _iconTimer->start(); }));
+    _inputWatches.push_back(SmartFilterRasterCache::instance().addListener([this] { _iconTimer->start(); }));
     watchProvider(*this, providers,
                   select(appIconStudioProvider,
                          [](const AppIconStudioState& s) {

@@ -128,9 +128,9 @@ const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "WatermarkLogoCache.clear",
                          "clearSkyAssetCache",
                          "EnvMapCache.clear",
-                         "SmartObjectRasterCache.clear -",
+                         "SmartObjectRasterCache.clear",
                          "LinkedPageRasterCache.clear -",
-                         "SmartFilterRasterCache.clear -",
+                         "SmartFilterRasterCache.clear",
                          "clearLinkedSnapshotMemo -",
                          "AppIconBackdropImageCache.clear",
                          "AppIconPreviewRaster.clear",
@@ -175,8 +175,8 @@ const Trace kLayerPlaces{"LayerEffectCache.invalidateLayer",
 const Trace kDeviceBranch{"Device3DSceneCache.remove", "Device3DImageCache.remove", "Device3DScreenCache.remove",
                           "Device3DMaterialSceneCache.remove", "Device3DPoseThumbnailCache.invalidateLayer -"};
 const Trace kCollageBranch{"CollageSlotImageCache.remove"};
-const Trace kSmartObjectBranch{"SmartObjectRasterCache.remove -", "LinkedPageRasterCache.remove -",
-                               "SmartFilterRasterCache.remove -", "forgetLinkedSnapshot -",
+const Trace kSmartObjectBranch{"SmartObjectRasterCache.remove", "LinkedPageRasterCache.remove -",
+                               "SmartFilterRasterCache.remove", "forgetLinkedSnapshot -",
                                "DisplacementMapCache.remove"};
 
 Trace layerPlaces(bool picture, const Trace& branch = {}) {

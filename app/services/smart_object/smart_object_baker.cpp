@@ -1,0 +1,42 @@
+#include "services/smart_object/smart_object_baker.h"
+
+#include "layers/base/layer_render_context.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "services/export/flatten/export_cache_warm.h"
+#include "services/smart_object/smart_filter_outsets.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_painter.h"
+#include "services/smart_object/smart_object_raster_cache.h"
+
+#include <QCoreApplication>
+
+namespace vd {
+
+Task<void> bakeSmartObjects(std::vector<WarmRecord> smartObjects) {
+    for (WarmRecord& record : smartObjects) {
+        auto smart = std::dynamic_pointer_cast<const SmartObjectLayer>(record.layer);
+        if (!smart || smart->fields().source.isEmpty()) continue;
+        co_await SmartObjectRasterCache::instance().bakeAndWait(smart);
+        co_await SmartFilterRasterCache::instance().ensureCurrent(smart);
+    }
+}
+
+Task<void> warmSmartObjectLayer(WarmRecord record) {
+    if (const auto* smart = dynamic_cast<const SmartObjectLayer*>(record.layer.get()))
+        SmartObjectRasterCache::instance().ensureBaked(*smart);
+    co_return;
+}
+
+Subscription installSmartObjectPainting() {
+    setLayerBodyPainter(SmartObjectLayer::kind, &paintSmartObjectBody);
+    setSmartObjectFilterReach(&smartFilterPaintRect);
+    Subscription warmers = installExportCacheWarmers(
+        ExportCacheWarmers{.warmDocument = {}, .warmLayer = &warmSmartObjectLayer, .bakeSmartObjects = &bakeSmartObjects});
+    return Subscription([warmers = std::make_shared<Subscription>(std::move(warmers))] {
+        setLayerBodyPainter(SmartObjectLayer::kind, nullptr);
+        setSmartObjectFilterReach(nullptr);
+        warmers->close();
+    });
+}
+
+}  // namespace vd
