@@ -8,7 +8,6 @@
 #include "services/smart_object/smart_object_painter.h"
 #include "services/smart_object/smart_object_raster_cache.h"
 
-#include <QCoreApplication>
 
 namespace vd {
 
@@ -21,17 +20,11 @@ Task<void> bakeSmartObjects(std::vector<WarmRecord> smartObjects) {
     }
 }
 
-Task<void> warmSmartObjectLayer(WarmRecord record) {
-    if (const auto* smart = dynamic_cast<const SmartObjectLayer*>(record.layer.get()))
-        SmartObjectRasterCache::instance().ensureBaked(*smart);
-    co_return;
-}
-
 Subscription installSmartObjectPainting() {
     setLayerBodyPainter(SmartObjectLayer::kind, &paintSmartObjectBody);
     setSmartObjectFilterReach(&smartFilterPaintRect);
     Subscription warmers = installExportCacheWarmers(
-        ExportCacheWarmers{.warmDocument = {}, .warmLayer = &warmSmartObjectLayer, .bakeSmartObjects = &bakeSmartObjects});
+        ExportCacheWarmers{.warmDocument = {}, .warmLayer = {}, .bakeSmartObjects = &bakeSmartObjects});
     return Subscription([warmers = std::make_shared<Subscription>(std::move(warmers))] {
         setLayerBodyPainter(SmartObjectLayer::kind, nullptr);
         setSmartObjectFilterReach(nullptr);

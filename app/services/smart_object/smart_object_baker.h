@@ -14,11 +14,10 @@ struct WarmRecord;
 
 // Innermost first; a source shared by several layers is baked once.
 Task<void> bakeSmartObjects(std::vector<WarmRecord> smartObjects);
-// Starts a smart object's content bake while the other layers warm; bakeSmartObjects awaits it.
-Task<void> warmSmartObjectLayer(WarmRecord record);
 
-// The painter of smart object layers, the reach of their filters for their paint bounds, the baker
-// and the layer warmer; the subscription removes them all.
+// The painter of smart object layers, the reach of their filters for their paint bounds and the
+// baker; the subscription removes them all. The content's own layers are warmed by their owners'
+// layer warmers before the baker runs: a bake started earlier would race those decodes.
 [[nodiscard]] Subscription installSmartObjectPainting();
 
 }  // namespace vd

@@ -1,0 +1,225 @@
+// A 2048 x 2048 smart object with five filters (Gaussian Blur, Emboss, Mosaic, High Pass, Offset):
+// the smart-filter runner, which pads before each filter, against the same runs called directly
+// on pictures padded beforehand (goal: the runner at most 1.1 times as long), and the bake of the
+// object's content, one picture layer, through the compositor (reported).
+#include "editor/canvas/layer_compositor_install.h"
+#include "framework/async/task.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/image/image_layer.h"
+#include "services/filters/blur/blur_filter_runs.h"
+#include "services/filters/other/other_filter_runs.h"
+#include "services/filters/pixelate/pixelate_filter_runs.h"
+#include "services/filters/registry/filter_registry.h"
+#include "services/filters/stylize/stylize_filter_runs.h"
+#include "services/filters/wire/filter_wire_codec.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "services/image/layer_cache/image_layer_painter.h"
+#include "services/smart_object/smart_filter_runner.h"
+#include "services/smart_object/smart_object_raster_cache.h"
+#include "support/goal_lines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <random>
+
+namespace {
+
+constexpr int kSide = 2048;
+const QSizeF kSource(kSide, kSide);
+
+template <typename T>
+T wait(vd::Task<T> task) {
+    std::optional<T> value;
+    vd::Task<void> waiter = [](vd::Task<T>& awaited, std::optional<T>& result) -> vd::Task<void> {
+        result.emplace(co_await awaited);
+    }(task, value);
+    QEventLoop loop;
+    while (!value) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return std::move(*value);
+}
+
+QImage noise() {
+    QImage image(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(5);
+    for (int y = 0; y < kSide; ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < kSide; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    return image;
+}
+
+vd::SmartFilterEntry entry(std::string spec, vd::Json values) {
+    vd::SmartFilterEntry made;
+    made.kind = vd::SmartFilterKind::filter;
+    made.id = spec;
+    made.specId = std::move(spec);
+    made.values = std::move(values);
+    return made;
+}
+
+std::vector<vd::SmartFilterEntry> stack() {
+    return {entry("gaussian_blur", {{"radius", 4}}), entry("emboss", {{"height", 3}}), entry("mosaic", {{"cell", 12}}),
+            entry("high_pass", {{"radius", 6}}), entry("offset", {{"horizontal", 30}, {"vertical", 20}})};
+}
+
+// One filter's call as the runner makes it, on a picture padded beforehand.
+struct DirectRun {
+    const vd::FilterSpec* spec;
+    vd::FilterValues values;
+    vd::FilterInput input;
+};
+
+struct Fixture {
+    vd::SmartRaster content;
+    std::vector<DirectRun> direct;
+};
+
+// The inputs each filter of the stack reads, made once by running the stack step by step.
+std::vector<DirectRun> directRuns(const vd::SmartRaster& content) {
+    std::vector<DirectRun> runs;
+    QImage current = *content.image;
+    vd::SmartFilterInsets padding;
+    for (const vd::SmartFilterEntry& each : stack()) {
+        const vd::FilterSpec* spec = vd::filterSpecById(each.specId);
+        const vd::FilterValues values = std::get<vd::WireOk>(vd::valuesFromWire(*spec, each.values)).values;
+        const vd::SmartFilterInsets outset = vd::smartFilterEntryOutset(each, kSource);
+        const int l = int(std::ceil(outset.left)), t = int(std::ceil(outset.top)), r = int(std::ceil(outset.right)),
+                  b = int(std::ceil(outset.bottom));
+        QImage padded(current.width() + l + r, current.height() + t + b, QImage::Format_RGBA8888_Premultiplied);
+        padded.fill(Qt::transparent);
+        {
+            vd::Canvas canvas(padded);
+            canvas.drawImage(current, QPointF(l, t));
+        }
+        padding = padding + vd::SmartFilterInsets{double(l), double(t), double(r), double(b)};
+        vd::FilterInput input;
+        input.image = padded;
+        input.scale = 1;
+        input.sourceRect = QRectF(0, 0, padded.width(), padded.height());
+        input.frame = QRectF(padding.left, padding.top, kSide, kSide);
+        input.visibleRect = input.frame;
+        input.contentOrigin = QPointF(padding.left, padding.top);
+        runs.push_back(DirectRun{spec, values, input});
+        current = wait(spec->run(input, values, vd::FilterRunContext::never()));
+    }
+    return runs;
+}
+
+Fixture& fixture() {
+    static Fixture made = [] {
+        Fixture f;
+        f.content = vd::SmartRaster{std::make_shared<const QImage>(noise())};
+        f.direct = directRuns(f.content);
+        return f;
+    }();
+    return made;
+}
+
+void throughRunner() {
+    benchmark::DoNotOptimize(wait(vd::runSmartFilters(fixture().content, kSource, "bench", stack())).image.image.get());
+}
+
+void direct() {
+    for (const DirectRun& run : fixture().direct)
+        benchmark::DoNotOptimize(wait(run.spec->run(run.input, run.values, vd::FilterRunContext::never())).constBits());
+}
+
+QByteArray contentPng() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    noise().save(&buffer, "PNG", 100);
+    return bytes;
+}
+
+// The content as one picture layer, decoded before timing so the bake paints it at once.
+vd::SmartObjectSource bakeSource() {
+    static const vd::SmartObjectSource source = [] {
+        vd::setLayerBodyPainter(vd::ImageLayer::kind, vd::paintImageLayerBody);
+        vd::installLayerCompositor();
+        const QByteArray bytes = contentPng();
+        vd::LayerCommon common;
+        common.id = "content";
+        common.bounds = QRectF(0, 0, kSide, kSide);
+        vd::ImageLayerFields fields;
+        fields.sourceWidth = kSide;
+        fields.sourceHeight = kSide;
+        vd::ImageLayerCache& cache = vd::ImageLayerCache::instance();
+        QEventLoop loop;
+        while (!cache.request(common.id, bytes)) loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        vd::SmartObjectSource made;
+        made.size = kSource;
+        made.content = {std::make_shared<vd::ImageLayer>(common, bytes, fields)};
+        return made;
+    }();
+    return source;
+}
+
+void bake() { benchmark::DoNotOptimize(wait(vd::bakeSmartObject(bakeSource())).constBits()); }
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void runnerBench(benchmark::State& state) {
+    for (auto _ : state) throughRunner();
+}
+
+void directBench(benchmark::State& state) {
+    for (auto _ : state) direct();
+}
+
+void bakeBench(benchmark::State& state) {
+    for (auto _ : state) bake();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
+    vd::bindBlurFilterRuns();
+    vd::bindOtherFilterRuns();
+    vd::bindStylizeFilterRuns();
+    vd::bindPixelateFilterRuns();
+    fixture();
+    bakeSource();
+    benchmark::RegisterBenchmark("runner/5 filters 2048", runnerBench)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("direct/5 filters 2048", directBench)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("bake/2048 content", bakeBench)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    // Alternating pairs see the same load on a shared machine; the median pair decides.
+    std::vector<double> ours, plain, ratios, bakes;
+    for (int round = 0; round < 5; ++round) {
+        const double o = millisecondsOf(throughRunner);
+        const double p = millisecondsOf(direct);
+        ours.push_back(o);
+        plain.push_back(p);
+        ratios.push_back(o / p);
+        bakes.push_back(millisecondsOf(bake));
+    }
+    for (auto* values : {&ours, &plain, &ratios, &bakes}) std::sort(values->begin(), values->end());
+    vd::goal("5 filters on a 2048x2048 smart object: runner %.1f ms, direct on padded pictures %.1f ms, ratio %.2f "
+             "(goal <= 1.1)",
+             ours[2], plain[2], ratios[2]);
+    vd::goal("content bake of a 2048x2048 smart object: %.1f ms (reported)", bakes[2]);
+    vd::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return 0;
+}

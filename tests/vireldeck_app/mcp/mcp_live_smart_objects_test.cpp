@@ -1,0 +1,155 @@
+// Smart objects painted through the real MCP client: projects derived from the smart-filter
+// fixture, each keeping one group of its filters (and one stacking Gaussian Blur, Mosaic and
+// Emboss), are opened and rendered in the Showcase, and each frame differs visibly from the same
+// object without filters. Saving and reopening gives the very same flattened design, and a new
+// project leaves no raster of the old layers in the smart object and picture caches.
+#include "mcp_live_tools_fixture.h"
+#include "services/export/flatten/document_flatten.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "services/image/layer_cache/image_layer_cache.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_raster_cache.h"
+#include "state/documents/document/editor_document_notifier.h"
+#include "support/keep_for_look.h"
+#include "support/python_runner.h"
+
+#include <algorithm>
+
+namespace vd::smart_objects_live {
+namespace {
+
+using test::McpLiveTools;
+namespace fs = std::filesystem;
+
+const char* const kSmartObjectFixture = VD_MCP_CLIENT_DIR "/../../filters/smart_filter_fixture/smart_filters.vireldeck";
+
+// Keeps the smart object's entries whose filter is named, in the order named.
+constexpr const char* kKeepFilters = R"(
+import io, json, sys, zipfile
+source, out, keep = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+outer = zipfile.ZipFile(source)
+inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+manifest = json.loads(inner.read("manifest.json"))
+smart = manifest["layers"][0]
+by_filter = {entry["specId"]: entry for entry in smart["smartFilters"]}
+smart["smartFilters"] = [by_filter[name] for name in keep]
+rebuilt = io.BytesIO()
+with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in inner.infolist():
+        z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in outer.infolist():
+        z.writestr(info.filename, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+)";
+
+struct Variant {
+    const char* name;
+    std::vector<std::string> filters;
+};
+
+// The fixture's filters by the families they came with, and this suite's own stack.
+const std::vector<Variant>& variants() {
+    static const std::vector<Variant> all{
+        {"none", {}},
+        {"other_render", {"maximum", "offset", "hsb_hsl", "high_pass", "clouds", "lens_flare"}},
+        {"stylize_pixelate", {"find_edges", "emboss", "oil_paint", "mosaic", "crystallize", "color_halftone"}},
+        {"blur_sharpen_distort",
+         {"gaussian_blur", "motion_blur", "median", "sharpen", "twirl", "displace", "blur_gallery"}},
+        {"blur_mosaic_emboss", {"gaussian_blur", "mosaic", "emboss"}},
+    };
+    return all;
+}
+
+int64_t pixelsApart(const QImage& a, const QImage& b, int levels) {
+    if (a.size() != b.size()) return -1;
+    int64_t count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > levels;
+        }
+    return count;
+}
+
+class McpLiveSmartObjects : public McpLiveTools {
+  protected:
+    bool clientReady() const {
+        return !QStandardPaths::findExecutable("node").isEmpty() &&
+               QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json"));
+    }
+
+    std::string derived(const Variant& variant) {
+        const std::string out = (root / (std::string(variant.name) + ".vireldeck")).string();
+        test::runPython(kKeepFilters, {},
+                        {kSmartObjectFixture, QString::fromStdString(out), QString::fromStdString(Json(variant.filters).dump())});
+        return out;
+    }
+
+    QImage flattened() { return QCoro::waitFor(flattenLayers(container->read(editorDocumentProvider))); }
+};
+
+TEST_F(McpLiveSmartObjects, EveryFilterGroupShowsOnTheDeviceScreen) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    Json calls = Json::array();
+    for (const Variant& variant : variants()) {
+        calls.push_back(call("open_project", Json{{"path", derived(variant)}}));
+        calls.push_back(call("set_showcase_timeline", stillTimeline()));
+        calls.push_back(call("render_appicon_showcase", Json{{"timeMs", 0}}));
+        // The timeline is an edit: saved, the next project may open.
+        calls.push_back(call("save_project", Json::object()));
+    }
+    const std::vector<QImage> frames = renderedThroughClient(QStandardPaths::findExecutable("node"), calls);
+    ASSERT_EQ(frames.size(), variants().size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        test::keepForLook(frames[i], QStringLiteral("smart_objects_") + variants()[i].name);
+        if (i == 0) continue;
+        const int64_t apart = pixelsApart(frames[i], frames[0], 12);
+        std::printf("%s against no filters: %lld pixels apart\n", variants()[i].name, static_cast<long long>(apart));
+        EXPECT_GT(apart, 500) << variants()[i].name << " shows its filters";
+    }
+}
+
+TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    const std::string opened = derived(variants().back()), saved = (root / "saved.vireldeck").string();
+    const QString node = QStandardPaths::findExecutable("node");
+    static_cast<void>(renderedThroughClient(node, Json::array({call("open_project", Json{{"path", opened}})})));
+    const QImage before = flattened();
+    static_cast<void>(renderedThroughClient(node, Json::array({call("save_project", Json{{"path", saved}}),
+                                                               call("new_project", Json::object()),
+                                                               call("open_project", Json{{"path", saved}})})));
+    const QImage after = flattened();
+    test::keepForLook(before, "smart_objects_flattened");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(pixelsApart(before, after, 0), 0);
+}
+
+TEST_F(McpLiveSmartObjects, ANewProjectLeavesNoRasterOfTheOldLayers) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    const QString node = QStandardPaths::findExecutable("node");
+    static_cast<void>(renderedThroughClient(
+        node, Json::array({call("open_project", Json{{"path", derived(variants().back())}}),
+                           call("set_showcase_timeline", stillTimeline()),
+                           call("render_appicon_showcase", Json{{"timeMs", 0}})})));
+    // Opening gives the layers new ids.
+    const EditorDocumentState opened = container->read(editorDocumentProvider);
+    ASSERT_EQ(opened.layers.size(), 1u);
+    const auto smart = std::dynamic_pointer_cast<const SmartObjectLayer>(opened.layers[0]);
+    ASSERT_TRUE(smart);
+    const std::string id = smart->id(), photo = smart->fields().source.content.at(0)->id();
+    const auto holds = [](const std::vector<std::string>& ids, const std::string& wanted) {
+        return std::find(ids.begin(), ids.end(), wanted) != ids.end();
+    };
+    ASSERT_TRUE(holds(SmartObjectRasterCache::instance().layerIds(), id));
+    ASSERT_TRUE(holds(SmartFilterRasterCache::instance().layerIds(), id));
+    ASSERT_TRUE(ImageLayerCache::instance().contains(photo));
+    static_cast<void>(renderedThroughClient(
+        node, Json::array({call("save_project", Json::object()), call("new_project", Json::object())})));
+    EXPECT_FALSE(holds(SmartObjectRasterCache::instance().layerIds(), id));
+    EXPECT_FALSE(holds(SmartFilterRasterCache::instance().layerIds(), id));
+    EXPECT_FALSE(ImageLayerCache::instance().contains(photo));
+}
+
+}  // namespace
+}  // namespace vd::smart_objects_live
