@@ -100,5 +100,37 @@ TEST_F(SmartFilterRunnerTest, FailingEntriesAreRecordedAndTheRestApplies) {
     EXPECT_EQ(result.image.padding, (SmartFilterInsets{64, 64, 64, 64}));
 }
 
+// A grey ramp from 100 to 150 across 16 columns.
+std::shared_ptr<const QImage> dullRamp() {
+    QImage image(16, 4, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int v = 100 + x * 50 / 15;
+            image.setPixel(x, y, qRgba(v, v, v, 255));
+        }
+    return std::make_shared<const QImage>(std::move(image));
+}
+
+TEST_F(SmartFilterRunnerTest, AutoToneAndAdjustmentEntriesGradeAndKeepThePadding) {
+    SmartFilterEntry tone;
+    tone.kind = SmartFilterKind::autoTone;
+    tone.id = "tone";
+    tone.mode = AutoToneMode::contrast;
+    SmartFilterEntry brighter;
+    brighter.kind = SmartFilterKind::adjust;
+    brighter.id = "adjust";
+    brighter.adjustments.brightness = 0.5;
+    const SmartRaster content{dullRamp(), {2, 0, 2, 0}};
+    const SmartFilterRunResult toned = settle(runSmartFilters(content, {12, 4}, "smart-filter:t", {tone}));
+    EXPECT_TRUE(toned.failures.empty());
+    EXPECT_EQ(toned.image.padding, content.padding);
+    EXPECT_LT(qRed(toned.image.image->pixel(0, 0)), 40) << "the darkest column is stretched down";
+    EXPECT_GT(qRed(toned.image.image->pixel(15, 0)), 215) << "the lightest column is stretched up";
+    const SmartFilterRunResult adjusted = settle(runSmartFilters(content, {12, 4}, "smart-filter:t", {brighter}));
+    EXPECT_TRUE(adjusted.failures.empty()) << adjusted.failures.front().second;
+    EXPECT_EQ(adjusted.image.padding, content.padding);
+    EXPECT_GT(qRed(adjusted.image.image->pixel(0, 0)), qRed(content.image->pixel(0, 0)) + 20);
+}
+
 }  // namespace
 }  // namespace vd
