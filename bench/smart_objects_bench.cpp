@@ -168,7 +168,9 @@ vd::SmartObjectSource bakeSource() {
     return source;
 }
 
-void bake() { benchmark::DoNotOptimize(wait(vd::bakeSmartObject(bakeSource())).constBits()); }
+void bake() {
+    benchmark::DoNotOptimize(wait(vd::bakeSmartObject(bakeSource())).constBits());
+}
 
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -215,9 +217,10 @@ int main(int argc, char** argv) {
         bakes.push_back(millisecondsOf(bake));
     }
     for (auto* values : {&ours, &plain, &ratios, &bakes}) std::sort(values->begin(), values->end());
-    vd::goal("5 filters on a 2048x2048 smart object: runner %.1f ms, direct on padded pictures %.1f ms, ratio %.2f "
-             "(goal <= 1.1)",
-             ours[2], plain[2], ratios[2]);
+    vd::goal(
+        "5 filters on a 2048x2048 smart object: runner %.1f ms, direct on padded pictures %.1f ms, ratio %.2f "
+        "(goal <= 1.1)",
+        ours[2], plain[2], ratios[2]);
     vd::goal("content bake of a 2048x2048 smart object: %.1f ms (reported)", bakes[2]);
     vd::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

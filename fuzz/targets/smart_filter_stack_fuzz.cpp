@@ -94,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool done = false;
     vd::Task<void> waiter = [](vd::SmartRaster raster, QSizeF units, std::vector<vd::SmartFilterEntry> stack,
                                bool& finished) -> vd::Task<void> {
-        const vd::SmartFilterRunResult result =
-            co_await vd::runSmartFilters(raster, units, "fuzz", std::move(stack));
+        const vd::SmartFilterRunResult result = co_await vd::runSmartFilters(raster, units, "fuzz", std::move(stack));
         const double cap = std::ceil(std::max(units.width(), units.height()) * kSide / units.width());
         const vd::SmartFilterInsets& p = result.image.padding;
         if (!result.image.image || p.left > cap || p.top > cap || p.right > cap || p.bottom > cap ||

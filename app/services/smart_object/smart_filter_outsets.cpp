@@ -30,7 +30,8 @@ SmartFilterInsets radialBlurOutset(const FilterValues& values, QSizeF source) {
     double r = 0;
     for (const QPointF corner : {QPointF(0, 0), QPointF(width, 0), QPointF(0, height), QPointF(width, height)})
         r = std::max(r, std::hypot(corner.x() - e, corner.y() - g));
-    return {std::max(0.0, r - e), std::max(0.0, r - g), std::max(0.0, r - (width - e)), std::max(0.0, r - (height - g))};
+    return {std::max(0.0, r - e), std::max(0.0, r - g), std::max(0.0, r - (width - e)),
+            std::max(0.0, r - (height - g))};
 }
 
 // The amounts of insets a placement takes: a side only where src reaches the content's edge.
@@ -76,7 +77,8 @@ std::optional<QRectF> smartFilterPaintRect(const SmartObjectLayer& layer) {
     return grown(placed.dst, reachingSides(insets, placed.src, source), kx, ky);
 }
 
-SmartObjectPlacement smartObjectDrawRects(const SmartObjectLayer& layer, QSize raster, const SmartFilterInsets& padding) {
+SmartObjectPlacement smartObjectDrawRects(const SmartObjectLayer& layer, QSize raster,
+                                          const SmartFilterInsets& padding) {
     const QSizeF content(std::max(0.0, raster.width() - padding.left - padding.right),
                          std::max(0.0, raster.height() - padding.top - padding.bottom));
     SmartObjectPlacement placed = smartObjectPlacement(layer.bounds(), layer.fields().fit, content);

@@ -51,6 +51,7 @@ std::optional<QRectF> smartFilterPaintRect(const SmartObjectLayer& layer);
 
 // The part of the raster to draw and where, in the layer's coordinates: the fit placement of the
 // raster's content area, grown by its padding on the sides where the placement reaches the edge.
-SmartObjectPlacement smartObjectDrawRects(const SmartObjectLayer& layer, QSize raster, const SmartFilterInsets& padding);
+SmartObjectPlacement smartObjectDrawRects(const SmartObjectLayer& layer, QSize raster,
+                                          const SmartFilterInsets& padding);
 
 }  // namespace vd

@@ -56,8 +56,8 @@ std::optional<SmartRaster> SmartFilterRasterCache::resolve(const SmartObjectLaye
     return found->second.filtered;
 }
 
-std::shared_ptr<SmartFilterRasterCache::Bake> SmartFilterRasterCache::start(const SmartObjectLayer& layer,
-                                                                            const std::shared_ptr<const QImage>& content) {
+std::shared_ptr<SmartFilterRasterCache::Bake> SmartFilterRasterCache::start(
+    const SmartObjectLayer& layer, const std::shared_ptr<const QImage>& content) {
     const std::string& id = layer.id();
     const std::vector<SmartFilterEntry>& entries = layer.fields().smartFilters;
     if (auto running = _bakes.find(id);
@@ -83,6 +83,7 @@ Task<void> SmartFilterRasterCache::runBake(std::string layerId, std::shared_ptr<
                 MutexLock lock(_entriesMutex);
                 _entries[layerId] = Entry{std::move(result.image), bake->content, bake->entries, result.failedIds()};
             }
+            invalidateSmartObjectLayer(layerId);
             notifyListeners();
         }
     } catch (const std::exception& error) {

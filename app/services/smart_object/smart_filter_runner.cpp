@@ -48,8 +48,11 @@ Task<SmartRaster> applyAutoTone(SmartRaster image, AutoToneMode mode) {
     const QImage source = premultiplied(*image.image);
     if (source.isNull()) throw SmartFilterStateError("could not read pixels");
     const AutoToneModeInfo& info = autoToneModeInfo(mode);
-    AutoToneRequest request{.rgba = QByteArray(), .width = source.width(), .height = source.height(),
-                            .perChannel = info.perChannel, .balanceColor = info.balanceColor,
+    AutoToneRequest request{.rgba = QByteArray(),
+                            .width = source.width(),
+                            .height = source.height(),
+                            .perChannel = info.perChannel,
+                            .balanceColor = info.balanceColor,
                             .clipFraction = kAutoToneClip};
     request.rgba.resize(qsizetype(source.width()) * source.height() * 4);
     for (int y = 0; y < source.height(); ++y)
@@ -119,17 +122,18 @@ std::string smartFilterFailureMessage(std::exception_ptr error) {
     }
 }
 
-Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry, std::string scope) {
+Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry,
+                                        std::string scope) {
     if (!image.image || image.image->isNull()) throw SmartFilterStateError("could not read pixels");
     switch (entry.kind) {
-    case SmartFilterKind::unknown:
-        throw SmartFilterStateError("an entry this build cannot read");
-    case SmartFilterKind::autoTone:
-        co_return co_await applyAutoTone(std::move(image), entry.mode);
-    case SmartFilterKind::adjust:
-        co_return co_await applyAdjustment(std::move(image), entry.adjustments, std::move(scope));
-    case SmartFilterKind::filter:
-        break;
+        case SmartFilterKind::unknown:
+            throw SmartFilterStateError("an entry this build cannot read");
+        case SmartFilterKind::autoTone:
+            co_return co_await applyAutoTone(std::move(image), entry.mode);
+        case SmartFilterKind::adjust:
+            co_return co_await applyAdjustment(std::move(image), entry.adjustments, std::move(scope));
+        case SmartFilterKind::filter:
+            break;
     }
     co_return co_await applyFilter(std::move(image), sourceSize, std::move(entry));
 }

@@ -39,7 +39,8 @@ Task<SmartFilterRunResult> runSmartFilters(SmartRaster content, QSizeF sourceSiz
                                            std::vector<SmartFilterEntry> entries);
 
 // The picture after one entry; throws when the entry cannot be applied.
-Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry, std::string scope);
+Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry,
+                                        std::string scope);
 
 // The text a failure is recorded with: a refusal's message, a state error's "Bad state: " form,
 // else the error's text.

@@ -2,12 +2,12 @@
 
 #include "layers/base/layer_render_context.h"
 #include "layers/smart_object/smart_object_layer.h"
+#include "services/effects/layer_effect_cache.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/smart_object/smart_filter_outsets.h"
 #include "services/smart_object/smart_filter_raster_cache.h"
 #include "services/smart_object/smart_object_painter.h"
 #include "services/smart_object/smart_object_raster_cache.h"
-
 
 namespace vd {
 
@@ -23,11 +23,14 @@ Task<void> bakeSmartObjects(std::vector<WarmRecord> smartObjects) {
 Subscription installSmartObjectPainting() {
     setLayerBodyPainter(SmartObjectLayer::kind, &paintSmartObjectBody);
     setSmartObjectFilterReach(&smartFilterPaintRect);
+    setSmartObjectLayerInvalidator(
+        [](const std::string& layerId) { LayerEffectCache::instance().invalidateLayer(layerId); });
     Subscription warmers = installExportCacheWarmers(
         ExportCacheWarmers{.warmDocument = {}, .warmLayer = {}, .bakeSmartObjects = &bakeSmartObjects});
     return Subscription([warmers = std::make_shared<Subscription>(std::move(warmers))] {
         setLayerBodyPainter(SmartObjectLayer::kind, nullptr);
         setSmartObjectFilterReach(nullptr);
+        setSmartObjectLayerInvalidator({});
         warmers->close();
     });
 }

@@ -23,6 +23,11 @@ double rasterScaleOf(QSizeF source) {
     return std::min({kMaxRasterSide / source.width(), kMaxRasterSide / source.height(), 1.0});
 }
 
+std::function<void(const std::string&)>& layerInvalidator() {
+    static std::function<void(const std::string&)> invalidator;
+    return invalidator;
+}
+
 Task<QImage> bakeOnce(SmartObjectSource source) {
     const QSize pixels = smartObjectRasterSize(source.size);
     const double k = rasterScaleOf(source.size);
@@ -56,6 +61,14 @@ struct SmartObjectRasterCache::Bake {
     Raster result;
     std::string error;
 };
+
+void setSmartObjectLayerInvalidator(std::function<void(const std::string& layerId)> invalidator) {
+    layerInvalidator() = std::move(invalidator);
+}
+
+void invalidateSmartObjectLayer(const std::string& layerId) {
+    if (layerInvalidator()) layerInvalidator()(layerId);
+}
 
 QSize smartObjectRasterSize(QSizeF source) {
     const double k = rasterScaleOf(source);
@@ -113,10 +126,12 @@ void SmartObjectRasterCache::ensureBaked(const SmartObjectLayer& layer) {
     static_cast<void>(bakeForLayer(id, source));
 }
 
-Task<SmartObjectRasterCache::Raster> SmartObjectRasterCache::bakeAndWait(std::shared_ptr<const SmartObjectLayer> layer) {
+Task<SmartObjectRasterCache::Raster> SmartObjectRasterCache::bakeAndWait(
+    std::shared_ptr<const SmartObjectLayer> layer) {
     ensureBaked(*layer);
     const SmartObjectSource& source = layer->fields().source;
-    if (auto pending = _pending.find(layer->id()); pending != _pending.end() && pending->second == source.contentVersion) {
+    if (auto pending = _pending.find(layer->id());
+        pending != _pending.end() && pending->second == source.contentVersion) {
         const std::shared_ptr<Bake> bake = bakeOf(source);
         if (bake) co_await bake->done;
     }
@@ -164,6 +179,7 @@ Task<void> SmartObjectRasterCache::bakeForLayer(std::string layerId, SmartObject
         co_return;
     }
     store(layerId, Entry{bake->result, source.contentVersion, source.content, source.size});
+    invalidateSmartObjectLayer(layerId);
     notifyListeners();
 }
 
@@ -183,6 +199,7 @@ SmartObjectRasterCache::Raster SmartObjectRasterCache::put(const std::string& la
     Raster replaced = get(layerId);
     store(layerId, Entry{std::move(raster), source.contentVersion, source.content, source.size});
     _pending.erase(layerId);
+    invalidateSmartObjectLayer(layerId);
     notifyListeners();
     return replaced;
 }

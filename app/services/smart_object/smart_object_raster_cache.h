@@ -71,6 +71,11 @@ class SmartObjectRasterCache : public ChangeNotifier {
     std::vector<std::shared_ptr<Bake>> _inFlight;
 };
 
+// Called with a layer id whenever a content or filtered raster of the layer lands, so that
+// renderings made from the old one (the layer effects' images) go; nothing until installed.
+void setSmartObjectLayerInvalidator(std::function<void(const std::string& layerId)> invalidator);
+void invalidateSmartObjectLayer(const std::string& layerId);
+
 // The pixel size of a source's raster: one pixel per unit, the longer side at most 4096, never
 // enlarged, each side at least 1.
 QSize smartObjectRasterSize(QSizeF source);

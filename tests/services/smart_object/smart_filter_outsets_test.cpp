@@ -44,8 +44,7 @@ TEST(SmartFilterOutsetsTest, StacksAddUpToTheLongerSide) {
         {"ten Gaussians 10, capped", gaussians(10, 10), {100, 80}, {100, 100, 100, 100}},
         {"radial zoom 100 centred", {radial("zoom", 100, 0.5, 0.5)}, {200, 100}, {100, 50, 100, 50}},
         {"radial spin at the corner", {radial("spin", 10, 0, 0)}, {30, 40}, {50, 50, 20, 10}},
-        {"radial spin at the corner, in a stack", {radial("spin", 10, 0, 0), disabled}, {30, 40},
-         {40, 40, 20, 10}},
+        {"radial spin at the corner, in a stack", {radial("spin", 10, 0, 0), disabled}, {30, 40}, {40, 40, 20, 10}},
         {"disabled, adjustment and unreadable entries", {disabled, adjust, unknown}, {100, 80}, {}},
         {"an unknown filter", {filterEntry("z", "zz")}, {100, 80}, {}},
     };

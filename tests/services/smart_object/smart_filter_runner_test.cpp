@@ -27,7 +27,8 @@ class SmartFilterRunnerTest : public ::testing::Test {
 
     static SmartFilterRunResult run(std::vector<SmartFilterEntry> entries, QSize raster = {200, 160},
                                     QSizeF source = {100, 80}) {
-        return settle(runSmartFilters(SmartRaster{solid(raster, Qt::red)}, source, "smart-filter:t", std::move(entries)));
+        return settle(
+            runSmartFilters(SmartRaster{solid(raster, Qt::red)}, source, "smart-filter:t", std::move(entries)));
     }
 };
 
@@ -58,11 +59,12 @@ TEST_F(SmartFilterRunnerTest, EachFilterGrowsThePictureByItsMarginInRasterPixels
 TEST_F(SmartFilterRunnerTest, ThirtyHugeBlursStayWithinTheCap) {
     // What is measured is the margin, not the blur: a stand-in run keeps the test quick.
     std::vector<QSize> read;
-    FilterRunBindings::bind("gaussian_blur", [&read](const FilterInput& input, const FilterValues&,
-                                                     const FilterRunContext&) -> Task<QImage> {
-        read.push_back(input.image.size());
-        co_return input.image.copy();
-    });
+    FilterRunBindings::bind(
+        "gaussian_blur",
+        [&read](const FilterInput& input, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
+            read.push_back(input.image.size());
+            co_return input.image.copy();
+        });
     std::vector<SmartFilterEntry> entries;
     for (int i = 0; i < 30; ++i) entries.push_back(gaussian("g" + std::to_string(i), 1000));
     const SmartFilterRunResult result = run(std::move(entries), {20, 16}, {20, 16});
@@ -81,10 +83,11 @@ TEST_F(SmartFilterRunnerTest, ASourceWithoutWidthRunsAtScaleOne) {
 }
 
 TEST_F(SmartFilterRunnerTest, FailingEntriesAreRecordedAndTheRestApplies) {
-    FilterRunBindings::bind("find_edges", [](const FilterInput&, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
-        throw FilterRefusal("This filter could not start - try again");
-        co_return QImage();
-    });
+    FilterRunBindings::bind("find_edges",
+                            [](const FilterInput&, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
+                                throw FilterRefusal("This filter could not start - try again");
+                                co_return QImage();
+                            });
     SmartFilterEntry unreadable;
     unreadable.id = "u";
     unreadable.raw = Json{{"kind", "later"}};

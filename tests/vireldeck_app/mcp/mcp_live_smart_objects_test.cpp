@@ -3,9 +3,9 @@
 // Emboss), are opened and rendered in the Showcase, and each frame differs visibly from the same
 // object without filters. Saving and reopening gives the very same flattened design, and a new
 // project leaves no raster of the old layers in the smart object and picture caches.
+#include "layers/smart_object/smart_object_layer.h"
 #include "mcp_live_tools_fixture.h"
 #include "services/export/flatten/document_flatten.h"
-#include "layers/smart_object/smart_object_layer.h"
 #include "services/image/layer_cache/image_layer_cache.h"
 #include "services/smart_object/smart_filter_raster_cache.h"
 #include "services/smart_object/smart_object_raster_cache.h"
@@ -81,8 +81,9 @@ class McpLiveSmartObjects : public McpLiveTools {
 
     std::string derived(const Variant& variant) {
         const std::string out = (root / (std::string(variant.name) + ".vireldeck")).string();
-        test::runPython(kKeepFilters, {},
-                        {kSmartObjectFixture, QString::fromStdString(out), QString::fromStdString(Json(variant.filters).dump())});
+        test::runPython(
+            kKeepFilters, {},
+            {kSmartObjectFixture, QString::fromStdString(out), QString::fromStdString(Json(variant.filters).dump())});
         return out;
     }
 
@@ -116,9 +117,9 @@ TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
     const QString node = QStandardPaths::findExecutable("node");
     static_cast<void>(renderedThroughClient(node, Json::array({call("open_project", Json{{"path", opened}})})));
     const QImage before = flattened();
-    static_cast<void>(renderedThroughClient(node, Json::array({call("save_project", Json{{"path", saved}}),
-                                                               call("new_project", Json::object()),
-                                                               call("open_project", Json{{"path", saved}})})));
+    static_cast<void>(renderedThroughClient(
+        node, Json::array({call("save_project", Json{{"path", saved}}), call("new_project", Json::object()),
+                           call("open_project", Json{{"path", saved}})})));
     const QImage after = flattened();
     test::keepForLook(before, "smart_objects_flattened");
     ASSERT_FALSE(before.isNull());
@@ -128,10 +129,10 @@ TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
 TEST_F(McpLiveSmartObjects, ANewProjectLeavesNoRasterOfTheOldLayers) {
     if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
     const QString node = QStandardPaths::findExecutable("node");
-    static_cast<void>(renderedThroughClient(
-        node, Json::array({call("open_project", Json{{"path", derived(variants().back())}}),
-                           call("set_showcase_timeline", stillTimeline()),
-                           call("render_appicon_showcase", Json{{"timeMs", 0}})})));
+    static_cast<void>(
+        renderedThroughClient(node, Json::array({call("open_project", Json{{"path", derived(variants().back())}}),
+                                                 call("set_showcase_timeline", stillTimeline()),
+                                                 call("render_appicon_showcase", Json{{"timeMs", 0}})})));
     // Opening gives the layers new ids.
     const EditorDocumentState opened = container->read(editorDocumentProvider);
     ASSERT_EQ(opened.layers.size(), 1u);
