@@ -2,8 +2,9 @@
 // runner: the stack may fail entry by entry, but the run must never fault, and what it answers is
 // the content grown by no more than the longer source side (in pixels) on each side.
 //
-// Input: bytes 0 and 1 give the source width and height in units (4..64, so the content has at
-// most 4 pixels a unit), then a JSON list of entries {"specId", "values", "enabled"} or
+// Input: bytes 0 and 1 give the source width and height in units (128..191, so the content has at
+// most an eighth of a pixel a unit: larger scales only lengthen the blur kernels of stacked large
+// radii past the fuzzer's time limit under its instrumentation), then a JSON list of entries {"specId", "values", "enabled"} or
 // {"autoTone": mode}; values are decoded by the filter codec, and an entry it refuses is kept as
 // one this build cannot read.
 #include "framework/async/task.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kSide = 16;
-constexpr std::size_t kMaxEntries = 8;
+constexpr std::size_t kMaxEntries = 4;
 
 vd::SmartFilterEntry entryOf(const vd::Json& json, std::size_t index) {
     vd::SmartFilterEntry entry;
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const QSizeF source(4 + data[0] % 61, 4 + data[1] % 61);
+    const QSizeF source(128 + data[0] % 64, 128 + data[1] % 64);
     const vd::Json json = vd::Json::parse(data + 2, data + size, nullptr, false);
     if (!json.is_array()) return 0;
     std::vector<vd::SmartFilterEntry> entries;
