@@ -13,6 +13,7 @@
 #include "layers/mask/mask_projection.h"
 #include "layers/overlay/magnifier_layer.h"
 #include "layers/overlay/spotlight_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "layers/text/text_layer.h"
 #include "services/spatial/spatial_projection.h"
 
@@ -42,8 +43,11 @@ bool skipped(const EditorLayer& layer, const LayerTreePaintOptions& options) {
     return !(text && text->fields().textPath);
 }
 
+// A smart object's mockup displacement deforms its body like the others.
 bool hasDeformation(const EditorLayer& layer) {
-    return layer.distortQuad() || layer.perspectiveWarp() || layer.warp() || layer.puppet() || layer.surfaceMesh();
+    const auto* smart = dynamic_cast<const SmartObjectLayer*>(&layer);
+    return layer.distortQuad() || layer.perspectiveWarp() || layer.warp() || layer.puppet() || layer.surfaceMesh() ||
+           (smart && smart->displacement());
 }
 
 void withMaskHidingEffects(Canvas& canvas, const EditorLayer& layer, const QRectF& paintRect,

@@ -1,8 +1,8 @@
 // Smart objects painted through the real MCP client: projects derived from the smart-filter
 // fixture, each keeping one group of its filters (and one stacking Gaussian Blur, Mosaic and
-// Emboss), are opened and rendered in the Showcase, and each frame differs visibly from the same
-// object without filters. Saving and reopening gives the very same flattened design, and a new
-// project leaves no raster of the old layers in the smart object and picture caches.
+// Emboss, also under the fixture's displacement map), are opened and rendered in the Showcase, and
+// each frame differs visibly from the same object without filters. Saving and reopening gives the very same flattened
+// design, and a new project leaves no raster of the old layers in the smart object and picture caches.
 #include "layers/smart_object/smart_object_layer.h"
 #include "mcp_live_tools_fixture.h"
 #include "services/export/flatten/document_flatten.h"
@@ -26,13 +26,17 @@ const char* const kSmartObjectFixture = VD_MCP_CLIENT_DIR "/../../filters/smart_
 // Keeps the smart object's entries whose filter is named, in the order named.
 constexpr const char* kKeepFilters = R"(
 import io, json, sys, zipfile
-source, out, keep = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+source, out, keep, displaced = sys.argv[1], sys.argv[2], json.loads(sys.argv[3]), sys.argv[4] == "1"
 outer = zipfile.ZipFile(source)
 inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
 manifest = json.loads(inner.read("manifest.json"))
 smart = manifest["layers"][0]
 by_filter = {entry["specId"]: entry for entry in smart["smartFilters"]}
 smart["smartFilters"] = [by_filter[name] for name in keep]
+if displaced:
+    # The fixture's displacement map picture, laid over the whole layer.
+    maps = [name for name in inner.namelist() if name.startswith("assets/filtermap_")]
+    smart["displacement"] = {"assetRef": maps[0], "rect": [0, 0, 280, 184], "strength": 24}
 rebuilt = io.BytesIO()
 with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
     for info in inner.infolist():
@@ -45,6 +49,7 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
 struct Variant {
     const char* name;
     std::vector<std::string> filters;
+    bool displaced = false;
 };
 
 // The fixture's filters by the families they came with, and this suite's own stack.
@@ -55,6 +60,7 @@ const std::vector<Variant>& variants() {
         {"stylize_pixelate", {"find_edges", "emboss", "oil_paint", "mosaic", "crystallize", "color_halftone"}},
         {"blur_sharpen_distort",
          {"gaussian_blur", "motion_blur", "median", "sharpen", "twirl", "displace", "blur_gallery"}},
+        {"displaced_blur_mosaic_emboss", {"gaussian_blur", "mosaic", "emboss"}, true},
         {"blur_mosaic_emboss", {"gaussian_blur", "mosaic", "emboss"}},
     };
     return all;
@@ -81,9 +87,9 @@ class McpLiveSmartObjects : public McpLiveTools {
 
     std::string derived(const Variant& variant) {
         const std::string out = (root / (std::string(variant.name) + ".vireldeck")).string();
-        test::runPython(
-            kKeepFilters, {},
-            {kSmartObjectFixture, QString::fromStdString(out), QString::fromStdString(Json(variant.filters).dump())});
+        test::runPython(kKeepFilters, {},
+                        {kSmartObjectFixture, QString::fromStdString(out),
+                         QString::fromStdString(Json(variant.filters).dump()), variant.displaced ? "1" : "0"});
         return out;
     }
 
@@ -109,6 +115,10 @@ TEST_F(McpLiveSmartObjects, EveryFilterGroupShowsOnTheDeviceScreen) {
         std::printf("%s against no filters: %lld pixels apart\n", variants()[i].name, static_cast<long long>(apart));
         EXPECT_GT(apart, 500) << variants()[i].name << " shows its filters";
     }
+    // The displacement map moves the filtered picture: the displaced frame is not the plain one.
+    const int64_t displaced = pixelsApart(frames[frames.size() - 2], frames.back(), 12);
+    std::printf("displaced against undisplaced: %lld pixels apart\n", static_cast<long long>(displaced));
+    EXPECT_GT(displaced, 200) << "the displaced smart object shows its displacement";
 }
 
 TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
