@@ -94,31 +94,53 @@ class McpLiveSmartObjects : public McpLiveTools {
     }
 
     QImage flattened() { return QCoro::waitFor(flattenLayers(container->read(editorDocumentProvider))); }
+
+    // Renders the plain object, then the filtered one in the Showcase: the filtered frame must
+    // differ visibly from the plain one.
+    void expectFiltersShow(const Variant& plain, const Variant& filtered) {
+        const std::vector<const Variant*> shown{&plain, &filtered};
+        Json calls = Json::array();
+        for (const Variant* variant : shown) {
+            calls.push_back(call("open_project", Json{{"path", derived(*variant)}}));
+            calls.push_back(call("set_showcase_timeline", stillTimeline()));
+            calls.push_back(call("render_appicon_showcase", Json{{"timeMs", 0}}));
+            // The timeline is an edit: saved, the next project may open.
+            calls.push_back(call("save_project", Json::object()));
+        }
+        const std::vector<QImage> frames = renderedThroughClient(QStandardPaths::findExecutable("node"), calls);
+        ASSERT_EQ(frames.size(), shown.size());
+        for (size_t i = 0; i < frames.size(); ++i)
+            test::keepForLook(frames[i], QStringLiteral("smart_objects_") + shown[i]->name);
+        const int64_t apart = pixelsApart(frames[1], frames[0], 12);
+        std::printf("%s against %s: %lld pixels apart\n", filtered.name, plain.name, static_cast<long long>(apart));
+        EXPECT_GT(apart, 500) << filtered.name << " shows what it adds to " << plain.name;
+    }
 };
 
-TEST_F(McpLiveSmartObjects, EveryFilterGroupShowsOnTheDeviceScreen) {
+TEST_F(McpLiveSmartObjects, TheOtherAndRenderFiltersShowOnTheDeviceScreen) {
     if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
-    Json calls = Json::array();
-    for (const Variant& variant : variants()) {
-        calls.push_back(call("open_project", Json{{"path", derived(variant)}}));
-        calls.push_back(call("set_showcase_timeline", stillTimeline()));
-        calls.push_back(call("render_appicon_showcase", Json{{"timeMs", 0}}));
-        // The timeline is an edit: saved, the next project may open.
-        calls.push_back(call("save_project", Json::object()));
-    }
-    const std::vector<QImage> frames = renderedThroughClient(QStandardPaths::findExecutable("node"), calls);
-    ASSERT_EQ(frames.size(), variants().size());
-    for (size_t i = 0; i < frames.size(); ++i) {
-        test::keepForLook(frames[i], QStringLiteral("smart_objects_") + variants()[i].name);
-        if (i == 0) continue;
-        const int64_t apart = pixelsApart(frames[i], frames[0], 12);
-        std::printf("%s against no filters: %lld pixels apart\n", variants()[i].name, static_cast<long long>(apart));
-        EXPECT_GT(apart, 500) << variants()[i].name << " shows its filters";
-    }
-    // The displacement map moves the filtered picture: the displaced frame is not the plain one.
-    const int64_t displaced = pixelsApart(frames[frames.size() - 2], frames.back(), 12);
-    std::printf("displaced against undisplaced: %lld pixels apart\n", static_cast<long long>(displaced));
-    EXPECT_GT(displaced, 200) << "the displaced smart object shows its displacement";
+    expectFiltersShow(variants()[0], variants()[1]);
+}
+
+TEST_F(McpLiveSmartObjects, TheStylizeAndPixelateFiltersShowOnTheDeviceScreen) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    expectFiltersShow(variants()[0], variants()[2]);
+}
+
+TEST_F(McpLiveSmartObjects, TheBlurSharpenAndDistortFiltersShowOnTheDeviceScreen) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    expectFiltersShow(variants()[0], variants()[3]);
+}
+
+TEST_F(McpLiveSmartObjects, GaussianBlurMosaicAndEmbossStackedShowOnTheDeviceScreen) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    expectFiltersShow(variants()[0], variants()[5]);
+}
+
+// The displacement map moves the filtered picture: the displaced frame is not the plain one.
+TEST_F(McpLiveSmartObjects, AFilteredSmartObjectShowsItsDisplacement) {
+    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    expectFiltersShow(variants()[5], variants()[4]);
 }
 
 TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
