@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the test suites with clang's sanitizers, each set in its own build folder, and runs
 # them: AddressSanitizer + UndefinedBehaviorSanitizer over every test but those listed in
-# tests/sanitizer/asan_excluded_tests.txt, and ThreadSanitizer over the suites of the threaded
+# tests/sanitizer/asan_excluded_tests.txt (with LeakSanitizer over all but those listed in
+# tests/sanitizer/leak_unchecked_tests.txt), and ThreadSanitizer over the suites of the threaded
 # modules. Any finding fails the run.
 #   VD_SANITIZE_RUNS  which runs: "asan tsan" (default), or one of them
 #   VD_SANITIZE_JOBS  parallel compiles (default: all cores)
@@ -52,20 +53,32 @@ for run in $runs; do
     cmake --build "$dir" --parallel "$jobs" --target vireldeck "${suites[@]/#/vd_test_}"
     echo "asan+ubsan build: $((SECONDS - started)) s"
     started=$SECONDS
-    ctest_args "$dir" "${suites[@]}"
-    args+=(-E "^($(IFS='|'; echo "${excluded[*]}"))")
-    # A second try only for a test that failed on its timing under the load of the whole run; a
-    # sanitizer finding fails both.
-    args+=(--repeat until-pass:2)
+    mapfile -t unchecked < <(bash scripts/sanitizer_exclusions.sh --leaks)
     # Mesa unloads its DRI driver when the X display closes; the allocations it keeps for the
     # process then lie in no module a suppression can name. Loaded from the start, it stays.
     dri=$(compgen -G "/usr/lib/*/dri/swrast_dri.so" | head -n 1 || true)
-    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
-    LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
-    LD_PRELOAD=$dri \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-        ctest "${args[@]}" || status=1
+    # Leak checking over all but the tests of tests/sanitizer/leak_unchecked_tests.txt, which
+    # run after it with leak checking off.
+    left_out=("${excluded[@]}" "${unchecked[@]}")
+    for leaks in 1 0; do
+      if [ "$leaks" = 1 ]; then
+        ctest_args "$dir" "${suites[@]}"
+        args+=(-E "^($(IFS='|'; echo "${left_out[*]}"))")
+      else
+        ((${#unchecked[@]})) || continue
+        args=(--test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 900
+          -R "^($(IFS='|'; echo "${unchecked[*]}"))")
+      fi
+      # A second try only for a test that failed on its timing under the load of the whole run; a
+      # sanitizer finding fails both.
+      args+=(--repeat until-pass:2)
+      ASAN_OPTIONS=detect_leaks=$leaks:detect_stack_use_after_return=0 \
+      LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
+      LD_PRELOAD=$dri \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+          ctest "${args[@]}" || status=1
+    done
     echo "asan+ubsan tests: $((SECONDS - started)) s"
     ;;
   tsan)

@@ -59,6 +59,13 @@ struct GatedBakes {
             if (!p.gate->isOpen()) return p.gate->open();
         FAIL() << "no bake is waiting";
     }
+    // Opens every gate, also those of bakes the opened ones start, so no bake is left suspended.
+    void finishAll() {
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const std::shared_ptr<OneShotGate> gate = pending[i].gate;
+            if (!gate->isOpen()) gate->open();
+        }
+    }
 };
 
 // The error a finished task ended with, or null.
@@ -82,6 +89,7 @@ class GeneratorRasterCacheTest : public ::testing::Test {
         GeneratorCatalog::registerPixelGenerator(cachedNoiseSchema());
     }
     void TearDown() override {
+        bakes.finishAll();
         GeneratorRasterCache::setFontProbe({});
         GeneratorCatalog::clearForTesting();
     }

@@ -7,6 +7,7 @@
 #include "layers/image/image_layer.h"
 #include "services/canvas/animation_clock.h"
 #include "services/canvas/layer_entrance_controller.h"
+#include "services/catalog/design_catalog.h"
 #include "services/selection/composite_color_sampler.h"
 #include "services/storage/storage_test_support.h"
 #include "state/library/canvas_color_sampler.h"
@@ -37,6 +38,10 @@ class CanvasDriversTest : public test::AppDataFolders {
         installEngine(*container);
     }
     void TearDown() override {
+        // The catalog load the engine started is the process's own; a test that ends first would
+        // leave its coroutine suspended on the disk read.
+        Task<void> loaded = DesignCatalog::ensureLoaded();
+        test::settle(loaded);
         container.reset();
         AppDataFolders::TearDown();
     }
