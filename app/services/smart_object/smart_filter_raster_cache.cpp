@@ -74,8 +74,12 @@ std::shared_ptr<SmartFilterRasterCache::Bake> SmartFilterRasterCache::start(
 
 Task<void> SmartFilterRasterCache::runBake(std::string layerId, std::shared_ptr<Bake> bake, QSizeF sourceSize) {
     try {
+        // Named before the co_await: GCC 12 releases temporaries built inside one twice, and this
+        // one holds a share of the content raster.
+        SmartRaster content{bake->content};
+        std::string scope = scopeOf(layerId);
         SmartFilterRunResult result =
-            co_await _runner(SmartRaster{bake->content}, sourceSize, scopeOf(layerId), bake->entries);
+            co_await _runner(std::move(content), sourceSize, std::move(scope), bake->entries);
         const auto recorded = _bakes.find(layerId);
         if (recorded != _bakes.end() && recorded->second == bake) {
             _bakes.erase(recorded);

@@ -78,6 +78,17 @@ TEST_F(SmartFilterRasterCacheTest, TheFirstPaintShowsTheContentAndTheNextOneTheF
     EXPECT_EQ(_held.runs.size(), 1u);
 }
 
+// The stored result keeps its own share of the content it was made from: the run's temporaries
+// give back only what they took.
+TEST_F(SmartFilterRasterCacheTest, ALandedBakeHoldsItsOwnShareOfTheContent) {
+    const long before = _content.use_count();
+    static_cast<void>(_cache.rasterFor(*layer({gaussian("g", 2)})));
+    _held.release->open();
+    EXPECT_EQ(_content.use_count(), before + 1);
+    _cache.remove("s");
+    EXPECT_EQ(_content.use_count(), before);
+}
+
 TEST_F(SmartFilterRasterCacheTest, AnEditDuringABakeStoresOnlyTheNewerResult) {
     static_cast<void>(_cache.rasterFor(*layer({gaussian("g", 2)})));
     const auto edited = layer({gaussian("g", 5)});

@@ -5,6 +5,7 @@
 
 #include "services/export/flatten/document_flatten.h"
 #include "state/documents/document/editor_document_notifier.h"
+#include "support/pixels_apart.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -46,17 +47,6 @@ bool fontsClientReady() {
 void keepFontsPicture(const QImage& image, const char* name) {
     const QString folder = qEnvironmentVariable("VD_KEEP_RENDER");
     if (!folder.isEmpty()) image.save(folder + "/" + name + ".png");
-}
-
-int64_t fontPixelsApart(const QImage& a, const QImage& b) {
-    int64_t count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
-            count += std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
-                               std::abs(qBlue(pa) - qBlue(pb))}) > 24;
-        }
-    return count;
 }
 
 // Rewrites a saved project's first page: white, with the given layers, and with the font
@@ -151,7 +141,7 @@ TEST_F(McpLiveFonts, AnEmbeddedFaceDrawsTheTextOfAnOpenedProject) {
     keepFontsPicture(frames[1], "fonts_embedded");
 
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family(), QStringLiteral("DejaVu Sans"));
-    const int64_t apart = fontPixelsApart(frames[0], frames[1]);
+    const int64_t apart = test::pixelsApart(frames[0], frames[1], 24);
     std::printf("embedded face against the fallback: %lld pixels apart\n", static_cast<long long>(apart));
     EXPECT_GT(apart, 500) << "the embedded face changes the drawn text";
 }
@@ -201,7 +191,7 @@ TEST_F(McpLiveFonts, AParagraphFlowsAroundACircle) {
     // No text ink inside the circle: its middle stays the circle's colour.
     for (const QPoint probe : {QPoint(512, 512), QPoint(512, 360), QPoint(380, 512), QPoint(644, 512)})
         EXPECT_EQ(flat.pixelColor(probe).rgb() & 0xFFFFFF, 0xE0403Au) << probe.x() << "," << probe.y();
-    const int64_t apart = fontPixelsApart(frames[0], frames[1]);
+    const int64_t apart = test::pixelsApart(frames[0], frames[1], 24);
     std::printf("wrapped against unwrapped: %lld pixels apart\n", static_cast<long long>(apart));
     EXPECT_GT(apart, 300);
 }

@@ -4,34 +4,12 @@
 #include "mcp_live_tools_fixture.h"
 
 #include "layers/effects/contour/contour_preset.h"
-
-#include <QPainter>
+#include "support/pixels_apart.h"
 
 namespace vd {
 namespace {
 
 using test::McpLiveTools;
-
-// Pixels that differ by more than 6 levels on any channel.
-std::int64_t farPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * std::int64_t(a.height());
-    std::int64_t count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
-            count += std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
-                               std::abs(qBlue(pa) - qBlue(pb))}) > 6;
-        }
-    return count;
-}
-
-QImage onWhite(const QImage& image) {
-    QImage out(image.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, image);
-    return out;
-}
 
 QString effectsJson(const std::vector<LayerEffect>& effects) {
     Json list = Json::array();
@@ -134,7 +112,7 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     const QString barePath = QString::fromStdString(base + "/bare.png");
     ASSERT_TRUE(flatIcon.save(flatPath));
     ASSERT_TRUE(bareIcon.save(barePath));
-    const QImage flat = onWhite(flatIcon), bare = onWhite(bareIcon);
+    const QImage flat = test::onWhite(flatIcon), bare = test::onWhite(bareIcon);
     // The light comes from the upper left (120 degrees): the left band is lit, the right one shaded,
     // the plateau keeps the body's colour.
     const QRgb body = bare.pixel(290, 290);
@@ -163,9 +141,9 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
                                                  call("set_showcase_timeline", stillTimeline(barePath)),
                                                  call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     ASSERT_EQ(references.size(), 2u);
-    const std::int64_t againFar = farPixels(atOpen[0], atOpen[1]);
-    const std::int64_t flatFar = farPixels(atOpen[0], references[0]);
-    const std::int64_t bareFar = farPixels(atOpen[0], references[1]);
+    const std::int64_t againFar = test::pixelsApart(atOpen[0], atOpen[1], 6);
+    const std::int64_t flatFar = test::pixelsApart(atOpen[0], references[0], 6);
+    const std::int64_t bareFar = test::pixelsApart(atOpen[0], references[1], 6);
     std::printf("at open against a later render: %lld; against the flattened design: %lld; without effects: %lld\n",
                 static_cast<long long>(againFar), static_cast<long long>(flatFar), static_cast<long long>(bareFar));
     EXPECT_LE(againFar, 100) << "the render at open equals a later one";

@@ -4,38 +4,12 @@
 #include "mcp_live_tools_fixture.h"
 
 #include "support/keep_for_look.h"
-
-#include <QPainter>
+#include "support/pixels_apart.h"
 
 namespace vd::live_materials {
 namespace {
 
 using test::McpLiveTools;
-
-// Pixels that differ by more than 6 levels on any channel.
-std::int64_t farPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * std::int64_t(a.height());
-    std::int64_t count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
-            count += std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
-                               std::abs(qBlue(pa) - qBlue(pb))}) > 6;
-        }
-    return count;
-}
-
-QImage onWhite(const QImage& image) {
-    QImage out(image.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, image);
-    return out;
-}
-
-int channelGap(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 // The design without materials and without magnifiers.
 EditorDocumentState plain(EditorDocumentState document) {
@@ -127,17 +101,17 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     const QString barePath = QString::fromStdString(base + "/bare.png");
     ASSERT_TRUE(flatIcon.save(flatPath));
     ASSERT_TRUE(bareIcon.save(barePath));
-    const QImage flat = onWhite(flatIcon), bare = onWhite(bareIcon);
+    const QImage flat = test::onWhite(flatIcon), bare = test::onWhite(bareIcon);
     test::keepForLook(flat, "materials_icon");
     test::keepForLook(bare, "materials_icon_plain");
 
     // Glass: the stripes below show through the white tile, softened; the rim is bright.
     EXPECT_EQ(bare.pixel(280, 280), qRgb(255, 255, 255));
-    EXPECT_GT(channelGap(flat.pixel(280, 280), qRgb(255, 255, 255)), 60) << "the backdrop shows through the glass";
+    EXPECT_GT(test::channelGap(flat.pixel(280, 280), qRgb(255, 255, 255)), 60) << "the backdrop shows through the glass";
     int stripeColours = 0;
     for (const QRgb stripe : {qRgb(200, 40, 60), qRgb(40, 90, 200), qRgb(250, 200, 40)})
         for (int x = 200; x < 360; x += 4)
-            if (channelGap(flat.pixel(x, 280), stripe) < 60) {
+            if (test::channelGap(flat.pixel(x, 280), stripe) < 60) {
                 ++stripeColours;
                 break;
             }
@@ -151,10 +125,10 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     const double flatSlope = qRed(bare.pixel(340, 760)) - qRed(bare.pixel(220, 760));
     const double lensSlope = qRed(flat.pixel(340, 760)) - qRed(flat.pixel(220, 760));
     EXPECT_NEAR(lensSlope / flatSlope, 0.5, 0.08) << "zoom 2";
-    EXPECT_LE(channelGap(flat.pixel(280, 760), bare.pixel(280, 760)), 6) << "the centre stays put";
+    EXPECT_LE(test::channelGap(flat.pixel(280, 760), bare.pixel(280, 760)), 6) << "the centre stays put";
     EXPECT_LT(qGray(flat.pixel(143, 760)), 60) << "the ring";
     // The glass lens: also enlarged, bent near its rim.
-    EXPECT_LE(channelGap(flat.pixel(740, 760), bare.pixel(740, 760)), 12) << "the glass lens's centre";
+    EXPECT_LE(test::channelGap(flat.pixel(740, 760), bare.pixel(740, 760)), 12) << "the glass lens's centre";
     const double glassSlope = qRed(flat.pixel(770, 760)) - qRed(flat.pixel(710, 760));
     const double glassFlatSlope = qRed(bare.pixel(770, 760)) - qRed(bare.pixel(710, 760));
     EXPECT_NEAR(glassSlope / glassFlatSlope, 0.5, 0.15) << "zoom 2 through the glass";
@@ -165,9 +139,9 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
                                                  call("set_showcase_timeline", stillTimeline(barePath)),
                                                  call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     ASSERT_EQ(references.size(), 2u);
-    const std::int64_t againFar = farPixels(atOpen[0], atOpen[1]);
-    const std::int64_t flatFar = farPixels(atOpen[0], references[0]);
-    const std::int64_t bareFar = farPixels(atOpen[0], references[1]);
+    const std::int64_t againFar = test::pixelsApart(atOpen[0], atOpen[1], 6);
+    const std::int64_t flatFar = test::pixelsApart(atOpen[0], references[0], 6);
+    const std::int64_t bareFar = test::pixelsApart(atOpen[0], references[1], 6);
     std::printf("at open against a second render: %lld; against the flattened design: %lld; plain: %lld\n",
                 static_cast<long long>(againFar), static_cast<long long>(flatFar), static_cast<long long>(bareFar));
     EXPECT_LE(againFar, 100) << "a second render equals the first";

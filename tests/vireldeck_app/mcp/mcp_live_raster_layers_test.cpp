@@ -3,6 +3,7 @@
 // the Showcase's device screen, and the generator fixtures render with every kind baked.
 #include "mcp_live_tools_fixture.h"
 #include "support/keep_for_look.h"
+#include "support/pixels_apart.h"
 
 #include "layers/generator/generator_layer.h"
 #include "services/export/flatten/document_flatten.h"
@@ -80,18 +81,6 @@ std::vector<Json> rasterLayers() {
                 Json{{"opacity", 0.5}, {"shapeType", "ellipse"}, {"darkness", 0.9}, {"feather", 32},
                      {"overlayColor", 0xFF000000u}}),
     };
-}
-
-// Pixels whose largest channel differs by more than 24 levels.
-int64_t differing(const QImage& a, const QImage& b) {
-    int64_t count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q))}) > 24;
-        }
-    return count;
 }
 
 // Distinct colours among a sparse grid of the raster's pixels: one for a blank raster.
@@ -174,7 +163,7 @@ TEST_F(McpLiveRasterLayers, GradientFillNoiseCollageAndSpotlightEachShowOnTheSho
     for (size_t left = 0; left < layers.size(); ++left) {
         const std::string id = layers[left]["id"].get<std::string>();
         keepForLook(frames[left], QString::fromStdString("raster_layers_without_" + id));
-        const int64_t changed = differing(full, frames[left]);
+        const int64_t changed = test::pixelsApart(full, frames[left], 24);
         std::printf("without %s: %lld pixels differ\n", id.c_str(), static_cast<long long>(changed));
         EXPECT_GT(changed, 1000) << id << " shows on the device screen";
     }

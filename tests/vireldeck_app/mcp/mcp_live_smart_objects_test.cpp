@@ -11,6 +11,7 @@
 #include "services/smart_object/smart_object_raster_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "support/keep_for_look.h"
+#include "support/pixels_apart.h"
 #include "support/python_runner.h"
 
 #include <algorithm>
@@ -66,18 +67,6 @@ const std::vector<Variant>& variants() {
     return all;
 }
 
-int64_t pixelsApart(const QImage& a, const QImage& b, int levels) {
-    if (a.size() != b.size()) return -1;
-    int64_t count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > levels;
-        }
-    return count;
-}
-
 class McpLiveSmartObjects : public McpLiveTools {
   protected:
     bool clientReady() const {
@@ -111,7 +100,7 @@ class McpLiveSmartObjects : public McpLiveTools {
         ASSERT_EQ(frames.size(), shown.size());
         for (size_t i = 0; i < frames.size(); ++i)
             test::keepForLook(frames[i], QStringLiteral("smart_objects_") + shown[i]->name);
-        const int64_t apart = pixelsApart(frames[1], frames[0], 12);
+        const int64_t apart = test::pixelsApart(frames[1], frames[0], 12, true);
         std::printf("%s against %s: %lld pixels apart\n", filtered.name, plain.name, static_cast<long long>(apart));
         EXPECT_GT(apart, 500) << filtered.name << " shows what it adds to " << plain.name;
     }
@@ -155,7 +144,7 @@ TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
     const QImage after = flattened();
     test::keepForLook(before, "smart_objects_flattened");
     ASSERT_FALSE(before.isNull());
-    EXPECT_EQ(pixelsApart(before, after, 0), 0);
+    EXPECT_EQ(test::pixelsApart(before, after, 0, true), 0);
 }
 
 TEST_F(McpLiveSmartObjects, ANewProjectLeavesNoRasterOfTheOldLayers) {
