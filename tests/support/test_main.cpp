@@ -12,7 +12,23 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
+namespace {
+
+// The sanitizer run preloads Mesa's GL driver into every test so that the driver's allocations
+// stay in a module the leak checker's suppressions can name. The programs a test starts inherit
+// neither: Python starts some twenty times slower with the driver preloaded, and their leaks are
+// not what the test checks.
+void keepTheSanitizerPreloadToThisProcess() {
+    if (!qEnvironmentVariableIsSet("LD_PRELOAD")) return;
+    qunsetenv("LD_PRELOAD");
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":detect_leaks=0");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    keepTheSanitizerPreloadToThisProcess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
