@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +24,8 @@ BENCHMARK(BM_RandomAppIconDocument);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The documents lay out text, which needs the font database of a GUI application.
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // The worst of many seeds: some looks need every try and the fallback batch.
