@@ -3,6 +3,7 @@
 // against cv::cvtColor RGB to HSV_FULL, OpenCV on the same number of threads. Each goal prints
 // one line with both figures and their ratio.
 #include "support/recording_reporter.h"
+#include "support/wait_task.h"
 
 #include "framework/async/task.h"
 #include "framework/async/worker_pool.h"
@@ -16,12 +17,10 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
-#include <optional>
 #include <random>
 
 namespace {
@@ -42,17 +41,7 @@ const QImage& sourceImage() {
     return image;
 }
 
-// Runs the event loop until task is done and answers its value.
-template <typename T>
-T wait(vd::Task<T> task) {
-    std::optional<T> value;
-    vd::Task<void> waiter = [](vd::Task<T>& awaited, std::optional<T>& result) -> vd::Task<void> {
-        result.emplace(co_await awaited);
-    }(task, value);
-    QEventLoop loop;
-    while (!value) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return std::move(*value);
-}
+using vd::bench::wait;
 
 int processors() { return vd::bandRunnerProcessors(); }
 int threads() { return vd::WorkerPool::shared().workerCount(); }

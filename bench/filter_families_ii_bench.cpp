@@ -3,6 +3,7 @@
 // replicated borders, OpenCV on the same number of threads; Smart Blur and the Blur Gallery's lens
 // pass are reported. Each goal prints one line with both figures and their ratio.
 #include "support/recording_reporter.h"
+#include "support/wait_task.h"
 
 #include "framework/async/task.h"
 #include "framework/async/worker_pool.h"
@@ -19,12 +20,10 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
-#include <optional>
 #include <random>
 
 namespace {
@@ -45,16 +44,7 @@ const QImage& sourceImage() {
     return image;
 }
 
-template <typename T>
-T wait(vd::Task<T> task) {
-    std::optional<T> value;
-    vd::Task<void> waiter = [](vd::Task<T>& awaited, std::optional<T>& result) -> vd::Task<void> {
-        result.emplace(co_await awaited);
-    }(task, value);
-    QEventLoop loop;
-    while (!value) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return std::move(*value);
-}
+using vd::bench::wait;
 
 int threads() { return vd::WorkerPool::shared().workerCount(); }
 

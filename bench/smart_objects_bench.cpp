@@ -2,6 +2,8 @@
 // the smart-filter runner, which pads before each filter, against the same runs called directly
 // on pictures padded beforehand (goal: the runner at most 1.1 times as long), and the bake of the
 // object's content, one picture layer, through the compositor (reported).
+#include "support/wait_task.h"
+
 #include "editor/canvas/layer_compositor_install.h"
 #include "framework/async/task.h"
 #include "framework/canvas/canvas.h"
@@ -32,7 +34,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <random>
 
 namespace {
@@ -40,16 +41,7 @@ namespace {
 constexpr int kSide = 2048;
 const QSizeF kSource(kSide, kSide);
 
-template <typename T>
-T wait(vd::Task<T> task) {
-    std::optional<T> value;
-    vd::Task<void> waiter = [](vd::Task<T>& awaited, std::optional<T>& result) -> vd::Task<void> {
-        result.emplace(co_await awaited);
-    }(task, value);
-    QEventLoop loop;
-    while (!value) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return std::move(*value);
-}
+using vd::bench::wait;
 
 QImage noise() {
     QImage image(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);

@@ -4,6 +4,7 @@
 // INTER_NEAREST back up, each goal one line with both figures and their ratio; the other kernels
 // in megapixels a second, oil paint and extrude on their own.
 #include "support/recording_reporter.h"
+#include "support/wait_task.h"
 
 #include "framework/async/task.h"
 #include "framework/async/worker_pool.h"
@@ -31,7 +32,6 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -39,7 +39,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -62,16 +61,7 @@ const QImage& photograph() {
     return image;
 }
 
-template <typename T>
-T wait(vd::Task<T> task) {
-    std::optional<T> value;
-    vd::Task<void> waiter = [](vd::Task<T>& awaited, std::optional<T>& result) -> vd::Task<void> {
-        result.emplace(co_await awaited);
-    }(task, value);
-    QEventLoop loop;
-    while (!value) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return std::move(*value);
-}
+using vd::bench::wait;
 
 int threads() { return vd::WorkerPool::shared().workerCount(); }
 

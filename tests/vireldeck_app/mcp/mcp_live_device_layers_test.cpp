@@ -15,10 +15,8 @@ namespace {
 // Showcase shows it: the frame differs widely from a blank icon's, and a second render equals the
 // first.
 TEST_F(McpLiveTools, ADeviceLayerReachesTheShowcaseRightAfterOpening) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));

@@ -38,11 +38,6 @@ bool hideDejaVuSans() {
 
 const bool dejaVuHidden = hideDejaVuSans();
 
-bool fontsClientReady() {
-    return !QStandardPaths::findExecutable("node").isEmpty() &&
-           QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json"));
-}
-
 // Where the pictures worth looking at go: VD_KEEP_RENDER, else nowhere.
 void keepFontsPicture(const QImage& image, const char* name) {
     const QString folder = qEnvironmentVariable("VD_KEEP_RENDER");
@@ -126,7 +121,7 @@ class McpLiveFonts : public McpLiveTools {
 // draws in the embedded face: the toolkit then knows the family, and the Showcase frame differs
 // from the same design opened without the face (drawn in a fallback).
 TEST_F(McpLiveFonts, AnEmbeddedFaceDrawsTheTextOfAnOpenedProject) {
-    if (!fontsClientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     if (!QFile::exists(dejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     ASSERT_TRUE(dejaVuHidden) << "run this test alone, as ctest does, so that DejaVu Sans can be hidden";
@@ -135,7 +130,7 @@ TEST_F(McpLiveFonts, AnEmbeddedFaceDrawsTheTextOfAnOpenedProject) {
     const Json layers = Json::array({fontTextLayer("DejaVu Sans", "Wavy Jiggle", {40, 360, 944, 300}, 190)});
     const QString bare = rewritten("bare", layers);
     const QString embedded = rewritten("embedded", layers, {QStringLiteral("DejaVu Sans|400|") + dejaVu});
-    const std::vector<QImage> frames = openAndRender(QStandardPaths::findExecutable("node"), {bare, embedded});
+    const std::vector<QImage> frames = openAndRender(clientNode(), {bare, embedded});
     ASSERT_EQ(frames.size(), 2u);
     keepFontsPicture(frames[0], "fonts_fallback");
     keepFontsPicture(frames[1], "fonts_embedded");
@@ -163,7 +158,7 @@ Json wrapCircle(bool wraps) {
 // the circle as its text's obstacle, the text grows to its wrapped lines, and the Showcase frame
 // differs from the same page without the wrap.
 TEST_F(McpLiveFonts, AParagraphFlowsAroundACircle) {
-    if (!fontsClientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string words =
         "Text flows around the shapes that carry a wrap. Every line keeps its distance from the circle, "
         "on both sides where there is room, and the paragraph grows as the lines beside the circle get "
@@ -173,7 +168,7 @@ TEST_F(McpLiveFonts, AParagraphFlowsAroundACircle) {
     paragraph["fillStyle"] = Json{{"type", "solid"}, {"color", 0xFF1B2A49u}};
     const QString plain = rewritten("unwrapped", Json::array({wrapCircle(false), paragraph}));
     const QString wrapped = rewritten("wrapped", Json::array({wrapCircle(true), paragraph}));
-    const std::vector<QImage> frames = openAndRender(QStandardPaths::findExecutable("node"), {plain, wrapped});
+    const std::vector<QImage> frames = openAndRender(clientNode(), {plain, wrapped});
     ASSERT_EQ(frames.size(), 2u);
     keepFontsPicture(frames[0], "wrap_unwrapped");
     keepFontsPicture(frames[1], "wrap_wrapped");

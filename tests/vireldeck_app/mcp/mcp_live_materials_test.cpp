@@ -25,10 +25,8 @@ EditorDocumentState plain(EditorDocumentState document) {
 }
 
 TEST_F(McpLiveTools, MaterialsAndMagnifiersPaintInTheShowcase) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string blank = base + "/blank.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(blank), true)));

@@ -94,11 +94,6 @@ int distinctColours(const QImage& raster) {
 
 class McpLiveRasterLayers : public McpLiveTools {
   protected:
-    bool canRun() {
-        node = QStandardPaths::findExecutable("node");
-        return !node.isEmpty() &&
-               QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json"));
-    }
     // A project whose page holds `layers`, next to the plain project it starts from.
     std::string projectWith(const std::string& name, const Json& layers) {
         const std::string plain = root.string() + "/plain.vireldeck";
@@ -136,14 +131,14 @@ class McpLiveRasterLayers : public McpLiveTools {
         }
         EXPECT_EQ(generators, count);
     }
-    QString node;
+    const QString node = clientNode();
 };
 
 // The full design renders the same twice; leaving out any one of its layers changes the device
 // screen visibly, so each of them shows. The design flattened in this process is kept to be
 // looked at in full size, the Showcase draws the icon small.
 TEST_F(McpLiveRasterLayers, GradientFillNoiseCollageAndSpotlightEachShowOnTheShowcase) {
-    if (!canRun()) GTEST_SKIP() << "node or the MCP client SDK is not installed";
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::vector<Json> layers = rasterLayers();
     Json calls = Json::array();
     for (size_t left = 0; left < layers.size(); ++left) {
@@ -175,7 +170,7 @@ TEST_F(McpLiveRasterLayers, GradientFillNoiseCollageAndSpotlightEachShowOnTheSho
 // The generator fixtures, every pixel kind, code, chart and corner art, spread over the icon:
 // each layer's raster is baked with something in it when the Showcase renders.
 TEST_F(McpLiveRasterLayers, EveryGeneratorFixtureKindBakesAndRenders) {
-    if (!canRun()) GTEST_SKIP() << "node or the MCP client SDK is not installed";
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     struct Fixture {
         const char* path;
         const char* name;

@@ -31,10 +31,8 @@ QByteArray entriesOf(const fs::path& file, const fs::path& scratch) {
 }
 
 TEST_F(McpLiveTools, SmartFilterEntriesAndTheirMapSurviveOpenAndSave) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const fs::path opened = root / "filters.vireldeck", saved = root / "filters saved.vireldeck";
     fs::copy_file(kFilterFixture, opened);
     renderedThroughClient(node, Json::array({call("new_project", Json::object()),

@@ -69,11 +69,6 @@ const std::vector<Variant>& variants() {
 
 class McpLiveSmartObjects : public McpLiveTools {
   protected:
-    bool clientReady() const {
-        return !QStandardPaths::findExecutable("node").isEmpty() &&
-               QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json"));
-    }
-
     std::string derived(const Variant& variant) {
         const std::string out = (root / (std::string(variant.name) + ".vireldeck")).string();
         test::runPython(kKeepFilters, {},
@@ -96,7 +91,7 @@ class McpLiveSmartObjects : public McpLiveTools {
             // The timeline is an edit: saved, the next project may open.
             calls.push_back(call("save_project", Json::object()));
         }
-        const std::vector<QImage> frames = renderedThroughClient(QStandardPaths::findExecutable("node"), calls);
+        const std::vector<QImage> frames = renderedThroughClient(clientNode(), calls);
         ASSERT_EQ(frames.size(), shown.size());
         for (size_t i = 0; i < frames.size(); ++i)
             test::keepForLook(frames[i], QStringLiteral("smart_objects_") + shown[i]->name);
@@ -107,35 +102,35 @@ class McpLiveSmartObjects : public McpLiveTools {
 };
 
 TEST_F(McpLiveSmartObjects, TheOtherAndRenderFiltersShowOnTheDeviceScreen) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     expectFiltersShow(variants()[0], variants()[1]);
 }
 
 TEST_F(McpLiveSmartObjects, TheStylizeAndPixelateFiltersShowOnTheDeviceScreen) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     expectFiltersShow(variants()[0], variants()[2]);
 }
 
 TEST_F(McpLiveSmartObjects, TheBlurSharpenAndDistortFiltersShowOnTheDeviceScreen) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     expectFiltersShow(variants()[0], variants()[3]);
 }
 
 TEST_F(McpLiveSmartObjects, GaussianBlurMosaicAndEmbossStackedShowOnTheDeviceScreen) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     expectFiltersShow(variants()[0], variants()[5]);
 }
 
 // The displacement map moves the filtered picture: the displaced frame is not the plain one.
 TEST_F(McpLiveSmartObjects, AFilteredSmartObjectShowsItsDisplacement) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     expectFiltersShow(variants()[5], variants()[4]);
 }
 
 TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string opened = derived(variants().back()), saved = (root / "saved.vireldeck").string();
-    const QString node = QStandardPaths::findExecutable("node");
+    const QString node = clientNode();
     static_cast<void>(renderedThroughClient(node, Json::array({call("open_project", Json{{"path", opened}})})));
     const QImage before = flattened();
     static_cast<void>(renderedThroughClient(
@@ -148,8 +143,8 @@ TEST_F(McpLiveSmartObjects, SaveAndReopenGiveTheSameFlattenedDesign) {
 }
 
 TEST_F(McpLiveSmartObjects, ANewProjectLeavesNoRasterOfTheOldLayers) {
-    if (!clientReady()) GTEST_SKIP() << "node or the MCP client SDK is missing (scripts/install_deps.sh)";
-    const QString node = QStandardPaths::findExecutable("node");
+    if (clientNode().isEmpty()) GTEST_SKIP() << kClientMissing;
+    const QString node = clientNode();
     static_cast<void>(
         renderedThroughClient(node, Json::array({call("open_project", Json{{"path", derived(variants().back())}}),
                                                  call("set_showcase_timeline", stillTimeline()),

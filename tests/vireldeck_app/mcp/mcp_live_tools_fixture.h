@@ -77,6 +77,16 @@ namespace fs = std::filesystem;
 
 class McpLiveTools : public AppDataFolders {
   protected:
+    static constexpr const char* kClientMissing =
+        "node or the MCP client SDK is not installed (scripts/install_deps.sh)";
+
+    // node's path when it and the MCP client SDK are installed, else empty: the test skips.
+    static QString clientNode() {
+        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        const bool sdk = QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json"));
+        return sdk ? node : QString();
+    }
+
     void SetUp() override {
         AppDataFolders::SetUp();
         std::vector<Override> overrides{

@@ -12,10 +12,8 @@ using test::residentKb;
 namespace fs = std::filesystem;
 
 TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
 
     const std::string base = root.string();
     const std::unique_ptr<McpServer> server = test::startAppMcpServer(*container);
@@ -114,10 +112,8 @@ QString innerArchiveListing(const fs::path& file, const fs::path& scratch) {
 }
 
 TEST_F(McpLiveTools, ACmykProjectCarriesItsUserProfileThroughOpenSaveAndOpen) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     // The user's own printer profile, kept in the data folder under its content hash.
     QFile source("/usr/share/color/icc/ghostscript/default_cmyk.icc");
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -350,10 +346,8 @@ TEST_F(McpLiveTools, AVideoGoesThroughTheHostEncoderAndPlays) {
 // picture: the two renders differ only by rounding, while the picture taken as it is stored (its
 // values read as sRGB, not turned) renders visibly differently.
 TEST_F(McpLiveTools, AnOwnIconIsDecodedUprightAndInSrgb) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const QString tagged = QString::fromStdString(base + "/icon.jpg");
     const QString upright = QString::fromStdString(base + "/upright.png");
@@ -466,10 +460,8 @@ converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile
 // after the project is saved and opened again; a new project then leaves none of the old
 // project's layers in the picture caches.
 TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLayersInNoCache) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const fs::path backdrops = normal / AppIconBackdropStore::kFolderName;
     fs::create_directories(backdrops);
@@ -583,10 +575,8 @@ TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLaye
 // half opacity, reaches the Showcase through the compositor: its render matches the render of
 // the same composite, made by PIL, given as the Showcase's own icon picture.
 TEST_F(McpLiveTools, ADesignsLayersReachTheShowcaseComposited) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
@@ -652,10 +642,8 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 // composite the same design (a 5 x 5 dilation, the Gaussian of the feather's variance, bilinear
 // upscaling).
 TEST_F(McpLiveTools, AMaskedPictureAndItsClipChainReachTheShowcase) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
@@ -734,10 +722,8 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 // wreath around a title) reaches the Showcase painted: its render matches the render of the same
 // design flattened in process and given as the Showcase's own icon picture.
 TEST_F(McpLiveTools, AVectorDesignReachesTheShowcasePainted) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
@@ -863,10 +849,8 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
 // design's planes match OpenCV's affine warp of the same picture (both planes are parallelograms,
 // so each is one affine map), and the Showcase's render matches the render of the flattened design.
 TEST_F(McpLiveTools, BentLayersReachTheShowcaseAsOpenCvWarpsThem) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
@@ -1008,10 +992,8 @@ Image.fromarray(covered, "L").save(inside, "PNG")
 // match OpenCV's Gaussian composite of the same design; a design whose shapes carry every effect
 // of this renderer (a hollow one among them) matches its own flattened picture.
 TEST_F(McpLiveTools, ADesignsLayerEffectsReachTheShowcase) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
@@ -1164,10 +1146,8 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 // the look's cube read as documented) within 3 levels, and the Showcase's render of the design
 // matches its render of that flattened picture (at most 100 pixels beyond 6 levels).
 TEST_F(McpLiveTools, GradedPicturesAndAnAdjustmentLayerReachTheShowcase) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
@@ -1303,10 +1283,8 @@ namespace {
 // around a circle) reaches the Showcase painted as the same design flattened in process; an older
 // document's hand-sized text box reopens grown to its text.
 TEST_F(McpLiveTools, ALetterMarkAndItsPathTextReachTheShowcase) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = clientNode();
+    if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const std::string base = root.string();
     const std::string plain = base + "/plain.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(plain), true)));
