@@ -5,6 +5,7 @@
 
 #include "services/export/flatten/document_flatten.h"
 #include "state/documents/document/editor_document_notifier.h"
+#include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
 
 #include <QFontDatabase>
@@ -37,12 +38,6 @@ bool hideDejaVuSans() {
 }
 
 const bool dejaVuHidden = hideDejaVuSans();
-
-// Where the pictures worth looking at go: VD_KEEP_RENDER, else nowhere.
-void keepFontsPicture(const QImage& image, const char* name) {
-    const QString folder = qEnvironmentVariable("VD_KEEP_RENDER");
-    if (!folder.isEmpty()) image.save(folder + "/" + name + ".png");
-}
 
 // Rewrites a saved project's first page: white, with the given layers, and with the font
 // entries given as "family|face|path" arguments embedded under their hash names.
@@ -132,8 +127,8 @@ TEST_F(McpLiveFonts, AnEmbeddedFaceDrawsTheTextOfAnOpenedProject) {
     const QString embedded = rewritten("embedded", layers, {QStringLiteral("DejaVu Sans|400|") + dejaVu});
     const std::vector<QImage> frames = openAndRender(clientNode(), {bare, embedded});
     ASSERT_EQ(frames.size(), 2u);
-    keepFontsPicture(frames[0], "fonts_fallback");
-    keepFontsPicture(frames[1], "fonts_embedded");
+    test::keepForLook(frames[0], "fonts_fallback");
+    test::keepForLook(frames[1], "fonts_embedded");
 
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family(), QStringLiteral("DejaVu Sans"));
     const int64_t apart = test::pixelsApart(frames[0], frames[1], 24);
@@ -170,8 +165,8 @@ TEST_F(McpLiveFonts, AParagraphFlowsAroundACircle) {
     const QString wrapped = rewritten("wrapped", Json::array({wrapCircle(true), paragraph}));
     const std::vector<QImage> frames = openAndRender(clientNode(), {plain, wrapped});
     ASSERT_EQ(frames.size(), 2u);
-    keepFontsPicture(frames[0], "wrap_unwrapped");
-    keepFontsPicture(frames[1], "wrap_wrapped");
+    test::keepForLook(frames[0], "wrap_unwrapped");
+    test::keepForLook(frames[1], "wrap_wrapped");
 
     const EditorDocumentState page = container->read(editorDocumentProvider);
     ASSERT_EQ(page.layers.size(), 2u);
@@ -182,7 +177,7 @@ TEST_F(McpLiveFonts, AParagraphFlowsAroundACircle) {
     EXPECT_GE(text->fields().wrapObstacles[0].polygons.at(0).size(), 300) << "the circle's outline, not its box";
     EXPECT_TRUE(text->takesWrapPath());
     const QImage flat = QCoro::waitFor(flattenLayers(page));
-    keepFontsPicture(flat, "wrap_page");
+    test::keepForLook(flat, "wrap_page");
     // No text ink inside the circle: its middle stays the circle's colour.
     for (const QPoint probe : {QPoint(512, 512), QPoint(512, 360), QPoint(380, 512), QPoint(644, 512)})
         EXPECT_EQ(flat.pixelColor(probe).rgb() & 0xFFFFFF, 0xE0403Au) << probe.x() << "," << probe.y();

@@ -4,6 +4,7 @@
 #include "mcp_live_tools_fixture.h"
 
 #include "layers/effects/contour/contour_preset.h"
+#include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
 
 namespace vd {
@@ -147,11 +148,9 @@ with zipfile.ZipFile(design, "w", zipfile.ZIP_STORED) as z:
     EXPECT_LE(againFar, 100) << "the render at open equals a later one";
     EXPECT_LE(flatFar, 100) << "the render at open shows the settled design";
     EXPECT_GT(bareFar, 1000) << "the effects are visible in the Showcase";
-    if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty()) {
-        atOpen[0].save(keep + "/deferred_at_open.png");
-        references[1].save(keep + "/deferred_without_effects.png");
-        flat.save(keep + "/deferred_flat.png");
-    }
+    test::keepForLook(atOpen[0], "deferred_at_open");
+    test::keepForLook(references[1], "deferred_without_effects");
+    test::keepForLook(flat, "deferred_flat");
 }
 
 }  // namespace

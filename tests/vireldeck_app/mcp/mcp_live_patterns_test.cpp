@@ -83,8 +83,7 @@ print(sha, tampered)
                            call("save_project", Json{{"path", saved}})}));
     qInstallMessageHandler(previous);
     ASSERT_EQ(frames.size(), 1u);
-    if (const QString folder = qEnvironmentVariable("VD_KEEP_RENDER"); !folder.isEmpty())
-        frames[0].save(folder + "/user_pattern_showcase.png");
+    test::keepForLook(frames[0], "user_pattern_showcase");
 
     EXPECT_TRUE(store.bytesFor("user:" + sha)) << "the pattern came from the archive";
     EXPECT_FALSE(store.bytesFor(tampered));

@@ -7,6 +7,8 @@
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "layers/effects/layer_effect.h"
+#include "support/keep_for_look.h"
+#include "support/pixels_apart.h"
 #include "support/png_check.h"
 #include "support/python_runner.h"
 #include "support/resident_memory.h"
@@ -164,26 +166,12 @@ class McpLiveTools : public AppDataFolders {
     // frames are kept there under keptName.
     static void expectLikeReference(const QImage& design, const QImage& reference, const QImage& blank,
                                     const char* what, const std::string& keptName) {
-        const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-        if (!keep.empty()) {
-            design.save(QString::fromStdString(keep + "/" + keptName + ".png"));
-            reference.save(QString::fromStdString(keep + "/" + keptName + "_reference.png"));
-        }
+        keepForLook(design, QString::fromStdString(keptName));
+        keepForLook(reference, QString::fromStdString(keptName + "_reference"));
         ASSERT_FALSE(design.isNull());
         ASSERT_EQ(design.size(), reference.size());
         ASSERT_EQ(design.size(), blank.size());
-        const auto far = [](const QImage& a, const QImage& b) {
-            int64_t count = 0;
-            for (int y = 0; y < a.height(); ++y) {
-                const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-                const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-                for (int x = 0; x < a.width(); ++x)
-                    count += std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                       std::abs(qBlue(pa[x]) - qBlue(pb[x]))}) > 6;
-            }
-            return count;
-        };
-        const int64_t designFar = far(design, reference), blankFar = far(blank, reference);
+        const int64_t designFar = pixelsApart(design, reference, 6), blankFar = pixelsApart(blank, reference, 6);
         std::printf("%s: %lld pixels beyond 6 levels; a blank icon: %lld\n", what, static_cast<long long>(designFar),
                     static_cast<long long>(blankFar));
         EXPECT_LE(designFar, 100) << "the design renders like its reference";

@@ -91,11 +91,8 @@ TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
     EXPECT_TRUE(r[10]["structuredContent"]["templates"].is_array());
 
     // Only the picture sent back was reduced: the file holds the full frame.
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) {
-        fs::copy_file(details["path"].get<std::string>(), keep + "/full.png", fs::copy_options::overwrite_existing);
-        fs::copy_file(base + "/preview.png", keep + "/preview.png", fs::copy_options::overwrite_existing);
-    }
+    test::keepForLook(QImage(QString::fromStdString(details["path"].get<std::string>())), "full");
+    test::keepForLook(QImage(QString::fromStdString(base + "/preview.png")), "preview");
 }
 
 // The entries of the editor project inside a saved project file, as unzip lists them.
@@ -176,10 +173,7 @@ TEST_F(McpLiveTools, ACmykProjectCarriesItsUserProfileThroughOpenSaveAndOpen) {
     EXPECT_TRUE(report.contains("compressed profile")) << report.toStdString();
     // The profile inflated from the chunk is our 2,524 bytes.
     EXPECT_EQ(QImage::fromData(png).colorSpace().iccProfile(), srgbIccProfile());
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty())
-        fs::copy_file(details["path"].get<std::string>(), keep + "/cmyk_project_icon.png",
-                      fs::copy_options::overwrite_existing);
+    test::keepForLook(QImage(QString::fromStdString(details["path"].get<std::string>())), "cmyk_project_icon");
 }
 
 TEST_F(McpLiveTools, RendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
@@ -448,12 +442,9 @@ converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile
                 ownWorst, static_cast<long long>(ownFar), storedWorst, static_cast<long long>(storedFar));
     EXPECT_LE(ownFar, 50) << "the converted, upright icon renders like the lcms2 reference";
     EXPECT_GT(storedFar, 2000) << "the picture as stored (unturned, unconverted) renders visibly differently";
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) {
-        own.save(QString::fromStdString(keep + "/own_icon.png"));
-        reference.save(QString::fromStdString(keep + "/own_icon_reference.png"));
-        asStored.save(QString::fromStdString(keep + "/own_icon_as_stored.png"));
-    }
+    test::keepForLook(own, "own_icon");
+    test::keepForLook(reference, "own_icon_reference");
+    test::keepForLook(asStored, "own_icon_as_stored");
 }
 
 // A look whose wallpaper is a photo kept in the backdrop folder shows that photo on the device
@@ -549,11 +540,8 @@ TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLaye
                 static_cast<long long>(area));
     EXPECT_GT(magenta(after), area / 50) << "the stored photo fills the device's screen";
     EXPECT_LT(magenta(before), area / 500);
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) {
-        before.save(QString::fromStdString(keep + "/backdrop_default.png"));
-        after.save(QString::fromStdString(keep + "/backdrop_stored.png"));
-    }
+    test::keepForLook(before, "backdrop_default");
+    test::keepForLook(after, "backdrop_stored");
 
     // The reopened design's layers (read with ids of their own) were decoded for the icon; a new
     // project releases them.
@@ -831,8 +819,7 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
     EXPECT_GT(wreathInk(280, 380), 300);
     EXPECT_NEAR(wreathInk(280, 380), wreathInk(644, 744), 20) << "the branches mirror each other";
     EXPECT_EQ(wreathInk(380, 644), 0);
-    if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty())
-        flatOnWhite.save(keep + "/vector_design_flat.png");
+    test::keepForLook(flatOnWhite, "vector_design_flat");
     const QImage reference = frameOf(Json::array({call("set_showcase_timeline", stillTimeline(expected)),
                                                   call("render_appicon_showcase", Json{{"timeMs", 0}})}));
     const QString whitePath = QString::fromStdString(base + "/white.png");
@@ -948,8 +935,7 @@ Image.fromarray(covered, "L").save(inside, "PNG")
         QPainter painter(&flatOnWhite);
         painter.drawImage(0, 0, flat);
     }
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) flatOnWhite.save(QString::fromStdString(keep + "/bent_flat.png"));
+    test::keepForLook(flatOnWhite, "bent_flat");
 
     // The planes inside their outline: within 3 levels of OpenCV on every channel.
     const QImage opencv = QImage(planesReference).convertToFormat(QImage::Format_RGB32);
@@ -1136,8 +1122,7 @@ Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
     ASSERT_EQ(second.size(), 2u);
     expectLikeReference(first[0], first[1], second[1], "shadow and glow against OpenCV's composite", "effects_simple");
     expectLikeReference(first[2], second[0], second[1], "every effect against the flattened design", "effects_all");
-    if (const QString keep = qEnvironmentVariable("VD_KEEP_RENDER"); !keep.isEmpty())
-        flatOnWhite.save(keep + "/effects_all_flat.png");
+    test::keepForLook(flatOnWhite, "effects_all_flat");
 }
 
 // A design whose picture is graded (hue 90, curves and the "polaroid" look) and whose second
@@ -1350,8 +1335,7 @@ write(legacy, [old])
         QPainter painter(&flatOnWhite);
         painter.drawImage(0, 0, flat);
     }
-    const std::string keep = qEnvironmentVariable("VD_KEEP_RENDER").toStdString();
-    if (!keep.empty()) flatOnWhite.save(QString::fromStdString(keep + "/letter_mark_flat.png"));
+    test::keepForLook(flatOnWhite, "letter_mark_flat");
     // The letter's gradient runs from violet at its top to orange at its foot; its shadow is grey;
     // the ring's navy letters stand on the circle, outside it.
     int64_t orange = 0, violet = 0, misplaced = 0, grey = 0, navyOnRing = 0, navyElsewhere = 0;
