@@ -43,7 +43,9 @@ void VireldeckProgram::start() {
     QFile ini(_config.filePath(QStringLiteral("Vireldeck/Vireldeck.ini")));
     if (ini.open(QIODevice::WriteOnly))
         ini.write("[General]\ntessaryn_mcp_autostart=true\ntessaryn_window_maximized=false\n"
-                  "tessaryn_window_width=1000\ntessaryn_window_height=700\n");
+                  "tessaryn_window_width=" +
+                  QByteArray::number(_windowSize.width()) + "\ntessaryn_window_height=" +
+                  QByteArray::number(_windowSize.height()) + "\n");
     ini.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), _home.path());
@@ -59,6 +61,12 @@ void VireldeckProgram::start() {
     _process.setStandardErrorFile(_home.filePath(QStringLiteral("program.log")));
     _process.setStandardOutputFile(QProcess::nullDevice());
     _process.start(_binary, {});
+}
+
+bool VireldeckProgram::quit(int capMs) {
+    _process.terminate();
+    if (!_process.waitForFinished(capMs)) return false;
+    return !QFile::exists(_home.filePath(QStringLiteral(".vireldeck/mcp.json")));
 }
 
 bool VireldeckProgram::waitForEndpoint(int capMs) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,7 +25,13 @@ class VireldeckProgram {
     // Null when it can start, else why not (no display).
     static std::optional<QString> cannotStart();
 
+    // The normal size the window comes back at (it opens centred on the screen); set before start().
+    void setWindowSize(QSize size) { _windowSize = size; }
     void start();
+    // Ends the program as a desktop session does at log-out (SIGTERM) and waits (up to `capMs`)
+    // until it has gone; true when it went in time and took its endpoint file with it. start()
+    // may follow, in the same home.
+    bool quit(int capMs);
     // Waits (up to `capMs`) for the endpoint file and reads its address and token.
     bool waitForEndpoint(int capMs);
     // The moment the endpoint file was seen, from QDateTime::currentMSecsSinceEpoch.
@@ -46,6 +53,7 @@ class VireldeckProgram {
 
   private:
     QString _binary;
+    QSize _windowSize{1000, 700};
     QTemporaryDir _home;
     QTemporaryDir _config;
     QTemporaryDir _runtime;

@@ -1,7 +1,8 @@
 // Connects to an MCP server run as a child process over stdio, as an AI client does, then
 // prints one JSON line: the tool names it lists, their read-only hints, the answer of one tool
 // call and, when a list of further calls is given, their answers in order.
-// Usage: node mcp_client.mjs <command> <script> <tool to call> [JSON list of {name, arguments}]
+// Usage: node mcp_client.mjs <command> <script> <tool to call> [JSON list of {name, arguments, timeoutMs?}]
+// A call's timeoutMs replaces the SDK's default request time-out (60 s), which a video render outlasts.
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js";
 
@@ -14,7 +15,8 @@ const called = await client.callTool({ name: toolName, arguments: {} });
 const calls = [];
 for (const call of JSON.parse(callsJson ?? "[]")) {
   try {
-    calls.push(await client.callTool({ name: call.name, arguments: call.arguments ?? {} }));
+    const options = call.timeoutMs ? { timeout: call.timeoutMs } : undefined;
+    calls.push(await client.callTool({ name: call.name, arguments: call.arguments ?? {} }, undefined, options));
   } catch (error) {
     calls.push({ rpcError: error.code ?? null, message: String(error.message) });
   }

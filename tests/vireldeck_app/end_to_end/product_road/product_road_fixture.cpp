@@ -1,0 +1,124 @@
+#include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace vd::test {
+
+void ProductRoad::SetUp() {
+    if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
+    node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
+        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+    program.start();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
+}
+
+std::optional<std::string> ProductRoad::missingTool(std::initializer_list<const char*> tools) {
+    for (const char* tool : tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return std::string(tool) + " is not installed";
+    return std::nullopt;
+}
+
+QJsonArray ProductRoad::client(const QJsonArray& calls) {
+    int capMs = kClientRunCapMs;
+    for (const QJsonValue& one : calls) capMs += one.toObject().value(QStringLiteral("timeoutMs")).toInt();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), program.home());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(
+        node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+               QStringLiteral("get_project"), QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
+    if (!process.waitForFinished(capMs)) {
+        ADD_FAILURE() << "the client run did not end within " << capMs / 1000 << " s";
+        process.kill();
+        process.waitForFinished(5000);
+        return {};
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
+    if (results.size() != calls.size())
+        ADD_FAILURE() << "the client answered " << results.size() << " of " << calls.size() << " calls\n"
+                      << process.readAllStandardError().toStdString() << program.log().right(4000).toStdString();
+    return results;
+}
+
+QJsonObject ProductRoad::call(const QString& name, const QJsonObject& arguments, int timeoutMs) {
+    QJsonObject one{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}};
+    if (timeoutMs > 0) one.insert(QStringLiteral("timeoutMs"), timeoutMs);
+    return one;
+}
+
+QJsonObject ProductRoad::answerOf(const QJsonValue& result) {
+    const QJsonObject object = result.toObject();
+    EXPECT_FALSE(object.value(QStringLiteral("isError")).toBool() || object.contains(QStringLiteral("rpcError")))
+        << QJsonDocument(object).toJson().left(2000).toStdString();
+    return object.value(QStringLiteral("structuredContent")).toObject();
+}
+
+QString ProductRoad::errorCodeOf(const QJsonValue& result) {
+    const QJsonObject object = result.toObject();
+    EXPECT_TRUE(object.value(QStringLiteral("isError")).toBool())
+        << QJsonDocument(object).toJson().left(2000).toStdString();
+    return object.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("code")).toString();
+}
+
+QImage ProductRoad::frameOf(const QJsonValue& result) {
+    const QJsonObject object = result.toObject();
+    EXPECT_FALSE(object.value(QStringLiteral("isError")).toBool())
+        << QJsonDocument(object).toJson().left(2000).toStdString();
+    QImage preview;
+    QString path;
+    for (const QJsonValue& part : object.value(QStringLiteral("content")).toArray()) {
+        const QJsonObject piece = part.toObject();
+        if (piece.value(QStringLiteral("type")) == QStringLiteral("image"))
+            preview.loadFromData(QByteArray::fromBase64(piece.value(QStringLiteral("data")).toString().toLatin1()));
+        if (piece.value(QStringLiteral("type")) == QStringLiteral("text"))
+            path = QJsonDocument::fromJson(piece.value(QStringLiteral("text")).toString().toUtf8())
+                       .object()
+                       .value(QStringLiteral("path"))
+                       .toString();
+    }
+    EXPECT_FALSE(preview.isNull()) << "the render handed back no picture";
+    const QImage frame(path);
+    EXPECT_FALSE(frame.isNull()) << "no frame at " << path.toStdString();
+    return frame.convertToFormat(QImage::Format_RGB32);
+}
+
+QJsonObject ProductRoad::onDevice(QJsonObject timeline, const QString& device) {
+    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("device"), device);
+    // A finish belongs to one device; the template is fitted afresh.
+    settings.remove(QStringLiteral("finish"));
+    settings.remove(QStringLiteral("template"));
+    timeline.insert(QStringLiteral("settings"), settings);
+    return timeline;
+}
+
+void expectLivelyCentre(const QImage& frame, int side, const char* what) {
+    const QRect square((frame.width() - side) / 2, (frame.height() - side) / 2, side, side);
+    double sum = 0, squares = 0;
+    int low = 255, high = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const int grey = qGray(frame.pixel(x, y));
+            sum += grey;
+            squares += double(grey) * grey;
+            low = std::min(low, grey);
+            high = std::max(high, grey);
+        }
+    const double count = double(side) * side;
+    const double spread = std::sqrt(std::max(0.0, squares / count - (sum / count) * (sum / count)));
+    EXPECT_GT(spread, 8.0) << what << ": the centre is flat (grey levels " << low << ".." << high << ")";
+    EXPECT_GT(high - low, 40) << what << ": the centre is flat";
+}
+
+}  // namespace vd::test
