@@ -186,6 +186,12 @@ ShowcaseScreen::ShowcaseScreen(ProviderContainer& providers, QWidget* title, QWi
                              return t && t->settings.blurMode == ShowcaseBlurMode::region;
                          }),
                   [this](bool) { layoutTimeline(); });
+    // A length set from elsewhere (an agent's edit, an undo) leaves no playhead past the end,
+    // where the readout and the export panel's frame would name a moment the video lacks.
+    watchProvider(*this, providers,
+                  select(showcaseTimelineProvider,
+                         [](const std::optional<ShowcaseTimeline>& t) { return t ? t->settings.durationMs : -1; }),
+                  [this](int64_t) { keepPlayheadInside(); });
 }
 
 void ShowcaseScreen::paintEvent(QPaintEvent* event) {
@@ -447,6 +453,14 @@ void ShowcaseScreen::seekTo(double ms) {
     auto& workspace = _providers.notifier(showcaseWorkspaceProvider);
     workspace.pause();
     workspace.seek(ms, *timeline);
+}
+
+void ShowcaseScreen::keepPlayheadInside() {
+    const std::optional<ShowcaseTimeline> timeline = _providers.read(showcaseTimelineProvider);
+    const ShowcaseWorkspaceState& state = _providers.read(showcaseWorkspaceProvider);
+    // While playing, the ticker wraps or stops at the end itself.
+    if (!timeline || state.playing || state.playheadMs <= timeline->settings.durationMs) return;
+    _providers.notifier(showcaseWorkspaceProvider).seek(static_cast<double>(timeline->settings.durationMs), *timeline);
 }
 
 void ShowcaseScreen::step(int frames) {

@@ -60,6 +60,7 @@ class ShowcaseScreen : public QWidget {
     void onPlaying(bool playing);
     void onTick();
     void seekTo(double ms);
+    void keepPlayheadInside();
     void step(int frames);
     void arrow(bool forward, bool shift);
     void deleteSelection();

@@ -69,6 +69,20 @@ TEST(ShowcaseScreenTest, UndoAndRedoKeysReachTheScopesHistory) {
     EXPECT_FALSE(f.key(Qt::Key_Y, Qt::MetaModifier));
 }
 
+TEST(ShowcaseScreenTest, AShorterVideoFromElsewherePullsThePlayheadToItsEnd) {
+    Fixture f;
+    f.providers.notifier(showcaseWorkspaceProvider).seek(4000, f.showcase());
+    ShowcaseTimeline shorter = f.showcase();
+    shorter.settings.durationMs = 1000;
+    // As an agent's edit lands: straight on the document, not through the timeline view.
+    f.studio.setShowcase(shorter);
+    EXPECT_EQ(f.playhead(), 1000);
+    ShowcaseTimeline longer = f.showcase();
+    longer.settings.durationMs = 9000;
+    f.studio.setShowcase(longer);
+    EXPECT_EQ(f.playhead(), 1000) << "a longer video keeps the playhead where it was";
+}
+
 TEST(ShowcaseScreenTest, DeleteRemovesTheSelectedKeysInOneStepAndClearsTheSelection) {
     ShowcaseTimeline keyed = test::screenTimeline(6000, 30);
     for (int64_t t : {0, 1000, 2000})
