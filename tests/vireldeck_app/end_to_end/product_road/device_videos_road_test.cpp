@@ -4,15 +4,15 @@
 // lowest frame rate the vocabulary allows, their keys scaled so each motion still completes.
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
+#include "support/squeezed_timeline.h"
+#include "support/video_stream_probe.h"
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 #include "vireldeck_app/end_to_end/product_road/saved_file_peers.h"
 
 #include <QJsonDocument>
-#include <QProcess>
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace vd::test {
 namespace {
@@ -31,52 +31,19 @@ const QList<DeviceRoad> kDeviceRoads = {
     {QStringLiteral("phone_duo"), QStringLiteral("unfold_reveal"), 1.0, "the hinge, closed to open"},
     {QStringLiteral("macbook_pro"), QStringLiteral("macbook_lid_reveal"), 1.0, "the lid, closed to open"}};
 
-// `timeline` at `durationMs` and `fps`, every key's time scaled by the same factor.
+// `timeline` at `durationMs` and `fps`, its moves squeezed into the new length.
 QJsonObject shortened(QJsonObject timeline, int durationMs, int fps) {
+    timeline = squeezedTimeline(std::move(timeline), durationMs);
     QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
-    const double factor = durationMs / settings.value(QStringLiteral("duration")).toDouble();
-    settings.insert(QStringLiteral("duration"), durationMs);
     settings.insert(QStringLiteral("fps"), fps);
-    QJsonObject tracks = timeline.value(QStringLiteral("tracks")).toObject();
-    for (auto track = tracks.begin(); track != tracks.end(); ++track) {
-        QJsonArray keys = track->toArray();
-        for (auto key = keys.begin(); key != keys.end(); ++key) {
-            QJsonObject scaled = key->toObject();
-            scaled.insert(QStringLiteral("t"), qRound(scaled.value(QStringLiteral("t")).toDouble() * factor));
-            *key = scaled;
-        }
-        *track = keys;
-    }
     timeline.insert(QStringLiteral("settings"), settings);
-    timeline.insert(QStringLiteral("tracks"), tracks);
     return timeline;
-}
-
-// ffprobe's view of the first video stream, its frames counted by decoding them.
-QJsonObject probed(const QString& video) {
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                   QStringLiteral("v:0"), QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
-                   QStringLiteral("stream=codec_name,width,height,nb_read_frames,r_frame_rate,duration,color_primaries,"
-                                  "color_transfer,color_space"),
-                   QStringLiteral("-of"), QStringLiteral("json"), video});
-    if (!ffprobe.waitForFinished(120000) || ffprobe.exitCode() != 0) {
-        ADD_FAILURE() << "ffprobe cannot read " << video.toStdString() << ": "
-                      << ffprobe.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput())
-        .object()
-        .value(QStringLiteral("streams"))
-        .toArray()
-        .first()
-        .toObject();
 }
 
 void expectPlayableVideo(const QJsonObject& answer, const QString& device) {
     const QString path = answer.value(QStringLiteral("path")).toString();
-    const QJsonObject stream = probed(path);
+    const QJsonObject stream = probeVideoStream(path, QStringLiteral("codec_name,width,height,nb_read_frames,r_frame_rate,"
+                                                                     "duration,color_primaries,color_transfer,color_space"));
     SCOPED_TRACE(device.toStdString() + ": " + QJsonDocument(stream).toJson(QJsonDocument::Compact).toStdString());
     EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
     const int width = stream.value(QStringLiteral("width")).toInt();
