@@ -13,6 +13,7 @@
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/tessaryn_tooltip.h"
+#include "ui/widgets/thin_scroll_bar.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -304,6 +305,7 @@ ShowcaseInspectorTabs::ShowcaseInspectorTabs(ProviderContainer& providers, QWidg
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        styleThinScrollBar(*scroll->verticalScrollBar(), providers.read(tessarynPaletteProvider));
         auto* content = new QWidget();
         content->setAutoFillBackground(false);
         new QVBoxLayout(content);

@@ -17,6 +17,7 @@
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
+#include "ui/widgets/thin_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -277,17 +278,8 @@ ShowcaseTimelineView::ShowcaseTimelineView(ProviderContainer& providers, QWidget
     row->addWidget(_hScroll, 1, Qt::AlignTop);
     _vScroll->setWidget(body);
     const TessarynPalette palette = providers.read(tessarynPaletteProvider);
-    const QString bars = QStringLiteral(
-                             "QScrollBar { background: transparent; border: none; }"
-                             "QScrollBar:horizontal { height: 8px; } QScrollBar:vertical { width: 8px; }"
-                             "QScrollBar::handle { background: %1; border-radius: 4px; min-width: 24px; "
-                             "min-height: 24px; }"
-                             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                             .arg(argb(palette.borderStrong).name(QColor::HexArgb));
-    // Only the bars: a style sheet on the scroll areas would repaint their backgrounds too.
-    _vScroll->verticalScrollBar()->setStyleSheet(bars);
-    _hScroll->horizontalScrollBar()->setStyleSheet(bars);
+    styleThinScrollBar(*_vScroll->verticalScrollBar(), palette);
+    styleThinScrollBar(*_hScroll->horizontalScrollBar(), palette);
     column->addWidget(_vScroll, 1);
 
     auto* transport = new QWidget(this);
