@@ -1,6 +1,7 @@
 // New projects through the real MCP client start from a generated app icon: the Showcase shows
 // it on the device's home screen, the same seed saves the same design, and different seeds
 // give different looks.
+#include "support/mcp_client_node.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
@@ -26,10 +27,8 @@ class AppIconStarterRoad : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-        node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-        if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-            GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+        node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+        if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
         for (const char* tool : {"unzip", "jq"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     }

@@ -1,6 +1,7 @@
 // The real program in a private home that holds an old single-kit brand file: the design catalog
 // loads at start-up, a new project opened through the real MCP client still renders its
 // Showcase, and after quitting the brand file holds the upgraded library.
+#include "support/mcp_client_node.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
@@ -32,10 +33,8 @@ class CatalogAndBrandRoad : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-        node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-        if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-            GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+        node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+        if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
         ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
     }
 

@@ -1,5 +1,6 @@
 // Starts the real executable on the X display the tests run under, finds its window, looks
 // at it, and checks that a further start hands its command line over and exits.
+#include "support/mcp_client_node.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -201,10 +202,8 @@ class ProjectsFromOutside : public WholeProgram {
         ini.write("tessaryn_mcp_autostart=true\n");
         ini.close();
         environment.insert(QStringLiteral("VIRELDECK_MCP_PORT"), QStringLiteral("0"));
-        node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-        if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-            GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+        node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+        if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
     }
 
     QString endpointFile() const { return home.filePath(QStringLiteral(".vireldeck/mcp.json")); }

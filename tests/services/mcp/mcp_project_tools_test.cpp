@@ -11,6 +11,7 @@
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "services/vireldeck/vireldeck_project_file.h"
+#include "support/mcp_client_node.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -104,10 +105,8 @@ std::string codeOf(const Json& result) {
 }
 
 TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     QTemporaryDir home;
     const std::string base = home.path().toStdString();

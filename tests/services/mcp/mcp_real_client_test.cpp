@@ -5,6 +5,7 @@
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/server/mcp_server.h"
+#include "support/mcp_client_node.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -20,11 +21,9 @@ namespace {
 
 // The protocol's reference client SDK, run over `node <bridge script>` as an AI client would.
 TEST(McpRealClient, ListsTheToolsAndCallsPingThroughTheBridge) {
-    const QString node = QStandardPaths::findExecutable("node");
+    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
     const QString client = QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     McpTool ping;
     ping.name = "ping";

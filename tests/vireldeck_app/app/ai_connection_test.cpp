@@ -8,6 +8,7 @@
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "state/services/analytics_providers.h"
+#include "support/mcp_client_node.h"
 #include "support/test_paths.h"
 #include "ui/mcp/mcp_connection_dialog.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
@@ -94,10 +95,8 @@ TEST_F(ShellDialogsTest, TheFileMenuStartsTheAiConnectionThatARealClientReaches)
     QTest::qWait(50);
     top->grab().save(shot("ai_connection_running.png"));
 
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", userHome.path());
     QProcess client;

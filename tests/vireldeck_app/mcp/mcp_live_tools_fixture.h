@@ -8,6 +8,7 @@
 #include "framework/prefs/memory_preference_store.h"
 #include "layers/effects/layer_effect.h"
 #include "support/keep_for_look.h"
+#include "support/mcp_client_node.h"
 #include "support/pixels_apart.h"
 #include "support/png_check.h"
 #include "support/python_runner.h"
@@ -79,15 +80,10 @@ namespace fs = std::filesystem;
 
 class McpLiveTools : public AppDataFolders {
   protected:
-    static constexpr const char* kClientMissing =
-        "node or the MCP client SDK is not installed (scripts/install_deps.sh)";
+    static constexpr const char* kClientMissing = kMcpClientMissing;
 
     // node's path when it and the MCP client SDK are installed, else empty: the test skips.
-    static QString clientNode() {
-        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        const bool sdk = QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json"));
-        return sdk ? node : QString();
-    }
+    static QString clientNode() { return mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR)); }
 
     void SetUp() override {
         AppDataFolders::SetUp();

@@ -2,6 +2,7 @@
 // bridge: every text wrap survives in its stored form, a wrap on a kind that takes none goes,
 // and the older liquify field comes back as the mesh it stands for. jq, unzip and Python read the
 // saved file; reopening it gives the same layers.
+#include "support/mcp_client_node.h"
 #include "support/no_file_dialogs.h"
 #include "app_mcp_server.h"
 #include "core/config/preference_store_provider.h"
@@ -195,10 +196,8 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
 };
 
 TEST_F(McpProjectRoundTrip, WrapsAndTheOlderLiquifySurviveOpenAndSave) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     const fs::path older = olderProject();
     const fs::path saved = root / "saved.vireldeck";
@@ -273,10 +272,8 @@ print(json.dumps({"outsideMoved": outside_moved, "inside": inside,
 // open and save through the real client write every recipe back byte for byte, and every pixel,
 // code and chart recipe bakes.
 TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     QFile fixture(QStringLiteral(VD_GENERATOR_LAYERS));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -328,10 +325,8 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
 // One generator layer of each corner art, in its anchors, seeds and styles: open and save through
 // the real client write every recipe back byte for byte, and every art bakes to visible pixels.
 TEST_F(McpProjectRoundTrip, CornerArtRecipesSurviveOpenAndSaveByteForByte) {
-    const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     QFile fixture(QStringLiteral(VD_CORNER_ART_LAYERS));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));

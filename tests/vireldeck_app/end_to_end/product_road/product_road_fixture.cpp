@@ -1,5 +1,7 @@
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 
+#include "support/mcp_client_node.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -11,10 +13,8 @@ namespace vd::test {
 
 void ProductRoad::SetUp() {
     if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-    node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the MCP client SDK is not installed (scripts/install_deps.sh)";
+    node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
     ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
