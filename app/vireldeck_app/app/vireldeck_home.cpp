@@ -14,6 +14,7 @@
 #include "services/templates/template_asset_store.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "state/services/modal_dialog_tracker.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/histories/showcase_histories.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/dialogs/vireldeck_dialogs.h"
@@ -171,6 +172,7 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
     // The Edit and File menus follow the Showcase's undo steps, a running export and the screen's
     // viewport, which registers once the screen has been built.
     const auto rebuildSoon = [this] { QTimer::singleShot(0, this, [this] { rebuild(); }); };
+    ShowcaseLiveSceneRegistry::instance().setOnChanged(rebuildSoon);
     watchProvider(*this, container, showcaseHistoryStateProvider,
                   [rebuildSoon](const HistoryState&) { rebuildSoon(); });
     watchProvider(*this, container,
@@ -208,6 +210,7 @@ VireldeckHome::~VireldeckHome() {
     *_alive = false;
     ShowcaseProjectDrop::uninstall(this);
     _project.setOnChanged(nullptr);
+    ShowcaseLiveSceneRegistry::instance().setOnChanged(nullptr);
     AppExitGate::detachCloseFlow(this);
     unwatchAll(*this);
 }

@@ -6,6 +6,7 @@
 #include "framework/channels/method_channel.h"
 #include "framework/channels/method_result.h"
 #include "services/channel_clients/file_open_service.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "support/test_paths.h"
 #include "ui/window/tessaryn_window_title_bar.h"
 
@@ -171,6 +172,29 @@ TEST_F(HomeTest, CancelWhileOpeningKeepsTheProject) {
     ASSERT_TRUE(waitFor([&] { return home->idle(); }));
     EXPECT_TRUE(project.opened.empty());
     EXPECT_EQ(project.path, "/p/Open.vireldeck");
+}
+
+// The viewport registers its scene after the screen has been built, with no edit or export to
+// rebuild the menus: the export items follow the registration itself.
+TEST_F(HomeTest, TheExportItemsComeOnWhenTheLiveSceneRegisters) {
+    struct Scene : ShowcaseLiveScene {
+        ShowcaseSceneDriver* liveDriver() override { return nullptr; }
+        void presentCurrent() override {}
+        void holdShots(bool) override {}
+    } scene;
+    hooks.canExport = [] { return ShowcaseLiveSceneRegistry::instance().live() != nullptr; };
+    hooks.startExport = [](bool) {};
+    build();
+    const auto exportItem = [this] {
+        for (QAction* action : home->menuBar()->actions().at(1)->menu()->actions())
+            if (action->text() == "Export Video…") return action->isEnabled();
+        return false;
+    };
+    EXPECT_FALSE(exportItem());
+    ShowcaseLiveSceneRegistry::instance().setLive(&scene);
+    EXPECT_TRUE(waitFor(exportItem)) << "the scene is live";
+    ShowcaseLiveSceneRegistry::instance().clearLive(&scene);
+    EXPECT_TRUE(waitFor([&] { return !exportItem(); })) << "the scene has gone";
 }
 
 TEST_F(HomeTest, MenuCommandsDoNothingWhileADialogIsOpen) {

@@ -8,6 +8,7 @@
 #include "framework/providers/providers.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
 
+#include <functional>
 #include <optional>
 
 namespace vd {
@@ -31,14 +32,23 @@ class ShowcaseLiveSceneRegistry {
   public:
     static ShowcaseLiveSceneRegistry& instance();
     ShowcaseLiveScene* live() const { return _live; }
-    void setLive(ShowcaseLiveScene* scene) { _live = scene; }
+    void setLive(ShowcaseLiveScene* scene) {
+        _live = scene;
+        if (_changed) _changed();
+    }
     // A newer viewport that registered meanwhile stays registered.
     void clearLive(ShowcaseLiveScene* scene) {
-        if (_live == scene) _live = nullptr;
+        if (_live != scene) return;
+        _live = nullptr;
+        if (_changed) _changed();
     }
+    // Called whenever the live scene comes or goes: what offers an export follows it (the
+    // viewport registers after the screen around it has been built). One watcher; null stops it.
+    void setOnChanged(std::function<void()> changed) { _changed = std::move(changed); }
 
   private:
     ShowcaseLiveScene* _live = nullptr;
+    std::function<void()> _changed;
 };
 
 // The screen builder every driver made here uses; the Showcase screen provides the painter.
