@@ -36,14 +36,9 @@ class AppIconStarterRoad : public ::testing::Test {
     QJsonArray client(const QJsonArray& calls) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), program.home());
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                             QStringLiteral(VD_MCP_BRIDGE_SCRIPT), QStringLiteral("get_project"),
-                             QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
-        if (!process.waitForFinished(kClientCapMs)) return {};
-        const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-        if (answer.isEmpty()) ADD_FAILURE() << process.readAllStandardError().toStdString();
+        const QJsonObject answer = vd::test::runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR),
+                                                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), environment, calls,
+                                                          kClientCapMs);
         const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
         for (const QJsonValue& result : results)
             EXPECT_FALSE(result.toObject().value(QStringLiteral("isError")).toBool())

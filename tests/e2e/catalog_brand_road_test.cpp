@@ -46,15 +46,8 @@ class CatalogAndBrandRoad : public ::testing::Test {
     QJsonObject client(const QJsonArray& calls) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), program.home());
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                             QStringLiteral(VD_MCP_BRIDGE_SCRIPT), QStringLiteral("get_project"),
-                             QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
-        if (!process.waitForFinished(kRenderCapMs)) return {};
-        const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-        if (answer.isEmpty()) ADD_FAILURE() << process.readAllStandardError().toStdString();
-        return answer;
+        return vd::test::runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR), QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+                                      environment, calls, kRenderCapMs);
     }
 
     static QJsonObject call(const QString& name, const QJsonObject& arguments = {}) {

@@ -208,30 +208,23 @@ class ProjectsFromOutside : public WholeProgram {
 
     QString endpointFile() const { return home.filePath(QStringLiteral(".vireldeck/mcp.json")); }
 
-    // The endpoint file once it exists and differs from `previous`.
+    // The endpoint file once it exists and differs from `previous`; empty when it did not in time.
     QByteArray waitForEndpoint(const QByteArray& previous = {}) {
         QByteArray now;
-        QTest::qWaitFor(
+        const bool changed = QTest::qWaitFor(
             [&] {
                 QFile file(endpointFile());
                 now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
                 return !now.isEmpty() && now != previous;
             },
             kStartTimeoutMs);
-        return now;
+        return changed ? now : QByteArray();
     }
 
     // The real MCP client over the shipped bridge: lists the tools, calls get_project, then calls.
     QJsonObject client(const QJsonArray& calls) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                             QStringLiteral(VD_MCP_BRIDGE_SCRIPT), QStringLiteral("get_project"),
-                             QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
-        if (!process.waitForFinished(60000)) return {};
-        const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-        if (answer.isEmpty()) ADD_FAILURE() << process.readAllStandardError().toStdString();
-        return answer;
+        return vd::test::runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR), QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+                                      environment, calls, 60000);
     }
 
     static QJsonObject call(const QString& name, const QJsonObject& arguments = {}) {

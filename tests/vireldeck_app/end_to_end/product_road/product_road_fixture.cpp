@@ -32,22 +32,12 @@ QJsonArray ProductRoad::client(const QJsonArray& calls) {
     for (const QJsonValue& one : calls) capMs += one.toObject().value(QStringLiteral("timeoutMs")).toInt();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), program.home());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(
-        node, {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
-               QStringLiteral("get_project"), QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))});
-    if (!process.waitForFinished(capMs)) {
-        ADD_FAILURE() << "the client run did not end within " << capMs / 1000 << " s";
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
-    }
-    const QJsonObject answer = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonObject answer = runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR), QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+                                            environment, calls, capMs);
     const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
     if (results.size() != calls.size())
         ADD_FAILURE() << "the client answered " << results.size() << " of " << calls.size() << " calls\n"
-                      << process.readAllStandardError().toStdString() << program.log().right(4000).toStdString();
+                      << program.log().right(4000).toStdString();
     return results;
 }
 
