@@ -40,6 +40,11 @@ ShowcaseWorkspaceState ShowcaseWorkspaceNotifier::seek(double tMs, const Showcas
     return put(state().copyWith(snapped, {}, {}, {}, {}, {}, {}, {}, {}, {}, true));
 }
 
+ShowcaseWorkspaceState ShowcaseWorkspaceNotifier::keepInside(const ShowcaseTimeline& timeline) {
+    if (state().playheadMs <= timeline.settings.durationMs) return state();
+    return seek(static_cast<double>(timeline.settings.durationMs), timeline);
+}
+
 ShowcaseWorkspaceState ShowcaseWorkspaceNotifier::advanceTo(int64_t tMs) {
     return put(state().copyWith(tMs));
 }

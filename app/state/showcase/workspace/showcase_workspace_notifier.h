@@ -26,6 +26,9 @@ class ShowcaseWorkspaceNotifier : public Notifier<ShowcaseWorkspaceState> {
     ShowcaseWorkspaceState open(const std::string& sessionId);
     // Clamps to the timeline's length, snaps to its frame grid and drops the pending values.
     ShowcaseWorkspaceState seek(double tMs, const ShowcaseTimeline& timeline);
+    // A playhead past the timeline's end (after the video was shortened) goes to the end, as seek
+    // puts it; anywhere else it stays and nothing is published.
+    ShowcaseWorkspaceState keepInside(const ShowcaseTimeline& timeline);
     // The playback ticker's time, taken as it is.
     ShowcaseWorkspaceState advanceTo(int64_t tMs);
     ShowcaseWorkspaceState play();

@@ -457,10 +457,9 @@ void ShowcaseScreen::seekTo(double ms) {
 
 void ShowcaseScreen::keepPlayheadInside() {
     const std::optional<ShowcaseTimeline> timeline = _providers.read(showcaseTimelineProvider);
-    const ShowcaseWorkspaceState& state = _providers.read(showcaseWorkspaceProvider);
     // While playing, the ticker wraps or stops at the end itself.
-    if (!timeline || state.playing || state.playheadMs <= timeline->settings.durationMs) return;
-    _providers.notifier(showcaseWorkspaceProvider).seek(static_cast<double>(timeline->settings.durationMs), *timeline);
+    if (!timeline || _providers.read(showcaseWorkspaceProvider).playing) return;
+    _providers.notifier(showcaseWorkspaceProvider).keepInside(*timeline);
 }
 
 void ShowcaseScreen::step(int frames) {

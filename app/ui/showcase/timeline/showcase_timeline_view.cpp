@@ -917,10 +917,7 @@ void ShowcaseTimelineView::edgeEnd() {
         this, _providers, std::move(start), std::move(live),
         [providers]() {
             const std::optional<ShowcaseTimeline>& now = providers->read(appIconStudioProvider).showcase;
-            if (!now) return;
-            if (providers->read(showcaseWorkspaceProvider).playheadMs > now->settings.durationMs)
-                providers->notifier(showcaseWorkspaceProvider)
-                    .seek(static_cast<double>(now->settings.durationMs), *now);
+            if (now) providers->notifier(showcaseWorkspaceProvider).keepInside(*now);
         },
         true);
 }

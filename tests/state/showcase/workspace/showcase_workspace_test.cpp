@@ -60,6 +60,14 @@ TEST(ShowcaseWorkspaceTest, SeekClampsSnapsToTheFrameGridAndClampsAgain) {
     }
 }
 
+TEST(ShowcaseWorkspaceTest, KeepInsideMovesOnlyAPlayheadPastTheEnd) {
+    Fixture f;
+    f.workspace.seek(4000, timelineOf(6000, 30));
+    EXPECT_EQ(f.workspace.keepInside(timelineOf(9000, 30)).playheadMs, 4000);
+    EXPECT_EQ(f.workspace.keepInside(timelineOf(4000, 30)).playheadMs, 4000);
+    EXPECT_EQ(f.workspace.keepInside(timelineOf(1000, 30)).playheadMs, 1000);
+}
+
 TEST(ShowcaseWorkspaceTest, FrameSteppingLandsOnTheNeighbouringGridPoint) {
     Fixture f;
     const ShowcaseTimeline timeline = timelineOf(6000, 30);
