@@ -3,31 +3,22 @@
 #pragma once
 
 #include "framework/providers/provider_container.h"
+#include "framework/providers/provider_source.h"
 
 #include <memory>
 
 namespace vd {
 
-// KeepAlive: built on first use and kept while the container lives. AutoDispose: dropped once
-// nothing watches it, and built afresh when used again.
-enum class ProviderLifetime { KeepAlive, AutoDispose };
-
 template <typename E, typename Create>
-class ElementProvider {
+class ElementProvider : public ProviderSource {
   public:
     using Element = E;
 
     // Declare as a long-lived object: its address is its identity.
     explicit ElementProvider(Create create, ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
-        : _key(this), _create(std::move(create)), _lifetime(lifetime) {}
+        : ProviderSource(ProviderKey(this), lifetime, &makeElement), _create(std::move(create)) {}
     ElementProvider(ProviderKey key, Create create, ProviderLifetime lifetime = ProviderLifetime::KeepAlive)
-        : _key(std::move(key)), _create(std::move(create)), _lifetime(lifetime) {}
-
-    const ProviderKey& key() const { return _key; }
-    bool autoDisposes() const { return _lifetime == ProviderLifetime::AutoDispose; }
-    std::unique_ptr<Element> createElement(ProviderContainer& container) const {
-        return std::make_unique<Element>(container, _create);
-    }
+        : ProviderSource(std::move(key), lifetime, &makeElement), _create(std::move(create)) {}
 
     Override overrideWith(Create create) const { return overrideWithElementOf(std::move(create)); }
 
@@ -35,15 +26,17 @@ class ElementProvider {
     // An override whose element is made from arg, whatever the element accepts.
     template <typename Arg>
     Override overrideWithElementOf(Arg arg) const {
-        return Override(_key, false, [arg](ProviderContainer& container, const ProviderKey&) {
+        return Override(key(), false, [arg](ProviderContainer& container, const ProviderKey&) {
             return std::unique_ptr<ProviderElement>(std::make_unique<Element>(container, arg));
         });
     }
 
   private:
-    ProviderKey _key;
+    static std::unique_ptr<ProviderElement> makeElement(const ProviderSource& source, ProviderContainer& container) {
+        return std::make_unique<Element>(container, static_cast<const ElementProvider&>(source)._create);
+    }
+
     Create _create;
-    ProviderLifetime _lifetime;
 };
 
 }  // namespace vd

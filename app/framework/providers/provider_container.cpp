@@ -81,18 +81,19 @@ ProviderContainer& ProviderContainer::ownerFor(const ProviderKey& key) {
     return _parent->ownerFor(key);
 }
 
-ProviderElement& ProviderContainer::obtain(const ProviderKey& key, bool autoDispose, const MakeDefault& makeDefault) {
+ProviderElement& ProviderContainer::elementOf(const ProviderSource& provider) {
     if (_disposed) throw std::logic_error("ProviderContainer is disposed");
+    const ProviderKey& key = provider.key();
     ProviderContainer& owner = ownerFor(key);
     auto found = owner._elements.find(key);
     if (found != owner._elements.end()) return *found->second;
     const Override* replacement = owner.overrideFor(key);
-    auto element = replacement ? replacement->makeElement(owner, key) : makeDefault(owner);
+    auto element = replacement ? replacement->makeElement(owner, key) : provider.createElement(owner);
     ProviderElement* raw = element.get();
     owner._elements.emplace(key, std::move(element));
     owner._order.push_back(raw);
     // One that is only read is dropped again unless something starts to watch it.
-    raw->setAutoDispose(autoDispose);
+    raw->setAutoDispose(provider.autoDisposes());
     raw->noteLostUse();
     return *raw;
 }

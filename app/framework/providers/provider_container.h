@@ -8,6 +8,7 @@
 #include "framework/providers/override.h"
 #include "framework/providers/provider_element.h"
 #include "framework/providers/provider_key.h"
+#include "framework/providers/provider_source.h"
 #include "framework/providers/provider_subscription.h"
 #include "framework/providers/ref.h"
 #include "framework/providers/selection.h"
@@ -72,26 +73,21 @@ class ProviderContainer {
     // The element of provider in the container that owns it, created on first use.
     template <typename P>
     typename P::Element& elementFor(const P& provider) {
-        ProviderElement& element =
-            obtain(provider.key(), provider.autoDisposes(), [&provider](ProviderContainer& owner) {
-                return std::unique_ptr<ProviderElement>(provider.createElement(owner));
-            });
-        return static_cast<typename P::Element&>(element);
+        return static_cast<typename P::Element&>(elementOf(provider));
     }
+    ProviderElement& elementOf(const ProviderSource& provider);
 
     // How many providers are alive in this container (not its parent).
     std::size_t elementCount() const { return _elements.size(); }
 
   private:
     friend class ProviderElement;
-    using MakeDefault = std::function<std::unique_ptr<ProviderElement>(ProviderContainer&)>;
 
     template <typename P, typename Callback>
     ProviderSubscription listenToWhole(const P& provider, Callback onChange, ListenOptions options);
     template <typename P, typename Callback>
     ProviderSubscription listenToPart(const P& selection, Callback onChange, ListenOptions options);
 
-    ProviderElement& obtain(const ProviderKey& key, bool autoDispose, const MakeDefault& makeDefault);
     ProviderContainer& ownerFor(const ProviderKey& key);
     const Override* overrideFor(const ProviderKey& key) const;
     ProviderContainer& root();
