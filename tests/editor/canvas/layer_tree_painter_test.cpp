@@ -6,6 +6,7 @@
 #include "layers/adjustment_layer/adjustment_layer.h"
 #include "layers/image/animated_image_layer.h"
 #include "services/image/animated/animated_frame_cache.h"
+#include "services/image/layer_cache/image_layer_cache.h"
 #include "services/image/layer_cache/image_layer_painter.h"
 #include "support/image_bytes.h"
 
@@ -188,6 +189,11 @@ TEST(LayerTreePainterTest, APlayingAnimationPaintsTheFrameOfTheContextsTimeAndAs
     }
     EXPECT_EQ(image.pixelColor(1, 1).rgba(), 0xFFFFFF00u) << "an export's frame wins";
     EXPECT_TRUE(asked.empty()) << "an export asks for no repaint";
+    // The poster's decode, started while the second frame was still on its way, may still run on
+    // a busy machine: it ends before the test does, or the leak checker finds its suspended work.
+    for (int tries = 0; tries < 2000 && !ImageLayerCache::instance().contains("anim"); ++tries)
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(ImageLayerCache::instance().contains("anim")) << "the poster's decode ended";
 }
 
 }  // namespace
