@@ -23,6 +23,17 @@ if(VD_SANITIZE)
   add_compile_options(-O1)
 endif()
 
+# The fuzzers live in the ASan+UBSan build: the edge coverage they steer by is compiled into every
+# module there, so the application is compiled once for both instead of a second time in a fuzzing
+# build of its own. Edge counters only: libFuzzer's comparison tracing calls a hook on every
+# comparison, which made the suites' pixel loops up to three times slower.
+if(VD_BUILD_FUZZERS)
+  if(NOT VD_SANITIZE MATCHES "address")
+    message(FATAL_ERROR "VD_BUILD_FUZZERS needs VD_SANITIZE=address,undefined")
+  endif()
+  add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
+endif()
+
 # Mesa unloads its GL driver when a renderer's display closes, so a leak report at exit could
 # not name the driver's own allocations to suppress them. Under AddressSanitizer the suites that
 # render preload the software driver Xvfb runs on, which keeps it loaded to the end.

@@ -19,12 +19,6 @@ export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 # Every run goes to the end; the script fails when any of them found something.
 status=0
 
-configure() {
-  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DVD_SANITIZE="$2" -DVD_DEBUG_INFO=lines -DVD_BUILD_BENCH=OFF >/dev/null
-}
-
 # Every suite under tests/ (each vd_test(<name> ...) call), by name.
 all_suites() {
   grep -rhoP '^\s*vd_test\(\K[a-z0-9_]+' tests --include=CMakeLists.txt | sort -u
@@ -41,7 +35,7 @@ for run in $runs; do
   case $run in
   asan)
     dir=${VD_ASAN_BUILD_DIR:-build-asan}
-    configure "$dir" address,undefined
+    bash scripts/configure_sanitized.sh "$dir" address,undefined
     # A suite whose every test is left out ("<suite>\." alone) is not built.
     mapfile -t excluded < <(bash scripts/sanitizer_exclusions.sh)
     suites=()
@@ -72,7 +66,7 @@ for run in $runs; do
       # A second try only for a test that failed on its timing under the load of the whole run; a
       # sanitizer finding fails both.
       args+=(--repeat until-pass:2)
-      ASAN_OPTIONS=detect_leaks=$leaks:detect_stack_use_after_return=0 \
+      ASAN_OPTIONS=detect_leaks=$leaks:detect_stack_use_after_return=0:suppressions=$supp/asan.supp \
       LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
       LD_PRELOAD=$dri \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -83,7 +77,7 @@ for run in $runs; do
     ;;
   tsan)
     dir=${VD_TSAN_BUILD_DIR:-build-tsan}
-    configure "$dir" thread
+    bash scripts/configure_sanitized.sh "$dir" thread
     echo "tsan: ${tsan_suites[*]}"
     started=$SECONDS
     cmake --build "$dir" --parallel "$jobs" --target "${tsan_suites[@]/#/vd_test_}"

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_BUILD_DIR:-build}
 jobs=$(nproc)
-# The four builds (main, fuzz, two sanitizers) together outgrow ccache's default 5 GB.
+# The three builds (main and two sanitizers, the fuzzers in the ASan one) outgrow ccache's default 5 GB.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
 
 stage() {
@@ -40,6 +40,7 @@ run_plain_tests() {
 stage install bash scripts/install_deps.sh
 stage layering python3 scripts/check_layering.py
 stage build build_plain
-stage fuzz bash scripts/fuzz.sh
 stage tests run_plain_tests
 stage sanitizers bash scripts/sanitize.sh
+# After the sanitizer run, whose build holds the fuzzers' modules.
+stage fuzz bash scripts/fuzz.sh
