@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets in the ASan+UBSan build folder (only what they link, unless the
 # sanitizer run built it already) and runs them from their seed corpora, all at once across the
 # cores, for a fixed wall time that does not grow with the number of targets: FUZZ_SECONDS
-# (default 120) in all. With more targets than cores each gets its share of the core-seconds. New inputs go to a scratch folder, never into the repository.
+# (default 120) in all. With more targets than cores each gets its share of the core-seconds. New
+# inputs go to a scratch folder, never into the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_ASAN_BUILD_DIR:-build-asan}
