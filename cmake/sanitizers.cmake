@@ -27,10 +27,7 @@ endif()
 # module there, so the application is compiled once for both instead of a second time in a fuzzing
 # build of its own. Edge counters only: libFuzzer's comparison tracing calls a hook on every
 # comparison, which made the suites' pixel loops up to three times slower.
-if(VD_BUILD_FUZZERS)
-  if(NOT VD_SANITIZE MATCHES "address")
-    message(FATAL_ERROR "VD_BUILD_FUZZERS needs VD_SANITIZE=address,undefined")
-  endif()
+if(VD_SANITIZE MATCHES "address")
   add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
 endif()
 

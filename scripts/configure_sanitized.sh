@@ -7,8 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1
 sanitizers=$2
-fuzzers=OFF
-[[ $sanitizers == *address* ]] && fuzzers=ON
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVD_SANITIZE="$sanitizers" -DVD_BUILD_FUZZERS="$fuzzers" -DVD_DEBUG_INFO=lines -DVD_BUILD_BENCH=OFF >/dev/null
+  -DVD_SANITIZE="$sanitizers" -DVD_DEBUG_INFO=lines -DVD_BUILD_BENCH=OFF >/dev/null

@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_BUILD_DIR:-build}
 jobs=$(nproc)
-# The three builds (main and two sanitizers, the fuzzers in the ASan one) outgrow ccache's default 5 GB.
+# The three builds (main and two sanitizers, the fuzzers in the ASan one) outgrow ccache's
+# default 5 GB.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
 
 stage() {
