@@ -2,8 +2,9 @@
 get_filename_component(_vd_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # ccache, set up so that a clone in another folder hits the same entries: paths under the
-# source root are hashed relative to it, the working folder is not hashed, and debug
-# information names the source root "." so that the cached objects fit every clone.
+# source root are hashed relative to it, the working folder is not hashed, and both debug
+# information and __FILE__ name the source root "." so that the cached objects fit every clone
+# (a unity batch includes its files by absolute path, and test macros expand __FILE__).
 option(VD_COMPILER_CACHE "Compile through ccache when it is installed" ON)
 if(VD_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(VD_CCACHE ccache)
@@ -12,7 +13,7 @@ if(VD_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime ${VD_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${VD_LAUNCHER_PREFIX} ${_vd_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${VD_LAUNCHER_PREFIX} ${_vd_launcher})
-    add_compile_options(-fdebug-prefix-map=${_vd_root}=.)
+    add_compile_options(-ffile-prefix-map=${_vd_root}=.)
   endif()
 endif()
 
