@@ -4,6 +4,7 @@
 
 #include "framework/async/task.h"
 #include "framework/lifetime/alive_token.h"
+#include "framework/logging/error_sink.h"
 #include "framework/providers/async_value.h"
 #include "framework/providers/override.h"
 #include "framework/providers/provider_element.h"
