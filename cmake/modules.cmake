@@ -74,8 +74,9 @@ endfunction()
 # GL driver into them (cmake/sanitizers.cmake). NO_UNITY compiles a suite file by file, for
 # suites whose files each keep their own helpers of the same names. SERIAL runs
 # a suite's tests alone, for stress tests that measure the program under their own load only.
-# Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test);
-# absolute paths in definitions go only to the files that use them (vd_localise_path_definitions).
+# Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test).
+# VD_TEST_SOURCE_DIR is the suite's folder relative to the source root, as are all paths in the
+# suites' definitions (tests/CMakeLists.txt says why); ctest gives every test the root itself.
 function(vd_test name)
   cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -90,84 +91,32 @@ function(vd_test name)
   endif()
   list(TRANSFORM ARG_LIBS REPLACE "^Qt6::Test$" vd_qt_test)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-  target_compile_definitions(${target} PRIVATE VD_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  set_property(GLOBAL APPEND PROPERTY VD_PATH_DEFINITION_TARGETS ${target})
+  file(RELATIVE_PATH suite_dir ${VD_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE VD_TEST_SOURCE_DIR="${suite_dir}")
   if(NOT ARG_NO_UNITY)
     vd_unity_build(${target} ${ARG_LIBS})
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(env "")
-  if(NOT ARG_DISPLAY)
-    set(env "QT_QPA_PLATFORM=offscreen")
-  elseif(VD_SOFTWARE_GL_DRIVER)
-    set(env "LD_PRELOAD=${VD_SOFTWARE_GL_DRIVER}")
-  endif()
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
+  endif()
+  # gtest_discover_tests hands PROPERTIES on as one flat list, which drops an empty value and splits
+  # a list value: ENVIRONMENT holds the source root alone, the platform or the preloaded driver goes
+  # in through ENVIRONMENT_MODIFICATION.
+  set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "VD_SOURCE_ROOT=${VD_SOURCE_ROOT}" LABELS ${name}
+    RUN_SERIAL ${serial})
+  if(NOT ARG_DISPLAY)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  elseif(VD_SOFTWARE_GL_DRIVER)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "LD_PRELOAD=set:${VD_SOFTWARE_GL_DRIVER}")
   endif()
   # Listing a suite's tests may take long beside other builds, and under the sanitizers.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${name}."
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${name}" RUN_SERIAL ${serial})
-endfunction()
-
-# A definition holding an absolute path (or a generator expression, such as a target's file)
-# differs between clones, and on a whole target's compile line it would keep the compiler cache
-# from sharing any of the target's objects. After the targets are complete, this moves each such
-# definition of the registered targets onto the source files that name it, as found when CMake
-# runs: a file that starts using one needs CMake to run again. When a header of the target's
-# folder names it, the definition stays on the whole target.
-function(vd_localise_path_definitions)
-  get_property(targets GLOBAL PROPERTY VD_PATH_DEFINITION_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
-    if(NOT definitions)
-      continue()
-    endif()
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    file(GLOB_RECURSE headers ${source_dir}/*.h ${source_dir}/*.hpp)
-    set(kept "")
-    foreach(definition IN LISTS definitions)
-      set(name "")
-      if(definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
-        set(name ${CMAKE_MATCH_1})
-        set(value "${CMAKE_MATCH_2}")
-        if(NOT (value MATCHES "^\"?/" OR value MATCHES "\\$<"))
-          set(name "")
-        endif()
-      endif()
-      set(in_header FALSE)
-      if(name)
-        foreach(header IN LISTS headers)
-          file(STRINGS ${header} uses REGEX "${name}" LIMIT_COUNT 1)
-          if(uses)
-            set(in_header TRUE)
-          endif()
-        endforeach()
-      endif()
-      if(NOT name OR in_header)
-        list(APPEND kept "${definition}")
-        continue()
-      endif()
-      foreach(source IN LISTS sources)
-        if(NOT IS_ABSOLUTE ${source})
-          set(source ${source_dir}/${source})
-        endif()
-        if(EXISTS ${source})
-          file(STRINGS ${source} uses REGEX "${name}" LIMIT_COUNT 1)
-          if(uses)
-            set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY
-              COMPILE_DEFINITIONS "${definition}")
-          endif()
-        endif()
-      endforeach()
-    endforeach()
-    set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${kept}")
-  endforeach()
+    PROPERTIES ${properties})
 endfunction()

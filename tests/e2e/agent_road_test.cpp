@@ -1,6 +1,7 @@
 // The real program as an AI agent meets it over its MCP endpoint: tool calls are answered while
 // the 3D scene is still coming up, and the memory of video exports with a video on the device
 // screen goes back once they end.
+#include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
 #include <QElapsedTimer>
@@ -19,10 +20,9 @@
 
 namespace {
 
+using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
-// Generous: the program starts slowly on a machine busy with other suites.
-constexpr int kStartCapMs = 90000;
 constexpr int kSceneCapMs = 180000;
 const QByteArray kSceneShown = "the 3D scene is on screen";
 
@@ -30,15 +30,15 @@ class AgentRoad : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-        ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+        ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
     }
 
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
 };
 
 TEST_F(AgentRoad, AnswersAToolCallWhileTheSceneIsStillLoading) {
     program.start();
-    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     double took = 0;
     const QJsonObject answer = program.callTool(QStringLiteral("get_project"), {}, 60000, &took);
     // What the program had logged by the time its answer was read.
@@ -84,7 +84,7 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     const QString video = program.home() + QStringLiteral("/screen.mp4");
     program.start();
     ASSERT_TRUE(writeScreenVideo(video));
-    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
     const long idle = settledResidentKb(program);
 

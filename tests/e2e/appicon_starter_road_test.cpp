@@ -2,6 +2,7 @@
 // it on the device's home screen, the same seed saves the same design, and different seeds
 // give different looks.
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
@@ -18,16 +19,16 @@
 
 namespace {
 
+using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
-constexpr int kStartCapMs = 90000;
 constexpr int kClientCapMs = 600000;
 
 class AppIconStarterRoad : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-        node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+        node = vd::test::mcpClientNode(vd::test::sourcePath(VD_MCP_CLIENT_DIR));
         if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
         for (const char* tool : {"unzip", "jq"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
@@ -36,9 +37,9 @@ class AppIconStarterRoad : public ::testing::Test {
     QJsonArray client(const QJsonArray& calls) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), program.home());
-        const QJsonObject answer = vd::test::runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR),
-                                                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), environment, calls,
-                                                          kClientCapMs);
+        const QJsonObject answer =
+            vd::test::runMcpClient(node, vd::test::sourcePath(VD_MCP_CLIENT_DIR),
+                                   vd::test::sourcePath(VD_MCP_BRIDGE_SCRIPT), environment, calls, kClientCapMs);
         const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
         for (const QJsonValue& result : results)
             EXPECT_FALSE(result.toObject().value(QStringLiteral("isError")).toBool())
@@ -68,7 +69,7 @@ class AppIconStarterRoad : public ::testing::Test {
         return picture;
     }
 
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
     QString node;
 };
 
@@ -80,7 +81,7 @@ const QString kStructure = QStringLiteral(
 
 TEST_F(AppIconStarterRoad, SeededNewProjectsShowDesignedIconsAndSaveTheSameDesign) {
     program.start();
-    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     const QString folder = vd::test::outputDir(QStringLiteral("e2e"));
     const QList<int> seeds{11, 22, 33, 44, 55};
     QJsonArray calls;

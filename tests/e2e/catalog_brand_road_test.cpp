@@ -2,6 +2,7 @@
 // loads at start-up, a new project opened through the real MCP client still renders its
 // Showcase, and after quitting the brand file holds the upgraded library.
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
@@ -17,9 +18,9 @@
 
 namespace {
 
+using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
-constexpr int kStartCapMs = 90000;
 constexpr int kRenderCapMs = 600000;
 
 QString jq(const QString& filter, const QString& file) {
@@ -33,9 +34,9 @@ class CatalogAndBrandRoad : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-        node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+        node = vd::test::mcpClientNode(vd::test::sourcePath(VD_MCP_CLIENT_DIR));
         if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
-        ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+        ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
     }
 
     QString brandFile() const {
@@ -46,15 +47,15 @@ class CatalogAndBrandRoad : public ::testing::Test {
     QJsonObject client(const QJsonArray& calls) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), program.home());
-        return vd::test::runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR), QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
-                                      environment, calls, kRenderCapMs);
+        return vd::test::runMcpClient(node, vd::test::sourcePath(VD_MCP_CLIENT_DIR),
+                                      vd::test::sourcePath(VD_MCP_BRIDGE_SCRIPT), environment, calls, kRenderCapMs);
     }
 
     static QJsonObject call(const QString& name, const QJsonObject& arguments = {}) {
         return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}};
     }
 
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
     QString node;
 };
 
@@ -66,12 +67,12 @@ TEST_F(CatalogAndBrandRoad, CatalogLoadsNewProjectRendersAndTheBrandFileIsUpgrad
     brand.close();
 
     program.start();
-    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     for (const char* line :
          {"Design catalog: fonts has 7 row(s), 0 dropped", "Design catalog: typographyRecipes has 4 row(s), 0 dropped",
           "Design catalog: palettes has 4 row(s), 0 dropped", "Design catalog: textStyles has 5 row(s), 0 dropped",
           "Design catalog: fontSets has 4 row(s), 0 dropped", "Design catalog: styleCombos has 4 row(s), 0 dropped"})
-        EXPECT_TRUE(program.waitForLog(line, kStartCapMs)) << line << "\n" << program.log().toStdString();
+        EXPECT_TRUE(program.waitForLog(line, kProgramStartCapMs)) << line << "\n" << program.log().toStdString();
     EXPECT_EQ(program.log().count("Design catalog: "), 6) << program.log().toStdString();
 
     const QJsonObject answer =

@@ -2,6 +2,7 @@
 // large requests and simultaneous starts. Everything goes over the private runtime folder's
 // local socket; the instances draw off screen.
 #include "runner/single_instance.h"
+#include "support/test_paths.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -112,7 +113,7 @@ void closeAll(std::vector<int>& fds) {
 class SingleInstanceStress : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+        ASSERT_TRUE(QFile::exists(test::buildPath(VD_VIRELDECK_BINARY)));
         // A home of its own: no other instance, data folder or endpoint file of the user's.
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
@@ -138,7 +139,7 @@ class SingleInstanceStress : public ::testing::Test {
                 ::setrlimit(RLIMIT_NOFILE, &limit);
             });
         }
-        process.start(QStringLiteral(VD_VIRELDECK_BINARY), arguments);
+        process.start(test::buildPath(VD_VIRELDECK_BINARY), arguments);
     }
 
     // Starts the first instance and waits until it takes further starts. Its log goes to a

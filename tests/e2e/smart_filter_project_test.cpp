@@ -1,5 +1,7 @@
 // The smart-filter fixture project opened and saved by the real program over its MCP endpoint:
 // every filter entry comes back with its filter and its values, as jq reads them from the file.
+#include "support/source_path.h"
+#include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
 #include <QFile>
@@ -11,12 +13,11 @@
 
 namespace {
 
+using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
-constexpr int kStartCapMs = 90000;
 constexpr int kCallCapMs = 120000;
-const QString kFixture =
-    QStringLiteral(VD_TEST_SOURCE_DIR "/../services/filters/smart_filter_fixture/smart_filters.vireldeck");
+const char* const kFixture = VD_TEST_SOURCE_DIR "/../services/filters/smart_filter_fixture/smart_filters.vireldeck";
 
 // The smart filters of a project file, each as {specId, values}, read by unzip and jq.
 QByteArray smartFiltersOf(const QString& project, const QString& scratch) {
@@ -31,16 +32,16 @@ QByteArray smartFiltersOf(const QString& project, const QString& scratch) {
 
 TEST(SmartFilterProject, OpenAndSaveKeepEveryFilterEntry) {
     if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-    ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+    ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
     QTemporaryDir scratch;
-    const QByteArray stored = smartFiltersOf(kFixture, scratch.path());
+    const QByteArray stored = smartFiltersOf(vd::test::sourcePath(kFixture), scratch.path());
     ASSERT_TRUE(stored.contains("\"specId\":\"lens_flare\"")) << stored.toStdString();
 
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
     program.start();
-    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     const QString opened = program.home() + QStringLiteral("/smart_filters.vireldeck");
-    ASSERT_TRUE(QFile::copy(kFixture, opened));
+    ASSERT_TRUE(QFile::copy(vd::test::sourcePath(kFixture), opened));
     const QJsonObject open = program.callTool(QStringLiteral("open_project"), {{QStringLiteral("path"), opened}}, kCallCapMs);
     ASSERT_FALSE(open.value(QStringLiteral("isError")).toBool()) << QJsonDocument(open).toJson().toStdString();
     const QString saved = program.home() + QStringLiteral("/saved.vireldeck");

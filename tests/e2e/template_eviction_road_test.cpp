@@ -1,6 +1,7 @@
 // The template download cache is pruned by the real program once, about 20 seconds after its
 // first frame: a preview untouched for 31 days goes, a fresh one stays, and a link to a file
 // outside the cache leaves that file alone.
+#include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
 #include <QDateTime>
@@ -15,10 +16,10 @@
 
 namespace {
 
+using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 namespace fs = std::filesystem;
 
-constexpr int kStartCapMs = 90000;
 constexpr qint64 kEvictionCapMs = 90000;
 
 fs::path fileAged(const fs::path& path, std::chrono::hours age) {
@@ -30,7 +31,7 @@ fs::path fileAged(const fs::path& path, std::chrono::hours age) {
 
 TEST(TemplateEvictionRoad, AStalePreviewGoesSoonAfterLaunchAndNothingOutsideTheCache) {
     if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
     const fs::path templates =
         fs::path(program.home().toStdString()) / ".local/share/Vireldeck/Vireldeck/templates";
     const fs::path stale = fileAged(templates / "previews" / "stale.png", std::chrono::hours(31 * 24));
@@ -41,7 +42,7 @@ TEST(TemplateEvictionRoad, AStalePreviewGoesSoonAfterLaunchAndNothingOutsideTheC
     fs::create_symlink(outside, templates / "blobs" / "link.png");
 
     program.start();
-    ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     const qint64 launched = QDateTime::currentMSecsSinceEpoch();
     while (fs::exists(stale) && QDateTime::currentMSecsSinceEpoch() - launched < kEvictionCapMs) QThread::msleep(200);
     const qint64 after = QDateTime::currentMSecsSinceEpoch() - launched;

@@ -1,6 +1,7 @@
 // Starts the real executable on the X display the tests run under, finds its window, looks
 // at it, and checks that a further start hands its command line over and exits.
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ class WholeProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+        ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
         // A private home, config and runtime folder: the saved frame below, and no other instance
         // to forward to.
         QDir(config.path()).mkpath(QStringLiteral("Vireldeck"));
@@ -101,7 +102,7 @@ class WholeProgram : public ::testing::Test {
 
     void start(QProcess& process, const QStringList& arguments) {
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VD_VIRELDECK_BINARY), arguments);
+        process.start(vd::test::buildPath(VD_VIRELDECK_BINARY), arguments);
     }
 
     QTemporaryDir home;
@@ -202,7 +203,7 @@ class ProjectsFromOutside : public WholeProgram {
         ini.write("tessaryn_mcp_autostart=true\n");
         ini.close();
         environment.insert(QStringLiteral("VIRELDECK_MCP_PORT"), QStringLiteral("0"));
-        node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+        node = vd::test::mcpClientNode(vd::test::sourcePath(VD_MCP_CLIENT_DIR));
         if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
     }
 
@@ -223,8 +224,8 @@ class ProjectsFromOutside : public WholeProgram {
 
     // The real MCP client over the shipped bridge: lists the tools, calls get_project, then calls.
     QJsonObject client(const QJsonArray& calls) {
-        return vd::test::runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR), QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
-                                      environment, calls, 60000);
+        return vd::test::runMcpClient(node, vd::test::sourcePath(VD_MCP_CLIENT_DIR),
+                                      vd::test::sourcePath(VD_MCP_BRIDGE_SCRIPT), environment, calls, 60000);
     }
 
     static QJsonObject call(const QString& name, const QJsonObject& arguments = {}) {

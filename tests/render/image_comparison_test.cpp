@@ -1,6 +1,7 @@
 // The reference comparison passes the small differences of another machine's rasteriser and
 // fails a single tile of garbage, the failure that broken multisampling produces.
 #include "image_comparison_fixture.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 namespace vd::test {
 namespace {
 
-const QString kReference = QStringLiteral(VD_TEST_SOURCE_DIR "/reference/lit_box_on_floor.png");
+QString referencePath() {
+    return sourcePath(VD_TEST_SOURCE_DIR "/reference/lit_box_on_floor.png");
+}
 
 struct Perturbation {
     const char* name;
@@ -39,8 +42,8 @@ void shiftLevels(QImage& image, int delta, bool alternate) {
 }
 
 TEST(ImageComparison, ToleratesNoiseAndCatchesGarbageTiles) {
-    const QImage reference = QImage(kReference).convertToFormat(QImage::Format_RGBA8888);
-    ASSERT_FALSE(reference.isNull()) << "cannot read " << kReference.toStdString();
+    const QImage reference = QImage(referencePath()).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_FALSE(reference.isNull()) << "cannot read " << referencePath().toStdString();
     const Perturbation cases[] = {
         {"unchanged", [](QImage&) {}, true},
         {"one level of noise everywhere", [](QImage& i) { shiftLevels(i, 1, true); }, true},

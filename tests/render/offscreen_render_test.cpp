@@ -2,6 +2,7 @@
 // reference picture and against each other; run with VD_WRITE_RENDER_REFERENCE=1 to remake it.
 #include "image_comparison_fixture.h"
 #include "offscreen_renderer_fixture.h"
+#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "test_stage_fixture.h"
 
@@ -17,7 +18,9 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-const QString kReference = QStringLiteral(VD_TEST_SOURCE_DIR "/reference/lit_box_on_floor.png");
+QString referencePath() {
+    return sourcePath(VD_TEST_SOURCE_DIR "/reference/lit_box_on_floor.png");
+}
 
 void keepForInspection(const QImage& image, const QString& name) {
     image.save(outputDir(QStringLiteral("render")) + '/' + name);
@@ -53,8 +56,8 @@ TEST_F(OffscreenRenderTest, LitBoxOnFloorMatchesReference) {
     const QImage frame = renderer_->renderFrame();
     keepForInspection(frame, QStringLiteral("lit_box_on_floor_actual.png"));
     if (qEnvironmentVariableIsSet("VD_WRITE_RENDER_REFERENCE")) {
-        ASSERT_TRUE(frame.save(kReference));
-        GTEST_SKIP() << "reference written to " << kReference.toStdString();
+        ASSERT_TRUE(frame.save(referencePath()));
+        GTEST_SKIP() << "reference written to " << referencePath().toStdString();
     }
     // What the picture must show, so that a remade reference cannot silently be garbage.
     const QColor box = frame.pixelColor(kWidth / 2, kHeight / 2);
@@ -63,8 +66,8 @@ TEST_F(OffscreenRenderTest, LitBoxOnFloorMatchesReference) {
     EXPECT_GT(sky.blue(), sky.red()) << "the blue sky is not at the top";
     EXPECT_EQ(qAlpha(frame.pixel(0, 0)), 255);
 
-    const QImage reference(kReference);
-    ASSERT_FALSE(reference.isNull()) << "cannot read " << kReference.toStdString();
+    const QImage reference(referencePath());
+    ASSERT_FALSE(reference.isNull()) << "cannot read " << referencePath().toStdString();
     ASSERT_EQ(frame.size(), reference.size());
     const ImageDifference difference = compareImages(frame, reference);
     if (!withinTolerance(difference))

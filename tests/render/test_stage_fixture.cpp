@@ -38,7 +38,9 @@ namespace {
 using filament::math::float3;
 using filament::math::quatf;
 
-const std::string kFixtureDir = VD_RENDER_FIXTURE_DIR;
+std::string fixtureDir() {
+    return buildPath(VD_RENDER_FIXTURE_DIR).toStdString();
+}
 
 constexpr float kFloorY = -0.5f;  // the box's half height: it stands on the floor
 constexpr float kFloorHalfSize = 4.0f;
@@ -110,7 +112,7 @@ void TestStage::loadModel() {
     filament::Engine& engine = renderer_.engine();
     gltfMaterials_ = gltfio::createUbershaderLoader(&engine);
     assetLoader_ = gltfio::AssetLoader::create({&engine, gltfMaterials_, nullptr});
-    const std::vector<uint8_t> glb = readFile(kFixtureDir + "/rounded_box.glb");
+    const std::vector<uint8_t> glb = readFile(fixtureDir() + "/rounded_box.glb");
     model_ = assetLoader_->createAssetFromBinary(glb.data(), static_cast<uint32_t>(glb.size()));
     if (!model_) throw std::runtime_error("render: the model did not load");
     resourceLoader_ =
@@ -128,8 +130,8 @@ void TestStage::loadModel() {
 void TestStage::loadLighting() {
     filament::Engine& engine = renderer_.engine();
     float3 harmonics[9];
-    reflections_ = loadKtx(engine, kFixtureDir + "/sky/sky_ibl.ktx", harmonics);
-    skyTexture_ = loadKtx(engine, kFixtureDir + "/sky/sky_skybox.ktx", nullptr);
+    reflections_ = loadKtx(engine, fixtureDir() + "/sky/sky_ibl.ktx", harmonics);
+    skyTexture_ = loadKtx(engine, fixtureDir() + "/sky/sky_skybox.ktx", nullptr);
     indirectLight_ = filament::IndirectLight::Builder()
                          .reflections(reflections_)
                          .irradiance(3, harmonics)

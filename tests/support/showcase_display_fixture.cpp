@@ -4,6 +4,8 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -21,18 +23,20 @@ Task<QImage> ready(QImage image) {
 }  // namespace
 
 std::vector<Override> localShowcaseAssetOverrides() {
-    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
+    const std::filesystem::path models = test::buildPath(VD_TEST_SHOWCASE_MODELS).toStdString();
+    const std::filesystem::path environments = test::buildPath(VD_TEST_SHOWCASE_ENVS).toStdString();
     return {
         showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(catalog)),
-        showcaseAssetFetchProvider.overrideWithValue(ShowcaseAssetFetch([catalog](const std::string& id) {
-            const ShowcaseCatalogEntry* entry = catalog[id];
-            if (!entry) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
-            std::filesystem::path file = std::filesystem::path(VD_TEST_SHOWCASE_MODELS) / (id + ".glb");
-            if (!std::filesystem::exists(file))
-                file = std::filesystem::path(VD_TEST_SHOWCASE_ENVS) / id / (id + "_ibl.ktx");
-            if (!std::filesystem::exists(file)) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
-            return QtFuture::makeReadyFuture(ShowcaseAssetResult::readyAt(file, *entry));
-        })),
+        showcaseAssetFetchProvider.overrideWithValue(
+            ShowcaseAssetFetch([catalog, models, environments](const std::string& id) {
+                const ShowcaseCatalogEntry* entry = catalog[id];
+                if (!entry) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
+                std::filesystem::path file = models / (id + ".glb");
+                if (!std::filesystem::exists(file)) file = environments / id / (id + "_ibl.ktx");
+                if (!std::filesystem::exists(file)) return QtFuture::makeReadyFuture(ShowcaseAssetResult::notFound());
+                return QtFuture::makeReadyFuture(ShowcaseAssetResult::readyAt(file, *entry));
+            })),
     };
 }
 

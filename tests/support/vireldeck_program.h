@@ -15,6 +15,9 @@
 
 namespace vd::test {
 
+// Generous: the program starts slowly on a machine busy with other suites.
+inline constexpr int kProgramStartCapMs = 90000;
+
 class VireldeckProgram {
   public:
     explicit VireldeckProgram(QString binary);

@@ -7,6 +7,7 @@
 
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(AppLanguageNotifierTest, OnlyTheLatestSwitchApplies) {
 }
 
 TEST_F(AppLanguageNotifierTest, UnreadableTableLeavesEnglishWhileThePreferenceKeepsTheChoice) {
-    auto providers = container("en_US", QStringLiteral(VD_TEST_SOURCE_DIR "/no-such-folder"));
+    auto providers = container("en_US", test::sourcePath(VD_TEST_SOURCE_DIR "/no-such-folder"));
     QCoro::waitFor(providers->notifier(appLanguageProvider).setLanguage(AppLanguage::vietnamese));
     EXPECT_EQ(providers->read(appLanguageProvider), AppLanguage::vietnamese);
     EXPECT_EQ(LocalizationService::languageCode(), "en");

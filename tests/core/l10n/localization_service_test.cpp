@@ -2,6 +2,7 @@
 #include "core/l10n/localized.h"
 
 #include "framework/logging/log_capture.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 namespace vd {
 namespace {
 
-const QString kFixtures = QStringLiteral(VD_TEST_SOURCE_DIR "/fixtures");
+QString fixtures() {
+    return test::sourcePath(VD_TEST_SOURCE_DIR "/fixtures");
+}
 
 LanguageTable readFixture(const std::string& name, const std::string& code = "vi") {
-    return QCoro::waitFor(LocalizationService::readAsset(name, kFixtures, code));
+    return QCoro::waitFor(LocalizationService::readAsset(name, fixtures(), code));
 }
 
 class LocalizationServiceTest : public testing::Test {
@@ -90,7 +93,7 @@ TEST_F(LocalizationServiceTest, EnglishScopeFollowsTheBodysAwaitsButNotOtherUiCo
 }
 
 TEST(LocalizationReadAsset, NoAssetIsEnglish) {
-    const LanguageTable table = QCoro::waitFor(LocalizationService::readAsset(std::nullopt, kFixtures, "vi"));
+    const LanguageTable table = QCoro::waitFor(LocalizationService::readAsset(std::nullopt, fixtures(), "vi"));
     EXPECT_EQ(table, LanguageTable{});
     EXPECT_EQ(table.languageCode, "en");
 }

@@ -13,6 +13,7 @@
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
 #include "framework/logging/log_capture.h"
+#include "support/source_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ class FontsChannelTest : public ServiceClientFixture {
   protected:
     FontsChannelTest() {
         // The fonts the application ships, from where the build fetches them.
-        const QDir shipped(QStringLiteral(VD_TEST_SOURCE_DIR "/../../../assets/fonts/node_modules"));
+        const QDir shipped(sourcePath(VD_TEST_SOURCE_DIR "/../../../assets/fonts/node_modules"));
         QDir(temp.path()).mkdir("fonts");
         for (const char* font :
              {"@phosphor-icons/web/src/regular/Phosphor.ttf", "cal-sans/fonts/calsans-var-full/CalSansVF.ttf"})

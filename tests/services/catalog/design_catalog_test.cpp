@@ -2,6 +2,7 @@
 
 #include "framework/logging/log_capture.h"
 #include "services/catalog/catalog_file.h"
+#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +97,9 @@ TEST_F(DesignCatalogLoad, TheShippedCatalogLoadsWithoutDroppingARow) {
     for (const auto& [file, count] : loaded) {
         SCOPED_TRACE(file);
         QProcess jq;
-        jq.start(QStringLiteral("jq"), {QStringLiteral("-e"), QStringLiteral(".items | length"),
-                                        QStringLiteral(VD_CATALOG_SOURCE_DIR "/") + QString::fromStdString(file)});
+        jq.start(QStringLiteral("jq"),
+                 {QStringLiteral("-e"), QStringLiteral(".items | length"),
+                  test::sourcePath(QStringLiteral(VD_CATALOG_SOURCE_DIR "/") + QString::fromStdString(file))});
         ASSERT_TRUE(jq.waitForFinished(30000));
         ASSERT_EQ(jq.exitCode(), 0) << jq.readAllStandardError().toStdString();
         EXPECT_EQ(jq.readAllStandardOutput().trimmed().toULongLong(), count);

@@ -5,6 +5,7 @@
 
 #include "framework/values/json.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
+#include "support/source_path.h"
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -47,7 +48,7 @@ TEST(McpBridgeResend, ARequestWhoseConnectionBreaksIsAnsweredWithAnErrorAndNotSe
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     bridge.setProcessEnvironment(environment);
-    bridge.start(node, {QStringLiteral(VD_MCP_BRIDGE_SCRIPT)});
+    bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
     ASSERT_TRUE(bridge.waitForStarted(10000));
     bridge.write(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"render_appicon_showcase"}})"
                  "\n");

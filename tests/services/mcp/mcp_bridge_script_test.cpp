@@ -3,6 +3,7 @@
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/server/mcp_server.h"
+#include "support/source_path.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -36,7 +37,7 @@ TEST(McpBridgeScript, FollowsARestartAndAnswersWhenTheServerIsGone) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     bridge.setProcessEnvironment(environment);
-    bridge.start(node, {QStringLiteral(VD_MCP_BRIDGE_SCRIPT)});
+    bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
     ASSERT_TRUE(bridge.waitForStarted(10000));
     const auto exchange = [&](const std::string& line) {
         bridge.write((line + "\n").c_str());

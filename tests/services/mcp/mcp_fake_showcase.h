@@ -3,6 +3,7 @@
 
 #include "services/mcp/protocol/mcp_tool.h"
 #include "services/mcp/tools/mcp_showcase_access.h"
+#include "support/source_path.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,7 +25,7 @@ class FakeShowcase : public McpShowcaseAccess {
     std::vector<std::pair<std::optional<ShowcaseTimeline>, ShowcaseTimeline>> done, undone;
     bool appIcon = true;
     bool ready = true;
-    ShowcaseAssetCatalog assets = ShowcaseAssetCatalog::bundledFrom(QStringLiteral(VD_TEST_SHOWCASE_CATALOG));
+    ShowcaseAssetCatalog assets = ShowcaseAssetCatalog::bundledFrom(sourcePath(VD_TEST_SHOWCASE_CATALOG));
     std::optional<std::string> gate;
     std::string brief;
     int seeded = 0;

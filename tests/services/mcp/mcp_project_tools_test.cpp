@@ -12,6 +12,7 @@
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -100,12 +101,12 @@ Json call(const std::vector<McpTool>& tools, const std::string& name, Json argum
     throw std::logic_error("no tool " + name);
 }
 
-std::string codeOf(const Json& result) {
+std::string resultCode(const Json& result) {
     return result.value("structuredContent", Json::object()).value("code", std::string());
 }
 
 TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
-    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    const QString node = vd::test::mcpClientNode(test::sourcePath(VD_MCP_CLIENT_DIR));
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     QTemporaryDir home;
@@ -154,8 +155,8 @@ TEST(McpProjectTools, ThroughTheRealClientOverTheBridge) {
     process.setProcessEnvironment(environment);
     const int code =
         test::runProcess(process, node,
-                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project", QString::fromStdString(calls.dump())},
+                         {test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                          test::sourcePath(VD_MCP_BRIDGE_SCRIPT), "get_project", QString::fromStdString(calls.dump())},
                          60000);
     ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
     const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
@@ -213,7 +214,7 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
     auto history = std::make_shared<FakeHistory>();
     const auto tools = mcpProjectTools(dependencies(project, history));
 
-    EXPECT_EQ(codeOf(call(tools, "save_project")), "no_path");
+    EXPECT_EQ(resultCode(call(tools, "save_project")), "no_path");
     // Capitals in the extension are kept; a missing extension is added.
     EXPECT_EQ(call(tools, "save_project", Json{{"path", "  " + base + "/B.VIRELDECK "}})["structuredContent"]["name"],
               "B");
@@ -236,7 +237,7 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
     };
     for (const auto& c : cases) {
         const Json result = call(tools, "open_project", c.arguments);
-        EXPECT_EQ(codeOf(result), c.code) << c.arguments.dump();
+        EXPECT_EQ(resultCode(result), c.code) << c.arguments.dump();
         EXPECT_EQ(result["structuredContent"]["message"], c.message) << c.arguments.dump();
     }
 
@@ -246,7 +247,7 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
         "This project was saved by a newer version. Update to open it. (project: Unsupported .tessaryn "
         "format version: 9 (max supported: 6))";
     const Json refused = call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}});
-    EXPECT_EQ(codeOf(refused), "open_failed");
+    EXPECT_EQ(resultCode(refused), "open_failed");
     EXPECT_EQ(refused["structuredContent"]["message"],
               "the project could not be opened: " + base + "/other.VireldecK - " + *project->reason)
         << "the agent hears why";

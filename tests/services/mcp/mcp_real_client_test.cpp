@@ -6,6 +6,7 @@
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/server/mcp_server.h"
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -21,8 +22,8 @@ namespace {
 
 // The protocol's reference client SDK, run over `node <bridge script>` as an AI client would.
 TEST(McpRealClient, ListsTheToolsAndCallsPingThroughTheBridge) {
-    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
-    const QString client = QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs");
+    const QString node = vd::test::mcpClientNode(test::sourcePath(VD_MCP_CLIENT_DIR));
+    const QString client = test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs");
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     McpTool ping;
@@ -45,7 +46,7 @@ TEST(McpRealClient, ListsTheToolsAndCallsPingThroughTheBridge) {
     QProcess process;
     process.setProcessEnvironment(environment);
     const int code =
-        test::runProcess(process, node, {client, node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "ping"}, 60000);
+        test::runProcess(process, node, {client, node, test::sourcePath(VD_MCP_BRIDGE_SCRIPT), "ping"}, 60000);
     ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
     const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
     ASSERT_TRUE(answer.is_object()) << answer.dump();

@@ -1,6 +1,7 @@
 #include "services/render3d/glb_loader.h"
 
 #include "glb_test_files.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST(GlbLoader, DecodesEachBaseColourPictureOnce) {
 
 TEST(GlbLoader, LoadsEveryGeneratedModel) {
     // The generator's files pass the glTF validator; each loads with meshes inside its box.
-    const QDir folder(VD_TEST_SHOWCASE_MODELS);
+    const QDir folder(test::buildPath(VD_TEST_SHOWCASE_MODELS));
     const QStringList files = folder.entryList({"*.glb"});
     ASSERT_GE(files.size(), 20);
     for (const QString& name : files) {

@@ -23,6 +23,7 @@
 #include "vireldeck_app/app/showcase_seam_overrides.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_project.h"
+#include "support/source_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -58,7 +59,8 @@ class AgentEditUnsaved : public test::AppDataFolders {
         AppDataFolders::SetUp();
         loadAppFonts(QDir(test::assetsDir()).filePath("fonts"));
         AppExitGate::resetForTesting();
-        const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+        const ShowcaseAssetCatalog catalog =
+            ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
         std::vector<Override> overrides{
             preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
             newProjectDocumentOverride(),

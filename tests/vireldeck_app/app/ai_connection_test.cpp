@@ -9,6 +9,7 @@
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "state/services/analytics_providers.h"
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "ui/mcp/mcp_connection_dialog.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
@@ -95,7 +96,7 @@ TEST_F(ShellDialogsTest, TheFileMenuStartsTheAiConnectionThatARealClientReaches)
     QTest::qWait(50);
     top->grab().save(shot("ai_connection_running.png"));
 
-    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    const QString node = vd::test::mcpClientNode(sourcePath(VD_MCP_CLIENT_DIR));
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", userHome.path());
@@ -103,7 +104,7 @@ TEST_F(ShellDialogsTest, TheFileMenuStartsTheAiConnectionThatARealClientReaches)
     client.setProcessEnvironment(environment);
     const int code = runProcess(
         client, node,
-        {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project"},
+        {sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, sourcePath(VD_MCP_BRIDGE_SCRIPT), "get_project"},
         60000);
     ASSERT_EQ(code, 0) << client.readAllStandardError().toStdString();
     const auto answer = nlohmann::json::parse(client.readAllStandardOutput().toStdString(), nullptr, false);

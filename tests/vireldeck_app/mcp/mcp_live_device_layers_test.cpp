@@ -2,6 +2,7 @@
 #include "support/keep_for_look.h"
 
 #include "support/python_runner.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ with zipfile.ZipFile(designed, "w", zipfile.ZIP_STORED) as z:
         z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
 Image.new("RGB", (1024, 1024), (255, 255, 255)).save(white, "PNG")
 )",
-                    {}, {QString::fromStdString(plain), designed, QStringLiteral(VD_TEST_DEVICE_GLB), white});
+                    {}, {QString::fromStdString(plain), designed, buildPath(VD_TEST_DEVICE_GLB), white});
 
     const std::vector<QImage> frames = renderedThroughClient(
         node, Json::array({call("open_project", Json{{"path", designed.toStdString()}}),

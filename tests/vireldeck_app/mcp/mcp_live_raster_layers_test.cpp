@@ -11,6 +11,7 @@
 #include "layers/generator/generator_raster_cache.h"
 #include "state/sessions/document_session_manager.h"
 #include "support/python_runner.h"
+#include "support/source_path.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -178,7 +179,7 @@ TEST_F(McpLiveRasterLayers, EveryGeneratorFixtureKindBakesAndRenders) {
     };
     for (const Fixture& fixture : {Fixture{VD_GENERATOR_LAYERS, "generator_fixture", 18},
                                    Fixture{VD_CORNER_ART_LAYERS, "corner_art_fixture", 12}}) {
-        QFile file(QString::fromUtf8(fixture.path));
+        QFile file(sourcePath(fixture.path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         Json layers = Json::parse(file.readAll().toStdString());
         // The fixtures lay their tiles from the origin; spread them over the 1024-unit icon.

@@ -2,6 +2,7 @@
 // every filter entry with its filter and values, as jq reads them from both files, and the saved
 // archive still carries the displacement map's picture.
 #include "mcp_live_tools_fixture.h"
+#include "support/source_path.h"
 
 namespace vd {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(McpLiveTools, SmartFilterEntriesAndTheirMapSurviveOpenAndSave) {
     const QString node = clientNode();
     if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
     const fs::path opened = root / "filters.vireldeck", saved = root / "filters saved.vireldeck";
-    fs::copy_file(kFilterFixture, opened);
+    fs::copy_file(test::sourcePath(kFilterFixture).toStdString(), opened);
     renderedThroughClient(node, Json::array({call("new_project", Json::object()),
                                              call("open_project", Json{{"path", opened.string()}}),
                                              call("save_project", Json{{"path", saved.string()}})}));

@@ -13,6 +13,7 @@
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
 #include "support/python_runner.h"
+#include "support/source_path.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ class McpLiveSmartObjects : public McpLiveTools {
     std::string derived(const Variant& variant) {
         const std::string out = (root / (std::string(variant.name) + ".vireldeck")).string();
         test::runPython(kKeepFilters, {},
-                        {kSmartObjectFixture, QString::fromStdString(out),
+                        {test::sourcePath(kSmartObjectFixture), QString::fromStdString(out),
                          QString::fromStdString(Json(variant.filters).dump()), variant.displaced ? "1" : "0"});
         return out;
     }

@@ -14,6 +14,7 @@
 #include "support/python_runner.h"
 #include "support/resident_memory.h"
 #include "support/showcase_display_fixture.h"
+#include "support/source_path.h"
 #include "mcp_test_support.h"
 #include "support/no_file_dialogs.h"
 #include "runner/services/video_encoder.h"
@@ -83,7 +84,7 @@ class McpLiveTools : public AppDataFolders {
     static constexpr const char* kClientMissing = kMcpClientMissing;
 
     // node's path when it and the MCP client SDK are installed, else empty: the test skips.
-    static QString clientNode() { return mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR)); }
+    static QString clientNode() { return mcpClientNode(sourcePath(VD_MCP_CLIENT_DIR)); }
 
     void SetUp() override {
         AppDataFolders::SetUp();
@@ -125,11 +126,11 @@ class McpLiveTools : public AppDataFolders {
         environment.insert("HOME", QString::fromStdString(root.string()));
         QProcess process;
         process.setProcessEnvironment(environment);
-        const int code = test::runProcess(process, node,
-                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase",
-                                           QString::fromStdString(calls.dump())},
-                                          400000);
+        const int code =
+            test::runProcess(process, node,
+                             {sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, sourcePath(VD_MCP_BRIDGE_SCRIPT),
+                              "get_showcase", QString::fromStdString(calls.dump())},
+                             400000);
         EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
         const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
         const auto results = answer.is_object() ? answer["calls"] : nlohmann::json::array();

@@ -22,6 +22,7 @@
 #include "state/sessions/document_session_manager.h"
 #include "support/python_runner.h"
 #include "support/settle_task.h"
+#include "support/source_path.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"
@@ -176,11 +177,11 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
         environment.insert("HOME", QString::fromStdString(root.string()));
         QProcess client;
         client.setProcessEnvironment(environment);
-        const int code = test::runProcess(client, node,
-                                          {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                                           QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project",
-                                           QString::fromStdString(calls.dump())},
-                                          120000);
+        const int code = test::runProcess(
+            client, node,
+            {test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, test::sourcePath(VD_MCP_BRIDGE_SCRIPT),
+             "get_project", QString::fromStdString(calls.dump())},
+            120000);
         EXPECT_EQ(code, 0) << client.readAllStandardError().toStdString();
         const auto answer = nlohmann::json::parse(client.readAllStandardOutput().toStdString(), nullptr, false);
         EXPECT_TRUE(answer.is_object()) << answer.dump();
@@ -196,7 +197,7 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
 };
 
 TEST_F(McpProjectRoundTrip, WrapsAndTheOlderLiquifySurviveOpenAndSave) {
-    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    const QString node = vd::test::mcpClientNode(test::sourcePath(VD_MCP_CLIENT_DIR));
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
     const fs::path older = olderProject();
@@ -272,10 +273,10 @@ print(json.dumps({"outsideMoved": outside_moved, "inside": inside,
 // open and save through the real client write every recipe back byte for byte, and every pixel,
 // code and chart recipe bakes.
 TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
-    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    const QString node = vd::test::mcpClientNode(test::sourcePath(VD_MCP_CLIENT_DIR));
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
-    QFile fixture(QStringLiteral(VD_GENERATOR_LAYERS));
+    QFile fixture(test::sourcePath(VD_GENERATOR_LAYERS));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray layers = fixture.readAll();
     const fs::path older = olderProject(QString::fromUtf8(layers));
@@ -287,7 +288,8 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
     const std::string manifest = "unzip -p '" + saved.string() + "' project.tessaryn > '" + (root / "p.zip").string() +
                                  "' && unzip -p '" + (root / "p.zip").string() + "' manifest.json";
     const std::string written = shell(manifest + " | jq -c '[.layers[] | .recipe]'");
-    const std::string given = shell("jq -c '[.[] | .recipe]' '" VD_GENERATOR_LAYERS "'");
+    const std::string given =
+        shell("jq -c '[.[] | .recipe]' '" + test::sourcePath(VD_GENERATOR_LAYERS).toStdString() + "'");
     EXPECT_EQ(written, given);
     // jq rewrites numbers (1.0 reads 1), so the raw text must hold each recipe as the fixture does.
     const std::string raw = shell(manifest + " | tr -d ' \\n'");
@@ -325,10 +327,10 @@ TEST_F(McpProjectRoundTrip, GeneratorRecipesSurviveOpenAndSaveByteForByte) {
 // One generator layer of each corner art, in its anchors, seeds and styles: open and save through
 // the real client write every recipe back byte for byte, and every art bakes to visible pixels.
 TEST_F(McpProjectRoundTrip, CornerArtRecipesSurviveOpenAndSaveByteForByte) {
-    const QString node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    const QString node = vd::test::mcpClientNode(test::sourcePath(VD_MCP_CLIENT_DIR));
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
 
-    QFile fixture(QStringLiteral(VD_CORNER_ART_LAYERS));
+    QFile fixture(test::sourcePath(VD_CORNER_ART_LAYERS));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray layers = fixture.readAll();
     const fs::path saved = root / "saved.vireldeck";
@@ -338,7 +340,7 @@ TEST_F(McpProjectRoundTrip, CornerArtRecipesSurviveOpenAndSaveByteForByte) {
     const std::string manifest = "unzip -p '" + saved.string() + "' project.tessaryn > '" + (root / "p.zip").string() +
                                  "' && unzip -p '" + (root / "p.zip").string() + "' manifest.json";
     EXPECT_EQ(shell(manifest + " | jq -c '[.layers[] | .recipe]'"),
-              shell("jq -c '[.[] | .recipe]' '" VD_CORNER_ART_LAYERS "'"));
+              shell("jq -c '[.[] | .recipe]' '" + test::sourcePath(VD_CORNER_ART_LAYERS).toStdString() + "'"));
     const std::string raw = shell(manifest + " | tr -d ' \\n'");
     for (const Json& layer : Json::parse(layers.toStdString()))
         EXPECT_NE(raw.find("\"recipe\":" + layer["recipe"].dump()), std::string::npos) << layer["recipe"].dump();

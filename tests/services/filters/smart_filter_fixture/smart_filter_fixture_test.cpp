@@ -29,6 +29,7 @@
 #include "services/project/smart_filter_maps.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/settle_task.h"
+#include "support/source_path.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -44,8 +45,12 @@
 namespace vd {
 namespace {
 
-const std::string kFixture = std::string(VD_TEST_SOURCE_DIR) + "/smart_filters.vireldeck";
-const std::string kDisplaceMap = std::string(VD_TEST_SOURCE_DIR) + "/displace_map.png";
+std::string fixturePath() {
+    return test::sourcePath(VD_TEST_SOURCE_DIR "/smart_filters.vireldeck").toStdString();
+}
+std::string displaceMapPath() {
+    return test::sourcePath(VD_TEST_SOURCE_DIR "/displace_map.png").toStdString();
+}
 // The SHA-1 of displace_map.png, the name the archive gives its picture.
 const std::string kMapDigest = "afc95f912de9ecb40675bd8278f164ce426ed963";
 
@@ -131,7 +136,8 @@ EditorDocumentState fixtureDocument() {
         entry.specId = id;
         entry.values = storedValues(id, changes);
         if (id == "displace")
-            entry.maps[kMapDigest] = std::make_shared<const QByteArray>(QByteArray::fromStdString(readFile(kDisplaceMap)));
+            entry.maps[kMapDigest] =
+                std::make_shared<const QByteArray>(QByteArray::fromStdString(readFile(displaceMapPath())));
         fields.smartFilters.push_back(entry);
     }
     LayerCommon smartCommon;
@@ -216,9 +222,9 @@ TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     if (qEnvironmentVariableIsSet("VD_WRITE_FILTER_FIXTURE")) {
         const VireldeckEncoded encoded =
             test::settle(encodeVireldeck(Json::object(), fixtureDocument(), VireldeckMediaRule({}), service));
-        std::ofstream(kFixture, std::ios::binary) << encoded.bytes;
+        std::ofstream(fixturePath(), std::ios::binary) << encoded.bytes;
     }
-    const VireldeckOpen opened = open(readFile(kFixture));
+    const VireldeckOpen opened = open(readFile(fixturePath()));
     expectTheEntries(opened.document);
     const VireldeckEncoded saved =
         test::settle(encodeVireldeck(opened.appIconMeta, opened.document, VireldeckMediaRule({}), service));
@@ -250,7 +256,7 @@ TEST_F(SmartFilterFixture, EachEntryRunsOnThePhotograph) {
     bindSharpenFilterRuns();
     bindDistortFilterRuns();
     bindBlurGalleryRun();
-    const VireldeckOpen opened = open(readFile(kFixture));
+    const VireldeckOpen opened = open(readFile(fixturePath()));
     const auto* smart = dynamic_cast<const SmartObjectLayer*>(opened.document.layers.front().get());
     ASSERT_NE(smart, nullptr);
     const auto* photo = dynamic_cast<const ImageLayer*>(smart->fields().source.content.front().get());

@@ -4,6 +4,7 @@
 #include "services/image/animated/animated_frame_stream.h"
 
 #include "layers/image/animated_image_layer.h"
+#include "support/source_path.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -49,7 +50,7 @@ class TwelveFrameGif : public ::testing::Test {
     // Made with ImageMagick: convert -delay 10 -size 16x16 xc:'rgb(0,0,0)' xc:'rgb(20,20,20)' ... (12 frames,
     // frame i a flat grey of level 20 x i, so a frame tells its own index) -loop 0 count12.gif
     void SetUp() override {
-        QFile file(QStringLiteral(VD_TEST_SOURCE_DIR "/fixtures/count12.gif"));
+        QFile file(test::sourcePath(VD_TEST_SOURCE_DIR "/fixtures/count12.gif"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         _bytes = file.readAll();
     }

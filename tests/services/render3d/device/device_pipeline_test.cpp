@@ -10,6 +10,7 @@
 
 #include "glb_test_files.h"
 #include "support/settle_task.h"
+#include "support/test_paths.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -180,7 +181,7 @@ TEST_F(DevicePipeline, AFailedLoadIsNotRetriedForTheSameBytes) {
 // contact shadow: the screen shows the picture with the island cut black, the reflection and the
 // shadow lie below the model. With VD_KEEP_RENDER set, the paintings are kept there.
 TEST_F(DevicePipeline, TheGeneratedPhoneShowsItsScreenReflectionAndShadow) {
-    QFile file(VD_TEST_PHONE_GLB);
+    QFile file(test::buildPath(VD_TEST_PHONE_GLB));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QImage screen(390, 844, QImage::Format_RGB32);
     screen.fill(QColor(255, 140, 30));

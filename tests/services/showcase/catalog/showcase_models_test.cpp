@@ -51,7 +51,7 @@ struct Glb {
 };
 
 std::string modelPath(const std::string& id) {
-    return std::string(VD_SHOWCASE_MODELS_DIR) + "/" + id + ".glb";
+    return test::buildPath(QString::fromStdString(VD_SHOWCASE_MODELS_DIR "/" + id + ".glb")).toStdString();
 }
 
 ShowcaseAssetCatalog shipped() {
@@ -59,7 +59,7 @@ ShowcaseAssetCatalog shipped() {
 }
 
 TEST(ShowcaseModels, CatalogRepeatsTheModelsGeometry) {
-    std::ifstream in(std::string(VD_SHOWCASE_MODELS_DIR) + "/geometry.json");
+    std::ifstream in(test::buildPath(VD_SHOWCASE_MODELS_DIR "/geometry.json").toStdString());
     const Json geometry = Json::parse(in);
     const ShowcaseAssetCatalog catalog = shipped();
     for (const auto& [id, data] : geometry.items()) {

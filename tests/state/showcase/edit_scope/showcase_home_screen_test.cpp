@@ -17,6 +17,7 @@
 #include "state/studio/appicon_backdrop_resolution.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/settle_task.h"
+#include "support/source_path.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -30,7 +31,7 @@ namespace vd {
 namespace {
 
 ShowcaseCatalogEntry entryOf(const std::string& id) {
-    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
     for (const ShowcaseCatalogEntry& entry : catalog.entries())
         if (entry.id == id) return entry;
     throw std::runtime_error("no entry " + id);
@@ -54,7 +55,7 @@ class AssetsDir {
 };
 
 QString sourceAssets() {
-    return QFileInfo(QString::fromUtf8(VD_TEST_SHOWCASE_CATALOG)).dir().absoluteFilePath("..");
+    return QFileInfo(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)).dir().absoluteFilePath("..");
 }
 
 TEST(ShowcaseHomeAtlasTest, CellsAreCutInAtlasOrderWithTheInset) {

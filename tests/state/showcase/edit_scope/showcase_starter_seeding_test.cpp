@@ -5,6 +5,7 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,11 @@ struct IconSeam {
     std::function<void()> during;
 };
 
-struct Fixture {
+struct SeedingFixture {
     std::shared_ptr<IconSeam> icon = std::make_shared<IconSeam>();
     ProviderContainer providers{{
-        showcaseReadyCatalogProvider.overrideWithValue(
-            AsyncValue<ShowcaseAssetCatalog>::data(ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG))),
+        showcaseReadyCatalogProvider.overrideWithValue(AsyncValue<ShowcaseAssetCatalog>::data(
+            ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)))),
         showcaseIconRenderProvider.overrideWith([seam = icon](Ref&) {
             return ShowcaseIconRender([seam](int) -> Task<QImage> {
                 if (seam->during) seam->during();
@@ -39,7 +40,7 @@ struct Fixture {
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
 
-    Fixture() { providers.notifier(showcaseWorkspaceProvider).open("session-a"); }
+    SeedingFixture() { providers.notifier(showcaseWorkspaceProvider).open("session-a"); }
     bool seed(bool mounted = true) {
         return QCoro::waitFor(seedShowcaseIfNeeded(providers, &edits, [mounted] { return mounted; }));
     }
@@ -47,7 +48,7 @@ struct Fixture {
 };
 
 TEST(ShowcaseStarterSeedingTest, ANewDocumentGetsTheStarterOnThePhoneWithTheIconsColour) {
-    Fixture f;
+    SeedingFixture f;
     f.icon->picture = QImage(128, 128, QImage::Format_RGBA8888);
     f.icon->picture.fill(QColor(0x20, 0x60, 0xE0));
     ASSERT_TRUE(f.seed());
@@ -61,15 +62,15 @@ TEST(ShowcaseStarterSeedingTest, ANewDocumentGetsTheStarterOnThePhoneWithTheIcon
 TEST(ShowcaseStarterSeedingTest, AnythingThatMovedOnDuringTheWaitsWins) {
     struct Case {
         const char* name;
-        std::function<void(Fixture&)> during;
+        std::function<void(SeedingFixture&)> during;
         bool mounted;
     };
     const Case cases[] = {
-        {"session switched", [](Fixture& f) { f.providers.notifier(showcaseWorkspaceProvider).open("session-b"); },
-         true},
+        {"session switched",
+         [](SeedingFixture& f) { f.providers.notifier(showcaseWorkspaceProvider).open("session-b"); }, true},
         {"host gone", nullptr, false},
         {"Showcase set meanwhile",
-         [](Fixture& f) {
+         [](SeedingFixture& f) {
              ShowcaseTimeline opened;
              opened.settings.deviceId = "opened";
              f.studio.setShowcase(opened);
@@ -77,7 +78,7 @@ TEST(ShowcaseStarterSeedingTest, AnythingThatMovedOnDuringTheWaitsWins) {
          true},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        SeedingFixture f;
         if (c.during) f.icon->during = [&f, &c] { c.during(f); };
         EXPECT_FALSE(f.seed(c.mounted)) << c.name;
         EXPECT_TRUE(!f.showcase() || f.showcase()->settings.deviceId == "opened") << c.name;
@@ -85,7 +86,7 @@ TEST(ShowcaseStarterSeedingTest, AnythingThatMovedOnDuringTheWaitsWins) {
 }
 
 TEST(ShowcaseStarterSeedingTest, ADocumentWithAShowcaseIsLeftAlone) {
-    Fixture f;
+    SeedingFixture f;
     ShowcaseTimeline existing;
     existing.settings.durationMs = 4321;
     f.studio.setShowcase(existing);
@@ -94,7 +95,7 @@ TEST(ShowcaseStarterSeedingTest, ADocumentWithAShowcaseIsLeftAlone) {
 }
 
 TEST(ShowcaseIconBackdropTest, FallsBackWhenTheIconRendersNothingOrFails) {
-    Fixture f;
+    SeedingFixture f;
     EXPECT_EQ(QCoro::waitFor(showcaseIconBackdrop(f.providers)), kShowcaseFallbackBackdrop);
     f.icon->during = [] { throw std::runtime_error("no design"); };
     EXPECT_EQ(QCoro::waitFor(showcaseIconBackdrop(f.providers)), kShowcaseFallbackBackdrop);

@@ -1,6 +1,7 @@
 #include "state/showcase/scene/showcase_catalog_notifier.h"
 
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "support/source_path.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
@@ -32,7 +33,7 @@ TEST(ShowcaseCatalogNotifier, ShippedCatalogFirstThenTheServedOneWithANewStoreFo
     QTemporaryDir dir;
     auto door = std::make_shared<NewerDoor>();
     auto served = std::make_shared<ShowcaseServedCatalog>(
-        door, [] { return ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG); },
+        door, [] { return ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)); },
         [&dir] { return std::filesystem::path(dir.path().toStdString()) / "served_catalog.json"; });
     ProviderContainer providers{{showcaseServedCatalogProvider.overrideWithValue(served),
                                  showcaseRemoteRowsProvider.overrideWithValue(std::make_shared<NoRows>())}};

@@ -5,6 +5,7 @@
 #include "services/showcase/scene/showcase_evaluator.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "support/source_path.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,7 +87,8 @@ struct Fixture {
     explicit Fixture(std::optional<ShowcaseTimeline> timeline = orbitTimeline(), bool withCatalog = true) {
         providers.notifier(documentShowcase).set(std::move(timeline));
         if (withCatalog)
-            providers.notifier(loadedCatalog).set(ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG));
+            providers.notifier(loadedCatalog)
+                .set(ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)));
     }
     const ShowcaseTimeline& timeline() { return *providers.read(showcaseTimelineProvider); }
     const ShowcaseStage& stage() { return *providers.read(showcaseStageProvider); }

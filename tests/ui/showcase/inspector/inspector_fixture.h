@@ -13,6 +13,7 @@
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/widgets/scrub_input.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,7 +29,8 @@
 namespace vd::testing {
 
 inline ShowcaseAssetCatalog testCatalog() {
-    static const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+    static const ShowcaseAssetCatalog catalog =
+        ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
     return catalog;
 }
 

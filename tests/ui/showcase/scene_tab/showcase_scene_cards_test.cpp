@@ -15,6 +15,7 @@
 #include "ui/showcase/scene_tab/showcase_environment_tile.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,7 +35,7 @@ class SceneCardsTest : public ::testing::Test {
     SceneCardsTest()
         : providers({preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
                      showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(
-                         ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG)))}),
+                         ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG))))}),
           studio(providers.notifier(appIconStudioProvider)),
           edits(studio),
           history(providers.notifier(showcaseHistoryStateProvider)) {

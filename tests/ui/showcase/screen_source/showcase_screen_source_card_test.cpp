@@ -18,6 +18,7 @@
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 #include "ui/widgets/scrub_input.h"
+#include "support/source_path.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ namespace vd {
 namespace {
 
 ShowcaseAssetCatalog testCatalog() {
-    static const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(VD_TEST_SHOWCASE_CATALOG);
+    static const ShowcaseAssetCatalog catalog =
+        ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
     return catalog;
 }
 

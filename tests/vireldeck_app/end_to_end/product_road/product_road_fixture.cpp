@@ -1,6 +1,8 @@
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 
 #include "support/mcp_client_node.h"
+#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -13,9 +15,9 @@ namespace vd::test {
 
 void ProductRoad::SetUp() {
     if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
-    node = vd::test::mcpClientNode(QStringLiteral(VD_MCP_CLIENT_DIR));
+    node = vd::test::mcpClientNode(sourcePath(VD_MCP_CLIENT_DIR));
     if (node.isEmpty()) GTEST_SKIP() << vd::test::kMcpClientMissing;
-    ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+    ASSERT_TRUE(QFile::exists(buildPath(VD_VIRELDECK_BINARY)));
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
 }
@@ -32,8 +34,8 @@ QJsonArray ProductRoad::client(const QJsonArray& calls) {
     for (const QJsonValue& one : calls) capMs += one.toObject().value(QStringLiteral("timeoutMs")).toInt();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), program.home());
-    const QJsonObject answer = runMcpClient(node, QStringLiteral(VD_MCP_CLIENT_DIR), QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
-                                            environment, calls, capMs);
+    const QJsonObject answer =
+        runMcpClient(node, sourcePath(VD_MCP_CLIENT_DIR), sourcePath(VD_MCP_BRIDGE_SCRIPT), environment, calls, capMs);
     const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
     if (results.size() != calls.size())
         ADD_FAILURE() << "the client answered " << results.size() << " of " << calls.size() << " calls\n"

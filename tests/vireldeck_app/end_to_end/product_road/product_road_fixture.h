@@ -2,6 +2,7 @@
 // client over the shipped bridge script, one client run per list of tool calls.
 #pragma once
 
+#include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
 #include <QImage>
@@ -16,7 +17,6 @@
 
 namespace vd::test {
 
-constexpr int kProgramStartCapMs = 90000;
 // Every run starts the bridge and lists the tools; calls without a time-out of their own keep
 // the client's default of 60 s.
 constexpr int kClientRunCapMs = 180000;
@@ -46,7 +46,7 @@ class ProductRoad : public ::testing::Test {
     // `timeline` moved to `device`: what a user picks before fitting a template to it.
     static QJsonObject onDevice(QJsonObject timeline, const QString& device);
 
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{buildPath(VD_VIRELDECK_BINARY)};
     QString node;
 };
 

@@ -1,5 +1,6 @@
 // Every 3D model the program ships passes Khronos' glTF validator with no error: the renderer,
 // and anyone who opens the assets, reads them as the format says.
+#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <QDirIterator>
@@ -26,16 +27,16 @@ QStringList shippedModels() {
 TEST(ProductRoadModels, EveryShippedModelPassesTheKhronosGltfValidator) {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    if (!QFile::exists(QStringLiteral(VD_MCP_CLIENT_DIR "/node_modules/gltf-validator/package.json")))
+    if (!QFile::exists(sourcePath(VD_MCP_CLIENT_DIR "/node_modules/gltf-validator/package.json")))
         GTEST_SKIP() << "the glTF validator is not installed: scripts/install_deps.sh brings it from the npm "
                         "registry, which this machine may not reach";
     const QStringList models = shippedModels();
     ASSERT_FALSE(models.isEmpty()) << "no .glb or .gltf under " << assetsDir().toStdString();
 
     QProcess validator;
-    validator.start(node, QStringList{QStringLiteral(VD_TEST_SOURCE_DIR "/validate_models.mjs"),
-                                      QStringLiteral(VD_MCP_CLIENT_DIR)} +
-                              models);
+    validator.start(
+        node,
+        QStringList{sourcePath(VD_TEST_SOURCE_DIR "/validate_models.mjs"), sourcePath(VD_MCP_CLIENT_DIR)} + models);
     ASSERT_TRUE(validator.waitForFinished(300000));
     ASSERT_EQ(validator.exitCode(), 0) << validator.readAllStandardError().toStdString();
     const QJsonObject reports = QJsonDocument::fromJson(validator.readAllStandardOutput()).object();

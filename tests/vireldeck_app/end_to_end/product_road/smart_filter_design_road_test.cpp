@@ -1,6 +1,7 @@
 // The committed smart-filter design, opened in the real program, shows its filtered icon on the
 // device.
 #include "support/keep_for_look.h"
+#include "support/source_path.h"
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@ namespace {
 TEST_F(ProductRoad, TheSmartFilterDesignOpensAndRendersOnTheDevice) {
     // A copy, so that nothing the program writes touches the committed file.
     const QString design = program.home() + QStringLiteral("/smart_filters.vireldeck");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VD_SMART_FILTER_DESIGN), design));
+    ASSERT_TRUE(QFile::copy(sourcePath(VD_SMART_FILTER_DESIGN), design));
     const QJsonArray results =
         client({call(QStringLiteral("open_project"), {{QStringLiteral("path"), design}}),
                 call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}})});

@@ -33,7 +33,8 @@ QByteArray readAll(const QString& path) {
 }
 
 QByteArray model(const std::string& id) {
-    return readAll(QStringLiteral(VD_SHOWCASE_MODELS_DIR "/") + QString::fromStdString(id) + QStringLiteral(".glb"));
+    return readAll(test::buildPath(QStringLiteral(VD_SHOWCASE_MODELS_DIR "/") + QString::fromStdString(id) +
+                                   QStringLiteral(".glb")));
 }
 
 ShowcaseUiPlane planeOf(const ShowcaseScreenGeometry& s) {
@@ -165,8 +166,8 @@ TEST(ShowcaseContactSheet, EveryModelRendersVisibly) {
     }
     tiles.insert(tiles.begin(), deviceTiles.begin(), deviceTiles.end());
     for (const ShowcaseCatalogEntry& env : catalog.ofKind(ShowcaseAssetKind::environment))
-        tiles.emplace_back(env.id, skyTile(QStringLiteral(VD_SHOWCASE_ENV_DIR "/skies/") +
-                                           QString::fromStdString(env.id) + QStringLiteral(".hdr")));
+        tiles.emplace_back(env.id, skyTile(test::buildPath(QStringLiteral(VD_SHOWCASE_ENV_DIR "/skies/") +
+                                                           QString::fromStdString(env.id) + QStringLiteral(".hdr"))));
 
     const int columns = 6, rows = int((tiles.size() + columns - 1) / columns);
     QImage sheet(columns * kTile.width(), rows * (kTile.height() + 18), QImage::Format_RGB32);

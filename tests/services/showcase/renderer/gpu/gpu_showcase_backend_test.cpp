@@ -2,6 +2,7 @@
 #include "fake_showcase_backend_fixture.h"
 #include "phone_glb_fixture.h"
 #include "services/showcase/renderer/showcase_viewer.h"
+#include "support/source_path.h"
 
 #include <filament/View.h>
 
@@ -121,7 +122,7 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
     while (wait.elapsed() < 300) events.processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(backend.frameCount(), settled);
 
-    const QString reference = QStringLiteral(VD_TEST_SOURCE_DIR "/reference/phone_live.png");
+    const QString reference = test::sourcePath(VD_TEST_SOURCE_DIR "/reference/phone_live.png");
     const QString actual = QDir::temp().filePath(QStringLiteral("showcase_phone_live_actual.png"));
     QImage expected(reference);
     if (expected.isNull()) {

@@ -40,7 +40,8 @@ QByteArray readAll(const QString& path) {
 }
 
 QByteArray model(const std::string& id) {
-    return readAll(QStringLiteral(VD_SHOWCASE_MODELS_DIR "/") + QString::fromStdString(id) + QStringLiteral(".glb"));
+    return readAll(test::buildPath(QStringLiteral(VD_SHOWCASE_MODELS_DIR "/") + QString::fromStdString(id) +
+                                   QStringLiteral(".glb")));
 }
 
 ShowcaseUiPlane planeOf(const ShowcaseScreenGeometry& s) {
@@ -122,8 +123,8 @@ class GpuShowcaseSceneTest : public ::testing::Test {
         settle(load);
     }
     QByteArray environmentKtx(const std::string& id) {
-        return readAll(QStringLiteral(VD_SHOWCASE_ENV_DIR "/") + QString::fromStdString(id) + "/" +
-                       QString::fromStdString(id) + "_ibl.ktx");
+        return readAll(test::buildPath(QStringLiteral(VD_SHOWCASE_ENV_DIR "/") + QString::fromStdString(id) + "/" +
+                                       QString::fromStdString(id) + "_ibl.ktx"));
     }
     void lightWithEnvironment() {
         const ShowcaseCatalogEntry env = catalog.ofKind(ShowcaseAssetKind::environment).front();
