@@ -8,8 +8,13 @@ namespace {
 
 using test::McpLiveTools;
 using test::NoDialogs;
-using test::residentKb;
 namespace fs = std::filesystem;
+
+// What the allocator has handed out and not been given back, in kB, over all its arenas.
+long heapInUseKb() {
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+}
 
 TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
     const QString node = clientNode();
@@ -43,8 +48,8 @@ TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
     process.setProcessEnvironment(environment);
     const int code =
         test::runProcess(process, node,
-                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
+                         {test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                          test::sourcePath(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
                          300000);
     ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
     const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
@@ -142,8 +147,8 @@ TEST_F(McpLiveTools, ACmykProjectCarriesItsUserProfileThroughOpenSaveAndOpen) {
     QProcess process;
     process.setProcessEnvironment(environment);
     ASSERT_EQ(test::runProcess(process, node,
-                               {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                                QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_project", QString::fromStdString(calls.dump())},
+                               {test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                                test::sourcePath(VD_MCP_BRIDGE_SCRIPT), "get_project", QString::fromStdString(calls.dump())},
                                300000),
               0)
         << process.readAllStandardError().toStdString();
@@ -199,25 +204,23 @@ TEST_F(McpLiveTools, RendersWithTheScreenClosedLeaveNoSceneOrMemoryBehind) {
         const Json result = QCoro::waitFor(tool.handler(Json{{"timeMs", t}}));
         return result.value("content", Json::array()).size() == 2 && !result.contains("isError");
     };
-    // The first two renders start the renderer and fill its and the allocator's caches; a scene
-    // kept per render after that would show in three more.
+    // The first render starts the renderer and fills its caches. The resident size cannot tell a
+    // kept scene after that: the allocator's and the GL driver's caches swing it by 30 to 55 MB
+    // either way from one render to the next. The heap in use moves by tens of kB per warm render,
+    // while a scene kept per render holds at least its 1024-pixel icon (4 MB; this Showcase's scene
+    // 6.3 MB) at every render: the smaller growth of two renders stays clear of a one-off allocation.
     ASSERT_TRUE(render(0));
-    ASSERT_TRUE(render(50));
-    ::malloc_trim(0);
-    const long before = residentKb();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(render(i * 100)) << i;
-        ::malloc_trim(0);
-        std::printf("RSS after render %d: %ld kB\n", i + 1, residentKb());
+    std::vector<long> growth;
+    for (const int64_t t : {50, 100}) {
+        const long before = heapInUseKb();
+        ASSERT_TRUE(render(t)) << t;
+        growth.push_back(heapInUseKb() - before);
     }
-    const long after = residentKb();
-    std::printf("RSS before %ld kB, after three renders %ld kB, growth %ld kB\n", before, after, after - before);
-    EXPECT_EQ(*leases, 5);
-    EXPECT_EQ(*releases, 5);
+    std::printf("Heap in use grew by %ld kB, then %ld kB\n", growth[0], growth[1]);
+    EXPECT_EQ(*leases, 3);
+    EXPECT_EQ(*releases, 3);
     EXPECT_EQ(container->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
-    // A scene kept per render (its models and screen, icon and wallpaper textures) would be tens of MB
-    // each; what the renderer and the allocator keep between warm renders moves by a few MB.
-    EXPECT_LT(after - before, 48 * 1024);
+    EXPECT_LT(std::min(growth[0], growth[1]), 3 * 1024);
 }
 
 TEST_F(McpLiveTools, TheFirstShowcaseIsOneStepThatUndoTakesAwayAgain) {
@@ -397,8 +400,8 @@ converted.transpose(Image.Transpose.ROTATE_270).save(upright, 'PNG', icc_profile
     process.setProcessEnvironment(environment);
     const int code =
         test::runProcess(process, node,
-                         {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
-                          QStringLiteral(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
+                         {test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node,
+                          test::sourcePath(VD_MCP_BRIDGE_SCRIPT), "get_showcase", QString::fromStdString(calls.dump())},
                          400000);
     ASSERT_EQ(code, 0) << process.readAllStandardError().toStdString();
     const auto answer = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
@@ -489,7 +492,7 @@ TEST_F(McpLiveTools, AStoredBackdropIsTheWallpaperAndANewProjectLeavesTheOldLaye
         process.setProcessEnvironment(environment);
         const int code = test::runProcess(
             process, node,
-            {QStringLiteral(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, QStringLiteral(VD_MCP_BRIDGE_SCRIPT),
+            {test::sourcePath(VD_MCP_CLIENT_DIR "/mcp_client.mjs"), node, test::sourcePath(VD_MCP_BRIDGE_SCRIPT),
              "get_showcase", QString::fromStdString(calls.dump())},
             400000);
         EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();

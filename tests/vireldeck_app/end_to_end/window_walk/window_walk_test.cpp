@@ -5,6 +5,7 @@
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
 #include "support/squeezed_timeline.h"
+#include "support/test_paths.h"
 #include "support/video_stream_probe.h"
 #include "support/vireldeck_program.h"
 #include "vireldeck_app/end_to_end/window_walk/x_hand_fixture.h"
@@ -28,7 +29,6 @@ using vd::test::VireldeckProgram;
 using vd::test::XHand;
 
 // Generous: the program starts slowly on a machine busy with other suites.
-constexpr int kStartCapMs = 90000;
 constexpr int kSceneCapMs = 180000;
 constexpr int kStepCapMs = 60000;
 // A one-second video is 31 frames at 1080p through the software renderer: under a minute on an
@@ -91,13 +91,13 @@ class WindowWalk : public ::testing::Test {
         if (const std::optional<QString> why = XHand::missingTool()) GTEST_SKIP() << why->toStdString();
         if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
             GTEST_SKIP() << "ffprobe is not installed";
-        ASSERT_TRUE(QFile::exists(QStringLiteral(VD_VIRELDECK_BINARY)));
+        ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
         program.setWindowSize(kFrame);
         program.start();
-        ASSERT_TRUE(program.waitForEndpoint(kStartCapMs)) << program.log().toStdString();
+        ASSERT_TRUE(program.waitForEndpoint(vd::test::kProgramStartCapMs)) << program.log().toStdString();
         ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
         const std::optional<QString> found =
-            XHand::waitForWindow(program.process().processId(), QStringLiteral(" - Vireldeck$"), kStartCapMs);
+            XHand::waitForWindow(program.process().processId(), QStringLiteral(" - Vireldeck$"), vd::test::kProgramStartCapMs);
         ASSERT_TRUE(found) << "no window of the program showed\n" << program.log().toStdString();
         frame = XHand::frameOf(*found);
         ASSERT_EQ(frame.size(), kFrame) << "the positions below are for this frame";
@@ -122,21 +122,34 @@ class WindowWalk : public ::testing::Test {
 
     // The screen once `place` has shown the same pixels for a second (animations and renders
     // are done) and, when `before` is given, differs from how it was there; a null image when
-    // that did not happen within the cap.
+    // that did not happen within the cap. A still second alone can be a window caught halfway:
+    // on a busy machine a rebuilt card stayed blank for longer than that, its new widgets not yet
+    // shown, and the click meant for them landed on the card behind. So the window must also
+    // have answered a call after the pixels settled (its event loop came round, handling what it
+    // had queued before) and kept them for another second.
     QImage settledScreen(QRect place, const QImage& before = {}) {
         QImage previous = XHand::screenshot();
         QElapsedTimer same;
         same.start();
+        bool answered = false;
         QImage now;
         const bool settled = QTest::qWaitFor(
             [&] {
                 now = XHand::screenshot();
-                if (part(now, place) != part(previous, place)) same.restart();
+                if (part(now, place) != part(previous, place)) {
+                    same.restart();
+                    answered = false;
+                }
                 previous = now;
                 // The window draws the same pixels for the same state, so a few are a change.
                 const bool changed =
                     before.isNull() || vd::test::pixelsApart(part(now, place), part(before, place), 24) >= 10;
-                return changed && same.elapsed() >= 1000;
+                if (!changed || same.elapsed() < 1000) return false;
+                if (answered) return true;
+                showcase();  // any call: its answer comes from the window's event loop
+                answered = true;
+                same.restart();
+                return false;
             },
             kStepCapMs);
         return settled ? now : QImage();
@@ -185,7 +198,7 @@ class WindowWalk : public ::testing::Test {
         });
     }
 
-    VireldeckProgram program{QStringLiteral(VD_VIRELDECK_BINARY)};
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
     QRect frame;
     std::optional<XHand> hand;
 };
