@@ -2,7 +2,6 @@
 // it on the device's home screen, the same seed saves the same design, and different seeds
 // give different looks.
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 

@@ -2,7 +2,6 @@
 // loads at start-up, a new project opened through the real MCP client still renders its
 // Showcase, and after quitting the brand file holds the upgraded library.
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 

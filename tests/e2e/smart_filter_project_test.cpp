@@ -1,6 +1,5 @@
 // The smart-filter fixture project opened and saved by the real program over its MCP endpoint:
 // every filter entry comes back with its filter and its values, as jq reads them from the file.
-#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 

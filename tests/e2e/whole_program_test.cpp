@@ -1,7 +1,6 @@
 // Starts the real executable on the X display the tests run under, finds its window, looks
 // at it, and checks that a further start hands its command line over and exits.
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <QDir>

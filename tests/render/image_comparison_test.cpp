@@ -1,7 +1,7 @@
 // The reference comparison passes the small differences of another machine's rasteriser and
 // fails a single tile of garbage, the failure that broken multisampling produces.
 #include "image_comparison_fixture.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

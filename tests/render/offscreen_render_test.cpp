@@ -2,7 +2,6 @@
 // reference picture and against each other; run with VD_WRITE_RENDER_REFERENCE=1 to remake it.
 #include "image_comparison_fixture.h"
 #include "offscreen_renderer_fixture.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "test_stage_fixture.h"
 

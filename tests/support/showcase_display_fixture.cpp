@@ -4,7 +4,6 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <QFuture>

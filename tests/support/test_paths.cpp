@@ -5,6 +5,16 @@
 
 namespace vd::test {
 
+QString sourcePath(const QString& relative) {
+    static const QString root = [] {
+        const QString given = qEnvironmentVariable("VD_SOURCE_ROOT");
+        if (given.isEmpty())
+            qFatal("VD_SOURCE_ROOT is not set: run the test through ctest, or set it to the source folder");
+        return given;
+    }();
+    return QDir(root).filePath(relative);
+}
+
 QString buildPath(const QString& relative) {
     // /proc/self/exe rather than the application's folder: it answers before QCoreApplication exists.
     static const QDir root(QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +

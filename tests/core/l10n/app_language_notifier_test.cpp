@@ -7,7 +7,7 @@
 
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

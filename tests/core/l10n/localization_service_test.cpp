@@ -2,7 +2,7 @@
 #include "core/l10n/localized.h"
 
 #include "framework/logging/log_capture.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
 #include "framework/logging/log_capture.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,6 @@
 
 #include "framework/logging/log_capture.h"
 #include "services/catalog/catalog_file.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

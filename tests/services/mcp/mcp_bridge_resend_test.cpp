@@ -5,7 +5,7 @@
 
 #include "framework/values/json.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/server/mcp_server.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -3,7 +3,7 @@
 
 #include "services/mcp/protocol/mcp_tool.h"
 #include "services/mcp/tools/mcp_showcase_access.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QCoro/QCoroTask>
 

@@ -12,7 +12,7 @@
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

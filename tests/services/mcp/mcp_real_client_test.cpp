@@ -6,7 +6,7 @@
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/server/mcp_server.h"
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -23,7 +23,6 @@
 #include "vireldeck_app/app/showcase_seam_overrides.h"
 #include "vireldeck_app/app/vireldeck_home.h"
 #include "vireldeck_app/app/vireldeck_project.h"
-#include "support/source_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

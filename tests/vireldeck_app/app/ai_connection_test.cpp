@@ -9,7 +9,6 @@
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "state/services/analytics_providers.h"
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 #include "ui/mcp/mcp_connection_dialog.h"
 #include "vireldeck_app/app/mcp_project_tools.h"

@@ -11,7 +11,7 @@
 #include "layers/generator/generator_raster_cache.h"
 #include "state/sessions/document_session_manager.h"
 #include "support/python_runner.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -2,7 +2,7 @@
 // every filter entry with its filter and values, as jq reads them from both files, and the saved
 // archive still carries the displacement map's picture.
 #include "mcp_live_tools_fixture.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 namespace vd {
 namespace {

@@ -13,7 +13,7 @@
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
 #include "support/python_runner.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <algorithm>
 

@@ -14,7 +14,6 @@
 #include "support/python_runner.h"
 #include "support/resident_memory.h"
 #include "support/showcase_display_fixture.h"
-#include "support/source_path.h"
 #include "mcp_test_support.h"
 #include "support/no_file_dialogs.h"
 #include "runner/services/video_encoder.h"

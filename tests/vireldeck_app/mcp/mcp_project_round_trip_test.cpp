@@ -22,7 +22,7 @@
 #include "state/sessions/document_session_manager.h"
 #include "support/python_runner.h"
 #include "support/settle_task.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 #include "vireldeck_app/app/engine_installs.h"
 #include "vireldeck_app/app/mcp_project_tools.h"
 #include "vireldeck_app/app/new_project_document.h"

@@ -29,7 +29,7 @@
 #include "services/project/smart_filter_maps.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/settle_task.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QPainter>
 #include <QProcess>

@@ -4,7 +4,7 @@
 #include "services/image/animated/animated_frame_stream.h"
 
 #include "layers/image/animated_image_layer.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -17,7 +17,7 @@
 #include "state/studio/appicon_backdrop_resolution.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/settle_task.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

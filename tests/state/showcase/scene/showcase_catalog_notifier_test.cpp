@@ -1,7 +1,7 @@
 #include "state/showcase/scene/showcase_catalog_notifier.h"
 
 #include "state/showcase/scene/showcase_scene_providers.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>

@@ -5,7 +5,7 @@
 #include "services/showcase/scene/showcase_evaluator.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

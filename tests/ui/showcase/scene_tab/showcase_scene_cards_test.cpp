@@ -15,7 +15,7 @@
 #include "ui/showcase/scene_tab/showcase_environment_tile.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -18,7 +18,7 @@
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

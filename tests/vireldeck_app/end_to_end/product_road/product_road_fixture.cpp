@@ -1,7 +1,6 @@
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 
 #include "support/mcp_client_node.h"
-#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <QFile>

@@ -1,6 +1,5 @@
 // Every 3D model the program ships passes Khronos' glTF validator with no error: the renderer,
 // and anyone who opens the assets, reads them as the format says.
-#include "support/source_path.h"
 #include "support/test_paths.h"
 
 #include <QDirIterator>

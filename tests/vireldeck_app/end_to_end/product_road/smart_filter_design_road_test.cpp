@@ -1,7 +1,7 @@
 // The committed smart-filter design, opened in the real program, shows its filtered icon on the
 // device.
 #include "support/keep_for_look.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "fake_showcase_backend_fixture.h"
 #include "phone_glb_fixture.h"
 #include "services/showcase/renderer/showcase_viewer.h"
-#include "support/source_path.h"
+#include "support/test_paths.h"
 
 #include <filament/View.h>
 
