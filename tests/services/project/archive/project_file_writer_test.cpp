@@ -66,10 +66,11 @@ void killSaves(const fs::path& target, const fs::path& file, int rounds) {
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            // Encodes and writes, as a save does, then writes the old one back, over and over; says
-            // when the first save is in, so a busy machine cannot make every round end before it.
+            // Writes the new project, then the old one back, over and over; says when the first save
+            // is in, so a busy machine cannot make every round end before it. Both are encoded
+            // beforehand so that each stays in the file about as long as the other under any load.
             for (int i = 0;; ++i) {
-                writeProjectFileSafely(target, i % 2 == 0 ? archiveOf('n', 1 << 20) : old);
+                writeProjectFileSafely(target, i % 2 == 0 ? next : old);
                 if (i == 0) ::close(ready[1]);
             }
         }
