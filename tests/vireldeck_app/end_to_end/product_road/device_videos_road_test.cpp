@@ -67,10 +67,7 @@ void expectPlayableVideo(const QJsonObject& answer, const QString& device) {
 
 TEST_F(ProductRoad, APhoneAFoldableAndALaptopRenderFramesAndVideosAt1080p) {
     if (const std::optional<std::string> why = missingTool({"ffprobe", "unzip", "python3"})) GTEST_SKIP() << *why;
-    const QJsonArray started = client(
-        {call(QStringLiteral("new_project"), {{QStringLiteral("seed"), 3}}), call(QStringLiteral("get_showcase"))});
-    ASSERT_EQ(started.size(), 2);
-    const QJsonObject showcase = answerOf(started[1]);
+    const QJsonObject showcase = newProjectShowcase(3);
     const QJsonObject starter = showcase.value(QStringLiteral("timeline")).toObject();
     const QJsonObject vocabulary = showcase.value(QStringLiteral("vocabulary")).toObject();
     int fps = INT_MAX;

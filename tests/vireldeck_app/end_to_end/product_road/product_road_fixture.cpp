@@ -3,6 +3,7 @@
 #include "support/mcp_client_node.h"
 #include "support/test_paths.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -11,6 +12,12 @@
 #include <cmath>
 
 namespace vd::test {
+namespace {
+
+// The window seeds a new project's starter once the catalog is loaded and the icon drawn.
+constexpr int kStarterCapMs = 60000;
+
+}  // namespace
 
 void ProductRoad::SetUp() {
     if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
@@ -46,6 +53,23 @@ QJsonObject ProductRoad::call(const QString& name, const QJsonObject& arguments,
     QJsonObject one{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}};
     if (timeoutMs > 0) one.insert(QStringLiteral("timeoutMs"), timeoutMs);
     return one;
+}
+
+QJsonObject ProductRoad::newProjectShowcase(std::optional<int> seed) {
+    QJsonObject arguments;
+    if (seed) arguments.insert(QStringLiteral("seed"), *seed);
+    const QJsonArray made = client({call(QStringLiteral("new_project"), arguments), call(QStringLiteral("get_showcase"))});
+    if (made.size() != 2) return {};
+    answerOf(made[0]);
+    QJsonObject showcase = answerOf(made[1]);
+    const QDeadlineTimer cap(kStarterCapMs);
+    while (!showcase.value(QStringLiteral("timeline")).isObject() && !cap.hasExpired()) {
+        const QJsonArray read = client({call(QStringLiteral("get_showcase"))});
+        if (read.size() != 1) return {};
+        showcase = answerOf(read[0]);
+    }
+    EXPECT_TRUE(showcase.value(QStringLiteral("timeline")).isObject()) << "the window made no starter Showcase";
+    return showcase;
 }
 
 QJsonObject ProductRoad::answerOf(const QJsonValue& result) {

@@ -34,6 +34,10 @@ class ProductRoad : public ::testing::Test {
     // The answers of `calls`, in order, from one client run; empty when the run failed.
     QJsonArray client(const QJsonArray& calls);
     static QJsonObject call(const QString& name, const QJsonObject& arguments = {}, int timeoutMs = 0);
+    // get_showcase's answer for a new project (`seed` given: its icon), once the window has made
+    // the starter timeline: a new project has none until the window's Showcase screen seeds it,
+    // a moment after new_project answers. Empty when a run failed.
+    QJsonObject newProjectShowcase(std::optional<int> seed = std::nullopt);
 
     // The structured answer of a call that must have succeeded.
     static QJsonObject answerOf(const QJsonValue& result);

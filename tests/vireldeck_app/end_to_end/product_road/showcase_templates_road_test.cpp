@@ -30,13 +30,11 @@ QList<ListedTemplate> listedTemplates(const QJsonObject& answer) {
 }
 
 TEST_F(ProductRoad, EveryShowcaseTemplateAppliesOnADeviceThatTakesIt) {
-    const QJsonArray listing =
-        client({call(QStringLiteral("new_project")), call(QStringLiteral("list_showcase_templates")),
-                call(QStringLiteral("get_showcase"))});
-    ASSERT_EQ(listing.size(), 3);
-    const QList<ListedTemplate> templates = listedTemplates(answerOf(listing[1]));
+    const QJsonObject starter = newProjectShowcase().value(QStringLiteral("timeline")).toObject();
+    const QJsonArray listing = client({call(QStringLiteral("list_showcase_templates"))});
+    ASSERT_EQ(listing.size(), 1);
+    const QList<ListedTemplate> templates = listedTemplates(answerOf(listing[0]));
     ASSERT_EQ(templates.size(), kTemplateCount);
-    const QJsonObject starter = answerOf(listing[2]).value(QStringLiteral("timeline")).toObject();
     ASSERT_EQ(starter.value(QStringLiteral("settings")).toObject().value(QStringLiteral("device")), kPhone);
 
     // One run: every template on the starter's phone, the device-free ones again on the foldable,
