@@ -4,6 +4,7 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/histories/showcase_history_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "support/shipped_showcase_catalog.h"
 #include "support/test_paths.h"
 
 #include <QFuture>
@@ -22,7 +23,7 @@ Task<QImage> ready(QImage image) {
 }  // namespace
 
 std::vector<Override> localShowcaseAssetOverrides() {
-    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
+    const ShowcaseAssetCatalog catalog = test::shippedShowcaseCatalog();
     const std::filesystem::path models = test::buildPath(VD_TEST_SHOWCASE_MODELS).toStdString();
     const std::filesystem::path environments = test::buildPath(VD_TEST_SHOWCASE_ENVS).toStdString();
     return {

@@ -3,7 +3,7 @@
 
 #include "services/mcp/protocol/mcp_tool.h"
 #include "services/mcp/tools/mcp_showcase_access.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +25,7 @@ class FakeShowcase : public McpShowcaseAccess {
     std::vector<std::pair<std::optional<ShowcaseTimeline>, ShowcaseTimeline>> done, undone;
     bool appIcon = true;
     bool ready = true;
-    ShowcaseAssetCatalog assets = ShowcaseAssetCatalog::bundledFrom(sourcePath(VD_TEST_SHOWCASE_CATALOG));
+    ShowcaseAssetCatalog assets = shippedShowcaseCatalog();
     std::optional<std::string> gate;
     std::string brief;
     int seeded = 0;

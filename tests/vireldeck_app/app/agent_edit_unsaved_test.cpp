@@ -12,6 +12,7 @@
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "support/shipped_showcase_catalog.h"
 #include "support/test_paths.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
@@ -58,8 +59,7 @@ class AgentEditUnsaved : public test::AppDataFolders {
         AppDataFolders::SetUp();
         loadAppFonts(QDir(test::assetsDir()).filePath("fonts"));
         AppExitGate::resetForTesting();
-        const ShowcaseAssetCatalog catalog =
-            ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
+        const ShowcaseAssetCatalog catalog = test::shippedShowcaseCatalog();
         std::vector<Override> overrides{
             preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
             newProjectDocumentOverride(),

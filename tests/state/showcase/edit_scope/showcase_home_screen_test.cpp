@@ -17,6 +17,7 @@
 #include "state/studio/appicon_backdrop_resolution.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/settle_task.h"
+#include "support/shipped_showcase_catalog.h"
 #include "support/test_paths.h"
 
 #include <QCoro/QCoroTimer>
@@ -31,7 +32,7 @@ namespace vd {
 namespace {
 
 ShowcaseCatalogEntry entryOf(const std::string& id) {
-    const ShowcaseAssetCatalog catalog = ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
+    const ShowcaseAssetCatalog catalog = test::shippedShowcaseCatalog();
     for (const ShowcaseCatalogEntry& entry : catalog.entries())
         if (entry.id == id) return entry;
     throw std::runtime_error("no entry " + id);
@@ -55,7 +56,7 @@ class AssetsDir {
 };
 
 QString sourceAssets() {
-    return QFileInfo(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)).dir().absoluteFilePath("..");
+    return test::sourcePath(QStringLiteral("assets"));
 }
 
 TEST(ShowcaseHomeAtlasTest, CellsAreCutInAtlasOrderWithTheInset) {

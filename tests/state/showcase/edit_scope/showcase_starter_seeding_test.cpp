@@ -5,7 +5,7 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct SeedingFixture {
     std::shared_ptr<IconSeam> icon = std::make_shared<IconSeam>();
     ProviderContainer providers{{
         showcaseReadyCatalogProvider.overrideWithValue(AsyncValue<ShowcaseAssetCatalog>::data(
-            ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)))),
+            test::shippedShowcaseCatalog())),
         showcaseIconRenderProvider.overrideWith([seam = icon](Ref&) {
             return ShowcaseIconRender([seam](int) -> Task<QImage> {
                 if (seam->during) seam->during();

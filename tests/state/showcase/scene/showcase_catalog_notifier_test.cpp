@@ -1,7 +1,7 @@
 #include "state/showcase/scene/showcase_catalog_notifier.h"
 
 #include "state/showcase/scene/showcase_scene_providers.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
@@ -33,7 +33,7 @@ TEST(ShowcaseCatalogNotifier, ShippedCatalogFirstThenTheServedOneWithANewStoreFo
     QTemporaryDir dir;
     auto door = std::make_shared<NewerDoor>();
     auto served = std::make_shared<ShowcaseServedCatalog>(
-        door, [] { return ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)); },
+        door, [] { return test::shippedShowcaseCatalog(); },
         [&dir] { return std::filesystem::path(dir.path().toStdString()) / "served_catalog.json"; });
     ProviderContainer providers{{showcaseServedCatalogProvider.overrideWithValue(served),
                                  showcaseRemoteRowsProvider.overrideWithValue(std::make_shared<NoRows>())}};

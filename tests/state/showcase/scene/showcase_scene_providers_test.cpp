@@ -5,7 +5,7 @@
 #include "services/showcase/scene/showcase_evaluator.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,7 @@ struct Fixture {
         providers.notifier(documentShowcase).set(std::move(timeline));
         if (withCatalog)
             providers.notifier(loadedCatalog)
-                .set(ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG)));
+                .set(test::shippedShowcaseCatalog());
     }
     const ShowcaseTimeline& timeline() { return *providers.read(showcaseTimelineProvider); }
     const ShowcaseStage& stage() { return *providers.read(showcaseStageProvider); }

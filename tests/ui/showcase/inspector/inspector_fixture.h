@@ -13,7 +13,7 @@
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,12 +27,6 @@
 #include <memory>
 
 namespace vd::testing {
-
-inline ShowcaseAssetCatalog testCatalog() {
-    static const ShowcaseAssetCatalog catalog =
-        ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
-    return catalog;
-}
 
 struct InspectorFixture {
     std::shared_ptr<PreferenceStore> prefs;
@@ -48,7 +42,7 @@ struct InspectorFixture {
         : prefs(std::move(store)),
           providers(
               {preferenceStoreProvider.overrideWithValue(prefs),
-               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(testCatalog()))}),
+               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog()))}),
           studio(providers.notifier(appIconStudioProvider)),
           edits(studio),
           history(providers.notifier(showcaseHistoryStateProvider)) {

@@ -28,7 +28,7 @@ TEST(ShowcaseInspectorRenderTest, EachTabRendersItsCards) {
         showcase.settings.deviceId = device;
         showcase.settings.blurMode = ShowcaseBlurMode::region;
         showcase.settings.props = showcasePodiumSwitched(showcasePropsSwitched(std::nullopt, true, 7), true,
-                                                         showcasePodiums(testing::testCatalog()), 7);
+                                                         showcasePodiums(test::shippedShowcaseCatalog()), 7);
         InspectorFixture f(showcase);
         // The Objects and Podium cards as the Scene tab frames them.
         ShowcaseInspectorCardSources sources;

@@ -25,7 +25,6 @@ namespace {
 using testing::find;
 using testing::InspectorFixture;
 using testing::type;
-using testing::testCatalog;
 
 TEST(ShowcaseInspectorTest, TypedValuesLandInTheTimelineJson) {
     InspectorFixture f;
@@ -72,7 +71,7 @@ TEST(ShowcaseInspectorTest, ARowDestroyedMidDragEndsItsGestureWithOneStep) {
 }
 
 TEST(ShowcaseInspectorTest, PodiumAndObjectsSwitchesShareOnePropsValue) {
-    const std::vector<ShowcaseCatalogEntry> podiums = showcasePodiums(testCatalog());
+    const std::vector<ShowcaseCatalogEntry> podiums = showcasePodiums(test::shippedShowcaseCatalog());
     ASSERT_FALSE(podiums.empty());
     for (size_t i = 1; i < podiums.size(); ++i) EXPECT_LT(podiums[i - 1].id, podiums[i].id);
 
@@ -194,13 +193,13 @@ TEST(ShowcaseInspectorTest, SwitchingToOrFromTheLaptopRescalesOrbitDistancesAndC
         auto* dropdown = f.inspector->findChild<TessarynDropdown*>("showcase-device-model");
         for (const TessarynMenuEntry& entry : dropdown->menuEntries())
             if (const auto* item = std::get_if<TessarynMenuItem>(&entry))
-                if (item->label == showcaseEntryLabel(*testCatalog()[id]) && item->onSelected) item->onSelected();
+                if (item->label == showcaseEntryLabel(*test::shippedShowcaseCatalog()[id]) && item->onSelected) item->onSelected();
     };
     choose("phone_punch");
     EXPECT_DOUBLE_EQ(f.showcase().orbit[0].value.distanceM, 0.4) << "phone to phone keeps the distance";
     EXPECT_FALSE(f.showcase().settings.finishId);
     choose("macbook_pro");
-    const ShowcaseAssetCatalog catalog = testCatalog();
+    const ShowcaseAssetCatalog catalog = test::shippedShowcaseCatalog();
     const std::vector<ShowcaseCatalogEntry>& entries = catalog.entries();
     const double ratio =
         showcaseTemplateDeviceScale(entries, "macbook_pro") / showcaseTemplateDeviceScale(entries, "phone_punch");

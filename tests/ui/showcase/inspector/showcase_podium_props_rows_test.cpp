@@ -13,7 +13,6 @@ namespace vd {
 namespace {
 
 using testing::InspectorFixture;
-using testing::testCatalog;
 
 // The Objects and Podium cards as the Scene tab frames them.
 ShowcaseInspectorCardSources sceneWithProps() {
@@ -50,13 +49,13 @@ TEST(ShowcasePodiumPropsRowsTest, PodiumAloneHasNoObjectsAndObjectsComeWithAFres
     f.flip("showcase-podium-switch");
     ASSERT_TRUE(f.props().is_object()) << f.json().dump();
     EXPECT_EQ(f.props()["count"], 0);
-    EXPECT_EQ(f.props()["podium"], showcasePodiums(testCatalog()).front().id);
+    EXPECT_EQ(f.props()["podium"], showcasePodiums(test::shippedShowcaseCatalog()).front().id);
     EXPECT_EQ(f.lastLabel(), "Podium");
     EXPECT_FALSE(f.toggle("showcase-props-switch")->value());
 
     f.flip("showcase-props-switch");
     EXPECT_EQ(f.props()["count"], 6);
-    EXPECT_EQ(f.props()["podium"], showcasePodiums(testCatalog()).front().id);
+    EXPECT_EQ(f.props()["podium"], showcasePodiums(test::shippedShowcaseCatalog()).front().id);
     f.flip("showcase-podium-switch");
     EXPECT_FALSE(f.props().contains("podium"));
     f.flip("showcase-props-switch");

@@ -15,7 +15,7 @@
 #include "ui/showcase/scene_tab/showcase_environment_tile.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,7 +35,7 @@ class SceneCardsTest : public ::testing::Test {
     SceneCardsTest()
         : providers({preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
                      showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(
-                         ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG))))}),
+                         test::shippedShowcaseCatalog()))}),
           studio(providers.notifier(appIconStudioProvider)),
           edits(studio),
           history(providers.notifier(showcaseHistoryStateProvider)) {

@@ -18,7 +18,7 @@
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/test_paths.h"
+#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +34,11 @@
 namespace vd {
 namespace {
 
-ShowcaseAssetCatalog testCatalog() {
-    static const ShowcaseAssetCatalog catalog =
-        ShowcaseAssetCatalog::bundledFrom(test::sourcePath(VD_TEST_SHOWCASE_CATALOG));
-    return catalog;
-}
-
 struct CardFixture {
     explicit CardFixture(ShowcaseTimeline showcase = {}, std::vector<std::string> picked = {})
         : providers(
               {preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
-               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(testCatalog())),
+               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog())),
                showcaseDecoyIconsPickProvider.overrideWithValue(
                    [picked]() -> Task<std::optional<std::vector<std::string>>> { co_return picked; })}) {
         const std::filesystem::path data = temp.path().toStdString();

@@ -14,7 +14,6 @@ namespace vd {
 namespace {
 
 using testing::InspectorFixture;
-using testing::testCatalog;
 
 ShowcaseTimeline starter(const std::string& device = "phone_island") {
     return showcaseStarterTimeline(0xFFE8E4DCu, device, ShowcasePoseKey{}, 1.0);
@@ -65,7 +64,7 @@ class ShowcaseTemplatesGridTest : public ::testing::Test {
     }
     static ShowcaseTimeline expected(const ShowcaseTimeline& before, const ShowcaseTemplate& templ, bool append) {
         // What the MCP tool computes for the same template and mode.
-        const ShowcaseAssetCatalog catalog = testCatalog();
+        const ShowcaseAssetCatalog catalog = test::shippedShowcaseCatalog();
         const std::string& device = before.settings.deviceId;
         return showcaseApplyTemplate(before, templ,
                                      showcaseRestPose(catalog[device], showcaseFloorYOf(catalog.entries())),

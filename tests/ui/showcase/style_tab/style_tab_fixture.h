@@ -1,5 +1,5 @@
-// The inspector's fixture (an inspector under an edit scope, the shipped catalog from
-// VD_TEST_SHOWCASE_CATALOG) with the Style tab's cards wired in, and a starter Showcase.
+// The inspector's fixture (an inspector under an edit scope, the shipped catalog) with the Style
+// tab's cards wired in, and a starter Showcase.
 #pragma once
 
 #include "services/showcase/editing/showcase_timeline_edits.h"
