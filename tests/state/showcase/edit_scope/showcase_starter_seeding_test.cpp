@@ -28,8 +28,8 @@ struct IconSeam {
 struct SeedingFixture {
     std::shared_ptr<IconSeam> icon = std::make_shared<IconSeam>();
     ProviderContainer providers{{
-        showcaseReadyCatalogProvider.overrideWithValue(AsyncValue<ShowcaseAssetCatalog>::data(
-            test::shippedShowcaseCatalog())),
+        showcaseReadyCatalogProvider.overrideWithValue(
+            AsyncValue<ShowcaseAssetCatalog>::data(test::shippedShowcaseCatalog())),
         showcaseIconRenderProvider.overrideWith([seam = icon](Ref&) {
             return ShowcaseIconRender([seam](int) -> Task<QImage> {
                 if (seam->during) seam->during();

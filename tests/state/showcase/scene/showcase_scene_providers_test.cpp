@@ -86,9 +86,7 @@ struct Fixture {
 
     explicit Fixture(std::optional<ShowcaseTimeline> timeline = orbitTimeline(), bool withCatalog = true) {
         providers.notifier(documentShowcase).set(std::move(timeline));
-        if (withCatalog)
-            providers.notifier(loadedCatalog)
-                .set(test::shippedShowcaseCatalog());
+        if (withCatalog) providers.notifier(loadedCatalog).set(test::shippedShowcaseCatalog());
     }
     const ShowcaseTimeline& timeline() { return *providers.read(showcaseTimelineProvider); }
     const ShowcaseStage& stage() { return *providers.read(showcaseStageProvider); }

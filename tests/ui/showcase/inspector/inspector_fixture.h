@@ -11,9 +11,9 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "support/shipped_showcase_catalog.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,9 +40,9 @@ struct InspectorFixture {
     explicit InspectorFixture(std::optional<ShowcaseTimeline> showcase = ShowcaseTimeline{},
                               std::shared_ptr<PreferenceStore> store = std::make_shared<MemoryPreferenceStore>())
         : prefs(std::move(store)),
-          providers(
-              {preferenceStoreProvider.overrideWithValue(prefs),
-               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog()))}),
+          providers({preferenceStoreProvider.overrideWithValue(prefs),
+                     showcaseLatestCatalogProvider.overrideWithValue(
+                         std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog()))}),
           studio(providers.notifier(appIconStudioProvider)),
           edits(studio),
           history(providers.notifier(showcaseHistoryStateProvider)) {

@@ -193,7 +193,8 @@ TEST(ShowcaseInspectorTest, SwitchingToOrFromTheLaptopRescalesOrbitDistancesAndC
         auto* dropdown = f.inspector->findChild<TessarynDropdown*>("showcase-device-model");
         for (const TessarynMenuEntry& entry : dropdown->menuEntries())
             if (const auto* item = std::get_if<TessarynMenuItem>(&entry))
-                if (item->label == showcaseEntryLabel(*test::shippedShowcaseCatalog()[id]) && item->onSelected) item->onSelected();
+                if (item->label == showcaseEntryLabel(*test::shippedShowcaseCatalog()[id]) && item->onSelected)
+                    item->onSelected();
     };
     choose("phone_punch");
     EXPECT_DOUBLE_EQ(f.showcase().orbit[0].value.distanceM, 0.4) << "phone to phone keeps the distance";

@@ -10,12 +10,12 @@
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "support/shipped_showcase_catalog.h"
 #include "ui/showcase/inspector/showcase_advanced_open.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/showcase/scene_tab/showcase_environment_tile.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,8 +34,8 @@ class SceneCardsTest : public ::testing::Test {
   protected:
     SceneCardsTest()
         : providers({preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
-                     showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(
-                         test::shippedShowcaseCatalog()))}),
+                     showcaseLatestCatalogProvider.overrideWithValue(
+                         std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog()))}),
           studio(providers.notifier(appIconStudioProvider)),
           edits(studio),
           history(providers.notifier(showcaseHistoryStateProvider)) {

@@ -13,12 +13,12 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "support/shipped_showcase_catalog.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 #include "ui/widgets/scrub_input.h"
-#include "support/shipped_showcase_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,11 @@ namespace {
 
 struct CardFixture {
     explicit CardFixture(ShowcaseTimeline showcase = {}, std::vector<std::string> picked = {})
-        : providers(
-              {preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
-               showcaseLatestCatalogProvider.overrideWithValue(std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog())),
-               showcaseDecoyIconsPickProvider.overrideWithValue(
-                   [picked]() -> Task<std::optional<std::vector<std::string>>> { co_return picked; })}) {
+        : providers({preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
+                     showcaseLatestCatalogProvider.overrideWithValue(
+                         std::optional<ShowcaseAssetCatalog>(test::shippedShowcaseCatalog())),
+                     showcaseDecoyIconsPickProvider.overrideWithValue(
+                         [picked]() -> Task<std::optional<std::vector<std::string>>> { co_return picked; })}) {
         const std::filesystem::path data = temp.path().toStdString();
         AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
         std::filesystem::create_directories(data / "showcase");

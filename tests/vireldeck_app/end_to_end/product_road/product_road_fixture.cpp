@@ -58,7 +58,8 @@ QJsonObject ProductRoad::call(const QString& name, const QJsonObject& arguments,
 QJsonObject ProductRoad::newProjectShowcase(std::optional<int> seed) {
     QJsonObject arguments;
     if (seed) arguments.insert(QStringLiteral("seed"), *seed);
-    const QJsonArray made = client({call(QStringLiteral("new_project"), arguments), call(QStringLiteral("get_showcase"))});
+    const QJsonArray made =
+        client({call(QStringLiteral("new_project"), arguments), call(QStringLiteral("get_showcase"))});
     if (made.size() != 2) return {};
     answerOf(made[0]);
     QJsonObject showcase = answerOf(made[1]);
