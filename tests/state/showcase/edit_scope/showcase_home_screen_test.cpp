@@ -21,7 +21,6 @@
 #include "support/test_paths.h"
 
 #include <QCoro/QCoroTimer>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
