@@ -4,6 +4,8 @@
 //
 //     WindowProbe probe;
 //     ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
+//     // The program stalls now and then while it starts: wait for a calm second first.
+//     QTest::qWaitFor([&] { return probe.answeredCount() >= 20 && probe.worstSinceMs(probe.mark() - 1s) < 250; }, cap);
 //     const WindowProbe::Mark before = probe.mark();
 //     ... call a tool ...
 //     EXPECT_LT(probe.worstSinceMs(before), 1000) << probe.summary(before);
@@ -57,6 +59,7 @@ class WindowProbe {
     // age they had.
     void stop();
 
+    // Between a successful start() and stop(); error() tells when the X connection was lost meanwhile.
     bool running() const { return _thread.joinable(); }
     std::string error() const;
     // The X window pinged, 0 before start().

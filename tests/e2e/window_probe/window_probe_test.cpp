@@ -23,6 +23,15 @@ constexpr int kAnswersCapMs = 60000;
 // Generous as well: an idle window answers in a few milliseconds.
 constexpr double kIdleWorstMs = 2000;
 constexpr double kFreezeMs = 400;
+constexpr double kCalmMs = 250;
+
+// Waits until the window has answered promptly for a second: the program stalls now and then while
+// it starts.
+bool waitForCalm(const WindowProbe& probe) {
+    using namespace std::chrono_literals;
+    return QTest::qWaitFor(
+        [&] { return probe.answeredCount() >= 20 && probe.worstSinceMs(probe.mark() - 1s) < kCalmMs; }, kAnswersCapMs);
+}
 
 // Waits until `probe` has `count` answers more than now.
 bool waitForAnswers(const WindowProbe& probe, int count) {
@@ -48,7 +57,7 @@ TEST_F(WindowProbeOnProgram, AnswersWhileIdleAndShowsAStoppedProgramAsAFreeze) {
     WindowProbe probe;
     ASSERT_TRUE(probe.start(pid())) << probe.error();
     EXPECT_NE(probe.window(), 0u);
-    ASSERT_TRUE(waitForAnswers(probe, 20)) << probe.summary();
+    ASSERT_TRUE(waitForCalm(probe)) << probe.summary();
     const WindowProbe::Mark idle = probe.mark();
     ASSERT_TRUE(waitForAnswers(probe, 20)) << probe.summary(idle);
     EXPECT_LT(probe.worstSinceMs(idle), kIdleWorstMs) << probe.summary(idle);
