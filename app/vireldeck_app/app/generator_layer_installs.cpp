@@ -6,11 +6,13 @@
 #include "layers/generator/generator_raster_cache.h"
 #include "layers/group/group_layer.h"
 #include "services/effects/effect_cache_key.h"
-#include "services/image/backdrop/backdrop_snapshot_cache.h"
 #include "services/effects/effect_seams.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/fonts/font_generation.h"
+#include "services/fonts/sources/font_availability.h"
+#include "services/fonts/sources/font_family_key.h"
 #include "services/fonts/sources/installed_font_registry.h"
+#include "services/image/backdrop/backdrop_snapshot_cache.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -18,6 +20,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace vd {
@@ -51,20 +55,44 @@ std::string generatorTag(const EditorLayer& layer) {
     return buffer.empty() ? std::string() : "|g=" + hashText(buffer);
 }
 
-// Whether text draws in the family now: a face the toolkit holds under that name (shipped,
-// embedded or on the system) or an installed family that is live. Asked again once the font
-// generation moves, since any registration may make a family usable.
+// The families the toolkit draws in now, lower-cased: its own (shipped, embedded, registered
+// installed ones and the host's) and the names registered faces stand in for.
+std::set<std::string> toolkitFamilies() {
+    std::set<std::string> names;
+    for (const QString& family : QFontDatabase::families()) names.insert(fontFamilyKey(family.toStdString()));
+    for (const QString& name : QFont::substitutions())
+        if (QFontDatabase::hasFamily(QFont::substitute(name))) names.insert(fontFamilyKey(name.toStdString()));
+    return names;
+}
+
+// Whether text draws in the family now: one shipped with the application or known to the
+// toolkit, or an installed family once it is live. Asked again once the font generation moves,
+// since any registration may make a family usable.
 bool fontIsUsable(const std::string& family) {
-    static std::uint64_t generation = 0;
+    static std::optional<std::uint64_t> generation;
+    static std::set<std::string> families;
     static std::map<std::string, bool> memo;
     if (const std::uint64_t now = FontGeneration::current(); now != generation) {
         generation = now;
+        families = toolkitFamilies();
         memo.clear();
     }
     if (const auto found = memo.find(family); found != memo.end()) return found->second;
-    const QString name = QString::fromStdString(family);
-    const bool usable = QFontDatabase::hasFamily(name) || QFontDatabase::hasFamily(QFont::substitute(name)) ||
-                        InstalledFontRegistry::instance().isLiveInEngine(family);
+    bool usable = false;
+    switch (fontAvailabilityOf(family, families)) {
+        case FontAvailability::bundled:
+        case FontAvailability::system:
+            usable = true;
+            break;
+        case FontAvailability::installed:
+            // A family that another identity holds live still draws, in that face.
+            usable =
+                InstalledFontRegistry::instance().isLiveInEngine(family) || families.contains(fontFamilyKey(family));
+            break;
+        case FontAvailability::downloadable:
+        case FontAvailability::unavailable:
+            break;
+    }
     return memo.emplace(family, usable).first->second;
 }
 

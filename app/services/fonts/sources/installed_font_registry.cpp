@@ -169,6 +169,7 @@ void InstalledFontRegistry::loadAndRegisterAll(const std::filesystem::path& data
     const std::filesystem::path files = dataFolder / "fonts" / "files";
     const auto snapshot = _index;
     for (const auto& entry : snapshot) registerRecord(entry.second, files);
+    if (!_index.empty()) notifyListeners();
 }
 
 void InstalledFontRegistry::registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder) {
@@ -224,7 +225,10 @@ std::vector<std::string> InstalledFontRegistry::installedFamilies() const {
 }
 
 void InstalledFontRegistry::resetForTesting() {
-    *this = InstalledFontRegistry();
+    _loaded = false;
+    _index.clear();
+    _live.clear();
+    _restart.clear();
 }
 
 }  // namespace vd

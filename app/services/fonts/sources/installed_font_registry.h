@@ -1,8 +1,11 @@
 // The font families installed into the application itself: an index, fonts/installed.json in
 // the data folder, with the face files in fonts/files. The registry reads, prunes and rewrites
-// the index and hands every face to text; nothing here installs a font.
+// the index and hands every face to text; nothing here installs a font. Its listeners hear once
+// after the start-up registration when any family is installed, so what was drawn before in a
+// stand-in face is drawn again.
 #pragma once
 
+#include "framework/notify/change_notifier.h"
 #include "framework/values/json.h"
 
 #include <filesystem>
@@ -45,13 +48,14 @@ struct InstalledFont {
 // A face file name taken from the index names a file inside the face folder only.
 bool isPlainFontFileName(const std::string& name);
 
-class InstalledFontRegistry {
+class InstalledFontRegistry : public ChangeNotifier {
   public:
     static InstalledFontRegistry& instance();
 
     // Reads the index under dataFolder once per process; later calls return at once.
     void ensureLoaded(const std::filesystem::path& dataFolder);
-    // ensureLoaded, then every record's faces reach text.
+    // ensureLoaded, then every record's faces reach text; then the listeners, when any family
+    // is installed.
     void loadAndRegisterAll(const std::filesystem::path& dataFolder);
 
     std::optional<InstalledFont> byFamily(const std::string& family) const;

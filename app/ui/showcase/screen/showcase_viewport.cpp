@@ -19,6 +19,7 @@
 #include "layers/generator/generator_raster_cache.h"
 #include "services/effects/bevel_field/bevel_field_cache.h"
 #include "services/effects/stroke_contour/stroke_contour_cache.h"
+#include "services/fonts/sources/installed_font_registry.h"
 #include "services/image/textures/frost_noise_texture.h"
 #include "services/image/textures/material_texture_cache.h"
 #include "services/smart_object/smart_filter_raster_cache.h"
@@ -196,6 +197,8 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     // So does a smart object's content or filtered raster.
     _inputWatches.push_back(SmartObjectRasterCache::instance().addListener([this] { _iconTimer->start(); }));
     _inputWatches.push_back(SmartFilterRasterCache::instance().addListener([this] { _iconTimer->start(); }));
+    // So do the installed font families once they are live: text drawn before in a stand-in face.
+    _inputWatches.push_back(InstalledFontRegistry::instance().addListener([this] { _iconTimer->start(); }));
     watchProvider(*this, providers,
                   select(appIconStudioProvider,
                          [](const AppIconStudioState& s) {
