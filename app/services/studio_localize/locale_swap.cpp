@@ -6,7 +6,10 @@
 
 #include <QRectF>
 
+#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace vd {
 namespace {
@@ -54,12 +57,21 @@ const LocaleOverrides* overridesOf(const StudioLocalization& localization, const
     return nullptr;
 }
 
-const LocaleLayerOverride* overrideOf(const LocaleOverrides* overrides, const std::string& id) {
-    if (overrides == nullptr) return nullptr;
-    for (const auto& [layerId, override] : *overrides)
-        if (layerId == id) return &override;
-    return nullptr;
-}
+// A locale's overrides by layer id: a long document looks each of its text layers up once.
+class OverrideIndex {
+  public:
+    explicit OverrideIndex(const LocaleOverrides* overrides) {
+        if (overrides == nullptr) return;
+        for (const auto& [layerId, override] : *overrides) _byId.emplace(layerId, &override);  // the first wins
+    }
+    const LocaleLayerOverride* find(const std::string& id) const {
+        const auto found = _byId.find(id);
+        return found == _byId.end() ? nullptr : found->second;
+    }
+
+  private:
+    std::unordered_map<std::string_view, const LocaleLayerOverride*> _byId;
+};
 
 bool hasBookkeeping(const LocaleLayerOverride& override) {
     return override.sourceHash || override.appliedHash || override.overflow;
@@ -147,21 +159,21 @@ LocaleSwap swapToLocale(const EditorDocumentState& document, const std::string& 
     const std::string& base = localization->baseLocale();
     const std::string& active = localization->activeLocale();
     if (target == active) return {document.layers, *localization};
-    const LocaleOverrides* baseMap = overridesOf(*localization, base);
-    const LocaleOverrides* activeMap = overridesOf(*localization, active);
-    const LocaleOverrides* targetMap = overridesOf(*localization, target);
+    const OverrideIndex baseMap(overridesOf(*localization, base));
+    const OverrideIndex activeMap(overridesOf(*localization, active));
+    const OverrideIndex targetMap(overridesOf(*localization, target));
     LocaleOverrides newBase;
     LocaleOverrides newActive;
     LocaleOverrides newTarget;
     std::vector<LayerPtr> layers = document.layers;
     for (const std::shared_ptr<const TextLayer>& layer : textLayersOf(document.layers)) {
         const std::string& id = layer->id();
-        const LocaleLayerOverride* stored = active == base ? nullptr : overrideOf(baseMap, id);
+        const LocaleLayerOverride* stored = active == base ? nullptr : baseMap.find(id);
         const LocaleLayerOverride values = stored != nullptr ? *stored : snapshotOf(*layer);
         putEntry(newBase, id, values);
-        if (active != base) putEntry(newActive, id, divergenceFrom(*layer, values, overrideOf(activeMap, id)));
+        if (active != base) putEntry(newActive, id, divergenceFrom(*layer, values, activeMap.find(id)));
         std::shared_ptr<const TextLayer> shown = applyTextOverride(layer, values);
-        const LocaleLayerOverride* targetOverride = overrideOf(targetMap, id);
+        const LocaleLayerOverride* targetOverride = targetMap.find(id);
         if (target != base && targetOverride != nullptr) shown = applyTextOverride(shown, *targetOverride);
         if (shown != layer)
             if (const auto path = findLayerPath(layers, id)) layers = replaceAtPath(layers, *path, shown);
@@ -182,8 +194,10 @@ std::vector<std::shared_ptr<const TextLayer>> otherLocaleLayers(const EditorDocu
     const StudioLocalization* localization = studioLocalizationOf(document);
     if (localization == nullptr || !localization->isLocalized()) return {};
     std::vector<std::shared_ptr<const TextLayer>> layers;
+    std::set<std::string> visited{localization->activeLocale()};
+    // A locale the list names twice reads the same; it is walked once.
     for (const std::string& locale : localization->locales()) {
-        if (locale == localization->activeLocale()) continue;
+        if (!visited.insert(locale).second) continue;
         for (auto& layer : textLayersOf(swapToLocale(document, locale).layers)) layers.push_back(std::move(layer));
     }
     return layers;

@@ -297,4 +297,10 @@ bool StudioTemplateCatalog::isLocalTemplate(const std::optional<std::string>& id
     return false;
 }
 
+std::optional<Json> localStudioTemplateJson(const std::string& id) {
+    if (!StudioTemplateCatalog::isLocalTemplate(id)) return std::nullopt;
+    const StudioTemplate* found = StudioTemplateCatalog::byId(id);
+    return found ? std::optional<Json>(found->toJson()) : std::nullopt;
+}
+
 }  // namespace vd

@@ -192,4 +192,8 @@ class StudioTemplateCatalog {
     static bool isLocalTemplate(const std::optional<std::string>& id);
 };
 
+// What a studio frame records of the local template it came from: the template's JSON, or none
+// when no local template has the id.
+std::optional<Json> localStudioTemplateJson(const std::string& id);
+
 }  // namespace vd

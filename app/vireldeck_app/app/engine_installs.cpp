@@ -13,6 +13,7 @@
 #include "generators/corner_art/arts/corner_art_installs.h"
 #include "generators/registry/generator_installs.h"
 #include "state/documents/sessions/channel_edit_notifier.h"
+#include "state/documents/studio_frame/studio_frame_state.h"
 #include "services/canvas/animation_clock.h"
 #include "layers/text/text_box_measurer.h"
 #include "services/adjustment/adjustment_installs.h"
@@ -44,6 +45,7 @@
 #include "services/project/service/stored_template_meta.h"
 #include "services/smart_object/smart_object_baker.h"
 #include "services/templates/design_template_meta.h"
+#include "services/templates/studio_template.h"
 #include "services/text_combos/user_text_style_library.h"
 #include "ui/widgets/tessaryn_floating_panel.h"
 #include "vireldeck_app/app/cloud_element_textures.h"
@@ -160,6 +162,7 @@ void installProcessParts() {
     setTemplateMetaReader([](const Json& stored) -> DocumentTemplateMetaPtr {
         return std::make_shared<DesignTemplateMeta>(DesignTemplateMeta::fromJson(stored));
     });
+    setLocalStudioTemplateLookup(localStudioTemplateJson);
     FrostNoiseTexture::instance().warm();
     installUserPatterns();
     UndoRoutingServices routing = UndoRoutingServices::current();

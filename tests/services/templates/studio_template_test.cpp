@@ -56,6 +56,7 @@ TEST(StudioTemplateCatalog, IsEmpty) {
     EXPECT_EQ(StudioTemplateCatalog::byId(std::nullopt), nullptr);
     EXPECT_FALSE(StudioTemplateCatalog::isLocalTemplate("any"));
     EXPECT_FALSE(StudioTemplateCatalog::isLocalTemplate(std::nullopt));
+    EXPECT_FALSE(localStudioTemplateJson("any").has_value()) << "a studio frame records no template";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "layers/image/image_layer.h"
 #include "layers/migration/legacy_text_box_migration.h"
 #include "layers/remint/layer_id_remint.h"
+#include "layers/text/text_layer.h"
 #include "services/export/watermark/document_watermark_settings.h"
 #include "services/export/watermark/watermark_logo_cache.h"
 #include "services/project/archive/archive_asset_dedupe.h"
@@ -22,6 +23,7 @@
 #include "services/project/service/stored_template_meta.h"
 #include "services/project/service/studio_meta_reconcile.h"
 #include "services/studio/document_studio_localization.h"
+#include "services/studio_localize/locale_swap.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -329,8 +331,11 @@ namespace {
 Task<ArchiveFontPlan> planFonts(ArchiveFontServices& fonts, const EditorDocumentState& document,
                                 const ArchiveSaveOptions& options) {
     std::vector<LayerPtr> layers;
-    for (const EditorDocumentState* page : pageDocumentsOf(document, options))
+    for (const EditorDocumentState* page : pageDocumentsOf(document, options)) {
         for (const LayerPtr& layer : withoutPreviewLayers(page->layers)) layers.push_back(layer);
+        // A font that only another locale's text uses is recorded and embedded as well.
+        for (std::shared_ptr<const TextLayer>& text : otherLocaleLayers(*page)) layers.push_back(std::move(text));
+    }
     const std::optional<std::string> watermarkFamily = watermarkSettingsOf(document.watermark).fontFamily;
     ArchiveFontPlan plan;
     plan.dependencies = fonts.collectDependencies(layers, watermarkFamily);

@@ -3,6 +3,8 @@
 #include "services/project/service/tessaryn_project_service.h"
 
 #include "layers/image/image_layer.h"
+#include "layers/text/text_layer.h"
+#include "services/studio/document_studio_localization.h"
 #include "support/python_runner.h"
 
 #include <QCoro/QCoroTask>
@@ -66,6 +68,40 @@ EditorDocumentState fontsDocument() {
 
 EmbeddedFontFace face(std::string family, std::string name, std::string bytes, int64_t fsType = 0) {
     return {std::move(family), std::move(name), std::move(bytes), fsType, ""};
+}
+
+// The font families of the text layers each step of the font plan is handed.
+struct FamilyRecordingFonts : RecordingFontServices {
+    mutable std::vector<std::string> collected;
+    mutable std::vector<std::string> embedded;
+
+    static std::vector<std::string> familiesOf(const std::vector<LayerPtr>& layers) {
+        std::vector<std::string> families;
+        for (const LayerPtr& layer : layers)
+            if (const auto* text = dynamic_cast<const TextLayer*>(layer.get()))
+                families.push_back(text->fields().fontFamily);
+        return families;
+    }
+    Json collectDependencies(const std::vector<LayerPtr>& layers, const std::optional<std::string>&) const override {
+        collected = familiesOf(layers);
+        return dependencies;
+    }
+    Task<std::vector<EmbeddedFontFace>> facesToEmbed(std::vector<LayerPtr> layers, std::optional<std::string>,
+                                                     Json) const override {
+        embedded = familiesOf(layers);
+        co_return std::vector<EmbeddedFontFace>{};
+    }
+};
+
+std::shared_ptr<const TextLayer> headline(const std::string& family) {
+    LayerCommon common;
+    common.id = "headline";
+    common.name = "Headline";
+    common.bounds = QRectF(0, 0, 80, 20);
+    TextLayerFields fields;
+    fields.content = "Hello";
+    fields.fontFamily = family;
+    return std::make_shared<const TextLayer>(common, fields);
 }
 
 struct FontEntries {
@@ -193,6 +229,37 @@ TEST(ArchiveFonts, AFailingEmbedderSavesWithoutFonts) {
     const FontEntries seen = inspectFonts(QCoro::waitFor(service.saveToBytes(fontsDocument())));
     EXPECT_FALSE(seen.manifest.contains("embeddedFonts"));
     EXPECT_TRUE(seen.manifest.contains("fontDeps"));
+}
+
+// A family that only another locale's text uses is still recorded and embedded, on one page and
+// on several; a document in one language plans its shown text only.
+TEST(ArchiveFonts, TextOfEveryLocaleIsPlanned) {
+    EditorDocumentState document = fontsDocument();
+    document.layers.push_back(headline("Inter"));
+    LocaleLayerOverride german;
+    german.content = "Hallo";
+    german.fontFamily = "Only German Serif";
+    document.localization = std::make_shared<DocumentStudioLocalization>(
+        StudioLocalization("en", "en", {"en", "de", "fr", "de"}, {{"de", {{"headline", german}}}}));
+    EmptyUserLutSource luts;
+    EmptyUserPatternStore patterns;
+    EmptyCmykProfileStore profiles;
+    FamilyRecordingFonts fonts;
+    const TessarynProjectService service({luts, patterns, profiles, &fonts});
+    const std::vector<std::string> everyLocale{"Inter", "Only German Serif", "Inter"};  // shown, de, fr
+
+    QCoro::waitFor(service.saveToBytes(document));
+    EXPECT_EQ(fonts.collected, everyLocale);
+    EXPECT_EQ(fonts.embedded, everyLocale);
+
+    ArchiveSaveOptions pages;
+    for (const char* id : {"p1", "p2"}) pages.pages.push_back(ArchivePage{.id = id, .name = id, .document = document});
+    QCoro::waitFor(service.saveToBytes(document, pages));
+    EXPECT_EQ(fonts.collected.size(), 2 * everyLocale.size());
+
+    document.localization = std::make_shared<DocumentStudioLocalization>(StudioLocalization("en", "en", {"en"}));
+    QCoro::waitFor(service.saveToBytes(document));
+    EXPECT_EQ(fonts.embedded, std::vector<std::string>{"Inter"});
 }
 
 TEST(ArchiveTemplateMeta, TheTemplateObjectSurvivesOpeningAndSavingWithItsRolesOnTheNewIds) {
