@@ -21,6 +21,8 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libx264-dev
   libraw-dev libtesseract-dev tesseract-ocr-eng libfontconfig-dev libfreetype-dev
   fonts-dejavu-core
+  # face landmarks: the face detector and its 68-point shape predictor
+  libdlib-dev libdlib-data
   # benchmark peer
   libopencv-imgproc-dev
   # display for the renderer and whole-program tests

@@ -4,6 +4,7 @@
 #include "framework/channels/method_arguments.h"
 #include "framework/channels/method_table.h"
 #include "framework/channels/probe_answer.h"
+#include "runner/services/vision_face_landmarks.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,14 +45,7 @@ void VisionBackgroundRemoval::registerChannel(BinaryMessenger& messenger) {
                  }
                  result.error("UNSUPPORTED", "Foreground masks are not available on this system.");
              }},
-            {"detectFaceLandmarks",
-             [](const EncodableValue& arguments, const MethodResult& result) {
-                 if (!hasPictureBytes(arguments)) {
-                     result.error("INVALID_ARGS", "detectFaceLandmarks requires { pngBytes: Uint8List }");
-                     return;
-                 }
-                 result.error("UNSUPPORTED", "Face landmarks are not available on this system.");
-             }},
+            {"detectFaceLandmarks", &VisionFaceLandmarks::handle},
         }));
 }
 

@@ -1,6 +1,7 @@
-// com.tessaryn/ai-bg-removal: foreground masks and face landmarks. No model for either ships
-// with this system, so the probe reports the service unavailable for want of hardware
-// support and both requests answer UNSUPPORTED once their arguments are checked.
+// com.tessaryn/ai-bg-removal: foreground masks and face landmarks. No foreground model ships
+// with this system, so the probe reports masks unavailable for want of hardware support and a
+// mask request answers UNSUPPORTED once its arguments are checked; face landmarks are found
+// with the model Debian ships (vision_face_landmarks.h).
 #pragma once
 
 #include "framework/channels/encodable_value.h"

@@ -238,14 +238,13 @@ TEST_F(SmallChannelsTest, SignInChecksTheNonceThenIsUnavailable) {
     EXPECT_EQ(call(channels::kAppleSignIn, "Start").kind, MethodResponse::Kind::NotImplemented);
 }
 
-TEST_F(SmallChannelsTest, VisionAnswersUnavailableAfterCheckingArguments) {
+TEST_F(SmallChannelsTest, ForegroundMasksAreUnavailableAndBothRequestsCheckTheirArguments) {
     VisionBackgroundRemoval::registerChannel(host);
     EXPECT_EQ(call(channels::kAiBackgroundRemoval, "probe"),
               MethodResponse::success(EncodableMap{{"available", false}, {"reason", "hardware"}}));
     EXPECT_EQ(call(channels::kAiBackgroundRemoval, "isVisionAvailable"), MethodResponse::success(false));
     const EncodableValue picture = args({{"pngBytes", EncodableBytes{137, 80, 78, 71}}});
     EXPECT_EQ(call(channels::kAiBackgroundRemoval, "removeBackgroundWithVision", picture).errorCode, "UNSUPPORTED");
-    EXPECT_EQ(call(channels::kAiBackgroundRemoval, "detectFaceLandmarks", picture).errorCode, "UNSUPPORTED");
     EXPECT_EQ(call(channels::kAiBackgroundRemoval, "removeBackgroundWithVision", args({{"pngBytes", "x"}})),
               MethodResponse::error("INVALID_ARGS", "removeBackgroundWithVision requires { pngBytes: Uint8List }"));
     EXPECT_EQ(call(channels::kAiBackgroundRemoval, "detectFaceLandmarks"),
