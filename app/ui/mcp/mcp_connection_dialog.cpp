@@ -15,11 +15,12 @@
 #include "services/shell/shell_service.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "ui/widgets/overlay_route.h"
+#include "ui/widgets/property/property_row.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_pressable.h"
+#include "ui/widgets/thin_scroll_bar.h"
 
-#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -161,6 +163,34 @@ QString leadIn(McpConnectorHost host) {
     return {};
 }
 
+// A row's action: the accent pill that installs or updates the connector, or the outlined
+// button that removes it; none is pressable while any connector operation runs.
+TessarynPressable* actionButton(ProviderContainer& container, McpConnectorHost host, McpInstallState state,
+                                const McpConnectorsState& connectors, bool canLaunch, QWidget* parent) {
+    ProviderContainer* providers = &container;
+    TessarynPressable* button = nullptr;
+    if (state == McpInstallState::installed) {
+        std::function<void()> remove;
+        if (!connectors.busy)
+            remove = [providers, host] { (void)providers->notifier(mcpConnectorsProvider).remove(host); };
+        auto* secondary =
+            new TessarynSecondaryButton(container, localized(QStringLiteral("Remove")), std::move(remove), parent);
+        // The compact row size, as tall as the pill beside the other rows' chips.
+        secondary->setMetrics(TessarynButtonMetrics{.height = 28, .horizontalPadding = 10, .fontSize = 12});
+        button = secondary;
+    } else {
+        std::function<void()> install;
+        if (!connectors.busy && canLaunch)
+            install = [providers, host] { (void)providers->notifier(mcpConnectorsProvider).install(host); };
+        button = new TessarynAccentPill(
+            container,
+            localized(state == McpInstallState::stale ? QStringLiteral("Update") : QStringLiteral("Install")),
+            std::move(install), parent);
+    }
+    button->setBusy(connectors.busy == host);
+    return button;
+}
+
 Task<void> startServer(QPointer<McpConnectionBody> body, McpServerNotifier& notifier, std::function<void()> whenDone) {
     Task<void> starting = notifier.start();
     co_await std::move(starting);
@@ -179,14 +209,14 @@ McpConnectionBody::McpConnectionBody(ProviderContainer& container, std::function
     : QWidget(parent), _container(container), _close(std::move(close)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* inner = new QWidget(scroll);
+    _scroll = new QScrollArea(this);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(_scroll);
     _content = new QVBoxLayout(inner);
     _content->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(inner);
-    outer->addWidget(scroll, 1);
+    _scroll->setWidget(inner);
+    outer->addWidget(_scroll, 1);
     auto* buttons = new QWidget(this);
     _buttons = new QVBoxLayout(buttons);
     _buttons->setContentsMargins(0, 8, 0, 0);
@@ -234,6 +264,7 @@ void McpConnectionBody::rebuild() {
     const McpConnectorEnvironment environment = _container.read(mcpConnectorEnvironmentProvider);
     const bool autoStart = _container.read(appPreferencesProvider).mcpAutoStart;
     const McpLaunch display = mcpDisplayLaunch(environment);
+    styleThinScrollBar(*_scroll->verticalScrollBar(), palette);
 
     // Status banner.
     auto* banner = new QWidget(host);
@@ -278,12 +309,11 @@ void McpConnectionBody::rebuild() {
     launchText->addWidget(text(appCopy(localized(QStringLiteral("Turn the connection on each time Tessaryn opens."))),
                                palette.textMuted, launchRow));
     launchLayout->addLayout(launchText, 1);
-    auto* toggle = new QCheckBox(launchRow);
-    toggle->setObjectName(QStringLiteral("autoStart"));
-    toggle->setChecked(autoStart);
     ProviderContainer* container = &_container;
-    connect(toggle, &QCheckBox::toggled, toggle,
-            [container](bool on) { (void)container->notifier(appPreferencesProvider).setMcpAutoStart(on); });
+    auto* toggle = new TessarynSwitch(
+        _container, autoStart,
+        [container](bool on) { (void)container->notifier(appPreferencesProvider).setMcpAutoStart(on); }, launchRow);
+    toggle->setObjectName(QStringLiteral("autoStart"));
     launchLayout->addWidget(toggle, 0, Qt::AlignVCenter);
     _content->addWidget(launchRow);
 
@@ -337,31 +367,10 @@ void McpConnectionBody::rebuild() {
         headerLayout->addWidget(chipLabel);
 
         if (clientHost != McpConnectorHost::chatGpt && status && status->state != McpInstallState::unreadable) {
-            const bool busyHere = connectors.busy == clientHost;
-            std::function<void()> action;
-            QString label;
-            bool primary = true;
-            if (status->state == McpInstallState::installed) {
-                label = localized(QStringLiteral("Remove"));
-                primary = false;
-                if (!connectors.busy) {
-                    action = [container, clientHost] {
-                        (void)container->notifier(mcpConnectorsProvider).remove(clientHost);
-                    };
-                }
-            } else {
-                label = localized(status->state == McpInstallState::stale ? QStringLiteral("Update")
-                                                                          : QStringLiteral("Install"));
-                if (!connectors.busy && environment.launch()) {
-                    action = [container, clientHost] {
-                        (void)container->notifier(mcpConnectorsProvider).install(clientHost);
-                    };
-                }
-            }
-            TessarynPressable* button =
-                makeTessarynDialogButton(_container, label, action, primary, busyHere, std::nullopt, header);
+            TessarynPressable* button = actionButton(_container, clientHost, status->state, connectors,
+                                                     environment.launch().has_value(), header);
             button->setObjectName(QStringLiteral("action.%1").arg(index));
-            headerLayout->addWidget(button);
+            headerLayout->addWidget(button, 0, Qt::AlignVCenter);
         }
         headerLayout->addWidget(
             text(open ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"), palette.textMuted, header, false));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vd {
@@ -39,6 +40,7 @@ class McpConnectionBody : public QWidget {
 
     ProviderContainer& _container;
     std::function<void()> _close;
+    QScrollArea* _scroll = nullptr;
     QVBoxLayout* _content = nullptr;
     QVBoxLayout* _buttons = nullptr;
     std::optional<McpConnectorHost> _expanded;

@@ -8,12 +8,17 @@
 #include "services/mcp/node/mcp_bridge_asset.h"
 #include "services/mcp/node/mcp_node_providers.h"
 #include "services/storage/app_data_directory.h"
+#include "state/preferences/app_preferences_notifier.h"
 #include "state/services/analytics_providers.h"
+#include "ui/widgets/property/property_row.h"
+#include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_pressable.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +134,8 @@ TEST(McpConnectionDialog, RowsOpenOneAtATimeAndActOnTheirClient) {
     EXPECT_EQ(d.body->expandedHost(), McpConnectorHost::claudeCode);
     EXPECT_EQ(d.find("details.2"), nullptr);
 
+    // Install is the accent pill; once installed, the row offers the outlined Remove.
+    ASSERT_NE(qobject_cast<TessarynAccentPill*>(d.button("action.0")), nullptr);
     ASSERT_TRUE(d.button("action.0")->isActive());
     d.click(d.button("action.0"));
     for (int i = 0; i < 20 && d.container->read(mcpConnectorsProvider).busy; ++i) d.settle();
@@ -136,9 +143,25 @@ TEST(McpConnectionDialog, RowsOpenOneAtATimeAndActOnTheirClient) {
     EXPECT_TRUE(d.label("notice").startsWith("Added to Claude Code."));
     EXPECT_TRUE(d.label("notice").endsWith("to use Vireldeck."));
     EXPECT_TRUE(d.button("action.0")->isActive());
+    EXPECT_NE(qobject_cast<TessarynSecondaryButton*>(d.button("action.0")), nullptr);
 
     d.click(d.find("hostRow.0"));
     EXPECT_EQ(d.body->expandedHost(), std::nullopt);
+}
+
+// The autostart control is the theme's switch and writes the preference; the list scrolls
+// with the theme's thin bar, not the toolkit's light one.
+TEST(McpConnectionDialog, StartOnLaunchIsTheThemesSwitchInAThinScrollingList) {
+    Dialog d;
+    auto* toggle = d.find<TessarynSwitch>("autoStart");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->value());
+    d.click(toggle);
+    EXPECT_TRUE(d.container->read(appPreferencesProvider).mcpAutoStart);
+    EXPECT_TRUE(d.find<TessarynSwitch>("autoStart")->value());
+    auto* scroll = d.body->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->verticalScrollBar()->styleSheet().contains("width: 8px")) << "the shared thin bar";
 }
 
 TEST(McpConnectionDialog, WithoutNodeOffersOnlyManualSetupAndRemoval) {
