@@ -123,12 +123,15 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The window's buttons stay at its top edge; the menus sit under them. The bar shows no
+    // title: the editor below shows the project's.
+    auto* emptyBox = new QWidget();
+    emptyBox->setFixedSize(0, 0);
+    _titleBar = new TessarynWindowTitleBar(container, window, emptyBox, _hooks.applyUpdate, this);
+    column->addWidget(_titleBar);
     _menuBar = new QMenuBar(this);
     _menuBar->setNativeMenuBar(false);
-    column->setMenuBar(_menuBar);
-    _projectTitle = new VireldeckProjectTitle(container);
-    _titleBar = new TessarynWindowTitleBar(container, window, _projectTitle, _hooks.applyUpdate, this);
-    column->addWidget(_titleBar);
+    column->addWidget(_menuBar);
     if (_hooks.makeEditor) {
         auto makeTitle = [this]() -> QWidget* {
             auto* title = new VireldeckProjectTitle(_container);
@@ -215,8 +218,14 @@ VireldeckHome::~VireldeckHome() {
     unwatchAll(*this);
 }
 
+VireldeckProjectTitle* VireldeckHome::projectTitle() const {
+    for (auto title = _editorTitles.rbegin(); title != _editorTitles.rend(); ++title)
+        if (*title) return *title;
+    return nullptr;
+}
+
 void VireldeckHome::rebuild() {
-    _projectTitle->setProject(_project.filePath(), _project.isDirty());
+    std::erase_if(_editorTitles, [](const QPointer<VireldeckProjectTitle>& title) { return title.isNull(); });
     for (const QPointer<VireldeckProjectTitle>& title : _editorTitles)
         if (title) title->setProject(_project.filePath(), _project.isDirty());
     _window.setTitle(_project.windowTitle());

@@ -1,4 +1,4 @@
-// The root screen: the menu bar, the title bar and, below it, the editor, inside a file drop
+// The root screen: the title bar, the menu bar and, below them, the editor, inside a file drop
 // target. It runs the project-level actions of the user one after another and guards the
 // window's close.
 #pragma once
@@ -97,7 +97,8 @@ class VireldeckHome : public QWidget {
     std::vector<AppMenu> menus();
     QMenuBar* menuBar() const { return _menuBar; }
     TessarynWindowTitleBar* titleBar() const { return _titleBar; }
-    VireldeckProjectTitle* projectTitle() const { return _projectTitle; }
+    // The project title the editor shows; null while there is no editor.
+    VireldeckProjectTitle* projectTitle() const;
     const std::vector<QString>& recents() const { return _recents; }
     // True while no queued action runs or waits.
     bool idle() const { return !_draining && _queue.empty(); }
@@ -123,7 +124,6 @@ class VireldeckHome : public QWidget {
     std::unique_ptr<TessarynNoticeHost> _notices;
     QMenuBar* _menuBar = nullptr;
     TessarynWindowTitleBar* _titleBar = nullptr;
-    VireldeckProjectTitle* _projectTitle = nullptr;
     std::vector<QPointer<VireldeckProjectTitle>> _editorTitles;
     std::vector<QString> _recents;
     std::deque<std::function<Task<void>()>> _queue;

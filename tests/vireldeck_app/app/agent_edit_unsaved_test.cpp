@@ -14,6 +14,7 @@
 #include "state/studio/appicon_studio_controller.h"
 #include "support/shipped_showcase_catalog.h"
 #include "support/test_paths.h"
+#include "title_only_editor.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/widgets/tessaryn_pressable.h"
@@ -123,7 +124,7 @@ TEST_F(AgentEditUnsaved, EveryRoadAsksAndAnAgentsSaveClearsTheStar) {
     QCoro::waitFor(project->newProject());
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(pathOf("Other.vireldeck"), true)));
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(pathOf("Launch.vireldeck"), true)));
-    auto* home = new VireldeckHome(*container, *window, *project, {}, top.get());
+    auto* home = new VireldeckHome(*container, *window, *project, {.makeEditor = test::titleOnlyEditor()}, top.get());
     top->layout()->addWidget(home);
     top->show();
     EXPECT_EQ(top->windowTitle().toStdString(), "Launch - Vireldeck");

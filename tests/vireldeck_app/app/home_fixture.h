@@ -8,6 +8,7 @@
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "support/test_paths.h"
+#include "title_only_editor.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/widgets/tessaryn_pressable.h"
@@ -43,6 +44,7 @@ class HomeTest : public testing::Test {
         window = std::make_unique<WindowManager>(top.get());
         auto* layout = new QVBoxLayout(top.get());
         layout->setContentsMargins(0, 0, 0, 0);
+        hooks.makeEditor = titleOnlyEditor();
         hooks.settleStores = [this]() -> Task<void> {
             ++flushed;
             co_return;

@@ -94,6 +94,17 @@ TEST_F(HomeTest, TitleFollowsTheProject) {
     EXPECT_FALSE(home->projectTitle()->showsDirtyDot());
 }
 
+// The window's buttons are the top edge, the menus are under them, and the project's name shows
+// once, in the editor: the title bar carries none.
+TEST_F(HomeTest, TheTitleBarIsTheTopEdgeAndTheNameShowsOnce) {
+    build();
+    ASSERT_TRUE(waitFor([&] { return home->titleBar()->isVisible(); }));
+    EXPECT_EQ(home->titleBar()->mapTo(top.get(), QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_GE(home->menuBar()->mapTo(top.get(), QPoint(0, 0)).y(), home->titleBar()->height());
+    EXPECT_EQ(home->findChildren<VireldeckProjectTitle*>().size(), 1);
+    EXPECT_FALSE(home->titleBar()->isAncestorOf(home->projectTitle()));
+}
+
 TEST_F(HomeTest, LaunchWithAnOpenDocumentMakesNoNewProject) {
     project.session = true;
     build();
