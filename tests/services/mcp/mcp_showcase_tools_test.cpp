@@ -1,5 +1,7 @@
 #include "mcp_fake_showcase.h"
 
+#include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
+#include "services/mcp/tools/mcp_showcase_render_tool.h"
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 #include "services/showcase/library/showcase_template.h"
@@ -9,10 +11,35 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <regex>
+
 namespace vd {
 namespace {
 
 using test::FakeShowcase;
+
+// An agent told to call a tool that does not exist is stuck: every name in a tool's description
+// or in the "not an icon" answer that reads like a tool (a verb, an underscore) is one.
+TEST(McpToolTexts, NameOnlyToolsThatExist) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpShowcaseSource source = [fake] { return fake; };
+    std::vector<std::string> texts{mcpNotAppIconResult()["structuredContent"]["message"].get<std::string>()};
+    for (const McpTool& tool : mcpProjectTools({})) texts.push_back(tool.description);
+    for (const McpTool& tool :
+         {mcpSetShowcaseTimelineTool(source), mcpListShowcaseTemplatesTool(source), mcpGetShowcaseTool(source),
+          mcpApplyShowcaseTemplateTool(source), mcpRenderShowcaseTool(source, {})})
+        texts.push_back(tool.description);
+    const std::vector<std::string>& tools = vireldeckMcpToolNames();
+    const std::regex named(R"(\b(?:new|open|save|get|list|apply|set|render|export|make|create)_[a-z_]+\b)");
+    int names = 0;
+    for (const std::string& text : texts)
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), named); match != std::sregex_iterator();
+             ++match, ++names)
+            EXPECT_NE(std::find(tools.begin(), tools.end(), match->str()), tools.end())
+                << match->str() << " in: " << text;
+    EXPECT_GT(names, 3) << "the texts point agents at other tools";
+}
 
 TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
     auto fake = std::make_shared<FakeShowcase>();

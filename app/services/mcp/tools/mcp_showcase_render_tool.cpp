@@ -214,7 +214,7 @@ McpTool mcpRenderShowcaseTool(McpShowcaseSource source, McpShowcaseRenderSeams s
     tool.description =
         "Renders the active icon's Showcase through the real 3D renderer. `png`: the frame at `timeMs` (default 0), "
         "written in full and handed back as an image to look at. `mp4`: the whole video, written as a file; its "
-        "absolute path comes back. Files land under the app's support directory (like export_document). Refused "
+        "absolute path comes back. Files land in mcp_exports/Showcase under the app's support directory. Refused "
         "where the 3D renderer cannot run (the web, no GPU) and while an export is already running. A video takes "
         "minutes and this call answers only once its file is written: measured on an 8-core machine with software "
         "OpenGL (no graphics card) while busy with other work, an MP4 took about 85 s per second of video at "

@@ -322,7 +322,8 @@ Task<Json> applyTemplate(McpShowcaseSource source, Json arguments) {
 
 Json mcpNotAppIconResult() {
     return mcpCodedErrorResult(
-        "the active document is not an AppIcon Studio icon - open one, or make one with new_appicon_studio, first",
+        "the active document is not an AppIcon Studio icon - open a project that has one with open_project, or "
+        "start one with new_project, first",
         "not_appicon");
 }
 
