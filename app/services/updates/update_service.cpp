@@ -57,14 +57,15 @@ void UpdateService::setAutomaticChecks() {
 Task<void> UpdateService::check(bool byUser) {
     handleChecking();
     if (feedUrl.empty()) {
-        handleError(std::string("no update feed is configured"));
-        if (byUser && onNothingNew) onNothingNew(true);
+        // Nothing to read and nothing to diagnose: the build was made without a feed.
+        logDebug(tag, "No update feed is configured.");
+        if (byUser && onNothingNew) onNothingNew(UpdateCheckOutcome::noFeed);
         co_return;
     }
     const auto release = co_await fetchLatestRelease(feedUrl);
     if (!release) {
         handleError(std::nullopt);
-        if (byUser && onNothingNew) onNothingNew(true);
+        if (byUser && onNothingNew) onNothingNew(UpdateCheckOutcome::feedUnreadable);
         co_return;
     }
     const auto installed = installedBuild ? installedBuild() : std::nullopt;
@@ -73,7 +74,7 @@ Task<void> UpdateService::check(bool byUser) {
         if (onUpdateAvailable) onUpdateAvailable(*release);
     } else {
         handleUpdateNotAvailable();
-        if (byUser && onNothingNew) onNothingNew(false);
+        if (byUser && onNothingNew) onNothingNew(UpdateCheckOutcome::upToDate);
     }
 }
 

@@ -16,6 +16,9 @@
 
 namespace vd {
 
+// What a check by the user found when it offers nothing.
+enum class UpdateCheckOutcome { upToDate, feedUnreadable, noFeed };
+
 class UpdateService {
   public:
     static constexpr std::chrono::seconds scheduledInterval{86400};
@@ -43,8 +46,8 @@ class UpdateService {
     std::function<std::optional<int64_t>()> installedBuild;
     // Told when a check finds a newer build.
     std::function<void(const LatestRelease&)> onUpdateAvailable;
-    // Told when a check by the user finds no newer build; failed when the feed could not be read.
-    std::function<void(bool failed)> onNothingNew;
+    // Told when a check by the user offers nothing, and why.
+    std::function<void(UpdateCheckOutcome)> onNothingNew;
 
     // What a check reports; each writes its debug line.
     void handleError(std::optional<std::string> text);

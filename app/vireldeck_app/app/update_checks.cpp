@@ -27,11 +27,20 @@ void wireUpdateChecks(ProviderContainer& container, std::string feedUrl) {
             NoticeKind::info,
             NoticeAction{localized(QStringLiteral("Download")), [] { ShellService::openUrl(kVireldeckWebsite); }});
     };
-    updates.onNothingNew = [](bool failed) {
-        if (failed)
-            showTessarynNotice(localized(QStringLiteral("Could not check for updates.")), NoticeKind::warning);
-        else
-            showTessarynNotice(localized(QStringLiteral("Vireldeck is up to date.")), NoticeKind::info);
+    updates.onNothingNew = [](UpdateCheckOutcome outcome) {
+        switch (outcome) {
+            case UpdateCheckOutcome::upToDate:
+                showTessarynNotice(localized(QStringLiteral("Vireldeck is up to date.")), NoticeKind::info);
+                break;
+            case UpdateCheckOutcome::feedUnreadable:
+                showTessarynNotice(localized(QStringLiteral("Could not check for updates.")), NoticeKind::warning);
+                break;
+            case UpdateCheckOutcome::noFeed:
+                showTessarynNotice(localized(QStringLiteral(
+                                       "This build has no update feed configured, so it cannot check for updates.")),
+                                   NoticeKind::info);
+                break;
+        }
     };
 }
 

@@ -1,5 +1,6 @@
 // "Check for Updates…" against a feed served from this machine: a newer build is offered in a
-// notice and in the title bar; the same build or an unreadable feed says so.
+// notice and in the title bar; the same build, an unreadable feed or a build without a feed
+// says so.
 #include "vireldeck_app/app/update_checks.h"
 
 #include "core/config/package_info.h"
@@ -68,6 +69,22 @@ TEST(UpdateChecks, TheUsersCheckOffersANewerBuildOfTheFeed) {
             EXPECT_EQ(container.read(appUpdateProvider)->version, "9.9.9");
         }
     }
+    for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
+}
+
+// A build made without a feed says so, and asks nothing of the network.
+TEST(UpdateChecks, ABuildWithoutAFeedSaysNoneIsConfigured) {
+    ProviderContainer container({preferenceStoreProvider.overrideWithValue(
+        std::shared_ptr<PreferenceStore>(std::make_shared<MemoryPreferenceStore>()))});
+    wireUpdateChecks(container, "");
+    TessarynNoticeController& notices = TessarynNoticeController::instance();
+    for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
+    UpdateService::instance().checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return !notices.notices().empty(); }));
+    EXPECT_EQ(notices.notices().front().message,
+              "This build has no update feed configured, so it cannot check for updates.");
+    EXPECT_EQ(notices.notices().front().kind, NoticeKind::info);
+    EXPECT_FALSE(UpdateService::instance().diagnosing());
     for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
 }
 
