@@ -65,9 +65,10 @@ std::optional<QImage> VisionFaceLandmarks::decodeUpright(const EncodableBytes& b
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    // A format that cannot tell its size before decoding is still bounded by the reader's own
+    // allocation limit.
     const QSize stored = reader.size();
-    if (!stored.isValid()) return std::nullopt;
-    if (int64_t(stored.width()) * stored.height() > kMaxPixels)
+    if (stored.isValid() && int64_t(stored.width()) * stored.height() > kMaxPixels)
         throw std::runtime_error("The picture has more than " + std::to_string(kMaxPixels / 1'000'000) +
                                  " million pixels.");
     QImage picture = reader.read();
