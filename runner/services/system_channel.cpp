@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <sys/statvfs.h>
@@ -87,7 +88,9 @@ SystemChannel::SystemChannel(BinaryMessenger& messenger, Desktop desktop) {
              }},
             {"naturalScrolling",
              [natural = desktop.naturalScrolling](const EncodableValue&, const MethodResult& result) {
-                 result.success(natural ? natural() : true);
+                 // Asking the desktop may take seconds (gsettings): asked on a pool thread, never the
+                 // UI thread, which start-up and the agent's server share; answered once it knows.
+                 QThreadPool::globalInstance()->start([natural, result] { result.success(natural ? natural() : true); });
              }},
         }));
 }

@@ -20,7 +20,7 @@ class SystemChannel {
     struct Desktop {
         std::function<void(const QString& path)> revealFile;
         std::function<void(const QString& path)> openPath;
-        // The desktop's natural-scrolling setting, asked on each call.
+        // The desktop's natural-scrolling setting, asked on each call, off the UI thread.
         std::function<bool()> naturalScrolling;
     };
 

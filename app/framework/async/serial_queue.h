@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace vd {
@@ -45,6 +46,11 @@ class SerialQueue {
     }
 
     bool ownsCurrentThread() const { return _thread.ownsCurrentThread(); }
+
+    // Lets the queue finish the jobs it holds and go, without the caller waiting for them: a
+    // thread of its own destroys it. Results still come back to whoever awaits them. Before the
+    // application quits, WorkerPool::waitUntilAllIdle waits for these jobs like any others.
+    static void retire(std::unique_ptr<SerialQueue> queue);
 
   private:
     template <typename T>

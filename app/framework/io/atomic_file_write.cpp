@@ -183,12 +183,17 @@ void sweepAbandonedTemporaries(const fs::path& folder) {
 }
 
 void writeFileAtomically(const fs::path& path, std::string_view bytes, const AtomicWriteOptions& options) {
+    writeFileAtomically(path, [&bytes, &path](int fd) { writeAll(fd, bytes, path); }, options);
+}
+
+void writeFileAtomically(const fs::path& path, const std::function<void(int fd)>& write,
+                         const AtomicWriteOptions& options) {
     auto inFlight = AtomicWriteTracker::shared().begin();
     const std::optional<mode_t> mode = options.mode ? options.mode : existingMode(path);
     sweepAbandonedTemporaries(folderOf(path));
     TemporaryFile temporary(path, mode.value_or(0644));
     if (mode && ::fchmod(temporary.fd(), *mode) != 0) fail("Could not set the mode of", path, errno);
-    writeAll(temporary.fd(), bytes, path);
+    write(temporary.fd());
     if (::fsync(temporary.fd()) != 0) fail("Could not sync", path, errno);
     temporary.close(path);
     if (options.beforeReplace) options.beforeReplace(temporary.path());

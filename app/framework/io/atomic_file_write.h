@@ -29,6 +29,11 @@ struct AtomicWriteOptions {
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
+// The same with the bytes written by write into the temporary file's descriptor (positioned at
+// its start), so a large file never has to be held in memory; what write throws propagates and
+// the target stays as it was.
+void writeFileAtomically(const std::filesystem::path& path, const std::function<void(int fd)>& write,
+                         const AtomicWriteOptions& options = {});
 
 // Removes the temporary files in folder that no live writer holds. Best effort: a folder that
 // cannot be read is left alone.

@@ -98,9 +98,13 @@ Task<LaneFrame> RasterLanes::render(LaneFrameRequest request) {
     if (held == _uploads.end() || request.width <= 0 || request.height <= 0) co_return LaneFrame{};
     const std::shared_ptr<const LaneUpload> upload = held->second.second;
     const uint64_t generation = _generation;
+    // A frame whose lanes were shut down before it began is not drawn.
+    const auto stale = [live = _liveGeneration, generation] { return live->load() != generation; };
     const auto bands = bandRows(request.height, static_cast<int>(_lanes.size()));
     if (request.ssaa != 1 || bands.size() < 2) {
-        Task<LaneFrame> drawing = _lanes.front()->run([upload, request] { return drawWhole(upload, request); });
+        Task<LaneFrame> drawing = _lanes.front()->run([upload, request, stale] {
+            return stale() ? LaneFrame{} : drawWhole(upload, request);
+        });
         LaneFrame frame = co_await std::move(drawing);
         if (generation != _generation) co_return LaneFrame{};
         co_return frame;
@@ -110,7 +114,8 @@ Task<LaneFrame> RasterLanes::render(LaneFrameRequest request) {
     for (size_t i = 0; i < bands.size(); ++i) {
         const int from = bands[i].first;
         const int to = bands[i].second;
-        parts.push_back(_lanes[i]->run([upload, request, from, to] {
+        parts.push_back(_lanes[i]->run([upload, request, from, to, stale]() -> std::optional<std::vector<uint8_t>> {
+            if (stale()) return std::nullopt;
             return drawBand(upload, request, request.width, request.height, from, to);
         }));
     }
@@ -134,9 +139,11 @@ void RasterLanes::drop(const std::string& layerId) {
 
 void RasterLanes::shutdown() {
     if (_lanes.empty() && _uploads.empty()) return;
-    ++_generation;
+    _liveGeneration->store(++_generation);
     _uploads.clear();
-    // A queue's destructor waits for the frames it is drawing; those answer none (the generation).
+    // A queue's destructor waits for the frame it is drawing (a supersampled one takes seconds):
+    // the lanes go on threads of their own, and what they answer is none (the generation).
+    for (std::unique_ptr<SerialQueue>& lane : _lanes) SerialQueue::retire(std::move(lane));
     _lanes.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "services/render3d/software_renderer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,7 +68,8 @@ class RasterLanes {
     Task<LaneFrame> render(LaneFrameRequest request);
     // The layer's data is no longer needed; the lanes stop when no layer is left.
     void drop(const std::string& layerId);
-    // Stops the lanes and forgets every upload; frames still being drawn answer none.
+    // Stops the lanes and forgets every upload without waiting: frames queued and not begun are
+    // skipped, the one being drawn finishes on its own lane, and every frame answers none.
     void shutdown();
 
     int laneCount();
@@ -78,6 +80,8 @@ class RasterLanes {
 
     std::vector<std::unique_ptr<SerialQueue>> _lanes;
     uint64_t _generation = 0;
+    // The generation as the lanes read it: a queued frame of an older one is not drawn.
+    std::shared_ptr<std::atomic<uint64_t>> _liveGeneration = std::make_shared<std::atomic<uint64_t>>(0);
     std::map<std::string, std::pair<std::string, std::shared_ptr<const LaneUpload>>> _uploads;
 };
 

@@ -114,7 +114,9 @@ bool streamMedium(ProjectArchiveReader& reader, const std::string& name, const s
 
 }  // namespace
 
-std::string writeVireldeckPackage(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media) {
+namespace {
+
+std::vector<ArchiveEntry> packageEntries(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media) {
     Json names = Json::object();
     for (const VireldeckMediaEntry& entry : media) names[entry.token] = entry.fileName;
     Json manifest = Json::object();
@@ -126,8 +128,21 @@ std::string writeVireldeckPackage(const std::string& projectBytes, const std::ve
     entries.push_back({kManifest, manifest.dump(), ArchiveCompression::stored});
     entries.push_back({kProject, projectBytes, ArchiveCompression::stored});
     for (const VireldeckMediaEntry& entry : media)
-        entries.push_back({std::string(kMediaFolder) + entry.token, entry.bytes, ArchiveCompression::stored});
-    return encodeProjectArchiveSync(entries);
+        entries.push_back(
+            {std::string(kMediaFolder) + entry.token, entry.file ? std::string() : entry.bytes,
+             ArchiveCompression::stored, entry.file});
+    return entries;
+}
+
+}  // namespace
+
+std::string writeVireldeckPackage(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media) {
+    return encodeProjectArchiveSync(packageEntries(projectBytes, media));
+}
+
+void writeVireldeckPackageTo(int fd, const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media,
+                             const std::function<void(double fraction)>& progress) {
+    encodeProjectArchiveTo(fd, packageEntries(projectBytes, media), progress);
 }
 
 VireldeckPackage::VireldeckPackage(std::string bytes) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,10 +24,16 @@ struct VireldeckMediaEntry {
     std::string token;
     std::string fileName;  // the last segment of the first path that gave the token
     std::string bytes;
+    // When set, the medium is this file's bytes, streamed into the zip as it is written.
+    std::shared_ptr<const OutsideFile> file{};
 };
 
 // Throws std::runtime_error when the zip cannot be assembled.
 std::string writeVireldeckPackage(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media);
+// The same zip written to fd (an empty file open for writing) as it is assembled, each medium
+// streamed from its file; progress hears how far it has come, from 0 to 1, on this thread.
+void writeVireldeckPackageTo(int fd, const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media,
+                             const std::function<void(double fraction)>& progress = {});
 
 // The largest project file this build opens: what the outer zip may hold in all, and room for
 // its directory. Anything larger is refused by its size before a byte is read.

@@ -1,22 +1,29 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
 #include "core/platform/freed_memory.h"
-#include "core/utils/sha1_hex.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
 #include "services/project/archive/archive_format_error.h"
 #include "services/project/archive/project_archive_reader.h"
+#include "services/project/archive/project_file_writer.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
 
+#include <unistd.h>
+
+#include <QCryptographicHash>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <system_error>
 
 namespace vd {
 namespace {
@@ -27,10 +34,26 @@ Executor onWorkers() {
     return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
 }
 
-struct ReadMedium {
-    std::string bytes;
-    std::string hex;
-};
+// The SHA-1 of the file's size() bytes, read in pieces. Throws std::system_error on a read error
+// and std::runtime_error when the file is shorter than when it was opened.
+std::string fileSha1Hex(const OutsideFile& file) {
+    constexpr std::size_t kPiece = 1 << 20;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    std::string piece(kPiece, '\0');
+    std::int64_t at = 0;
+    while (at < file.size()) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(file.size() - at, kPiece));
+        const ssize_t got = ::pread(file.fd(), piece.data(), want, at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "cannot read " + file.resolved().string());
+        }
+        if (got == 0) throw std::runtime_error(file.resolved().string() + " became shorter while it was read");
+        digest.addData(QByteArrayView(piece.data(), got));
+        at += got;
+    }
+    return digest.result().toHex().toStdString();
+}
 
 // A package and its editor project's archive, checked off the UI thread.
 struct ReadyPackage {
@@ -87,7 +110,8 @@ Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage
         onWorkers(), [package = ready.package, mediaDirectory] { return package->extractMedia(mediaDirectory); });
     ready.package.reset();
     const std::map<std::string, fs::path> files = co_await extracting;
-    VireldeckOpen opened{std::move(loaded.document), Json::object(), {}};
+    VireldeckOpen opened{std::move(loaded.document), {}, Json::object(), {}};
+    if (loaded.pages.size() > 1) opened.pages = std::move(loaded.pages);
     if (loaded.appIcon) {
         const Json resolved = resolveVireldeckMedia(*loaded.appIcon, files);
         opened.appIconMeta = VireldeckMediaRule::standard(mediaDirectory).withoutRefused(resolved, opened.dropped);
@@ -98,7 +122,7 @@ Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage
 }  // namespace
 
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document, VireldeckMediaRule rule,
-                                       const TessarynProjectService& caller) {
+                                       const TessarynProjectService& caller, std::vector<ArchivePage> pages) {
     // Copied before the first suspension: a caller may keep the task past its own arguments.
     const TessarynProjectService service = caller;
     std::vector<std::string> paths;
@@ -110,7 +134,6 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
 
     VireldeckEncoded encoded;
     std::map<std::string, std::string> tokenOfPath;
-    std::vector<VireldeckMediaEntry> media;
     std::set<std::string> tokens;
     for (const std::string& path : paths) {
         OutsideFileOpen opened = path.starts_with(kVireldeckMediaPrefix)
@@ -123,26 +146,22 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
                 encoded.refused.emplace_back(path, refusal->text);
             continue;
         }
-        // Reading and hashing a video takes a while: off the UI thread, one file after another.
-        auto file = std::make_shared<OutsideFile>(std::move(std::get<OutsideFile>(opened)));
-        OffThreadAwaiter<ReadMedium> reading(onWorkers(), [file] {
-            ReadMedium medium{file->readAll(), {}};
-            medium.hex = sha1Hex(medium.bytes);
-            return medium;
-        });
-        file.reset();
-        std::optional<ReadMedium> read;
+        // Hashing a video takes a while: off the UI thread, one file after another. The file
+        // stays open for the write, which streams it from there.
+        auto file = std::make_shared<const OutsideFile>(std::move(std::get<OutsideFile>(opened)));
+        OffThreadAwaiter<std::string> hashing(onWorkers(), [file] { return fileSha1Hex(*file); });
+        std::optional<std::string> hex;
         try {
-            read = co_await reading;
+            hex = co_await hashing;
         } catch (const std::exception&) {
             encoded.missing.push_back(path);
             continue;
         }
-        const std::string token = read->hex + vireldeckMediaExtension(path);
+        const std::string token = *hex + vireldeckMediaExtension(path);
         tokenOfPath[path] = token;
         if (tokens.insert(token).second) {
-            encoded.mediaBytes += static_cast<std::int64_t>(read->bytes.size());
-            media.push_back({token, vireldeckFileNameOf(path), std::move(read->bytes)});
+            encoded.mediaBytes += file->size();
+            encoded.media.push_back({token, vireldeckFileNameOf(path), {}, std::move(file)});
         }
     }
     const Json stored = mapVireldeckMedia(appIconMeta, [&](const std::string& path) {
@@ -152,9 +171,23 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
 
     ArchiveSaveOptions options;
     options.appIconMeta = stored;
-    const std::string project = co_await service.saveToBytes(std::move(document), std::move(options));
-    encoded.bytes = writeVireldeckPackage(project, media);
+    if (pages.size() > 1) options.pages = std::move(pages);
+    encoded.project = co_await service.saveToBytes(std::move(document), std::move(options));
     co_return encoded;
+}
+
+std::string vireldeckPackageBytes(const VireldeckEncoded& encoded) {
+    return writeVireldeckPackage(encoded.project, encoded.media);
+}
+
+std::int64_t writeVireldeckFile(const fs::path& path, const VireldeckEncoded& encoded,
+                                const std::function<void(double fraction)>& progress) {
+    std::int64_t written = 0;
+    writeProjectFileSafely(path, [&](int fd) {
+        writeVireldeckPackageTo(fd, encoded.project, encoded.media, progress);
+        written = ::lseek(fd, 0, SEEK_END);
+    });
+    return written;
 }
 
 Task<VireldeckOpen> decodeVireldeck(std::string bytes, fs::path mediaDirectory, const TessarynProjectService& service) {

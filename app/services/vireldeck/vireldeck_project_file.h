@@ -8,17 +8,22 @@
 #include "layers/document/editor_document_state.h"
 #include "services/project/service/tessaryn_project_service.h"
 #include "services/vireldeck/vireldeck_media_rule.h"
+#include "services/vireldeck/vireldeck_package.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vd {
 
+// A project ready to be written: the editor project's bytes and the media, which stay in their
+// files (open, so a rename meanwhile changes nothing) until the package is written.
 struct VireldeckEncoded {
-    std::string bytes;
+    std::string project;
+    std::vector<VireldeckMediaEntry> media{};
     std::int64_t mediaBytes = 0;         // the distinct media embedded, each counted once
     std::vector<std::string> missing{};  // media paths absent or unreadable, in visiting order
     // Media paths the rule kept out (not chosen, not a regular file, too large), with why.
@@ -26,17 +31,28 @@ struct VireldeckEncoded {
 };
 
 struct VireldeckOpen {
-    EditorDocumentState document;
+    EditorDocumentState document;  // the first page's, which the Showcase shows
+    // Every page with its settings when the design has more than one; empty for a single page.
+    std::vector<ArchivePage> pages{};
     Json appIconMeta;  // media references resolved to local files; an empty object without a section
     // Paths the file's media settings named outside the project, dropped unread.
     std::vector<std::string> dropped{};
 };
 
-// Reads each medium the rule lets through on a worker. Media that cannot be read land in
-// `missing`, media the rule refuses in `refused`; other failures propagate. The service (made
-// over the process's project stores) must outlive the task.
+// Opens and hashes each medium the rule lets through on a worker, reading it in pieces (never
+// whole). Media that cannot be read land in `missing`, media the rule refuses in `refused`; other
+// failures propagate. pages holds every page when the design has more than one (document is then
+// the active page's). The service (made over the process's project stores) must outlive the task.
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document, VireldeckMediaRule rule,
-                                       const TessarynProjectService& service);
+                                       const TessarynProjectService& service, std::vector<ArchivePage> pages = {});
+
+// The package's bytes in memory.
+std::string vireldeckPackageBytes(const VireldeckEncoded& encoded);
+// Writes the package to path as project files are written (the previous file stays whole until
+// the new one is complete and synced), each medium streamed from its file; answers the bytes
+// written. Blocks: call it on a worker. progress hears from 0 to 1 on the calling thread.
+std::int64_t writeVireldeckFile(const std::filesystem::path& path, const VireldeckEncoded& encoded,
+                                const std::function<void(double fraction)>& progress = {});
 
 // Throws VireldeckFileException for a file that is not a readable project; folder and file
 // errors while extracting media propagate. The container and the editor project's archive are

@@ -1,5 +1,6 @@
 #include "state/edit_gate/external_edit_gate.h"
 
+#include "services/export/state/showcase_export_notifier.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "state/documents/sessions/edit_session_holders.h"
 #include "state/documents/tools/tool_state.h"
@@ -28,6 +29,13 @@ std::optional<std::string> externalEditBlocked(ProviderContainer& container,
     if (services.hasPendingBakes && services.hasPendingBakes()) return "a brush stroke is still encoding";
     if (container.notifier(selectionDeformLiftProvider).isOpen()) return "a selection deform lift is open";
     if (sessions.hasActivePreviewSession()) return "an edit session is open on the canvas";
+    return std::nullopt;
+}
+
+std::optional<std::string> projectReplaceBlocked(ProviderContainer& container) {
+    // The same words the render tool answers with while an export runs.
+    if (container.read(showcaseExportProvider).phase != ShowcaseExportPhase::idle)
+        return "a Showcase export is already running";
     return std::nullopt;
 }
 

@@ -19,6 +19,10 @@ std::optional<std::string> externalEditBlocked(ProviderContainer& container,
                                                const std::optional<AiActionLease>& ownLease = std::nullopt,
                                                bool requireDocument = true);
 
+// Why the open project cannot be replaced from outside now (another opened over it, a new one made):
+// a Showcase export draws its frames from the open project's scene until it ends. None when it can.
+std::optional<std::string> projectReplaceBlocked(ProviderContainer& container);
+
 // Gives the tool server this gate in place of its stand-in.
 Override mcpEditGateOverride();
 

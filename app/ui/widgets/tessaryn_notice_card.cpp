@@ -176,8 +176,10 @@ void TessarynNoticeCard::rebuildAction() {
 void TessarynNoticeCard::setNotice(TessarynNotice notice) {
     const bool actionChanged = notice.action.has_value() != _notice.action.has_value() ||
                                (notice.action && notice.action->label != _notice.action->label);
+    const bool progressChanged = notice.progress != _notice.progress;
     _notice = std::move(notice);
     _message->setText(_notice.message);
+    if (progressChanged) update();
     // A refresh may bring another action: its callback must be the one that runs.
     if (actionChanged || _notice.action) rebuildAction();
     updateGeometry();
@@ -225,6 +227,17 @@ void TessarynNoticeCard::paintEvent(QPaintEvent*) {
     decoration.borderColor = withOpacity(_palette.textFaint, 0.5);
     decoration.borderRadius = radius;
     paintBoxDecoration(painter, box, decoration);
+    if (_notice.progress) paintProgress(painter, box, *_notice.progress);
+}
+
+void TessarynNoticeCard::paintProgress(QPainter& painter, const QRectF& box, double fraction) const {
+    // A thin track along the foot of the card, inside its rounded corners.
+    const QRectF track(box.left() + radius, box.bottom() - 7, box.width() - 2 * radius, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(argbColor(withOpacity(_palette.textFaint, 0.35)));
+    painter.drawRoundedRect(track, 1.5, 1.5);
+    painter.setBrush(argbColor(_palette.blue));
+    painter.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * fraction, track.height())), 1.5, 1.5);
 }
 
 }  // namespace vd

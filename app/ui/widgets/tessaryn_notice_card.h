@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace vd {
 
 class TessarynBrandText;
@@ -84,6 +86,7 @@ class TessarynNoticeCard : public QWidget {
   private:
     void rebuildAction();
     void refreshClose();
+    void paintProgress(QPainter& painter, const QRectF& box, double fraction) const;
 
     ProviderContainer& _container;
     TessarynNoticeController& _controller;

@@ -62,6 +62,24 @@ NoticeHandle TessarynNoticeController::show(const QString& message, std::optiona
     return NoticeHandle{id};
 }
 
+NoticeHandle TessarynNoticeController::showProgress(const QString& message) {
+    const NoticeHandle handle = show(message);
+    for (TessarynNotice& notice : _notices)
+        if (notice.id == handle.id) notice.progress = 0.0;
+    notifyListeners();
+    return handle;
+}
+
+void TessarynNoticeController::setProgress(int id, double fraction) {
+    const auto found =
+        std::find_if(_notices.begin(), _notices.end(), [id](const TessarynNotice& notice) { return notice.id == id; });
+    if (found == _notices.end() || !found->progress) return;
+    const double clamped = std::clamp(fraction, 0.0, 1.0);
+    if (*found->progress == clamped) return;
+    found->progress = clamped;
+    notifyListeners();
+}
+
 void TessarynNoticeController::close(int id) {
     const auto before = _notices.size();
     std::erase_if(_notices, [id](const TessarynNotice& notice) { return notice.id == id; });
@@ -124,6 +142,7 @@ void TessarynNoticeController::tick() {
     if (_paused) return;
     std::set<int> expired;
     for (const TessarynNotice& notice : _notices) {
+        if (notice.progress) continue;
         const auto found = _remaining.find(notice.id);
         const auto left = (found == _remaining.end() ? 0us : found->second) - std::chrono::microseconds(tickInterval);
         _remaining[notice.id] = left;

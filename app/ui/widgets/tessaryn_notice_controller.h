@@ -29,6 +29,8 @@ struct TessarynNotice {
     QString message;  // shown as plain text, unchanged
     NoticeKind kind = NoticeKind::info;
     std::optional<NoticeAction> action;
+    // A bar from 0 to 1 for work under way; such a notice stays until it is closed.
+    std::optional<double> progress{};
 };
 
 struct NoticeHandle {
@@ -47,6 +49,10 @@ class TessarynNoticeController : public ChangeNotifier {
     NoticeHandle show(const QString& message, std::optional<NoticeAction> action = std::nullopt,
                       std::optional<std::chrono::microseconds> duration = std::nullopt,
                       NoticeKind kind = NoticeKind::info);
+    // A notice with a progress bar at 0, shown until closed.
+    NoticeHandle showProgress(const QString& message);
+    // Moves the bar of notice id; nothing when it has gone or carries no bar.
+    void setProgress(int id, double fraction);
     void close(int id);
     // Closes the notice, then runs its action; an exception from the action is reported, not thrown.
     void runAction(int id);

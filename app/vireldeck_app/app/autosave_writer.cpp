@@ -1,5 +1,7 @@
 #include "vireldeck_app/app/autosave_writer.h"
 
+#include "vireldeck_app/app/archive_pages.h"
+
 #include "framework/providers/provider_container.h"
 #include "services/project/archive/project_archive_saver.h"
 #include "services/project/service/project_stores_provider.h"
@@ -16,18 +18,6 @@
 
 namespace vd {
 namespace {
-
-ArchivePage archivePageOf(const PageState& page) {
-    ArchivePage archived;
-    archived.id = page.id;
-    archived.name = page.name;
-    archived.document = page.document;
-    archived.lock = page.lock;
-    archived.hidden = page.isHidden;
-    archived.transition = page.transitionOut;
-    archived.holdMs = static_cast<int>(page.holdMs);
-    return archived;
-}
 
 ArchiveSideEntries sideEntries(std::optional<std::vector<ArchiveEntry>> entries) {
     ArchiveSideEntries side;

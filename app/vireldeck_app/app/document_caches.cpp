@@ -1,15 +1,43 @@
 #include "vireldeck_app/app/document_caches.h"
 
 #include "framework/providers/provider_container.h"
+#include "services/export/watermark/document_watermark_settings.h"
+#include "services/export/watermark/watermark_logo_cache.h"
+#include "services/hdri/library/sky_asset_cache.h"
+#include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
 #include "services/showcase/renderer/showcase_renderer.h"
+#include "state/documents/document/editor_document_notifier.h"
 #include "state/environments/environment_providers.h"
 #include "state/sessions/document_session_manager.h"
 
-namespace vd {
+#include <set>
+#include <string>
 
-void releaseReplacedProjectScene() {
+namespace vd {
+namespace {
+
+std::set<std::string> openWatermarkLogos(ProviderContainer& container) {
+    std::set<std::string> logos;
+    // The live document may be newer than its session's stored page.
+    if (const std::optional<std::string> logo =
+            watermarkSettingsOf(container.read(editorDocumentProvider).watermark).logoAssetId)
+        logos.insert(*logo);
+    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
+        for (const PageState& page : session.pages)
+            if (const std::optional<std::string> logo = watermarkSettingsOf(page.document.watermark).logoAssetId)
+                logos.insert(*logo);
+    return logos;
+}
+
+}  // namespace
+
+void releaseReplacedProject(ProviderContainer& container) {
     ShowcaseRenderer::releaseDocumentResources();
+    if (const std::shared_ptr<EnvMapCache> environments = container.read(envMapCacheProvider)) environments->clear();
+    clearSkyAssetCache();
+    AppIconBackdropImageCache::shared()->clear();
+    WatermarkLogoCache::instance().keepOnly(openWatermarkLogos(container));
 }
 
 void clearAllDocumentCaches(ProviderContainer& container) {

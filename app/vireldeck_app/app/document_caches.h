@@ -1,6 +1,6 @@
 // What the open documents keep in the process's caches, and when it is let go: a replaced project
-// hands back the Showcase scene the renderer holds for it; once no document is open, every
-// document cache is emptied.
+// hands back what it held outside its layers (the Showcase scene, environments, skies, backdrop
+// pictures, watermark logos); once no document is open, every document cache is emptied.
 #pragma once
 
 #include "framework/providers/provider_subscription.h"
@@ -9,9 +9,11 @@ namespace vd {
 
 class ProviderContainer;
 
-// The renderer drops the scene of the project that was open (device, props, screen textures, sky);
-// the live viewport then draws the new project's scene from scratch.
-void releaseReplacedProjectScene();
+// Called once the replaced project's sessions have closed and before the new project's Showcase
+// opens: the renderer drops the old scene (device, props, screen textures, sky), and the decoded
+// environments, skies and backdrop pictures go (the new project loads its own again); watermark
+// logos are kept only for the documents still open, whose bytes a save writes.
+void releaseReplacedProject(ProviderContainer& container);
 
 // Every document cache, in the disposer's order, with this container's decoded environments.
 void clearAllDocumentCaches(ProviderContainer& container);

@@ -1,21 +1,20 @@
 #include "vireldeck_app/app/error_hooks.h"
 
 #include <nlohmann/json.hpp>
-#include "framework/async/task.h"
+#include "framework/io/atomic_file_write.h"
 #include "framework/logging/error_sink.h"
+#include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/analytics/analytics_service.h"
+#include "services/storage/app_data_directory.h"
 #include "state/services/analytics_providers.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMetaObject>
-#include <QSemaphore>
 #include <QString>
-#include <QThread>
 
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -23,9 +22,12 @@ namespace vd {
 
 namespace {
 
-constexpr std::chrono::milliseconds kFatalReportCap{3000};
+// A kept report larger than this was not written by us: it is dropped unread.
+constexpr std::streamsize kMaxKeptReportBytes = 65536;
 
 ProviderContainer* gContainer = nullptr;
+// Set on the UI thread before the hooks can fire, read by any thread afterwards.
+std::filesystem::path* gKeptReport = nullptr;
 QtMessageHandler gPreviousMessageHandler = nullptr;
 std::terminate_handler gPreviousTerminate = nullptr;
 
@@ -40,22 +42,12 @@ void reportToAnalytics(std::string type, std::string message) {
         QMetaObject::invokeMethod(app, std::move(send), Qt::QueuedConnection);
 }
 
-Task<void> sendFatal(std::string type, std::string message, std::shared_ptr<QSemaphore> sent) {
-    try {
-        if (std::shared_ptr<AnalyticsService> analytics = gContainer ? analyticsOrNullFrom(*gContainer) : nullptr)
-            co_await analytics->trackError(std::move(type), std::move(message), {}, true);
-    } catch (...) {
-        // The process is ending either way.
-    }
-    sent->release();
-}
-
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         const std::string utf8 = text.toStdString();
         if (isIgnoredFrameworkError(utf8)) return;
         if (type == QtFatalMsg)
-            reportFatalError("FrameworkError", utf8, kFatalReportCap);
+            reportFatalError("FrameworkError", utf8);
         else
             reportToAnalytics("FrameworkError", utf8);
     }
@@ -73,31 +65,50 @@ void onTerminate() {
             message = "unknown exception";
         }
     }
-    reportFatalError("UncaughtError", message, kFatalReportCap);
+    reportFatalError("UncaughtError", message);
     if (gPreviousTerminate) gPreviousTerminate();
     std::abort();
 }
 
 }  // namespace
 
-void reportFatalError(std::string type, std::string message, std::chrono::milliseconds cap) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !gContainer) return;
-    auto sent = std::make_shared<QSemaphore>(0);
-    auto send = [type = std::move(type), message = std::move(message), sent] {
-        static_cast<void>(sendFatal(type, message, sent));
-    };
-    if (QThread::currentThread() != app->thread()) {
-        // Analytics lives on the UI thread, which goes on running while this thread waits.
-        QMetaObject::invokeMethod(app, std::move(send), Qt::QueuedConnection);
-        sent->tryAcquire(1, int(cap.count()));
+std::filesystem::path keptFatalReportPath(const std::filesystem::path& dataFolder) {
+    return dataFolder / "fatal_report.json";
+}
+
+void reportFatalError(std::string type, std::string message) {
+    if (!gKeptReport) return;
+    try {
+        const nlohmann::json report = {{"type", std::move(type)}, {"message", std::move(message)}};
+        writeFileAtomically(*gKeptReport, report.dump());
+    } catch (...) {
+        // The process is ending either way.
+    }
+}
+
+void sendKeptFatalReport() {
+    if (!gKeptReport || !gContainer) return;
+    std::string text;
+    {
+        std::ifstream in(*gKeptReport, std::ios::binary);
+        if (!in) return;
+        text.resize(kMaxKeptReportBytes + 1);
+        in.read(text.data(), kMaxKeptReportBytes + 1);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(*gKeptReport, ignored);
+    const nlohmann::json report = text.size() > static_cast<std::size_t>(kMaxKeptReportBytes)
+                                      ? nlohmann::json()
+                                      : nlohmann::json::parse(text, nullptr, false);
+    if (!report.is_object() || !report.value("type", nlohmann::json()).is_string() ||
+        !report.value("message", nlohmann::json()).is_string()) {
+        logWarning("error hooks", "dropped an unreadable kept fatal report");
         return;
     }
-    send();
-    QElapsedTimer waited;
-    waited.start();
-    while (sent->available() == 0 && waited.elapsed() < cap.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (std::shared_ptr<AnalyticsService> analytics = analyticsOrNullFrom(*gContainer))
+        static_cast<void>(analytics->trackError(report["type"].get<std::string>(), report["message"].get<std::string>(),
+                                                {}, true));
 }
 
 bool isIgnoredFrameworkError(std::string_view text) {
@@ -107,6 +118,12 @@ bool isIgnoredFrameworkError(std::string_view text) {
 void installErrorHooks(ProviderContainer& container) {
     const bool first = gContainer == nullptr;
     gContainer = &container;
+    try {
+        // Never freed: a hook may fire on another thread, or while statics are being destroyed.
+        gKeptReport = new std::filesystem::path(keptFatalReportPath(AppDataDirectory::resolveNow()));
+    } catch (const std::exception& error) {
+        logWarning("error hooks", std::string("fatal reports cannot be kept: ") + error.what());
+    }
     if (!first) return;
     gPreviousMessageHandler = qInstallMessageHandler(messageHandler);
     gPreviousTerminate = std::set_terminate(onTerminate);

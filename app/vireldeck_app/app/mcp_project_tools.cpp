@@ -16,7 +16,8 @@ namespace {
 
 class OpenProjectAdapter : public McpOpenProject {
   public:
-    explicit OpenProjectAdapter(VireldeckProject& project) : _project(project) {}
+    OpenProjectAdapter(VireldeckProject& project, ProviderContainer& container)
+        : _project(project), _container(container) {}
 
     std::optional<std::string> path() const override {
         const QString path = _project.filePath();
@@ -33,9 +34,11 @@ class OpenProjectAdapter : public McpOpenProject {
     }
     Task<void> newProject(std::optional<int64_t> seed) override { co_await _project.newProject(seed); }
     std::optional<std::string> lastFailure() const override { return _project.lastFailure(); }
+    std::optional<std::string> replaceBlocked() const override { return projectReplaceBlocked(_container); }
 
   private:
     VireldeckProject& _project;
+    ProviderContainer& _container;
 };
 
 }  // namespace
@@ -44,10 +47,10 @@ std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()>
     return {mcpToolDefinitionsProvider.overrideWith([project, messenger](Ref& ref) {
                 ProviderContainer* providers = &ref.container();
                 McpProjectToolDependencies dependencies;
-                dependencies.project = [project]() -> std::shared_ptr<McpOpenProject> {
+                dependencies.project = [project, providers]() -> std::shared_ptr<McpOpenProject> {
                     VireldeckProject* open = project();
                     if (open == nullptr) return nullptr;
-                    return std::make_shared<OpenProjectAdapter>(*open);
+                    return std::make_shared<OpenProjectAdapter>(*open, *providers);
                 };
                 dependencies.step = mcpWindowShowcaseStepper(*providers);
                 const McpShowcaseSource showcase = [providers] { return mcpWindowShowcase(*providers); };

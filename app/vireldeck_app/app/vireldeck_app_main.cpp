@@ -111,6 +111,7 @@ int runVireldeckApp(const HostBinding& binding) {
     app.container = std::make_unique<ProviderContainer>(std::move(overrides));
     installContentLocaleHook(*app.container);
     installErrorHooks(*app.container);
+    sendKeptFatalReport();
     installEngine(*app.container);
 
     wireUpdateChecks(*app.container, configuredUpdateFeedUrl());

@@ -1,8 +1,11 @@
 #include "vireldeck_app/app/vireldeck_project.h"
 
+#include "vireldeck_app/app/archive_pages.h"
 #include "vireldeck_app/app/document_caches.h"
+#include "vireldeck_app/app/save_progress_notice.h"
 
 #include "core/l10n/localized.h"
+#include "framework/async/thread_hop.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/project/archive/project_file_writer.h"
@@ -23,7 +26,10 @@
 
 #include <QFileInfo>
 
+#include <pthread.h>
+
 #include <cmath>
+#include <thread>
 
 namespace vd {
 namespace {
@@ -32,6 +38,17 @@ constexpr std::int64_t kLargeFileBytes = 104857600;
 
 QString fileNameOf(const std::string& path) {
     return QString::fromStdString(vireldeckFileNameOf(path));
+}
+
+// A save's file is written on a thread of its own: it may take seconds for a large video, which
+// the worker pool's bakes should not wait behind.
+Executor onSaveThread() {
+    return [](std::function<void()> work) {
+        std::thread([work = std::move(work)] {
+            pthread_setname_np(pthread_self(), "vireldeck-save");
+            work();
+        }).detach();
+    };
 }
 
 // Counts as a save in flight from construction to destruction, so quitting waits for it.
@@ -52,10 +69,11 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : encodeFile([this](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
+    : encodeFile([this](Json meta, EditorDocumentState document,
+                        std::vector<ArchivePage> pages) -> Task<VireldeckEncoded> {
           const TessarynProjectService service = projectService();
           co_return co_await encodeVireldeck(std::move(meta), std::move(document),
-                                             VireldeckMediaRule::standard(_mediaDirectory), service);
+                                             VireldeckMediaRule::standard(_mediaDirectory), service, std::move(pages));
       }),
       _container(container),
       _dialogs(std::move(dialogs)),
@@ -108,7 +126,7 @@ Task<void> VireldeckProject::newProject(std::optional<int64_t> seed) {
     const std::vector<std::string> previous = openSessionIds();
     openRandomAppIconStudioIn(_container, seed);
     co_await closeSessionsExcept(previous);
-    if (!previous.empty()) releaseReplacedProjectScene();
+    if (!previous.empty()) releaseReplacedProject(_container);
     openShowcaseWorkspace();
     _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
     _container.notifier(projectProvider).markDirtyCleared();
@@ -163,11 +181,16 @@ Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString p
     }
     const std::vector<std::string> previous = openSessionIds();
     DocumentSessionManager& sessions = _container.notifier(documentSessionManagerProvider);
-    sessions.openSession(std::move(opened->document), path.toStdString(), false, nullptr, std::nullopt, false);
+    std::optional<std::vector<PageState>> pages;
+    if (!opened->pages.empty()) {
+        pages.emplace();
+        for (const ArchivePage& page : opened->pages) pages->push_back(pageStateOf(page));
+    }
+    sessions.openSession(std::move(opened->document), path.toStdString(), false, nullptr, std::move(pages), false);
     if (const std::optional<std::string> id = sessions.activeSessionId())
         _container.notifier(appIconStudioProvider).startWithMeta(std::move(*meta), *id);
     co_await closeSessionsExcept(previous);
-    if (!previous.empty()) releaseReplacedProjectScene();
+    if (!previous.empty()) releaseReplacedProject(_container);
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
     for (const std::string& dropped : opened->dropped) {
@@ -202,15 +225,24 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     }
     const TrackedSave tracked;
     const PageState page = sessions.captureActive();
+    std::vector<ArchivePage> pages;
+    if (sessions.pages().size() > 1) pages = archivePagesWith(sessions.pages(), page);
     // Edits made while the file is encoded are not in it, so they stay unsaved.
     const uint64_t revision = _container.notifier(projectProvider).editRevision();
     const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
-    std::optional<VireldeckEncoded> encoded;
+    const SaveProgressNotice progress(localized("Saving %@…", {titleFor(*target)}));
+    std::shared_ptr<const VireldeckEncoded> encoded;
+    std::int64_t size = 0;
     std::optional<std::string> failure;
     _lastFailure.reset();
     try {
-        encoded = co_await encodeFile(meta, page.document);
-        writeProjectFileSafely(target->toStdString(), encoded->bytes);
+        Task<VireldeckEncoded> encoding = encodeFile(meta, page.document, std::move(pages));
+        encoded = std::make_shared<const VireldeckEncoded>(co_await std::move(encoding));
+        // The media stream from their files into the package; nothing of it waits on this thread.
+        OffThreadAwaiter<std::int64_t> writing(
+            onSaveThread(), [path = std::filesystem::path(target->toStdString()), encoded,
+                             report = progress.reporter()] { return writeVireldeckFile(path, *encoded, report); });
+        size = co_await writing;
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -232,7 +264,6 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
         showTessarynNotice(localized("%@ cannot go into the project and was left out.", {fileNameOf(path)}),
                            NoticeKind::warning);
     }
-    const auto size = static_cast<std::int64_t>(encoded->bytes.size());
     if (size > kLargeFileBytes)
         showTessarynNotice(localized("Saved - %@ MB with its media.",
                                      {QString::number(static_cast<std::int64_t>(std::ceil(size / 1048576.0)))}),

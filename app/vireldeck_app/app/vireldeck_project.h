@@ -57,8 +57,10 @@ class VireldeckProject : public VireldeckProjectPort {
 
     std::function<void(VireldeckOpenSource)> onOpened;
     std::function<void(std::int64_t mediaBytes)> onSaved;
-    // How a save encodes the file (encodeVireldeck); tests put a slower one in its place.
-    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document)> encodeFile;
+    // How a save encodes the file (encodeVireldeck); tests put a slower one in its place. pages
+    // holds every page when the design has more than one.
+    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document, std::vector<ArchivePage> pages)>
+        encodeFile;
 
   private:
     // The editor project service over the stores installed now.

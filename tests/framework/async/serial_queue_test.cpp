@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -132,6 +133,31 @@ TEST(SerialQueue, DestructionWaitsForQueuedJobs) {
                 &context, [](Outcome<int>) {});
     }
     EXPECT_EQ(done.load(), 5);
+}
+
+TEST(SerialQueue, ARetiredQueueFinishesItsJobsWithoutTheCallerWaiting) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
+    auto queue = std::make_unique<SerialQueue>();
+    auto slow = [&]() -> Task<int> {
+        co_return co_await queue->run([&, released] {
+            started = true;
+            // A retire that waited would hold the caller here: it fails, never hangs.
+            released.wait_for(std::chrono::seconds(10));
+            finished = true;
+            return 7;
+        });
+    };
+    Task<int> answer = slow();
+    spinUntil([&] { return started.load(); });
+    ASSERT_TRUE(started);
+    SerialQueue::retire(std::move(queue));
+    EXPECT_FALSE(finished) << "retire returned while the job was still running";
+    release.set_value();
+    EXPECT_EQ(QCoro::waitFor(std::move(answer)), 7) << "the awaiting coroutine still gets its result";
+    EXPECT_TRUE(WorkerPool::waitUntilAllIdle(std::chrono::seconds(10)));
 }
 
 }  // namespace

@@ -6,15 +6,22 @@
 #include "service_client_fixture.h"
 
 #include "framework/channels/channel_names.h"
+#include "framework/channels/method_channel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 namespace vd {
 namespace {
@@ -127,6 +134,30 @@ TEST_F(NaturalScrollingChannelTest, TheChannelAnswersWhatTheDesktopSays) {
     EXPECT_EQ(call(channels::kSystem, "naturalScrolling"), MethodResponse::success(false));
     natural = true;
     EXPECT_EQ(call(channels::kSystem, "naturalScrolling"), MethodResponse::success(true));
+}
+
+TEST_F(NaturalScrollingChannelTest, ASlowDesktopIsAskedWithoutHoldingTheUiThread) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> asked = false;
+    std::atomic<bool> askedOnUiThread = true;
+    SystemChannel channel(host, {[](const QString&) {}, [](const QString&) {}, [&, released] {
+                                     askedOnUiThread = QThread::currentThread() == qApp->thread();
+                                     asked = true;
+                                     // A regression would hold the UI thread here: it fails, never hangs.
+                                     released.wait_for(std::chrono::seconds(10));
+                                     return false;
+                                 }});
+    auto response = std::make_shared<std::optional<MethodResponse>>();
+    MethodChannel(logic, channels::kSystem).invokeMethod("naturalScrolling", {}, [response](MethodResponse answer) {
+        *response = std::move(answer);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, 30000));
+    EXPECT_FALSE(askedOnUiThread);
+    EXPECT_FALSE(response->has_value()) << "the UI thread ran on while the desktop was still answering";
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return response->has_value(); }, 30000));
+    EXPECT_EQ(**response, MethodResponse::success(false));
 }
 
 }  // namespace

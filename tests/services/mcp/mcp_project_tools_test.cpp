@@ -37,6 +37,7 @@ class FakeProject : public McpOpenProject {
     bool failOpen = false;
     bool failSave = false;
     std::optional<std::string> reason;
+    std::optional<std::string> blocked;
     int created = 0;
     std::vector<std::string> opened;
 
@@ -52,6 +53,7 @@ class FakeProject : public McpOpenProject {
         co_return true;
     }
     std::optional<std::string> lastFailure() const override { return reason; }
+    std::optional<std::string> replaceBlocked() const override { return blocked; }
     Task<void> newProject(std::optional<int64_t>) override {
         ++created;
         file.reset();
@@ -66,7 +68,7 @@ class FakeProject : public McpOpenProject {
         Task<VireldeckEncoded> encoding =
             encodeVireldeck(Json::object(), EditorDocumentState{}, VireldeckMediaRule({}), service);
         const VireldeckEncoded encoded = co_await std::move(encoding);
-        std::ofstream(target, std::ios::binary) << encoded.bytes;
+        std::ofstream(target, std::ios::binary) << vireldeckPackageBytes(encoded);
         file = target;
         dirty = false;
         co_return true;
@@ -264,6 +266,19 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
               "the project could not be saved to " + base + "/other.VireldecK - " + *project->reason);
     project->reason.reset();
     project->failSave = false;
+
+    // While an export draws from the open project, neither replaces it; the answer is the render tool's.
+    std::ofstream(base + "/third.vireldeck") << "x";
+    project->blocked = "a Showcase export is already running";
+    for (const auto& [name, arguments] :
+         {std::pair{"new_project", Json::object()}, std::pair{"open_project", Json{{"path", base + "/third.vireldeck"}}}}) {
+        const Json result = call(tools, name, arguments);
+        EXPECT_EQ(resultCode(result), "export_running") << name;
+        EXPECT_EQ(result["structuredContent"]["message"], *project->blocked) << name;
+    }
+    EXPECT_EQ(project->created, 0);
+    EXPECT_EQ(project->file, base + "/other.VireldecK");
+    project->blocked.reset();
 
     EXPECT_EQ(call(tools, "new_project")["structuredContent"],
               Json::parse(R"({"name": "Untitled", "path": null, "unsaved": false})"));

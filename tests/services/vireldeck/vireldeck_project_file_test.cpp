@@ -74,7 +74,7 @@ TEST_F(VireldeckProjectFileTest, MediaTravelInsideTheFileAndComeBackAsLocalFiles
     EXPECT_EQ(encoded.missing, std::vector<std::string>{gone});
     EXPECT_EQ(encoded.mediaBytes, 13) << "identical bytes and extension are stored once";
     const fs::path file = root() / "Launch.vireldeck";
-    std::ofstream(file, std::ios::binary) << encoded.bytes;
+    std::ofstream(file, std::ios::binary) << vireldeckPackageBytes(encoded);
     const std::string listing = test::runPython(R"(
 import json, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
@@ -92,7 +92,7 @@ print(json.dumps([[i.filename, i.compress_type] for i in z.infolist()]))
     for (const auto& entry : entries) EXPECT_EQ(entry[1], 0) << "every entry is stored";
 
     const fs::path media = root() / "media";
-    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(encoded.bytes, media, TessarynProjectService()));
+    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(vireldeckPackageBytes(encoded), media, TessarynProjectService()));
     EXPECT_EQ(opened.document.name, "Launch");
     const Json& settings = opened.appIconMeta["showcase"]["settings"];
     // Back under the name the first of them had, in a folder named by the bytes' digest.
@@ -150,7 +150,7 @@ TEST_F(VireldeckProjectFileTest, OnlyFilesTheUserChoseOrAProjectBroughtAreRead) 
                                                  "/dev/zero", (root() / "media_in").string(), "/etc/passwd"}));
 
     // Opened elsewhere, the file's foreign paths name nothing of the project: dropped, never read.
-    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(encoded.bytes, root() / "media", TessarynProjectService()));
+    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(vireldeckPackageBytes(encoded), root() / "media", TessarynProjectService()));
     std::vector<std::string> kept;
     for (const Json& icon : opened.appIconMeta["showcase"]["settings"]["decoyIcons"])
         if (!icon.get<std::string>().empty()) kept.push_back(icon.get<std::string>());

@@ -3,13 +3,14 @@
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "local_http_server.h"
+#include "services/storage/storage_test_support.h"
 #include "services/analytics/analytics_service.h"
 #include "state/services/analytics_providers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace vd {
@@ -50,15 +51,29 @@ std::unique_ptr<ProviderContainer> analyticsTo(const test::LocalHttpServer& host
         analyticsServiceProvider.overrideWithValue(std::make_shared<AnalyticsService>(std::move(inputs)))});
 }
 
-TEST(ErrorHooks, AFatalErrorIsSentBeforeTheProcessMayEnd) {
+class KeptFatalReport : public test::AppDataFolders {};
+
+TEST_F(KeptFatalReport, IsWrittenWithoutRunningTheEventLoopAndSentAtTheNextStart) {
     test::LocalHttpServer host;
     host.setDefault({200, "{}"});
-    const auto container = analyticsTo(host);
-    installErrorHooks(*container);
+    const auto dying = analyticsTo(host);
+    installErrorHooks(*dying);
 
-    // What a terminating exception does just before it aborts: nothing may be left queued.
-    reportFatalError("UncaughtError", "boom", std::chrono::seconds(20));
-    ASSERT_EQ(host.requests().size(), 1u) << "the report went out before the call returned";
+    // What a terminating exception does just before it aborts: no timer, socket or agent request
+    // may run on the broken state, so nothing queued on the event loop runs meanwhile.
+    bool queuedRan = false;
+    QMetaObject::invokeMethod(qApp, [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
+    reportFatalError("UncaughtError", "boom");
+    EXPECT_FALSE(queuedRan);
+    EXPECT_TRUE(host.requests().empty());
+    const std::filesystem::path kept = keptFatalReportPath(normal);
+    ASSERT_TRUE(std::filesystem::exists(kept));
+
+    // The next start sends it once, as a fatal report.
+    const auto next = analyticsTo(host);
+    installErrorHooks(*next);
+    sendKeptFatalReport();
+    ASSERT_TRUE(host.waitForRequests(1, 10000));
     const auto batch = nlohmann::json::parse(host.requests()[0].body.toStdString(), nullptr, false);
     ASSERT_TRUE(batch.is_object());
     const auto& event = batch["batch"][0];
@@ -66,17 +81,13 @@ TEST(ErrorHooks, AFatalErrorIsSentBeforeTheProcessMayEnd) {
     EXPECT_EQ(event["properties"]["error_type"], "UncaughtError");
     EXPECT_EQ(event["properties"]["message"], "boom");
     EXPECT_EQ(event["properties"]["fatal"], true);
+    EXPECT_FALSE(std::filesystem::exists(kept));
 
-    // A host that never answers holds the end of the process no longer than the cap.
-    test::LocalHttpServer silent;
-    silent.setDefault({200, {}, "application/json", true});
-    const auto stalled = analyticsTo(silent);
-    installErrorHooks(*stalled);
-    QElapsedTimer clock;
-    clock.start();
-    reportFatalError("UncaughtError", "boom", std::chrono::milliseconds(300));
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(silent.waitForRequests(1, 5000));
+    // A kept file that is not a report is dropped, not sent.
+    writeText(kept, "{ damaged");
+    sendKeptFatalReport();
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_FALSE(host.waitForRequests(2, 300));
 }
 
 }  // namespace

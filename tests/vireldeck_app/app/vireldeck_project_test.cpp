@@ -2,7 +2,11 @@
 
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
+#include "services/export/watermark/document_watermark_settings.h"
+#include "services/export/watermark/watermark_logo_cache.h"
+#include "services/hdri/library/sky_asset_cache.h"
 #include "services/storage/storage_test_support.h"
+#include "services/vireldeck/vireldeck_package.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "state/project/project_notifier.h"
 #include "state/sessions/document_session_manager.h"
@@ -11,7 +15,9 @@
 
 #include <fstream>
 
+#include <QBuffer>
 #include <QCoro/QCoroFuture>
+#include <QImage>
 #include <QCoro/QCoroTask>
 #include <QPromise>
 
@@ -101,7 +107,7 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
         section["exportScales"] = Json::array({"two"});  // a member of the wrong type
         const VireldeckEncoded encoded = QCoro::waitFor(
             encodeVireldeck(section, EditorDocumentState{}, VireldeckMediaRule({}), TessarynProjectService()));
-        std::ofstream(damaged, std::ios::binary) << encoded.bytes;
+        std::ofstream(damaged, std::ios::binary) << vireldeckPackageBytes(encoded);
     }
     const size_t sessionsBefore = container->read(documentSessionManagerProvider).sessions.size();
     EXPECT_FALSE(
@@ -127,11 +133,12 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
 TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
     // An encode that waits for the test, so an edit can land while the file is being written.
     auto gate = std::make_shared<QPromise<void>>();
-    project->encodeFile = [gate](Json meta, EditorDocumentState document) -> Task<VireldeckEncoded> {
+    project->encodeFile = [gate](Json meta, EditorDocumentState document,
+                                 std::vector<ArchivePage> pages) -> Task<VireldeckEncoded> {
         QFuture<void> opened = gate->future();
         co_await opened;
         co_return co_await encodeVireldeck(std::move(meta), std::move(document), VireldeckMediaRule({}),
-                                           TessarynProjectService());
+                                           TessarynProjectService(), std::move(pages));
     };
     QCoro::waitFor(project->newProject());
     const QString target = QString::fromStdString((root / "Busy.vireldeck").string());
@@ -151,6 +158,68 @@ TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
         EXPECT_EQ(project->isDirty(), editDuringSave) << "quitting must still ask about the later edit";
         EXPECT_EQ(project->windowTitle(), editDuringSave ? "Busy* - Vireldeck" : "Busy - Vireldeck");
     }
+}
+
+TEST_F(VireldeckProjectTest, AReplacedProjectLetsGoOfWhatItHeldOutsideItsLayers) {
+    // A project whose watermark logo travels in its file.
+    QImage logo(8, 8, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    logo.save(&buffer, "PNG");
+    WatermarkLogoCache& logos = WatermarkLogoCache::instance();
+    logos.putBytes("kept-logo", png);
+    WatermarkSettings watermark;
+    watermark.enabled = true;
+    watermark.logoAssetId = "kept-logo";
+    EditorDocumentState document;
+    document.name = "Marked";
+    document.watermark = std::make_shared<DocumentWatermarkSettings>(watermark);
+    const std::string inner = QCoro::waitFor(TessarynProjectService().saveToBytes(document));
+    const fs::path marked = root / "Marked.vireldeck";
+    std::ofstream(marked, std::ios::binary) << writeVireldeckPackage(inner, {});
+    logos.clear();
+
+    // What the project open before it held: a logo of its own and a sky.
+    QCoro::waitFor(project->newProject());
+    logos.putBytes("replaced-logo", png);
+    skyAssetCache()["replaced-sky"] = LoadedSky{{1, 2, 3}};
+    ASSERT_TRUE(QCoro::waitFor(project->openFile(QString::fromStdString(marked.string()), VireldeckOpenSource::open)));
+    EXPECT_FALSE(logos.storedBytes("replaced-logo")) << "the replaced project's logo went with it";
+    EXPECT_TRUE(logos.storedBytes("kept-logo")) << "the open project's logo stays: a save writes it";
+    EXPECT_TRUE(skyAssetCache().empty());
+}
+
+TEST_F(VireldeckProjectTest, EveryPageOfADesignSurvivesOpeningAndSaving) {
+    ArchiveSaveOptions options;
+    for (const auto& [name, width] : {std::pair{"Front", 1024.0}, std::pair{"Back", 640.0}}) {
+        ArchivePage page;
+        page.id = std::string("page-") + name;
+        page.name = name;
+        page.document.name = "Two sides";
+        page.document.canvasSize = QSizeF(width, width);
+        page.hidden = page.name == "Back";
+        options.pages.push_back(std::move(page));
+    }
+    const std::string inner = QCoro::waitFor(TessarynProjectService().saveToBytes(options.pages[0].document, options));
+    const fs::path source = root / "TwoSides.vireldeck";
+    std::ofstream(source, std::ios::binary) << writeVireldeckPackage(inner, {});
+
+    ASSERT_TRUE(QCoro::waitFor(project->openFile(QString::fromStdString(source.string()), VireldeckOpenSource::open)));
+    const DocumentSessionManager& sessions = container->notifier(documentSessionManagerProvider);
+    ASSERT_EQ(sessions.pages().size(), 2u);
+    EXPECT_EQ(sessions.activePageId(), "page-Front") << "the first page is the one shown, as before";
+
+    const fs::path saved = root / "Saved.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(saved.string()), true)));
+    const VireldeckOpen reopened =
+        QCoro::waitFor(openVireldeckFile(saved, root / "media", TessarynProjectService()));
+    ASSERT_EQ(reopened.pages.size(), 2u);
+    EXPECT_EQ(reopened.pages[1].id, "page-Back");
+    EXPECT_EQ(reopened.pages[1].name, "Back");
+    EXPECT_EQ(reopened.pages[1].document.canvasSize, QSizeF(640, 640));
+    EXPECT_TRUE(reopened.pages[1].hidden);
+    EXPECT_EQ(reopened.document.canvasSize, QSizeF(1024, 1024));
 }
 
 }  // namespace

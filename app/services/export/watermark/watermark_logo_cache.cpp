@@ -86,6 +86,11 @@ void WatermarkLogoCache::clear() {
     _decoding.clear();
 }
 
+void WatermarkLogoCache::keepOnly(const std::set<std::string>& kept) {
+    std::erase_if(_entries, [&kept](const auto& entry) { return !kept.contains(entry.first); });
+    std::erase_if(_decoding, [&kept](const std::string& id) { return !kept.contains(id); });
+}
+
 std::optional<QByteArray> WatermarkLogoCache::storedBytes(const std::string& id) const {
     const auto found = _entries.find(id);
     if (found == _entries.end()) return std::nullopt;

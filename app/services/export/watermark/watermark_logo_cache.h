@@ -32,6 +32,8 @@ class WatermarkLogoCache : public ChangeNotifier {
     Task<std::optional<QImage>> ensure(std::string id);
     // Forgets everything, without notifying.
     void clear();
+    // Forgets every id but those in kept (the logos the open documents name), without notifying.
+    void keepOnly(const std::set<std::string>& kept);
     std::optional<QByteArray> storedBytes(const std::string& id) const;
     // The id's image when one is stored (no decoding).
     std::optional<QImage> image(const std::string& id) const;

@@ -1,5 +1,7 @@
 #include "services/fonts/sources/installed_font_registry.h"
 
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
@@ -111,26 +113,27 @@ InstalledFontRegistry& InstalledFontRegistry::instance() {
     return registry;
 }
 
-void InstalledFontRegistry::ensureLoaded(const std::filesystem::path& dataFolder) {
-    if (_loaded) return;
-    _loaded = true;
+namespace {
+
+void persistIndex(const std::filesystem::path& fontsFolder, const InstalledFontRegistry::Index& index) {
+    Json list = Json::array();
+    for (const auto& entry : index) list.push_back(entry.second.toJson());
     try {
-        const std::filesystem::path fonts = dataFolder / "fonts";
-        std::filesystem::create_directories(fonts);
-        read(fonts);
+        writeFileAtomically(fontsFolder / "installed.json", list.dump());
     } catch (const std::exception& error) {
-        _index.clear();
-        logWarning(kInstalledTag, std::string(kPrefix) + "index unreadable, starting clean: " + error.what());
+        logWarning(kInstalledTag, std::string(kPrefix) + "index write failed: " + error.what());
     }
 }
 
-void InstalledFontRegistry::read(const std::filesystem::path& fontsFolder) {
+// The index in fontsFolder without faces whose files are gone (written back when any were).
+InstalledFontRegistry::Index readIndex(const std::filesystem::path& fontsFolder) {
+    InstalledFontRegistry::Index read;
     const std::filesystem::path indexFile = fontsFolder / "installed.json";
-    if (!std::filesystem::exists(indexFile)) return;
+    if (!std::filesystem::exists(indexFile)) return read;
     const std::string text = readWhole(indexFile);
     if (!jsonNestingWithin(text, kIndexNesting)) throw std::runtime_error("index nested too deeply");
     const Json index = Json::parse(text);
-    if (!index.is_array()) return;
+    if (!index.is_array()) return read;
     const std::filesystem::path files = fontsFolder / "files";
     std::filesystem::create_directories(files);
     bool changed = false;
@@ -138,30 +141,76 @@ void InstalledFontRegistry::read(const std::filesystem::path& fontsFolder) {
         if (!element.is_object()) continue;
         std::optional<InstalledFont> font = InstalledFont::fromJson(element);
         if (!font) continue;
-        const size_t read = font->faces.size();
+        const size_t listed = font->faces.size();
         std::erase_if(font->faces, [&](const InstalledFace& face) {
             return !isPlainFontFileName(face.fileName) || !std::filesystem::is_regular_file(files / face.fileName);
         });
-        changed = changed || font->faces.size() < read;
+        changed = changed || font->faces.size() < listed;
         if (font->faces.empty()) continue;
         const std::string key = fontFamilyKey(font->family);
-        const auto held = std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
-        if (held != _index.end())
+        const auto held = std::find_if(read.begin(), read.end(), [&](const auto& entry) { return entry.first == key; });
+        if (held != read.end())
             held->second = std::move(*font);
         else
-            _index.emplace_back(key, std::move(*font));
+            read.emplace_back(key, std::move(*font));
     }
-    if (changed) persist(fontsFolder);
+    if (changed) persistIndex(fontsFolder, read);
+    return read;
 }
 
-void InstalledFontRegistry::persist(const std::filesystem::path& fontsFolder) const {
-    Json list = Json::array();
-    for (const auto& entry : _index) list.push_back(entry.second.toJson());
+// The index read from dataFolder, clean when it cannot be read.
+InstalledFontRegistry::Index loadIndex(const std::filesystem::path& dataFolder) {
     try {
-        writeFileAtomically(fontsFolder / "installed.json", list.dump());
+        const std::filesystem::path fonts = dataFolder / "fonts";
+        std::filesystem::create_directories(fonts);
+        return readIndex(fonts);
     } catch (const std::exception& error) {
-        logWarning(kInstalledTag, std::string(kPrefix) + "index write failed: " + error.what());
+        logWarning(kInstalledTag, std::string(kPrefix) + "index unreadable, starting clean: " + error.what());
+        return {};
     }
+}
+
+// Throws when a listed face file cannot be read.
+InstalledFontRegistry::FaceFiles readFaceFiles(const InstalledFont& font, const std::filesystem::path& filesFolder) {
+    std::filesystem::create_directories(filesFolder);
+    InstalledFontRegistry::FaceFiles faces;
+    for (const InstalledFace& face : font.faces) {
+        const std::filesystem::path path = filesFolder / face.fileName;
+        if (!isPlainFontFileName(face.fileName) || !std::filesystem::is_regular_file(path)) continue;
+        QFile file(QString::fromStdString(path.string()));
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.string());
+        faces.emplace_back(face.fileName, file.readAll());
+    }
+    return faces;
+}
+
+// What a background load read: the index and, by family key, each record's face files or why
+// they could not be read.
+struct ReadInstalledFonts {
+    InstalledFontRegistry::Index index;
+    std::map<std::string, InstalledFontRegistry::FaceFiles> faces;
+    std::map<std::string, std::string> failures;
+};
+
+ReadInstalledFonts readInstalledFonts(const std::filesystem::path& dataFolder) {
+    ReadInstalledFonts read{loadIndex(dataFolder), {}, {}};
+    const std::filesystem::path files = dataFolder / "fonts" / "files";
+    for (const auto& [key, font] : read.index) {
+        try {
+            read.faces[key] = readFaceFiles(font, files);
+        } catch (const std::exception& error) {
+            read.failures[key] = error.what();
+        }
+    }
+    return read;
+}
+
+}  // namespace
+
+void InstalledFontRegistry::ensureLoaded(const std::filesystem::path& dataFolder) {
+    if (_loaded) return;
+    _loaded = true;
+    _index = loadIndex(dataFolder);
 }
 
 void InstalledFontRegistry::loadAndRegisterAll(const std::filesystem::path& dataFolder) {
@@ -172,30 +221,54 @@ void InstalledFontRegistry::loadAndRegisterAll(const std::filesystem::path& data
     if (!_index.empty()) notifyListeners();
 }
 
-void InstalledFontRegistry::registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder) {
-    const auto live = _live.find(font.family);
-    if (live != _live.end()) {
-        if (live->second == font.identity()) return;
-        _restart.insert(fontFamilyKey(font.family));
-        logWarning(kInstalledTag, std::string(kPrefix) + "\"" + font.family + "\" is already live in this process as " +
-                             live->second + ", so " + font.identity() + " cannot render until restart.");
-        return;
+Task<void> InstalledFontRegistry::loadAndRegisterAllInBackground(std::filesystem::path dataFolder) {
+    OffThreadAwaiter<ReadInstalledFonts> reading(
+        [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+        [dataFolder] { return readInstalledFonts(dataFolder); });
+    const ReadInstalledFonts read = co_await reading;
+    // A load on this thread meanwhile already holds the index; the files on disk are the same.
+    if (!_loaded) {
+        _loaded = true;
+        _index = read.index;
     }
-    try {
-        std::filesystem::create_directories(filesFolder);
-        for (const InstalledFace& face : font.faces) {
-            const std::filesystem::path path = filesFolder / face.fileName;
-            if (!isPlainFontFileName(face.fileName) || !std::filesystem::is_regular_file(path)) continue;
-            QFile file(QString::fromStdString(path.string()));
-            if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.string());
-            if (!registerFontFace(QString::fromStdString(font.family), file.readAll()))
-                throw std::runtime_error("the font loader refused " + face.fileName);
+    for (const auto& [key, font] : read.index) {
+        if (!mayRegister(font)) continue;
+        try {
+            if (const auto failed = read.failures.find(key); failed != read.failures.end())
+                throw std::runtime_error(failed->second);
+            registerFaces(font, read.faces.at(key));
+        } catch (const std::exception& error) {
+            logWarning(kInstalledTag, std::string(kPrefix) + "failed to register " + font.family + ": " + error.what());
         }
-        _live[font.family] = font.identity();
-        _restart.erase(fontFamilyKey(font.family));
+    }
+    if (!_index.empty()) notifyListeners();
+}
+
+bool InstalledFontRegistry::mayRegister(const InstalledFont& font) {
+    const auto live = _live.find(font.family);
+    if (live == _live.end()) return true;
+    if (live->second == font.identity()) return false;
+    _restart.insert(fontFamilyKey(font.family));
+    logWarning(kInstalledTag, std::string(kPrefix) + "\"" + font.family + "\" is already live in this process as " +
+                                  live->second + ", so " + font.identity() + " cannot render until restart.");
+    return false;
+}
+
+void InstalledFontRegistry::registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder) {
+    if (!mayRegister(font)) return;
+    try {
+        registerFaces(font, readFaceFiles(font, filesFolder));
     } catch (const std::exception& error) {
         logWarning(kInstalledTag, std::string(kPrefix) + "failed to register " + font.family + ": " + error.what());
     }
+}
+
+void InstalledFontRegistry::registerFaces(const InstalledFont& font, const FaceFiles& faces) {
+    for (const auto& [fileName, bytes] : faces)
+        if (!registerFontFace(QString::fromStdString(font.family), bytes))
+            throw std::runtime_error("the font loader refused " + fileName);
+    _live[font.family] = font.identity();
+    _restart.erase(fontFamilyKey(font.family));
 }
 
 std::optional<InstalledFont> InstalledFontRegistry::byFamily(const std::string& family) const {

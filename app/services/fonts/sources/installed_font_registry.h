@@ -5,8 +5,11 @@
 // stand-in face is drawn again.
 #pragma once
 
+#include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "framework/values/json.h"
+
+#include <QByteArray>
 
 #include <filesystem>
 #include <map>
@@ -57,6 +60,9 @@ class InstalledFontRegistry : public ChangeNotifier {
     // ensureLoaded, then every record's faces reach text; then the listeners, when any family
     // is installed.
     void loadAndRegisterAll(const std::filesystem::path& dataFolder);
+    // The same with the index and every face file read on a worker: only handing the faces to text
+    // and telling the listeners run on the calling (UI) thread.
+    Task<void> loadAndRegisterAllInBackground(std::filesystem::path dataFolder);
 
     std::optional<InstalledFont> byFamily(const std::string& family) const;
     bool isInstalled(const std::string& family) const { return byFamily(family).has_value(); }
@@ -68,13 +74,20 @@ class InstalledFontRegistry : public ChangeNotifier {
     // A fresh registry, for tests.
     void resetForTesting();
 
+    // family lower-cased, in insertion order
+    using Index = std::vector<std::pair<std::string, InstalledFont>>;
+    // A record's face files by name, in face order.
+    using FaceFiles = std::vector<std::pair<std::string, QByteArray>>;
+
   private:
-    void read(const std::filesystem::path& fontsFolder);
-    void persist(const std::filesystem::path& fontsFolder) const;
+    // False, with a log line, when another record of the family is already live.
+    bool mayRegister(const InstalledFont& font);
     void registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder);
+    // Throws when the font loader refuses a face.
+    void registerFaces(const InstalledFont& font, const FaceFiles& faces);
 
     bool _loaded = false;
-    std::vector<std::pair<std::string, InstalledFont>> _index;  // family lower-cased, in insertion order
+    Index _index;
     std::map<std::string, std::string> _live;                   // family as registered -> identity
     std::set<std::string> _restart;                             // family lower-cased
 };

@@ -1,5 +1,7 @@
 #include "services/fonts/sources/native_font_embedder.h"
 
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "services/fonts/font_file_tables.h"
 #include "services/project/service/archive_fonts.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace vd {
 namespace {
@@ -29,16 +32,57 @@ std::string hex(int64_t value) {
     return QString::number(qlonglong(value), 16).toStdString();
 }
 
+// A host font file as read once per run; none when it cannot be read.
+using FontFileBytes = std::shared_ptr<const std::optional<std::string>>;
+
+FontFileBytes readFontFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::ReadOnly)) return std::make_shared<const std::optional<std::string>>(file.readAll().toStdString());
+    logWarning(kEmbedTag, "Font embed: cannot read " + path + " (" + file.errorString().toStdString() + ") - skipped");
+    return std::make_shared<const std::optional<std::string>>();
+}
+
+std::optional<std::string> cutFace(const NativeFontFace& face, const std::optional<std::string>& bytes) {
+    if (!bytes) return std::nullopt;
+    try {
+        const std::optional<int64_t> index = resolveFaceIndex(face, *bytes);
+        if (!index) {
+            logWarning(kEmbedTag, "Font embed: " + face.postScriptName + " not found in " + face.path + " - skipped");
+            return std::nullopt;
+        }
+        return isFontCollection(*bytes) ? extractCollectionFace(*bytes, *index) : *bytes;
+    } catch (const FontFormatError& error) {
+        logWarning(kEmbedTag, "Font embed: " + face.path + " is malformed (" + error.what() + ") - skipped");
+        return std::nullopt;
+    }
+}
+
+struct CutFontFace {
+    FontFileBytes file;
+    std::optional<std::string> face;
+};
+
 // One resolve's caches, budget and report.
 class EmbedRun {
   public:
     EmbedRun(int64_t faceCap, int64_t documentCap) : _faceCap(faceCap), _documentCap(documentCap) {}
 
-    std::optional<std::string> faceBytes(const NativeFontFace& face) {
+    // A host file may be a collection of tens of megabytes: it is read and cut on a worker, once
+    // per run, never on the thread that saves.
+    Task<std::optional<std::string>> faceBytes(NativeFontFace face) {
         const std::string key = face.path + "#" + std::to_string(face.faceIndex) + "#" + face.postScriptName;
-        const auto cached = _faces.find(key);
-        if (cached != _faces.end()) return cached->second;
-        return _faces[key] = cutFace(face);
+        if (const auto cached = _faces.find(key); cached != _faces.end()) co_return cached->second;
+        const auto known = _files.find(face.path);
+        FontFileBytes file = known == _files.end() ? nullptr : known->second;
+        OffThreadAwaiter<CutFontFace> cutting(
+            [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+            [face, file] {
+                const FontFileBytes bytes = file ? file : readFontFile(face.path);
+                return CutFontFace{bytes, cutFace(face, *bytes)};
+            });
+        CutFontFace cut = co_await cutting;
+        _files[face.path] = cut.file;
+        co_return _faces[key] = std::move(cut.face);
     }
 
     // Answers whether the bytes were newly counted against the document budget.
@@ -102,41 +146,13 @@ class EmbedRun {
     }
 
   private:
-    std::optional<std::string> fileBytes(const std::string& path) {
-        const auto cached = _files.find(path);
-        if (cached != _files.end()) return cached->second;
-        QFile file(QString::fromStdString(path));
-        std::optional<std::string> bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll().toStdString();
-        else
-            logWarning(kEmbedTag, "Font embed: cannot read " + path + " (" + file.errorString().toStdString() + ") - skipped");
-        return _files[path] = std::move(bytes);
-    }
-
-    std::optional<std::string> cutFace(const NativeFontFace& face) {
-        const std::optional<std::string> bytes = fileBytes(face.path);
-        if (!bytes) return std::nullopt;
-        try {
-            const std::optional<int64_t> index = resolveFaceIndex(face, *bytes);
-            if (!index) {
-                logWarning(kEmbedTag, "Font embed: " + face.postScriptName + " not found in " + face.path + " - skipped");
-                return std::nullopt;
-            }
-            return isFontCollection(*bytes) ? extractCollectionFace(*bytes, *index) : *bytes;
-        } catch (const FontFormatError& error) {
-            logWarning(kEmbedTag, "Font embed: " + face.path + " is malformed (" + error.what() + ") - skipped");
-            return std::nullopt;
-        }
-    }
-
     int64_t _faceCap;
     int64_t _documentCap;
     int64_t _total = 0;
     std::vector<EmbeddedFontFace> _result;
     std::map<std::string, std::string> _skips;
     std::map<std::string, std::optional<int64_t>> _digests;
-    std::map<std::string, std::optional<std::string>> _files;
+    std::map<std::string, FontFileBytes> _files;
     std::map<std::string, std::optional<std::string>> _faces;
 };
 
@@ -201,7 +217,8 @@ Task<std::vector<EmbeddedFontFace>> NativeFontEmbedder::resolve(FontFaceUsage us
                         run.skip(family, "file not found");
                         continue;
                     }
-                    bytes = run.faceBytes(*face);
+                    Task<std::optional<std::string>> cutting = run.faceBytes(*face);
+                    bytes = co_await std::move(cutting);
                 }
                 if (!bytes) {
                     run.skip(family, "unreadable");

@@ -26,6 +26,9 @@ class McpOpenProject {
     virtual Task<void> newProject(std::optional<int64_t> seed) = 0;
     // Why the last open or save failed, for the agent; none when it is not known.
     virtual std::optional<std::string> lastFailure() const { return std::nullopt; }
+    // Why the project cannot be replaced (opened over, or made new) now, e.g. an export is drawing
+    // its frames from it; none when it can.
+    virtual std::optional<std::string> replaceBlocked() const { return std::nullopt; }
 };
 
 // Steps the active document's Showcase history. Answers none when the editor is not ready, else

@@ -58,6 +58,13 @@ std::string because(const McpOpenProject& project) {
     return reason ? " - " + *reason : std::string();
 }
 
+// The answer the render tool gives while an export runs.
+std::optional<Json> busy(const McpOpenProject& project) {
+    const std::optional<std::string> blocked = project.replaceBlocked();
+    if (!blocked) return std::nullopt;
+    return mcpCodedErrorResult(*blocked, "export_running");
+}
+
 Json unsaved(const McpOpenProject& project) {
     std::string message = "the project \"";
     message.append(mcpProjectTitle(project.path()))
@@ -115,6 +122,7 @@ Task<Json> newProject(McpProjectToolDependencies deps, Json arguments) {
     if (!project) co_return noProject();
     const auto seed = seedArgument(arguments);
     if (const Json* refused = std::get_if<Json>(&seed)) co_return *refused;
+    if (std::optional<Json> refused = busy(*project)) co_return *refused;
     if (project->hasUnsavedChanges()) co_return unsaved(*project);
     Task<void> making = project->newProject(std::get<std::optional<int64_t>>(seed));
     co_await std::move(making);
@@ -140,6 +148,7 @@ Task<Json> openProject(McpProjectToolDependencies deps, Json arguments) {
         description["note"] = "already open";
         co_return mcpJsonToolResult(description);
     }
+    if (std::optional<Json> refused = busy(*project)) co_return *refused;
     if (project->hasUnsavedChanges()) co_return unsaved(*project);
     Task<bool> opening = project->open(path);
     const bool opened = co_await std::move(opening);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,15 @@ enum class ArchiveCompression {
     stored,
 };
 
+class OutsideFile;
+
 struct ArchiveEntry {
     std::string name;
     std::string bytes;
     ArchiveCompression compression = ArchiveCompression::byContent;
+    // When set, the entry's bytes are the file's first size() bytes, read while the zip is
+    // written rather than held in memory (bytes is then unused); byContent deflates them.
+    std::shared_ptr<const OutsideFile> file{};
 };
 
 class ProjectArchive {

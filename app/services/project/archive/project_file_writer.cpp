@@ -27,18 +27,25 @@ bool renameCannotWork(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == EXDEV || error == EBUSY;
 }
 
-void writeDirectly(const fs::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("Could not open", path, errno);
+void writeAll(int fd, std::string_view bytes, const fs::path& path) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            fail("Could not write", path, error);
+            fail("Could not write", path, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void writeDirectly(const fs::path& path, const std::function<void(int fd)>& write) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("Could not open", path, errno);
+    try {
+        write(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     if (::fsync(fd) != 0) {
         const int error = errno;
@@ -63,11 +70,12 @@ fs::path linkTarget(const fs::path& path) {
     fail("Could not follow the links of", path, ELOOP);
 }
 
-void writeResolvedSafely(const fs::path& path, std::string_view bytes, const ProjectFileWriteOptions& options) {
+void writeResolvedSafely(const fs::path& path, const std::function<void(int fd)>& write,
+                         const ProjectFileWriteOptions& options) {
     try {
         AtomicWriteOptions atomic;
         atomic.beforeReplace = options.beforeReplace;
-        writeFileAtomically(path, bytes, atomic);
+        writeFileAtomically(path, write, atomic);
     } catch (const std::system_error& error) {
         // Only a temporary file that could not be made or moved in; a failure after the replace
         // (syncing the folder) leaves the new file in place and must not rewrite it in place.
@@ -79,15 +87,20 @@ void writeResolvedSafely(const fs::path& path, std::string_view bytes, const Pro
             throw;
         qWarning().noquote() << "vireldeck save: writing" << QString::fromStdString(path.string())
                              << "in place, a safe replace is not possible here:" << error.what();
-        writeDirectly(path, bytes);
+        writeDirectly(path, write);
     }
 }
 
 }  // namespace
 
 void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const ProjectFileWriteOptions& options) {
+    writeProjectFileSafely(path, [&bytes, &path](int fd) { writeAll(fd, bytes, path); }, options);
+}
+
+void writeProjectFileSafely(const fs::path& path, const std::function<void(int fd)>& write,
+                            const ProjectFileWriteOptions& options) {
     // A link stays a link: its target is replaced, beside itself, as any other file is.
-    writeResolvedSafely(linkTarget(path), bytes, options);
+    writeResolvedSafely(linkTarget(path), write, options);
 }
 
 void deleteQuietly(const fs::path& path) {

@@ -20,6 +20,10 @@ struct ProjectFileWriteOptions {
 // since that would cut the previous file short. Throws std::system_error.
 void writeProjectFileSafely(const std::filesystem::path& path, std::string_view bytes,
                             const ProjectFileWriteOptions& options = {});
+// The same with the bytes written by write into the file's descriptor, from its start, so a large
+// project streams from its sources instead of being held in memory; what write throws propagates.
+void writeProjectFileSafely(const std::filesystem::path& path, const std::function<void(int fd)>& write,
+                            const ProjectFileWriteOptions& options = {});
 
 // Deletes the file when it is there; file-system errors are ignored.
 void deleteQuietly(const std::filesystem::path& path);

@@ -9,6 +9,7 @@
 #include "services/showcase/driver/showcase_scene_driver.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vd {
@@ -21,6 +22,9 @@ class ShowcaseLiveScene {
     virtual ~ShowcaseLiveScene() = default;
     // None while the viewport is still waiting for its catalog.
     virtual ShowcaseSceneDriver* liveDriver() = 0;
+    // The same driver as a handle that keeps it alive while held (an export's frames outlast a
+    // viewport that goes meanwhile); none where the scene lends no such handle.
+    virtual std::shared_ptr<ShowcaseSceneDriver> sharedDriver() { return nullptr; }
     // Presents the shot at the playhead again.
     virtual void presentCurrent() = 0;
     // While held, the viewport keeps its newest shot instead of presenting it, so a borrower's

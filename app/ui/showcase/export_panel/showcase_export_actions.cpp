@@ -97,9 +97,10 @@ Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind ki
     }
     if (!path) co_return;
     // The save dialog runs the event loop: the viewport and its driver may have gone meanwhile,
-    // so the driver is taken only now.
+    // so the driver is taken only now, as a handle held until the export ends: the viewport may
+    // go while the frames are drawn.
     if (guardedLife && !guarded) co_return;
-    ShowcaseSceneDriver* driver = viewport->liveDriver();
+    const std::shared_ptr<ShowcaseSceneDriver> driver = viewport->sharedDriver();
     if (!driver) co_return;
 
     const int total = kind == ShowcaseExportKind::frame ? 1 : frameCountOf(*timeline);

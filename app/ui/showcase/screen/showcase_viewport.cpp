@@ -284,7 +284,7 @@ void ShowcaseViewport::ensureDriver() {
     if (!catalog) return;
     ShowcaseDriverAssetFetch fetch = showcaseDriverAssetFetch(_providers);
     if (!fetch) return;
-    _driver = std::make_unique<ShowcaseSceneDriver>(_providers.read(showcaseScreenBuilderProvider), *catalog,
+    _driver = std::make_shared<ShowcaseSceneDriver>(_providers.read(showcaseScreenBuilderProvider), *catalog,
                                                     std::move(fetch), showcaseDriverSkyFetch(_providers),
                                                     ShowcaseRenderer::instance(), showcaseDriverOptions(_providers));
     // Kept: the scene comes up after this returns (the home screens are drawn on another thread),

@@ -37,6 +37,7 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     ~ShowcaseViewport() override;
 
     ShowcaseSceneDriver* liveDriver() override { return _driver.get(); }
+    std::shared_ptr<ShowcaseSceneDriver> sharedDriver() override { return _driver; }
     void presentCurrent() override;
     void holdShots(bool hold) override;
 
@@ -61,7 +62,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     void syncExportHeight();
 
     ProviderContainer& _providers;
-    std::unique_ptr<ShowcaseSceneDriver> _driver;
+    // Shared with an export that draws from it, so it never dangles under one.
+    std::shared_ptr<ShowcaseSceneDriver> _driver;
     // What the viewport hears from its driver: its status and the notices of its screens.
     std::vector<Subscription> _driverWatches;
     // The effect inputs computed in the background: their landings.

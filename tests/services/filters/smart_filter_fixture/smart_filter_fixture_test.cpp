@@ -222,15 +222,16 @@ TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {
     if (qEnvironmentVariableIsSet("VD_WRITE_FILTER_FIXTURE")) {
         const VireldeckEncoded encoded =
             test::settle(encodeVireldeck(Json::object(), fixtureDocument(), VireldeckMediaRule({}), service));
-        std::ofstream(fixturePath(), std::ios::binary) << encoded.bytes;
+        std::ofstream(fixturePath(), std::ios::binary) << vireldeckPackageBytes(encoded);
     }
     const VireldeckOpen opened = open(readFile(fixturePath()));
     expectTheEntries(opened.document);
     const VireldeckEncoded saved =
         test::settle(encodeVireldeck(opened.appIconMeta, opened.document, VireldeckMediaRule({}), service));
-    expectTheEntries(open(saved.bytes).document);
-    expectJqSeesTheEntries(saved.bytes);
-    expectUnzipListsTheMap(saved.bytes);
+    const std::string savedBytes = vireldeckPackageBytes(saved);
+    expectTheEntries(open(savedBytes).document);
+    expectJqSeesTheEntries(savedBytes);
+    expectUnzipListsTheMap(savedBytes);
 }
 
 TEST(StoredFilterValues, KeepOnlyDeclaredFiltersWithValuesThatCheck) {

@@ -3,6 +3,7 @@
 #include "font_test_files.h"
 #include "framework/logging/log_capture.h"
 
+#include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,25 @@ TEST_F(InstalledFonts, LostFacesArePrunedAndFamiliesSorted) {
     EXPECT_EQ(indexText().find('\n'), std::string::npos) << "written compactly";
     EXPECT_EQ(test::toolOutput("jq", {"-c", ".[0].installedAt", path}).trimmed().toStdString(),
               R"("2026-01-01T00:00:00.000Z")");
+}
+
+// Start-up reads the index and the face files on a worker; only the registration runs on the
+// awaiting thread, and a face the loader refuses keeps its family out without stopping the rest.
+TEST_F(InstalledFonts, ABackgroundLoadRegistersEveryReadableFamily) {
+    fs::create_directories(data() / "fonts" / "files");
+    fs::copy_file(test::kDejaVuSans.toStdString(), data() / "fonts" / "files" / "sans.ttf");
+    writeFace("broken.ttf");
+    writeIndex(R"([
+      {"id":"s","family":"Backgrounded Sans","faces":[{"key":"400","fileName":"sans.ttf"}]},
+      {"id":"b","family":"Broken Face","faces":[{"key":"400","fileName":"broken.ttf"}]}
+    ])");
+    InstalledFontRegistry& registry = InstalledFontRegistry::instance();
+    LogCapture log;
+    QCoro::waitFor(registry.loadAndRegisterAllInBackground(data()));
+    EXPECT_EQ(registry.installedFamilies(), (std::vector<std::string>{"Backgrounded Sans", "Broken Face"}));
+    EXPECT_TRUE(registry.isLiveInEngine("Backgrounded Sans"));
+    EXPECT_FALSE(registry.isLiveInEngine("Broken Face"));
+    EXPECT_TRUE(log.contains("failed to register Broken Face"));
 }
 
 }  // namespace

@@ -50,20 +50,28 @@ class FlatScene : public ShowcaseExportScene {
 class FlatFrames : public ShowcaseFrameRenderer {
   public:
     Task<QByteArray> renderFrame(ShowcaseRenderState, QSize size, ShowcaseQuality) override {
+        if (onFrame) onFrame();
         co_return QByteArray(qsizetype{size.width()} * size.height() * 4, static_cast<char>(200));
     }
+    std::function<void()> onFrame;
 };
 
 class FakeLive : public ShowcaseLiveScene {
   public:
-    explicit FakeLive(ShowcaseSceneDriver* driver) : _driver(driver) {}
-    ShowcaseSceneDriver* liveDriver() override { return _driver; }
+    explicit FakeLive(std::shared_ptr<ShowcaseSceneDriver> driver) : _driver(std::move(driver)) {}
+    ShowcaseSceneDriver* liveDriver() override { return _driver.get(); }
+    std::shared_ptr<ShowcaseSceneDriver> sharedDriver() override { return _driver; }
     void presentCurrent() override { ++presented; }
     void holdShots(bool) override {}
+    // What a viewport that goes does to its driver.
+    void dropDriver() {
+        if (_driver) _driver->dispose();
+        _driver.reset();
+    }
     int presented = 0;
 
   private:
-    ShowcaseSceneDriver* _driver;
+    std::shared_ptr<ShowcaseSceneDriver> _driver;
 };
 
 struct Fixture {
@@ -76,14 +84,13 @@ struct Fixture {
     FlatScene scene;
     FlatFrames frames;
     ShowcaseRenderer renderer{std::make_unique<test::FakeShowcaseBackend>()};
-    ShowcaseSceneDriver driver{
+    FakeLive live{std::make_shared<ShowcaseSceneDriver>(
         [](ShowcaseCatalogEntry, QImage, ShowcaseScreenLook) -> Task<std::pair<QImage, QImage>> {
             co_return std::pair{QImage(), QImage()};
         },
         ShowcaseAssetCatalog(std::vector<ShowcaseCatalogEntry>{}),
         [](std::string) -> Task<ShowcaseAssetResult> { co_return ShowcaseAssetResult::notFound(); },
-        ShowcaseDriverSkyFetch{}, renderer};
-    FakeLive live{&driver};
+        ShowcaseDriverSkyFetch{}, renderer)};
     std::optional<std::string> chosen;
     std::vector<std::string> asked;
     // What happens while the save dialog is open.
@@ -114,7 +121,7 @@ struct Fixture {
         providers->notifier(appIconStudioProvider).setShowcase(t);
         for (const TessarynNotice& n : notices()) TessarynNoticeController::instance().close(n.id);
     }
-    ~Fixture() { driver.dispose(); }
+    ~Fixture() { live.dropDriver(); }
 
     void setName(const std::string& name) {
         AppIconBrief brief = providers->read(appIconStudioProvider).brief;
@@ -255,6 +262,24 @@ TEST(ShowcaseExportActionsTest, AViewportThatGoesWhileTheSaveDialogIsOpenStartsN
     EXPECT_FALSE(QFile::exists(f.temp.filePath("late.mp4")));
     EXPECT_TRUE(f.notices().empty());
     EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
+}
+
+TEST(ShowcaseExportActionsTest, TheExportHoldsItsDriverWhenTheViewportLetsGoOfItMidway) {
+    Fixture f;
+    f.chosen = f.path("held.mp4");
+    std::weak_ptr<ShowcaseSceneDriver> driver = f.live.sharedDriver();
+    int frames = 0;
+    bool heldThroughout = true;
+    f.frames.onFrame = [&] {
+        // The viewport goes once the first frame is under way; the rest are drawn all the same.
+        if (++frames == 1) f.live.dropDriver();
+        heldThroughout = heldThroughout && !driver.expired();
+    };
+    f.run(ShowcaseExportKind::video);
+    EXPECT_EQ(frames, 31);
+    EXPECT_TRUE(heldThroughout) << "the exporter's driver stayed alive for every frame";
+    EXPECT_TRUE(driver.expired()) << "and was let go once the export ended";
+    EXPECT_EQ(probe(f.temp.filePath("held.mp4"))["nb_read_frames"].toString(), "31");
 }
 
 }  // namespace
