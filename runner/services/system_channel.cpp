@@ -90,7 +90,8 @@ SystemChannel::SystemChannel(BinaryMessenger& messenger, Desktop desktop) {
              [natural = desktop.naturalScrolling](const EncodableValue&, const MethodResult& result) {
                  // Asking the desktop may take seconds (gsettings): asked on a pool thread, never the
                  // UI thread, which start-up and the agent's server share; answered once it knows.
-                 QThreadPool::globalInstance()->start([natural, result] { result.success(natural ? natural() : true); });
+                 QThreadPool::globalInstance()->start(
+                     [natural, result] { result.success(natural ? natural() : true); });
              }},
         }));
 }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -15,8 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -51,14 +56,35 @@ TEST_F(AgentRoad, AnswersAToolCallWhileTheSceneIsStillLoading) {
     EXPECT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
 }
 
-// A short clip the host's decoder plays on the device screen.
-bool writeScreenVideo(const QString& path) {
+// A two-second clip the host's decoder plays on the device screen, encoded as given.
+bool writeScreenVideo(const QString& path,
+                      const QStringList& encoding = {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                             QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                             QStringLiteral("testsrc2=size=1080x1920:rate=30:duration=2"),
-                                             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && QFile::exists(path);
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                    QStringLiteral("-i"), QStringLiteral("testsrc2=size=1080x1920:rate=30:duration=2")} +
+            encoding + QStringList{path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0 && QFile::exists(path);
+}
+
+// Points the Showcase's device screen at the video; the timeline's answer, or why not.
+std::optional<std::string> showOnScreen(VireldeckProgram& program, const QString& video, int durationMs) {
+    QJsonObject timeline = program.callTool(QStringLiteral("get_showcase"), {}, 60000)
+                               .value(QStringLiteral("structuredContent"))
+                               .toObject()
+                               .value(QStringLiteral("timeline"))
+                               .toObject();
+    if (timeline.isEmpty()) return "no Showcase timeline";
+    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
+    settings[QStringLiteral("duration")] = durationMs;
+    settings[QStringLiteral("screen")] =
+        QJsonObject{{QStringLiteral("mode"), QStringLiteral("video")}, {QStringLiteral("path"), video}};
+    timeline[QStringLiteral("settings")] = settings;
+    const QJsonObject written =
+        program.callTool(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}, 60000);
+    if (written.value(QStringLiteral("isError")).toBool()) return QJsonDocument(written).toJson().toStdString();
+    return std::nullopt;
 }
 
 // The resident memory once it has stayed within 8 MB for two seconds.
@@ -89,20 +115,8 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     const long idle = settledResidentKb(program);
 
     // The shortest video the timeline takes (one second), with the clip on the device screen.
-    QJsonObject timeline = program.callTool(QStringLiteral("get_showcase"), {}, 60000)
-                               .value(QStringLiteral("structuredContent"))
-                               .toObject()
-                               .value(QStringLiteral("timeline"))
-                               .toObject();
-    ASSERT_FALSE(timeline.isEmpty());
-    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
-    settings[QStringLiteral("duration")] = 1000;
-    settings[QStringLiteral("screen")] = QJsonObject{{QStringLiteral("mode"), QStringLiteral("video")},
-                                                      {QStringLiteral("path"), video}};
-    timeline[QStringLiteral("settings")] = settings;
-    const QJsonObject written =
-        program.callTool(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}, 60000);
-    ASSERT_FALSE(written.value(QStringLiteral("isError")).toBool()) << QJsonDocument(written).toJson().toStdString();
+    const std::optional<std::string> refused = showOnScreen(program, video, 1000);
+    ASSERT_FALSE(refused) << *refused;
 
     long peak = idle;
     for (int i = 0; i < 3; ++i) {
@@ -124,6 +138,63 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     std::printf("resident memory: idle %ld MB, after each export up to %ld MB, after three exports %ld MB\n",
                 idle / 1024, peak / 1024, after / 1024);
     EXPECT_TRUE(returned) << "after three exports " << after / 1024 << " MB, idle " << idle / 1024 << " MB";
+}
+
+// Saving streams the screen video from its file into the project on a thread of the save's own:
+// resident memory grows far less than the video, and the program goes on answering the agent
+// while the file is written; the file another reader opens holds the video whole.
+TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheProgramAnswers) {
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
+    // Motion JPEG at its finest: tens of megabytes in two seconds, quick to make.
+    const QString video = program.home() + QStringLiteral("/screen.mov");
+    ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"),
+                                         QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
+    const long videoKb = QFileInfo(video).size() / 1024;
+    program.start();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
+    const std::optional<std::string> refused = showOnScreen(program, video, 2000);
+    ASSERT_FALSE(refused) << *refused;
+    const long before = settledResidentKb(program);
+
+    const QString target = program.home() + QStringLiteral("/Streamed.vireldeck");
+    std::atomic<bool> saving = true;
+    QJsonObject saved;
+    std::thread save([&] {
+        saved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
+        saving = false;
+    });
+    long peak = before;
+    int answeredDuringSave = 0;
+    double slowest = 0;
+    while (saving) {
+        double took = 0;
+        const QJsonObject answer = program.callTool(QStringLiteral("get_project"), {}, 60000, &took);
+        peak = std::max(peak, program.residentKb());
+        if (!saving) break;
+        if (!answer.isEmpty()) ++answeredDuringSave;
+        slowest = std::max(slowest, took);
+    }
+    save.join();
+    ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << QJsonDocument(saved).toJson().toStdString();
+    std::printf(
+        "a %ld MB screen video saved: resident memory %ld MB before, peak %ld MB during; %d answers "
+        "during the save, the slowest %.0f ms\n",
+        videoKb / 1024, before / 1024, peak / 1024, answeredDuringSave, slowest * 1000);
+    EXPECT_GT(answeredDuringSave, 0) << "the program answered while the file was being written";
+    EXPECT_LT(peak - before, videoKb / 2) << "the video was streamed, not held";
+
+    QProcess check;
+    check.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(max(i.file_size for i in z.infolist() if i.filename.startswith("media/")))
+)"),
+                                            target});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    EXPECT_EQ(check.readAllStandardOutput().trimmed().toLongLong(), QFileInfo(video).size())
+        << check.readAllStandardError().toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <optional>
 
 namespace vd::test {
@@ -41,7 +42,8 @@ class VireldeckProgram {
     qint64 endpointSeenAtMs() const { return _endpointSeenAt; }
 
     // One JSON-RPC `tools/call`; the answer's `result`, or an empty object when none came
-    // within `capMs`. `seconds` receives the wall time of the call.
+    // within `capMs`. `seconds` receives the wall time of the call. Calls may run on several
+    // threads at once, each on its own connection.
     QJsonObject callTool(const QString& name, const QJsonObject& arguments, int capMs, double* seconds = nullptr);
 
     // Resident memory of the program in kB (VmRSS), -1 once it has gone.
@@ -64,7 +66,7 @@ class VireldeckProgram {
     QString _url;
     QByteArray _token;
     qint64 _endpointSeenAt = 0;
-    int _nextId = 1;
+    std::atomic<int> _nextId = 1;
 };
 
 }  // namespace vd::test

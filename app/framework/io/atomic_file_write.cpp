@@ -183,7 +183,8 @@ void sweepAbandonedTemporaries(const fs::path& folder) {
 }
 
 void writeFileAtomically(const fs::path& path, std::string_view bytes, const AtomicWriteOptions& options) {
-    writeFileAtomically(path, [&bytes, &path](int fd) { writeAll(fd, bytes, path); }, options);
+    writeFileAtomically(
+        path, [&bytes, &path](int fd) { writeAll(fd, bytes, path); }, options);
 }
 
 void writeFileAtomically(const fs::path& path, const std::function<void(int fd)>& write,

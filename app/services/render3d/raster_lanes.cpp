@@ -102,9 +102,8 @@ Task<LaneFrame> RasterLanes::render(LaneFrameRequest request) {
     const auto stale = [live = _liveGeneration, generation] { return live->load() != generation; };
     const auto bands = bandRows(request.height, static_cast<int>(_lanes.size()));
     if (request.ssaa != 1 || bands.size() < 2) {
-        Task<LaneFrame> drawing = _lanes.front()->run([upload, request, stale] {
-            return stale() ? LaneFrame{} : drawWhole(upload, request);
-        });
+        Task<LaneFrame> drawing = _lanes.front()->run(
+            [upload, request, stale] { return stale() ? LaneFrame{} : drawWhole(upload, request); });
         LaneFrame frame = co_await std::move(drawing);
         if (generation != _generation) co_return LaneFrame{};
         co_return frame;

@@ -116,7 +116,8 @@ bool streamMedium(ProjectArchiveReader& reader, const std::string& name, const s
 
 namespace {
 
-std::vector<ArchiveEntry> packageEntries(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media) {
+std::vector<ArchiveEntry> packageEntries(const std::string& projectBytes,
+                                         const std::vector<VireldeckMediaEntry>& media) {
     Json names = Json::object();
     for (const VireldeckMediaEntry& entry : media) names[entry.token] = entry.fileName;
     Json manifest = Json::object();
@@ -128,9 +129,8 @@ std::vector<ArchiveEntry> packageEntries(const std::string& projectBytes, const 
     entries.push_back({kManifest, manifest.dump(), ArchiveCompression::stored});
     entries.push_back({kProject, projectBytes, ArchiveCompression::stored});
     for (const VireldeckMediaEntry& entry : media)
-        entries.push_back(
-            {std::string(kMediaFolder) + entry.token, entry.file ? std::string() : entry.bytes,
-             ArchiveCompression::stored, entry.file});
+        entries.push_back({std::string(kMediaFolder) + entry.token, entry.file ? std::string() : entry.bytes,
+                           ArchiveCompression::stored, entry.file});
     return entries;
 }
 

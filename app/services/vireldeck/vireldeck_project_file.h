@@ -56,8 +56,8 @@ std::int64_t writeVireldeckFile(const std::filesystem::path& path, const Virelde
 
 // Throws VireldeckFileException for a file that is not a readable project; folder and file
 // errors while extracting media propagate. The container and the editor project's archive are
-// checked on a worker, the document is built on the calling thread, and only then are the media
-// streamed into mediaDirectory, again on a worker.
+// checked and the pages built on workers (the process's stores take what the project brings on
+// the calling thread), and only then are the media streamed into mediaDirectory, again on a worker.
 Task<VireldeckOpen> decodeVireldeck(std::string bytes, std::filesystem::path mediaDirectory,
                                     const TessarynProjectService& service);
 // The same from a file, judged by its type and size before a byte is read (a refusal is the

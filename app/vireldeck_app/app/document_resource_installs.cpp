@@ -1,5 +1,6 @@
 #include "vireldeck_app/app/document_resource_installs.h"
 
+#include "framework/async/home_thread.h"
 #include "framework/lifetime/subscription.h"
 #include "services/image/compare_before_image_cache/compare_before_image_cache.h"
 #include "services/image/content_template_cache/content_template_cache.h"
@@ -30,8 +31,11 @@ class SharedCompareBeforeImages : public CompareBeforeImages {
 
 void installDocumentResources() {
     static const Subscription warmer = installDocumentImageWarmer();
+    // Layers are read on a worker when a project opens: the template pictures are wired here.
     static const Subscription templates =
-        installTemplateImageRead([](const ImageLayer& itemTemplate) { ContentTemplateCache::wire(itemTemplate); });
+        installTemplateImageRead([home = runOnThisThread()](const ImageLayer& itemTemplate) {
+            home([layer = itemTemplate] { ContentTemplateCache::wire(layer); });
+        });
     static const bool compare = [] {
         setCompareBeforeImages(std::make_shared<SharedCompareBeforeImages>());
         return true;

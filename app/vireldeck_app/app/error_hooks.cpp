@@ -107,8 +107,8 @@ void sendKeptFatalReport() {
         return;
     }
     if (std::shared_ptr<AnalyticsService> analytics = analyticsOrNullFrom(*gContainer))
-        static_cast<void>(analytics->trackError(report["type"].get<std::string>(), report["message"].get<std::string>(),
-                                                {}, true));
+        static_cast<void>(
+            analytics->trackError(report["type"].get<std::string>(), report["message"].get<std::string>(), {}, true));
 }
 
 bool isIgnoredFrameworkError(std::string_view text) {

@@ -230,7 +230,7 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     // Edits made while the file is encoded are not in it, so they stay unsaved.
     const uint64_t revision = _container.notifier(projectProvider).editRevision();
     const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
-    const SaveProgressNotice progress(localized("Saving %@…", {titleFor(*target)}));
+    const SaveProgressNotice progress(localized("Saving %@...", {titleFor(*target)}));
     std::shared_ptr<const VireldeckEncoded> encoded;
     std::int64_t size = 0;
     std::optional<std::string> failure;

@@ -59,7 +59,8 @@ class VireldeckProject : public VireldeckProjectPort {
     std::function<void(std::int64_t mediaBytes)> onSaved;
     // How a save encodes the file (encodeVireldeck); tests put a slower one in its place. pages
     // holds every page when the design has more than one.
-    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document, std::vector<ArchivePage> pages)>
+    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document,
+                                         std::vector<ArchivePage> pages)>
         encodeFile;
 
   private:

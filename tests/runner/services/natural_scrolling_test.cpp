@@ -141,7 +141,8 @@ TEST_F(NaturalScrollingChannelTest, ASlowDesktopIsAskedWithoutHoldingTheUiThread
     const std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> asked = false;
     std::atomic<bool> askedOnUiThread = true;
-    SystemChannel channel(host, {[](const QString&) {}, [](const QString&) {}, [&, released] {
+    SystemChannel channel(host, {[](const QString&) {}, [](const QString&) {},
+                                 [&, released] {
                                      askedOnUiThread = QThread::currentThread() == qApp->thread();
                                      asked = true;
                                      // A regression would hold the UI thread here: it fails, never hangs.

@@ -270,8 +270,8 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
     // While an export draws from the open project, neither replaces it; the answer is the render tool's.
     std::ofstream(base + "/third.vireldeck") << "x";
     project->blocked = "a Showcase export is already running";
-    for (const auto& [name, arguments] :
-         {std::pair{"new_project", Json::object()}, std::pair{"open_project", Json{{"path", base + "/third.vireldeck"}}}}) {
+    for (const auto& [name, arguments] : {std::pair{"new_project", Json::object()},
+                                          std::pair{"open_project", Json{{"path", base + "/third.vireldeck"}}}}) {
         const Json result = call(tools, name, arguments);
         EXPECT_EQ(resultCode(result), "export_running") << name;
         EXPECT_EQ(result["structuredContent"]["message"], *project->blocked) << name;

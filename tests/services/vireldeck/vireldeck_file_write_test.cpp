@@ -80,17 +80,17 @@ TEST_F(VireldeckFileWriteTest, AVideoStreamsFromItsFileIntoThePackageWithoutBein
     EXPECT_DOUBLE_EQ(heard.back(), 1.0);
 
     // Another reader finds a sound zip whose medium is the video, byte for byte.
-    const std::string listing = test::runPython(R"(
+    const std::string listing =
+        test::runPython(R"(
 import hashlib, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 name = [n for n in z.namelist() if n.startswith("media/")][0]
 print(hashlib.sha1(z.read(name)).hexdigest() == name[6:46], hashlib.sha1(open(sys.argv[2], "rb").read()).hexdigest() == name[6:46])
 )",
-                                                {}, {QString::fromStdString(target.string()), QString::fromStdString(video)});
+                        {}, {QString::fromStdString(target.string()), QString::fromStdString(video)});
     EXPECT_EQ(listing, "True True\n");
-    const VireldeckOpen opened =
-        QCoro::waitFor(openVireldeckFile(target, root() / "media", TessarynProjectService()));
+    const VireldeckOpen opened = QCoro::waitFor(openVireldeckFile(target, root() / "media", TessarynProjectService()));
     EXPECT_EQ(opened.document.name, "Streamed");
     EXPECT_EQ(read(opened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>()), read(video));
 }

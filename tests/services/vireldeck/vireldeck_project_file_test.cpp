@@ -92,7 +92,8 @@ print(json.dumps([[i.filename, i.compress_type] for i in z.infolist()]))
     for (const auto& entry : entries) EXPECT_EQ(entry[1], 0) << "every entry is stored";
 
     const fs::path media = root() / "media";
-    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(vireldeckPackageBytes(encoded), media, TessarynProjectService()));
+    const VireldeckOpen opened =
+        QCoro::waitFor(decodeVireldeck(vireldeckPackageBytes(encoded), media, TessarynProjectService()));
     EXPECT_EQ(opened.document.name, "Launch");
     const Json& settings = opened.appIconMeta["showcase"]["settings"];
     // Back under the name the first of them had, in a folder named by the bytes' digest.
@@ -150,7 +151,8 @@ TEST_F(VireldeckProjectFileTest, OnlyFilesTheUserChoseOrAProjectBroughtAreRead) 
                                                  "/dev/zero", (root() / "media_in").string(), "/etc/passwd"}));
 
     // Opened elsewhere, the file's foreign paths name nothing of the project: dropped, never read.
-    const VireldeckOpen opened = QCoro::waitFor(decodeVireldeck(vireldeckPackageBytes(encoded), root() / "media", TessarynProjectService()));
+    const VireldeckOpen opened =
+        QCoro::waitFor(decodeVireldeck(vireldeckPackageBytes(encoded), root() / "media", TessarynProjectService()));
     std::vector<std::string> kept;
     for (const Json& icon : opened.appIconMeta["showcase"]["settings"]["decoyIcons"])
         if (!icon.get<std::string>().empty()) kept.push_back(icon.get<std::string>());

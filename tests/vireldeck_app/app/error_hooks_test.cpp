@@ -3,8 +3,8 @@
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
 #include "local_http_server.h"
-#include "services/storage/storage_test_support.h"
 #include "services/analytics/analytics_service.h"
+#include "services/storage/storage_test_support.h"
 #include "state/services/analytics_providers.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,8 @@ TEST_F(KeptFatalReport, IsWrittenWithoutRunningTheEventLoopAndSentAtTheNextStart
     // What a terminating exception does just before it aborts: no timer, socket or agent request
     // may run on the broken state, so nothing queued on the event loop runs meanwhile.
     bool queuedRan = false;
-    QMetaObject::invokeMethod(qApp, [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
     reportFatalError("UncaughtError", "boom");
     EXPECT_FALSE(queuedRan);
     EXPECT_TRUE(host.requests().empty());

@@ -17,8 +17,8 @@
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
-#include <QImage>
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QPromise>
 
 #include <gtest/gtest.h>
@@ -212,8 +212,7 @@ TEST_F(VireldeckProjectTest, EveryPageOfADesignSurvivesOpeningAndSaving) {
 
     const fs::path saved = root / "Saved.vireldeck";
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(saved.string()), true)));
-    const VireldeckOpen reopened =
-        QCoro::waitFor(openVireldeckFile(saved, root / "media", TessarynProjectService()));
+    const VireldeckOpen reopened = QCoro::waitFor(openVireldeckFile(saved, root / "media", TessarynProjectService()));
     ASSERT_EQ(reopened.pages.size(), 2u);
     EXPECT_EQ(reopened.pages[1].id, "page-Back");
     EXPECT_EQ(reopened.pages[1].name, "Back");

@@ -1,5 +1,6 @@
 #include "services/filters/maps/filter_map_store.h"
 
+#include "framework/async/home_thread.h"
 #include "framework/logging/log.h"
 #include "services/filters/wire/filter_map_presence.h"
 #include "services/image/decode/srgb_decode.h"
@@ -18,13 +19,18 @@ FilterMapStore& FilterMapStore::instance() {
 
 std::string FilterMapStore::put(const QByteArray& bytes) {
     const std::string digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString();
+    MutexLock lock(_bytesMutex);
     _bytes.try_emplace(digest, bytes);
     return digest;
 }
 
-bool FilterMapStore::holds(const std::string& digest) const { return _bytes.contains(digest); }
+bool FilterMapStore::holds(const std::string& digest) const {
+    MutexLock lock(_bytesMutex);
+    return _bytes.contains(digest);
+}
 
 std::optional<QByteArray> FilterMapStore::bytesOf(const std::string& digest) const {
+    MutexLock lock(_bytesMutex);
     const auto found = _bytes.find(digest);
     if (found == _bytes.end()) return std::nullopt;
     return found->second;
@@ -36,15 +42,15 @@ Task<std::optional<QImage>> FilterMapStore::imageOf(std::string digest) {
         _decoded.splice(_decoded.end(), _decoded, hit);
         co_return _decoded.back().second;
     }
-    const auto stored = _bytes.find(digest);
-    if (stored == _bytes.end()) co_return std::nullopt;
+    const std::optional<QByteArray> stored = bytesOf(digest);
+    if (!stored) co_return std::nullopt;
     const int generation = _generation;
     ImagePtr decoded;
     std::string failure;
     try {
         DecodeOptions options;
         options.canvasFormat = true;
-        decoded = co_await decodeImageSrgb(stored->second, options);
+        decoded = co_await decodeImageSrgb(*stored, options);
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -77,12 +83,16 @@ std::vector<std::string> FilterMapStore::decodedDigests() const {
 
 void FilterMapStore::resetForTesting() {
     clearDecoded();
+    MutexLock lock(_bytesMutex);
     _bytes.clear();
 }
 
 void installFilterMapStore() {
     FilterMapPresence::install([](std::string_view digest) { return FilterMapStore::instance().holds(std::string(digest)); });
-    setSmartFilterMapHooks({[](const std::string&, const QByteArray& bytes) { FilterMapStore::instance().put(bytes); },
+    // Layers are read on a worker when a project opens: the maps they bring reach the store here.
+    setSmartFilterMapHooks({[home = runOnThisThread()](const std::string&, const QByteArray& bytes) {
+                                home([bytes] { FilterMapStore::instance().put(bytes); });
+                            },
                             [](const std::string& digest) { return FilterMapStore::instance().bytesOf(digest); }});
 }
 

@@ -2,10 +2,12 @@
 // The bytes stay for the life of the process (a save writes them back into the archive); the
 // four most recently used maps stay decoded until the documents' caches are released. It answers
 // the wire reader's question whether a map is held and takes the archive's map pictures. UI
-// thread only.
+// thread only, but for the bytes: a project's layers are read on a worker, which asks whether a
+// map is held while the maps it read reach the store on the UI thread.
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/threads/mutex.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -43,7 +45,8 @@ class FilterMapStore {
     FilterMapStore() = default;
     void cache(const std::string& digest, const QImage& image);
 
-    std::map<std::string, QByteArray> _bytes;
+    mutable Mutex _bytesMutex;
+    std::map<std::string, QByteArray> _bytes GUARDED_BY(_bytesMutex);
     std::list<std::pair<std::string, QImage>> _decoded;  // least recently used first
     int _generation = 0;
 };

@@ -37,7 +37,8 @@ using FontFileBytes = std::shared_ptr<const std::optional<std::string>>;
 
 FontFileBytes readFontFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::ReadOnly)) return std::make_shared<const std::optional<std::string>>(file.readAll().toStdString());
+    if (file.open(QIODevice::ReadOnly))
+        return std::make_shared<const std::optional<std::string>>(file.readAll().toStdString());
     logWarning(kEmbedTag, "Font embed: cannot read " + path + " (" + file.errorString().toStdString() + ") - skipped");
     return std::make_shared<const std::optional<std::string>>();
 }

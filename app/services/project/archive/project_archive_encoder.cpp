@@ -44,7 +44,7 @@ std::string readAll(zip_source_t* source) {
 }
 
 // The data of one entry: its bytes in place (they outlive zip_close), or its file read as the
-// zip is written, through a descriptor of its own so the caller's stays untouched.
+// zip is written, through a duplicate descriptor the source closes (one write at a time per file).
 zip_source_t* entrySource(zip_t* archive, const ArchiveEntry& entry) {
     if (!entry.file) return zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
     const int fd = ::dup(entry.file->fd());
@@ -52,6 +52,11 @@ zip_source_t* entrySource(zip_t* archive, const ArchiveEntry& entry) {
     if (!stream) {
         if (fd >= 0) ::close(fd);
         failEncoding(entry.name, "the file cannot be read");
+    }
+    // The duplicate shares the descriptor's position, which an earlier write or read moved.
+    if (std::fseek(stream, 0, SEEK_SET) != 0) {
+        std::fclose(stream);
+        failEncoding(entry.name, "the file cannot be read from its start");
     }
     // The source closes the stream when it is freed.
     zip_source_t* data = zip_source_filep(archive, stream, 0, entry.file->size());
@@ -205,6 +210,8 @@ void encodeProjectArchiveTo(int fd, const std::vector<ArchiveEntry>& entries, co
         throw;
     }
     zip_error_fini(&state.error);
+    // libzip reports in steps of the precision asked for, so its last step may fall short of the end.
+    if (progress) progress(1.0);
 }
 
 QFuture<std::string> encodeProjectArchive(std::vector<ArchiveEntry> entries) {

@@ -94,7 +94,8 @@ void writeResolvedSafely(const fs::path& path, const std::function<void(int fd)>
 }  // namespace
 
 void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const ProjectFileWriteOptions& options) {
-    writeProjectFileSafely(path, [&bytes, &path](int fd) { writeAll(fd, bytes, path); }, options);
+    writeProjectFileSafely(
+        path, [&bytes, &path](int fd) { writeAll(fd, bytes, path); }, options);
 }
 
 void writeProjectFileSafely(const fs::path& path, const std::function<void(int fd)>& write,

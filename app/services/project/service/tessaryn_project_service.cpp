@@ -1,6 +1,8 @@
 #include "services/project/service/tessaryn_project_service.h"
 
 #include "core/utils/id_generator.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
 #include "layers/document/layer_tree.h"
@@ -378,19 +380,39 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromBytes(std::string bytes,
     co_return co_await std::move(loading);
 }
 
-Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArchive opened,
-                                                                ArchiveLoadOptions options) const {
+namespace {
+
+// What reading an archive leaves for the process's stores; they change on the thread that loads,
+// once every page is built.
+struct ArchiveStoreChanges {
+    std::vector<EmbeddedUserLut> luts;
+    std::vector<EmbeddedPattern> patterns;
+    std::optional<std::pair<std::string, std::string>> watermarkLogo;  // asset id, bytes
+    std::optional<std::string> cmykProfileId;
+    std::vector<EmbeddedFontFace> stagedFonts;
+};
+
+struct DecodedArchive {
+    ArchiveLoadResult result;
+    ArchiveStoreChanges changes;
+};
+
+// The manifest read and every page built, touching no process-wide store: runs on a worker.
+DecodedArchive decodeArchive(OpenedProjectArchive& opened, const ArchiveLoadOptions& options,
+                             const TextBoxMeasurer* textMeasurer) {
     ProjectArchiveReader& reader = *opened.reader;
     Json& manifest = opened.manifest;
 
-    const std::vector<EmbeddedUserLut> luts = readUserLuts(reader, manifest);
-    const std::vector<EmbeddedPattern> patterns = readUserPatterns(reader);
+    DecodedArchive decoded;
+    ArchiveStoreChanges& changes = decoded.changes;
+    changes.luts = readUserLuts(reader, manifest);
+    changes.patterns = readUserPatterns(reader);
 
     DocumentFrame frame;
     if (const Json* mode = memberOf(manifest, "colorMode")) frame.colorMode = documentColorModeFromJson(*mode);
     if (const Json* profile = memberOf(manifest, "cmykProfile")) frame.cmykProfile = CmykProfileRef::fromJson(*profile);
-    std::vector<EmbeddedFontFace> stagedFonts;
-    if (options.acceptEmbeddedFonts) stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader);
+    if (options.acceptEmbeddedFonts)
+        changes.stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader);
 
     // The layer lists, page by page, checked before anything is built.
     const Json* pagesJson = memberOf(manifest, "pages");
@@ -433,12 +455,12 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
     if (std::optional<Json> stored = optionalObject(manifest, "watermark"))
         watermark = WatermarkSettings::fromJson(*stored);
 
-    ArchiveLoadResult result;
+    ArchiveLoadResult& result = decoded.result;
     LayerReadContext context;
     if (watermark && watermark->logoAssetId) {
         const std::string entry = watermarkLogoEntry(*watermark->logoAssetId);
         if (std::optional<std::string> logo = reader.loadAsset(entry))
-            WatermarkLogoCache::instance().putBytes(*watermark->logoAssetId, QByteArray::fromStdString(*logo));
+            changes.watermarkLogo.emplace(*watermark->logoAssetId, std::move(*logo));
     }
     const AssetLoader loadAsset = [&reader](const std::string& name) -> std::optional<QByteArray> {
         std::optional<std::string> found = reader.loadAsset(name);
@@ -452,9 +474,9 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
         document.canvasSize = canvas;
         document.dpi = frame.dpi;
         std::vector<LayerPtr> layers = readLayerList(layerList, loadAsset, context);
-        if (_textMeasurer != nullptr) {
+        if (textMeasurer != nullptr) {
             auto grown =
-                growLegacyTextBoxes(std::make_shared<const std::vector<LayerPtr>>(std::move(layers)), *_textMeasurer);
+                growLegacyTextBoxes(std::make_shared<const std::vector<LayerPtr>>(std::move(layers)), *textMeasurer);
             layers = *grown;
         }
         document.layers = std::move(layers);
@@ -518,11 +540,7 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
     result.document = result.pages.front().document;
     result.skippedLayers = context.skippedLayers;
 
-    // The process-wide stores change only once every page is built.
-    restoreUserPatterns(patterns, _stores.patterns);
-    for (const EmbeddedUserLut& lut : luts) _stores.luts.restoreFromBytes(lut.id, lut.name, lut.bytes);
-    if (frame.cmykProfile && frame.cmykProfile->id.starts_with("user:"))
-        restoreCmykProfile(reader, frame.cmykProfile->id, _stores.profiles);
+    if (frame.cmykProfile && frame.cmykProfile->id.starts_with("user:")) changes.cmykProfileId = frame.cmykProfile->id;
 
     std::map<std::string, std::string> chat;
     readSideEntries(
@@ -539,12 +557,35 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
         "[ai-results]", result.aiResults);
     result.studio = reconcileStudioMeta(result.document.canvasSize, studio);
     result.appIcon = optionalObject(manifest, "appIcon");
-    if (const Json* dependencies = memberOf(manifest, "fontDeps"))
+    return decoded;
+}
+
+}  // namespace
+
+Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArchive opened,
+                                                                ArchiveLoadOptions options) const {
+    // A large manifest takes seconds to read and build: on a worker, never the UI thread.
+    auto archive = std::make_shared<OpenedProjectArchive>(std::move(opened));
+    OffThreadAwaiter<DecodedArchive> decoding(
+        [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+        [archive, options, measurer = _textMeasurer] { return decodeArchive(*archive, options, measurer); });
+    DecodedArchive decoded = co_await decoding;
+    ArchiveLoadResult result = std::move(decoded.result);
+    ArchiveStoreChanges changes = std::move(decoded.changes);
+
+    // The process-wide stores change only once every page is built, on this thread.
+    if (changes.watermarkLogo)
+        WatermarkLogoCache::instance().putBytes(changes.watermarkLogo->first,
+                                                QByteArray::fromStdString(changes.watermarkLogo->second));
+    restoreUserPatterns(changes.patterns, _stores.patterns);
+    for (const EmbeddedUserLut& lut : changes.luts) _stores.luts.restoreFromBytes(lut.id, lut.name, lut.bytes);
+    if (changes.cmykProfileId) restoreCmykProfile(*archive->reader, *changes.cmykProfileId, _stores.profiles);
+    if (const Json* dependencies = memberOf(archive->manifest, "fontDeps"))
         result.fontDeps = fonts().parseDependencies(*dependencies);
-    if (!stagedFonts.empty()) {
-        Task<std::function<bool(const std::string&)>> testing = localFontFamilyTest(stagedFonts, fonts());
+    if (!changes.stagedFonts.empty()) {
+        Task<std::function<bool(const std::string&)>> testing = localFontFamilyTest(changes.stagedFonts, fonts());
         std::function<bool(const std::string&)> isLocal = co_await std::move(testing);
-        Task<void> registering = fonts().registerFaces(std::move(stagedFonts), std::move(isLocal));
+        Task<void> registering = fonts().registerFaces(std::move(changes.stagedFonts), std::move(isLocal));
         co_await std::move(registering);
     }
     co_return result;

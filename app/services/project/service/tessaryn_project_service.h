@@ -76,6 +76,8 @@ class TessarynProjectService {
     // layer codec's errors for a layer it cannot build, std::invalid_argument for mistyped keys.
     Task<ArchiveLoadResult> loadFromBytes(std::string bytes, ArchiveLoadOptions options = {}) const;
     // The same from an archive opened (and its manifest checked) beforehand, perhaps on a worker.
+    // The pages are built on a worker; the process's stores take what the archive brings (LUTs,
+    // patterns, a CMYK profile, the watermark logo, fonts) on the calling thread afterwards.
     Task<ArchiveLoadResult> loadFromArchive(OpenedProjectArchive opened, ArchiveLoadOptions options = {}) const;
     // Writes through writeProjectFileSafely as a save in flight; answers the path written.
     Task<std::filesystem::path> save(EditorDocumentState document, std::filesystem::path path,

@@ -1,15 +1,19 @@
 #include "services/project/service/tessaryn_project_service.h"
 
+#include "layers/content_path/content_along_path_layer.h"
 #include "layers/image/image_layer.h"
 #include "services/export/watermark/document_watermark_settings.h"
 #include "services/export/watermark/watermark_logo_cache.h"
 #include "services/project/archive/archive_format_error.h"
+#include "services/project/template_image_hook.h"
 #include "support/python_runner.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -185,6 +189,28 @@ TEST(TessarynProjectService, TheWatermarkAndItsLogoTravelWithTheDocument) {
     EXPECT_EQ(watermarkSettingsOf(loaded.document.watermark), watermark);
     EXPECT_EQ(WatermarkLogoCache::instance().storedBytes("logo1"), png(6, Qt::green));
     EXPECT_FALSE(inspect(save(document()))["manifest"].contains("watermark")) << "the default watermark is not kept";
+}
+
+// A large manifest takes seconds to build, so the pages are built on a worker; what the layers
+// hand the process (here a content template picture) is the hook's to carry home.
+TEST(TessarynProjectService, PagesAreBuiltOffTheLoadingThread) {
+    LayerCommon common;
+    common.id = "along";
+    ContentAlongPathFields fields;
+    fields.itemTemplate = picture("template", "t.png", png(8, Qt::green));
+    fields.path = VectorPath{{PathAnchor{{0, 0}}, PathAnchor{{50, 0}}}, false};
+    EditorDocumentState doc = document();
+    doc.layers.push_back(std::make_shared<ContentAlongPathLayer>(common, fields));
+    const std::string bytes = save(doc);
+
+    std::vector<bool> offLoadingThread;
+    const Subscription hook = installTemplateImageRead([&offLoadingThread](const ImageLayer&) {
+        offLoadingThread.push_back(QThread::currentThread() != QCoreApplication::instance()->thread());
+    });
+    const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(bytes));
+    ASSERT_EQ(loaded.document.layers.size(), 3u);
+    EXPECT_EQ(loaded.document.layers[2]->kindName(), ContentAlongPathLayer::kind);
+    EXPECT_EQ(offLoadingThread, std::vector<bool>{true});
 }
 
 TEST(TessarynProjectService, StudioFrameCountFollowsAWholeNumberOfDeviceWidths) {
