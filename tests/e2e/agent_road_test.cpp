@@ -145,15 +145,17 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
 // while the file is written; the file another reader opens holds the video whole.
 TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheProgramAnswers) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
-    // Motion JPEG at its finest: tens of megabytes in two seconds, quick to make.
+    // One second of noisy frames as Motion JPEG at its finest: about 50 MB, quick to make.
     const QString video = program.home() + QStringLiteral("/screen.mov");
-    ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"),
-                                         QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
+    ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-vf"),
+                                         QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"),
+                                         QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("1"),
+                                         QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
     const long videoKb = QFileInfo(video).size() / 1024;
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
-    const std::optional<std::string> refused = showOnScreen(program, video, 2000);
+    const std::optional<std::string> refused = showOnScreen(program, video, 1000);
     ASSERT_FALSE(refused) << *refused;
     const long before = settledResidentKb(program);
 
