@@ -3,6 +3,7 @@
 // screen goes back once they end.
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
+#include "support/window_probe.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -141,13 +142,14 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
 }
 
 // Saving streams the screen video from its file into the project on a thread of the save's own:
-// resident memory grows far less than the video, and the program goes on answering the agent
-// while the file is written; the file another reader opens holds the video whole.
-TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheProgramAnswers) {
+// resident memory grows far less than the video, and the window goes on answering while the file
+// is written; the file another reader opens holds the video whole.
+TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
-    // One second of noisy frames as Motion JPEG at its finest: about 50 MB, quick to make.
+    // Two seconds of noisy frames as Motion JPEG at its finest: about 100 MB, quick to make. The
+    // save itself holds some tens of megabytes whatever the video (the host faces it embeds).
     const QString video = program.home() + QStringLiteral("/screen.mov");
-    ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-vf"),
+    ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-vf"),
                                          QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"),
                                          QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("1"),
                                          QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
@@ -155,36 +157,38 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheProgramAnswers) {
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
-    const std::optional<std::string> refused = showOnScreen(program, video, 1000);
+    const std::optional<std::string> refused = showOnScreen(program, video, 2000);
     ASSERT_FALSE(refused) << *refused;
+    vd::test::WindowProbe probe;
+    ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
     const long before = settledResidentKb(program);
 
+    // The save runs on its own connection while this thread samples resident memory.
     const QString target = program.home() + QStringLiteral("/Streamed.vireldeck");
     std::atomic<bool> saving = true;
     QJsonObject saved;
+    const vd::test::WindowProbe::Mark start = probe.mark();
     std::thread save([&] {
         saved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
         saving = false;
     });
     long peak = before;
-    int answeredDuringSave = 0;
-    double slowest = 0;
-    while (saving) {
-        double took = 0;
-        const QJsonObject answer = program.callTool(QStringLiteral("get_project"), {}, 60000, &took);
-        peak = std::max(peak, program.residentKb());
-        if (!saving) break;
-        if (!answer.isEmpty()) ++answeredDuringSave;
-        slowest = std::max(slowest, took);
-    }
+    QTest::qWaitFor(
+        [&] {
+            peak = std::max(peak, program.residentKb());
+            return !saving;
+        },
+        600000);
     save.join();
+    const int answered = probe.answeredCount();
+    probe.stop();
     ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << QJsonDocument(saved).toJson().toStdString();
-    std::printf(
-        "a %ld MB screen video saved: resident memory %ld MB before, peak %ld MB during; %d answers "
-        "during the save, the slowest %.0f ms\n",
-        videoKb / 1024, before / 1024, peak / 1024, answeredDuringSave, slowest * 1000);
-    EXPECT_GT(answeredDuringSave, 0) << "the program answered while the file was being written";
+    std::printf("a %ld MB screen video saved: resident memory %ld MB before, peak %ld MB during; window: %s\n",
+                videoKb / 1024, before / 1024, peak / 1024, probe.summary(start).c_str());
     EXPECT_LT(peak - before, videoKb / 2) << "the video was streamed, not held";
+    // Generous: the bound must hold on a loaded machine; a save on the UI thread froze it for seconds.
+    EXPECT_LT(probe.worstSinceMs(start), 3000) << probe.summary(start);
+    EXPECT_GT(answered, 0);
 
     QProcess check;
     check.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
