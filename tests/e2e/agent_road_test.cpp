@@ -147,7 +147,7 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
 TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
     // Two seconds of noisy frames as Motion JPEG at its finest: about 100 MB, quick to make. The
-    // save itself holds some tens of megabytes whatever the video (the host faces it embeds).
+    // live viewport's memory swings by some tens of megabytes while it plays the clip.
     const QString video = program.home() + QStringLiteral("/screen.mov");
     ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-vf"),
                                          QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"),
