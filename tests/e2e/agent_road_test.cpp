@@ -149,10 +149,10 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     // Two seconds of noisy frames as Motion JPEG at its finest: about 100 MB, quick to make. The
     // live viewport's memory swings by some tens of megabytes while it plays the clip.
     const QString video = program.home() + QStringLiteral("/screen.mov");
-    ASSERT_TRUE(writeScreenVideo(video, {QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-vf"),
-                                         QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"),
-                                         QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("1"),
-                                         QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
+    ASSERT_TRUE(writeScreenVideo(
+        video, {QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-vf"),
+                QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+                QStringLiteral("-q:v"), QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
     const long videoKb = QFileInfo(video).size() / 1024;
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
