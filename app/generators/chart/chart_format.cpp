@@ -3,11 +3,43 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace vd {
+namespace {
+
+// Every digit a double can have after the point: its exact expansion ends within 1074 of them.
+constexpr int kExactDigits = 1074;
+
+// The exact binary value of magnitude (not negative) with `decimals` digits after the point,
+// rounded to nearest with halves away from zero. Rounding a product such as magnitude x 10^d
+// would round twice: 2.675 is stored just below 2.675 and must give 2.67.
+std::string fixedHalfAwayFromZero(double magnitude, int decimals) {
+    if (!std::isfinite(magnitude)) return std::isnan(magnitude) ? "nan" : "inf";
+    std::array<char, 1400> buffer{};
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, kExactDigits);
+    std::string digits(buffer.data(), written.ptr);
+    const size_t point = digits.find('.');
+    const bool up = digits[point + 1 + size_t(decimals)] >= '5';
+    digits.resize(decimals > 0 ? point + 1 + size_t(decimals) : point);
+    if (!up) return digits;
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] == '.') continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return digits;
+        }
+        digits[i] = '0';
+    }
+    return "1" + digits;
+}
+
+}  // namespace
 
 NiceScale niceScale(double min, double max) {
     double lo = std::min(min, 0.0);
@@ -43,14 +75,7 @@ std::vector<double> niceTicks(const NiceScale& scale) {
 
 QString formatChartValue(const ChartStyleSpec& style, double value) {
     const int decimals = std::clamp(style.decimals, 0, 4);
-    char buffer[512];
-    // The exact double, rounded to nearest with halves away from zero.
-    const double magnitude = std::abs(value);
-    const double factor = std::pow(10.0, decimals);
-    double rounded = std::round(magnitude * factor) / factor;
-    if (!std::isfinite(rounded)) rounded = magnitude;
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    const QString fixed = QString::fromLatin1(buffer);
+    const QString fixed = QString::fromStdString(fixedHalfAwayFromZero(std::abs(value), decimals));
     const qsizetype point = fixed.indexOf('.');
     QString whole = point < 0 ? fixed : fixed.left(point);
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, ',');

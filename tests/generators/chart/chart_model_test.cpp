@@ -105,6 +105,27 @@ TEST(FormatChartValue, GroupsRoundsAndSigns) {
     EXPECT_EQ(formatChartValue(ChartStyleSpec(), 999), "999");
 }
 
+// Each value's exact binary expansion decides: 2.675 is stored as 2.67499999..., 0.125 exactly,
+// so only true halves go away from zero, and a carry runs through every nine.
+TEST(FormatChartValue, RoundsTheExactDoubleWithHalvesAwayFromZero) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.675, 2, "2.67"},        {-999999.995, 2, "-999,999.99"}, {1.005, 2, "1.00"},
+        {9.995, 2, "9.99"},        {1.45, 1, "1.4"},                {0.125, 2, "0.13"},
+        {-2.5, 0, "-3"},           {0.5, 0, "1"},                   {-0.005, 2, "-0.01"},
+        {999.9996, 3, "1,000.000"}, {1e21, 0, "1,000,000,000,000,000,000,000"},
+    };
+    for (const Case& c : cases) {
+        ChartStyleSpec style;
+        style.decimals = c.decimals;
+        EXPECT_EQ(formatChartValue(style, c.value).toStdString(), c.text) << c.value << " to " << c.decimals;
+    }
+}
+
 TEST(ChartFrame, FontAndMarginFollowTheShorterSide) {
     ChartStyleSpec off;
     off.legend = ChartLegend::off;
