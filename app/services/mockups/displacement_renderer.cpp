@@ -11,14 +11,25 @@
 namespace vd {
 namespace {
 
-// The displaced picture of each layer with what it was made from: the layer value (by its hash;
-// layer values carry no serial), the map picture, the strength and the raster size.
+// The displaced picture of each layer with everything it was made from: the body raster itself
+// (compared pixel for pixel: the body may change while the layer value stays, as when a smart
+// object's content lands), the map picture (held, so compared by identity), the strength and the
+// map's rectangle on the raster. Nothing is matched by a hash, so no two inputs can collide.
+// QRectF's == is fuzzy; a moved map must displace anew.
+bool sameRect(const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
 struct Displaced {
-    size_t layerHash = 0;
+    QImage raster;
     ImagePtr map;
     double strength = 0;
-    QSize size;
+    QRectF mapped;
     QImage picture;
+
+    bool madeFrom(const QImage& body, const ImagePtr& otherMap, double otherStrength, const QRectF& rect) const {
+        return !picture.isNull() && map == otherMap && strength == otherStrength && sameRect(mapped, rect) && raster == body;
+    }
 };
 
 std::map<std::string, Displaced>& displacedPictures() {
@@ -28,18 +39,16 @@ std::map<std::string, Displaced>& displacedPictures() {
 
 QImage displacedFor(const EditorLayer& layer, const ImagePtr& map, const DisplacementSpec& spec, const QImage& raster,
                     const QRectF& paintBounds) {
-    Displaced& kept = displacedPictures()[layer.id()];
-    if (!kept.picture.isNull() && kept.layerHash == layer.hash() && kept.map == map && kept.strength == spec.strength() &&
-        kept.size == raster.size())
-        return kept.picture;
     const QRectF inner = rasterInnerRect(raster);
     const double sx = inner.width() / paintBounds.width();
     const double sy = inner.height() / paintBounds.height();
     const QRectF& r = spec.rect();
     const QRectF mapped(inner.left() + (r.left() - paintBounds.left()) * sx, inner.top() + (r.top() - paintBounds.top()) * sy,
                         r.width() * sx, r.height() * sy);
+    Displaced& kept = displacedPictures()[layer.id()];
+    if (kept.madeFrom(raster, map, spec.strength(), mapped)) return kept.picture;
     QImage picture = MockupDisplaceShader::instance().render(raster, *map, mapped, spec.strength() * (sx + sy) / 2);
-    kept = Displaced{layer.hash(), map, spec.strength(), raster.size(), picture};
+    kept = Displaced{raster, map, spec.strength(), mapped, picture};
     return picture;
 }
 

@@ -1,6 +1,6 @@
 // Paints a layer body displaced by its mockup map, falling back to the plain body whenever the map
-// or the program is not ready. The displaced picture is made once per layer for its layer value,
-// map, strength and raster size, and kept until one of them changes or the layer is removed.
+// or the program is not ready. The displaced picture is made once per layer for its body raster,
+// map, strength and the map's place, and kept until one of them changes or the layer is removed.
 #pragma once
 
 #include "framework/async/task.h"

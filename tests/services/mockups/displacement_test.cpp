@@ -166,5 +166,39 @@ TEST(DisplacementRenderer, PaintsTheBodyDisplacedOnceTheMapIsDecoded) {
     EXPECT_NE(DisplacementRenderer::tag(*layer).find("|dm=0"), std::string::npos);
 }
 
+// The same layer value painted over a body that changed (a smart object's content landing, say)
+// is displaced anew: the kept picture belongs to the body it was made from, not to the layer.
+TEST(DisplacementRenderer, ABodyThatChangesUnderTheSameLayerIsDisplacedAnew) {
+    QImage mapPicture(8, 8, QImage::Format_RGB32);
+    mapPicture.fill(QColor(128, 128, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    mapPicture.save(&buffer, "PNG");
+    LayerCommon common;
+    common.id = "changing";
+    common.bounds = QRectF(0, 0, 20, 20);
+    SmartObjectFields fields;
+    fields.displacement = DisplacementSpec(std::make_shared<const QByteArray>(png), QRectF(0, 0, 20, 20), 2);
+    const auto layer = std::make_shared<const SmartObjectLayer>(common, fields);
+    DisplacementRenderer::clear();
+    Task<void> warming = DisplacementRenderer::warm(layer);
+    test::settle(warming);
+    auto paintIn = [&](QRgb colour) {
+        QImage target(20, 20, QImage::Format_RGBA8888_Premultiplied);
+        target.fill(0);
+        Canvas canvas(target);
+        DisplacementRenderer::paint(canvas, *layer, [colour](Canvas& c) {
+            c.drawRect(QRectF(0, 0, 20, 20), Paint::fill(colour));
+        });
+        return target.pixelColor(10, 10);
+    };
+    EXPECT_GT(paintIn(0xFFFF0000u).red(), 200);
+    const QColor second = paintIn(0xFF0000FFu);
+    EXPECT_GT(second.blue(), 200) << "the red body's picture was served for the blue one";
+    EXPECT_LT(second.red(), 50);
+    DisplacementRenderer::remove("changing");
+}
+
 }  // namespace
 }  // namespace vd
