@@ -7,6 +7,9 @@
 #include "layers/generator/generator_layer.h"
 #include "layers/image/image_layer.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "services/smart_object/smart_filter_outsets.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +26,19 @@ QRectF grownToInclude(const QRectF& r, const QRectF& other) {
 
 double ratioOr2(double pixels, double units) { return pixels > 0 && units > 0 ? pixels / units : kDefaultScale; }
 
+// Raster pixels per layer unit of the raster a smart object paints now, placed as it paints it;
+// no bake is asked for.
+double smartObjectScale(const SmartObjectLayer& layer) {
+    const std::optional<SmartRaster> raster = SmartFilterRasterCache::instance().rasterFor(layer, false);
+    if (!raster || !raster->image || raster->image->isNull()) return kDefaultScale;
+    const SmartObjectPlacement placed = smartObjectDrawRects(layer, raster->size(), raster->padding);
+    return ratioOr2(placed.src.width(), placed.dst.width());
+}
+
 double nativeScale(const EditorLayer& layer, const QRectF& rect) {
     if (const auto* image = dynamic_cast<const ImageLayer*>(&layer))
         return ratioOr2(image->visibleSrcRect().width(), rect.width());
+    if (const auto* smart = dynamic_cast<const SmartObjectLayer*>(&layer)) return smartObjectScale(*smart);
     if (const auto* generator = dynamic_cast<const GeneratorLayer*>(&layer))
         return ratioOr2(generator->rasterSize().width, rect.width());
     return kDefaultScale;

@@ -2,8 +2,10 @@
 #include "deform_test_support.h"
 
 #include "layers/image/image_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "layers/smart_object/surface_mesh_grid.h"
 #include "services/deform/body_raster.h"
+#include "services/smart_object/smart_object_raster_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,20 @@ LayerPtr imageLayer(const QRectF& bounds, int sourceWidth, int sourceHeight) {
     return std::make_shared<ImageLayer>(std::move(common), QByteArray("bytes"), fields);
 }
 
+// A smart object 100 x 50 units wide over a source of 800 x 400 whose content raster exists:
+// deformed, it must stay as sharp as it paints undeformed.
+LayerPtr bakedSmartObject() {
+    LayerCommon common;
+    common.id = "smart";
+    common.bounds = QRectF(0, 0, 100, 50);
+    SmartObjectFields fields;
+    fields.source.size = QSizeF(800, 400);
+    auto layer = std::make_shared<const SmartObjectLayer>(std::move(common), fields);
+    auto raster = std::make_shared<const QImage>(800, 400, QImage::Format_RGBA8888_Premultiplied);
+    SmartObjectRasterCache::instance().put("smart", raster, fields.source);
+    return layer;
+}
+
 TEST(BodyRaster, SizeFollowsTheNativeScaleTheCapAndRounding) {
     struct Case {
         const char* name;
@@ -30,6 +46,7 @@ TEST(BodyRaster, SizeFollowsTheNativeScaleTheCapAndRounding) {
     const Case cases[] = {
         {"picture at its own resolution", imageLayer(QRectF(0, 0, 100, 50), 2000, 1000), QRectF(0, 0, 100, 50),
          QSize(2004, 1004)},
+        {"smart object at its content's resolution", bakedSmartObject(), QRectF(0, 0, 100, 50), QSize(804, 404)},
         {"long shape capped", std::make_shared<test::DeformedLayer>(QRectF(0, 0, 10000, 10), QImage()),
          QRectF(0, 0, 10000, 10), QSize(4096, 8)},
         {"thin rounds to nothing", std::make_shared<test::DeformedLayer>(QRectF(0, 0, 100, 0.2), QImage()),
@@ -45,6 +62,7 @@ TEST(BodyRaster, SizeFollowsTheNativeScaleTheCapAndRounding) {
         EXPECT_EQ(raster->size(), *c.size);
         EXPECT_EQ(rasterInnerRect(*raster), QRectF(2, 2, c.size->width() - 4, c.size->height() - 4));
     }
+    SmartObjectRasterCache::instance().remove("smart");
 }
 
 TEST(BodyRaster, TheBodyFillsTheInnerRectangleAndTheMarginStaysClear) {
