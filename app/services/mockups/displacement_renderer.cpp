@@ -28,7 +28,8 @@ struct Displaced {
     QImage picture;
 
     bool madeFrom(const QImage& body, const ImagePtr& otherMap, double otherStrength, const QRectF& rect) const {
-        return !picture.isNull() && map == otherMap && strength == otherStrength && sameRect(mapped, rect) && raster == body;
+        return !picture.isNull() && map == otherMap && strength == otherStrength && sameRect(mapped, rect) &&
+               raster == body;
     }
 };
 

@@ -188,9 +188,8 @@ TEST(DisplacementRenderer, ABodyThatChangesUnderTheSameLayerIsDisplacedAnew) {
         QImage target(20, 20, QImage::Format_RGBA8888_Premultiplied);
         target.fill(0);
         Canvas canvas(target);
-        DisplacementRenderer::paint(canvas, *layer, [colour](Canvas& c) {
-            c.drawRect(QRectF(0, 0, 20, 20), Paint::fill(colour));
-        });
+        DisplacementRenderer::paint(canvas, *layer,
+                                    [colour](Canvas& c) { c.drawRect(QRectF(0, 0, 20, 20), Paint::fill(colour)); });
         return target.pixelColor(10, 10);
     };
     EXPECT_GT(paintIn(0xFFFF0000u).red(), 200);
