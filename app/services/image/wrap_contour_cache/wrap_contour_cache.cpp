@@ -40,7 +40,8 @@ struct OutlineBody {
 };
 
 bool hasOutlineBody(const EditorLayer& layer) {
-    return dynamic_cast<const ImageLayer*>(&layer) != nullptr || dynamic_cast<const SmartObjectLayer*>(&layer) != nullptr;
+    return dynamic_cast<const ImageLayer*>(&layer) != nullptr ||
+           dynamic_cast<const SmartObjectLayer*>(&layer) != nullptr;
 }
 
 // An image layer's decoded picture over its box; a smart object's raster as it paints it, without
@@ -193,7 +194,8 @@ Task<void> WrapContourCache::compute(std::string layerId, Key key) {
     }
     if (!current) co_return;
     for (QPolygonF& polygon : outline->polygons)
-        for (QPointF& point : polygon) point = QPointF(point.x() / scale + bounds.left(), point.y() / scale + bounds.top());
+        for (QPointF& point : polygon)
+            point = QPointF(point.x() / scale + bounds.left(), point.y() / scale + bounds.top());
     entry->second.polygons = std::move(outline->polygons);
     ++_generation;
     notifyListeners();

@@ -1,10 +1,10 @@
 // The outlines text wraps around in contour mode: a smart object's painted raster, a mask cutting
 // a picture, and a picture replaced under the same layer.
+#include "services/image/wrap_contour_cache/wrap_contour_cache.h"
 #include "layers/image/image_layer.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "layers/text_wrap/pass/wrap_obstacles.h"
 #include "services/image/layer_cache/image_layer_cache.h"
-#include "services/image/wrap_contour_cache/wrap_contour_cache.h"
 #include "services/smart_object/smart_object_raster_cache.h"
 
 #include "support/settle_task.h"
