@@ -1,6 +1,7 @@
 #include "services/export/image/export_service.h"
 
 #include "framework/async/worker_pool.h"
+#include "services/color/metadata/document_export_metadata.h"
 #include "services/color/metadata/export_metadata.h"
 #include "services/export/image/png_encoder.h"
 
@@ -8,6 +9,13 @@
 #include <stdexcept>
 
 namespace vd {
+
+ExportMetadata exportMetadataOf(const DocumentMetadata& metadata) {
+    ExportMetadata exported;
+    exported.exif = exportedExifOf(metadata);
+    if (QByteArray xmp = xmpPacketOf(metadata); !xmp.isEmpty()) exported.xmp = std::move(xmp);
+    return exported;
+}
 
 QByteArray flattenOntoMatte(const QByteArray& rgba, const QColor& color) {
     const int matte[3] = {static_cast<int>(std::lround(color.redF() * 255.0)),

@@ -12,10 +12,17 @@
 
 namespace vd {
 
+struct DocumentMetadata;
+
 struct ExportMetadata {
     std::optional<QByteArray> exif;
     std::optional<QByteArray> xmp;
 };
+
+// What a still exported from a document carries of its metadata: its EXIF block (without its
+// location when the document asks for that) and the XMP packet of its descriptive fields, each
+// only when there is one.
+ExportMetadata exportMetadataOf(const DocumentMetadata& metadata);
 
 // Every pixel made opaque over colour: a = 255 stays, a = 0 takes the colour, others blend as
 // (c·a + m·(255 − a)) ÷ 255 in whole numbers.
