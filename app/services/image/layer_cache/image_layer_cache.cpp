@@ -136,7 +136,13 @@ Task<ImagePtr> ImageLayerCache::decodeAndCache(std::string layerId, QByteArray b
         logDebug("[image]", "Failed to decode image for layer " + layerId + ": " + error.what());
         co_return nullptr;
     }
-    if (_tokens[layerId] != token) co_return nullptr;
+    // Overtaken by a newer request for other bytes, a put, a removal or a clear: nothing to store.
+    // Overtaken by one for the very same bytes, both waited for this one decode, and this caller
+    // may go on to paint before the newer one resumes: the picture is stored now.
+    if (_tokens[layerId] != token) {
+        const auto asked = _requested.find(layerId);
+        if (asked == _requested.end() || !sameBytes(asked->second, bytes)) co_return nullptr;
+    }
     _requested.erase(layerId);
     put(layerId, image);
     _sourceBytes.emplace_back(layerId, bytes);
@@ -154,6 +160,7 @@ ImagePtr ImageLayerCache::request(const std::string& layerId, const QByteArray& 
 
 void ImageLayerCache::put(const std::string& layerId, ImagePtr image) {
     bumpToken(layerId);
+    _requested.erase(layerId);
     std::erase_if(_sourceBytes, [&](const auto& entry) { return entry.first == layerId; });
     {
         const MutexLock lock(_imagesMutex);

@@ -35,9 +35,11 @@ class ImageLayerCache : public ChangeNotifier {
     // Whether the cached picture was decoded from these bytes.
     bool holdsBytes(const std::string& layerId, const QByteArray& bytes) const;
 
-    // Decodes the bytes for the layer and stores the picture, unless a newer request, a put, a
-    // remove or a clear came meanwhile. Answers the stored picture, or null when the decode
-    // failed (logged; the layer keeps what it had) or was superseded. Never throws.
+    // Decodes the bytes for the layer and stores the picture, unless a newer request for other
+    // bytes, a put, a remove or a clear came meanwhile. Answers the stored picture, or null when
+    // the decode failed (logged; the layer keeps what it had) or was superseded. Of requests for
+    // the same bytes, the one that resumes first stores the picture before its caller goes on;
+    // the others answer null. Never throws.
     Task<ImagePtr> decodeAndCache(std::string layerId, QByteArray bytes);
 
     // What a painter draws now: the layer's picture, which may still be the one of earlier bytes.

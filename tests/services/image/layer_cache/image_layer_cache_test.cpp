@@ -78,6 +78,24 @@ TEST_F(CountingCache, SupersededPutOrClearedDecodesStoreNothing) {
     EXPECT_FALSE(_cache.contains("layer"));
 }
 
+// Two warms of one layer with the same bytes (two flattens of a page at once) share one decode.
+// Whichever resumes first must find the picture stored before its caller paints: a smart object
+// baked by that caller would otherwise keep an empty raster for good.
+TEST_F(CountingCache, AWarmOvertakenByOneForTheSameBytesFindsThePictureStored) {
+    const QByteArray red = png(Qt::red);
+    bool storedWhenResumed = false;
+    Task<void> first = [](ImageLayerCache& cache, QByteArray bytes, bool& stored) -> Task<void> {
+        Task<ImagePtr> decoding = cache.decodeAndCache("layer", bytes);
+        co_await decoding;
+        stored = cache.holdsBytes("layer", bytes);
+    }(_cache, red, storedWhenResumed);
+    Task<ImagePtr> second = _cache.decodeAndCache("layer", red);
+    test::settle(first);
+    test::settle(second);
+    EXPECT_TRUE(storedWhenResumed);
+    EXPECT_EQ(_decodes, 1);
+}
+
 TEST_F(CountingCache, UndecodableBytesLeaveTheLayerEmptyAndAreNotRetriedEachFrame) {
     EXPECT_EQ(test::settle(_cache.decodeAndCache("bad", "not a picture")), nullptr);
     EXPECT_FALSE(_cache.contains("bad"));
