@@ -18,6 +18,7 @@
 #include "state/edit_gate/editor_command_bridge.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/showcase/edit_scope/showcase_availability.h"
+#include "state/showcase/edit_scope/showcase_export_design.h"
 #include "state/showcase/edit_scope/showcase_icon_backdrop.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
@@ -112,13 +113,13 @@ class WindowShowcase : public McpShowcaseAccess {
 
 class WindowShowcaseExport : public McpShowcaseExport {
   public:
-    WindowShowcaseExport(ShowcaseSceneDriver& driver, BinaryMessenger* messenger)
+    WindowShowcaseExport(ShowcaseSceneDriver& driver, BinaryMessenger* messenger, ShowcaseExportDesign design)
         : _scene(driver),
           _frames(ShowcaseRenderer::instance()),
           _hasEncoder(messenger != nullptr),
           _encoder(messenger ? *messenger : _unlinked),
           _video(_encoder),
-          _exporter(_scene, _frames, _video) {}
+          _exporter(_scene, _frames, _video, std::move(design)) {}
 
     Task<std::string> exportFrame(ShowcaseTimeline timeline, ShowcaseStage stage, int64_t tMs, std::string path,
                                   ShowcaseExportResolution resolution) override {
@@ -181,9 +182,9 @@ McpShowcaseRenderSeams mcpWindowShowcaseRenderSeams(ProviderContainer& providers
     };
     seams.exportState = [container] { return &container->notifier(showcaseExportProvider); };
     seams.lease = [container] { return showcaseSceneLease(*container); };
-    seams.exporterFor = [messenger](ShowcaseSceneDriver* driver) -> std::unique_ptr<McpShowcaseExport> {
+    seams.exporterFor = [messenger, container](ShowcaseSceneDriver* driver) -> std::unique_ptr<McpShowcaseExport> {
         if (!driver) return nullptr;
-        return std::make_unique<WindowShowcaseExport>(*driver, messenger);
+        return std::make_unique<WindowShowcaseExport>(*driver, messenger, showcaseExportDesign(*container));
     };
     seams.exportFolder = [] { return (AppDataDirectory::resolveNow() / "mcp_exports" / "Showcase").string(); };
     return seams;

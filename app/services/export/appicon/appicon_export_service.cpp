@@ -74,8 +74,8 @@ EditorDocumentState appIconVariantDocument(const EditorDocumentState& document,
                              /*isBackgroundTransparent=*/true);
 }
 
-Task<QImage> AppIconExportService::renderComposite(EditorDocumentState document, int sizePx,
-                                                   AppIconVariant variant) const {
+Task<QImage> AppIconExportService::renderComposite(EditorDocumentState document, int sizePx, AppIconVariant variant,
+                                                   AppIconMoment moment) const {
     if (sizePx < 1) throw std::invalid_argument("App icon size must be at least 1 pixel");
     const bool dark = variant == AppIconVariant::dark;
     const std::vector<std::shared_ptr<const GroupLayer>> groups{
@@ -88,7 +88,10 @@ Task<QImage> AppIconExportService::renderComposite(EditorDocumentState document,
     const EditorDocumentState variantDocument = appIconVariantDocument(document, groups, appIconFreeLayers(document));
     FlattenOptions options;
     options.scale = sizePx / variantDocument.canvasSize.width();
-    QImage image = co_await flattenLayers(variantDocument, options);
+    options.playbackMs = moment.playbackMs;
+    options.exportFrames = std::move(moment.exportFrames);
+    Task<QImage> flattening = flattenLayers(variantDocument, options);
+    QImage image = co_await std::move(flattening);
     co_return image;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "layers/base/layer_render_context.h"
 #include "layers/document/editor_document_state.h"
 #include "services/studio/appicon_enums.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,12 +45,21 @@ EditorDocumentState appIconVariantDocument(const EditorDocumentState& document,
                                            const std::vector<std::shared_ptr<const GroupLayer>>& groups,
                                            const AppIconFreeLayers& free);
 
+// The moment a composite shows of the design's playing pictures: a playback time (a live view,
+// which asks for its repaint when the next frame is due) or an export's own frames of them,
+// which win. Neither: their posters.
+struct AppIconMoment {
+    std::optional<double> playbackMs{};
+    std::shared_ptr<const AnimatedFrameSource> exportFrames{};
+};
+
 class AppIconExportService {
   public:
     // The composite for the variant, sizePx wide and canvas height x sizePx / canvas width high
     // (square for a square design). Throws std::invalid_argument for a size below 1; a flatten
     // failure is passed on.
-    Task<QImage> renderComposite(EditorDocumentState document, int sizePx, AppIconVariant variant) const;
+    Task<QImage> renderComposite(EditorDocumentState document, int sizePx, AppIconVariant variant,
+                                 AppIconMoment moment = {}) const;
 };
 
 }  // namespace vd

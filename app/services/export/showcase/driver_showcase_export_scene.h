@@ -13,6 +13,7 @@ class DriverShowcaseExportScene : public ShowcaseExportScene {
     Task<bool> applyForExport(ShowcaseShot shot) override { return _driver.applyScene(std::move(shot), true); }
     ShowcaseSceneStatus status() const override { return _driver.status(); }
     ShowcaseRenderState stateFor(const ShowcaseShot& shot) const override { return _driver.stateFor(shot); }
+    void showIcon(const QImage& icon) override { _driver.setIcon(icon); }
 
   private:
     ShowcaseSceneDriver& _driver;

@@ -7,6 +7,8 @@
 #include "services/showcase/driver/showcase_scene_status.h"
 #include "services/showcase/scene/showcase_shot.h"
 
+#include <QImage>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +38,9 @@ class ShowcaseExportScene {
     virtual ShowcaseSceneStatus status() const = 0;
     // The per-frame render state of the shot as the renderer should draw it.
     virtual ShowcaseRenderState stateFor(const ShowcaseShot& shot) const = 0;
+    // Puts this icon on the home screens from the next applied shot on. A scene that draws no
+    // home screen has nothing to change.
+    virtual void showIcon(const QImage&) {}
 };
 
 }  // namespace vd

@@ -41,6 +41,10 @@ QSize ShowcaseExporter::sizeOf(const ShowcaseTimeline& timeline, ShowcaseExportR
 
 Task<QByteArray> ShowcaseExporter::frame(const ShowcaseTimeline& timeline, const ShowcaseStage& stage, int64_t tMs,
                                          QSize size, bool enhancedAntialiasing) {
+    if (_design.iconAt) {
+        Task<std::optional<QImage>> due = _design.iconAt(tMs);
+        if (std::optional<QImage> icon = co_await due) _scene.showIcon(*icon);
+    }
     const ShowcaseShot shot = evaluateShowcase(timeline, static_cast<double>(tMs), stage);
     Task<bool> applying = _scene.applyForExport(shot);
     const bool applied = co_await applying;
@@ -63,7 +67,7 @@ Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, Showc
     QByteArray pixels = co_await making;
     const uint32_t backdrop = evaluateShowcase(timeline, static_cast<double>(tMs), stage).backdropColor;
     Task<QByteArray> encoding =
-        _stills.encodeRgba(std::move(pixels), size.width(), size.height(), {}, QColor::fromRgba(backdrop));
+        _stills.encodeRgba(std::move(pixels), size.width(), size.height(), _design.metadata, QColor::fromRgba(backdrop));
     const QByteArray png = co_await encoding;
     // Synced and renamed into place: the path holds either its old bytes or the whole still.
     writeFileAtomically(QString::fromStdString(path), png);

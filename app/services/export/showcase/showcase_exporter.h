@@ -1,7 +1,8 @@
 // Turns a Showcase timeline into finished pixels: a PNG still of one moment or an H.264 MP4
-// of the whole timeline. Every frame is made the same way: evaluate the shot, apply its scene
-// for export, render it off-screen at the export size and, in region-blur mode, blur it. A
-// video holds one frame at a time and streams it to the encoder at once.
+// of the whole timeline. Every frame is made the same way: show the icon due at its time when the
+// design moves, evaluate the shot, apply its scene for export, render it off-screen at the export
+// size and, in region-blur mode, blur it. A video holds one frame at a time and streams it to the
+// encoder at once.
 #pragma once
 
 #include "framework/async/task.h"
@@ -14,6 +15,7 @@
 #include "services/video/video_export_service.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 #include <cstdint>
@@ -23,13 +25,23 @@
 
 namespace vd {
 
+// What the open design gives an export beside its scene: the metadata its stills carry and, for
+// a design whose pictures play, the icon each frame shows at its own time.
+struct ShowcaseExportDesign {
+    ExportMetadata metadata{};
+    // The icon due at tMs when it differs from the one shown before, else none; empty for a
+    // design that does not move.
+    std::function<Task<std::optional<QImage>>(int64_t tMs)> iconAt{};
+};
+
 class ShowcaseExporter {
   public:
-    ShowcaseExporter(ShowcaseExportScene& scene, ShowcaseFrameRenderer& renderer, VideoExportService& video)
-        : _scene(scene), _renderer(renderer), _video(video) {}
+    ShowcaseExporter(ShowcaseExportScene& scene, ShowcaseFrameRenderer& renderer, VideoExportService& video,
+                     ShowcaseExportDesign design = {})
+        : _scene(scene), _renderer(renderer), _video(video), _design(std::move(design)) {}
 
-    // Writes a PNG (RGB, matted on the moment's backdrop colour) of the shot at tMs to path,
-    // only once it is encoded, and answers path.
+    // Writes a PNG (RGB, matted on the moment's backdrop colour, carrying the design's metadata)
+    // of the shot at tMs to path, only once it is encoded, and answers path.
     Task<std::string> exportFrame(ShowcaseTimeline timeline, ShowcaseStage stage, int64_t tMs, std::string path,
                                   ShowcaseExportResolution resolution, bool enhancedAntialiasing = true);
 
@@ -47,10 +59,10 @@ class ShowcaseExporter {
                            bool enhancedAntialiasing);
 
   private:
-
     ShowcaseExportScene& _scene;
     ShowcaseFrameRenderer& _renderer;
     VideoExportService& _video;
+    ShowcaseExportDesign _design;
     ExportService _stills;
 };
 

@@ -67,15 +67,31 @@ Task<std::shared_ptr<AnimatedExportFrames>> AnimatedExportFrames::prepare(std::v
     co_return frames;
 }
 
-Task<void> AnimatedExportFrames::seekTo(double timeMs) {
-    if (_disposed) co_return;
+bool AnimatedExportFrames::anyPlaying(const std::vector<LayerPtr>& layers) {
+    std::vector<std::shared_ptr<const AnimatedImageLayer>> playing;
+    collectPlaying(layers, playing);
+    return !playing.empty();
+}
+
+Task<bool> AnimatedExportFrames::seekTo(double timeMs) {
+    if (_disposed) co_return false;
     std::vector<Step> steps;
-    for (const auto& [id, entry] : _entries) steps.push_back(Step{entry.stream, entry.layer->frameAt(timeMs)});
+    bool moved = _first;
+    for (const auto& [id, entry] : _entries) {
+        steps.push_back(Step{entry.stream, entry.layer->frameAt(timeMs)});
+        moved = moved || steps.back().index != entry.index;
+    }
+    _first = false;
+    if (!moved) co_return false;
     OffThreadAwaiter<std::vector<ImagePtr>> stepping(exportWorker(), [steps] { return stepAll(steps); });
     std::vector<ImagePtr> frames = co_await stepping;
-    if (_disposed) co_return;
+    if (_disposed) co_return false;
     std::size_t i = 0;
-    for (auto& [id, entry] : _entries) entry.frame = std::move(frames[i++]);
+    for (auto& [id, entry] : _entries) {
+        entry.index = steps[i].index;
+        entry.frame = std::move(frames[i++]);
+    }
+    co_return true;
 }
 
 std::shared_ptr<const QImage> AnimatedExportFrames::frameOf(const std::string& layerId) const {

@@ -25,9 +25,13 @@ class AnimatedExportFrames : public AnimatedFrameSource {
     // the frame due at timeMs, off the UI thread. A layer whose picture does not decode has no
     // frame: it paints its poster.
     static Task<std::shared_ptr<AnimatedExportFrames>> prepare(std::vector<LayerPtr> layers, double timeMs);
+    // Whether the tree (groups included) holds a playing animated layer.
+    static bool anyPlaying(const std::vector<LayerPtr>& layers);
 
-    // Steps every decoder to the frames due at timeMs, off the UI thread.
-    Task<void> seekTo(double timeMs);
+    // Steps every decoder to the frames due at timeMs, off the UI thread; true when a layer now
+    // shows another frame than before (always after the first step), false when every layer's
+    // frame was already the one due, which costs no step at all.
+    Task<bool> seekTo(double timeMs);
     // The layer's frame at the last step; none once disposed or for a layer without a decoder.
     std::shared_ptr<const QImage> frameOf(const std::string& layerId) const override;
     // Lets every decoder and frame go; frameOf answers none from then on.
@@ -39,9 +43,11 @@ class AnimatedExportFrames : public AnimatedFrameSource {
         std::shared_ptr<const AnimatedImageLayer> layer;
         std::shared_ptr<AnimatedFrameStream> stream;
         ImagePtr frame;
+        int index = -1;
     };
 
     std::map<std::string, Entry> _entries;
+    bool _first = true;
     bool _disposed = false;
 };
 

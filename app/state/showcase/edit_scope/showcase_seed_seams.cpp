@@ -1,5 +1,6 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 
+#include "services/canvas/animation_clock.h"
 #include "services/export/appicon/appicon_export_service.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
@@ -15,7 +16,10 @@ Task<QImage> renderOpenDesign(ProviderContainer* providers, int sizePx) {
     EditorDocumentState document = providers->read(editorDocumentProvider);
     const AppIconVariant variant = providers->read(appIconStudioProvider).activeVariant;
     const AppIconExportService service;
-    QImage icon = co_await service.renderComposite(std::move(document), sizePx, variant);
+    // Playing pictures show the frame due now; the animation clock hears when the next one is.
+    const AppIconMoment now{.playbackMs = static_cast<double>(AnimationClock::now())};
+    Task<QImage> rendering = service.renderComposite(std::move(document), sizePx, variant, now);
+    QImage icon = co_await std::move(rendering);
     co_return icon;
 }
 

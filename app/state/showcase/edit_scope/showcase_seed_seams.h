@@ -16,8 +16,9 @@ namespace vd {
 extern const FutureProvider<ShowcaseAssetCatalog> showcaseReadyCatalogProvider;
 
 // The open document's composite icon in the studio's active variant, sizePx wide (square for a
-// square design), on a transparent background; the design itself, never the Showcase's own icon
-// picture. A render failure is thrown.
+// square design), on a transparent background, its playing pictures at the animation clock's
+// present time; the design itself, never the Showcase's own icon picture. A render failure is
+// thrown.
 using ShowcaseIconRender = std::function<Task<QImage>(int sizePx)>;
 extern const Provider<ShowcaseIconRender> showcaseIconRenderProvider;
 

@@ -1,11 +1,13 @@
 #include "ui/showcase/export_panel/showcase_export_seams.h"
 
 #include "services/export/showcase/driver_showcase_export_scene.h"
+#include "state/showcase/edit_scope/showcase_export_design.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/localized.h"
 #include "framework/channels/binary_messenger.h"
+#include "framework/providers/provider_container.h"
 #include "services/export/showcase/showcase_export_scene.h"
 #include "services/export/showcase/showcase_frame_renderer.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
@@ -31,13 +33,13 @@ class MissingVideoEncoder : public NativeVideoEncoder {
 };
 
 struct OwnedExporter {
-    OwnedExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger)
+    OwnedExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger, ShowcaseExportDesign design)
         : scene(driver),
           frames(ShowcaseRenderer::instance()),
           encoder(messenger ? std::make_unique<NativeVideoEncoder>(*messenger)
                             : std::unique_ptr<NativeVideoEncoder>(std::make_unique<MissingVideoEncoder>(offline))),
           video(*encoder),
-          exporter(scene, frames, video) {}
+          exporter(scene, frames, video, std::move(design)) {}
 
     BinaryMessenger offline;  // never linked: only names the missing channel
     DriverShowcaseExportScene scene;
@@ -72,18 +74,22 @@ Task<std::optional<std::string>> pickShowcaseFramePath(std::shared_ptr<Preferenc
     return pickSave(std::move(preferences), name + ".png", "png", std::move(title));
 }
 
-std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger) {
-    auto owned = std::make_shared<OwnedExporter>(driver, messenger);
+std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger,
+                                                       ShowcaseExportDesign design) {
+    auto owned = std::make_shared<OwnedExporter>(driver, messenger, std::move(design));
     return std::shared_ptr<ShowcaseExporter>(owned, &owned->exporter);
 }
 
 const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider([](Ref& ref) {
     std::shared_ptr<PreferenceStore> preferences = ref.watch(preferenceStoreProvider);
     BinaryMessenger* messenger = ref.watch(showcaseHostMessengerProvider);
+    ProviderContainer* container = &ref.container();
     ShowcaseExportSeams seams;
     seams.pickVideoPath = [preferences](std::string name) { return pickShowcaseVideoPath(preferences, name); };
     seams.pickFramePath = [preferences](std::string name) { return pickShowcaseFramePath(preferences, name); };
-    seams.exporterFor = [messenger](ShowcaseSceneDriver& driver) { return makeShowcaseExporter(driver, messenger); };
+    seams.exporterFor = [messenger, container](ShowcaseSceneDriver& driver) {
+        return makeShowcaseExporter(driver, messenger, showcaseExportDesign(*container));
+    };
     return seams;
 });
 

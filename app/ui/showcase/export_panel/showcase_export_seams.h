@@ -32,9 +32,11 @@ struct ShowcaseExportSeams {
 // host its video exports fail.
 extern const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider;
 
-// The default exporter: the driver as the export scene, the process's renderer and the video
-// encoder reached through `messenger` (none: video exports fail as the encoder is unavailable).
-std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger);
+// The default exporter: the driver as the export scene, the process's renderer, the video encoder
+// reached through `messenger` (none: video exports fail as the encoder is unavailable) and what
+// the open design adds (its metadata, its icon at each frame's time).
+std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger,
+                                                       ShowcaseExportDesign design = {});
 
 // The save dialogs of the defaults: "Export Video" for name + ".mp4" and "Save Frame" for name +
 // ".png", each starting in the folder last remembered for exports and remembering the chosen one.

@@ -6,8 +6,12 @@
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/canvas/animation_clock.h"
+#include "services/export/appicon/appicon_playback.h"
 #include "services/export/showcase/showcase_export_size.h"
+#include "services/export/state/showcase_export_notifier.h"
 #include "services/export/state/showcase_export_preferences.h"
+#include "services/image/animated/animated_frame_cache.h"
 #include "services/render3d/device/device_bake_cache.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
@@ -199,6 +203,17 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     _inputWatches.push_back(SmartFilterRasterCache::instance().addListener([this] { _iconTimer->start(); }));
     // So do the installed font families once they are live: text drawn before in a stand-in face.
     _inputWatches.push_back(InstalledFontRegistry::instance().addListener([this] { _iconTimer->start(); }));
+    // A playing picture's next frame is due, or the frame due has been decoded: at once.
+    _inputWatches.push_back(AnimationClock::instance().addListener([this] { renderIcon(); }));
+    _inputWatches.push_back(AnimatedFrameCache::instance().addListener([this] { renderIcon(); }));
+    // An export of a moving design shows the icon of each of its frames' times; the live one comes
+    // back after it.
+    watchProvider(*this, providers,
+                  select(showcaseExportProvider,
+                         [](const ShowcaseExportState& s) { return s.phase == ShowcaseExportPhase::idle; }),
+                  [this](bool idle) {
+                      if (idle && std::exchange(_iconAfterExport, false)) renderIcon();
+                  });
     watchProvider(*this, providers,
                   select(appIconStudioProvider,
                          [](const AppIconStudioState& s) {
@@ -375,9 +390,18 @@ void ShowcaseViewport::renderIcon() {
     static_cast<void>(
         renderIconInto(self, render, generation, &_iconGeneration, _driver.get(), _alive, [self](const QImage& icon) {
             if (!self || !self->_driver) return;
+            if (self->drawsOwnIcons()) {
+                self->_iconAfterExport = true;
+                return;
+            }
             self->_driver->setIcon(icon);
             self->presentCurrent();
         }));
+}
+
+bool ShowcaseViewport::drawsOwnIcons() const {
+    return _providers.read(showcaseExportProvider).phase != ShowcaseExportPhase::idle &&
+           AppIconPlayback::moves(_providers.read(editorDocumentProvider));
 }
 
 void ShowcaseViewport::retry() {

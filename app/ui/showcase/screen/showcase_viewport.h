@@ -55,6 +55,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     void syncTexture(QSizeF size);
     void applyTextureSize(QSizeF size, double ratio);
     void renderIcon();
+    // An export is drawing the icons of a moving design's frames: the live icon waits.
+    bool drawsOwnIcons() const;
     void retry();
     void updateStatus();
     void pollFrame();
@@ -80,6 +82,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     QRectF _frame;
     QImage _shown;
     bool _holding = false;
+    // An icon that landed while an export drew its own: rendered again once the export ends.
+    bool _iconAfterExport = false;
     bool _sceneShown = false;
     std::set<std::string> _warnedPaths;
     QWidget* _statusPanel = nullptr;

@@ -1,6 +1,7 @@
 // The exporter with a scripted scene and renderer, streaming into the host's real encoder:
 // the files it writes are judged by ffprobe and pngcheck.
 #include "services/export/showcase/showcase_exporter.h"
+#include "services/export/showcase/showcase_export_size.h"
 #include "services/showcase/renderer/fake_showcase_backend_fixture.h"
 
 #include "support/settle_task.h"
@@ -38,6 +39,7 @@ class ScriptedScene : public ShowcaseExportScene {
     }
     ShowcaseSceneStatus status() const override { return ShowcaseSceneStatus::offline; }
     ShowcaseRenderState stateFor(const ShowcaseShot& shot) const override { return shot.renderState; }
+    void showIcon(const QImage& icon) override { calls.push_back("icon " + std::to_string(icon.width())); }
 
     std::vector<std::string> calls;
     std::optional<int64_t> failAt;
@@ -188,6 +190,49 @@ TEST_F(ShowcaseExporterTest, OnlyRegionBlurModeBlursTheFrame) {
     EXPECT_LT(static_cast<uint8_t>(blurred[0]), 200);
     const qsizetype centre = (qsizetype{540} * 1080 + 540) * 4;
     EXPECT_EQ(blurred.mid(centre, 64), plain.mid(centre, 64));
+}
+
+// A design whose picture changes every 400 ms: each frame asks for the icon of its own time, and
+// the scene is given one only when it changed, before that frame's scene is applied.
+TEST_F(ShowcaseExporterTest, EachFrameShowsTheIconOfItsOwnTime) {
+    std::vector<int64_t> asked;
+    ShowcaseExportDesign design;
+    design.iconAt = [&asked](int64_t tMs) -> Task<std::optional<QImage>> {
+        asked.push_back(tMs);
+        const bool changed = asked.size() == 1 || (tMs / 400 != asked[asked.size() - 2] / 400);
+        if (!changed) co_return std::nullopt;
+        co_return QImage(int(tMs / 400) + 1, 1, QImage::Format_RGBA8888_Premultiplied);
+    };
+    ShowcaseExporter moving{scene, renderer, video, std::move(design)};
+    settle(moving.exportVideo(timeline(ShowcaseAspect::square, 1000, 30), ShowcaseStage{},
+                              std::make_shared<VideoExportCancelToken>(), {}, {}, path("moving.mp4"),
+                              ShowcaseExportResolution::p1080, false));
+    std::vector<std::string> expected{"settled"};
+    int64_t shown = -1;
+    for (const int64_t t : showcaseFrameTimes(1000, 30)) {
+        if (t / 400 != shown) expected.push_back("icon " + std::to_string((shown = t / 400) + 1));
+        expected.push_back("apply " + std::to_string(t));
+    }
+    EXPECT_EQ(asked.size(), showcaseFrameTimes(1000, 30).size());
+    EXPECT_EQ(scene.calls, expected);
+    settle(moving.exportFrame(timeline(ShowcaseAspect::square, 1000, 10), ShowcaseStage{}, 900, path("moving.png"),
+                              ShowcaseExportResolution::p1080));
+    EXPECT_EQ(asked.back(), 900) << "a still shows the icon of its own moment";
+}
+
+// A still carries the design's EXIF block and XMP packet as pngcheck reads them, beside the profile.
+TEST_F(ShowcaseExporterTest, AStillCarriesTheDesignsMetadata) {
+    ShowcaseExportDesign design;
+    design.metadata.exif = QByteArray("II*\x00\x08\x00\x00\x00\x00\x00\x00\x00\x00\x00", 14);
+    design.metadata.xmp = QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+    ShowcaseExporter described{scene, renderer, video, std::move(design)};
+    settle(described.exportFrame(timeline(ShowcaseAspect::square, 1000, 30), ShowcaseStage{}, 0, path("meta.png"),
+                                 ShowcaseExportResolution::p1080));
+    const QString report = run("pngcheck", {"-v", temp.filePath("meta.png")});
+    EXPECT_TRUE(report.contains("chunk iCCP")) << report.toStdString();
+    EXPECT_TRUE(report.contains("chunk eXIf")) << report.toStdString();
+    EXPECT_TRUE(report.contains("chunk iTXt")) << report.toStdString();
+    EXPECT_TRUE(report.contains("XML:com.adobe.xmp")) << report.toStdString();
 }
 
 // Records which captures it is asked for; everything else as the renderer's own fake.

@@ -1,0 +1,68 @@
+// The icon of a design whose animated picture plays, taken at an export's times: a new picture
+// only when the frame due changed, each time the frame due then.
+#include "services/export/appicon/appicon_playback.h"
+
+#include "editor/canvas/layer_compositor_install.h"
+#include "layers/image/animated_image_layer.h"
+#include "services/image/layer_cache/image_layer_warmer.h"
+#include "support/image_bytes.h"
+#include "support/settle_task.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+// Frames of 100 ms: red, lime, blue.
+QByteArray threeColourGif() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anim.gif");
+    QProcess convert;
+    convert.start("convert", {"-delay", "10", "-size", "8x8", "xc:red", "xc:lime", "xc:blue", "-loop", "0", path});
+    if (!convert.waitForFinished(60000) || convert.exitCode() != 0) return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+EditorDocumentState designPlaying(const QByteArray& gif, bool playing) {
+    LayerCommon common;
+    common.id = "anim";
+    common.bounds = QRectF(0, 0, 8, 8);
+    QImage poster(8, 8, QImage::Format_ARGB32);
+    poster.fill(Qt::white);
+    EditorDocumentState document;
+    document.canvasSize = QSizeF(8, 8);
+    document.layers = {std::make_shared<AnimatedImageLayer>(common, gif, test::pngOf(poster),
+                                                            std::vector<int>{100, 100, 100}, 0, 1, playing)};
+    return document;
+}
+
+TEST(AppIconPlayback, AnIconIsMadeOnlyWhenTheFrameDueChanges) {
+    static const Subscription painting = installImageLayerPainting();
+    installLayerCompositor();
+    const QByteArray gif = threeColourGif();
+    ASSERT_FALSE(gif.isEmpty()) << "ImageMagick made no GIF";
+    EXPECT_FALSE(AppIconPlayback::moves(designPlaying(gif, false)));
+    ASSERT_TRUE(AppIconPlayback::moves(designPlaying(gif, true)));
+
+    AppIconPlayback playback(designPlaying(gif, true), 8, AppIconVariant::light);
+    struct Step {
+        int64_t tMs;
+        std::optional<QRgb> colour;  // none: the icon shown before still holds
+    };
+    const Step steps[] = {{0, 0xFFFF0000u},    {50, std::nullopt}, {130, 0xFF00FF00u},
+                          {199, std::nullopt}, {250, 0xFF0000FFu}, {310, 0xFFFF0000u}};
+    for (const Step& step : steps) {
+        auto due = playback.iconAt(step.tMs);
+        const std::optional<QImage> icon = test::settle(due);
+        ASSERT_EQ(icon.has_value(), step.colour.has_value()) << step.tMs << " ms";
+        if (icon) EXPECT_EQ(icon->pixelColor(4, 4).rgba(), *step.colour) << step.tMs << " ms";
+    }
+}
+
+}  // namespace
+}  // namespace vd
