@@ -66,8 +66,8 @@ Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, Showc
     Task<QByteArray> making = endingExport(_renderer, frame(timeline, stage, tMs, size, enhancedAntialiasing));
     QByteArray pixels = co_await making;
     const uint32_t backdrop = evaluateShowcase(timeline, static_cast<double>(tMs), stage).backdropColor;
-    Task<QByteArray> encoding =
-        _stills.encodeRgba(std::move(pixels), size.width(), size.height(), _design.metadata, QColor::fromRgba(backdrop));
+    Task<QByteArray> encoding = _stills.encodeRgba(std::move(pixels), size.width(), size.height(), _design.metadata,
+                                                   QColor::fromRgba(backdrop));
     const QByteArray png = co_await encoding;
     // Synced and renamed into place: the path holds either its old bytes or the whole still.
     writeFileAtomically(QString::fromStdString(path), png);
