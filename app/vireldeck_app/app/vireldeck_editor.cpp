@@ -5,7 +5,9 @@
 #include "framework/providers/provider_container.h"
 #include "services/analytics/analytics_service.h"
 #include "services/export/state/showcase_export_notifier.h"
+#include "services/image/compare_before_image_cache/compare_before_image_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
+#include "state/documents/panels/panel_state.h"
 #include "state/documents/studio_frame/studio_frame_state.h"
 #include "state/documents/tools/selection_state.h"
 #include "state/documents/viewport/viewport_notifier.h"
@@ -22,7 +24,27 @@
 #include "ui/showcase/screen/showcase_screen.h"
 #include "ui/showcase/screen/showcase_standalone_host.h"
 
+#include <QTimer>
+
 namespace vd {
+namespace {
+
+// The compare key of the page a session list shows, or none without an active session.
+std::optional<std::string> shownPageKey(const DocumentSessionList& sessions) {
+    const DocumentSession* active = sessions.activeOrNull();
+    if (!active || active->activePageId.empty()) return std::nullopt;
+    return CompareBeforeImageCache::keyFor(active->id, active->activePageId);
+}
+
+// The shown page's before-image, once per session and page; the capture's flatten warms what the
+// page draws before it paints.
+void captureShownPage(ProviderContainer& container) {
+    const std::optional<std::string> key = shownPageKey(container.read(documentSessionManagerProvider));
+    if (!key) return;
+    static_cast<void>(CompareBeforeImageCache::instance().captureIfAbsent(*key, container.read(editorDocumentProvider)));
+}
+
+}  // namespace
 
 class VireldeckEditor::Analytics : public EditorAnalyticsPort {
   public:
@@ -45,6 +67,10 @@ VireldeckEditor::VireldeckEditor(ProviderContainer& container, std::function<voi
         return std::make_shared<HistoryManager>(container.notifier(historyStateProvider));
     };
     environment.markProjectDirty = [&container] { container.notifier(projectProvider).markDirty(); };
+    // A step that changed the canvas size takes the compare view's before-image again.
+    environment.followCanvasSizeChange = [&container] {
+        container.notifier(compareModeProvider).followCanvasRemap(std::nullopt);
+    };
     environment.sessions = [this] { return _sessions.get(); };
     environment.analytics = [this] { return static_cast<EditorAnalyticsPort*>(_analytics.get()); };
     environment.readCommandContext = [this, &container] {
@@ -63,6 +89,18 @@ VireldeckEditor::VireldeckEditor(ProviderContainer& container, std::function<voi
     _runtime = EditorRuntime::create(std::move(environment), std::move(onNotice));
     // The one undo history of the editor, shared by every document session.
     container.notifier(documentSessionManagerProvider).setHistoryManager(_runtime->historyManager().get());
+    // The list names the page before the session is hydrated with it: the capture waits for the
+    // page to be shown.
+    _pageShown = container.listen(
+        select(documentSessionManagerProvider, shownPageKey),
+        [&container, alive = std::weak_ptr<bool>(_alive)](const std::optional<std::string>&,
+                                                          const std::optional<std::string>& key) {
+            if (!key) return;
+            QTimer::singleShot(0, [&container, alive] {
+                if (alive.lock()) captureShownPage(container);
+            });
+        },
+        ListenOptions{.fireImmediately = true});
 }
 
 VireldeckEditor::~VireldeckEditor() {

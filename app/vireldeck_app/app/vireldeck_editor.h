@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/runtime/editor_runtime.h"
+#include "framework/lifetime/subscription.h"
 
 #include <QPointer>
 
@@ -49,6 +50,9 @@ class VireldeckEditor {
     std::unique_ptr<EditorSessionsPort> _sessions;
     std::unique_ptr<Analytics> _analytics;
     std::shared_ptr<EditorRuntime> _runtime;
+    // Each page shown gets its before-image for comparisons.
+    Subscription _pageShown;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace vd

@@ -49,6 +49,8 @@ Task<void> CompareBeforeImageCache::capture(std::string key, EditorDocumentState
     // A newer capture or a release of the session came first: this rendering is of no use.
     const auto current = _generations.find(key);
     if (current == _generations.end() || current->second != generation) co_return;
+    logDebug("[image]", "CompareBeforeImageCache: before-image of " + key + " captured at " +
+                            std::to_string(rendered.width()) + "x" + std::to_string(rendered.height()));
     _images.insert_or_assign(key, std::make_shared<const QImage>(std::move(rendered)));
     notifyListeners();
 }
