@@ -41,7 +41,8 @@ std::optional<std::string> shownPageKey(const DocumentSessionList& sessions) {
 void captureShownPage(ProviderContainer& container) {
     const std::optional<std::string> key = shownPageKey(container.read(documentSessionManagerProvider));
     if (!key) return;
-    static_cast<void>(CompareBeforeImageCache::instance().captureIfAbsent(*key, container.read(editorDocumentProvider)));
+    static_cast<void>(
+        CompareBeforeImageCache::instance().captureIfAbsent(*key, container.read(editorDocumentProvider)));
 }
 
 }  // namespace

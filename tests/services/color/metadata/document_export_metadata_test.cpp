@@ -3,6 +3,7 @@
 #include "services/color/metadata/document_export_metadata.h"
 #include "services/color/metadata/export_metadata.h"
 #include "services/export/image/png_encoder.h"
+#include "support/exif_with_location.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -36,39 +37,6 @@ QJsonObject exiftoolOf(const QByteArray& exif, const QByteArray& xmp) {
     return QJsonDocument::fromJson(tool.readAllStandardOutput()).array().at(0).toObject();
 }
 
-void put16(QByteArray& bytes, int at, uint16_t value) {
-    bytes[at] = char(value & 0xFF);
-    bytes[at + 1] = char(value >> 8);
-}
-void put32(QByteArray& bytes, int at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-void putEntry(QByteArray& bytes, int at, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
-    put16(bytes, at, tag);
-    put16(bytes, at + 2, type);
-    put32(bytes, at + 4, count);
-    put32(bytes, at + 8, value);
-}
-
-// A little-endian EXIF block: the camera's make, and a GPS directory with latitude N 52° 30'.
-// gpsAt moves the GPS pointer (a broken block points past its end).
-QByteArray exifWithLocation(uint32_t gpsAt = 38) {
-    QByteArray bytes(92, '\0');
-    bytes.replace(0, 4, QByteArray("II*\0", 4));
-    put32(bytes, 4, 8);
-    put16(bytes, 8, 2);
-    putEntry(bytes, 10, 0x010F, 2, 4, 0);
-    bytes.replace(18, 4, QByteArray("Cam\0", 4));
-    putEntry(bytes, 22, 0x8825, 4, 1, gpsAt);
-    put16(bytes, 38, 2);
-    putEntry(bytes, 40, 0x0001, 2, 2, 0);
-    bytes.replace(48, 2, QByteArray("N\0", 2));
-    putEntry(bytes, 52, 0x0002, 5, 3, 68);
-    const uint32_t rationals[] = {52, 1, 30, 1, 0, 1};
-    for (int i = 0; i < 6; ++i) put32(bytes, 68 + 4 * i, rationals[i]);
-    return bytes;
-}
-
 TEST(DocumentExportMetadata, TheDescriptiveFieldsBecomeAnXmpPacketExiftoolReads) {
     DocumentMetadata metadata;
     EXPECT_TRUE(xmpPacketOf(metadata).isEmpty()) << "default metadata gives no packet";
@@ -90,7 +58,7 @@ TEST(DocumentExportMetadata, TheDescriptiveFieldsBecomeAnXmpPacketExiftoolReads)
 TEST(DocumentExportMetadata, AskedToStripLocationTheExifLosesItsGpsAndKeepsTheRest) {
     DocumentMetadata metadata;
     EXPECT_EQ(exportedExifOf(metadata), std::nullopt);
-    metadata.exifBlob = exifWithLocation();
+    metadata.exifBlob = test::exifWithLocation();
     const std::optional<QByteArray> kept = exportedExifOf(metadata);
     ASSERT_TRUE(kept);
     const QJsonObject withGps = exiftoolOf(*kept, {});
@@ -107,7 +75,7 @@ TEST(DocumentExportMetadata, AskedToStripLocationTheExifLosesItsGpsAndKeepsTheRe
     for (const QString& key : read.keys()) EXPECT_FALSE(key.contains("GPS")) << key.toStdString();
 
     // A block whose GPS pointer runs past its end cannot be cleaned: none is exported at all.
-    metadata.exifBlob = exifWithLocation(90);
+    metadata.exifBlob = test::exifWithLocation(90);
     EXPECT_EQ(exportedExifOf(metadata), std::nullopt);
     // One without a GPS directory is exported as it is.
     const QByteArray plain("II*\x00\x08\x00\x00\x00\x00\x00\x00\x00\x00\x00", 14);
