@@ -8,31 +8,17 @@
 #include "services/image/layer_cache/image_layer_warmer.h"
 #include "support/image_bytes.h"
 #include "support/settle_task.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/three_colour_gif.h"
 
 #include <gtest/gtest.h>
 
 namespace vd {
 namespace {
 
-// Frames of 100 ms: red, lime, blue.
-QByteArray threeFrameGif() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("anim.gif");
-    QProcess convert;
-    convert.start("convert", {"-delay", "10", "-size", "8x8", "xc:red", "xc:lime", "xc:blue", "-loop", "0", path});
-    if (!convert.waitForFinished(60000) || convert.exitCode() != 0) return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(AnimatedExportFramesTest, AFlattenAtAnExportsTimePaintsTheFrameDueThen) {
     static const Subscription painting = installImageLayerPainting();
     installLayerCompositor();
-    const QByteArray gif = threeFrameGif();
+    const QByteArray gif = test::threeColourGif(100, 8);
     ASSERT_FALSE(gif.isEmpty()) << "ImageMagick made no GIF";
     QImage posterImage(8, 8, QImage::Format_ARGB32);
     posterImage.fill(Qt::white);

@@ -125,21 +125,28 @@ TEST(MockupDisplaceShader, MovesPixelsInsideTheRectangleByTheMap) {
     EXPECT_TRUE(shader.render(source, map, QRectF(5, 0, 0, 5), 2).isNull());
 }
 
-// A smart object displaced onto a map that points 6 units right: before the map lands it paints
-// plain; once warmed, its black-and-white edge moves, and only inside the map's rectangle.
-TEST(DisplacementRenderer, PaintsTheBodyDisplacedOnceTheMapIsDecoded) {
+// A smart object over bounds displaced by a map of one colour (red and green are the offsets,
+// 128 none) laid over rect at strength.
+std::shared_ptr<const SmartObjectLayer> displacedLayer(const std::string& id, const QRectF& bounds, QColor map,
+                                                       const QRectF& rect, double strength) {
     QImage mapPicture(8, 8, QImage::Format_RGB32);
-    mapPicture.fill(QColor(255, 128, 0));
+    mapPicture.fill(map);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     mapPicture.save(&buffer, "PNG");
     LayerCommon common;
-    common.id = "mockup";
-    common.bounds = QRectF(0, 0, 40, 20);
+    common.id = id;
+    common.bounds = bounds;
     SmartObjectFields fields;
-    fields.displacement = DisplacementSpec(std::make_shared<const QByteArray>(png), QRectF(0, 0, 40, 10), 3);
-    const auto layer = std::make_shared<const SmartObjectLayer>(common, fields);
+    fields.displacement = DisplacementSpec(std::make_shared<const QByteArray>(png), rect, strength);
+    return std::make_shared<const SmartObjectLayer>(common, fields);
+}
+
+// A smart object displaced onto a map that points 6 units right: before the map lands it paints
+// plain; once warmed, its black-and-white edge moves, and only inside the map's rectangle.
+TEST(DisplacementRenderer, PaintsTheBodyDisplacedOnceTheMapIsDecoded) {
+    const auto layer = displacedLayer("mockup", QRectF(0, 0, 40, 20), QColor(255, 128, 0), QRectF(0, 0, 40, 10), 3);
     const DisplacementRenderer::BodyPainter body = [](Canvas& canvas) {
         canvas.drawRect(QRectF(0, 0, 20, 20), Paint::fill(0xFF000000u));
         canvas.drawRect(QRectF(20, 0, 20, 20), Paint::fill(0xFFFFFFFFu));
@@ -169,18 +176,7 @@ TEST(DisplacementRenderer, PaintsTheBodyDisplacedOnceTheMapIsDecoded) {
 // The same layer value painted over a body that changed (a smart object's content landing, say)
 // is displaced anew: the kept picture belongs to the body it was made from, not to the layer.
 TEST(DisplacementRenderer, ABodyThatChangesUnderTheSameLayerIsDisplacedAnew) {
-    QImage mapPicture(8, 8, QImage::Format_RGB32);
-    mapPicture.fill(QColor(128, 128, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    mapPicture.save(&buffer, "PNG");
-    LayerCommon common;
-    common.id = "changing";
-    common.bounds = QRectF(0, 0, 20, 20);
-    SmartObjectFields fields;
-    fields.displacement = DisplacementSpec(std::make_shared<const QByteArray>(png), QRectF(0, 0, 20, 20), 2);
-    const auto layer = std::make_shared<const SmartObjectLayer>(common, fields);
+    const auto layer = displacedLayer("changing", QRectF(0, 0, 20, 20), QColor(128, 128, 0), QRectF(0, 0, 20, 20), 2);
     DisplacementRenderer::clear();
     Task<void> warming = DisplacementRenderer::warm(layer);
     test::settle(warming);

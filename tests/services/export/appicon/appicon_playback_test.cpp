@@ -7,26 +7,12 @@
 #include "services/image/layer_cache/image_layer_warmer.h"
 #include "support/image_bytes.h"
 #include "support/settle_task.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/three_colour_gif.h"
 
 #include <gtest/gtest.h>
 
 namespace vd {
 namespace {
-
-// Frames of 100 ms: red, lime, blue.
-QByteArray threeColourGif() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("anim.gif");
-    QProcess convert;
-    convert.start("convert", {"-delay", "10", "-size", "8x8", "xc:red", "xc:lime", "xc:blue", "-loop", "0", path});
-    if (!convert.waitForFinished(60000) || convert.exitCode() != 0) return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 EditorDocumentState designPlaying(const QByteArray& gif, bool playing) {
     LayerCommon common;
@@ -44,7 +30,7 @@ EditorDocumentState designPlaying(const QByteArray& gif, bool playing) {
 TEST(AppIconPlayback, AnIconIsMadeOnlyWhenTheFrameDueChanges) {
     static const Subscription painting = installImageLayerPainting();
     installLayerCompositor();
-    const QByteArray gif = threeColourGif();
+    const QByteArray gif = test::threeColourGif(100, 8);
     ASSERT_FALSE(gif.isEmpty()) << "ImageMagick made no GIF";
     EXPECT_FALSE(AppIconPlayback::moves(designPlaying(gif, false)));
     ASSERT_TRUE(AppIconPlayback::moves(designPlaying(gif, true)));

@@ -5,6 +5,7 @@
 #include "support/exif_with_location.h"
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
+#include "support/three_colour_gif.h"
 #include "support/video_stream_probe.h"
 #include "vireldeck_app/end_to_end/product_road/design_road_support.h"
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
@@ -21,20 +22,6 @@ namespace vd::test {
 namespace {
 
 constexpr int kFrameMs = 300;
-
-// Frames of kFrameMs each, 64 x 64 pixels: red, lime, blue.
-QByteArray threeColourGif() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("anim.gif"));
-    QProcess convert;
-    convert.start(QStringLiteral("convert"),
-                  {QStringLiteral("-delay"), QString::number(kFrameMs / 10), QStringLiteral("-size"),
-                   QStringLiteral("64x64"), QStringLiteral("xc:red"), QStringLiteral("xc:lime"),
-                   QStringLiteral("xc:blue"), QStringLiteral("-loop"), QStringLiteral("0"), path});
-    if (!convert.waitForFinished(60000) || convert.exitCode() != 0) return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A square design filled by the playing picture, over a white poster.
 EditorDocumentState movingDesign(const QByteArray& gif) {
@@ -115,7 +102,7 @@ std::vector<QImage> videoFrames(const QString& video, const std::vector<int>& in
 TEST_F(DesignRoad, AnAnimatedPictureMovesInTheLiveViewInStillsAndInEveryVideoFrame) {
     if (const std::optional<std::string> why = missingTool({"convert", "import", "ffmpeg", "ffprobe"}))
         GTEST_SKIP() << *why;
-    const QByteArray gif = threeColourGif();
+    const QByteArray gif = threeColourGif(kFrameMs, 64);
     ASSERT_FALSE(gif.isEmpty());
     const QJsonObject starter = openDesign(QStringLiteral("moving"), movingDesign(gif));
     ASSERT_FALSE(starter.isEmpty());
