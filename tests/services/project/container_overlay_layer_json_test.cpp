@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace vd {
 namespace {
@@ -42,11 +45,12 @@ Json layerJson(std::string own) {
 
 // Written text parses with Python's own reader and means the same document.
 void expectPythonReads(const Json& json) {
-    // One file per test: suites run in parallel processes.
+    // One file per test and process: suites run in parallel processes, and other runs of this
+    // suite may share the temporary folder.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "_" + test->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    const std::string path = ::testing::TempDir() + name + "_layer_json_check.json";
+    const std::string path = ::testing::TempDir() + name + "_" + std::to_string(::getpid()) + "_layer_json_check.json";
     std::ofstream(path) << json.dump();
     const std::string command = "python3 -c \"import json,sys; json.load(open(sys.argv[1]))\" " + path;
     EXPECT_EQ(std::system(command.c_str()), 0) << json.dump();
