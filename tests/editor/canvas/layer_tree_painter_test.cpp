@@ -10,10 +10,12 @@
 #include "services/image/layer_cache/image_layer_painter.h"
 #include "support/image_bytes.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,8 +193,13 @@ TEST(LayerTreePainterTest, APlayingAnimationPaintsTheFrameOfTheContextsTimeAndAs
     EXPECT_TRUE(asked.empty()) << "an export asks for no repaint";
     // The poster's decode, started while the second frame was still on its way, may still run on
     // a busy machine: it ends before the test does, or the leak checker finds its suspended work.
-    for (int tries = 0; tries < 2000 && !ImageLayerCache::instance().contains("anim"); ++tries)
-        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    // The event loop runs in real time until then: spinning through pending events alone ended
+    // the wait at once under the sanitizers.
+    const QDeadlineTimer cap(100000);
+    while (!ImageLayerCache::instance().contains("anim") && !cap.hasExpired()) {
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     EXPECT_TRUE(ImageLayerCache::instance().contains("anim")) << "the poster's decode ended";
 }
 
