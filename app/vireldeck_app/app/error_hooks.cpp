@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,13 @@ constexpr std::streamsize kMaxKeptReportBytes = 65536;
 ProviderContainer* gContainer = nullptr;
 // Set on the UI thread before the hooks can fire, read by any thread afterwards.
 std::filesystem::path* gKeptReport = nullptr;
+
+// Every path the hooks were given, never freed: a hook may fire on another thread, or while statics
+// are being destroyed, and read the path it found after a later install replaced it.
+std::deque<std::filesystem::path>& keptReportPaths() {
+    static auto* const paths = new std::deque<std::filesystem::path>();
+    return *paths;
+}
 QtMessageHandler gPreviousMessageHandler = nullptr;
 std::terminate_handler gPreviousTerminate = nullptr;
 
@@ -119,8 +127,7 @@ void installErrorHooks(ProviderContainer& container) {
     const bool first = gContainer == nullptr;
     gContainer = &container;
     try {
-        // Never freed: a hook may fire on another thread, or while statics are being destroyed.
-        gKeptReport = new std::filesystem::path(keptFatalReportPath(AppDataDirectory::resolveNow()));
+        gKeptReport = &keptReportPaths().emplace_back(keptFatalReportPath(AppDataDirectory::resolveNow()));
     } catch (const std::exception& error) {
         logWarning("error hooks", std::string("fatal reports cannot be kept: ") + error.what());
     }

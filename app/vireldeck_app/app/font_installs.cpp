@@ -16,8 +16,7 @@ void startInstalledFonts() {
     QTimer::singleShot(0, [] {
         try {
             // The index and the face files are read on a worker; the faces reach text back here.
-            static_cast<void>(
-                InstalledFontRegistry::instance().loadAndRegisterAllInBackground(AppDataDirectory::resolveNow()));
+            InstalledFontRegistry::instance().loadAndRegisterAllInBackground(AppDataDirectory::resolveNow());
         } catch (const std::exception& error) {
             logFailure("[fonts]", "Installed fonts not loaded", error);
         }

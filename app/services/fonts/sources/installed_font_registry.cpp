@@ -1,6 +1,6 @@
 #include "services/fonts/sources/installed_font_registry.h"
 
-#include "framework/async/thread_hop.h"
+#include "framework/async/home_thread.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
@@ -62,7 +62,8 @@ std::optional<InstalledFace> InstalledFace::fromJson(const Json& json) {
     }
     if (!key || !fileName) return std::nullopt;
     InstalledFace face{std::move(*key), std::move(*fileName), bytes, std::nullopt};
-    if (const auto url = json.find("sourceUrl"); url != json.end() && url->is_string() && !url->get<std::string>().empty())
+    if (const auto url = json.find("sourceUrl");
+        url != json.end() && url->is_string() && !url->get<std::string>().empty())
         face.sourceUrl = url->get<std::string>();
     return face;
 }
@@ -91,7 +92,10 @@ std::optional<InstalledFont> InstalledFont::fromJson(const Json& json) {
     std::optional<std::string> provider = textOf(json, "provider");
     std::optional<std::string> installedAt = textOf(json, "installedAt");
     if (!id || !family) return std::nullopt;
-    InstalledFont font{std::move(*id), std::move(*family), provider.value_or("unknown"), {},
+    InstalledFont font{std::move(*id),
+                       std::move(*family),
+                       provider.value_or("unknown"),
+                       {},
                        installedAt.value_or("1970-01-01T00:00:00.000Z")};
     if (const auto faces = json.find("faces"); faces != json.end() && faces->is_array())
         for (const Json& element : *faces)
@@ -221,22 +225,42 @@ void InstalledFontRegistry::loadAndRegisterAll(const std::filesystem::path& data
     if (!_index.empty()) notifyListeners();
 }
 
-Task<void> InstalledFontRegistry::loadAndRegisterAllInBackground(std::filesystem::path dataFolder) {
-    OffThreadAwaiter<ReadInstalledFonts> reading(
-        [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
-        [dataFolder] { return readInstalledFonts(dataFolder); });
-    const ReadInstalledFonts read = co_await reading;
+void InstalledFontRegistry::loadAndRegisterAllInBackground(std::filesystem::path dataFolder,
+                                                           std::function<void()> done) {
+    // A job and a call home rather than a suspended coroutine: a call the event loop never runs
+    // (the program quitting first) is freed with the loop's queue instead of staying suspended.
+    WorkerPool::shared().post(
+        [this, dataFolder = std::move(dataFolder), home = runOnThisThread(), done = std::move(done)] {
+            std::shared_ptr<const ReadInstalledFonts> read;
+            std::string failure;
+            try {
+                read = std::make_shared<const ReadInstalledFonts>(readInstalledFonts(dataFolder));
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+            home([this, read, failure, done] {
+                if (read)
+                    registerRead(read->index, read->faces, read->failures);
+                else
+                    logWarning(kInstalledTag, std::string(kPrefix) + "installed fonts not read: " + failure);
+                if (done) done();
+            });
+        });
+}
+
+void InstalledFontRegistry::registerRead(const Index& index, const std::map<std::string, FaceFiles>& faces,
+                                         const std::map<std::string, std::string>& failures) {
     // A load on this thread meanwhile already holds the index; the files on disk are the same.
     if (!_loaded) {
         _loaded = true;
-        _index = read.index;
+        _index = index;
     }
-    for (const auto& [key, font] : read.index) {
+    for (const auto& [key, font] : index) {
         if (!mayRegister(font)) continue;
         try {
-            if (const auto failed = read.failures.find(key); failed != read.failures.end())
+            if (const auto failed = failures.find(key); failed != failures.end())
                 throw std::runtime_error(failed->second);
-            registerFaces(font, read.faces.at(key));
+            registerFaces(font, faces.at(key));
         } catch (const std::exception& error) {
             logWarning(kInstalledTag, std::string(kPrefix) + "failed to register " + font.family + ": " + error.what());
         }
@@ -273,7 +297,8 @@ void InstalledFontRegistry::registerFaces(const InstalledFont& font, const FaceF
 
 std::optional<InstalledFont> InstalledFontRegistry::byFamily(const std::string& family) const {
     const std::string key = fontFamilyKey(family);
-    const auto found = std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
     return found == _index.end() ? std::nullopt : std::optional<InstalledFont>(found->second);
 }
 

@@ -5,13 +5,13 @@
 // stand-in face is drawn again.
 #pragma once
 
-#include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "framework/values/json.h"
 
 #include <QByteArray>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,9 +60,9 @@ class InstalledFontRegistry : public ChangeNotifier {
     // ensureLoaded, then every record's faces reach text; then the listeners, when any family
     // is installed.
     void loadAndRegisterAll(const std::filesystem::path& dataFolder);
-    // The same with the index and every face file read on a worker: only handing the faces to text
-    // and telling the listeners run on the calling (UI) thread.
-    Task<void> loadAndRegisterAllInBackground(std::filesystem::path dataFolder);
+    // The same with the index and every face file read on a worker: only handing the faces to text,
+    // telling the listeners and then done run on the calling (UI) thread, in a later event-loop turn.
+    void loadAndRegisterAllInBackground(std::filesystem::path dataFolder, std::function<void()> done = {});
 
     std::optional<InstalledFont> byFamily(const std::string& family) const;
     bool isInstalled(const std::string& family) const { return byFamily(family).has_value(); }
@@ -85,11 +85,14 @@ class InstalledFontRegistry : public ChangeNotifier {
     void registerRecord(const InstalledFont& font, const std::filesystem::path& filesFolder);
     // Throws when the font loader refuses a face.
     void registerFaces(const InstalledFont& font, const FaceFiles& faces);
+    // What a background read found, by index key: its records' faces, or why they could not be read.
+    void registerRead(const Index& index, const std::map<std::string, FaceFiles>& faces,
+                      const std::map<std::string, std::string>& failures);
 
     bool _loaded = false;
     Index _index;
-    std::map<std::string, std::string> _live;                   // family as registered -> identity
-    std::set<std::string> _restart;                             // family lower-cased
+    std::map<std::string, std::string> _live;  // family as registered -> identity
+    std::set<std::string> _restart;            // family lower-cased
 };
 
 }  // namespace vd

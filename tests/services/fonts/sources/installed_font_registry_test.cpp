@@ -3,7 +3,8 @@
 #include "font_test_files.h"
 #include "framework/logging/log_capture.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,7 +97,9 @@ TEST_F(InstalledFonts, ABackgroundLoadRegistersEveryReadableFamily) {
     ])");
     InstalledFontRegistry& registry = InstalledFontRegistry::instance();
     LogCapture log;
-    QCoro::waitFor(registry.loadAndRegisterAllInBackground(data()));
+    bool done = false;
+    registry.loadAndRegisterAllInBackground(data(), [&done] { done = true; });
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(registry.installedFamilies(), (std::vector<std::string>{"Backgrounded Sans", "Broken Face"}));
     EXPECT_TRUE(registry.isLiveInEngine("Backgrounded Sans"));
     EXPECT_FALSE(registry.isLiveInEngine("Broken Face"));
