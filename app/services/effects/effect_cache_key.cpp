@@ -124,7 +124,7 @@ std::optional<BevelContext> bevelContextFor(const EditorLayer& layer, const std:
     if (!bevel) return std::nullopt;
     const auto& transform = layer.common().transform;
     return BevelContext{layer.id(), signatureOf(layer, reflections, tagPrefix, cache), rasterScale,
-                        QPointF(transform[3][0], transform[3][1])};
+                        QPointF(transform[3][0], transform[3][1]), layer.bounds().topLeft()};
 }
 
 std::optional<StrokeContourContext> strokeContourContextFor(const EditorLayer& layer,
