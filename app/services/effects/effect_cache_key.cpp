@@ -169,6 +169,9 @@ std::string effectKey(const EffectKeyInput& in) {
     }
     key += contourTagFor(in.effects);
     if (seams.displacementTag) key += seams.displacementTag(layer);
+    if (!in.bodyRect.isNull() && in.bodyRect != layer.rasterBounds())
+        key += "|br=" + number(in.bodyRect.left()) + "," + number(in.bodyRect.top()) + "," +
+               number(in.bodyRect.width()) + "," + number(in.bodyRect.height());
     if (in.rasterScale != 1) key += "|rs=" + number(in.rasterScale);
     return key;
 }

@@ -34,9 +34,9 @@ void paintBody(Canvas& canvas, const EffectRenderRequest& request, const EffectB
         request.layer.render(canvas, request.context);
 }
 
-// The body drawn at the scale with the paint rectangle's top-left at (0, 0).
-QImage rasterizeBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, double scale) {
-    const QRectF r = request.layer.rasterBounds();
+// The body drawn at the scale with the body rectangle's top-left at (0, 0).
+QImage rasterizeBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, const QRectF& r,
+                     double scale) {
     QImage image = blankRaster(int(std::ceil(r.width() * scale)), int(std::ceil(r.height() * scale)));
     if (image.isNull()) return image;
     Canvas canvas(image);
@@ -188,8 +188,9 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
     for (const LayerEffect& effect : enabled)
         effects.push_back(rasterScale == 1 ? effect : effect.scaledBy(rasterScale));
     const std::vector<CompositePass> plan = planPasses(effects, isHollow(request.layer));
-    const QRectF paintRect = scaled(request.layer.rasterBounds(), rasterScale);
-    const QRectF padded = paddedPassRect(request.layer, effects, rasterScale);
+    const QRectF bodyArea = effectBodyRect(request.layer, request.context);
+    const QRectF paintRect = scaled(bodyArea, rasterScale);
+    const QRectF padded = paddedPassRect(bodyArea, effects, rasterScale);
     const QSize size(int(std::ceil(padded.width())), int(std::ceil(padded.height())));
     if (size.width() <= 0 || size.height() <= 0) return {};
     if (std::int64_t(size.width()) * size.height() > kMaxPassPixels) {
@@ -198,11 +199,12 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
     }
     const QRectF bodyRect = scaled(request.layer.bounds(), rasterScale);
     const QImage body =
-        submerged(rasterizeBody(request, request.body, rasterScale), paintRect.topLeft(), effects, bodyRect);
+        submerged(rasterizeBody(request, request.body, bodyArea, rasterScale), paintRect.topLeft(), effects, bodyRect);
     if (body.isNull()) return {};
-    const QImage silhouette = request.silhouette ? submerged(rasterizeBody(request, request.silhouette, rasterScale),
-                                                             paintRect.topLeft(), effects, bodyRect)
-                                                 : body;
+    const QImage silhouette = request.silhouette
+                                  ? submerged(rasterizeBody(request, request.silhouette, bodyArea, rasterScale),
+                                              paintRect.topLeft(), effects, bodyRect)
+                                  : body;
     if (silhouette.isNull()) return {};
     const std::optional<QPainterPath> traced = tracedEdgeFor(effects, stroke);
     const PassInputs inputs{.request = request,
@@ -234,14 +236,16 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
         drawPlain(canvas, request);
         return;
     }
-    const double scale = effectRasterScale(request.quantizedScale, layer, enabled);
+    const QRectF bodyArea = effectBodyRect(layer, request.context);
+    const double scale = effectRasterScale(request.quantizedScale, layer, enabled, bodyArea);
     // A raster side of 0 (no area, or no scale that keeps the passes within their cap) skips it.
     if (!(scale > 0)) return;
     LayerEffectCache& cache = LayerEffectCache::instance();
     const std::string prefix = tagPrefixFor(layer);
     const auto bevel = bevelContextFor(layer, enabled, prefix, scale, cache);
     const auto stroke = strokeContourContextFor(layer, enabled, prefix, scale, cache);
-    const std::string key = effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke});
+    const std::string key =
+        effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke, bodyArea});
     const std::vector<CompositePass> plan = planPasses(enabled, isHollow(layer));
     if (!request.bypassCache && drawCached(canvas, request, key, plan, scale)) return;
     PassImages passes = renderToImages(request, enabled, scale, bevel, stroke);
