@@ -7,8 +7,11 @@
 #include "services/effects/effect_seams.h"
 #include "services/effects/effect_tint.h"
 #include "services/effects/inner_effect_painter.h"
+#include "services/mask/mask_refine_service.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace vd {
@@ -16,6 +19,71 @@ namespace {
 
 QRectF grown(const QRectF& rect, double by) {
     return rect.adjusted(-by, -by, by, by);
+}
+
+// The 32 copies lie about 0.2 r apart: up to this reach they overlap even on one-pixel lines.
+constexpr double kGapFreeReach = 5;
+// The distance field of larger silhouettes (eight bytes a pixel) costs more than the gaps.
+constexpr std::int64_t kMaxGapFillPixels = 8'000'000;
+
+GrownSilhouette dilatedCopies(const QImage& image, double reach) {
+    const int pad = static_cast<int>(std::ceil(std::max(reach, 0.0))) + 1;
+    GrownSilhouette out{blankRaster(image.width() + 2 * pad, image.height() + 2 * pad), pad};
+    if (out.image.isNull()) return out;
+    Canvas canvas(out.image);
+    Paint paint;
+    paint.filterQuality = FilterQuality::medium;
+    for (const QPointF shift : dilateShifts(reach)) canvas.drawImage(image, QPointF(pad, pad) + shift, paint);
+    return out;
+}
+
+// The squared distance of every pixel of the grown picture to the silhouette's covered pixels;
+// empty when none is covered.
+std::vector<double> squaredDistancesToCover(const QImage& image, const GrownSilhouette& grown) {
+    const int width = grown.image.width(), height = grown.image.height();
+    const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    std::vector<double> field(std::size_t(width) * height, double(width) * width + double(height) * height + 1);
+    bool covered = false;
+    for (int y = 0; y < source.height(); ++y) {
+        const std::uint8_t* row = source.constScanLine(y);
+        for (int x = 0; x < source.width(); ++x)
+            if (row[4 * x + 3] >= 128) {
+                field[std::size_t(y + grown.pad) * width + std::size_t(x + grown.pad)] = 0;
+                covered = true;
+            }
+    }
+    if (!covered) return {};
+    squaredDistanceTransformInPlace(field, width, height);
+    return field;
+}
+
+// Where the copies leave open what the disc's dilation covers (the reach is more than about five
+// times the silhouette's thinnest part), the disc's coverage, from the distance to the covered
+// pixels, joins them. Nothing changes where the copies overlap: answers whether it filled.
+bool fillDilationGaps(GrownSilhouette& grown, const QImage& image, double reach) {
+    QImage& out = grown.image;
+    if (!(reach > kGapFreeReach) || std::int64_t(out.width()) * out.height() > kMaxGapFillPixels) return false;
+    const std::vector<double> field = squaredDistancesToCover(image, grown);
+    if (field.empty()) return false;
+    // Inside this radius the copies' polygon covers every pixel once they overlap.
+    const double inner = reach * std::cos(std::numbers::pi / 32) - 1;
+    const int width = out.width();
+    bool gaps = false;
+    for (int y = 0; y < out.height() && !gaps; ++y) {
+        const std::uint8_t* row = out.constScanLine(y);
+        for (int x = 0; x < width && !gaps; ++x)
+            gaps = field[std::size_t(y) * width + x] <= inner * inner && row[4 * x + 3] < 128;
+    }
+    if (!gaps) return false;
+    for (int y = 0; y < out.height(); ++y) {
+        std::uint8_t* row = out.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double d = std::sqrt(field[std::size_t(y) * width + x]);
+            const auto disc = std::uint8_t(std::lround(std::clamp(reach + 1 - d, 0.0, 1.0) * 255));
+            if (disc > row[4 * x + 3]) std::fill_n(row + 4 * x, 4, disc);
+        }
+    }
+    return true;
 }
 
 void drawSpread(Canvas& canvas, const QImage& image, QPointF offset, double spread, const Paint& paint) {
@@ -79,13 +147,15 @@ std::vector<QPointF> dilateShifts(double r) {
 }
 
 GrownSilhouette dilatedSilhouette(const QImage& image, double reach) {
-    const int pad = static_cast<int>(std::ceil(std::max(reach, 0.0))) + 1;
-    GrownSilhouette out{blankRaster(image.width() + 2 * pad, image.height() + 2 * pad), pad};
-    if (out.image.isNull()) return out;
-    Canvas canvas(out.image);
-    Paint paint;
-    paint.filterQuality = FilterQuality::medium;
-    for (const QPointF shift : dilateShifts(reach)) canvas.drawImage(image, QPointF(pad, pad) + shift, paint);
+    GrownSilhouette out = dilatedCopies(image, reach);
+    if (!out.image.isNull()) fillDilationGaps(out, image, reach);
+    return out;
+}
+
+std::optional<GrownSilhouette> gapFilledDilation(const QImage& image, double reach) {
+    if (!(reach > kGapFreeReach)) return std::nullopt;
+    GrownSilhouette out = dilatedCopies(image, reach);
+    if (out.image.isNull() || !fillDilationGaps(out, image, reach)) return std::nullopt;
     return out;
 }
 
