@@ -11,6 +11,7 @@
 #include "services/effects/layer_effect_cache.h"
 #include "services/image/textures/material_texture_cache.h"
 #include "support/keep_for_look.h"
+#include "support/pixels_apart.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,6 @@ QImage drawn(const EditorLayer& layer, bool bypassCache) {
     const LayerRenderContext context;
     renderWithEffects(canvas, EffectRenderRequest{.layer = layer, .context = context, .bypassCache = bypassCache});
     return image;
-}
-
-int worstChannelDifference(const QImage& a, const QImage& b) {
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return worst;
 }
 
 class BevelTexturePlace : public ::testing::Test {
@@ -106,8 +96,8 @@ TEST_F(BevelTexturePlace, AMovedLayerIsDrawnAsAFreshRenderDrawsIt) {
         EXPECT_EQ(LayerEffectCache::instance().entryCount() == kept, move.linked) << move.name;
         test::keepForLook(first, QString("bevel_place_before_%1").arg(move.linked));
         test::keepForLook(cached, QString("bevel_place_after_%1").arg(move.linked));
-        EXPECT_NE(worstChannelDifference(first, test::blank(kCanvas.width(), kCanvas.height())), 0) << move.name;
-        EXPECT_LE(worstChannelDifference(cached, fresh), 1) << move.name;
+        EXPECT_GT(test::pixelsApart(first, test::blank(kCanvas.width(), kCanvas.height()), 0, true), 0) << move.name;
+        EXPECT_EQ(test::pixelsApart(cached, fresh, 1, true), 0) << move.name;
     }
 }
 
