@@ -53,24 +53,28 @@ class ExtendedBlendBackdropTest : public ::testing::Test {
 TEST_F(ExtendedBlendBackdropTest, TheResultReplacesATranslucentBackdropOverTheDocumentBackground) {
     constexpr std::uint32_t kBelow = 0x80643C14u;  // (100, 60, 20) at alpha 128
     constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+    // Switched-off channels share the path: under a transparent pixel they too keep the backdrop.
     const struct {
         const char* name;
         std::uint32_t layer;
         bool background;
+        bool redOff;
     } cases[] = {
-        {"a transparent pixel keeps the backdrop", 0x00000000u, false},
-        {"a half-opaque layer", 0x80C86432u, false},
-        {"an opaque layer", 0xFFC86432u, false},
-        {"a half-opaque layer over a white document", 0x80C86432u, true},
-        {"a transparent pixel over a white document", 0x00000000u, true},
+        {"a transparent pixel keeps the backdrop", 0x00000000u, false, false},
+        {"a half-opaque layer", 0x80C86432u, false, false},
+        {"an opaque layer", 0xFFC86432u, false, false},
+        {"a half-opaque layer over a white document", 0x80C86432u, true, false},
+        {"a transparent pixel over a white document", 0x00000000u, true, false},
+        {"a transparent pixel with red switched off", 0x00000000u, false, true},
     };
     const auto fill = std::make_shared<const std::uint32_t>(kWhite);
     const BackdropBase base{
         [](Canvas& canvas, QSizeF size) { canvas.drawRect(QRectF(QPointF(0, 0), size), Paint::fill(kWhite)); }, fill};
     for (const auto& c : cases) {
         const LayerPtr below = test::solid("below", QRectF(QPointF(0, 0), kDocument), kBelow);
-        const LayerPtr burn = test::solid("burn", QRectF(QPointF(0, 0), kDocument), c.layer, [](LayerCommon& common) {
+        const LayerPtr burn = test::solid("burn", QRectF(QPointF(0, 0), kDocument), c.layer, [&c](LayerCommon& common) {
             common.extendedBlend = ExtendedBlendMode::linearBurn;
+            common.blending.channels.r = !c.redOff;
         });
         QImage image = test::transparent(kDocument);
         SiblingPaintOptions options;
