@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vd {
@@ -58,6 +59,27 @@ QImage filled(const Shader& shader, QSize pixels) {
     paint.blendMode = BlendMode::src;
     canvas.drawRect(QRectF(QPointF(0, 0), QSizeF(pixels)), paint);
     return image;
+}
+
+// The blended result R already holds what lies below in the list (the snapshot L), which the
+// canvas holds too, over whatever lies beneath the snapshot (the document background). Drawn
+// source-over, R would count L twice; what is drawn instead is the part P that, laid source-over
+// on the canvas, gives R over that remainder: P = R - L k and alpha 1 - k, k = (1 - aR) / (1 - aL).
+QImage withoutBelow(QImage result, const QImage& below) {
+    if (below.size() != result.size()) return result;
+    const QImage snapshot = below.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < result.height(); ++y) {
+        std::uint8_t* r = result.scanLine(y);
+        const std::uint8_t* l = snapshot.constScanLine(y);
+        for (int x = 0; x < result.width(); ++x, r += 4, l += 4) {
+            if (l[3] == 0 || l[3] == 255) continue;
+            const double k = std::clamp((255.0 - r[3]) / (255.0 - l[3]), 0.0, 1.0);
+            const double alpha = std::round(255 * (1 - k));
+            for (int c = 0; c < 3; ++c) r[c] = std::uint8_t(std::clamp(std::round(r[c] - l[c] * k), 0.0, alpha));
+            r[3] = std::uint8_t(alpha);
+        }
+    }
+    return result;
 }
 
 void paintPlainly(Canvas& canvas, const SiblingStep& step) {
@@ -139,7 +161,7 @@ void paintCustomBlendLayer(Canvas& canvas, const SiblingStep& step) {
         paintPlainly(canvas, step);
         return;
     }
-    const QImage result = filled(*blend, pixels);
+    const QImage result = withoutBelow(filled(*blend, pixels), *backdrop->image);
     canvas.save();
     canvas.clipRect(footprint);
     Paint paint;

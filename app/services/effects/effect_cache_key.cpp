@@ -124,7 +124,7 @@ std::optional<BevelContext> bevelContextFor(const EditorLayer& layer, const std:
     if (!bevel) return std::nullopt;
     const auto& transform = layer.common().transform;
     return BevelContext{layer.id(), signatureOf(layer, reflections, tagPrefix, cache), rasterScale,
-                        QPointF(transform[3][0], transform[3][1])};
+                        QPointF(transform[3][0], transform[3][1]), layer.bounds().topLeft()};
 }
 
 std::optional<StrokeContourContext> strokeContourContextFor(const EditorLayer& layer,
@@ -169,6 +169,9 @@ std::string effectKey(const EffectKeyInput& in) {
     }
     key += contourTagFor(in.effects);
     if (seams.displacementTag) key += seams.displacementTag(layer);
+    if (!in.bodyRect.isNull() && in.bodyRect != layer.rasterBounds())
+        key += "|br=" + number(in.bodyRect.left()) + "," + number(in.bodyRect.top()) + "," +
+               number(in.bodyRect.width()) + "," + number(in.bodyRect.height());
     if (in.rasterScale != 1) key += "|rs=" + number(in.rasterScale);
     return key;
 }

@@ -4,6 +4,8 @@
 
 #include "services/effects/effect_seams.h"
 
+#include <QRectF>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ struct EffectKeyInput {
     const std::string& tagPrefix;
     const std::optional<BevelContext>& bevel;
     const std::optional<StrokeContourContext>& stroke;
+    // What the body paints (effectBodyRect): keyed where it is not the raster bounds.
+    QRectF bodyRect{};
 };
 std::string effectKey(const EffectKeyInput& input);
 

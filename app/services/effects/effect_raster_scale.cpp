@@ -1,6 +1,8 @@
 #include "services/effects/effect_raster_scale.h"
 
 #include "layers/base/editor_layer.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/overlay/spotlight_layer.h"
 #include "services/effects/effect_reach.h"
 
 #include <algorithm>
@@ -21,16 +23,21 @@ double cappedRasterScale(double quantizedScale, double paddedArea) {
     return below;
 }
 
-QRectF paddedPassRect(const EditorLayer& layer, const std::vector<LayerEffect>& scaledEffects, double scale) {
-    const QRectF r = layer.rasterBounds();
+QRectF effectBodyRect(const EditorLayer& layer, const LayerRenderContext& context) {
+    const auto* spotlight = dynamic_cast<const SpotlightLayer*>(&layer);
+    if (!spotlight || !(context.documentWidth > 0) || !(context.documentHeight > 0)) return layer.rasterBounds();
+    return spotlight->paintRectIn(context.documentWidth, context.documentHeight);
+}
+
+QRectF paddedPassRect(const QRectF& r, const std::vector<LayerEffect>& scaledEffects, double scale) {
     const QRectF paint(QPointF(r.left() * scale, r.top() * scale), QPointF(r.right() * scale, r.bottom() * scale));
     const double reach = effectReach(scaledEffects, paint.height(), paint.width());
     return paint.adjusted(-reach, -reach, reach, reach);
 }
 
-double effectRasterScale(double quantizedScale, const EditorLayer& layer, const std::vector<LayerEffect>& effects) {
+double effectRasterScale(double quantizedScale, const EditorLayer& layer, const std::vector<LayerEffect>& effects,
+                         const QRectF& paint) {
     const auto& material = layer.common().material;
-    const QRectF paint = layer.rasterBounds();
     const double reach = effectReach(effects, paint.height(), paint.width());
     const double area = (paint.width() + 2 * reach) * (paint.height() + 2 * reach);
     double scale = cappedRasterScale(material && material->get<GlassMaterial>() ? 1 : quantizedScale, area);
@@ -39,7 +46,7 @@ double effectRasterScale(double quantizedScale, const EditorLayer& layer, const 
     while (scale > 0) {
         std::vector<LayerEffect> scaled;
         for (const LayerEffect& effect : effects) scaled.push_back(scale == 1 ? effect : effect.scaledBy(scale));
-        const QRectF padded = paddedPassRect(layer, scaled, scale);
+        const QRectF padded = paddedPassRect(paint, scaled, scale);
         if (std::ceil(padded.width()) * std::ceil(padded.height()) <= double(kMaxPassPixels)) return scale;
         scale = scale > 1e-6 ? scale / 2 : 0;
     }

@@ -27,7 +27,10 @@ struct BevelContext {
     std::string layerId;
     std::string signature;
     double rasterScale = 1;
-    QPointF origin;
+    QPointF origin;  // the layer's translation
+    // The top-left of the layer's bounds: with origin, where the body lies over a pattern that
+    // is not linked to the layer.
+    QPointF boundsOrigin;
 };
 
 // What a layer's traced edge depends on.

@@ -14,6 +14,7 @@
 #include "services/effects/inner_effect_painter.h"
 #include "services/effects/layer_effect_cache.h"
 #include "services/effects/layer_fill_opacity.h"
+#include "services/effects/nested_effect_budget.h"
 #include "services/effects/outer_effect_painter.h"
 
 #include <cmath>
@@ -34,9 +35,9 @@ void paintBody(Canvas& canvas, const EffectRenderRequest& request, const EffectB
         request.layer.render(canvas, request.context);
 }
 
-// The body drawn at the scale with the paint rectangle's top-left at (0, 0).
-QImage rasterizeBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, double scale) {
-    const QRectF r = request.layer.rasterBounds();
+// The body drawn at the scale with the body rectangle's top-left at (0, 0).
+QImage rasterizeBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, const QRectF& r,
+                     double scale) {
     QImage image = blankRaster(int(std::ceil(r.width() * scale)), int(std::ceil(r.height() * scale)));
     if (image.isNull()) return image;
     Canvas canvas(image);
@@ -157,6 +158,25 @@ bool drawCached(Canvas& canvas, const EffectRenderRequest& request, const std::s
     return true;
 }
 
+// The bytes a level holds while it rasterises: the body, the silhouette and every pass image.
+std::int64_t passBytes(const QRectF& bodyArea, const std::vector<LayerEffect>& enabled, double scale,
+                       std::size_t passes) {
+    std::vector<LayerEffect> effects;
+    for (const LayerEffect& effect : enabled) effects.push_back(scale == 1 ? effect : effect.scaledBy(scale));
+    const QRectF padded = paddedPassRect(bodyArea, effects, scale);
+    return std::int64_t(std::ceil(padded.width())) * std::int64_t(std::ceil(padded.height())) * 4 *
+           std::int64_t(passes + 2);
+}
+
+// The raster scale whose images fit what the levels around this one have left: the chosen one,
+// halved at most three times; 0 when none fits.
+double nestedRasterScale(double scale, const QRectF& bodyArea, const std::vector<LayerEffect>& enabled,
+                         std::size_t passes) {
+    for (int halvings = 0; halvings <= 3; ++halvings, scale /= 2)
+        if (passBytes(bodyArea, enabled, scale, passes) <= NestedEffectBudget::available()) return scale;
+    return 0;
+}
+
 void drawPlain(Canvas& canvas, const EffectRenderRequest& request) {
     if (request.blitOpacity >= 1 || std::isnan(request.blitOpacity)) {
         paintBody(canvas, request, request.body);
@@ -188,8 +208,9 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
     for (const LayerEffect& effect : enabled)
         effects.push_back(rasterScale == 1 ? effect : effect.scaledBy(rasterScale));
     const std::vector<CompositePass> plan = planPasses(effects, isHollow(request.layer));
-    const QRectF paintRect = scaled(request.layer.rasterBounds(), rasterScale);
-    const QRectF padded = paddedPassRect(request.layer, effects, rasterScale);
+    const QRectF bodyArea = effectBodyRect(request.layer, request.context);
+    const QRectF paintRect = scaled(bodyArea, rasterScale);
+    const QRectF padded = paddedPassRect(bodyArea, effects, rasterScale);
     const QSize size(int(std::ceil(padded.width())), int(std::ceil(padded.height())));
     if (size.width() <= 0 || size.height() <= 0) return {};
     if (std::int64_t(size.width()) * size.height() > kMaxPassPixels) {
@@ -198,11 +219,12 @@ PassImages renderToImages(const EffectRenderRequest& request, const std::vector<
     }
     const QRectF bodyRect = scaled(request.layer.bounds(), rasterScale);
     const QImage body =
-        submerged(rasterizeBody(request, request.body, rasterScale), paintRect.topLeft(), effects, bodyRect);
+        submerged(rasterizeBody(request, request.body, bodyArea, rasterScale), paintRect.topLeft(), effects, bodyRect);
     if (body.isNull()) return {};
-    const QImage silhouette = request.silhouette ? submerged(rasterizeBody(request, request.silhouette, rasterScale),
-                                                             paintRect.topLeft(), effects, bodyRect)
-                                                 : body;
+    const QImage silhouette = request.silhouette
+                                  ? submerged(rasterizeBody(request, request.silhouette, bodyArea, rasterScale),
+                                              paintRect.topLeft(), effects, bodyRect)
+                                  : body;
     if (silhouette.isNull()) return {};
     const std::optional<QPainterPath> traced = tracedEdgeFor(effects, stroke);
     const PassInputs inputs{.request = request,
@@ -234,16 +256,28 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
         drawPlain(canvas, request);
         return;
     }
-    const double scale = effectRasterScale(request.quantizedScale, layer, enabled);
+    const QRectF bodyArea = effectBodyRect(layer, request.context);
+    const std::vector<CompositePass> plan = planPasses(enabled, isHollow(layer));
+    const double chosen = effectRasterScale(request.quantizedScale, layer, enabled, bodyArea);
     // A raster side of 0 (no area, or no scale that keeps the passes within their cap) skips it.
-    if (!(scale > 0)) return;
+    if (!(chosen > 0)) return;
+    const double scale = nestedRasterScale(chosen, bodyArea, enabled, plan.size());
+    if (!(scale > 0)) {
+        if (NestedEffectBudget::takeWarning())
+            logWarning("LayerEffectRenderer", "effects nested beyond their budget of " +
+                                                  std::to_string(NestedEffectBudget::cap() >> 20) +
+                                                  " MiB are drawn without them, from " + layer.id());
+        drawPlain(canvas, request);
+        return;
+    }
     LayerEffectCache& cache = LayerEffectCache::instance();
     const std::string prefix = tagPrefixFor(layer);
     const auto bevel = bevelContextFor(layer, enabled, prefix, scale, cache);
     const auto stroke = strokeContourContextFor(layer, enabled, prefix, scale, cache);
-    const std::string key = effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke});
-    const std::vector<CompositePass> plan = planPasses(enabled, isHollow(layer));
+    const std::string key =
+        effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke, bodyArea});
     if (!request.bypassCache && drawCached(canvas, request, key, plan, scale)) return;
+    const NestedEffectBudget::Hold hold(passBytes(bodyArea, enabled, scale, plan.size()));
     PassImages passes = renderToImages(request, enabled, scale, bevel, stroke);
     if (passes.images.size() != plan.size()) return;
     const QPointF origin = layer.bounds().topLeft() + passes.offset;

@@ -7,8 +7,11 @@
 #include "services/effects/effect_seams.h"
 #include "services/effects/effect_tint.h"
 #include "services/effects/inner_effect_painter.h"
+#include "services/mask/mask_refine_service.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace vd {
@@ -16,6 +19,90 @@ namespace {
 
 QRectF grown(const QRectF& rect, double by) {
     return rect.adjusted(-by, -by, by, by);
+}
+
+// The 32 copies lie about 0.2 r apart: up to this reach they overlap even on one-pixel lines.
+constexpr double kGapFreeReach = 5;
+// The distance field of larger silhouettes (eight bytes a pixel) costs more than the gaps.
+constexpr std::int64_t kMaxGapFillPixels = 8'000'000;
+
+int dilationPad(double reach) {
+    return static_cast<int>(std::ceil(std::max(reach, 0.0))) + 1;
+}
+
+GrownSilhouette dilatedCopies(const QImage& image, double reach) {
+    const int pad = dilationPad(reach);
+    GrownSilhouette out{blankRaster(image.width() + 2 * pad, image.height() + 2 * pad), pad};
+    if (out.image.isNull()) return out;
+    Canvas canvas(out.image);
+    Paint paint;
+    paint.filterQuality = FilterQuality::medium;
+    for (const QPointF shift : dilateShifts(reach)) canvas.drawImage(image, QPointF(pad, pad) + shift, paint);
+    return out;
+}
+
+// The silhouette's covered pixels (at least half) and, over the grown picture, the squared
+// distance of every pixel to the nearest of them.
+struct CoverField {
+    QImage source;  // premultiplied RGBA
+    int pad = 0, width = 0, height = 0;
+    std::vector<double> squared;
+
+    bool covers(int x, int y) const {
+        return x >= 0 && y >= 0 && x < source.width() && y < source.height() &&
+               source.constScanLine(y)[4 * x + 3] >= 128;
+    }
+};
+
+// None when nothing is covered.
+std::optional<CoverField> coverFieldOf(const QImage& image, double reach) {
+    CoverField field{image.convertToFormat(QImage::Format_RGBA8888_Premultiplied), dilationPad(reach), 0, 0, {}};
+    field.width = image.width() + 2 * field.pad;
+    field.height = image.height() + 2 * field.pad;
+    field.squared.assign(std::size_t(field.width) * field.height,
+                         double(field.width) * field.width + double(field.height) * field.height + 1);
+    bool covered = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (field.covers(x, y)) {
+                field.squared[std::size_t(y + field.pad) * field.width + std::size_t(x + field.pad)] = 0;
+                covered = true;
+            }
+    if (!covered) return std::nullopt;
+    squaredDistanceTransformInPlace(field.squared, field.width, field.height);
+    return field;
+}
+
+// Whether a pixel well inside the disc's dilation lies where no copy's nearest pixel is covered:
+// the copies leave gaps once the reach is more than about five times the silhouette's thinnest
+// part. Only the band around the silhouette is looked at.
+bool copiesLeaveGaps(const CoverField& field, double reach) {
+    // Inside this radius the copies' polygon covers every pixel once they overlap.
+    const double inner = reach * std::cos(std::numbers::pi / 32) - 1;
+    const std::vector<QPointF> shifts = dilateShifts(reach);
+    for (int y = 0; y < field.height; ++y)
+        for (int x = 0; x < field.width; ++x) {
+            const double d = field.squared[std::size_t(y) * field.width + x];
+            if (d == 0 || d > inner * inner) continue;
+            const bool copied = std::ranges::any_of(shifts, [&](const QPointF& shift) {
+                return field.covers(int(std::lround(x - field.pad - shift.x())),
+                                    int(std::lround(y - field.pad - shift.y())));
+            });
+            if (!copied) return true;
+        }
+    return false;
+}
+
+// The disc's coverage, from the distance to the covered pixels, joined to the copies.
+void joinDisc(GrownSilhouette& grown, const CoverField& field, double reach) {
+    for (int y = 0; y < grown.image.height(); ++y) {
+        std::uint8_t* row = grown.image.scanLine(y);
+        for (int x = 0; x < grown.image.width(); ++x) {
+            const double d = std::sqrt(field.squared[std::size_t(y) * field.width + x]);
+            const auto disc = std::uint8_t(std::lround(std::clamp(reach + 1 - d, 0.0, 1.0) * 255));
+            if (disc > row[4 * x + 3]) std::fill_n(row + 4 * x, 4, disc);
+        }
+    }
 }
 
 void drawSpread(Canvas& canvas, const QImage& image, QPointF offset, double spread, const Paint& paint) {
@@ -79,13 +166,20 @@ std::vector<QPointF> dilateShifts(double r) {
 }
 
 GrownSilhouette dilatedSilhouette(const QImage& image, double reach) {
-    const int pad = static_cast<int>(std::ceil(std::max(reach, 0.0))) + 1;
-    GrownSilhouette out{blankRaster(image.width() + 2 * pad, image.height() + 2 * pad), pad};
-    if (out.image.isNull()) return out;
-    Canvas canvas(out.image);
-    Paint paint;
-    paint.filterQuality = FilterQuality::medium;
-    for (const QPointF shift : dilateShifts(reach)) canvas.drawImage(image, QPointF(pad, pad) + shift, paint);
+    if (std::optional<GrownSilhouette> filled = gapFilledDilation(image, reach)) return std::move(*filled);
+    return dilatedCopies(image, reach);
+}
+
+std::optional<GrownSilhouette> gapFilledDilation(const QImage& image, double reach) {
+    const int pad = dilationPad(reach);
+    if (!(reach > kGapFreeReach) ||
+        std::int64_t(image.width() + 2 * pad) * (image.height() + 2 * pad) > kMaxGapFillPixels)
+        return std::nullopt;
+    const std::optional<CoverField> field = coverFieldOf(image, reach);
+    if (!field || !copiesLeaveGaps(*field, reach)) return std::nullopt;
+    GrownSilhouette out = dilatedCopies(image, reach);
+    if (out.image.isNull()) return std::nullopt;
+    joinDisc(out, *field, reach);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 namespace vd {
@@ -42,7 +43,11 @@ struct GrownSilhouette {
     QImage image;
     int pad = 0;
 };
+// The silhouette grown by reach: its copies at dilateShifts, and where those leave gaps (a reach
+// beyond about five times the silhouette's thinnest part, as on text) the disc's dilation too.
 GrownSilhouette dilatedSilhouette(const QImage& image, double reach);
+// The same, only when the copies leave gaps: else drawing the copies gives the picture.
+std::optional<GrownSilhouette> gapFilledDilation(const QImage& image, double reach);
 GrownSilhouette grownSilhouette(const QImage& image, const QPainterPath& path, double reach);
 // The path filled, and when r != 0 stroked 2|r| wide: growing by r > 0, shrinking by -r.
 void drawGrownShape(Canvas& canvas, const QPainterPath& path, double r);

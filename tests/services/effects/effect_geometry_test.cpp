@@ -135,7 +135,9 @@ TEST(EffectPlan, OuterEffectsThatBlendGetPassesOfTheirOwn) {
 TEST(EffectRasterScale, FollowsTheDeviceScaleWithinThePixelCap) {
     const auto small = test::squareWith({DropShadowEffect{}});
     for (const auto [device, expected] : {std::pair{1.0, 1.0}, {0.5, 1.0}, {1.1, 1.25}, {2.2, 2.5}, {5.0, 4.0}})
-        EXPECT_DOUBLE_EQ(effectRasterScale(quantizeOffscreenScale(device), *small, small->effects()), expected)
+        EXPECT_DOUBLE_EQ(
+            effectRasterScale(quantizeOffscreenScale(device), *small, small->effects(), small->rasterBounds()),
+            expected)
             << device;
     EXPECT_DOUBLE_EQ(cappedRasterScale(2, 10'000'000), 1.25);
     EXPECT_DOUBLE_EQ(cappedRasterScale(1, 64'000'000), 0.5) << "the cap holds at scale 1 too";
@@ -144,7 +146,7 @@ TEST(EffectRasterScale, FollowsTheDeviceScaleWithinThePixelCap) {
     LayerCommon glass = small->common();
     glass.material = LayerMaterial(GlassMaterial{});
     const auto glassy = small->copyWithCommon(glass);
-    EXPECT_DOUBLE_EQ(effectRasterScale(4, *glassy, glassy->effects()), 1);
+    EXPECT_DOUBLE_EQ(effectRasterScale(4, *glassy, glassy->effects(), glassy->rasterBounds()), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "services/storage/app_data_directory.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "state/services/analytics_providers.h"
+#include "support/keep_for_look.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_pressable.h"
@@ -162,6 +163,7 @@ TEST(McpConnectionDialog, StartOnLaunchIsTheThemesSwitchInAThinScrollingList) {
     auto* scroll = d.body->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->verticalScrollBar()->styleSheet().contains("width: 8px")) << "the shared thin bar";
+    test::keepForLook(d.body->grab().toImage(), QStringLiteral("mcp_connection_dialog"));
 }
 
 TEST(McpConnectionDialog, WithoutNodeOffersOnlyManualSetupAndRemoval) {

@@ -7,6 +7,7 @@
 #include "framework/channels/method_result.h"
 #include "services/channel_clients/file_open_service.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "support/keep_for_look.h"
 #include "support/test_paths.h"
 #include "ui/window/tessaryn_window_title_bar.h"
 
@@ -103,6 +104,7 @@ TEST_F(HomeTest, TheTitleBarIsTheTopEdgeAndTheNameShowsOnce) {
     EXPECT_GE(home->menuBar()->mapTo(top.get(), QPoint(0, 0)).y(), home->titleBar()->height());
     EXPECT_EQ(home->findChildren<VireldeckProjectTitle*>().size(), 1);
     EXPECT_FALSE(home->titleBar()->isAncestorOf(home->projectTitle()));
+    test::keepForLook(top->grab().toImage(), QStringLiteral("home_title_bar"));
 }
 
 TEST_F(HomeTest, LaunchWithAnOpenDocumentMakesNoNewProject) {

@@ -13,6 +13,8 @@
 #include "services/image/textures/material_texture_cache.h"
 #include "services/image/textures/seamless_pattern_cache.h"
 
+#include <QString>
+
 #include <cmath>
 #include <numbers>
 
@@ -85,6 +87,13 @@ void paintAmountPass(Canvas& canvas, const QImage& amounts, QPointF origin, int 
     canvas.restore();
 }
 
+// The pass images hold an unlinked pattern as it lay under the body: the key follows the body's
+// place, which the body's own tag leaves out so that other effects survive a move.
+std::string patternPlaceTag(const BevelContext& context) {
+    const QPointF at = context.origin + context.boundsOrigin;
+    return "@" + QString::number(at.x(), 'g', 17).toStdString() + "," + QString::number(at.y(), 'g', 17).toStdString();
+}
+
 }  // namespace
 
 void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,
@@ -136,8 +145,9 @@ std::string bevelCacheTag(const BevelContext& context, const std::vector<LayerEf
         if (!bevel) continue;
         const std::string key = bevelFieldKey(context, bevelFieldPad(*bevel, band.second));
         tag += fields.isFresh(key, context.signature) ? '1' : fields.lookup(key, context.signature) ? 's' : '0';
-        if (bevel->texture && bevel->texture->enabled)
-            tag += patternReady(*bevel->texture) ? 't' : 'u';
+        if (!bevel->texture || !bevel->texture->enabled) continue;
+        tag += patternReady(*bevel->texture) ? 't' : 'u';
+        if (!bevel->texture->linkWithLayer) tag += patternPlaceTag(context);
     }
     return tag;
 }

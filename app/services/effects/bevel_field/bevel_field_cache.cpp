@@ -13,8 +13,8 @@ namespace vd {
 namespace {
 
 Task<QByteArray> computeOnPool(QByteArray rgba, int width, int height) {
-    return WorkerPool::shared().run(
-        [width, height](QByteArray bytes) { return bevelFieldRgba(bytes, width, height); }, std::move(rgba));
+    return WorkerPool::shared().run([width, height](QByteArray bytes) { return bevelFieldRgba(bytes, width, height); },
+                                    std::move(rgba));
 }
 
 // The image's pixels as tightly packed premultiplied RGBA rows; empty when there are none.
@@ -61,15 +61,18 @@ std::optional<QImage> BevelFieldCache::lookup(const std::string& key, const std:
     const auto found = _entries.find(key);
     if (found == _entries.end() || found->second.empty()) return std::nullopt;
     for (const Entry& entry : found->second)
-        if (entry.signature == signature) return entry.field;
+        if (entry.signature == signature) {
+            entry.used = ++_uses;
+            return entry.field;
+        }
+    found->second.back().used = ++_uses;
     return found->second.back().field;
 }
 
 bool BevelFieldCache::isFresh(const std::string& key, const std::string& signature) const {
     const auto found = _entries.find(key);
-    return found != _entries.end() && std::ranges::any_of(found->second, [&](const Entry& e) {
-               return e.signature == signature;
-           });
+    return found != _entries.end() &&
+           std::ranges::any_of(found->second, [&](const Entry& e) { return e.signature == signature; });
 }
 
 bool BevelFieldCache::isSettled(const std::string& key, const std::string& signature) const {
@@ -124,10 +127,7 @@ void BevelFieldCache::land(const std::string& key, const std::shared_ptr<Token>&
     if (flight != _inFlight.end() && flight->second == token) {
         _inFlight.erase(flight);
         if (field) {
-            std::vector<Entry>& entries = _entries[key];
-            std::erase_if(entries, [&](const Entry& e) { return e.signature == token->signature; });
-            entries.push_back(Entry{token->signature, std::move(*field)});
-            while (entries.size() > kSignaturesPerKey) entries.erase(entries.begin());
+            store(key, Entry{token->signature, std::move(*field)});
             notifyListeners();
         }
         if (const auto queued = _queued.find(key); queued != _queued.end()) {
@@ -137,6 +137,44 @@ void BevelFieldCache::land(const std::string& key, const std::shared_ptr<Token>&
         }
     }
     settleWaiters();
+}
+
+void BevelFieldCache::store(const std::string& key, Entry entry) {
+    std::vector<Entry>& entries = _entries[key];
+    _bytes -= bytesOf(entries);
+    std::erase_if(entries, [&](const Entry& e) { return e.signature == entry.signature; });
+    entry.used = ++_uses;
+    entries.push_back(std::move(entry));
+    while (entries.size() > kSignaturesPerKey) entries.erase(entries.begin());
+    _bytes += bytesOf(entries);
+    evictUntilWithinBudget(key);
+}
+
+// The least recently used fields go first; the newest field of the key just stored stays, whatever
+// its size.
+void BevelFieldCache::evictUntilWithinBudget(const std::string& keptKey) {
+    while (_bytes > _budget) {
+        std::vector<Entry>* oldestList = nullptr;
+        std::vector<Entry>::iterator oldest;
+        for (auto& [key, entries] : _entries)
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (key == keptKey && std::next(it) == entries.end()) continue;
+                if (!oldestList || it->used < oldest->used) {
+                    oldestList = &entries;
+                    oldest = it;
+                }
+            }
+        if (!oldestList) return;
+        _bytes -= oldest->field.sizeInBytes();
+        oldestList->erase(oldest);
+    }
+    std::erase_if(_entries, [](const auto& item) { return item.second.empty(); });
+}
+
+std::int64_t BevelFieldCache::bytesOf(const std::vector<Entry>& entries) const {
+    std::int64_t total = 0;
+    for (const Entry& entry : entries) total += entry.field.sizeInBytes();
+    return total;
 }
 
 std::shared_ptr<BevelWatch> BevelFieldCache::openWatch() {
@@ -188,8 +226,8 @@ Task<bool> BevelFieldCache::whenWatchSettled(std::shared_ptr<BevelWatch> watch) 
 void BevelFieldCache::settleWaiters() {
     std::vector<std::shared_ptr<OneShotGate>> ready;
     std::erase_if(_waiters, [&](const Waiter& waiter) {
-        const bool settled = std::ranges::all_of(
-            waiter.noted, [&](const auto& pair) { return isSettled(pair.first, pair.second); });
+        const bool settled =
+            std::ranges::all_of(waiter.noted, [&](const auto& pair) { return isSettled(pair.first, pair.second); });
         if (settled) ready.push_back(waiter.gate);
         return settled;
     });
@@ -198,6 +236,7 @@ void BevelFieldCache::settleWaiters() {
 
 void BevelFieldCache::clear() {
     _entries.clear();
+    _bytes = 0;
     _inFlight.clear();
     _queued.clear();
     settleWaiters();
@@ -206,6 +245,8 @@ void BevelFieldCache::clear() {
 void BevelFieldCache::remove(const std::string& layerId) {
     const std::string prefix = layerId + "|";
     const auto owned = [&](const auto& item) { return item.first.starts_with(prefix); };
+    for (const auto& item : _entries)
+        if (owned(item)) _bytes -= bytesOf(item.second);
     std::erase_if(_entries, owned);
     std::erase_if(_inFlight, owned);
     std::erase_if(_queued, owned);

@@ -1,14 +1,16 @@
-// The bevel fields of layers: at most three signatures per key, one computation in flight and one
-// request queued per key. Each computation runs on the worker pool from a copy of the silhouette's
-// bytes; its result lands on the UI thread, where a token that was dropped meanwhile (clear, remove)
-// makes it count for nothing. The cache also keeps the watches of settled renders: the needs and
-// waits a render noted, so that a final render can wait for them and paint again. UI thread.
+// The bevel fields of layers: at most three signatures per key and 256 MiB in all (least recently
+// looked up out), one computation in flight and one request queued per key. Each computation runs on the worker pool
+// from a copy of the silhouette's bytes; its result lands on the UI thread, where a token that was dropped meanwhile
+// (clear, remove) makes it count for nothing. The cache also keeps the watches of settled renders: the needs and waits
+// a render noted, so that a final render can wait for them and paint again. UI thread.
 #pragma once
 
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 
 #include <QImage>
+
+#include <cstdint>
 
 #include <functional>
 #include <map>
@@ -39,6 +41,7 @@ struct BevelWatch {
 class BevelFieldCache : public ChangeNotifier {
   public:
     static constexpr std::size_t kSignaturesPerKey = 3;
+    static constexpr std::int64_t kByteBudget = std::int64_t(256) << 20;
     // Computes a packed field from a padded silhouette's RGBA bytes; the default runs the codec on
     // the worker pool. Throws (or its task fails) when there is no field.
     using Compute = std::function<Task<QByteArray>(QByteArray rgba, int width, int height)>;
@@ -72,15 +75,20 @@ class BevelFieldCache : public ChangeNotifier {
     void remove(const std::string& layerId);
 
     std::size_t entryCount(const std::string& key) const;
+    std::int64_t bytes() const { return _bytes; }
     bool isComputing(const std::string& key) const { return _inFlight.contains(key); }
     bool hasQueued(const std::string& key) const { return _queued.contains(key); }
     // Tests: replaces the computation; empty restores the worker pool's.
     void setComputeForTesting(Compute compute) { _compute = std::move(compute); }
+    // Tests: another byte budget; 0 restores kByteBudget.
+    void setByteBudgetForTesting(std::int64_t bytes) { _budget = bytes > 0 ? bytes : kByteBudget; }
 
   private:
     struct Entry {
         std::string signature;
         QImage field;
+        // When it was last stored or looked up, on the cache's own count.
+        mutable std::uint64_t used = 0;
     };
     struct Token {
         std::string signature;
@@ -98,6 +106,9 @@ class BevelFieldCache : public ChangeNotifier {
     Task<void> computeAndLand(std::string key, std::shared_ptr<Token> token, QImage image);
     void land(const std::string& key, const std::shared_ptr<Token>& token, std::optional<QImage> field);
     void settleWaiters();
+    void store(const std::string& key, Entry entry);
+    void evictUntilWithinBudget(const std::string& keptKey);
+    std::int64_t bytesOf(const std::vector<Entry>& entries) const;
 
     std::map<std::string, std::vector<Entry>> _entries;
     std::map<std::string, std::shared_ptr<Token>> _inFlight;
@@ -105,6 +116,9 @@ class BevelFieldCache : public ChangeNotifier {
     std::vector<std::shared_ptr<BevelWatch>> _watches;
     std::vector<Waiter> _waiters;
     Compute _compute;
+    std::int64_t _budget = kByteBudget;
+    std::int64_t _bytes = 0;
+    mutable std::uint64_t _uses = 0;
 };
 
 }  // namespace vd

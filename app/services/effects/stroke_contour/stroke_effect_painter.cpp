@@ -22,9 +22,12 @@ struct Radii {
 Radii radiiOf(const StrokeEffect& effect) {
     const double w = effect.width;
     switch (effect.position) {
-        case StrokePosition::inside: return {0, w, -w};
-        case StrokePosition::outside: return {w, 0, 0};
-        case StrokePosition::center: return {w / 2, w / 2, -w / 2};
+        case StrokePosition::inside:
+            return {0, w, -w};
+        case StrokePosition::outside:
+            return {w, 0, 0};
+        case StrokePosition::center:
+            return {w / 2, w / 2, -w / 2};
     }
     return {0, 0, 0};
 }
@@ -41,7 +44,10 @@ void paintDilatedStroke(Canvas& canvas, const StrokeEffect& effect, const QImage
     canvas.saveLayer(rect.adjusted(-r.grow - 4, -r.grow - 4, r.grow + 4, r.grow + 4), layerPaint(effect.blendMode));
     Paint copies;
     copies.filterQuality = FilterQuality::medium;
-    for (const QPointF& shift : dilateShifts(r.grow)) canvas.drawImage(silhouette, offset + shift, copies);
+    if (const std::optional<GrownSilhouette> filled = gapFilledDilation(silhouette, r.grow))
+        canvas.drawImage(filled->image, offset - QPointF(filled->pad, filled->pad), copies);
+    else
+        for (const QPointF& shift : dilateShifts(r.grow)) canvas.drawImage(silhouette, offset + shift, copies);
     const QRectF grown = rect.adjusted(-r.grow, -r.grow, r.grow, r.grow);
     canvas.drawRect(grown, tintPaint(effect.fillStyle, BlendMode::srcIn, rect, effect.opacity));
     Paint cut = layerPaint(BlendMode::dstOut);
@@ -103,7 +109,7 @@ void paintTracedStroke(Canvas& canvas, const StrokeEffect& effect, const QImage&
             canvas.drawRect(band, paint);
         clipToBand(canvas, clip, band, inner, outer);
     } else if (effect.dashStyle == StrokeDashStyle::dotted) {
-        const double side = effect.position == StrokePosition::center ? 0
+        const double side = effect.position == StrokePosition::center    ? 0
                             : effect.position == StrokePosition::outside ? -w / 2
                                                                          : w / 2;
         drawDots(canvas, evenDotCentres(edge, gap + w, side), w / 2, paint);
@@ -122,8 +128,7 @@ void paintTracedStroke(Canvas& canvas, const StrokeEffect& effect, const QImage&
 
 std::pair<double, double> strokeDashAndGap(const StrokeEffect& effect) {
     const double w = effect.width;
-    if (effect.dashStyle == StrokeDashStyle::dotted)
-        return {0, effect.dashGap > 0 ? effect.dashGap : std::max(2.0, w)};
+    if (effect.dashStyle == StrokeDashStyle::dotted) return {0, effect.dashGap > 0 ? effect.dashGap : std::max(2.0, w)};
     return {effect.dashLength > 0 ? effect.dashLength : std::max(4.0, 3 * w),
             effect.dashGap > 0 ? effect.dashGap : std::max(4.0, 2 * w)};
 }
@@ -143,7 +148,9 @@ std::string strokeDashCacheTag(const StrokeContourContext& context) {
     const StrokeContourCache& cache = StrokeContourCache::instance();
     const std::string key = StrokeContourCache::keyFor(context.layerId, context.rasterScale);
     return "|sd=" + hashText(context.signature) +
-           (cache.isFresh(key, context.signature) ? "1" : cache.lookup(key) ? "s" : "0");
+           (cache.isFresh(key, context.signature) ? "1"
+            : cache.lookup(key)                   ? "s"
+                                                  : "0");
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 // Paints a stroke effect over a pass. A solid stroke on the edge grows the silhouette by shifted
-// copies and cuts the body (eroded where the band reaches inside) out of it; every other stroke
+// copies (by the disc where a wide band would leave gaps between them) and cuts the body (eroded
+// where the band reaches inside) out of it; every other stroke
 // follows the traced edge: bands off the edge are clipped between two grown copies of it, dashes
 // and dots are laid evenly around each loop. A traced stroke draws nothing until its edge has
 // been traced once, and asks for the trace. A width of 0 or less draws nothing. UI thread.

@@ -37,7 +37,7 @@ TEST(BevelFieldCodec, PacksDistancesIntoRedAndGreen) {
     const struct {
         float d;
         std::array<int, 4> bytes;
-    } cases[] = {{0, {128, 0, 0, 255}}, {-1024, {0, 0, 0, 255}}, {-5000, {0, 0, 0, 255}},
+    } cases[] = {{0, {128, 0, 0, 255}},      {-1024, {0, 0, 0, 255}},    {-5000, {0, 0, 0, 255}},
                  {1024, {255, 255, 0, 255}}, {4000, {255, 255, 0, 255}}, {1.5, {128, 48, 0, 255}}};
     for (const auto& c : cases) {
         const QByteArray packed = packBevelField({c.d});
@@ -54,8 +54,8 @@ TEST(BevelFieldCodec, PlacesTheEdgeFromCoverageAndDistance) {
     alpha[0] = 51;
     const std::vector<float> d = bevelSignedDistance(alphaRgba(alpha), 12, 12);
     EXPECT_NEAR(d[0], 0.3, 1e-6);
-    EXPECT_NEAR(d[1], 0.5, 1e-6);             // transparent beside the block
-    EXPECT_NEAR(d[5 * 12 + 5], -4.5, 1e-6);   // five pixels from the nearest transparent one
+    EXPECT_NEAR(d[1], 0.5, 1e-6);            // transparent beside the block
+    EXPECT_NEAR(d[5 * 12 + 5], -4.5, 1e-6);  // five pixels from the nearest transparent one
 }
 
 TEST(BevelFieldCodec, DistancesMatchScipy) {
@@ -73,7 +73,8 @@ inside = a >= 128
 f = np.where(inside, edt(inside), 1 - edt(~inside))
 d = np.where((a > 0) & (a < 255), 0.5 - a / 255.0, 0.5 - f)
 print(' '.join('%.6f' % v for v in d.ravel()))
-)", input.str());
+)",
+                                            input.str());
     std::istringstream values(out);
     double worst = 0;
     for (float mine : ours) {
@@ -111,7 +112,6 @@ TEST(BevelGeometry, BandPadAndKey) {
     EXPECT_TRUE(BevelFieldCache::keyFor("L", 4.0 / 3).ends_with("|bevel@1.33"));
     EXPECT_EQ(BevelFieldCache::keyFor("L", 0.5), "L|bevel@0.50");
     EXPECT_EQ(bevelFieldKey(BevelContext{.layerId = "L", .rasterScale = 1}, 64), "L|bevel@1.00|p64");
-
 }
 
 // A cache whose computations wait for the test to let them land.
@@ -136,6 +136,7 @@ class HeldCache : public ::testing::Test {
     }
     void TearDown() override {
         cache().setComputeForTesting({});
+        cache().setByteBudgetForTesting(0);
         cache().clear();
     }
     static BevelFieldCache& cache() { return BevelFieldCache::instance(); }
@@ -198,6 +199,30 @@ TEST_F(HeldCache, AFailedComputationSettlesItsNeedAndStartsTheQueuedOne) {
     EXPECT_TRUE(cache().isSettled("K|bevel@1.00|p32", "S1"));
     EXPECT_TRUE(cache().needsField("K|bevel@1.00|p32", "S1"));
     EXPECT_EQ(_held.size(), 2u);
+}
+
+TEST_F(HeldCache, KeepsTheFieldsWithinTheByteBudgetLeastRecentlyLookedUpOut) {
+    // Fields of 1000 x 2 pixels, 8,000 bytes each, in a budget of three.
+    cache().setByteBudgetForTesting(24'000);
+    for (const char* key : {"A|bevel@1.00|p32", "B|bevel@1.00|p32", "C|bevel@1.00|p32"}) {
+        cache().request(key, "S", silhouette(1000));
+        landNext();
+    }
+    EXPECT_EQ(cache().bytes(), 24'000);
+    ASSERT_TRUE(cache().lookup("A|bevel@1.00|p32", "S"));  // A is used again; B is now the oldest
+    cache().request("D|bevel@1.00|p32", "S", silhouette(1000));
+    landNext();
+    EXPECT_EQ(cache().bytes(), 24'000);
+    EXPECT_TRUE(cache().isFresh("A|bevel@1.00|p32", "S"));
+    EXPECT_FALSE(cache().isFresh("B|bevel@1.00|p32", "S"));
+    EXPECT_TRUE(cache().needsField("B|bevel@1.00|p32", "S")) << "an evicted field is asked for again";
+    // A field larger than the whole budget stays alone: the render that asked for it paints it.
+    cache().request("E|bevel@1.00|p32", "S", silhouette(4000));
+    landNext();
+    EXPECT_EQ(cache().bytes(), 32'000);
+    EXPECT_TRUE(cache().isFresh("E|bevel@1.00|p32", "S"));
+    cache().remove("E");
+    EXPECT_EQ(cache().bytes(), 0);
 }
 
 TEST(BevelFieldCacheWatch, NotesNothingWithoutAWatch) {

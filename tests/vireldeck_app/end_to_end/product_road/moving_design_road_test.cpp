@@ -124,6 +124,7 @@ TEST_F(DesignRoad, AnAnimatedPictureMovesInTheLiveViewInStillsAndInEveryVideoFra
     // The video: each frame at its own time, the picture's frames changing and nothing else.
     const QJsonObject video = answerOf(rendered[0]);
     const QString path = video.value(QStringLiteral("path")).toString();
+    keepFileForLook(path, QStringLiteral("moving_design.mp4"));
     const QJsonObject stream = probeVideoStream(path, QStringLiteral("codec_name,nb_read_frames"));
     EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
     EXPECT_EQ(stream.value(QStringLiteral("nb_read_frames")).toString().toInt(), 31);
