@@ -25,8 +25,8 @@ struct HeldRunner {
     std::shared_ptr<OneShotGate> release = std::make_shared<OneShotGate>();
 
     SmartFilterRasterCache::Runner runner() {
-        return [this](SmartRaster content, QSizeF, std::string,
-                      std::vector<SmartFilterEntry> entries) -> Task<SmartFilterRunResult> {
+        return [this](SmartRaster content, QSizeF, std::string, std::vector<SmartFilterEntry> entries,
+                      FilterRunContext) -> Task<SmartFilterRunResult> {
             runs.push_back(entries);
             const std::shared_ptr<OneShotGate> gate = release;
             co_await *gate;
