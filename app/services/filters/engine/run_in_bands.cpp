@@ -39,8 +39,7 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
 // the result's pages run in parallel; the runner keeps the result alive until every band is done.
 Task<QByteArray> runBand(const QByteArray& pixels, BandSlice slice, const BandKernel& kernel, char* into,
                          qsizetype expected) {
-    std::function<QByteArray(QByteArray)> job = [pixels, slice = std::move(slice), kernel, into,
-                                                 expected](QByteArray) {
+    std::function<QByteArray(QByteArray)> job = [pixels, slice = std::move(slice), kernel, into, expected](QByteArray) {
         const QByteArray rows = kernel(slice);
         if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
         std::memcpy(into, rows.constData(), rows.size());
@@ -61,7 +60,9 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
     QByteArray result = allocatePixelBytes(rowBytes * height);
     char* const target = result.data();
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
-    const BandPlan plan = planBands(height, options.minBandRows, processors);
+    const int maxBandRows =
+        options.maxBandPixels > 0 ? int(std::clamp<std::int64_t>(options.maxBandPixels / width, 1, height)) : 0;
+    const BandPlan plan = planBands(height, options.minBandRows, processors, maxBandRows);
     for (int first = 0; first < plan.bandCount(); first += plan.workers) {
         if (isCancelled && isCancelled()) co_return std::nullopt;
         const int last = std::min(plan.bandCount(), first + plan.workers);
@@ -102,13 +103,14 @@ QImage imageFromFilterPixels(QByteArray bytes, int width, int height) {
         return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGBA8888_Premultiplied);
     // The image keeps its own reference to the buffer instead of a copy of it.
     auto* held = new QByteArray(std::move(bytes));
-    return QImage(reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
-                  QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); },
-                  held);
+    return QImage(
+        reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
+        QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); }, held);
 }
 
 QByteArray viewFilterPixels(const QImage& packed) {
-    if (packed.format() != QImage::Format_RGBA8888_Premultiplied || packed.bytesPerLine() != qsizetype(packed.width()) * 4)
+    if (packed.format() != QImage::Format_RGBA8888_Premultiplied ||
+        packed.bytesPerLine() != qsizetype(packed.width()) * 4)
         return readFilterPixels(packed);
     return QByteArray::fromRawData(reinterpret_cast<const char*>(packed.constBits()), packed.sizeInBytes());
 }
@@ -123,7 +125,7 @@ Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& co
     std::function<bool()> cancelled = context.isCancelled;
     std::optional<QByteArray> bytes =
         co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel),
-                            BandRunOptions{std::max(2 * halo, 32), processors});
+                            BandRunOptions{std::max(2 * halo, 32), processors, kCancellableBandPixels});
     if (!bytes) throw FilterCancelledSignal();
     co_return imageFromFilterPixels(std::move(*bytes), width, height);
 }

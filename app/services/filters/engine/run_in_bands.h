@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -19,7 +20,14 @@ struct BandRunOptions {
     int minBandRows = 32;
     // Processors to plan for; 0: the host's.
     int processors = 0;
+    // Above 0, no band holds more pixels than this (unless minBandRows asks more), so that a
+    // cancelled run stops after at most one batch of small bands.
+    std::int64_t maxBandPixels = 0;
 };
+
+// The band size of the filters' runs: a batch of them takes a fraction of a second for most
+// kernels even on the largest layer.
+inline constexpr std::int64_t kCancellableBandPixels = 262'144;
 
 // pixels: the whole image, packed RGBA of width x height. Completes with a new buffer of the
 // same size, or nothing when isCancelled answered true before a batch. A kernel's failure

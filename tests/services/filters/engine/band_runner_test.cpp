@@ -20,12 +20,11 @@ struct PlanCase {
 
 TEST(BandPlan, CutsRowsIntoBandsAndBatches) {
     const PlanCase cases[] = {
-        {1000, 32, 8, 14, 72, 64, 2},   // 7 workers, 14 bands
-        {100, 32, 8, 4, 25, 25, 1},     // height-bound: one batch
-        {1000, 32, 1, 2, 500, 500, 2},  // one worker: one band a batch
-        {200, 80, 8, 3, 67, 66, 1},     // a halo of 40 asks 80-row bands
-        {10, 32, 8, 1, 10, 10, 1},
-        {1473, 32, 24, 45, 33, 21, 2},  // 46 planned, 45 start below the height
+        {1000, 32, 8, 14, 72, 64, 2},                                  // 7 workers, 14 bands
+        {100, 32, 8, 4, 25, 25, 1},                                    // height-bound: one batch
+        {1000, 32, 1, 2, 500, 500, 2},                                 // one worker: one band a batch
+        {200, 80, 8, 3, 67, 66, 1},                                    // a halo of 40 asks 80-row bands
+        {10, 32, 8, 1, 10, 10, 1},     {1473, 32, 24, 45, 33, 21, 2},  // 46 planned, 45 start below the height
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.height);
@@ -36,6 +35,10 @@ TEST(BandPlan, CutsRowsIntoBandsAndBatches) {
         EXPECT_EQ(plan.batchCount(), c.batches);
     }
     EXPECT_EQ(planBands(0, 32, 8).bandCount(), 0);
+    // A row limit adds bands and batches, never below the halo's rows.
+    EXPECT_EQ(planBands(1000, 32, 8, 50).bandCount(), 20);
+    EXPECT_EQ(planBands(1000, 32, 8, 50).batchCount(), 3);
+    EXPECT_EQ(planBands(1000, 100, 8, 50).bandCount(), 10);
 }
 
 // A kernel that copies its band's rows out of its slice, recording what it was given.
@@ -93,8 +96,8 @@ TEST(RunInBands, HandsEachBandItsHaloSlice) {
 
 TEST(RunInBands, CancelledBeforeTheFirstBatchStartsNoWorker) {
     auto recorder = std::make_shared<Recorder>();
-    const auto out =
-        test::settle(runInBands(100, [] { return true; }, 0, rowNumbered(2, 100), 2, copyingKernel(recorder)));
+    const auto out = test::settle(runInBands(
+        100, [] { return true; }, 0, rowNumbered(2, 100), 2, copyingKernel(recorder)));
     EXPECT_FALSE(out);
     EXPECT_EQ(recorder->calls, 0);
 
