@@ -89,7 +89,7 @@ TEST(SmartFilterCancellation, ChangingTheFilterStopsThePreviousBakeAtTheNextBatc
     SmartObjectSource source;
     source.size = QSizeF(64, 256);
     source.content = {std::make_shared<ImageLayer>(common, QByteArray("bytes"), ImageLayerFields{})};
-    SmartObjectRasterCache contents([](SmartObjectSource) -> Task<QImage> { co_return QImage(); });
+    SmartObjectRasterCache contents([](SmartObjectSource, FilterRunContext) -> Task<QImage> { co_return QImage(); });
     const std::shared_ptr<const QImage> content = test::solid({64, 256}, Qt::red);
     static_cast<void>(contents.put("s", content, source));
     SmartFilterRasterCache cache(contents);

@@ -54,7 +54,7 @@ class SmartFilterRasterCacheTest : public ::testing::Test {
 
     SmartObjectSource _source;
     std::shared_ptr<const QImage> _content = solid({20, 10}, Qt::red);
-    SmartObjectRasterCache _contents{[](SmartObjectSource) -> Task<QImage> { co_return QImage(); }};
+    SmartObjectRasterCache _contents{[](SmartObjectSource, FilterRunContext) -> Task<QImage> { co_return QImage(); }};
     HeldRunner _held;
     SmartFilterRasterCache _cache{_contents, _held.runner()};
 };
