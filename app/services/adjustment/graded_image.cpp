@@ -5,6 +5,7 @@
 #include "layers/adjustments/image_adjustments.h"
 #include "services/adjustment/color_matrix.h"
 #include "services/adjustment/image_adjustments_shader.h"
+#include "services/image/layer_cache/graded_image_cache.h"
 #include "services/image/lut/lut_texture_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
 
@@ -89,7 +90,15 @@ std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const Adjus
         tables.request(layer.id(), *adjustments.toneCurves);
         curves = tables.current(layer.id());
     }
-    return gradeImageSync(adjustments, curves.get(), lut.get(), image);
+    // The same backdrop under the same value is graded once: a repaint finds it kept.
+    const GradedImageKey key{.picture = gradedImageIdentity(&image),
+                             .adjustments = adjustments,
+                             .lut = gradedImageIdentity(lut.get()),
+                             .curves = gradedImageIdentity(curves.get()),
+                             .size = QSizeF(image.size()),
+                             .region = image.rect()};
+    return *GradedImageCache::instance().imageFor(
+        key, [&] { return gradeImageSync(adjustments, curves.get(), lut.get(), image); });
 }
 
 }  // namespace vd

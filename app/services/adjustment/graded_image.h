@@ -35,7 +35,8 @@ Task<std::optional<QImage>> gradeImageForBake(ImageAdjustments adjustments, std:
 void releaseBakeCurveTexture(const std::string& key);
 
 // What lies below an adjustment layer graded by it, with the tables the caches hold now; a
-// missing one is asked for and left out of this frame. None when the value changes nothing.
+// missing one is asked for and left out of this frame. None when the value changes nothing. The
+// result is kept in the graded image cache by the backdrop's identity and the value.
 std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const AdjustmentLayer& layer);
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/export/flatten/layer_siblings_painter.h"
 #include "services/export/flatten/render_settle.h"
+#include "services/filters/engine/pixel_job.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,8 @@ Task<QImage> bakeOnce(SmartObjectSource source, FilterRunContext context) {
         paintLayerSiblings(canvas, source.content, pass);
     }
     const Picture picture = recorder.endRecording();
-    QImage image = co_await picture.toImageAsync(pixels.width(), pixels.height());
+    std::function<QImage()> playing = [picture, pixels] { return picture.toImage(pixels.width(), pixels.height()); };
+    QImage image = co_await runPixelJob(std::move(playing));
     context.throwIfCancelled();
     co_return image;
 }

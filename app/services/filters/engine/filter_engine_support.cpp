@@ -4,6 +4,7 @@
 #include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
 
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
 namespace vd {
@@ -34,7 +35,8 @@ Task<QImage> drawShaderFilled(const Shader& shader, int width, int height) {
         canvas.drawRect(QRectF(0, 0, width, height), paint);
     }
     const Picture picture = recorder.endRecording();
-    co_return co_await picture.toImageAsync(width, height);
+    std::function<QImage()> drawing = [picture, width, height] { return picture.toImage(width, height); };
+    co_return co_await runPixelJob(std::move(drawing));
 }
 
 }  // namespace vd

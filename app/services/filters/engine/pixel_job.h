@@ -1,7 +1,7 @@
-// Pixel work of a filter run away from the thread that drives the run (the UI thread): on a
-// thread of Qt's global pool, which is not one of the worker pool's own, so the kernels a job
-// calls still split their rows across the pool. The run's coroutine resumes on its own thread
-// with the job's result, or with what the job threw.
+// Pixel work of a filter run or a bake away from the thread that drives it (the UI thread): on a
+// few threads of their own, which are not the shared worker pool's, so the kernels a job calls
+// still split their rows across that pool. The awaiting coroutine resumes on its own thread with
+// the job's result, or with what the job threw.
 #pragma once
 
 #include "framework/async/task.h"
