@@ -51,7 +51,7 @@ Task<QImage> directionalPass(QImage image, BlurMotion motion, bool jitter, doubl
     if (jitter) noise = co_await blurNoiseTexture();
     const std::optional<Shader> shader = wrapper.buildShader(image, noise, motion, a, b, jitter);
     if (!shader) throw FilterRefusal("This filter could not start - try again");
-    co_return co_await drawShaderFilled(*shader, image.width(), image.height());
+    co_return co_await runPixelProgram(*shader, image.width(), image.height());
 }
 
 Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunContext& context, double a, double b,

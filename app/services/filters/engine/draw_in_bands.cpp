@@ -37,7 +37,7 @@ Task<QImage> drawInBands(int height, int pixelBudget, const FilterRunContext& co
     for (int top = 0; top < height; top += rowsPerBand) {
         if (isCancelled && isCancelled()) throw FilterCancelledSignal();
         const Shader shader = shaderForBand(double(top));
-        bands.emplace_back(top, co_await drawShaderFilled(shader, width, std::min(rowsPerBand, height - top)));
+        bands.emplace_back(top, co_await runPixelProgram(shader, width, std::min(rowsPerBand, height - top)));
     }
     if (bands.size() == 1) co_return std::move(bands.front().second);
     std::function<QImage()> joining = [bands = std::move(bands), width, height] {

@@ -13,7 +13,7 @@ namespace vd {
 
 struct FilterRunContext;
 
-inline constexpr int kBandPixelBudget = 0x80000;       // 524,288 pixels a fill
+inline constexpr int kBandPixelBudget = 0x80000;        // 524,288 pixels a fill
 inline constexpr int kLargeBandPixelBudget = 0x100000;  // 1,048,576
 
 // Rows a band: max(1, min(height, budget / max(width, 1))), whole numbers.

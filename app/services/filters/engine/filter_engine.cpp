@@ -105,7 +105,7 @@ Task<QImage> FilterEngine::highPass(QImage image, double radius, const FilterRun
     const QImage blurred = co_await gaussianBlur(input, radius, context);
     const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input);
     if (!shader) co_return copyImage(image);
-    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
+    co_return co_await runPixelProgram(*shader, input.width(), input.height());
 }
 
 Task<QImage> FilterEngine::unsharpMask(QImage image, double amount, double radius, double threshold,
@@ -117,7 +117,7 @@ Task<QImage> FilterEngine::unsharpMask(QImage image, double amount, double radiu
     const QImage blurred = co_await gaussianBlur(input, radius, context);
     const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input, amount, threshold / 255.0);
     if (!shader) co_return copyImage(image);
-    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
+    co_return co_await runPixelProgram(*shader, input.width(), input.height());
 }
 
 Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
@@ -126,7 +126,7 @@ Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
     const QImage input = premultiplied(image);
     const std::optional<Shader> shader = wrapper.buildShader(input.size(), input, mode, amount);
     if (!shader) co_return copyImage(image);
-    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
+    co_return co_await runPixelProgram(*shader, input.width(), input.height());
 }
 
 Task<QImage> FilterEngine::wave(QImage image, double amplitude, double wavelength) {

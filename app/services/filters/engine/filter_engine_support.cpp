@@ -25,7 +25,7 @@ Task<void> ensureShaderReady(std::function<bool()> isReady, std::function<void()
     co_return;
 }
 
-Task<QImage> drawShaderFilled(const Shader& shader, int width, int height) {
+Task<QImage> runPixelProgram(const Shader& shader, int width, int height) {
     PictureRecorder recorder;
     {
         Canvas canvas(recorder, QRectF(0, 0, width, height));

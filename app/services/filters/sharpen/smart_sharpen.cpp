@@ -75,7 +75,7 @@ Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemov
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source, shadowMask, highlightMask, amount, noise, shadow, highlight);
     if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
+    co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }
 
 Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double amount, double kneeLowLevels,
@@ -89,7 +89,7 @@ Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double 
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source.size(), source, amount, kneeLowLevels / 255, knee);
     if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
+    co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }
 
 }  // namespace vd

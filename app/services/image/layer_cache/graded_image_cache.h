@@ -37,7 +37,7 @@ struct GradedImageKey {
 
 class GradedImageCache {
   public:
-    static constexpr std::int64_t kByteBudget = std::int64_t(256) << 20;
+    static constexpr std::int64_t kByteBudget = std::int64_t(128) << 20;
     // Larger pictures are made for the one paint and never kept.
     static constexpr std::int64_t kMaxKeptPixels = std::int64_t(1) << 24;
 
