@@ -34,7 +34,7 @@ ImagePtr GradedImageCache::imageFor(const GradedImageKey& key, const std::functi
 void GradedImageCache::keep(const GradedImageKey& key, const ImagePtr& image) {
     _entries.emplace_front(key, image);
     _bytes += bytesOf(*image);
-    while (_bytes > kByteBudget && _entries.size() > 1) {
+    while ((_bytes > kByteBudget || _entries.size() > kMaxEntries) && _entries.size() > 1) {
         _bytes -= bytesOf(*_entries.back().second);
         _entries.pop_back();
     }

@@ -1,8 +1,8 @@
 // Graded pictures kept by what they were made from, so that painting an unchanged design does
 // not run the adjustments program again: the picture's identity, its crop, the develop value,
 // the LUT and tone-curve tables' identities, the size it fills, and where its pixels land (the
-// device transform and the device pixels covered). Bounded by bytes, least recently used first.
-// Any thread: playback calls it wherever it runs.
+// device transform and the device pixels covered). Bounded by bytes and entries, least recently
+// used first. Any thread: playback calls it wherever it runs.
 #pragma once
 
 #include "framework/threads/mutex.h"
@@ -38,6 +38,8 @@ struct GradedImageKey {
 class GradedImageCache {
   public:
     static constexpr std::int64_t kByteBudget = std::int64_t(128) << 20;
+    // Lookups compare keys one by one: a bounded list keeps them cheap.
+    static constexpr std::size_t kMaxEntries = 256;
     // Larger pictures are made for the one paint and never kept.
     static constexpr std::int64_t kMaxKeptPixels = std::int64_t(1) << 24;
 
