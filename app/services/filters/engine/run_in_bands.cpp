@@ -3,6 +3,7 @@
 #include "core/isolate/run_isolated.h"
 #include "generators/generator/generator.h"
 #include "services/filters/engine/band_plan.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
 #include <algorithm>
@@ -96,6 +97,11 @@ QByteArray readFilterPixels(const QImage& image) {
     for (int y = 0; y < pixels.height(); ++y)
         std::memcpy(bytes.data() + y * rowBytes, pixels.constScanLine(y), rowBytes);
     return bytes;
+}
+
+Task<QByteArray> readFilterPixelsOffThread(QImage image) {
+    std::function<QByteArray()> reading = [image = std::move(image)] { return readFilterPixels(image); };
+    co_return co_await runPixelJob(std::move(reading));
 }
 
 QImage imageFromFilterPixels(QByteArray bytes, int width, int height) {

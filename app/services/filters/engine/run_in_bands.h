@@ -44,6 +44,8 @@ Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& co
 
 // The image's premultiplied RGBA bytes, packed; FilterRefusal when it has none to read.
 QByteArray readFilterPixels(const QImage& image);
+// The same, read off the calling thread: a large picture's copy takes a while.
+Task<QByteArray> readFilterPixelsOffThread(QImage image);
 // The packed bytes of an image already in the engine's form, without copying them (the image
 // must outlive the answer); a copy otherwise.
 QByteArray viewFilterPixels(const QImage& packed);

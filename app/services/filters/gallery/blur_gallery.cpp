@@ -77,7 +77,9 @@ Task<QImage> galleryLensPass(QImage image, QPointF noiseOrigin, LensPinGeometry 
         co_await drawInBands(source.height(), kBandPixelBudget, context, std::move(shaderForBand), source.width());
     if (!(bokeh > 0)) co_return blurred;
     context.throwIfCancelled();
-    BokehFindArgs args{readFilterPixels(source), source.width(), source.height(), geometry, bokeh, bokehColor};
+    Task<QByteArray> reading = readFilterPixelsOffThread(source);
+    QByteArray pixels = co_await reading;
+    BokehFindArgs args{std::move(pixels), source.width(), source.height(), geometry, bokeh, bokehColor};
     const std::vector<BokehSprite> sprites = co_await findBokehSpritesInBackground(std::move(args));
     if (sprites.empty()) co_return blurred;
     std::function<QImage()> drawing = [blurred, sprites] { return drawBokehSprites(blurred, sprites); };

@@ -219,7 +219,9 @@ Task<QImage> extrude(QImage image, const FilterRunContext& context, ExtrudeSetup
     const FilterRunContext run{context.isCancelled};
     const int width = image.width(), height = image.height();
     if (extrudeCellCount(width, height, setup.grid) > kMaxExtrudeCells) throw FilterRefusal(kTooManyCells);
-    QByteArray bytes = readFilterPixels(image);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     run.throwIfCancelled();
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
     std::function<QByteArray(QByteArray)> work = [width, height, setup, run](QByteArray input) {
