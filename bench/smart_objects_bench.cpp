@@ -210,11 +210,17 @@ void stopGoal(const char* what, vd::SmartFilterEntry filter, int side) {
     loop.exec();
     const bool finished = run.isReady();
     token.cancel();
-    const double stopped = millisecondsOf([&] {
+    bool ended = false;
+    vd::Task<void> ending = [](vd::Task<vd::SmartFilterRunResult>& awaited, bool& done) -> vd::Task<void> {
         try {
-            benchmark::DoNotOptimize(wait(std::move(run)).image.image.get());
+            benchmark::DoNotOptimize((co_await awaited).image.image.get());
         } catch (const vd::FilterCancelledSignal&) {
         }
+        done = true;
+    }(run, ended);
+    const double stopped = millisecondsOf([&ended] {
+        QEventLoop waiting;
+        while (!ended) waiting.processEvents(QEventLoop::WaitForMoreEvents);
     });
     vd::goal("%s on a %dx%d smart object, cancelled 1 s in%s: stopped %.0f ms later, goal 100 ms, ratio %.2f", what,
              side, side, finished ? " (already done)" : "", stopped, stopped / 100);

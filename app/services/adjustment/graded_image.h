@@ -28,8 +28,8 @@ void paintGradedImage(const ImageAdjustments& adjustments, Canvas& canvas, const
 // The graded image at once, of image's size, with the tables given (null: left out).
 QImage gradeImageSync(const ImageAdjustments& adjustments, const QImage* curveTexture, const QImage* lutImage,
                       const QImage& image);
-// The graded image once its LUT and tone-curve table (kept under key) are loaded; none when the
-// value needs the program and it cannot be loaded.
+// The graded image once its LUT and tone-curve table (kept under key) are loaded, graded off the
+// calling thread; none when the value needs the program and it cannot be loaded.
 Task<std::optional<QImage>> gradeImageForBake(ImageAdjustments adjustments, std::string key, QImage image);
 // Drops the tone-curve table a bake kept under key.
 void releaseBakeCurveTexture(const std::string& key);
