@@ -1,6 +1,6 @@
 // A bake nobody will use stops: a smart object's filter changed while its previous bake runs on
-// the band runner ends the old run at the next batch and lets go of its pictures, while the new
-// stack's bake lands.
+// the band runner ends the old run at once, without waiting for the bands it had begun, begins no
+// band afterwards and lets go of its pictures, while the new stack's bake lands.
 #include "layers/image/image_layer.h"
 #include "services/filters/blur/blur_filter_runs.h"
 #include "services/filters/engine/run_in_bands.h"
@@ -77,7 +77,7 @@ bool pumpUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-TEST(SmartFilterCancellation, ChangingTheFilterStopsThePreviousBakeAtTheNextBatch) {
+TEST(SmartFilterCancellation, ChangingTheFilterStopsThePreviousBakeWithoutWaitingForItsBands) {
     bindBlurFilterRuns();
     auto bands = std::make_shared<GatedBands>();
     FilterRunBindings::bind("solarize",
@@ -108,9 +108,10 @@ TEST(SmartFilterCancellation, ChangingTheFilterStopsThePreviousBakeAtTheNextBatc
     sinceChange.start();
     static_cast<void>(cache.rasterFor(*newLayer));
     const int begunAtChange = bands->begunCount();
-    bands->release();
+    // The old run ends while its two bands are still held on their workers.
     ASSERT_TRUE(pumpUntil([&bands] { return bands->runEnded; }));
     const qint64 stoppedAfter = sinceChange.elapsed();
+    bands->release();
     ASSERT_TRUE(pumpUntil([&landed] { return landed > 0; }));
 
     EXPECT_EQ(bands->begunCount() - begunAtChange, 0) << "bands the old bake began after the change";

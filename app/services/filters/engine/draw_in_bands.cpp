@@ -1,6 +1,7 @@
 #include "services/filters/engine/draw_in_bands.h"
 
 #include "framework/canvas/canvas.h"
+#include "services/filters/engine/cancellable_wait.h"
 #include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
@@ -37,7 +38,12 @@ Task<QImage> drawInBands(int height, int pixelBudget, const FilterRunContext& co
     for (int top = 0; top < height; top += rowsPerBand) {
         if (isCancelled && isCancelled()) throw FilterCancelledSignal();
         const Shader shader = shaderForBand(double(top));
-        bands.emplace_back(top, co_await runPixelProgram(shader, width, std::min(rowsPerBand, height - top)));
+        // A cancel does not wait for the band being drawn: it ends on its own.
+        Task<std::optional<QImage>> drawn =
+            unlessCancelled(runPixelProgram(shader, width, std::min(rowsPerBand, height - top)), isCancelled);
+        std::optional<QImage> band = co_await drawn;
+        if (!band) throw FilterCancelledSignal();
+        bands.emplace_back(top, std::move(*band));
     }
     if (bands.size() == 1) co_return std::move(bands.front().second);
     std::function<QImage()> joining = [bands = std::move(bands), width, height] {

@@ -3,6 +3,7 @@
 #include "core/isolate/run_isolated.h"
 #include "generators/generator/generator.h"
 #include "services/filters/engine/band_plan.h"
+#include "services/filters/engine/cancellable_wait.h"
 #include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
@@ -34,20 +35,43 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
     return slice;
 }
 
-// One band on a worker: the slice views pixels, which the job holds (shared, never written) so
-// that the view stays valid; the kernel's captures are copied. The worker writes the band's rows
-// into the result itself (a short answer zero-filled), so that the copy and the first touch of
-// the result's pages run in parallel; the runner keeps the result alive until every band is done.
-Task<QByteArray> runBand(const QByteArray& pixels, BandSlice slice, const BandKernel& kernel, char* into,
-                         qsizetype expected) {
-    std::function<QByteArray(QByteArray)> job = [pixels, slice = std::move(slice), kernel, into, expected](QByteArray) {
+// What a band's job holds until it ends: the pixels its slice views (and their owner, when they
+// are a view themselves) and the result it writes into, so that a run given up on mid-batch can
+// let go of them while its bands finish.
+struct BandHold {
+    QByteArray pixels;
+    std::shared_ptr<const void> owner;
+    QByteArray result;
+};
+
+// One band on a worker; the kernel's captures are copied. The worker writes the band's rows into
+// the result itself (a short answer zero-filled), so that the copy and the first touch of the
+// result's pages run in parallel. It lets go of its hold before it answers, so that a run that
+// waited for it finds the result its own again.
+Task<QByteArray> runBand(BandHold hold, BandSlice slice, const BandKernel& kernel, char* into, qsizetype expected) {
+    std::function<QByteArray(QByteArray)> job = [hold = std::move(hold), slice = std::move(slice), kernel, into,
+                                                 expected](QByteArray) mutable {
         const QByteArray rows = kernel(slice);
         if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
         std::memcpy(into, rows.constData(), rows.size());
         std::memset(into + rows.size(), 0, expected - rows.size());
+        hold = BandHold{};
         return QByteArray();
     };
     return runIsolated(std::move(job), QByteArray(), "filter band");
+}
+
+// Every band of a batch awaited; the first failure rethrown once all have ended.
+Task<void> awaitBatch(std::vector<Task<QByteArray>> running) {
+    std::exception_ptr failure;
+    for (Task<QByteArray>& band : running) {
+        try {
+            co_await band;
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -71,19 +95,13 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
         running.reserve(last - first);
         for (int band = first; band < last; ++band)
             running.push_back(runBand(
-                pixels,
+                BandHold{pixels, options.pixelsOwner, result},
                 sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
                 kernel, target + plan.starts[band] * rowBytes,
                 (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes));
-        std::exception_ptr failure;
-        for (int band = first; band < last; ++band) {
-            try {
-                co_await running[band - first];
-            } catch (...) {
-                if (!failure) failure = std::current_exception();
-            }
-        }
-        if (failure) std::rethrow_exception(failure);
+        // A cancel does not wait for the batch's bands to end: they finish on their own.
+        Task<bool> batch = unlessCancelled(awaitBatch(std::move(running)), isCancelled);
+        if (!co_await batch) co_return std::nullopt;
     }
     co_return result;
 }
@@ -129,9 +147,11 @@ Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& co
     QByteArray pixels = viewFilterPixels(packed);
     const int width = image.width(), height = image.height();
     std::function<bool()> cancelled = context.isCancelled;
+    // The bands view the packed image's own pixels: they hold it, in case the run ends before them.
+    const BandRunOptions options{std::max(2 * halo, 32), processors, kCancellableBandPixels,
+                                 std::make_shared<const QImage>(packed)};
     std::optional<QByteArray> bytes =
-        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel),
-                            BandRunOptions{std::max(2 * halo, 32), processors, kCancellableBandPixels});
+        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel), options);
     if (!bytes) throw FilterCancelledSignal();
     co_return imageFromFilterPixels(std::move(*bytes), width, height);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vd {
@@ -20,9 +21,12 @@ struct BandRunOptions {
     int minBandRows = 32;
     // Processors to plan for; 0: the host's.
     int processors = 0;
-    // Above 0, no band holds more pixels than this (unless minBandRows asks more), so that a
-    // cancelled run stops after at most one batch of small bands.
+    // Above 0, no band holds more pixels than this (unless minBandRows asks more), so that the
+    // bands still running when a run is cancelled are small.
     std::int64_t maxBandPixels = 0;
+    // What owns the pixels when they are a view of another buffer: every band holds it until it
+    // ends, also after a cancelled run has gone.
+    std::shared_ptr<const void> pixelsOwner;
 };
 
 // The band size of the filters' runs: a batch of them takes a fraction of a second for most
@@ -30,7 +34,8 @@ struct BandRunOptions {
 inline constexpr std::int64_t kCancellableBandPixels = 262'144;
 
 // pixels: the whole image, packed RGBA of width x height. Completes with a new buffer of the
-// same size, or nothing when isCancelled answered true before a batch. A kernel's failure
+// same size, or nothing when isCancelled answered true before a batch or while one ran (then at
+// once: the batch's bands end on their own). A kernel's failure
 // propagates once the other bands of its batch have finished; no later batch starts. A kernel
 // answering more rows than its band is an error (std::length_error).
 Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
