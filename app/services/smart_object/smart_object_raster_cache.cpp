@@ -8,6 +8,7 @@
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/export/flatten/layer_siblings_painter.h"
 #include "services/export/flatten/render_settle.h"
+#include "services/filters/engine/cancellable_wait.h"
 #include "services/filters/engine/pixel_job.h"
 
 #include <algorithm>
@@ -52,9 +53,11 @@ Task<QImage> bakeOnce(SmartObjectSource source, FilterRunContext context) {
     }
     const Picture picture = recorder.endRecording();
     std::function<QImage()> playing = [picture, pixels] { return picture.toImage(pixels.width(), pixels.height()); };
-    QImage image = co_await runPixelJob(std::move(playing));
-    context.throwIfCancelled();
-    co_return image;
+    // A cancel does not wait for the playback: it ends on its own and its picture is dropped.
+    Task<std::optional<QImage>> played = unlessCancelled(runPixelJob(std::move(playing)), context.isCancelled);
+    std::optional<QImage> image = co_await played;
+    if (!image) throw FilterCancelledSignal();
+    co_return std::move(*image);
 }
 
 }  // namespace

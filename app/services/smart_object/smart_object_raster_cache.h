@@ -87,8 +87,8 @@ QSize smartObjectRasterSize(QSizeF source);
 
 // Renders the source's layers through the compositor, after warming what they draw, at
 // smartObjectRasterSize with layer caches bypassed and no backdrop, through the settle loop; the
-// recorded picture plays back off the calling thread. The context is tested before and after
-// each playback.
+// recorded picture plays back off the calling thread. The context is tested before each playback
+// and watched while it runs: a cancelled bake ends at once, leaving the playback to end alone.
 Task<QImage> bakeSmartObject(SmartObjectSource source, FilterRunContext context = FilterRunContext::never());
 
 }  // namespace vd
