@@ -13,6 +13,7 @@
 #include "services/image/layer_cache/image_layer_warmer.h"
 
 #include "support/image_bytes.h"
+#include "support/keep_for_look.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,10 @@ TEST_F(GradedPictureCacheTest, AnImageLayerIsGradedOnceWhereItLandsAndMatchesThe
     fields.adjustments.grainIntensity = 0.3;
     const ImageLayer layer(common, test::pngOf(source), fields);
     ASSERT_TRUE(test::settle(ImageLayerCache::instance().decodeAndCache("photo", layer.sourceBytes())));
-    // Scaled by a fraction and moved off the pixel grid, as a zoomed canvas is.
-    const QTransform placed = QTransform::fromTranslate(3.25, 1.5).scale(1.37, 1.37);
     const QSize size(150, 100);
-
-    QImage direct(size, QImage::Format_RGBA8888_Premultiplied);
-    direct.fill(Qt::transparent);
-    {
+    const auto directFill = [&](const QTransform& placed) {
+        QImage direct(size, QImage::Format_RGBA8888_Premultiplied);
+        direct.fill(Qt::transparent);
         const ImagePtr picture = ImageLayerCache::instance().get("photo");
         Canvas canvas(direct);
         canvas.concat(placed);
@@ -92,9 +90,20 @@ TEST_F(GradedPictureCacheTest, AnImageLayerIsGradedOnceWhereItLandsAndMatchesThe
                                                                        common.bounds.size(), *picture, nullptr, 0);
         paint.filterQuality = FilterQuality::high;
         canvas.drawRect(QRectF(QPointF(), common.bounds.size()), paint);
-    }
+        return direct;
+    };
+    // Turned and leaning as a placed layer may be: still the direct fill, edges included.
+    const QTransform turned = QTransform::fromTranslate(40, -10).rotate(17).shear(0.1, 0);
+    const QImage slanted = paintRecorded(layer, size, turned);
+    EXPECT_LE(largestDifference(slanted, directFill(turned)), 1);
+    test::keepForLook(slanted, "graded_layer_turned");
+    GradedImageCache::instance().clear();
+
+    // Scaled by a fraction and moved off the pixel grid, as a zoomed canvas is.
+    const QTransform placed = QTransform::fromTranslate(3.25, 1.5).scale(1.37, 1.37);
     const QImage first = paintRecorded(layer, size, placed);
-    EXPECT_LE(largestDifference(first, direct), 1);
+    EXPECT_LE(largestDifference(first, directFill(placed)), 1);
+    test::keepForLook(first, "graded_layer_zoomed");
     EXPECT_EQ(GradedImageCache::instance().size(), 1u);
     const QImage second = paintRecorded(layer, size, placed);
     EXPECT_EQ(second, first);
