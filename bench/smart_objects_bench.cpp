@@ -1,17 +1,22 @@
 // A 2048 x 2048 smart object with five filters (Gaussian Blur, Emboss, Mosaic, High Pass, Offset):
 // the smart-filter runner, which pads before each filter, against the same runs called directly
 // on pictures padded beforehand (goal: the runner at most 1.1 times as long), and the bake of the
-// object's content, one picture layer, through the compositor (reported).
+// object's content, one picture layer, through the compositor (reported). Then the filters at
+// their accepted maxima: a Gaussian of radius 1000 on the 2048 object through the runner against
+// the full convolution it used to run (goal: a tenth of it at most), and how long after a cancel
+// the heaviest runs on a 4096 object stop (goal: 100 ms).
 #include "support/wait_task.h"
 
 #include "editor/canvas/layer_compositor_install.h"
 #include "framework/async/task.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/image/image_layer.h"
 #include "services/filters/blur/blur_filter_runs.h"
+#include "services/filters/noise/noise_filter_runs.h"
 #include "services/filters/other/other_filter_runs.h"
 #include "services/filters/pixelate/pixelate_filter_runs.h"
 #include "services/filters/registry/filter_registry.h"
@@ -29,6 +34,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -43,12 +49,12 @@ const QSizeF kSource(kSide, kSide);
 
 using vd::bench::wait;
 
-QImage noise() {
-    QImage image(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);
+QImage noise(int side = kSide) {
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
     std::mt19937 random(5);
-    for (int y = 0; y < kSide; ++y) {
+    for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < kSide; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+        for (int x = 0; x < side; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
     }
     return image;
 }
@@ -170,6 +176,56 @@ double millisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The widest Gaussian the declaration accepts through the runner, and the one convolution of the
+// same padded picture (the margin is capped at the content's side) that it replaces.
+void wideGaussianGoal() {
+    const vd::SmartRaster content{std::make_shared<const QImage>(noise())};
+    const std::vector<vd::SmartFilterEntry> widest{entry("gaussian_blur", {{"radius", 1000}})};
+    const double budgeted = millisecondsOf([&] {
+        benchmark::DoNotOptimize(wait(vd::runSmartFilters(content, kSource, "bench", widest)).image.image.get());
+    });
+    QImage padded(3 * kSide, 3 * kSide, QImage::Format_RGBA8888_Premultiplied);
+    padded.fill(Qt::transparent);
+    {
+        vd::Canvas canvas(padded);
+        canvas.drawImage(*content.image, QPointF(kSide, kSide));
+    }
+    const double full = millisecondsOf([&] {
+        benchmark::DoNotOptimize(vd::kernels::gaussianBlur(padded, 1000, 1000, vd::TileMode::clamp).image.constBits());
+    });
+    vd::goal(
+        "Gaussian radius 1000 on a 2048x2048 smart object: runner %.0f ms, full convolution %.0f ms, ratio %.3f "
+        "(goal <= 0.1)",
+        budgeted, full, budgeted / full);
+}
+
+// A run cancelled a second after it started: how long it takes to stop.
+void stopGoal(const char* what, vd::SmartFilterEntry filter, int side) {
+    const vd::SmartRaster content{std::make_shared<const QImage>(noise(side))};
+    vd::FilterCancelToken token;
+    vd::Task<vd::SmartFilterRunResult> run =
+        vd::runSmartFilters(content, QSizeF(side, side), "bench", {std::move(filter)}, token.context());
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool finished = run.isReady();
+    token.cancel();
+    bool ended = false;
+    vd::Task<void> ending = [](vd::Task<vd::SmartFilterRunResult>& awaited, bool& done) -> vd::Task<void> {
+        try {
+            benchmark::DoNotOptimize((co_await awaited).image.image.get());
+        } catch (const vd::FilterCancelledSignal&) {
+        }
+        done = true;
+    }(run, ended);
+    const double stopped = millisecondsOf([&ended] {
+        QEventLoop waiting;
+        while (!ended) waiting.processEvents(QEventLoop::WaitForMoreEvents);
+    });
+    vd::goal("%s on a %dx%d smart object, cancelled 1 s in%s: stopped %.0f ms later, goal 100 ms, ratio %.2f", what,
+             side, side, finished ? " (already done)" : "", stopped, stopped / 100);
+}
+
 void runnerBench(benchmark::State& state) {
     for (auto _ : state) throughRunner();
 }
@@ -192,6 +248,7 @@ int main(int argc, char** argv) {
     vd::bindOtherFilterRuns();
     vd::bindStylizeFilterRuns();
     vd::bindPixelateFilterRuns();
+    vd::bindNoiseFilterRuns();
     fixture();
     bakeSource();
     benchmark::RegisterBenchmark("runner/5 filters 2048", runnerBench)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -214,6 +271,10 @@ int main(int argc, char** argv) {
         "(goal <= 1.1)",
         ours[2], plain[2], ratios[2]);
     vd::goal("content bake of a 2048x2048 smart object: %.1f ms (reported)", bakes[2]);
+    wideGaussianGoal();
+    stopGoal("Smart Blur radius 100", entry("smart_blur", {{"radius", 100}, {"quality", "high"}}), 4096);
+    stopGoal("Median radius 500", entry("median", {{"radius", 500}}), 4096);
+    stopGoal("Surface Blur radius 100", entry("surface_blur", {{"radius", 100}, {"threshold", 255}}), 4096);
     vd::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;

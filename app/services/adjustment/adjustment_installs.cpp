@@ -25,6 +25,7 @@ ImageLayerGrade imageLayerGradeParts() {
         const double intensity = lut ? adjustments.lutIntensity : 0;
         return ImageAdjustmentsShader::instance().buildShader(adjustments, toneCurves, size, picture, lut, intensity);
     };
+    grade.isReady = [] { return ImageAdjustmentsShader::instance().isReady(); };
     return grade;
 }
 

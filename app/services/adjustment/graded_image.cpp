@@ -5,6 +5,8 @@
 #include "layers/adjustments/image_adjustments.h"
 #include "services/adjustment/color_matrix.h"
 #include "services/adjustment/image_adjustments_shader.h"
+#include "services/filters/engine/pixel_job.h"
+#include "services/image/layer_cache/graded_image_cache.h"
 #include "services/image/lut/lut_texture_cache.h"
 #include "services/image/lut/tone_curve_lut_cache.h"
 
@@ -67,7 +69,11 @@ Task<std::optional<QImage>> gradeImageForBake(ImageAdjustments adjustments, std:
         Task<ImagePtr> building = ToneCurveLutCache::instance().ensure(std::move(key), *adjustments.toneCurves);
         curves = co_await building;
     }
-    co_return gradeImageSync(adjustments, curves.get(), lut.get(), image);
+    // The program runs over every pixel: off the calling thread, which only receives the image.
+    std::function<QImage()> grading = [adjustments = std::move(adjustments), curves, lut, image = std::move(image)] {
+        return gradeImageSync(adjustments, curves.get(), lut.get(), image);
+    };
+    co_return co_await runPixelJob(std::move(grading));
 }
 
 void releaseBakeCurveTexture(const std::string& key) {
@@ -89,7 +95,15 @@ std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const Adjus
         tables.request(layer.id(), *adjustments.toneCurves);
         curves = tables.current(layer.id());
     }
-    return gradeImageSync(adjustments, curves.get(), lut.get(), image);
+    // The same backdrop under the same value is graded once: a repaint finds it kept.
+    const GradedImageKey key{.picture = gradedImageIdentity(&image),
+                             .adjustments = adjustments,
+                             .lut = gradedImageIdentity(lut.get()),
+                             .curves = gradedImageIdentity(curves.get()),
+                             .size = QSizeF(image.size()),
+                             .region = image.rect()};
+    return *GradedImageCache::instance().imageFor(
+        key, [&] { return gradeImageSync(adjustments, curves.get(), lut.get(), image); });
 }
 
 }  // namespace vd

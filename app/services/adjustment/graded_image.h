@@ -28,14 +28,15 @@ void paintGradedImage(const ImageAdjustments& adjustments, Canvas& canvas, const
 // The graded image at once, of image's size, with the tables given (null: left out).
 QImage gradeImageSync(const ImageAdjustments& adjustments, const QImage* curveTexture, const QImage* lutImage,
                       const QImage& image);
-// The graded image once its LUT and tone-curve table (kept under key) are loaded; none when the
-// value needs the program and it cannot be loaded.
+// The graded image once its LUT and tone-curve table (kept under key) are loaded, graded off the
+// calling thread; none when the value needs the program and it cannot be loaded.
 Task<std::optional<QImage>> gradeImageForBake(ImageAdjustments adjustments, std::string key, QImage image);
 // Drops the tone-curve table a bake kept under key.
 void releaseBakeCurveTexture(const std::string& key);
 
 // What lies below an adjustment layer graded by it, with the tables the caches hold now; a
-// missing one is asked for and left out of this frame. None when the value changes nothing.
+// missing one is asked for and left out of this frame. None when the value changes nothing. The
+// result is kept in the graded image cache by the backdrop's identity and the value.
 std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const AdjustmentLayer& layer);
 
 }  // namespace vd

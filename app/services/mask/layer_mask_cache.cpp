@@ -44,8 +44,7 @@ QByteArray refineOnWorker(QByteArray input) {
     return output;
 }
 
-Task<EncodedMask> refineByDefault(EffectiveMaskSpec spec, LayerMaskCache::EncodePlace place) {
-    if (place == LayerMaskCache::EncodePlace::inline_) co_return encodeMaskForCache(spec);
+Task<EncodedMask> refineByDefault(EffectiveMaskSpec spec) {
     QByteArray input;
     QDataStream in(&input, QIODevice::WriteOnly);
     in << spec.alpha << spec.width << spec.height << spec.contractExpand << spec.feather << spec.smooth
@@ -55,6 +54,17 @@ Task<EncodedMask> refineByDefault(EffectiveMaskSpec spec, LayerMaskCache::Encode
     EncodedMask encoded;
     out >> encoded.refined >> encoded.rgba;
     co_return encoded;
+}
+
+// The effective alpha of a plane that needs no refinement (or was refined before), packed; on a
+// worker unless the plane is small.
+Task<QByteArray> packEffective(QByteArray plane, bool isInverted, double density) {
+    if (plane.size() <= LayerMaskCache::kInlinePackPixels)
+        co_return packMaskRgba(invertAndDensity(plane, isInverted, density));
+    std::function<QByteArray(QByteArray)> packing = [isInverted, density](QByteArray input) {
+        return packMaskRgba(invertAndDensity(input, isInverted, density));
+    };
+    co_return co_await runIsolated(std::move(packing), std::move(plane), "mask pack");
 }
 
 // Lets the ask that starts an encode return before the encode runs, also when it runs inline.
@@ -98,9 +108,10 @@ QByteArray invertAndDensity(const QByteArray& plane, bool isInverted, double den
 }
 
 EncodedMask encodeMaskForCache(const EffectiveMaskSpec& spec) {
-    QByteArray refined = spec.needsRefinement() ? MaskRefineService::apply(spec.alpha, spec.width, spec.height,
-                                                                           spec.feather, spec.contractExpand, spec.smooth)
-                                                : spec.alpha;
+    QByteArray refined = spec.needsRefinement()
+                             ? MaskRefineService::apply(spec.alpha, spec.width, spec.height, spec.feather,
+                                                        spec.contractExpand, spec.smooth)
+                             : spec.alpha;
     QByteArray rgba = packMaskRgba(invertAndDensity(refined, spec.isInverted, spec.density));
     return {std::move(refined), std::move(rgba)};
 }
@@ -219,8 +230,7 @@ Task<void> LayerMaskCache::drain(std::string layerId, std::shared_ptr<Pump> pump
 }
 
 std::shared_ptr<LayerMaskCache::SharedEncode> LayerMaskCache::encodeFor(const std::string& layerId,
-                                                                        const std::string& key,
-                                                                        const LayerMask& mask) {
+                                                                        const std::string& key, const LayerMask& mask) {
     if (const auto found = _inFlight.find(key); found != _inFlight.end()) return found->second;
     auto encode = std::make_shared<SharedEncode>();
     _inFlight.emplace(key, encode);
@@ -251,18 +261,20 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
     for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
 }
 
+// Each road is a task of its own: packing alone, or refining first.
 Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string stamp, LayerMask mask) {
-    const EffectiveMaskSpec spec = EffectiveMaskSpec::of(mask);
-    if (!spec.needsRefinement()) co_return packMaskRgba(invertAndDensity(spec.alpha, spec.isInverted, spec.density));
-    const std::string refineKey = mask.refineKey(stamp);
+    EffectiveMaskSpec spec = EffectiveMaskSpec::of(mask);
+    if (!spec.needsRefinement()) return packEffective(spec.alpha, spec.isInverted, spec.density);
+    std::string refineKey = mask.refineKey(stamp);
     const auto memo = std::find_if(_memos.begin(), _memos.end(), [&](const auto& held) {
         return held.first == layerId && held.second.refineKey == refineKey;
     });
-    if (memo != _memos.end())
-        co_return packMaskRgba(invertAndDensity(memo->second.refined, spec.isInverted, spec.density));
-    const EncodePlace place = std::int64_t(spec.width) * spec.height <= kInlinePixels ? EncodePlace::inline_
-                                                                                      : EncodePlace::worker;
-    Task<EncodedMask> refining = _refiner(spec, place);
+    if (memo != _memos.end()) return packEffective(memo->second.refined, spec.isInverted, spec.density);
+    return refineAndRemember(std::move(layerId), std::move(refineKey), std::move(spec));
+}
+
+Task<QByteArray> LayerMaskCache::refineAndRemember(std::string layerId, std::string refineKey, EffectiveMaskSpec spec) {
+    Task<EncodedMask> refining = _refiner(spec);
     EncodedMask encoded = co_await refining;
     if (encoded.rgba.size() != qsizetype(std::int64_t(spec.width) * spec.height * 4))
         throw std::runtime_error("a refined mask came back with the wrong size");
@@ -284,7 +296,8 @@ void LayerMaskCache::put(const std::string& key, MaskImagePtr image, bool isLate
     }
     const std::int64_t bytes = std::int64_t(image->width()) * image->height() * 4;
     _order.push_back(key);
-    _entries.emplace(key, std::make_pair(Entry{std::move(image), bytes, _clock(), std::nullopt}, std::prev(_order.end())));
+    _entries.emplace(key,
+                     std::make_pair(Entry{std::move(image), bytes, _clock(), std::nullopt}, std::prev(_order.end())));
     _totalBytes += bytes;
     if (_pinDepth > 0) _pinned.insert(key);
     if (isLatest) {

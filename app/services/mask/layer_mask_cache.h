@@ -3,7 +3,8 @@
 // mask in. A paint asks without waiting: the first ask for a new mask state starts an encode
 // and answers the layer's last good image, or none; listeners hear when the image lands. Per
 // layer at most one encode is awaited at a time and only the newest state asked meanwhile is
-// encoded next. Exports wait (decodeFor) and pin the images while they flatten. UI thread.
+// encoded next. Refinement, and the packing of all but small masks, runs on a background worker.
+// Exports wait (decodeFor) and pin the images while they flatten. UI thread.
 #pragma once
 
 #include "framework/async/task.h"
@@ -24,7 +25,6 @@
 #include <unordered_map>
 
 namespace vd {
-
 
 using MaskImagePtr = std::shared_ptr<const QImage>;
 
@@ -55,13 +55,14 @@ EncodedMask encodeMaskForCache(const EffectiveMaskSpec& spec);
 class LayerMaskCache : public ChangeNotifier {
   public:
     using Clock = std::function<std::int64_t()>;  // microseconds
-    enum class EncodePlace { inline_, worker };
-    // Runs the refinement of a spec that needs it; the default runs inline or on a worker.
-    using Refiner = std::function<Task<EncodedMask>(EffectiveMaskSpec spec, EncodePlace place)>;
+    // Runs the refinement of a spec that needs it; the default runs on a background worker.
+    using Refiner = std::function<Task<EncodedMask>(EffectiveMaskSpec spec)>;
 
     static constexpr std::int64_t kByteBudget = 201'326'592;
     static constexpr std::int64_t kGraceMicros = 500'000;
-    static constexpr std::int64_t kInlinePixels = 1'000'000;
+    // Masks up to this many pixels are packed into their image on the UI thread (well under a
+    // millisecond); larger ones on a worker.
+    static constexpr std::int64_t kInlinePackPixels = 262'144;
 
     static LayerMaskCache& instance();
     explicit LayerMaskCache(Clock clock = {}, Refiner refiner = {});
@@ -109,6 +110,7 @@ class LayerMaskCache : public ChangeNotifier {
     std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask);
     Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, std::shared_ptr<SharedEncode> encode);
     Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask);
+    Task<QByteArray> refineAndRemember(std::string layerId, std::string refineKey, EffectiveMaskSpec spec);
     void put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId);
     void evict(const std::string& key);
     void evictSuperseded(const std::string& layerId, const std::string& keptKey);

@@ -4,7 +4,6 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/kernels/running_extreme.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,15 +16,28 @@ namespace {
 
 using Bytes = std::uint8_t;
 
-std::size_t pixelCount(int width, int height) { return std::size_t(std::int64_t(width) * std::int64_t(height)); }
+std::size_t pixelCount(int width, int height) {
+    return std::size_t(std::int64_t(width) * std::int64_t(height));
+}
 
-const Bytes* bytesOf(const QByteArray& plane) { return reinterpret_cast<const Bytes*>(plane.constData()); }
-Bytes* bytesOf(QByteArray& plane) { return reinterpret_cast<Bytes*>(plane.data()); }
+const Bytes* bytesOf(const QByteArray& plane) {
+    return reinterpret_cast<const Bytes*>(plane.constData());
+}
+Bytes* bytesOf(QByteArray& plane) {
+    return reinterpret_cast<Bytes*>(plane.data());
+}
 
 // Columns of the distance transform handled together: one cache line of doubles.
 constexpr int kColumnTile = 8;
 
-Bytes roundToByte(double value) { return Bytes(std::clamp(std::round(value), 0.0, 255.0)); }
+// Up to this standard deviation a feather runs the canvas's Gaussian kernel, so masks feather like
+// shadows blur; above it the kernel's taps (3 sigma a side) would make a wide feather's cost grow
+// with its radius, and three extended boxes a pass take over at a cost independent of it.
+constexpr double kKernelFeatherSigma = 16;
+
+Bytes roundToByte(double value) {
+    return Bytes(std::clamp(std::round(value), 0.0, 255.0));
+}
 
 QByteArray applyThreshold(const QByteArray& plane, double threshold) {
     const double t = std::clamp(threshold * 2.55, 0.0, 255.0);
@@ -75,6 +87,50 @@ void gaussianFloatInPlace(std::vector<double>& field, int width, int height, dou
         for (int x = 0; x < width; ++x) pass(std::size_t(x), width, height);
 }
 
+// One pass of an extended box along `count` samples at start, start + stride, ...: a box of radius
+// r whose two end taps weigh a16 / 65536, positions outside the line taking its end samples.
+void extendedBoxLine(const std::uint16_t* src, std::uint16_t* dst, std::ptrdiff_t start, std::ptrdiff_t stride,
+                     int count, int r, std::int64_t a16) {
+    const auto at = [&](int i) {
+        return std::int64_t(src[start + std::ptrdiff_t(std::clamp(i, 0, count - 1)) * stride]);
+    };
+    const std::int64_t weight = 65536 * std::int64_t(2 * r + 1) + 2 * a16;
+    std::int64_t sum = 0;
+    for (int i = -r; i <= r; ++i) sum += at(i);
+    for (int j = 0; j < count; ++j) {
+        const std::int64_t outer = a16 > 0 ? at(j - r - 1) + at(j + r + 1) : 0;
+        dst[start + std::ptrdiff_t(j) * stride] = std::uint16_t((sum * 65536 + a16 * outer + weight / 2) / weight);
+        sum += at(j + r + 1) - at(j - r);
+    }
+}
+
+// The Gaussian of the variance on 16-bit samples: three extended boxes along the rows, then three
+// along the columns, each from one buffer into the other.
+QByteArray gaussian16(const QByteArray& plane, int width, int height, double variance) {
+    const ExtendedBox box = extendedBoxFor(variance / 3);
+    const auto a16 = std::int64_t(std::llround(box.alpha * 65536));
+    const std::size_t count = pixelCount(width, height);
+    std::vector<std::uint16_t> front(count), back(count);
+    const Bytes* in = bytesOf(plane);
+    for (std::size_t i = 0; i < count; ++i) front[i] = std::uint16_t(in[i] * 257);
+    for (const bool rows : {true, false}) {
+        const int lines = rows ? height : width;
+        const int length = rows ? width : height;
+        for (int pass = 0; pass < 3; ++pass) {
+            kernels::forEachBand(lines, std::int64_t(length) * 4, [&](int begin, int end) {
+                for (int line = begin; line < end; ++line)
+                    extendedBoxLine(front.data(), back.data(), rows ? std::ptrdiff_t(line) * width : line,
+                                    rows ? 1 : width, length, box.radius, a16);
+            });
+            std::swap(front, back);
+        }
+    }
+    QByteArray out(qsizetype(count), Qt::Uninitialized);
+    Bytes* dst = bytesOf(out);
+    for (std::size_t i = 0; i < count; ++i) dst[i] = Bytes((front[i] + 128) / 257);
+    return out;
+}
+
 struct Padded {
     QByteArray plane;
     int width = 0;
@@ -82,8 +138,8 @@ struct Padded {
 };
 
 Padded padReplicate(const QByteArray& plane, int width, int height, int pad) {
-    Padded out{QByteArray(qsizetype(pixelCount(width + 2 * pad, height + 2 * pad)), Qt::Uninitialized),
-               width + 2 * pad, height + 2 * pad};
+    Padded out{QByteArray(qsizetype(pixelCount(width + 2 * pad, height + 2 * pad)), Qt::Uninitialized), width + 2 * pad,
+               height + 2 * pad};
     const Bytes* in = bytesOf(plane);
     Bytes* dst = bytesOf(out.plane);
     for (int y = 0; y < out.height; ++y) {
@@ -166,8 +222,9 @@ ExtendedBox extendedBoxFor(double variance) {
 
 QByteArray gaussianBlurMask(const QByteArray& plane, int width, int height, double variance) {
     if (!(variance > 0) || width < 1 || height < 1) return QByteArray(plane);
-    QByteArray out(plane.size(), Qt::Uninitialized);
     const double sigma = std::sqrt(variance);
+    if (sigma > kKernelFeatherSigma) return gaussian16(plane, width, height, variance);
+    QByteArray out(plane.size(), Qt::Uninitialized);
     kernels::gaussianBlurPlane(bytesOf(plane), bytesOf(out), width, height, sigma, sigma);
     return out;
 }
@@ -209,7 +266,8 @@ std::vector<float> signedInsideField(const QByteArray& plane, int width, int hei
         for (std::size_t i = 0; i < count; ++i) distance[i] = (in[i] >= 128) == inside ? inf : 0;
         squaredDistanceTransformInPlace(distance, width, height);
         for (std::size_t i = 0; i < count; ++i)
-            if ((in[i] >= 128) == inside) field[i] = float(inside ? std::sqrt(distance[i]) : 1 - std::sqrt(distance[i]));
+            if ((in[i] >= 128) == inside)
+                field[i] = float(inside ? std::sqrt(distance[i]) : 1 - std::sqrt(distance[i]));
     }
     return field;
 }
@@ -301,14 +359,13 @@ QByteArray smoothMaskEdges(const QByteArray& plane, int width, int height, doubl
     return out;
 }
 
-QByteArray MaskRefineService::apply(const QByteArray& plane, int width, int height, double feather,
-                                    int contractExpand, double smooth, double threshold) {
+QByteArray MaskRefineService::apply(const QByteArray& plane, int width, int height, double feather, int contractExpand,
+                                    double smooth, double threshold) {
     if (width < 0 || height < 0 || std::uint64_t(plane.size()) != std::uint64_t(pixelCount(width, height)))
         throw std::invalid_argument("a mask plane must hold width x height bytes");
     QByteArray out(plane);
     if (threshold != 50 && !std::isnan(threshold)) out = applyThreshold(out, threshold);
-    if (contractExpand != 0)
-        out = expandContractMask(out, width, height, std::abs(contractExpand), contractExpand > 0);
+    if (contractExpand != 0) out = expandContractMask(out, width, height, std::abs(contractExpand), contractExpand > 0);
     if (smooth > 0) out = smoothMaskEdges(out, width, height, smooth);
     if (feather > 0) out = gaussianBlurMask(out, width, height, feather * (1 + feather) / 3);
     return out;

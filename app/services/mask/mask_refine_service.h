@@ -25,8 +25,9 @@ struct MaskRefineService {
 // The box of radius r with both end taps weighted alpha whose variance is the given one.
 ExtendedBox extendedBoxFor(double variance);
 
-// A Gaussian of the variance (the canvas's kernel, so masks feather like shadows blur); edges
-// repeat outwards.
+// A Gaussian of the variance (the canvas's kernel, so masks feather like shadows blur; above a
+// deviation of 16 three 16-bit extended boxes a pass, whose cost does not grow with the radius);
+// edges repeat outwards.
 QByteArray gaussianBlurMask(const QByteArray& plane, int width, int height, double variance);
 
 // Grows (expand) or shrinks the shown area by radius pixels: a square element up to 3, the

@@ -13,6 +13,7 @@ namespace vd {
 struct SmartFilterRasterCache::Bake {
     std::shared_ptr<const QImage> content;
     std::vector<SmartFilterEntry> entries;
+    FilterCancelToken cancel;
     OneShotGate done;
 };
 
@@ -66,6 +67,7 @@ std::shared_ptr<SmartFilterRasterCache::Bake> SmartFilterRasterCache::start(
     auto bake = std::make_shared<Bake>();
     bake->content = content;
     bake->entries = entries;
+    cancelBake(id);
     _bakes[id] = bake;
     _scopes.insert(id);
     static_cast<void>(runBake(id, bake, layer.fields().source.size));
@@ -79,7 +81,7 @@ Task<void> SmartFilterRasterCache::runBake(std::string layerId, std::shared_ptr<
         SmartRaster content{bake->content};
         std::string scope = scopeOf(layerId);
         SmartFilterRunResult result =
-            co_await _runner(std::move(content), sourceSize, std::move(scope), bake->entries);
+            co_await _runner(std::move(content), sourceSize, std::move(scope), bake->entries, bake->cancel.context());
         const auto recorded = _bakes.find(layerId);
         if (recorded != _bakes.end() && recorded->second == bake) {
             _bakes.erase(recorded);
@@ -90,12 +92,21 @@ Task<void> SmartFilterRasterCache::runBake(std::string layerId, std::shared_ptr<
             invalidateSmartObjectLayer(layerId);
             notifyListeners();
         }
+    } catch (const FilterCancelledSignal&) {
+        logDebug("[smart-filter]", "SmartFilterRasterCache bake cancelled for " + layerId);
     } catch (const std::exception& error) {
         if (auto recorded = _bakes.find(layerId); recorded != _bakes.end() && recorded->second == bake)
             _bakes.erase(recorded);
         logDebug("[smart-filter]", "SmartFilterRasterCache bake failed for " + layerId + ": " + error.what());
     }
     bake->done.open();
+}
+
+void SmartFilterRasterCache::cancelBake(const std::string& layerId) {
+    const auto running = _bakes.find(layerId);
+    if (running == _bakes.end()) return;
+    running->second->cancel.cancel();
+    _bakes.erase(running);
 }
 
 Task<void> SmartFilterRasterCache::ensureCurrent(std::shared_ptr<const SmartObjectLayer> layer) {
@@ -111,7 +122,7 @@ void SmartFilterRasterCache::remove(const std::string& layerId) {
         MutexLock lock(_entriesMutex);
         _entries.erase(layerId);
     }
-    _bakes.erase(layerId);
+    cancelBake(layerId);
     if (_scopes.erase(layerId) > 0) releaseBakeCurveTexture(scopeOf(layerId));
 }
 
@@ -120,7 +131,7 @@ void SmartFilterRasterCache::clear() {
         MutexLock lock(_entriesMutex);
         _entries.clear();
     }
-    _bakes.clear();
+    for (const auto& [id, bake] : std::exchange(_bakes, {})) bake->cancel.cancel();
     for (const std::string& id : std::exchange(_scopes, {})) releaseBakeCurveTexture(scopeOf(id));
 }
 

@@ -2,7 +2,9 @@
 // each smart object paints. A result is current while it was made from the very content raster
 // the content cache holds for the layer and from the layer's present filter stack; until a newer
 // one lands the last result (or the plain content) is painted, and listeners hear when it does.
-// UI thread; rasterFor without a request may be called from any thread.
+// A bake nobody will use (its layer's stack or content changed, the layer was removed, the cache
+// cleared) is cancelled and lets go of its pictures. UI thread; rasterFor without a request may
+// be called from any thread.
 #pragma once
 
 #include "framework/async/task.h"
@@ -28,8 +30,9 @@ class SmartObjectRasterCache;
 
 class SmartFilterRasterCache : public ChangeNotifier {
   public:
-    using Runner = std::function<Task<SmartFilterRunResult>(SmartRaster content, QSizeF sourceSize, std::string scope,
-                                                            std::vector<SmartFilterEntry> entries)>;
+    using Runner =
+        std::function<Task<SmartFilterRunResult>(SmartRaster content, QSizeF sourceSize, std::string scope,
+                                                 std::vector<SmartFilterEntry> entries, FilterRunContext context)>;
 
     static SmartFilterRasterCache& instance();
     // runner: runSmartFilters unless given (tests give their own).
@@ -67,6 +70,7 @@ class SmartFilterRasterCache : public ChangeNotifier {
                    const std::vector<SmartFilterEntry>& entries) const;
     std::shared_ptr<Bake> start(const SmartObjectLayer& layer, const std::shared_ptr<const QImage>& content);
     Task<void> runBake(std::string layerId, std::shared_ptr<Bake> bake, QSizeF sourceSize);
+    void cancelBake(const std::string& layerId);
 
     SmartObjectRasterCache& _content;
     Runner _runner;

@@ -4,7 +4,7 @@
 #include "framework/logging/log.h"
 #include "services/adjustment/auto_tone.h"
 #include "services/adjustment/graded_image.h"
-#include "services/filters/model/filter_run_context.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_values.h"
 #include "services/filters/registry/filter_registry.h"
 #include "services/filters/wire/filter_wire_codec.h"
@@ -44,25 +44,38 @@ SmartFilterInsets stepMargin(const SmartFilterInsets& outset, double scale, cons
             side(outset.bottom, already.bottom)};
 }
 
+// The request's pixels, packed, read off the calling thread.
+Task<AutoToneRequest> autoToneRequestOf(std::shared_ptr<const QImage> image, AutoToneMode mode) {
+    std::function<AutoToneRequest()> reading = [image, mode] {
+        const QImage source = premultiplied(*image);
+        if (source.isNull()) throw SmartFilterStateError("could not read pixels");
+        const AutoToneModeInfo& info = autoToneModeInfo(mode);
+        AutoToneRequest request{.rgba = QByteArray(),
+                                .width = source.width(),
+                                .height = source.height(),
+                                .perChannel = info.perChannel,
+                                .balanceColor = info.balanceColor,
+                                .clipFraction = kAutoToneClip};
+        request.rgba.resize(qsizetype(source.width()) * source.height() * 4);
+        for (int y = 0; y < source.height(); ++y)
+            std::memcpy(request.rgba.data() + qsizetype(y) * source.width() * 4, source.constScanLine(y),
+                        size_t(source.width()) * 4);
+        return request;
+    };
+    co_return co_await runPixelJob(std::move(reading));
+}
+
 Task<SmartRaster> applyAutoTone(SmartRaster image, AutoToneMode mode) {
-    const QImage source = premultiplied(*image.image);
-    if (source.isNull()) throw SmartFilterStateError("could not read pixels");
-    const AutoToneModeInfo& info = autoToneModeInfo(mode);
-    AutoToneRequest request{.rgba = QByteArray(),
-                            .width = source.width(),
-                            .height = source.height(),
-                            .perChannel = info.perChannel,
-                            .balanceColor = info.balanceColor,
-                            .clipFraction = kAutoToneClip};
-    request.rgba.resize(qsizetype(source.width()) * source.height() * 4);
-    for (int y = 0; y < source.height(); ++y)
-        std::memcpy(request.rgba.data() + qsizetype(y) * source.width() * 4, source.constScanLine(y),
-                    size_t(source.width()) * 4);
-    const int width = source.width(), height = source.height();
-    const QByteArray toned = co_await autoToneOnWorker(std::move(request));
-    QImage out(width, height, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(out.scanLine(y), toned.constData() + qsizetype(y) * width * 4, size_t(width) * 4);
+    AutoToneRequest request = co_await autoToneRequestOf(image.image, mode);
+    const int width = request.width, height = request.height;
+    QByteArray toned = co_await autoToneOnWorker(std::move(request));
+    std::function<QImage()> unpacking = [toned = std::move(toned), width, height] {
+        QImage out(width, height, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out.scanLine(y), toned.constData() + qsizetype(y) * width * 4, size_t(width) * 4);
+        return out;
+    };
+    QImage out = co_await runPixelJob(std::move(unpacking));
     co_return SmartRaster{std::make_shared<const QImage>(std::move(out)), image.padding};
 }
 
@@ -72,7 +85,17 @@ Task<SmartRaster> applyAdjustment(SmartRaster image, ImageAdjustments adjustment
     co_return SmartRaster{std::make_shared<const QImage>(std::move(*graded)), image.padding};
 }
 
-Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry entry) {
+// The picture grown by the margin, drawn off the calling thread; the picture itself without one.
+Task<QImage> paddedOffThread(std::shared_ptr<const QImage> image, SmartFilterInsets margin) {
+    if (margin.isZero()) co_return *image;
+    std::function<QImage()> drawing = [image, margin] {
+        return padded(*image, int(margin.left), int(margin.top), int(margin.right), int(margin.bottom));
+    };
+    co_return co_await runPixelJob(std::move(drawing));
+}
+
+Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry entry,
+                              const FilterRunContext& context) {
     const FilterSpec* spec = filterSpecById(entry.specId);
     if (!spec) throw SmartFilterStateError("unknown filter " + entry.specId);
     const WireResult decoded = valuesFromWire(*spec, entry.values);
@@ -83,9 +106,8 @@ Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry
     const double scale = source.width() > 0 ? contentWidth / source.width() : 1;
     const double cap = std::ceil(std::max({source.width(), source.height(), 0.0}) * scale);
     const SmartFilterInsets margin = stepMargin(smartFilterEntryOutset(entry, source), scale, before, cap);
-    const QImage read = margin.isZero() ? *image.image
-                                        : padded(*image.image, int(margin.left), int(margin.top), int(margin.right),
-                                                 int(margin.bottom));
+    const QImage read = co_await paddedOffThread(image.image, margin);
+    context.throwIfCancelled();
     const SmartFilterInsets total = before + margin;
     FilterInput input;
     input.image = read;
@@ -94,7 +116,7 @@ Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry
     input.frame = QRectF(total.left / scale, total.top / scale, source.width(), source.height());
     input.visibleRect = input.frame;
     input.contentOrigin = QPointF(total.left, total.top);
-    QImage out = co_await spec->run(input, values, FilterRunContext::never());
+    QImage out = co_await spec->run(input, values, context);
     co_return SmartRaster{std::make_shared<const QImage>(std::move(out)), total};
 }
 
@@ -122,8 +144,8 @@ std::string smartFilterFailureMessage(std::exception_ptr error) {
     }
 }
 
-Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry,
-                                        std::string scope) {
+Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry, std::string scope,
+                                        FilterRunContext context) {
     if (!image.image || image.image->isNull()) throw SmartFilterStateError("could not read pixels");
     switch (entry.kind) {
         case SmartFilterKind::unknown:
@@ -135,21 +157,24 @@ Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, Sm
         case SmartFilterKind::filter:
             break;
     }
-    co_return co_await applyFilter(std::move(image), sourceSize, std::move(entry));
+    co_return co_await applyFilter(std::move(image), sourceSize, std::move(entry), context);
 }
 
 Task<SmartFilterRunResult> runSmartFilters(SmartRaster content, QSizeF sourceSize, std::string scope,
-                                           std::vector<SmartFilterEntry> entries) {
+                                           std::vector<SmartFilterEntry> entries, FilterRunContext context) {
     SmartFilterRunResult result;
     SmartRaster current = content;
     bool applied = false;
     for (SmartFilterEntry& entry : entries) {
         if (!entry.enabled) continue;
+        context.throwIfCancelled();
         const std::string id = entry.id;
         std::exception_ptr failure;
         try {
-            current = co_await applySmartFilterEntry(current, sourceSize, std::move(entry), scope);
+            current = co_await applySmartFilterEntry(current, sourceSize, std::move(entry), scope, context);
             applied = true;
+        } catch (const FilterCancelledSignal&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -165,6 +190,7 @@ Task<SmartFilterRunResult> runSmartFilters(SmartRaster content, QSizeF sourceSiz
         logDebug("[smart-filter]", "Smart filter " + id + " skipped - " + logged);
         result.failures.emplace_back(id, message);
     }
+    context.throwIfCancelled();
     if (!applied) current = SmartRaster{std::make_shared<const QImage>(content.image->copy()), content.padding};
     result.image = std::move(current);
     co_return result;

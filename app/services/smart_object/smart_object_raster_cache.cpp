@@ -8,9 +8,12 @@
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/export/flatten/layer_siblings_painter.h"
 #include "services/export/flatten/render_settle.h"
+#include "services/filters/engine/cancellable_wait.h"
+#include "services/filters/engine/pixel_job.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace vd {
 
@@ -28,7 +31,7 @@ std::function<void(const std::string&)>& layerInvalidator() {
     return invalidator;
 }
 
-Task<QImage> bakeOnce(SmartObjectSource source) {
+Task<QImage> bakeOnce(SmartObjectSource source, FilterRunContext context) {
     const QSize pixels = smartObjectRasterSize(source.size);
     const double k = rasterScaleOf(source.size);
     EditorDocumentState content;
@@ -36,6 +39,7 @@ Task<QImage> bakeOnce(SmartObjectSource source) {
     content.layers = source.content;
     // What the layers draw (pictures, inner smart objects) is made before the one painting pass.
     co_await prewarmExportCaches(content);
+    context.throwIfCancelled();
     PictureRecorder recorder;
     {
         Canvas canvas(recorder, QRectF(0, 0, pixels.width(), pixels.height()));
@@ -48,7 +52,12 @@ Task<QImage> bakeOnce(SmartObjectSource source) {
         paintLayerSiblings(canvas, source.content, pass);
     }
     const Picture picture = recorder.endRecording();
-    co_return picture.toImage(pixels.width(), pixels.height());
+    std::function<QImage()> playing = [picture, pixels] { return picture.toImage(pixels.width(), pixels.height()); };
+    // A cancel does not wait for the playback: it ends on its own and its picture is dropped.
+    Task<std::optional<QImage>> played = unlessCancelled(runPixelJob(std::move(playing)), context.isCancelled);
+    std::optional<QImage> image = co_await played;
+    if (!image) throw FilterCancelledSignal();
+    co_return std::move(*image);
 }
 
 }  // namespace
@@ -57,6 +66,8 @@ struct SmartObjectRasterCache::Bake {
     std::vector<LayerPtr> content;
     QSizeF size;
     int64_t version = 0;
+    std::set<std::string> waiting;  // the layers whose pending version this bake makes
+    FilterCancelToken cancel;
     OneShotGate done;
     Raster result;
     std::string error;
@@ -79,8 +90,8 @@ QSize smartObjectRasterSize(QSizeF source) {
     return {side(source.width()), side(source.height())};
 }
 
-Task<QImage> bakeSmartObject(SmartObjectSource source) {
-    SettledRender once = [source]() { return bakeOnce(source); };
+Task<QImage> bakeSmartObject(SmartObjectSource source, FilterRunContext context) {
+    SettledRender once = [source, context]() { return bakeOnce(source, context); };
     QImage image = co_await renderSettled(std::move(once));
     co_return image;
 }
@@ -122,6 +133,7 @@ void SmartObjectRasterCache::ensureBaked(const SmartObjectLayer& layer) {
             return;
         }
     }
+    stopWaiting(id);
     _pending[id] = version;
     static_cast<void>(bakeForLayer(id, source));
 }
@@ -147,8 +159,10 @@ std::shared_ptr<SmartObjectRasterCache::Bake> SmartObjectRasterCache::bakeOf(con
 
 Task<void> SmartObjectRasterCache::runBake(Baker baker, std::shared_ptr<Bake> bake, SmartObjectSource source) {
     try {
-        QImage image = co_await baker(std::move(source));
+        QImage image = co_await baker(std::move(source), bake->cancel.context());
         bake->result = std::make_shared<const QImage>(std::move(image));
+    } catch (const FilterCancelledSignal&) {
+        bake->error = "cancelled";
     } catch (const std::exception& error) {
         bake->error = error.what();
     } catch (...) {
@@ -167,9 +181,11 @@ Task<void> SmartObjectRasterCache::bakeForLayer(std::string layerId, SmartObject
         _inFlight.push_back(bake);
         static_cast<void>(runBake(_baker, bake, source));
     }
+    bake->waiting.insert(layerId);
     // The layer's own continuation comes first among the gate's waiters, so the raster is stored
     // before anyone waiting through bakeAndWait looks.
     co_await bake->done;
+    bake->waiting.erase(layerId);
     std::erase(_inFlight, bake);
     const auto pending = _pending.find(layerId);
     if (pending == _pending.end() || pending->second != source.contentVersion) co_return;
@@ -198,6 +214,7 @@ SmartObjectRasterCache::Raster SmartObjectRasterCache::put(const std::string& la
                                                            const SmartObjectSource& source) {
     Raster replaced = get(layerId);
     store(layerId, Entry{std::move(raster), source.contentVersion, source.content, source.size});
+    stopWaiting(layerId);
     _pending.erase(layerId);
     invalidateSmartObjectLayer(layerId);
     notifyListeners();
@@ -209,13 +226,23 @@ void SmartObjectRasterCache::remove(const std::string& layerId) {
         MutexLock lock(_entriesMutex);
         _entries.erase(layerId);
     }
+    stopWaiting(layerId);
     _pending.erase(layerId);
+}
+
+void SmartObjectRasterCache::stopWaiting(const std::string& layerId) {
+    for (const std::shared_ptr<Bake>& bake : _inFlight)
+        if (bake->waiting.erase(layerId) > 0 && bake->waiting.empty()) bake->cancel.cancel();
 }
 
 void SmartObjectRasterCache::clear() {
     {
         MutexLock lock(_entriesMutex);
         _entries.clear();
+    }
+    for (const std::shared_ptr<Bake>& bake : _inFlight) {
+        bake->waiting.clear();
+        bake->cancel.cancel();
     }
     _pending.clear();
 }

@@ -1,14 +1,16 @@
 // The baked content of every smart object layer, keyed by layer id: one raster of its source at
 // one pixel per source unit, its longer side at most 4096 pixels. Layers that embed the same
-// source share one bake; a result superseded by a newer version, a remove or a clear is dropped.
-// Painting reads it without waiting and asks for what is missing; it notifies when a raster
-// lands. Written on the UI thread; get may be called from any thread.
+// source share one bake; a result superseded by a newer version, a remove or a clear is dropped,
+// and a bake no layer waits for any more is cancelled. Painting reads it without waiting and asks
+// for what is missing; it notifies when a raster lands. The picture is played back off the UI
+// thread. Written on the UI thread; get may be called from any thread.
 #pragma once
 
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "framework/threads/mutex.h"
 #include "layers/smart_object/smart_object_layer.h"
+#include "services/filters/model/filter_run_context.h"
 
 #include <QImage>
 #include <QSize>
@@ -26,8 +28,9 @@ class OneShotGate;
 class SmartObjectRasterCache : public ChangeNotifier {
   public:
     using Raster = std::shared_ptr<const QImage>;
-    // Renders a source to a new picture; bakeSmartObject unless given (tests give their own).
-    using Baker = std::function<Task<QImage>(SmartObjectSource source)>;
+    // Renders a source to a new picture, stopping (FilterCancelledSignal) once the context is
+    // cancelled; bakeSmartObject unless given (tests give their own).
+    using Baker = std::function<Task<QImage>(SmartObjectSource source, FilterRunContext context)>;
 
     static SmartObjectRasterCache& instance();
     explicit SmartObjectRasterCache(Baker baker = {});
@@ -63,6 +66,8 @@ class SmartObjectRasterCache : public ChangeNotifier {
     std::shared_ptr<Bake> bakeOf(const SmartObjectSource& source);
     Task<void> bakeForLayer(std::string layerId, SmartObjectSource source);
     static Task<void> runBake(Baker baker, std::shared_ptr<Bake> bake, SmartObjectSource source);
+    // The layer no longer waits for the bake it asked for; a bake nobody waits for is cancelled.
+    void stopWaiting(const std::string& layerId);
 
     Baker _baker;
     mutable Mutex _entriesMutex;
@@ -81,7 +86,9 @@ void invalidateSmartObjectLayer(const std::string& layerId);
 QSize smartObjectRasterSize(QSizeF source);
 
 // Renders the source's layers through the compositor, after warming what they draw, at
-// smartObjectRasterSize with layer caches bypassed and no backdrop, through the settle loop.
-Task<QImage> bakeSmartObject(SmartObjectSource source);
+// smartObjectRasterSize with layer caches bypassed and no backdrop, through the settle loop; the
+// recorded picture plays back off the calling thread. The context is tested before each playback
+// and watched while it runs: a cancelled bake ends at once, leaving the playback to end alone.
+Task<QImage> bakeSmartObject(SmartObjectSource source, FilterRunContext context = FilterRunContext::never());
 
 }  // namespace vd

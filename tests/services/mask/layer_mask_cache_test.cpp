@@ -16,15 +16,14 @@ namespace vd {
 namespace {
 
 LayerMask maskOf(int width, int height, double feather = 0, std::uint8_t value = 200) {
-    return LayerMask(QByteArray(width * height, char(value)), width, height, QRectF(0, 0, width, height), true, false, 1,
-                     feather);
+    return LayerMask(QByteArray(width * height, char(value)), width, height, QRectF(0, 0, width, height), true, false,
+                     1, feather);
 }
 
-// A refiner the test releases by hand, recording where each refinement would run.
+// A refiner the test releases by hand, recording each refinement it was given.
 struct HeldRefiner {
     struct Held {
         EffectiveMaskSpec spec;
-        LayerMaskCache::EncodePlace place;
         std::coroutine_handle<> waiter;
         bool failed = false;
     };
@@ -39,11 +38,13 @@ struct HeldRefiner {
     };
 
     LayerMaskCache::Refiner refiner() {
-        return [this](EffectiveMaskSpec spec, LayerMaskCache::EncodePlace place) -> Task<EncodedMask> {
+        return [this](EffectiveMaskSpec spec) -> Task<EncodedMask> {
             ++calls;
-            auto entry = std::make_shared<Held>(Held{spec, place, {}});
+            // Named, never temporaries in the co_await: GCC 12 releases those twice.
+            auto entry = std::make_shared<Held>(Held{spec, {}});
             held.push_back(entry);
-            co_await Gate{entry};
+            Gate gate{entry};
+            co_await gate;
             if (entry->failed) throw std::runtime_error("refine failed");
             co_return encodeMaskForCache(entry->spec);
         };
@@ -105,14 +106,12 @@ TEST_F(LayerMaskCacheTest, InversionOrDensityAloneReencodesWithoutRefining) {
     EXPECT_EQ(qAlpha(flipped->pixel(1, 1)), 255 - qAlpha(plain->pixel(1, 1)));
 }
 
-TEST_F(LayerMaskCacheTest, LargeMasksRefineOnAWorkerAndPlainOnesNeverRefine) {
-    static_cast<void>(cache.getEffectiveAlpha("inline", maskOf(1000, 1000, 1)));
-    static_cast<void>(cache.getEffectiveAlpha("worker", maskOf(1001, 1000, 1)));
+TEST_F(LayerMaskCacheTest, EveryMaskThatNeedsItRefinesAndPlainOnesNeverRefine) {
+    static_cast<void>(cache.getEffectiveAlpha("small", maskOf(1000, 1000, 1)));
+    static_cast<void>(cache.getEffectiveAlpha("large", maskOf(1001, 1000, 1)));
     static_cast<void>(cache.getEffectiveAlpha("plain", maskOf(1001, 1000)));
     pump([&] { return refiner.calls == 2 && notices == 1; });
     ASSERT_EQ(refiner.held.size(), 2u);
-    EXPECT_EQ(refiner.held[0]->place, LayerMaskCache::EncodePlace::inline_);
-    EXPECT_EQ(refiner.held[1]->place, LayerMaskCache::EncodePlace::worker);
     EXPECT_NE(cache.getEffectiveAlpha("plain", maskOf(1001, 1000)), nullptr);
     refiner.releaseOldest();
     refiner.releaseOldest();
@@ -162,7 +161,8 @@ TEST_F(LayerMaskCacheTest, TheBudgetEvictsOldUnpinnedEntriesAndSparesRecentAndPi
 TEST_F(LayerMaskCacheTest, PinsHoldUntilReleasedOnce) {
     LayerMaskCache plain([this] { return now; });
     std::function<void()> release = plain.beginPinScope();
-    for (int i = 0; i < 60; ++i) static_cast<void>(test::settle(plain.decodeFor("p" + std::to_string(i), maskOf(1024, 1024))));
+    for (int i = 0; i < 60; ++i)
+        static_cast<void>(test::settle(plain.decodeFor("p" + std::to_string(i), maskOf(1024, 1024))));
     now += 10'000'000;
     static_cast<void>(test::settle(plain.decodeFor("late", maskOf(1024, 1024))));
     EXPECT_EQ(plain.entryCount(), 61u) << "pinned entries survive the budget";

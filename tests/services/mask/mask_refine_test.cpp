@@ -18,9 +18,13 @@ QByteArray square(int size, int from, int to) {
     return plane;
 }
 
-int at(const QByteArray& plane, int width, int x, int y) { return std::uint8_t(plane[y * width + x]); }
+int at(const QByteArray& plane, int width, int x, int y) {
+    return std::uint8_t(plane[y * width + x]);
+}
 
-cv::Mat matOf(QByteArray& plane, int width, int height) { return cv::Mat(height, width, CV_8UC1, plane.data()); }
+cv::Mat matOf(QByteArray& plane, int width, int height) {
+    return cv::Mat(height, width, CV_8UC1, plane.data());
+}
 
 QByteArray noisyPlane(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
@@ -83,7 +87,8 @@ TEST(MaskRefineTest, SmallRadiiEqualOpenCvMorphologyByteForByte) {
             for (const bool expand : {true, false}) {
                 QByteArray ours = expandContractMask(plane, width, height, radius, expand);
                 cv::Mat theirs;
-                const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * radius + 1, 2 * radius + 1));
+                const cv::Mat element =
+                    cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * radius + 1, 2 * radius + 1));
                 if (expand)
                     cv::dilate(matOf(plane, width, height), theirs, element, {-1, -1}, 1, cv::BORDER_REPLICATE);
                 else
@@ -109,6 +114,24 @@ TEST(MaskRefineTest, DistanceTransformEqualsOpenCvPrecise) {
         for (int x = 0; x < width; ++x)
             worst = std::max(worst, std::abs(std::sqrt(field[y * width + x]) - theirs.at<float>(y, x)));
     EXPECT_LT(worst, 1e-3);
+}
+
+// Wide feathers run three extended boxes a pass, whose cost does not grow with the radius: a
+// feather of 120 stays within a few levels of the true Gaussian (three boxes
+// are not quite one).
+TEST(MaskRefineTest, WideFeathersStayCloseToTheGaussian) {
+    for (const auto& [side, feather] : {std::pair{200, 40.0}, std::pair{400, 120.0}}) {
+        QByteArray plane = square(side, side / 4, 3 * side / 4);
+        const double sigma = std::sqrt(feather * (1 + feather) / 3);
+        QByteArray ours = MaskRefineService::apply(plane, side, side, feather);
+        cv::Mat theirs;
+        cv::GaussianBlur(matOf(plane, side, side), theirs, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+        cv::Mat difference;
+        cv::absdiff(matOf(ours, side, side), theirs, difference);
+        double worst = 0;
+        cv::minMaxLoc(difference, nullptr, &worst);
+        EXPECT_LE(worst, 6) << "feather " << feather;
+    }
 }
 
 TEST(MaskRefineTest, FeatheringIsWithinTwoOfOpenCvGaussian) {

@@ -25,8 +25,8 @@ struct HeldRunner {
     std::shared_ptr<OneShotGate> release = std::make_shared<OneShotGate>();
 
     SmartFilterRasterCache::Runner runner() {
-        return [this](SmartRaster content, QSizeF, std::string,
-                      std::vector<SmartFilterEntry> entries) -> Task<SmartFilterRunResult> {
+        return [this](SmartRaster content, QSizeF, std::string, std::vector<SmartFilterEntry> entries,
+                      FilterRunContext) -> Task<SmartFilterRunResult> {
             runs.push_back(entries);
             const std::shared_ptr<OneShotGate> gate = release;
             co_await *gate;
@@ -54,7 +54,7 @@ class SmartFilterRasterCacheTest : public ::testing::Test {
 
     SmartObjectSource _source;
     std::shared_ptr<const QImage> _content = solid({20, 10}, Qt::red);
-    SmartObjectRasterCache _contents{[](SmartObjectSource) -> Task<QImage> { co_return QImage(); }};
+    SmartObjectRasterCache _contents{[](SmartObjectSource, FilterRunContext) -> Task<QImage> { co_return QImage(); }};
     HeldRunner _held;
     SmartFilterRasterCache _cache{_contents, _held.runner()};
 };

@@ -21,14 +21,16 @@ TEST(SmartObjectRasterSizeTest, OnePixelAUnitWithTheLongerSideAtMost4096) {
     for (const auto& [source, pixels] : cases) EXPECT_EQ(smartObjectRasterSize(source), pixels) << source.width();
 }
 
-// A baker the test releases by hand, counting its bakes.
+// A baker the test releases by hand, counting its bakes and keeping their contexts.
 struct HeldBaker {
     int bakes = 0;
+    std::vector<FilterRunContext> contexts;
     std::shared_ptr<OneShotGate> release = std::make_shared<OneShotGate>();
 
     SmartObjectRasterCache::Baker baker() {
-        return [this](SmartObjectSource source) -> Task<QImage> {
+        return [this](SmartObjectSource source, FilterRunContext context) -> Task<QImage> {
             ++bakes;
+            contexts.push_back(context);
             const std::shared_ptr<OneShotGate> gate = release;
             co_await *gate;
             QImage image(smartObjectRasterSize(source.size), QImage::Format_RGBA8888_Premultiplied);
@@ -74,11 +76,40 @@ TEST(SmartObjectRasterCacheTest, ARemovalDuringABakeDropsItsResult) {
     SmartObjectRasterCache cache(held.baker());
     const auto layer = smartLayer("a", {30, 20}, {0, 0, 30, 20}, {}, SmartObjectFit::stretch, someContent());
     cache.ensureBaked(*layer);
+    ASSERT_EQ(held.contexts.size(), 1u);
+    EXPECT_FALSE(held.contexts[0].cancelled());
     cache.remove("a");
+    // Nobody waits for the bake any more: it is told to stop.
+    EXPECT_TRUE(held.contexts[0].cancelled());
     held.release->open();
     settle(cache.bakeAndWait(smartLayer("other", {1, 1}, {}, {})));
     EXPECT_FALSE(cache.get("a"));
     EXPECT_TRUE(cache.layerIds().empty());
+}
+
+// A bake stops once no layer waits for it: one of two sharers removed keeps it, a newer version
+// of the other stops it, a clear stops the newer one.
+TEST(SmartObjectRasterCacheTest, ABakeRunsWhileSomeLayerWaitsForIt) {
+    HeldBaker held;
+    SmartObjectRasterCache cache(held.baker());
+    const std::vector<LayerPtr> content = someContent();
+    const auto a = smartLayer("a", {30, 20}, {0, 0, 30, 20}, {}, SmartObjectFit::stretch, content);
+    const auto b = smartLayer("b", {30, 20}, {0, 0, 30, 20}, {}, SmartObjectFit::stretch, content);
+    cache.ensureBaked(*a);
+    cache.ensureBaked(*b);
+    ASSERT_EQ(held.bakes, 1);
+    cache.remove("a");
+    EXPECT_FALSE(held.contexts[0].cancelled());
+    SmartObjectFields newer = b->fields();
+    newer.source.contentVersion += 1;
+    newer.source.size = QSizeF(31, 20);
+    cache.ensureBaked(SmartObjectLayer(b->common(), newer));
+    ASSERT_EQ(held.bakes, 2);
+    EXPECT_TRUE(held.contexts[0].cancelled());
+    EXPECT_FALSE(held.contexts[1].cancelled());
+    cache.clear();
+    EXPECT_TRUE(held.contexts[1].cancelled());
+    held.release->open();
 }
 
 TEST(SmartObjectRasterCacheTest, AnEmptySourceGivesNothingAndAPutHandsBackTheOldRaster) {

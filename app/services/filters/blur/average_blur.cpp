@@ -13,8 +13,10 @@ namespace vd {
 std::optional<std::array<unsigned char, 3>> weightedMeanColour(const QByteArray& bytes, int width, int height,
                                                                QRectF rect) {
     const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const int top = std::max(0, int(std::lround(rect.top()))), bottom = std::min(height, int(std::lround(rect.bottom())));
-    const int left = std::max(0, int(std::lround(rect.left()))), right = std::min(width, int(std::lround(rect.right())));
+    const int top = std::max(0, int(std::lround(rect.top()))),
+              bottom = std::min(height, int(std::lround(rect.bottom())));
+    const int left = std::max(0, int(std::lround(rect.left()))),
+              right = std::min(width, int(std::lround(rect.right())));
     double sums[4] = {0, 0, 0, 0};
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
@@ -29,7 +31,9 @@ std::optional<std::array<unsigned char, 3>> weightedMeanColour(const QByteArray&
 
 Task<QImage> averageBlur(FilterInput input) {
     const QImage& image = input.image;
-    QByteArray bytes = readFilterPixels(image);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     const int width = image.width(), height = image.height();
     const QRectF area = input.imageFrame();
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.

@@ -3,6 +3,7 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "services/filters/engine/filter_engine_support.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ Task<QImage> directionalPass(QImage image, BlurMotion motion, bool jitter, doubl
     if (jitter) noise = co_await blurNoiseTexture();
     const std::optional<Shader> shader = wrapper.buildShader(image, noise, motion, a, b, jitter);
     if (!shader) throw FilterRefusal("This filter could not start - try again");
-    co_return co_await drawShaderFilled(*shader, image.width(), image.height());
+    co_return co_await runPixelProgram(*shader, image.width(), image.height());
 }
 
 Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunContext& context, double a, double b,
@@ -80,10 +81,17 @@ Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double an
     // quadratic in the distance and change nothing.
     const int padX = std::abs(direction.x()) > 1e-9 ? kEdgeMargin : 0;
     const int padY = std::abs(direction.y()) > 1e-9 ? kEdgeMargin : 0;
-    const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const QImage averaged = co_await uniformAverage(edgePadded(source, padX, padY), BlurMotion::translate(direction),
-                                                    context, distance / 2, -distance / 2, 1, 1);
-    co_return averaged.copy(padX, padY, source.width(), source.height());
+    const QSize size = image.size();
+    std::function<QImage()> padding = [image = std::move(image), padX, padY] {
+        return edgePadded(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied), padX, padY);
+    };
+    QImage padded = co_await runPixelJob(std::move(padding));
+    const QImage averaged = co_await uniformAverage(std::move(padded), BlurMotion::translate(direction), context,
+                                                    distance / 2, -distance / 2, 1, 1);
+    std::function<QImage()> cropping = [averaged, padX, padY, size] {
+        return averaged.copy(QRect(QPoint(padX, padY), size));
+    };
+    co_return co_await runPixelJob(std::move(cropping));
 }
 
 Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context) {

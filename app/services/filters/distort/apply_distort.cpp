@@ -25,14 +25,28 @@ std::optional<Shader> DistortShader::buildShader(QPointF center, DistortEdges ed
     if (!loaded) return std::nullopt;
     const QImage& tableImage = table.isNull() ? image : table;
     const QImage& mapImage = map.isNull() ? image : map;
-    std::vector<float> uniforms = {float(image.width()),      float(image.height()),    float(frame.left()),
-                                   float(frame.top()),        float(frame.right()),     float(frame.bottom()),
-                                   float(center.x()),         float(center.y()),        float(kind),
+    std::vector<float> uniforms = {float(image.width()),
+                                   float(image.height()),
+                                   float(frame.left()),
+                                   float(frame.top()),
+                                   float(frame.right()),
+                                   float(frame.bottom()),
+                                   float(center.x()),
+                                   float(center.y()),
+                                   float(kind),
                                    edges == DistortEdges::wrap ? 0.0f : 1.0f,
-                                   float(params[0]),          float(params[1]),         float(params[2]),
-                                   float(params[3]),          0, 0, 0, 0,
-                                   float(tableImage.width()), float(tableImage.height()),
-                                   float(mapImage.width()),   float(mapImage.height())};
+                                   float(params[0]),
+                                   float(params[1]),
+                                   float(params[2]),
+                                   float(params[3]),
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   float(tableImage.width()),
+                                   float(tableImage.height()),
+                                   float(mapImage.width()),
+                                   float(mapImage.height())};
     return Shader::fragment(*loaded, std::move(uniforms), {image, tableImage, mapImage},
                             {SamplerFilter::linear, SamplerFilter::nearest, SamplerFilter::linear});
 }
@@ -68,7 +82,7 @@ Task<QImage> applyDistort(QImage image, DistortEdges edges, QRectF frame, Distor
     const std::optional<Shader> shader = wrapper.buildShader(middle, edges, aligned, source, map,
                                                              distortKindOf(mapping), distortParamsOf(mapping), table);
     if (!shader) throw FilterRefusal("This filter could not start - try again");
-    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
+    co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }
 
 }  // namespace vd

@@ -6,8 +6,8 @@
 namespace vd {
 
 struct BandPlan {
-    int workers = 1;      // bands that run at once: one processor is left free
-    int rowsPerBand = 0;  // the last band may be shorter
+    int workers = 1;          // bands that run at once: one processor is left free
+    int rowsPerBand = 0;      // the last band may be shorter
     std::vector<int> starts;  // first row of each band, in order
 
     int bandCount() const { return int(starts.size()); }
@@ -17,8 +17,9 @@ struct BandPlan {
 };
 
 // workers = max(1, processors - 1); bands = min(2 workers, ceil(height / minBandRows)); each
-// band ceil(height / bands) rows. Empty for a height of 0.
-BandPlan planBands(int height, int minBandRows, int processors);
+// band ceil(height / bands) rows. Empty for a height of 0. A maxBandRows above 0 adds bands (and
+// so batches, between which a run can stop) until none is higher, never below minBandRows.
+BandPlan planBands(int height, int minBandRows, int processors, int maxBandRows = 0);
 
 // The processors the band runner plans for when none is given: the host's.
 int bandRunnerProcessors();

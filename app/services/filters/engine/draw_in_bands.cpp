@@ -1,7 +1,9 @@
 #include "services/filters/engine/draw_in_bands.h"
 
 #include "framework/canvas/canvas.h"
+#include "services/filters/engine/cancellable_wait.h"
 #include "services/filters/engine/filter_engine_support.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
 #include <algorithm>
@@ -12,7 +14,9 @@ namespace vd {
 
 namespace {
 
-QImage joinBands(const std::vector<std::pair<int, QImage>>& bands, int width, int height) {
+using Bands = std::vector<std::pair<int, QImage>>;
+
+QImage joinBands(const Bands& bands, int width, int height) {
     QImage joined(width, height, QImage::Format_RGBA8888_Premultiplied);
     joined.fill(Qt::transparent);
     Canvas canvas(joined);
@@ -30,14 +34,22 @@ Task<QImage> drawInBands(int height, int pixelBudget, const FilterRunContext& co
                          std::function<Shader(double top)> shaderForBand, int width) {
     const std::function<bool()> isCancelled = context.isCancelled;
     const int rowsPerBand = bandRowsFor(width, height, pixelBudget);
-    std::vector<std::pair<int, QImage>> bands;
+    Bands bands;
     for (int top = 0; top < height; top += rowsPerBand) {
         if (isCancelled && isCancelled()) throw FilterCancelledSignal();
         const Shader shader = shaderForBand(double(top));
-        bands.emplace_back(top, co_await drawShaderFilled(shader, width, std::min(rowsPerBand, height - top)));
+        // A cancel does not wait for the band being drawn: it ends on its own.
+        Task<std::optional<QImage>> drawn =
+            unlessCancelled(runPixelProgram(shader, width, std::min(rowsPerBand, height - top)), isCancelled);
+        std::optional<QImage> band = co_await drawn;
+        if (!band) throw FilterCancelledSignal();
+        bands.emplace_back(top, std::move(*band));
     }
     if (bands.size() == 1) co_return std::move(bands.front().second);
-    co_return joinBands(bands, width, height);
+    std::function<QImage()> joining = [bands = std::move(bands), width, height] {
+        return joinBands(bands, width, height);
+    };
+    co_return co_await runPixelJob(std::move(joining));
 }
 
 }  // namespace vd

@@ -1,11 +1,12 @@
 #include "services/filters/engine/filter_engine.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/kernels/gaussian_blur.h"
-#include "framework/canvas/paint.h"
 #include "core/geometry/grid_mesh.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paint.h"
 #include "framework/canvas/triangle_mesh.h"
+#include "services/filters/engine/budgeted_gaussian_blur.h"
 #include "services/filters/engine/filter_engine_support.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/programs/high_pass_shader.h"
 #include "services/filters/programs/stylize_shader.h"
 #include "services/filters/programs/unsharp_mask_shader.h"
@@ -22,7 +23,9 @@ constexpr int kMeshSide = 65;
 constexpr double kNoBlur = 0.01;
 constexpr double kNoAmount = 0.001;
 
-QImage premultiplied(const QImage& image) { return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied); }
+QImage premultiplied(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
 
 QImage blankLike(const QImage& image) {
     QImage target(image.size(), QImage::Format_RGBA8888_Premultiplied);
@@ -53,81 +56,15 @@ TriangleMesh warpMesh(const QImage& image, const FilterEngine::Mapping& mapping)
     return mesh;
 }
 
-}  // namespace
-
-Task<QImage> FilterEngine::gaussianBlur(QImage image, double radius) {
-    if (radius <= kNoBlur) co_return copyImage(image);
-    co_return kernels::gaussianBlur(premultiplied(image), radius, radius, TileMode::clamp).image;
-}
-
-Task<QImage> FilterEngine::highPass(QImage image, double radius) {
-    if (radius <= kNoBlur) co_return copyImage(image);
-    HighPassShader& wrapper = HighPassShader::instance();
-    if (!loaded(wrapper)) co_return copyImage(image);
-    const QImage input = premultiplied(image);
-    const QImage blurred = co_await gaussianBlur(input, radius);
-    const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input);
-    if (!shader) co_return copyImage(image);
-    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
-}
-
-Task<QImage> FilterEngine::unsharpMask(QImage image, double amount, double radius, double threshold) {
-    if (amount <= kNoAmount) co_return copyImage(image);
-    UnsharpMaskShader& wrapper = UnsharpMaskShader::instance();
-    if (!loaded(wrapper)) co_return copyImage(image);
-    const QImage input = premultiplied(image);
-    const QImage blurred = co_await gaussianBlur(input, radius);
-    const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input, amount, threshold / 255.0);
-    if (!shader) co_return copyImage(image);
-    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
-}
-
-Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
-    StylizeShader& wrapper = StylizeShader::instance();
-    if (!loaded(wrapper)) co_return copyImage(image);
-    const QImage input = premultiplied(image);
-    const std::optional<Shader> shader = wrapper.buildShader(input.size(), input, mode, amount);
-    if (!shader) co_return copyImage(image);
-    co_return co_await drawShaderFilled(*shader, input.width(), input.height());
-}
-
-Task<QImage> FilterEngine::wave(QImage image, double amplitude, double wavelength) {
-    const double length = std::max(1.0, wavelength);
-    // Built before the co_return: GCC 12 mishandles lambda temporaries in coroutines.
-    const Mapping mapping = [amplitude, length](double x, double y, double, double) {
-        return QPointF(x, y + std::sin(x / length * 2 * std::numbers::pi) * amplitude);
+// The warp drawn off the calling thread.
+Task<QImage> warped(QImage image, FilterEngine::Mapping mapping) {
+    std::function<QImage()> job = [image = std::move(image), mapping = std::move(mapping)] {
+        return FilterEngine::meshWarp(image, mapping);
     };
-    co_return meshWarp(image, mapping);
+    co_return co_await runPixelJob(std::move(job));
 }
 
-QPointF FilterEngine::pinchPoint(double x, double y, double width, double height, double amount) {
-    const double cx = width / 2, cy = height / 2;
-    const double radius = std::min(width / 2, height / 2);
-    const double d = std::hypot(x - cx, y - cy);
-    if (amount == 0 || d < 0.001 || d >= radius) return {x, y};
-    const double factor = radius * std::pow(d / radius, 1 - amount) / d;
-    return {cx + (x - cx) * factor, cy + (y - cy) * factor};
-}
-
-Task<QImage> FilterEngine::pinch(QImage image, double amount) {
-    const Mapping mapping = [amount](double x, double y, double w, double h) { return pinchPoint(x, y, w, h, amount); };
-    co_return meshWarp(image, mapping);
-}
-
-QImage FilterEngine::meshWarp(const QImage& image, const Mapping& mapping) {
-    const QImage source = premultiplied(image);
-    QImage target = blankLike(source);
-    if (source.isNull() || source.width() == 0 || source.height() == 0) return target;
-    Canvas canvas(target);
-    Paint paint;
-    paint.antiAlias = true;
-    paint.shader = Shader::image(source, TileMode::clamp, TileMode::clamp);
-    canvas.drawMesh(warpMesh(source, mapping), BlendMode::srcOver, paint);
-    return target;
-}
-
-Task<QImage> FilterEngine::pixelate(QImage image, double cellSize) {
-    if (cellSize <= 1) co_return copyImage(image);
+QImage pixelated(const QImage& image, double cellSize) {
     const QImage source = premultiplied(image);
     const int cols = std::max(1, int(std::ceil(source.width() / cellSize)));
     const int rows = std::max(1, int(std::ceil(source.height() / cellSize)));
@@ -147,7 +84,90 @@ Task<QImage> FilterEngine::pixelate(QImage image, double cellSize) {
         paint.antiAlias = false;
         canvas.drawImageRect(small, QRectF(small.rect()), QRectF(result.rect()), paint);
     }
-    co_return result;
+    return result;
+}
+
+}  // namespace
+
+Task<QImage> FilterEngine::gaussianBlur(QImage image, double radius, const FilterRunContext& context) {
+    if (radius <= kNoBlur) co_return copyImage(image);
+    std::function<QImage()> job = [image = std::move(image), radius, context = FilterRunContext{context}] {
+        return budgetedGaussianBlur(premultiplied(image), radius, context);
+    };
+    co_return co_await runPixelJob(std::move(job));
+}
+
+Task<QImage> FilterEngine::highPass(QImage image, double radius, const FilterRunContext& context) {
+    if (radius <= kNoBlur) co_return copyImage(image);
+    HighPassShader& wrapper = HighPassShader::instance();
+    if (!loaded(wrapper)) co_return copyImage(image);
+    const QImage input = premultiplied(image);
+    const QImage blurred = co_await gaussianBlur(input, radius, context);
+    const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input);
+    if (!shader) co_return copyImage(image);
+    co_return co_await runPixelProgram(*shader, input.width(), input.height());
+}
+
+Task<QImage> FilterEngine::unsharpMask(QImage image, double amount, double radius, double threshold,
+                                       const FilterRunContext& context) {
+    if (amount <= kNoAmount) co_return copyImage(image);
+    UnsharpMaskShader& wrapper = UnsharpMaskShader::instance();
+    if (!loaded(wrapper)) co_return copyImage(image);
+    const QImage input = premultiplied(image);
+    const QImage blurred = co_await gaussianBlur(input, radius, context);
+    const std::optional<Shader> shader = wrapper.buildShader(blurred, input.size(), input, amount, threshold / 255.0);
+    if (!shader) co_return copyImage(image);
+    co_return co_await runPixelProgram(*shader, input.width(), input.height());
+}
+
+Task<QImage> FilterEngine::stylize(QImage image, int mode, double amount) {
+    StylizeShader& wrapper = StylizeShader::instance();
+    if (!loaded(wrapper)) co_return copyImage(image);
+    const QImage input = premultiplied(image);
+    const std::optional<Shader> shader = wrapper.buildShader(input.size(), input, mode, amount);
+    if (!shader) co_return copyImage(image);
+    co_return co_await runPixelProgram(*shader, input.width(), input.height());
+}
+
+Task<QImage> FilterEngine::wave(QImage image, double amplitude, double wavelength) {
+    const double length = std::max(1.0, wavelength);
+    // Built before the co_return: GCC 12 mishandles lambda temporaries in coroutines.
+    const Mapping mapping = [amplitude, length](double x, double y, double, double) {
+        return QPointF(x, y + std::sin(x / length * 2 * std::numbers::pi) * amplitude);
+    };
+    co_return co_await warped(std::move(image), mapping);
+}
+
+QPointF FilterEngine::pinchPoint(double x, double y, double width, double height, double amount) {
+    const double cx = width / 2, cy = height / 2;
+    const double radius = std::min(width / 2, height / 2);
+    const double d = std::hypot(x - cx, y - cy);
+    if (amount == 0 || d < 0.001 || d >= radius) return {x, y};
+    const double factor = radius * std::pow(d / radius, 1 - amount) / d;
+    return {cx + (x - cx) * factor, cy + (y - cy) * factor};
+}
+
+Task<QImage> FilterEngine::pinch(QImage image, double amount) {
+    const Mapping mapping = [amount](double x, double y, double w, double h) { return pinchPoint(x, y, w, h, amount); };
+    co_return co_await warped(std::move(image), mapping);
+}
+
+QImage FilterEngine::meshWarp(const QImage& image, const Mapping& mapping) {
+    const QImage source = premultiplied(image);
+    QImage target = blankLike(source);
+    if (source.isNull() || source.width() == 0 || source.height() == 0) return target;
+    Canvas canvas(target);
+    Paint paint;
+    paint.antiAlias = true;
+    paint.shader = Shader::image(source, TileMode::clamp, TileMode::clamp);
+    canvas.drawMesh(warpMesh(source, mapping), BlendMode::srcOver, paint);
+    return target;
+}
+
+Task<QImage> FilterEngine::pixelate(QImage image, double cellSize) {
+    if (cellSize <= 1) co_return copyImage(image);
+    std::function<QImage()> job = [image = std::move(image), cellSize] { return pixelated(image, cellSize); };
+    co_return co_await runPixelJob(std::move(job));
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "framework/canvas/paint.h"
 #include "framework/canvas/picture.h"
 
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
 namespace vd {
@@ -24,7 +25,7 @@ Task<void> ensureShaderReady(std::function<bool()> isReady, std::function<void()
     co_return;
 }
 
-Task<QImage> drawShaderFilled(const Shader& shader, int width, int height) {
+Task<QImage> runPixelProgram(const Shader& shader, int width, int height) {
     PictureRecorder recorder;
     {
         Canvas canvas(recorder, QRectF(0, 0, width, height));
@@ -34,7 +35,8 @@ Task<QImage> drawShaderFilled(const Shader& shader, int width, int height) {
         canvas.drawRect(QRectF(0, 0, width, height), paint);
     }
     const Picture picture = recorder.endRecording();
-    co_return co_await picture.toImageAsync(width, height);
+    std::function<QImage()> drawing = [picture, width, height] { return picture.toImage(width, height); };
+    co_return co_await runPixelJob(std::move(drawing));
 }
 
 }  // namespace vd

@@ -1,6 +1,6 @@
 // What the filters share around their image operations: the plain copy they answer when they
 // have nothing to do, the guard that refuses a run whose pixel program cannot load, and the one
-// draw of a pixel program over a whole picture.
+// run of a pixel program over a whole picture.
 #pragma once
 
 #include "framework/async/task.h"
@@ -20,7 +20,8 @@ QImage copyImage(const QImage& image);
 // again" unless isReady answers true.
 Task<void> ensureShaderReady(std::function<bool()> isReady, std::function<void()> preload);
 
-// A width x height picture filled by shader, drawn without anti-aliasing.
-Task<QImage> drawShaderFilled(const Shader& shader, int width, int height);
+// A width x height picture filled by shader (a pixel program run for every pixel on the CPU, which
+// costs what the program costs), drawn without anti-aliasing off the calling thread.
+Task<QImage> runPixelProgram(const Shader& shader, int width, int height);
 
 }  // namespace vd

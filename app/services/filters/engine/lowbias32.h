@@ -22,6 +22,8 @@ constexpr std::uint32_t lowbias32Chain(std::uint32_t seed, std::uint32_t a, std:
 }
 
 // A hash as a fraction in [0, 1).
-constexpr double hashFraction(std::uint32_t hash) { return double(hash) / 4294967296.0; }
+constexpr double hashFraction(std::uint32_t hash) {
+    return double(hash) / 4294967296.0;
+}
 
 }  // namespace vd

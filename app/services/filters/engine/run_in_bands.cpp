@@ -3,6 +3,8 @@
 #include "core/isolate/run_isolated.h"
 #include "generators/generator/generator.h"
 #include "services/filters/engine/band_plan.h"
+#include "services/filters/engine/cancellable_wait.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/model/filter_run_context.h"
 
 #include <algorithm>
@@ -33,21 +35,43 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
     return slice;
 }
 
-// One band on a worker: the slice views pixels, which the job holds (shared, never written) so
-// that the view stays valid; the kernel's captures are copied. The worker writes the band's rows
-// into the result itself (a short answer zero-filled), so that the copy and the first touch of
-// the result's pages run in parallel; the runner keeps the result alive until every band is done.
-Task<QByteArray> runBand(const QByteArray& pixels, BandSlice slice, const BandKernel& kernel, char* into,
-                         qsizetype expected) {
-    std::function<QByteArray(QByteArray)> job = [pixels, slice = std::move(slice), kernel, into,
-                                                 expected](QByteArray) {
+// What a band's job holds until it ends: the pixels its slice views (and their owner, when they
+// are a view themselves) and the result it writes into, so that a run given up on mid-batch can
+// let go of them while its bands finish.
+struct BandHold {
+    QByteArray pixels;
+    std::shared_ptr<const void> owner;
+    QByteArray result;
+};
+
+// One band on a worker; the kernel's captures are copied. The worker writes the band's rows into
+// the result itself (a short answer zero-filled), so that the copy and the first touch of the
+// result's pages run in parallel. It lets go of its hold before it answers, so that a run that
+// waited for it finds the result its own again.
+Task<QByteArray> runBand(BandHold hold, BandSlice slice, const BandKernel& kernel, char* into, qsizetype expected) {
+    std::function<QByteArray(QByteArray)> job = [hold = std::move(hold), slice = std::move(slice), kernel, into,
+                                                 expected](QByteArray) mutable {
         const QByteArray rows = kernel(slice);
         if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
         std::memcpy(into, rows.constData(), rows.size());
         std::memset(into + rows.size(), 0, expected - rows.size());
+        hold = BandHold{};
         return QByteArray();
     };
     return runIsolated(std::move(job), QByteArray(), "filter band");
+}
+
+// Every band of a batch awaited; the first failure rethrown once all have ended.
+Task<void> awaitBatch(std::vector<Task<QByteArray>> running) {
+    std::exception_ptr failure;
+    for (Task<QByteArray>& band : running) {
+        try {
+            co_await band;
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -61,7 +85,9 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
     QByteArray result = allocatePixelBytes(rowBytes * height);
     char* const target = result.data();
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
-    const BandPlan plan = planBands(height, options.minBandRows, processors);
+    const int maxBandRows =
+        options.maxBandPixels > 0 ? int(std::clamp<std::int64_t>(options.maxBandPixels / width, 1, height)) : 0;
+    const BandPlan plan = planBands(height, options.minBandRows, processors, maxBandRows);
     for (int first = 0; first < plan.bandCount(); first += plan.workers) {
         if (isCancelled && isCancelled()) co_return std::nullopt;
         const int last = std::min(plan.bandCount(), first + plan.workers);
@@ -69,19 +95,13 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
         running.reserve(last - first);
         for (int band = first; band < last; ++band)
             running.push_back(runBand(
-                pixels,
+                BandHold{pixels, options.pixelsOwner, result},
                 sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
                 kernel, target + plan.starts[band] * rowBytes,
                 (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes));
-        std::exception_ptr failure;
-        for (int band = first; band < last; ++band) {
-            try {
-                co_await running[band - first];
-            } catch (...) {
-                if (!failure) failure = std::current_exception();
-            }
-        }
-        if (failure) std::rethrow_exception(failure);
+        // A cancel does not wait for the batch's bands to end: they finish on their own.
+        Task<bool> batch = unlessCancelled(awaitBatch(std::move(running)), isCancelled);
+        if (!co_await batch) co_return std::nullopt;
     }
     co_return result;
 }
@@ -97,18 +117,24 @@ QByteArray readFilterPixels(const QImage& image) {
     return bytes;
 }
 
+Task<QByteArray> readFilterPixelsOffThread(QImage image) {
+    std::function<QByteArray()> reading = [image = std::move(image)] { return readFilterPixels(image); };
+    co_return co_await runPixelJob(std::move(reading));
+}
+
 QImage imageFromFilterPixels(QByteArray bytes, int width, int height) {
     if (width <= 0 || height <= 0 || bytes.size() < qsizetype(width) * height * 4)
         return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGBA8888_Premultiplied);
     // The image keeps its own reference to the buffer instead of a copy of it.
     auto* held = new QByteArray(std::move(bytes));
-    return QImage(reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
-                  QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); },
-                  held);
+    return QImage(
+        reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
+        QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); }, held);
 }
 
 QByteArray viewFilterPixels(const QImage& packed) {
-    if (packed.format() != QImage::Format_RGBA8888_Premultiplied || packed.bytesPerLine() != qsizetype(packed.width()) * 4)
+    if (packed.format() != QImage::Format_RGBA8888_Premultiplied ||
+        packed.bytesPerLine() != qsizetype(packed.width()) * 4)
         return readFilterPixels(packed);
     return QByteArray::fromRawData(reinterpret_cast<const char*>(packed.constBits()), packed.sizeInBytes());
 }
@@ -121,9 +147,11 @@ Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& co
     QByteArray pixels = viewFilterPixels(packed);
     const int width = image.width(), height = image.height();
     std::function<bool()> cancelled = context.isCancelled;
+    // The bands view the packed image's own pixels: they hold it, in case the run ends before them.
+    const BandRunOptions options{std::max(2 * halo, 32), processors, kCancellableBandPixels,
+                                 std::make_shared<const QImage>(packed)};
     std::optional<QByteArray> bytes =
-        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel),
-                            BandRunOptions{std::max(2 * halo, 32), processors});
+        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel), options);
     if (!bytes) throw FilterCancelledSignal();
     co_return imageFromFilterPixels(std::move(*bytes), width, height);
 }

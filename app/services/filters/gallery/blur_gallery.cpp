@@ -4,6 +4,7 @@
 #include "services/filters/blur/blur_shaders.h"
 #include "services/filters/engine/draw_in_bands.h"
 #include "services/filters/engine/filter_engine_support.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/engine/run_in_bands.h"
 #include "services/filters/gallery/gallery_bokeh.h"
 #include "services/filters/gallery/gallery_noise.h"
@@ -54,14 +55,17 @@ Task<QImage> galleryLensPass(QImage image, QPointF noiseOrigin, LensPinGeometry 
     co_await requireProgram(wrapper);
     const QImage noise = co_await blurNoiseTexture();
     const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const std::vector<QImage> levels = galleryPyramid(source, context);
+    std::function<std::vector<QImage>()> pyramid = [source, context = FilterRunContext{context}] {
+        return galleryPyramid(source, context);
+    };
+    const std::vector<QImage> levels = co_await runPixelJob(std::move(pyramid));
     const LensPinGeometry& g = geometry;
-    const std::vector<float> uniforms = {
-        float(source.width()), float(source.height()), 0,  float(noiseOrigin.x()), float(noiseOrigin.y()),
-        g.isTilt ? 1.0f : 0.0f, float(g.center.x()),   float(g.center.y()),         float(g.axis.x()),
-        float(g.axis.y()),      float(g.radiusU),       float(g.radiusV),            float(g.exponent),
-        float(g.feather),       float(g.maxBlur),       float(g.distortion),         g.symmetric ? 1.0f : 0.0f,
-        float(taps)};
+    const std::vector<float> uniforms = {float(source.width()),  float(source.height()),    0,
+                                         float(noiseOrigin.x()), float(noiseOrigin.y()),    g.isTilt ? 1.0f : 0.0f,
+                                         float(g.center.x()),    float(g.center.y()),       float(g.axis.x()),
+                                         float(g.axis.y()),      float(g.radiusU),          float(g.radiusV),
+                                         float(g.exponent),      float(g.feather),          float(g.maxBlur),
+                                         float(g.distortion),    g.symmetric ? 1.0f : 0.0f, float(taps)};
     std::function<Shader(double)> shaderForBand = [&wrapper, &levels, &noise, uniforms](double top) {
         std::vector<float> banded = uniforms;
         banded[2] = float(top);
@@ -73,10 +77,13 @@ Task<QImage> galleryLensPass(QImage image, QPointF noiseOrigin, LensPinGeometry 
         co_await drawInBands(source.height(), kBandPixelBudget, context, std::move(shaderForBand), source.width());
     if (!(bokeh > 0)) co_return blurred;
     context.throwIfCancelled();
-    BokehFindArgs args{readFilterPixels(source), source.width(), source.height(), geometry, bokeh, bokehColor};
+    Task<QByteArray> reading = readFilterPixelsOffThread(source);
+    QByteArray pixels = co_await reading;
+    BokehFindArgs args{std::move(pixels), source.width(), source.height(), geometry, bokeh, bokehColor};
     const std::vector<BokehSprite> sprites = co_await findBokehSpritesInBackground(std::move(args));
     if (sprites.empty()) co_return blurred;
-    co_return drawBokehSprites(blurred, sprites);
+    std::function<QImage()> drawing = [blurred, sprites] { return drawBokehSprites(blurred, sprites); };
+    co_return co_await runPixelJob(std::move(drawing));
 }
 
 Task<QImage> gallerySpinPass(QImage image, SpinPinGeometry geometry, const FilterRunContext& context) {
@@ -138,10 +145,10 @@ Task<QImage> runBlurGallery(FilterInput input, FilterValues values, const Filter
 }
 
 void bindBlurGalleryRun() {
-    FilterRunBindings::bind("blur_gallery", [](const FilterInput& input, const FilterValues& values,
-                                               const FilterRunContext& context) {
-        return runBlurGallery(input, values, context);
-    });
+    FilterRunBindings::bind("blur_gallery",
+                            [](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
+                                return runBlurGallery(input, values, context);
+                            });
 }
 
 }  // namespace vd

@@ -30,7 +30,9 @@ struct NoiseHash {
         const std::uint32_t key = lowbias32(4 * seed + std::uint32_t(k) + 16);
         const auto ix = std::uint32_t(std::int64_t(fx)), iy = std::uint32_t(std::int64_t(fy));
         const std::uint32_t row0 = lowbias32(key ^ iy), row1 = lowbias32(key ^ (iy + 1));
-        const auto corner = [](std::uint32_t row, std::uint32_t column) { return 2 * lowbias32(row ^ column) / kTwo32 - 1; };
+        const auto corner = [](std::uint32_t row, std::uint32_t column) {
+            return 2 * lowbias32(row ^ column) / kTwo32 - 1;
+        };
         const double g = (corner(row0, ix) * (1 - tx) + corner(row0, ix + 1) * tx) * (1 - ty) +
                          (corner(row1, ix) * (1 - tx) + corner(row1, ix + 1) * tx) * ty;
         return g * (1 - roughness) + (2 * unit(x, y, k) - 1) * roughness;
@@ -72,7 +74,8 @@ QByteArray galleryNoiseBytes(GalleryNoiseArgs args) {
             const double shared = noise.signedNoise(args.type, x, y, 0, args.size, args.roughness);
             for (int k = 0; k < 3; ++k) {
                 const double own = noise.signedNoise(args.type, x, y, k + 1, args.size, args.roughness);
-                const double value = std::clamp(c[k] + ((1 - args.color) * shared + args.color * own) * weight, 0.0, 255.0);
+                const double value =
+                    std::clamp(c[k] + ((1 - args.color) * shared + args.color * own) * weight, 0.0, 255.0);
                 p[k] = std::uint8_t(std::clamp<long>(std::lround(value * alpha / 255), 0, alpha));
             }
         }
@@ -83,7 +86,9 @@ Task<QImage> galleryNoisePass(QImage image, std::vector<LensPinGeometry> lenses,
                               const FilterRunContext& context, std::int64_t seed, std::vector<SpinPinGeometry> spins,
                               double amount, double color, double highlights, double roughness, double size,
                               GalleryNoiseType type) {
-    QByteArray bytes = readFilterPixels(image);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     GalleryNoiseArgs args{{},
                           image.width(),
                           image.height(),

@@ -48,13 +48,15 @@ QByteArray addNoiseBytes(AddNoiseArgs args) {
     return out;
 }
 
-Task<QImage> addNoise(QImage image, NoiseDistribution distribution, bool monochromatic,
-                      const FilterRunContext& context, double amount) {
-    QByteArray bytes = readFilterPixels(image);
+Task<QImage> addNoise(QImage image, NoiseDistribution distribution, bool monochromatic, const FilterRunContext& context,
+                      double amount) {
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     const int width = image.width(), height = image.height();
     if (amount > 0.001) {
-        AddNoiseArgs args{{}, amount, distribution == NoiseDistribution::gaussian, monochromatic,
-                          addNoiseSeed(width, height)};
+        AddNoiseArgs args{
+            {}, amount, distribution == NoiseDistribution::gaussian, monochromatic, addNoiseSeed(width, height)};
         // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
         std::function<QByteArray(QByteArray)> work = [args](QByteArray input) mutable {
             args.bytes = std::move(input);

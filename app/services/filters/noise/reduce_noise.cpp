@@ -44,7 +44,9 @@ struct Run {
 
 }  // namespace
 
-int reduceNoiseRadius(double strength) { return int(std::lround(strength / 3 + 1)); }
+int reduceNoiseRadius(double strength) {
+    return int(std::lround(strength / 3 + 1));
+}
 
 int reduceNoiseThreshold(double strength, double preserveDetails) {
     return int(std::clamp<long>(std::lround(strength * 12 * (1 - preserveDetails * 0.6)), 0, 255));
@@ -52,7 +54,9 @@ int reduceNoiseThreshold(double strength, double preserveDetails) {
 
 Task<QImage> reduceNoise(QImage image, ReduceNoiseSettings settings, int gridX, int gridY,
                          const FilterRunContext& context, double pixelsPerUnit, int processors) {
-    QByteArray bytes = readFilterPixels(image);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     const int width = image.width(), height = image.height();
     const Run run{width, height, context, pixelsPerUnit, processors};
     context.throwIfCancelled();
@@ -71,7 +75,8 @@ Task<QImage> reduceNoise(QImage image, ReduceNoiseSettings settings, int gridX, 
             bytes = co_await run.edgePreserving(std::move(bytes), strength, preserve, 1 << i);
             context.throwIfCancelled();
         }
-    const bool luminance = settings.strength > 0 && reduceNoiseThreshold(settings.strength, settings.preserveDetails) > 0;
+    const bool luminance =
+        settings.strength > 0 && reduceNoiseThreshold(settings.strength, settings.preserveDetails) > 0;
     const int chromaRadius = int(std::lround(settings.reduceColorNoise * 6 * pixelsPerUnit));
     const bool sharpen = settings.sharpenDetails > 0;
     if (luminance) {

@@ -16,8 +16,10 @@ std::int64_t sourceIndex(std::int64_t i, std::int64_t shift, int low, int high, 
     const std::int64_t s = i - shift;
     if (s >= low && s < high) return s;
     switch (fill) {
-        case OffsetUndefined::transparent: return -1;
-        case OffsetUndefined::repeatEdge: return s < low ? low : high - 1;
+        case OffsetUndefined::transparent:
+            return -1;
+        case OffsetUndefined::repeatEdge:
+            return s < low ? low : high - 1;
         case OffsetUndefined::wrapAround: {
             const std::int64_t span = high - low;
             return low + (((s - low) % span) + span) % span;
@@ -56,7 +58,9 @@ QByteArray offsetPixels(const QByteArray& bytes, int width, int height, int dx, 
 
 Task<QImage> offsetImage(QImage image, int dx, int dy, PixelFrame frame, const FilterRunContext& context,
                          OffsetUndefined fill) {
-    QByteArray bytes = readFilterPixels(image);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     const std::function<bool()> isCancelled = context.isCancelled;
     if (isCancelled && isCancelled()) throw FilterCancelledSignal();
     const int width = image.width(), height = image.height();

@@ -20,7 +20,9 @@ namespace vd {
 
 namespace {
 
-HsbHslMode modeOf(const std::string& text) { return byPosition<HsbHslMode>(text, {"rgb", "hsb", "hsl"}); }
+HsbHslMode modeOf(const std::string& text) {
+    return byPosition<HsbHslMode>(text, {"rgb", "hsb", "hsl"});
+}
 
 Task<QImage> runCustom(const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
     const std::vector<int>& stored = values.kernel("kernel");
@@ -31,13 +33,13 @@ Task<QImage> runCustom(const FilterInput& input, const FilterValues& values, con
                         int(std::lround(values.number("scale"))));
 }
 
-Task<QImage> runHighPass(FilterInput input, FilterValues values, const FilterRunContext&) {
+Task<QImage> runHighPass(FilterInput input, FilterValues values, const FilterRunContext& context) {
     HighPassShader& shader = HighPassShader::instance();
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
     std::function<bool()> isReady = [&shader] { return shader.isReady(); };
     std::function<void()> preload = [&shader] { shader.preload(); };
     co_await ensureShaderReady(std::move(isReady), std::move(preload));
-    co_return co_await FilterEngine::highPass(input.image, values.number("radius") * input.scale);
+    co_return co_await FilterEngine::highPass(input.image, values.number("radius") * input.scale, context);
 }
 
 Task<QImage> runHsbHsl(const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
@@ -82,8 +84,10 @@ Task<QImage> runOffset(const FilterInput& input, const FilterValues& values, con
 
 void bindOtherFilterRuns() {
     FilterRunBindings::bind("custom", runCustom);
-    FilterRunBindings::bind("high_pass", [](const FilterInput& input, const FilterValues& values,
-                                            const FilterRunContext& context) { return runHighPass(input, values, context); });
+    FilterRunBindings::bind("high_pass",
+                            [](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
+                                return runHighPass(input, values, context);
+                            });
     FilterRunBindings::bind("hsb_hsl", runHsbHsl);
     FilterRunBindings::bind("maximum", minMaxRun(MinMaxOp::max));
     FilterRunBindings::bind("minimum", minMaxRun(MinMaxOp::min));

@@ -25,7 +25,9 @@ void compositeRow(std::uint8_t* target, const std::uint8_t* generated, int frame
             case RenderComposite::difference: {
                 const std::uint32_t a = t[3];
                 if (a == 0) break;
-                for (int c = 0; c < 3; ++c) t[c] = std::uint8_t((a * std::uint32_t(std::abs(int(toStraight(t[c], a)) - int(g[c]))) + 127) / 255);
+                for (int c = 0; c < 3; ++c)
+                    t[c] =
+                        std::uint8_t((a * std::uint32_t(std::abs(int(toStraight(t[c], a)) - int(g[c]))) + 127) / 255);
                 break;
             }
             case RenderComposite::plus:
@@ -39,7 +41,8 @@ void compositeRow(std::uint8_t* target, const std::uint8_t* generated, int frame
 
 PixelFrame renderFrameOf(const QRectF& rect, int width, int height) {
     return {std::clamp(int(std::lround(rect.left())), 0, width), std::clamp(int(std::lround(rect.top())), 0, height),
-            std::clamp(int(std::lround(rect.right())), 0, width), std::clamp(int(std::lround(rect.bottom())), 0, height)};
+            std::clamp(int(std::lround(rect.right())), 0, width),
+            std::clamp(int(std::lround(rect.bottom())), 0, height)};
 }
 
 QByteArray renderFilterPixels(const QByteArray& bytes, int width, const GeneratorParams& params, std::int64_t seed,
@@ -58,7 +61,9 @@ QByteArray renderFilterPixels(const QByteArray& bytes, int width, const Generato
 
 Task<QImage> renderFilterImage(QImage image, RenderComposite composite, PixelFrame frame, GeneratorParams params,
                                const FilterRunContext& context, std::int64_t seed) {
-    QByteArray bytes = readFilterPixels(image);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     const std::function<bool()> isCancelled = context.isCancelled;
     if (isCancelled && isCancelled()) throw FilterCancelledSignal();
     const int width = image.width(), height = image.height();

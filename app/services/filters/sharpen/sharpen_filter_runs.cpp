@@ -27,10 +27,11 @@ SmartSharpenRemove removeOf(const std::string& text) {
     throw std::invalid_argument("unknown option \"" + text + "\"");
 }
 
-Task<QImage> runUnsharpMask(FilterInput input, FilterValues values, const FilterRunContext&) {
+Task<QImage> runUnsharpMask(FilterInput input, FilterValues values, const FilterRunContext& context) {
     co_await requireProgram(UnsharpMaskShader::instance());
     co_return co_await FilterEngine::unsharpMask(input.image, values.number("amount") / 100,
-                                                 values.number("radius") * input.scale, values.number("threshold"));
+                                                 values.number("radius") * input.scale, values.number("threshold"),
+                                                 context);
 }
 
 Task<QImage> runSmartSharpen(const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
@@ -49,8 +50,10 @@ FilterRun basicRun(double amount, double kneeLow, double kneeHigh) {
 }  // namespace
 
 void bindSharpenFilterRuns() {
-    FilterRunBindings::bind("sharpen", [](const FilterInput& input, const FilterValues& values,
-                                          const FilterRunContext& context) { return runUnsharpMask(input, values, context); });
+    FilterRunBindings::bind("sharpen",
+                            [](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
+                                return runUnsharpMask(input, values, context);
+                            });
     FilterRunBindings::bind("smart_sharpen", runSmartSharpen);
     FilterRunBindings::bind("sharpen_basic", basicRun(1, 0, 0));
     FilterRunBindings::bind("sharpen_more", basicRun(3, 0, 0));

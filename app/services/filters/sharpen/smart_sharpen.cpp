@@ -1,5 +1,5 @@
-#include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/sharpen/smart_sharpen.h"
+#include "services/filters/engine/filter_engine_support.h"
 
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/blur/blur_shaders.h"
@@ -17,8 +17,8 @@ namespace {
 
 constexpr const char* kCannotStart = "This filter could not start - try again";
 
-Task<QImage> removalBlur(const QImage& image, SmartSharpenRemove remove, const FilterRunContext& context,
-                         double angle, double radius) {
+Task<QImage> removalBlur(const QImage& image, SmartSharpenRemove remove, const FilterRunContext& context, double angle,
+                         double radius) {
     switch (remove) {
         case SmartSharpenRemove::lens:
             co_return co_await smartBlur(image, SmartBlurMode::normal, SmartBlurQuality::high, context, 2 * radius, 255,
@@ -28,7 +28,7 @@ Task<QImage> removalBlur(const QImage& image, SmartSharpenRemove remove, const F
         case SmartSharpenRemove::gaussian:
             break;
     }
-    co_return co_await FilterEngine::gaussianBlur(image, radius);
+    co_return co_await FilterEngine::gaussianBlur(image, radius, context);
 }
 
 }  // namespace
@@ -46,17 +46,17 @@ std::optional<Shader> SmartSharpenShader::buildShader(const QImage& blurred, con
                                                       const SharpenTone& highlight) const {
     const FragmentProgram* loaded = program();
     if (!loaded) return std::nullopt;
-    std::vector<float> uniforms = {float(source.width()),    float(source.height()),   float(amount),
-                                   float(noise),             float(shadow.fade),       float(shadow.tonalWidth),
-                                   float(highlight.fade),    float(highlight.tonalWidth)};
-    return Shader::fragment(*loaded, std::move(uniforms), {source, blurred, shadowMask, highlightMask},
-                            {SamplerFilter::nearest, SamplerFilter::nearest, SamplerFilter::nearest,
-                             SamplerFilter::nearest});
+    std::vector<float> uniforms = {float(source.width()), float(source.height()),     float(amount),
+                                   float(noise),          float(shadow.fade),         float(shadow.tonalWidth),
+                                   float(highlight.fade), float(highlight.tonalWidth)};
+    return Shader::fragment(
+        *loaded, std::move(uniforms), {source, blurred, shadowMask, highlightMask},
+        {SamplerFilter::nearest, SamplerFilter::nearest, SamplerFilter::nearest, SamplerFilter::nearest});
 }
 
-Task<QImage> smartSharpenToneMask(QImage image, SharpenTone tone) {
+Task<QImage> smartSharpenToneMask(QImage image, SharpenTone tone, const FilterRunContext& context) {
     if (!tone.active()) co_return image;
-    co_return co_await FilterEngine::gaussianBlur(image, tone.radius);
+    co_return co_await FilterEngine::gaussianBlur(image, tone.radius, context);
 }
 
 Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemove remove,
@@ -67,15 +67,15 @@ Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemov
     const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QImage blurred = co_await removalBlur(source, remove, context, angle, radius);
     context.throwIfCancelled();
-    const QImage shadowMask = co_await smartSharpenToneMask(source, shadow);
+    const QImage shadowMask = co_await smartSharpenToneMask(source, shadow, context);
     context.throwIfCancelled();
-    const QImage highlightMask = co_await smartSharpenToneMask(source, highlight);
+    const QImage highlightMask = co_await smartSharpenToneMask(source, highlight, context);
     context.throwIfCancelled();
     const double noise = std::clamp(reduceNoise, 0.0, 1.0) * 24 / 255;
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source, shadowMask, highlightMask, amount, noise, shadow, highlight);
     if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
+    co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }
 
 Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double amount, double kneeLowLevels,
@@ -89,7 +89,7 @@ Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double 
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source.size(), source, amount, kneeLowLevels / 255, knee);
     if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await drawShaderFilled(*shader, source.width(), source.height());
+    co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }
 
 }  // namespace vd

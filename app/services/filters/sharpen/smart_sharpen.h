@@ -42,7 +42,7 @@ class SmartSharpenShader : public FragmentShaderWrapper {
 
 // The mask of a tone: the source blurred over the tone's radius, or the source itself (not a
 // copy) when the tone is not active.
-Task<QImage> smartSharpenToneMask(QImage image, SharpenTone tone);
+Task<QImage> smartSharpenToneMask(QImage image, SharpenTone tone, const FilterRunContext& context);
 
 // amount a fraction (1 = 100 %), angle in degrees, radius in pixels, reduceNoise 0..1.
 Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemove remove,

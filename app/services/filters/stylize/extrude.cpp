@@ -25,6 +25,10 @@ constexpr QPointF kOutward[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
 using Colour = std::array<std::uint8_t, 4>;
 
+// Solids drawn between two tests of the run's cancellation.
+constexpr std::size_t kCellsPerCheck = 4096;
+constexpr const char* kTooManyCells = "Extrude blocks this small are too many for this layer - choose a larger size";
+
 // The output bytes with the convex polygon filler: a row is filled between its outermost edge
 // crossings at the pixel centre line, overwriting.
 class Raster {
@@ -35,7 +39,8 @@ class Raster {
     void spans(const std::vector<QPointF>& polygon, Paint paint) const {
         double minY = polygon[0].y(), maxY = polygon[0].y();
         for (const QPointF& p : polygon) minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
-        const double firstRow = std::max(0.0, std::ceil(minY - 0.5)), lastRow = std::min(height_ - 1.0, std::floor(maxY - 0.5));
+        const double firstRow = std::max(0.0, std::ceil(minY - 0.5)),
+                     lastRow = std::min(height_ - 1.0, std::floor(maxY - 0.5));
         for (double j = firstRow; j <= lastRow; ++j) {
             const double yc = j + 0.5;
             double low = INFINITY, high = -INFINITY;
@@ -47,7 +52,8 @@ class Raster {
                 }
             }
             if (low > high) continue;
-            const double from = std::max(0.0, std::ceil(low - 0.5)), to = std::min(width_ - 1.0, std::ceil(high - 0.5) - 1);
+            const double from = std::max(0.0, std::ceil(low - 0.5)),
+                         to = std::min(width_ - 1.0, std::ceil(high - 0.5) - 1);
             for (double x = from; x <= to; ++x) paint(int(x), int(j), pixel(int(x), int(j)));
         }
     }
@@ -66,16 +72,28 @@ class Raster {
     int height_;
 };
 
+using CellSums = std::array<double, 5>;  // R, G, B, A, count
+
+// A kept cell in drawing order; its column, row and sums follow from its number.
 struct Cell {
-    std::int64_t col, row, number;
     double distance;
-    std::array<double, 5> sums;  // R, G, B, A, count
+    std::uint32_t number;
 };
 
-std::vector<Cell> keptCells(const QByteArray& bytes, int width, int height, const ExtrudeSetup& s) {
+struct KeptCells {
+    std::int64_t firstCol = 0, firstRow = 0, columns = 1;
+    std::vector<CellSums> sums;
+    std::vector<Cell> order;  // far ones first
+
+    std::int64_t col(const Cell& cell) const { return firstCol + cell.number % columns; }
+    std::int64_t row(const Cell& cell) const { return firstRow + cell.number / columns; }
+};
+
+KeptCells keptCells(const QByteArray& bytes, int width, int height, const ExtrudeSetup& s) {
     const std::int64_t c0 = s.grid.col(0), r0 = s.grid.row(0);
     const std::int64_t columns = s.grid.col(width - 1) - c0 + 1, rows = s.grid.row(height - 1) - r0 + 1;
-    std::vector<std::array<double, 5>> sums(std::size_t(columns * rows), std::array<double, 5>{});
+    KeptCells kept{c0, r0, columns, std::vector<CellSums>(std::size_t(columns * rows), CellSums{}), {}};
+    std::vector<CellSums>& sums = kept.sums;
     std::vector<std::int64_t> colOf(std::size_t(width), 0);
     for (int x = 0; x < width; ++x) colOf[std::size_t(x)] = s.grid.col(x) - c0;
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
@@ -87,28 +105,26 @@ std::vector<Cell> keptCells(const QByteArray& bytes, int width, int height, cons
             cell[4] += 1;
         }
     }
-    std::vector<Cell> cells;
     for (std::int64_t n = 0; n < columns * rows; ++n) {
-        const std::array<double, 5>& cell = sums[std::size_t(n)];
+        const CellSums& cell = sums[std::size_t(n)];
         if (!(cell[4] > 0 && cell[3] > 0)) continue;
         const std::int64_t col = c0 + n % columns, row = r0 + n / columns;
         const double cx = s.grid.originX + (double(col) + 0.5) * s.grid.cellSize - s.vanishingX;
         const double cy = s.grid.originY + (double(row) + 0.5) * s.grid.cellSize - s.vanishingY;
-        cells.push_back({col, row, n, cx * cx + cy * cy, cell});
+        kept.order.push_back({cx * cx + cy * cy, std::uint32_t(n)});
     }
-    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+    std::sort(kept.order.begin(), kept.order.end(), [](const Cell& a, const Cell& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.number < b.number;
     });
-    return cells;
+    return kept;
 }
 
-double heightOf(const Cell& cell, const Colour& average, const ExtrudeSetup& s) {
+double heightOf(std::int64_t col, std::int64_t row, const Colour& average, const ExtrudeSetup& s) {
     if (s.levelBased) {
         const std::uint8_t a = average[3];
         return s.depth * lumaOf(toStraight(average[0], a), toStraight(average[1], a), toStraight(average[2], a)) / 255;
     }
-    return s.depth *
-           hashFraction(lowbias32Chain(std::uint32_t(s.seed), std::uint32_t(cell.row), std::uint32_t(cell.col)));
+    return s.depth * hashFraction(lowbias32Chain(std::uint32_t(s.seed), std::uint32_t(row), std::uint32_t(col)));
 }
 
 bool cutByContent(double left, double top, double right, double bottom, const ExtrudeSetup& s) {
@@ -159,20 +175,32 @@ void drawPyramid(const Raster& raster, const Solid& solid, const ExtrudeSetup& s
 
 }  // namespace
 
-QByteArray extrudeRgba(const QByteArray& bytes, int width, int height, const ExtrudeSetup& s) {
+std::int64_t extrudeCellCount(int width, int height, const CellGrid& grid) {
+    if (width <= 0 || height <= 0) return 0;
+    return (grid.col(width - 1) - grid.col(0) + 1) * (grid.row(height - 1) - grid.row(0) + 1);
+}
+
+QByteArray extrudeRgba(const QByteArray& bytes, int width, int height, const ExtrudeSetup& s,
+                       const FilterRunContext& context) {
     QByteArray out = bytes;
     if (width <= 0 || height <= 0) return out;
+    if (extrudeCellCount(width, height, s.grid) > kMaxExtrudeCells) throw FilterRefusal(kTooManyCells);
     const Raster raster(out, width, height);
     const double side = s.grid.cellSize;
-    for (const Cell& cell : keptCells(bytes, width, height, s)) {
-        const double left = double(cell.col) * side + s.grid.originX, top = double(cell.row) * side + s.grid.originY;
+    const KeptCells kept = keptCells(bytes, width, height, s);
+    for (std::size_t i = 0; i < kept.order.size(); ++i) {
+        if (i % kCellsPerCheck == 0) context.throwIfCancelled();
+        const Cell& cell = kept.order[i];
+        const std::int64_t col = kept.col(cell), row = kept.row(cell);
+        const CellSums& sums = kept.sums[cell.number];
+        const double left = double(col) * side + s.grid.originX, top = double(row) * side + s.grid.originY;
         if (s.maskIncomplete && cutByContent(left, top, left + side, top + side, s)) continue;
         Colour average;
-        for (int c = 0; c < 4; ++c) average[c] = std::uint8_t(std::lround(cell.sums[c] / cell.sums[4]));
+        for (int c = 0; c < 4; ++c) average[c] = std::uint8_t(std::lround(sums[c] / sums[4]));
         Solid solid;
         solid.base = {QPointF(left, top), QPointF(left + side, top), QPointF(left + side, top + side),
                       QPointF(left, top + side)};
-        solid.growth = heightOf(cell, average, s) / s.halfDiagonal + 1;
+        solid.growth = heightOf(col, row, average, s) / s.halfDiagonal + 1;
         for (int i = 0; i < 4; ++i) {
             const QPointF mid = (solid.base[i] + solid.base[(i + 1) % 4]) / 2;
             solid.facing[i] = (mid.x() - s.vanishingX) * kOutward[i].x() + (mid.y() - s.vanishingY) * kOutward[i].y();
@@ -189,12 +217,15 @@ QByteArray extrudeRgba(const QByteArray& bytes, int width, int height, const Ext
 
 Task<QImage> extrude(QImage image, const FilterRunContext& context, ExtrudeSetup setup) {
     const FilterRunContext run{context.isCancelled};
-    QByteArray bytes = readFilterPixels(image);
     const int width = image.width(), height = image.height();
+    if (extrudeCellCount(width, height, setup.grid) > kMaxExtrudeCells) throw FilterRefusal(kTooManyCells);
+    // Named before the co_await: GCC 12 mishandles temporaries inside one.
+    Task<QByteArray> reading = readFilterPixelsOffThread(image);
+    QByteArray bytes = co_await reading;
     run.throwIfCancelled();
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    std::function<QByteArray(QByteArray)> work = [width, height, setup](QByteArray input) {
-        return extrudeRgba(input, width, height, setup);
+    std::function<QByteArray(QByteArray)> work = [width, height, setup, run](QByteArray input) {
+        return extrudeRgba(input, width, height, setup, run);
     };
     QByteArray result = co_await runIsolated(std::move(work), std::move(bytes), "extrude");
     run.throwIfCancelled();

@@ -1,6 +1,8 @@
 // Extrude: every grid cell stands out towards the viewer as a shaded block or pyramid of its
 // average colour, from a vanishing point at the layer's centre, far ones drawn first. Solids reach
-// far beyond their cells, so the whole picture runs at once on one background worker.
+// far beyond their cells, so the whole picture runs at once on one background worker. A grid of
+// more than kMaxExtrudeCells cells is refused before any work: each cell costs some 56 bytes and
+// its own solid, and a 4096-pixel raster at the smallest size already holds that many.
 #pragma once
 
 #include "framework/async/task.h"
@@ -14,6 +16,8 @@
 namespace vd {
 
 struct FilterRunContext;
+
+inline constexpr std::int64_t kMaxExtrudeCells = std::int64_t(1) << 22;
 
 enum class ExtrudeType { blocks, pyramids };
 
@@ -34,8 +38,14 @@ struct ExtrudeSetup {
     std::int64_t seed = 0;
 };
 
-// Premultiplied RGBA bytes of width x height in, new ones of the same size out.
-QByteArray extrudeRgba(const QByteArray& bytes, int width, int height, const ExtrudeSetup& setup);
+// The cells of the grid that cover a width x height image.
+std::int64_t extrudeCellCount(int width, int height, const CellGrid& grid);
+
+// Premultiplied RGBA bytes of width x height in, new ones of the same size out; the context is
+// tested between groups of solids (FilterCancelledSignal).
+QByteArray extrudeRgba(const QByteArray& bytes, int width, int height, const ExtrudeSetup& setup,
+                       const FilterRunContext& context);
+// Both refuse (FilterRefusal) a grid of more than kMaxExtrudeCells cells.
 Task<QImage> extrude(QImage image, const FilterRunContext& context, ExtrudeSetup setup);
 
 }  // namespace vd

@@ -1,8 +1,8 @@
 #include "services/filters/stylize/oil_paint.h"
 
-#include "core/isolate/run_isolated.h"
 #include "services/filters/engine/draw_in_bands.h"
 #include "services/filters/engine/filter_engine_support.h"
+#include "services/filters/engine/pixel_job.h"
 #include "services/filters/engine/run_in_bands.h"
 #include "services/filters/model/filter_run_context.h"
 #include "services/filters/model/filter_values.h"
@@ -24,7 +24,8 @@ void gaussian(Plane& plane, int w, int h, double sigma) {
     std::vector<float> weights(std::size_t(2 * r + 1));
     double total = 0;
     for (int i = -r; i <= r; ++i) total += std::exp(-double(i) * i / (2 * sigma * sigma));
-    for (int i = -r; i <= r; ++i) weights[std::size_t(i + r)] = float(std::exp(-double(i) * i / (2 * sigma * sigma)) / total);
+    for (int i = -r; i <= r; ++i)
+        weights[std::size_t(i + r)] = float(std::exp(-double(i) * i / (2 * sigma * sigma)) / total);
     Plane across(plane.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -42,7 +43,9 @@ void gaussian(Plane& plane, int w, int h, double sigma) {
         }
 }
 
-std::uint8_t unitByte(double v) { return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+std::uint8_t unitByte(double v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 }  // namespace
 
@@ -72,13 +75,18 @@ QByteArray oilFlowField(const QByteArray& bytes, int w, int h, double sigma) {
     if (n == 0) return out;
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     Plane light(n);
-    for (std::size_t i = 0; i < n; ++i) light[i] = float((0.299 * p[i * 4] + 0.587 * p[i * 4 + 1] + 0.114 * p[i * 4 + 2]) / 255);
-    const auto at = [&](int x, int y) { return double(light[std::size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]); };
+    for (std::size_t i = 0; i < n; ++i)
+        light[i] = float((0.299 * p[i * 4] + 0.587 * p[i * 4 + 1] + 0.114 * p[i * 4 + 2]) / 255);
+    const auto at = [&](int x, int y) {
+        return double(light[std::size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]);
+    };
     Plane jxx(n), jxy(n), jyy(n);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double gx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) - (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
-            const double gy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) - (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
+            const double gx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) -
+                              (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
+            const double gy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) -
+                              (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
             const std::size_t i = std::size_t(y) * w + x;
             jxx[i] = float(gx * gx), jxy[i] = float(gx * gy), jyy[i] = float(gy * gy);
         }
@@ -101,18 +109,16 @@ QByteArray oilFlowField(const QByteArray& bytes, int w, int h, double sigma) {
 }
 
 Task<QImage> oilFlowImage(QImage image, double sigma) {
-    const QSize size = oilFlowSize(image.size());
-    const double f = image.width() > 0 ? double(size.width()) / image.width() : 1;
-    const QImage reduced = size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes = readFilterPixels(reduced);
-    const int w = size.width(), h = size.height();
-    const double reducedSigma = std::max(0.5, sigma * f);
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    std::function<QByteArray(QByteArray)> work = [w, h, reducedSigma](QByteArray input) {
-        return oilFlowField(input, w, h, reducedSigma);
+    std::function<QImage()> work = [image = std::move(image), sigma] {
+        const QSize size = oilFlowSize(image.size());
+        const double f = image.width() > 0 ? double(size.width()) / image.width() : 1;
+        const QImage reduced =
+            size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int w = size.width(), h = size.height();
+        return imageFromFilterPixels(oilFlowField(readFilterPixels(reduced), w, h, std::max(0.5, sigma * f)), w, h);
     };
-    QByteArray field = co_await runIsolated(std::move(work), std::move(bytes), "oil flow field");
-    co_return imageFromFilterPixels(std::move(field), w, h);
+    co_return co_await runPixelJob(std::move(work));
 }
 
 Task<QImage> oilPaint(QImage image, OilPaintParams params, const FilterRunContext& context) {

@@ -47,10 +47,10 @@ ImageLayerCache& ImageLayerCache::instance() {
 
 ImageLayerCache::ImageLayerCache(Decoder decoder)
     : _decoder(decoder ? std::move(decoder) : Decoder([](QByteArray bytes) {
-                    DecodeOptions options;
-                    options.canvasFormat = true;
-                    return decodeImageSrgb(std::move(bytes), options);
-                })) {}
+          DecodeOptions options;
+          options.canvasFormat = true;
+          return decodeImageSrgb(std::move(bytes), options);
+      })) {}
 
 void ImageLayerCache::setLayerInvalidator(std::function<void(const std::string& layerId)> invalidator) {
     layerInvalidator() = std::move(invalidator);
@@ -69,9 +69,8 @@ bool ImageLayerCache::contains(const std::string& layerId) const {
 
 bool ImageLayerCache::holdsBytes(const std::string& layerId, const QByteArray& bytes) const {
     if (!contains(layerId)) return false;
-    return std::any_of(_sourceBytes.begin(), _sourceBytes.end(), [&](const auto& entry) {
-        return entry.first == layerId && sameBytes(entry.second, bytes);
-    });
+    return std::any_of(_sourceBytes.begin(), _sourceBytes.end(),
+                       [&](const auto& entry) { return entry.first == layerId && sameBytes(entry.second, bytes); });
 }
 
 std::uint64_t ImageLayerCache::bumpToken(const std::string& layerId) {

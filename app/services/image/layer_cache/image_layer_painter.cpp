@@ -6,6 +6,7 @@
 #include "layers/image/image_layer.h"
 #include "layers/shape/shape_geometry.h"
 #include "services/image/animated/animated_frame_cache.h"
+#include "services/image/layer_cache/graded_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
 #include "services/image/layer_cache/image_layer_seams.h"
 #include "services/image/lut/lut_texture_cache.h"
@@ -69,17 +70,6 @@ void renderWithMatrix(Canvas& canvas, const ImageLayer& layer, const QImage& pic
     canvas.restore();
 }
 
-QImage rasterizeCrop(const QImage& picture, const QRectF& crop, const ImageLayerFields& fields) {
-    const QSize size = cropRasterSize(crop, fields.sourceWidth, fields.sourceHeight);
-    QImage out(size, QImage::Format_RGBA8888_Premultiplied);
-    out.fill(Qt::transparent);
-    Canvas canvas(out);
-    Paint paint;
-    paint.filterQuality = FilterQuality::high;
-    canvas.drawImageRect(picture, crop, QRectF(QPointF(0, 0), QSizeF(size)), paint);
-    return out;
-}
-
 // The picture filling the bounds' size at the origin, ungraded.
 Shader plainPictureShader(const QImage& picture, QSizeF size) {
     const QTransform stretch = QTransform::fromScale(size.width() / std::max(1, picture.width()),
@@ -94,6 +84,89 @@ Paint shaderPaint(const Shader& shader) {
     return paint;
 }
 
+// What grading the shown picture needs, held by value: the recorded picture may be played back
+// on another thread, after the layer and the caches it was read from have moved on.
+struct GradeDraw {
+    ImagePtr picture;
+    std::optional<QRectF> crop;
+    QSize cropSize;
+    ImageAdjustments adjustments;
+    ImagePtr lut;
+    ImagePtr curves;
+    QSizeF size;
+    // Empty: the plain picture (no grade is installed).
+    decltype(ImageLayerGrade::buildShader) buildShader;
+};
+
+QImage shownPicture(const GradeDraw& draw) {
+    if (!draw.crop) return *draw.picture;
+    QImage out(draw.cropSize, QImage::Format_RGBA8888_Premultiplied);
+    out.fill(Qt::transparent);
+    Canvas canvas(out);
+    Paint paint;
+    paint.filterQuality = FilterQuality::high;
+    canvas.drawImageRect(*draw.picture, *draw.crop, QRectF(QPointF(0, 0), QSizeF(draw.cropSize)), paint);
+    return out;
+}
+
+std::optional<Shader> gradeShaderOf(const GradeDraw& draw) {
+    const QImage shown = shownPicture(draw);
+    if (!draw.buildShader) return plainPictureShader(shown, draw.size);
+    return draw.buildShader(draw.adjustments, shown, draw.size, draw.lut.get(), draw.curves.get());
+}
+
+GradedImageKey gradeKeyOf(const GradeDraw& draw, const QTransform& device, const QRect& region) {
+    return GradedImageKey{.picture = gradedImageIdentity(draw.picture.get()),
+                          .crop = draw.crop,
+                          .adjustments = draw.buildShader ? draw.adjustments : ImageAdjustments{},
+                          .lut = gradedImageIdentity(draw.lut.get()),
+                          .curves = gradedImageIdentity(draw.curves.get()),
+                          .size = draw.size,
+                          .device = device,
+                          .region = region};
+}
+
+// The graded picture as it lands on the device pixels of region: the same program evaluated at
+// the same pixel centres as a direct fill, anti-aliased edges included.
+QImage gradedOnDevice(const GradeDraw& draw, const QTransform& device, const QRect& region) {
+    QImage out(region.size(), QImage::Format_RGBA8888_Premultiplied);
+    out.fill(Qt::transparent);
+    const std::optional<Shader> shader = gradeShaderOf(draw);
+    if (!shader) return out;
+    Canvas canvas(out);
+    canvas.translate(-region.left(), -region.top());
+    canvas.concat(device);
+    canvas.drawRect(QRectF(QPointF(0, 0), draw.size), shaderPaint(*shader));
+    return out;
+}
+
+// Playback: the graded fill of (0, 0, size) from the cache, tinted when asked, drawn pixel for
+// pixel where it was made.
+void playGraded(Canvas& canvas, const GradeDraw& draw, const std::optional<ColorFilter>& tint) {
+    const QTransform device = canvas.transform();
+    if (!device.isInvertible()) return;
+    const QRect region =
+        device.mapRect(QRectF(QPointF(0, 0), draw.size)).toAlignedRect() & canvas.deviceClipBounds().toAlignedRect();
+    if (region.isEmpty()) return;
+    const ImagePtr graded = GradedImageCache::instance().imageFor(
+        gradeKeyOf(draw, device, region), [&draw, &device, &region] { return gradedOnDevice(draw, device, region); });
+    Paint paint;
+    paint.filterQuality = FilterQuality::none;
+    paint.colorFilter = tint;
+    canvas.save();
+    canvas.concat(device.inverted());
+    canvas.drawImage(*graded, QPointF(region.topLeft()), paint);
+    canvas.restore();
+}
+
+// The graded fill of (0, 0, size), as a picture whose playback grades (or finds it graded).
+void drawGraded(Canvas& canvas, const std::shared_ptr<const GradeDraw>& draw,
+                const std::optional<ColorFilter>& tint = std::nullopt) {
+    auto ops = std::make_shared<std::vector<Picture::Op>>();
+    ops->push_back([draw, tint](Canvas& c) { playGraded(c, *draw, tint); });
+    canvas.drawPicture(Picture(std::move(ops), QRectF(QPointF(0, 0), draw->size)));
+}
+
 Paint glowLayerPaint(double opacity, double sigma) {
     Paint paint;
     paint.blendMode = BlendMode::screen;
@@ -102,7 +175,7 @@ Paint glowLayerPaint(double opacity, double sigma) {
     return paint;
 }
 
-void paintGlow(Canvas& canvas, const ImageLayer& layer, const Shader& shader) {
+void paintGlow(Canvas& canvas, const ImageLayer& layer, const std::shared_ptr<const GradeDraw>& graded) {
     const ImageAdjustments& adjustments = layer.fields().adjustments;
     const double bloom = std::clamp(adjustments.bloom, 0.0, 1.0);
     const double halation = std::clamp(adjustments.halation, 0.0, 1.0);
@@ -114,14 +187,12 @@ void paintGlow(Canvas& canvas, const ImageLayer& layer, const Shader& shader) {
     canvas.translate(bounds.left(), bounds.top());
     if (bloom > kGlowThreshold) {
         canvas.saveLayer(area, glowLayerPaint(bloom, sigma));
-        canvas.drawRect(area, shaderPaint(shader));
+        drawGraded(canvas, graded);
         canvas.restore();
     }
     if (halation > kGlowThreshold) {
         canvas.saveLayer(area, glowLayerPaint(halation, 1.6 * sigma));
-        Paint tinted = shaderPaint(shader);
-        tinted.colorFilter = ColorFilter::mode(kHalationTint, BlendMode::modulate);
-        canvas.drawRect(area, tinted);
+        drawGraded(canvas, graded, ColorFilter::mode(kHalationTint, BlendMode::modulate));
         canvas.restore();
     }
     canvas.restore();
@@ -144,19 +215,30 @@ ImagePtr toneCurveTable(const std::string& layerId, const ImageAdjustments& adju
     return tables.current(layerId);
 }
 
-void renderWithShader(Canvas& canvas, const ImageLayer& layer, const QImage& picture) {
+// The grade's inputs read now, on the recording thread; none when the program cannot run.
+std::shared_ptr<const GradeDraw> gradeDrawOf(const ImageLayer& layer, const ImagePtr& picture) {
+    const ImageLayerFields& fields = layer.fields();
+    auto draw = std::make_shared<GradeDraw>();
+    draw->picture = picture;
+    draw->crop = fields.cropRect;
+    if (fields.cropRect) draw->cropSize = cropRasterSize(*fields.cropRect, fields.sourceWidth, fields.sourceHeight);
+    draw->size = layer.bounds().size();
+    if (const ImageLayerGrade& grade = imageLayerGrade(); grade.buildShader) {
+        if (grade.isReady && !grade.isReady()) return nullptr;
+        draw->adjustments = fields.adjustments;
+        draw->lut = lookupTable(fields.adjustments);
+        draw->curves = toneCurveTable(layer.id(), fields.adjustments);
+        draw->buildShader = grade.buildShader;
+    }
+    return draw;
+}
+
+void renderWithShader(Canvas& canvas, const ImageLayer& layer, const ImagePtr& picture) {
     const ImageLayerFields& fields = layer.fields();
     const QRectF bounds = layer.bounds();
-    const QImage shown = fields.cropRect ? rasterizeCrop(picture, *fields.cropRect, fields) : picture;
-    std::optional<Shader> shader;
-    if (const ImageLayerGrade& grade = imageLayerGrade(); grade.buildShader) {
-        const ImagePtr lut = lookupTable(fields.adjustments);
-        const ImagePtr curves = toneCurveTable(layer.id(), fields.adjustments);
-        shader = grade.buildShader(fields.adjustments, shown, bounds.size(), lut.get(), curves.get());
-    } else
-        shader = plainPictureShader(shown, bounds.size());
-    if (!shader) {
-        renderWithMatrix(canvas, layer, picture);
+    const std::shared_ptr<const GradeDraw> graded = gradeDrawOf(layer, picture);
+    if (!graded) {
+        renderWithMatrix(canvas, layer, *picture);
         return;
     }
     canvas.save();
@@ -169,9 +251,9 @@ void renderWithShader(Canvas& canvas, const ImageLayer& layer, const QImage& pic
     }
     canvas.save();
     canvas.translate(bounds.left(), bounds.top());
-    canvas.drawRect(QRectF(0, 0, bounds.width(), bounds.height()), shaderPaint(*shader));
+    drawGraded(canvas, graded);
     canvas.restore();
-    paintGlow(canvas, layer, *shader);
+    paintGlow(canvas, layer, graded);
     if (blurred) canvas.restore();
     canvas.restore();
 }
@@ -190,7 +272,7 @@ void paintStill(const ImageLayer& layer, Canvas& canvas) {
     const ImageAdjustments& adjustments = layer.fields().adjustments;
     const bool gradeShader = adjustments.needsShaderPath() && imageLayerGrade().buildShader;
     if (hasGlow(adjustments) || gradeShader)
-        renderWithShader(canvas, layer, *picture);
+        renderWithShader(canvas, layer, picture);
     else
         renderWithMatrix(canvas, layer, *picture);
 }
@@ -240,7 +322,8 @@ void paintImageLayerBody(const EditorLayer& layer, Canvas& canvas, const LayerRe
         paintStill(*still, canvas);
         return;
     }
-    if (const auto* animated = dynamic_cast<const AnimatedImageLayer*>(&layer)) paintAnimated(*animated, canvas, context);
+    if (const auto* animated = dynamic_cast<const AnimatedImageLayer*>(&layer))
+        paintAnimated(*animated, canvas, context);
 }
 
 }  // namespace vd

@@ -1,7 +1,9 @@
 // The body painter of picture layers: the shown part of the decoded picture stretched into the
 // layer's bounds, corners clipped, with its blur and its bloom and halation glow. It draws what
 // the image layer cache holds now and never waits: a picture not decoded yet paints nothing
-// and is asked for, and the cache's notification repaints.
+// and is asked for, and the cache's notification repaints. A graded picture is made when the
+// recorded picture plays back, at the device pixels it lands on, and kept in the graded image
+// cache, so an unchanged layer is not graded again.
 #pragma once
 
 #include "framework/canvas/rrect.h"

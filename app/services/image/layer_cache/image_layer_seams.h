@@ -27,6 +27,9 @@ struct ImageLayerGrade {
     std::function<std::optional<Shader>(const ImageAdjustments& adjustments, const QImage& picture, QSizeF size,
                                         const QImage* lut, const QImage* toneCurves)>
         buildShader;
+    // Whether buildShader can answer now; asked while recording, so that a picture played back
+    // later never meets a program that is not there.
+    std::function<bool()> isReady;
 };
 
 // The picture drawn through the layer's liquify mesh, owned by the liquify cache.

@@ -5,10 +5,16 @@
 #include "services/filters/model/filter_run_context.h"
 #include "support/settle_task.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vd {
 namespace {
@@ -20,12 +26,11 @@ struct PlanCase {
 
 TEST(BandPlan, CutsRowsIntoBandsAndBatches) {
     const PlanCase cases[] = {
-        {1000, 32, 8, 14, 72, 64, 2},   // 7 workers, 14 bands
-        {100, 32, 8, 4, 25, 25, 1},     // height-bound: one batch
-        {1000, 32, 1, 2, 500, 500, 2},  // one worker: one band a batch
-        {200, 80, 8, 3, 67, 66, 1},     // a halo of 40 asks 80-row bands
-        {10, 32, 8, 1, 10, 10, 1},
-        {1473, 32, 24, 45, 33, 21, 2},  // 46 planned, 45 start below the height
+        {1000, 32, 8, 14, 72, 64, 2},                                  // 7 workers, 14 bands
+        {100, 32, 8, 4, 25, 25, 1},                                    // height-bound: one batch
+        {1000, 32, 1, 2, 500, 500, 2},                                 // one worker: one band a batch
+        {200, 80, 8, 3, 67, 66, 1},                                    // a halo of 40 asks 80-row bands
+        {10, 32, 8, 1, 10, 10, 1},     {1473, 32, 24, 45, 33, 21, 2},  // 46 planned, 45 start below the height
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.height);
@@ -36,6 +41,10 @@ TEST(BandPlan, CutsRowsIntoBandsAndBatches) {
         EXPECT_EQ(plan.batchCount(), c.batches);
     }
     EXPECT_EQ(planBands(0, 32, 8).bandCount(), 0);
+    // A row limit adds bands and batches, never below the halo's rows.
+    EXPECT_EQ(planBands(1000, 32, 8, 50).bandCount(), 20);
+    EXPECT_EQ(planBands(1000, 32, 8, 50).batchCount(), 3);
+    EXPECT_EQ(planBands(1000, 100, 8, 50).bandCount(), 10);
 }
 
 // A kernel that copies its band's rows out of its slice, recording what it was given.
@@ -64,7 +73,7 @@ QByteArray rowNumbered(int width, int height) {
     return bytes;
 }
 
-TEST(RunInBands, JoinsBandsAndTestsCancellationOncePerBatch) {
+TEST(RunInBands, JoinsBandsAndTestsCancellationBeforeEachBatch) {
     struct Case {
         int height, processors, cancelTests;
     };
@@ -77,8 +86,61 @@ TEST(RunInBands, JoinsBandsAndTestsCancellationOncePerBatch) {
             c.height, [&tests] { return ++tests < 0; }, 2, pixels, 3, copyingKernel(recorder), {32, c.processors}));
         ASSERT_TRUE(out);
         EXPECT_EQ(*out, pixels);
-        EXPECT_EQ(tests, c.cancelTests);
+        // Before each batch, and on a timer while a slow one runs.
+        EXPECT_GE(tests, c.cancelTests);
     }
+}
+
+// Bands that wait on their workers until the test lets them go.
+struct HeldBands {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int begun = 0;
+    int ended = 0;
+    bool released = false;
+};
+
+// A cancel while a batch runs ends the run at once; the batch's bands finish on their own, still
+// reading the image they view, which they keep alive after the run has let go of it.
+TEST(RunInBands, ACancelMidBatchEndsTheRunWithoutWaitingForItsBands) {
+    auto held = std::make_shared<HeldBands>();
+    BandKernel kernel = [held](const BandSlice& slice) {
+        std::unique_lock lock(held->mutex);
+        ++held->begun;
+        held->changed.notify_all();
+        held->changed.wait(lock, [&held] { return held->released; });
+        ++held->ended;
+        held->changed.notify_all();
+        const qsizetype row = qsizetype(slice.width) * 4;
+        return slice.bytes.mid((slice.start - slice.sliceStart) * row, (slice.end - slice.start) * row);
+    };
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    const FilterRunContext context{[cancelled] { return cancelled->load(); }};
+    QImage image(4, 200, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::red);
+    Task<QImage> run = runPixelateBands(std::move(image), 0, context, kernel, 3);
+    const auto bandsBegun = [&held](int count) {
+        std::lock_guard lock(held->mutex);
+        return held->begun == count;
+    };
+    const auto until = [](const std::function<bool()>& condition) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < limit)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return condition();
+    };
+    ASSERT_TRUE(until([&] { return bandsBegun(2); }));
+    cancelled->store(true);
+    ASSERT_TRUE(until([&run] { return run.isReady(); })) << "the run waited for its bands";
+    EXPECT_THROW(test::settle(run), FilterCancelledSignal);
+    {
+        std::unique_lock lock(held->mutex);
+        EXPECT_EQ(held->ended, 0);
+        held->released = true;
+        held->changed.notify_all();
+        EXPECT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(20), [&held] { return held->ended == 2; }));
+    }
+    EXPECT_TRUE(bandsBegun(2)) << "no band of a later batch began";
 }
 
 TEST(RunInBands, HandsEachBandItsHaloSlice) {
@@ -93,8 +155,8 @@ TEST(RunInBands, HandsEachBandItsHaloSlice) {
 
 TEST(RunInBands, CancelledBeforeTheFirstBatchStartsNoWorker) {
     auto recorder = std::make_shared<Recorder>();
-    const auto out =
-        test::settle(runInBands(100, [] { return true; }, 0, rowNumbered(2, 100), 2, copyingKernel(recorder)));
+    const auto out = test::settle(runInBands(
+        100, [] { return true; }, 0, rowNumbered(2, 100), 2, copyingKernel(recorder)));
     EXPECT_FALSE(out);
     EXPECT_EQ(recorder->calls, 0);
 

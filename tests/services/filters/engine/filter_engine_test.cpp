@@ -2,7 +2,9 @@
 
 #include "filter_test_images.h"
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "services/filters/engine/budgeted_gaussian_blur.h"
 #include "services/filters/engine/filter_engine_support.h"
 #include "services/filters/model/filter_run_context.h"
 #include "services/filters/programs/high_pass_shader.h"
@@ -36,9 +38,39 @@ TEST_F(FilterEngineTest, GaussianBlurMatchesOpenCvAndCopiesBelowItsThreshold) {
     EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(image, 0.01)), image), 0);
     for (const double sigma : {0.011, 1.5, 4.0}) {
         SCOPED_TRACE(sigma);
-        EXPECT_LE(test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(image, sigma)), openCvBlur(image, sigma)),
-                  2);
+        EXPECT_LE(
+            test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(image, sigma)), openCvBlur(image, sigma)),
+            2);
     }
+}
+
+// Wide blurs run on a reduced copy: they stay within a level or two of the full convolution, at
+// the edges too (where the reduced copy must see the repeated edge, not its own last block).
+TEST_F(FilterEngineTest, WideBlursRunReducedAndStayCloseToTheFullBlur) {
+    QImage image = test::detailedImage(360, 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 8; ++x) image.setPixelColor(x, y, QColor(255, 255, 255));  // a bright left edge
+    for (int y = 100; y < 140; ++y)
+        for (int x = 150; x < 200; ++x) image.setPixelColor(x, y, QColor(0, 0, 0));
+    for (const double sigma : {40.0, 150.0}) {
+        SCOPED_TRACE(sigma);
+        EXPECT_GT(gaussianReduction(sigma), 1);
+        const QImage full = kernels::gaussianBlur(image, sigma, sigma, TileMode::clamp).image;
+        EXPECT_LE(test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(image, sigma)), full), 1);
+    }
+    EXPECT_EQ(gaussianReduction(kDirectBlurSigma), 1);
+}
+
+// A tall image is blurred in bands of rows, each with the kernel's reach, so the picture is the
+// one the kernel makes in one piece; a cancelled run stops between bands.
+TEST_F(FilterEngineTest, TallImagesBlurInBandsToTheSamePictureAndStopWhenCancelled) {
+    const QImage image = test::detailedImage(2048, 2200);
+    const QImage whole = kernels::gaussianBlur(image, 6, 6, TileMode::clamp).image;
+    EXPECT_EQ(budgetedGaussianBlur(image, 6, FilterRunContext::never()), whole);
+    int asked = 0;
+    const FilterRunContext stopping{[&asked] { return ++asked > 1; }};
+    EXPECT_THROW(budgetedGaussianBlur(image, 6, stopping), FilterCancelledSignal);
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(FilterEngineTest, OperationsWithNothingToDoAnswerTheImage) {
@@ -100,7 +132,8 @@ TEST_F(FilterEngineTest, AMissingProgramRefusesThroughTheGuardAndCopiesInTheOper
     }
     shader.forceLoadFailureForTesting(false);
     shader.resetForTesting();
-    EXPECT_NO_THROW(test::settle(ensureShaderReady([&shader] { return shader.isReady(); }, [&shader] { shader.preload(); })));
+    EXPECT_NO_THROW(
+        test::settle(ensureShaderReady([&shader] { return shader.isReady(); }, [&shader] { shader.preload(); })));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // bytes with one worker and with seven, and a contact sheet of every filter on a photograph.
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
-#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/model/filter_input.h"
@@ -15,6 +14,7 @@
 #include "services/filters/registry/filter_registry.h"
 #include "services/filters/sharpen/sharpen_filter_runs.h"
 #include "services/filters/sharpen/smart_sharpen.h"
+#include "support/keep_for_look.h"
 #include "support/settle_task.h"
 
 #include <QPainter>
@@ -35,8 +35,9 @@ QImage grainy(int width, int height, unsigned seed) {
         for (int x = 0; x < width; ++x) {
             const QColor c = image.pixelColor(x, y);
             const int d = int(random() % 41) - 20;
-            image.setPixelColor(x, y, QColor(std::clamp(c.red() + d, 0, 255), std::clamp(c.green() - d, 0, 255),
-                                             std::clamp(c.blue() + d / 2, 0, 255)));
+            image.setPixelColor(x, y,
+                                QColor(std::clamp(c.red() + d, 0, 255), std::clamp(c.green() - d, 0, 255),
+                                       std::clamp(c.blue() + d / 2, 0, 255)));
         }
     return image;
 }
@@ -79,11 +80,11 @@ TEST(JpegDeblock, SoftensSmallStepsOnOpaqueRunsOnly) {
         int left, right, alpha, gridX;
         bool changes;
     };
-    for (const Case c : {Case{"small step", 100, 110, 255, 0, true}, Case{"real edge", 100, 124, 255, 0, false},
-                         Case{"just below an edge", 100, 123, 255, 0, true},
-                         Case{"translucent", 100, 110, 200, 0, false},
-                         Case{"grid moved off the step", 100, 110, 255, 3, false},
-                         Case{"grid moved a whole block", 100, 110, 255, -8, true}}) {
+    for (const Case c :
+         {Case{"small step", 100, 110, 255, 0, true}, Case{"real edge", 100, 124, 255, 0, false},
+          Case{"just below an edge", 100, 123, 255, 0, true}, Case{"translucent", 100, 110, 200, 0, false},
+          Case{"grid moved off the step", 100, 110, 255, 3, false},
+          Case{"grid moved a whole block", 100, 110, 255, -8, true}}) {
         SCOPED_TRACE(c.name);
         QByteArray bytes = edgeRow(c.left, c.right, c.alpha);
         const QByteArray before = bytes;
@@ -117,7 +118,8 @@ TEST(AddNoise, RepeatsForASizeAndNeverChangesAlpha) {
 
 TEST(NoiseBands, SameBytesWithOneWorkerAndWithSeven) {
     const QImage source = grainy(50, 140, 4);
-    ReduceNoiseSettings settings{8, 0.3, 0.6, 0.5, true, std::vector<std::pair<double, double>>{{4, 0.2}, {0, 0}, {6, 0}}};
+    ReduceNoiseSettings settings{8,   0.3,  0.6,
+                                 0.5, true, std::vector<std::pair<double, double>>{{4, 0.2}, {0, 0}, {6, 0}}};
     EXPECT_EQ(test::settle(reduceNoise(source, settings, 0, 0, test::noCancel(), 1, 1)),
               test::settle(reduceNoise(source, settings, 0, 0, test::noCancel(), 1, 7)));
 }
@@ -143,8 +145,10 @@ TEST(NoiseSharpenDeclarations, Supports) {
         {"smart_sharpen", valuesFor("smart_sharpen", {{"remove", ChoiceValue{"motion"}}, {"radius", NumberValue{10}}}),
          10 * std::sqrt(12.0) / 2 + 1 + 2},
         {"smart_sharpen",
-         valuesFor("smart_sharpen", {{"remove", ChoiceValue{"gaussian"}}, {"radius", NumberValue{2}},
-                                     {"shadow_fade", NumberValue{50}}, {"shadow_radius", NumberValue{20}}}),
+         valuesFor("smart_sharpen", {{"remove", ChoiceValue{"gaussian"}},
+                                     {"radius", NumberValue{2}},
+                                     {"shadow_fade", NumberValue{50}},
+                                     {"shadow_radius", NumberValue{20}}}),
          62},
     };
     for (const Case& c : cases) {
@@ -161,9 +165,11 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, InactiveTonesReuseTheSourceAndActiveOnesBlur) {
     const QImage source = grainy(20, 20, 5);
-    EXPECT_EQ(test::settle(smartSharpenToneMask(source, {0, 10, 0.5})).cacheKey(), source.cacheKey());
-    EXPECT_EQ(test::settle(smartSharpenToneMask(source, {0.5, 10, 0})).cacheKey(), source.cacheKey());
-    EXPECT_NE(test::settle(smartSharpenToneMask(source, {0.5, 10, 0.5})), source);
+    EXPECT_EQ(test::settle(smartSharpenToneMask(source, {0, 10, 0.5}, FilterRunContext::never())).cacheKey(),
+              source.cacheKey());
+    EXPECT_EQ(test::settle(smartSharpenToneMask(source, {0.5, 10, 0}, FilterRunContext::never())).cacheKey(),
+              source.cacheKey());
+    EXPECT_NE(test::settle(smartSharpenToneMask(source, {0.5, 10, 0.5}, FilterRunContext::never())), source);
 }
 
 TEST_F(ProgramTest, SharpeningRaisesContrastAcrossAnEdge) {
@@ -173,12 +179,12 @@ TEST_F(ProgramTest, SharpeningRaisesContrastAcrossAnEdge) {
     EXPECT_LT(qRed(test::rgbaAt(basic, 9, 5)), 80);
     EXPECT_GT(qRed(test::rgbaAt(basic, 10, 5)), 160);
     EXPECT_EQ(test::rgbaAt(basic, 2, 5), test::rgbaAt(edge, 2, 5));
-    const QImage smart = test::settle(
-        smartSharpen(edge, {}, SmartSharpenRemove::gaussian, test::noCancel(), {}, 1, 0, 1.5, 0));
+    const QImage smart =
+        test::settle(smartSharpen(edge, {}, SmartSharpenRemove::gaussian, test::noCancel(), {}, 1, 0, 1.5, 0));
     EXPECT_LT(qRed(test::rgbaAt(smart, 9, 5)), 80);
     // A shadow fade of 100 % over the whole tonal range holds the dark side back.
-    const QImage held = test::settle(
-        smartSharpen(edge, {}, SmartSharpenRemove::gaussian, test::noCancel(), {1, 1, 1}, 1, 0, 1.5, 0));
+    const QImage held =
+        test::settle(smartSharpen(edge, {}, SmartSharpenRemove::gaussian, test::noCancel(), {1, 1, 1}, 1, 0, 1.5, 0));
     EXPECT_GT(qRed(test::rgbaAt(held, 9, 5)), qRed(test::rgbaAt(smart, 9, 5)));
 }
 
@@ -198,12 +204,15 @@ TEST_F(ProgramTest, EveryNoiseAndSharpenFilterDrawsThePhotograph) {
         {"noise", valuesFor("noise", {{"distribution", ChoiceValue{"gaussian"}}, {"monochromatic", FlagValue{false}}})},
         {"reduce_noise", valuesFor("reduce_noise", {{"strength", NumberValue{10}}})},
         {"despeckle", valuesFor("despeckle", {})},
-        {"dust_and_scratches", valuesFor("dust_and_scratches", {{"radius", NumberValue{3}}, {"threshold", NumberValue{20}}})},
+        {"dust_and_scratches",
+         valuesFor("dust_and_scratches", {{"radius", NumberValue{3}}, {"threshold", NumberValue{20}}})},
         {"median", valuesFor("median", {{"radius", NumberValue{4}}})},
         {"sharpen", valuesFor("sharpen", {{"amount", NumberValue{200}}})},
         {"smart_sharpen", valuesFor("smart_sharpen", {{"amount", NumberValue{300}}, {"radius", NumberValue{2}}})},
-        {"smart_sharpen", valuesFor("smart_sharpen", {{"remove", ChoiceValue{"motion"}}, {"amount", NumberValue{300}}})},
-        {"smart_sharpen", valuesFor("smart_sharpen", {{"remove", ChoiceValue{"gaussian"}}, {"amount", NumberValue{300}},
+        {"smart_sharpen",
+         valuesFor("smart_sharpen", {{"remove", ChoiceValue{"motion"}}, {"amount", NumberValue{300}}})},
+        {"smart_sharpen", valuesFor("smart_sharpen", {{"remove", ChoiceValue{"gaussian"}},
+                                                      {"amount", NumberValue{300}},
                                                       {"highlight_fade", NumberValue{100}}})},
         {"sharpen_basic", valuesFor("sharpen_basic", {})},
         {"sharpen_more", valuesFor("sharpen_more", {})},

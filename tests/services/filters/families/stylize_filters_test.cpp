@@ -1,19 +1,18 @@
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/model/filter_run_context.h"
 #include "services/filters/stylize/diffuse.h"
 #include "services/filters/stylize/emboss.h"
 #include "services/filters/stylize/extrude.h"
 #include "services/filters/stylize/find_edges.h"
 #include "services/filters/stylize/oil_paint.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "services/filters/stylize/solarize.h"
 #include "services/filters/stylize/tiles.h"
 #include "services/filters/stylize/trace_contour.h"
 #include "services/filters/stylize/wind.h"
 #include "support/settle_task.h"
-
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,10 @@ TEST(Stylize, FlatPicturesGiveTheirFixedColoursAndTransparencyStays) {
     };
     const Case cases[] = {
         {"find_edges", [](QImage i) { return findEdges(i, test::noCancel()); }, qRgba(255, 255, 255, 255)},
-        {"trace_contour_lower_0", [](QImage i) { return traceContour(i, 0, test::noCancel(), false); }, qRgba(255, 255, 255, 255)},
-        {"trace_contour_upper_255", [](QImage i) { return traceContour(i, 255, test::noCancel(), true); }, qRgba(255, 255, 255, 255)},
+        {"trace_contour_lower_0", [](QImage i) { return traceContour(i, 0, test::noCancel(), false); },
+         qRgba(255, 255, 255, 255)},
+        {"trace_contour_upper_255", [](QImage i) { return traceContour(i, 255, test::noCancel(), true); },
+         qRgba(255, 255, 255, 255)},
         {"emboss", [](QImage i) { return emboss(i, test::noCancel(), 1, 135, 3); }, qRgba(128, 128, 128, 255)},
         {"solarize", [](QImage i) { return solarize(i, test::noCancel()); }, qRgba(90, 115, 55, 255)},
     };
@@ -116,7 +117,8 @@ TEST(Diffuse, KeepsUniformPicturesAndRespectsItsModes) {
     const DiffuseMode modes[] = {DiffuseMode::normal, DiffuseMode::darkenOnly, DiffuseMode::lightenOnly,
                                  DiffuseMode::anisotropic};
     const QImage uniform = test::flat(12, 40, QColor(70, 80, 90));
-    for (const DiffuseMode mode : modes) EXPECT_EQ(test::settle(diffuse(uniform, mode, 0, 0, test::noCancel(), 3)), uniform);
+    for (const DiffuseMode mode : modes)
+        EXPECT_EQ(test::settle(diffuse(uniform, mode, 0, 0, test::noCancel(), 3)), uniform);
 
     const QImage detail = test::detailedImage(40, 40);
     const QImage darker = test::settle(diffuse(detail, DiffuseMode::darkenOnly, 0, 0, test::noCancel(), 3));
@@ -182,6 +184,20 @@ TEST(Extrude, LeavesTransparencyAndFlatBlackCellsAndHidesTheCentreCellsSides) {
     EXPECT_NE(blocks, grey);  // the outer cells show shaded sides
 }
 
+// Each cell costs its own sums and solid: a grid past the cap is refused before any pixel is read,
+// the largest accepted one (2048 x 2048 cells, a 4096 raster at 2-pixel cells) is not.
+TEST(Extrude, AGridPastTheCellCapIsRefusedBeforeAnyWork) {
+    EXPECT_EQ(extrudeCellCount(4096, 4096, CellGrid{0, 0, 2}), kMaxExtrudeCells);
+    EXPECT_EQ(extrudeCellCount(4096, 4096, CellGrid{0, 0, 1}), 4 * kMaxExtrudeCells);
+    const QImage large(2049, 2048, QImage::Format_RGBA8888_Premultiplied);
+    try {
+        test::settle(extrude(large, test::noCancel(), extrudeSetup(2048, 1)));
+        FAIL() << "no refusal";
+    } catch (const FilterRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), "Extrude blocks this small are too many for this layer - choose a larger size");
+    }
+    EXPECT_THROW(extrudeRgba(QByteArray(), 2049, 2048, extrudeSetup(2048, 1), test::noCancel()), FilterRefusal);
+}
 
 TEST(OilPaint, FlowFieldFollowsEdgesAndIsReduced) {
     const QImage plain = test::flat(10, 10, QColor(90, 90, 90));
