@@ -21,6 +21,7 @@
 #include "services/image/appicon_preview_raster/appicon_preview_raster.h"
 #include "services/image/backdrop/backdrop_snapshot_cache.h"
 #include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "services/image/layer_cache/graded_image_cache.h"
 #include "services/image/layer_cache/image_layer_cache.h"
 #include "services/image/wrap_contour_cache/wrap_contour_cache.h"
 #include "services/image/live_edits/live_deform_patch_cache.h"
@@ -70,12 +71,13 @@ void clearSeat(DocumentCacheSeat seat) {
 }
 
 // One fixed order, so every reset runs the same way; a cache that arrives fills its own place.
-constexpr std::array<ClearPlace, 55> kClearPlaces{{
+constexpr std::array<ClearPlace, 56> kClearPlaces{{
     {"ShowcaseRenderer.releaseDocumentResources", [] { ShowcaseRenderer::releaseDocumentResources(); }},
     {"FloatingSelectionCache.clear", [] { FloatingSelectionCache::instance().clear(); }},
     {"DisplacementMapCache.clear", [] { DisplacementRenderer::clear(); }},
     {"FilterMapStore.clearDecoded", [] { FilterMapStore::instance().clearDecoded(); }},
     {"ImageLayerCache.clear", [] { ImageLayerCache::instance().clear(); }},
+    {"GradedImageCache.clear", [] { GradedImageCache::instance().clear(); }},
     {"AnimatedFrameCache.clear", [] { AnimatedFrameCache::instance().clear(); }},
     {"QuickSelectionClassicCache.clear", [] { QuickSelectionClassicCache::instance().clear(); }},
     {"BackgroundEraseSampleCache.clear", [] { BackgroundEraseSampleCache::instance().clear(); }},

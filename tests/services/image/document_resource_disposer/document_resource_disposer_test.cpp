@@ -87,6 +87,7 @@ const Trace kClearPlaces{"ShowcaseRenderer.releaseDocumentResources",
                          "DisplacementMapCache.clear",
                          "FilterMapStore.clearDecoded",
                          "ImageLayerCache.clear",
+                         "GradedImageCache.clear",
                          "AnimatedFrameCache.clear",
                          "QuickSelectionClassicCache.clear",
                          "BackgroundEraseSampleCache.clear",
@@ -192,7 +193,7 @@ Trace layerPlaces(bool picture, const Trace& branch = {}) {
 }
 
 TEST_F(Recording, BothOperationsPassEveryPlaceInTheFixedOrder) {
-    ASSERT_EQ(kClearPlaces.size(), 55u);
+    ASSERT_EQ(kClearPlaces.size(), 56u);
     ASSERT_EQ(layerPlaces(true).size(), 32u);
     clearAllDocumentCaches();
     EXPECT_EQ(take(), kClearPlaces);
