@@ -6,6 +6,7 @@
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -149,6 +150,7 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     ASSERT_FALSE(refused) << *refused;
     vd::test::WindowProbe probe;
     ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
+    ASSERT_TRUE(vd::test::waitForTemplatePreviews(program));
     ASSERT_TRUE(vd::test::waitForCalmWindow(probe)) << probe.summary();
 
     // The agent saves on its own connection.
@@ -181,6 +183,23 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
         [&] { return vd::test::windowTitle(window) == QStringLiteral("Streamed - Vireldeck"); });
     probe.stop();
     EXPECT_EQ(savedMediaBytes(target), QFileInfo(video).size());
+
+    // An edit made while the save thread writes the file is not in it, so it stays unsaved.
+    QJsonObject resaved;
+    std::thread again([&] {
+        resaved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
+    });
+    const QDir folder(program.home(), QStringLiteral(".vd-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden);
+    const bool writing = QTest::qWaitFor([&] { return !folder.entryList().isEmpty(); }, 600000);
+    const std::optional<std::string> edited = vd::test::showOnScreen(program, video, 2500);
+    again.join();
+    ASSERT_TRUE(writing) << "no save was seen writing";
+    ASSERT_FALSE(edited) << *edited;
+    ASSERT_FALSE(resaved.value(QStringLiteral("isError")).toBool()) << QJsonDocument(resaved).toJson().toStdString();
+    const QJsonObject status = program.callTool(QStringLiteral("get_project"), {}, 60000);
+    EXPECT_TRUE(status.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("unsaved")).toBool())
+        << QJsonDocument(status).toJson().toStdString();
+    EXPECT_EQ(vd::test::windowTitle(window), QStringLiteral("Streamed* - Vireldeck"));
 
     std::printf("a %ld MB screen video saved through save_project: resident memory grew %ld MB; window: %s\n",
                 videoKb / 1024, agent.growthKb / 1024, agent.window.c_str());

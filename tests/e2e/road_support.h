@@ -6,6 +6,8 @@
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -85,8 +87,34 @@ inline long settledResidentKb(VireldeckProgram& program) {
     return program.residentKb();
 }
 
-// Waits (up to `capMs`) until the window has answered every ping within 100 ms for three seconds:
-// after the scene shows, the Style tab draws its template previews, each holding the UI thread.
+// Waits (up to `capMs`) until the Style tab has kept previews of its templates and drawn no new
+// one for ten seconds. Once the scene shows it draws them one after another, each holding the UI
+// thread for up to a second, with pauses of seconds between: a stretch measured before they end
+// measures them.
+inline bool waitForTemplatePreviews(const VireldeckProgram& program, int capMs = 300000) {
+    const auto kept = [&] {
+        int count = 0;
+        QDirIterator found(program.home() + QStringLiteral("/.cache"), {QStringLiteral("*.jpg")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            if (found.next().contains(QStringLiteral("/showcase_templates/"))) ++count;
+        return count;
+    };
+    int seen = 0;
+    QElapsedTimer still;
+    still.start();
+    return QTest::qWaitFor(
+        [&] {
+            if (const int now = kept(); now != seen) {
+                seen = now;
+                still.restart();
+            }
+            return seen > 0 && still.elapsed() >= 10000;
+        },
+        capMs);
+}
+
+// Waits (up to `capMs`) until the window has answered every ping within 100 ms for three seconds.
 inline bool waitForCalmWindow(const WindowProbe& probe, int capMs = 180000) {
     using namespace std::chrono_literals;
     const WindowProbe::Mark since = probe.mark();
