@@ -189,8 +189,7 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     std::thread again([&] {
         resaved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
     });
-    const QDir folder(program.home(), QStringLiteral(".vd-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden);
-    const bool writing = QTest::qWaitFor([&] { return !folder.entryList().isEmpty(); }, 600000);
+    const bool writing = QTest::qWaitFor([&] { return !vd::test::savesBeingWritten(program.home()).isEmpty(); }, 600000);
     const std::optional<std::string> edited = vd::test::showOnScreen(program, video, 2500);
     again.join();
     ASSERT_TRUE(writing) << "no save was seen writing";

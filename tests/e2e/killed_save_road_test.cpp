@@ -114,9 +114,8 @@ TEST(KilledSaveRoad, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
 
     // The next start sweeps the temporary files of the killed saves from the project's folder.
     startShowing(program, video, 2000);
-    const QDir projects(folder, QStringLiteral(".vd-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return projects.entryList().isEmpty(); }, 60000))
-        << projects.entryList().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vd::test::savesBeingWritten(folder).isEmpty(); }, 60000))
+        << vd::test::savesBeingWritten(folder).join(QLatin1Char(' ')).toStdString();
     std::printf("%d saves of a %lld MB screen video killed over a save of %lld ms: %d left the old file, %d the new, "
                 "all whole\n",
                 kRounds, videoBytes / 1048576, saveMs, keptOld, tookNew);

@@ -126,6 +126,12 @@ inline bool waitForCalmWindow(const WindowProbe& probe, int capMs = 180000) {
         capMs);
 }
 
+// The temporary files of saves into `folder`, written or left by a killed save (a listing of now:
+// a QDir keeps the one it read first).
+inline QStringList savesBeingWritten(const QString& folder) {
+    return QDir(folder, QStringLiteral(".vd-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden).entryList();
+}
+
 inline QString xdotool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
