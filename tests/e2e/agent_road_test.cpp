@@ -206,8 +206,9 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
                 person.growthKb / 1024, person.window.c_str());
     for (const SaveFigures& figures : {agent, person}) {
         EXPECT_LT(figures.growthKb, videoKb / 2) << "the video was streamed, not held";
-        // Generous: the bound must hold on a loaded machine; a save on the UI thread froze it for seconds.
-        EXPECT_LT(figures.worstMs, 3000) << figures.window;
+        // Generous: the bound must hold on a loaded machine, where the worst wait seen was some tens
+        // of milliseconds; a save on the UI thread froze the window for two seconds and more.
+        EXPECT_LT(figures.worstMs, 1000) << figures.window;
     }
 }
 

@@ -22,14 +22,13 @@ namespace {
 using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
-// The stand-in notes when it was asked and when it answered, in ms since the epoch.
+// The stand-in notes when it was asked, in ms since the epoch; the program gives up on it first.
 bool writeSlowGsettings(const QString& folder) {
     QFile script(folder + QStringLiteral("/gsettings"));
     if (!script.open(QIODevice::WriteOnly)) return false;
     script.write(QStringLiteral("#!/bin/sh\n"
                                 "date +%s%3N > '%1/asked'\n"
                                 "sleep 3\n"
-                                "date +%s%3N > '%1/answered'\n"
                                 "echo true\n")
                      .arg(folder)
                      .toUtf8());
@@ -60,17 +59,17 @@ TEST(StartUpRoad, ASlowDesktopSettingHoldsNeitherTheWindowNorTheAgent) {
     const QJsonObject answer = program.callTool(QStringLiteral("get_project"), {}, 60000);
     const qint64 answered = QDateTime::currentMSecsSinceEpoch();
     ASSERT_FALSE(answer.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(bin.filePath(QStringLiteral("answered"))); }, 60000))
-        << "the program never asked gsettings";
     const qint64 asked = markOf(bin.filePath(QStringLiteral("asked")));
-    const qint64 settled = markOf(bin.filePath(QStringLiteral("answered")));
+    ASSERT_GT(asked, 0) << "the program never asked gsettings";
     const double worst = probe.worstMs();
     probe.stop();
     std::printf("gsettings asked, answering 3 s later: the window showed %lld ms and the first call was answered %lld "
                 "ms after it was asked; the window's worst wait while it started %.1f ms\n",
                 shown - asked, answered - asked, worst);
-    EXPECT_LT(shown, settled) << "the window waited for gsettings";
-    EXPECT_LT(answered, settled) << "the agent waited for gsettings";
+    // Asked on the UI thread, the setting held start-up until the program gave up on it after two
+    // seconds; the window and the agent's server came only then.
+    EXPECT_LT(shown - asked, 2000) << "the window waited for gsettings";
+    EXPECT_LT(answered - asked, 2000) << "the agent waited for gsettings";
 }
 
 }  // namespace
