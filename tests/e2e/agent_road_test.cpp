@@ -174,8 +174,8 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     // An edit, then the window's Save (Ctrl+S) over the same file.
     ASSERT_FALSE(vd::test::showOnScreen(program, video, 3000));
     const std::uint32_t window = probe.window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vd::test::windowTitle(window).startsWith(QStringLiteral("Streamed*")); },
-                                60000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vd::test::windowTitle(window).startsWith(QStringLiteral("Streamed*")); }, 60000))
         << vd::test::windowTitle(window).toStdString();
     ASSERT_TRUE(vd::test::waitForCalmWindow(probe)) << probe.summary();
     const SaveFigures person = measureSave(
@@ -189,7 +189,8 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     std::thread again([&] {
         resaved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
     });
-    const bool writing = QTest::qWaitFor([&] { return !vd::test::savesBeingWritten(program.home()).isEmpty(); }, 600000);
+    const bool writing =
+        QTest::qWaitFor([&] { return !vd::test::savesBeingWritten(program.home()).isEmpty(); }, 600000);
     const std::optional<std::string> edited = vd::test::showOnScreen(program, video, 2500);
     again.join();
     ASSERT_TRUE(writing) << "no save was seen writing";

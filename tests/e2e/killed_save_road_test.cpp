@@ -116,9 +116,10 @@ TEST(KilledSaveRoad, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     startShowing(program, video, 2000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return vd::test::savesBeingWritten(folder).isEmpty(); }, 60000))
         << vd::test::savesBeingWritten(folder).join(QLatin1Char(' ')).toStdString();
-    std::printf("%d saves of a %lld MB screen video killed over a save of %lld ms: %d left the old file, %d the new, "
-                "all whole\n",
-                kRounds, videoBytes / 1048576, saveMs, keptOld, tookNew);
+    std::printf(
+        "%d saves of a %lld MB screen video killed over a save of %lld ms: %d left the old file, %d the new, "
+        "all whole\n",
+        kRounds, videoBytes / 1048576, saveMs, keptOld, tookNew);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "support/vireldeck_program.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,7 +86,8 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
 // How long (up to `capMs`) the process had a thread named `name` from now on: 0 when none came.
 qint64 threadLifeMs(qint64 pid, const QByteArray& name, int capMs) {
     const auto present = [&] {
-        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile comm(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task));
             if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) return true;
         }
@@ -115,8 +116,8 @@ bool exportVideoFromTheWindow(std::uint32_t window, const QString& path) {
     QString dialog;
     const bool shown = QTest::qWaitFor(
         [&] {
-            dialog = vd::test::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                        QStringLiteral("^Export Video$")})
+            dialog = vd::test::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Export Video$")})
                          .section(QLatin1Char('\n'), 0, 0);
             return !dialog.isEmpty();
         },
@@ -132,13 +133,14 @@ bool exportVideoFromTheWindow(std::uint32_t window, const QString& path) {
 // The frames ffprobe decodes from the video, -1 when it cannot read it.
 int decodedFrames(const QString& path) {
     QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                            QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json"),
-                                            path});
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json"), path});
     if (!probe.waitForFinished(60000) || probe.exitCode() != 0) return -1;
     const QJsonArray streams =
         QJsonDocument::fromJson(probe.readAllStandardOutput()).object().value(QStringLiteral("streams")).toArray();
-    return streams.isEmpty() ? -1 : streams.first().toObject().value(QStringLiteral("nb_read_frames")).toString().toInt();
+    return streams.isEmpty() ? -1
+                             : streams.first().toObject().value(QStringLiteral("nb_read_frames")).toString().toInt();
 }
 
 TEST_F(ProjectReplaceRoad, OpeningOrStartingAProjectDuringAWindowExportIsRefusedAndTheExportKeepsEveryFrame) {
@@ -148,7 +150,8 @@ TEST_F(ProjectReplaceRoad, OpeningOrStartingAProjectDuringAWindowExportIsRefused
     ASSERT_FALSE(call(QStringLiteral("save_project"), {{QStringLiteral("path"), other}})
                      .value(QStringLiteral("isError"))
                      .toBool());
-    ASSERT_FALSE(call(QStringLiteral("save_project"), {{QStringLiteral("path"), program.home() + QStringLiteral("/Exported.vireldeck")}})
+    ASSERT_FALSE(call(QStringLiteral("save_project"),
+                      {{QStringLiteral("path"), program.home() + QStringLiteral("/Exported.vireldeck")}})
                      .value(QStringLiteral("isError"))
                      .toBool());
     QJsonObject timeline = call(QStringLiteral("get_showcase"))
@@ -187,11 +190,15 @@ TEST_F(ProjectReplaceRoad, OpeningOrStartingAProjectDuringAWindowExportIsRefused
         },
         600000);
     const int frames = decodedFrames(video);
-    const QString open =
-        call(QStringLiteral("get_project")).value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("path")).toString();
-    std::printf("during the window's export: open_project answered \"%s\", new_project \"%s\"; the video has %d "
-                "frames\n",
-                qPrintable(codeOf(opening)), qPrintable(codeOf(starting)), frames);
+    const QString open = call(QStringLiteral("get_project"))
+                             .value(QStringLiteral("structuredContent"))
+                             .toObject()
+                             .value(QStringLiteral("path"))
+                             .toString();
+    std::printf(
+        "during the window's export: open_project answered \"%s\", new_project \"%s\"; the video has %d "
+        "frames\n",
+        qPrintable(codeOf(opening)), qPrintable(codeOf(starting)), frames);
     EXPECT_EQ(codeOf(opening), QStringLiteral("export_running")) << QJsonDocument(opening).toJson().toStdString();
     EXPECT_EQ(codeOf(starting), QStringLiteral("export_running")) << QJsonDocument(starting).toJson().toStdString();
     EXPECT_TRUE(ended);
@@ -205,7 +212,9 @@ TEST_F(ProjectReplaceRoad, OpeningOrStartingAProjectDuringAWindowExportIsRefused
 // their own that finishes the frame being drawn, while the window answers.
 TEST_F(ProjectReplaceRoad, ReplacingAProjectWhileItsDeviceLayerBakesKeepsTheWindowAnswering) {
     const QString plain = program.home() + QStringLiteral("/Plain.vireldeck");
-    ASSERT_FALSE(call(QStringLiteral("save_project"), {{QStringLiteral("path"), plain}}).value(QStringLiteral("isError")).toBool());
+    ASSERT_FALSE(call(QStringLiteral("save_project"), {{QStringLiteral("path"), plain}})
+                     .value(QStringLiteral("isError"))
+                     .toBool());
     const QString device = program.home() + QStringLiteral("/Device.vireldeck");
     const QJsonArray identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const QJsonObject phone{{QStringLiteral("id"), QStringLiteral("phone")},
@@ -227,6 +236,9 @@ TEST_F(ProjectReplaceRoad, ReplacingAProjectWhileItsDeviceLayerBakesKeepsTheWind
              {{QStringLiteral("layers"), QJsonArray{phone}},
               {QStringLiteral("assets"),
                QJsonObject{{QStringLiteral("assets/phone.glb"), vd::test::buildPath(VD_TEST_DEVICE_GLB)}}}});
+    // What replaces it draws nothing: the stretch measures the device layer's going.
+    const QString empty = program.home() + QStringLiteral("/Empty.vireldeck");
+    redesign(plain, empty, {{QStringLiteral("layers"), QJsonArray{}}});
     vd::test::WindowProbe probe;
     ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
     ASSERT_TRUE(vd::test::waitForTemplatePreviews(program));
@@ -235,8 +247,8 @@ TEST_F(ProjectReplaceRoad, ReplacingAProjectWhileItsDeviceLayerBakesKeepsTheWind
     const QJsonObject opened = call(QStringLiteral("open_project"), {{QStringLiteral("path"), device}});
     ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << QJsonDocument(opened).toJson().toStdString();
     const vd::test::WindowProbe::Mark replacing = probe.mark();
-    const QJsonObject started = call(QStringLiteral("new_project"));
-    ASSERT_FALSE(started.value(QStringLiteral("isError")).toBool()) << QJsonDocument(started).toJson().toStdString();
+    const QJsonObject replaced = call(QStringLiteral("open_project"), {{QStringLiteral("path"), empty}});
+    ASSERT_FALSE(replaced.value(QStringLiteral("isError")).toBool()) << QJsonDocument(replaced).toJson().toStdString();
     const qint64 retiring = threadLifeMs(program.process().processId(), "vd-queue-retire", 60000);
     ASSERT_TRUE(vd::test::waitForCalmWindow(probe)) << probe.summary(replacing);
     std::printf("the last document with a device layer replaced: its render lanes retired over %lld ms; window: %s\n",
@@ -281,15 +293,16 @@ for i in range(count):
                          .value(QStringLiteral("isError"))
                          .toBool());
         const QString saved = QStringLiteral("%1/saved_%2.vireldeck").arg(folder).arg(i);
-        ASSERT_FALSE(call(QStringLiteral("save_project"), {{QStringLiteral("path"), saved}}).value(QStringLiteral("isError")).toBool());
+        ASSERT_FALSE(call(QStringLiteral("save_project"), {{QStringLiteral("path"), saved}})
+                         .value(QStringLiteral("isError"))
+                         .toBool());
         const QString logo = QStringLiteral("logo_%1").arg(i);
         projects.push_back(QStringLiteral("%1/project_%2.vireldeck").arg(folder).arg(i));
         redesign(saved, projects.back(),
                  {{QStringLiteral("watermark"),
                    QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("logoAssetId"), logo}}},
-                  {QStringLiteral("assets"),
-                   QJsonObject{{QStringLiteral("assets/watermark_%1.png").arg(logo),
-                                QStringLiteral("%1/%2.png").arg(folder, logo)}}}});
+                  {QStringLiteral("assets"), QJsonObject{{QStringLiteral("assets/watermark_%1.png").arg(logo),
+                                                          QStringLiteral("%1/%2.png").arg(folder, logo)}}}});
     }
 
     long afterFirst = 0;
@@ -299,7 +312,8 @@ for i in range(count):
         const QJsonObject opened = call(QStringLiteral("open_project"), {{QStringLiteral("path"), projects[i]}});
         ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << QJsonDocument(opened).toJson().toStdString();
         const QJsonObject rendered = call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("timeMs"), 0}});
-        ASSERT_FALSE(rendered.value(QStringLiteral("isError")).toBool()) << QJsonDocument(rendered).toJson().toStdString();
+        ASSERT_FALSE(rendered.value(QStringLiteral("isError")).toBool())
+            << QJsonDocument(rendered).toJson().toStdString();
         if (i == 0) afterFirst = vd::test::settledResidentKb(program);
     }
     afterLast = vd::test::settledResidentKb(program);

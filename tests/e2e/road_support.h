@@ -32,22 +32,22 @@ inline bool writeScreenVideo(const QString& path,
                              const QStringList& encoding = {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")},
                              int seconds = 2) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                             QStringLiteral("-i"),
-                             QStringLiteral("testsrc2=size=1080x1920:rate=30:duration=%1").arg(seconds)} +
-                     encoding + QStringList{path});
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                    QStringLiteral("-i"), QStringLiteral("testsrc2=size=1080x1920:rate=30:duration=%1").arg(seconds)} +
+            encoding + QStringList{path});
     return ffmpeg.waitForFinished(240000) && ffmpeg.exitCode() == 0 && QFile::exists(path);
 }
 
 // Noisy frames as Motion JPEG at its finest: about 50 MB a second, quick to make, and nothing a
 // compressor makes smaller.
 inline bool writeLargeScreenVideo(const QString& path, int seconds) {
-    return writeScreenVideo(path,
-                            {QStringLiteral("-vf"), QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"),
-                             QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("1"),
-                             QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")},
-                            seconds);
+    return writeScreenVideo(
+        path,
+        {QStringLiteral("-vf"), QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+         QStringLiteral("-q:v"), QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")},
+        seconds);
 }
 
 // Points the Showcase's device screen at the video; the timeline's answer, or why not.

@@ -63,9 +63,10 @@ TEST(StartUpRoad, ASlowDesktopSettingHoldsNeitherTheWindowNorTheAgent) {
     ASSERT_GT(asked, 0) << "the program never asked gsettings";
     const double worst = probe.worstMs();
     probe.stop();
-    std::printf("gsettings asked, answering 3 s later: the window showed %lld ms and the first call was answered %lld "
-                "ms after it was asked; the window's worst wait while it started %.1f ms\n",
-                shown - asked, answered - asked, worst);
+    std::printf(
+        "gsettings asked, answering 3 s later: the window showed %lld ms and the first call was answered %lld "
+        "ms after it was asked; the window's worst wait while it started %.1f ms\n",
+        shown - asked, answered - asked, worst);
     // Asked on the UI thread, the setting held start-up until the program gave up on it after two
     // seconds; the window and the agent's server came only then.
     EXPECT_LT(shown - asked, 2000) << "the window waited for gsettings";
