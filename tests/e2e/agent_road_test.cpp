@@ -6,6 +6,7 @@
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +97,7 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
 // answer and the growth of resident memory over what it was before.
 struct SaveFigures {
     double worstMs = 0;
+    double agentWorstMs = 0;  // another agent's slowest get_project
     long growthKb = 0;
     std::string window;
 };
@@ -105,6 +107,7 @@ SaveFigures measureSave(VireldeckProgram& program, const vd::test::WindowProbe& 
                         const std::function<void()>& begin, const std::function<bool()>& ended) {
     const long before = vd::test::settledResidentKb(program);
     const vd::test::WindowProbe::Mark start = probe.mark();
+    vd::test::AgentPinger agent(program);
     begin();
     long peak = before;
     const bool done = QTest::qWaitFor(
@@ -114,7 +117,8 @@ SaveFigures measureSave(VireldeckProgram& program, const vd::test::WindowProbe& 
         },
         600000);
     EXPECT_TRUE(done) << "the save did not end";
-    return {probe.worstSinceMs(start), peak - before, probe.summary(start)};
+    const double agentWorstMs = agent.stop();
+    return {probe.worstSinceMs(start), agentWorstMs, peak - before, probe.summary(start)};
 }
 
 // The media entry's size of a saved project, read by Python's zipfile after its own check.
@@ -184,33 +188,41 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     probe.stop();
     EXPECT_EQ(savedMediaBytes(target), QFileInfo(video).size());
 
-    // An edit made while the save thread writes the file is not in it, so it stays unsaved.
-    QJsonObject resaved;
-    std::thread again([&] {
-        resaved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
-    });
-    const bool writing =
-        QTest::qWaitFor([&] { return !vd::test::savesBeingWritten(program.home()).isEmpty(); }, 600000);
+    // An edit made while the save thread writes the file is not in it, so it stays unsaved. The
+    // window's Save leaves the agent's server free to take the edit meanwhile; the save has ended
+    // once it has put the file at the top of the recent projects again.
+    const QString recents = vd::test::recentProjectsFile(program);
+    ASSERT_FALSE(recents.isEmpty());
+    const QDateTime listed = QFileInfo(recents).lastModified();
+    vd::test::pressKeys(window, QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vd::test::savesBeingWritten(program.home()).isEmpty(); }, 600000))
+        << "no save was seen writing";
     const std::optional<std::string> edited = vd::test::showOnScreen(program, video, 2500);
-    again.join();
-    ASSERT_TRUE(writing) << "no save was seen writing";
     ASSERT_FALSE(edited) << *edited;
-    ASSERT_FALSE(resaved.value(QStringLiteral("isError")).toBool()) << QJsonDocument(resaved).toJson().toStdString();
+    ASSERT_FALSE(vd::test::savesBeingWritten(program.home()).isEmpty()) << "the edit came after the save";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(recents).lastModified() != listed; }, 600000));
     const QJsonObject status = program.callTool(QStringLiteral("get_project"), {}, 60000);
     EXPECT_TRUE(status.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("unsaved")).toBool())
         << QJsonDocument(status).toJson().toStdString();
     EXPECT_EQ(vd::test::windowTitle(window), QStringLiteral("Streamed* - Vireldeck"));
 
-    std::printf("a %ld MB screen video saved through save_project: resident memory grew %ld MB; window: %s\n",
-                videoKb / 1024, agent.growthKb / 1024, agent.window.c_str());
-    std::printf("the same saved through the window's Save: resident memory grew %ld MB; window: %s\n",
-                person.growthKb / 1024, person.window.c_str());
+    std::printf(
+        "a %ld MB screen video saved through save_project: resident memory grew %ld MB; another agent's "
+        "slowest get_project %.1f ms; window: %s\n",
+        videoKb / 1024, agent.growthKb / 1024, agent.agentWorstMs, agent.window.c_str());
+    std::printf(
+        "the same saved through the window's Save: resident memory grew %ld MB; another agent's slowest "
+        "get_project %.1f ms; window: %s\n",
+        person.growthKb / 1024, person.agentWorstMs, person.window.c_str());
     for (const SaveFigures& figures : {agent, person}) {
         EXPECT_LT(figures.growthKb, videoKb / 2) << "the video was streamed, not held";
         // Generous: the bound must hold on a loaded machine, where the worst wait seen was some tens
         // of milliseconds; a save on the UI thread froze the window for two seconds and more.
         EXPECT_LT(figures.worstMs, 1000) << figures.window;
     }
+    // The agent's server serves one request at a time, so another agent's calls wait for the
+    // agent's own save to end; during the window's save it answers them.
+    EXPECT_LT(person.agentWorstMs, 1000);
 }
 
 }  // namespace

@@ -16,10 +16,13 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace vd::test {
 
@@ -131,6 +134,44 @@ inline bool waitForCalmWindow(const WindowProbe& probe, int capMs = 180000) {
 inline QStringList savesBeingWritten(const QString& folder) {
     return QDir(folder, QStringLiteral(".vd-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden).entryList();
 }
+
+// The program's list of recent projects, rewritten at the end of every save; empty before one.
+inline QString recentProjectsFile(const VireldeckProgram& program) {
+    QDirIterator found(program.home() + QStringLiteral("/.local/share"), {QStringLiteral("recents.json")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        if (const QString path = found.next(); path.endsWith(QStringLiteral("/vireldeck/recents.json"))) return path;
+    return {};
+}
+
+// Another agent asking get_project every 50 ms on a thread of its own, from construction until
+// stop(), which answers the slowest round trip in ms (a call without an answer counts its cap).
+class AgentPinger {
+  public:
+    explicit AgentPinger(VireldeckProgram& program)
+        : _thread([this, &program] {
+              while (!_stopping) {
+                  double seconds = 0;
+                  const bool answered = !program.callTool(QStringLiteral("get_project"), {}, 30000, &seconds).isEmpty();
+                  _slowestMs = std::max(_slowestMs.load(), answered ? seconds * 1000 : 30000.0);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          }) {}
+    ~AgentPinger() { stop(); }
+    AgentPinger(const AgentPinger&) = delete;
+    AgentPinger& operator=(const AgentPinger&) = delete;
+
+    double stop() {
+        _stopping = true;
+        if (_thread.joinable()) _thread.join();
+        return _slowestMs;
+    }
+
+  private:
+    std::atomic<bool> _stopping = false;
+    std::atomic<double> _slowestMs = 0;
+    std::thread _thread;
+};
 
 inline QString xdotool(const QStringList& arguments) {
     QProcess process;
