@@ -58,7 +58,8 @@ class ProjectReplaceRoad : public ::testing::Test {
 };
 
 // Rewrites a saved project's design as `design` (a JSON object of the manifest members to set, with
-// "assets" naming files to add to the editor project: entry name to file path) into `out`.
+// "appIcon" members changed member by member and "assets" naming files to add to the editor
+// project: entry name to file path) into `out`.
 void redesign(const QString& saved, const QString& out, const QJsonObject& design) {
     vd::test::runPython(R"(
 import io, json, sys, zipfile
@@ -69,7 +70,11 @@ inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
 manifest = json.loads(inner.read("manifest.json"))
 page = manifest["pages"][0] if "pages" in manifest else manifest
 for key, value in design.items():
-    (manifest if key == "watermark" else page)[key] = value
+    if key == "appIcon":
+        for member, changes in value.items():
+            manifest["appIcon"].setdefault(member, {}).update(changes)
+    else:
+        (manifest if key == "watermark" else page)[key] = value
 rebuilt = io.BytesIO()
 with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
     for info in inner.infolist():
@@ -258,22 +263,25 @@ TEST_F(ProjectReplaceRoad, ReplacingAProjectWhileItsDeviceLayerBakesKeepsTheWind
     EXPECT_LT(probe.worstSinceMs(replacing), 1000) << probe.summary(replacing);
 }
 
-// Twenty projects opened in turn, each with a backdrop picture and a watermark logo of its own
-// and one of the three skies: each rendered once, and resident memory after the twentieth close
-// to where it was after the first.
+// Twenty projects opened in turn, each with backdrop pictures (its icon's and its Showcase's) and a
+// watermark logo of its own and one of the three skies: each rendered once, and resident memory
+// after the twentieth close to where it was after the first. Kept, their pictures and logos would
+// take hundreds of megabytes.
 TEST_F(ProjectReplaceRoad, TwentyProjectsOpenedInTurnLeaveMemoryWhereTheFirstLeftIt) {
     constexpr int kProjects = 20;
     const QString folder = program.home() + QStringLiteral("/projects");
     ASSERT_TRUE(QDir().mkpath(folder));
-    // 2400 × 1600 pictures (15 MB each decoded), kept small on disk as JPEG.
+    // 2400 × 1600 pictures (15 MB each decoded), kept small on disk as JPEG; logos of noise, 4 MB
+    // each even as PNG.
     vd::test::runPython(R"(
-import sys
+import os, sys
 from PIL import Image
 folder, count = sys.argv[1], int(sys.argv[2])
 for i in range(count):
     tint = (40 + 10 * i, 200 - 8 * i, 90 + 7 * i)
     Image.new("RGB", (2400, 1600), tint).save("%s/backdrop_%d.jpg" % (folder, i), quality=80)
-    Image.new("RGBA", (512, 512), tint + (255,)).save("%s/logo_%d.png" % (folder, i))
+    Image.new("RGB", (2400, 1600), tint[::-1]).save("%s/icon_backdrop_%d.jpg" % (folder, i), quality=80)
+    Image.frombytes("RGBA", (1024, 1024), os.urandom(1024 * 1024 * 4)).save("%s/logo_%d.png" % (folder, i))
 )",
                         {}, {folder, QString::number(kProjects)});
     QJsonObject timeline = call(QStringLiteral("get_showcase"))
@@ -298,9 +306,13 @@ for i in range(count):
                          .toBool());
         const QString logo = QStringLiteral("logo_%1").arg(i);
         projects.push_back(QStringLiteral("%1/project_%2.vireldeck").arg(folder).arg(i));
+        const QJsonObject iconBackdrop{
+            {QStringLiteral("kind"), QStringLiteral("image")},
+            {QStringLiteral("imagePath"), QStringLiteral("%1/icon_backdrop_%2.jpg").arg(folder).arg(i)}};
         redesign(saved, projects.back(),
                  {{QStringLiteral("watermark"),
                    QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("logoAssetId"), logo}}},
+                  {QStringLiteral("appIcon"), QJsonObject{{QStringLiteral("backdrop"), iconBackdrop}}},
                   {QStringLiteral("assets"), QJsonObject{{QStringLiteral("assets/watermark_%1.png").arg(logo),
                                                           QStringLiteral("%1/%2.png").arg(folder, logo)}}}});
     }
