@@ -101,8 +101,10 @@ TEST(KilledSaveRoad, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (round > 0) startShowing(program, video, 2000 + 100 * round);
         std::thread save([&] { program.callTool(QStringLiteral("save_project"), path, kSaveCapMs); });
-        // The moment of the kill is what each round varies: from early in the save to its end.
-        std::this_thread::sleep_for(std::chrono::milliseconds(saveMs * (2 * round + 1) / (2 * kRounds)));
+        // The moment of the kill is what each round varies: from early in the save to past the
+        // first save's length, as a program just started saves more slowly, so the last rounds
+        // fall on the file's replacement or after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(saveMs * 3 * (2 * round + 1) / (4 * kRounds)));
         program.process().kill();  // SIGKILL
         program.process().waitForFinished(60000);
         save.join();
@@ -117,7 +119,8 @@ TEST(KilledSaveRoad, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return vd::test::savesBeingWritten(folder).isEmpty(); }, 60000))
         << vd::test::savesBeingWritten(folder).join(QLatin1Char(' ')).toStdString();
     std::printf(
-        "%d saves of a %lld MB screen video killed over a save of %lld ms: %d left the old file, %d the new, "
+        "%d saves of a %lld MB screen video killed up to 1.5 times a save of %lld ms: %d left the old file, %d the "
+        "new, "
         "all whole\n",
         kRounds, videoBytes / 1048576, saveMs, keptOld, tookNew);
 }
