@@ -119,9 +119,8 @@ TEST(KilledSaveRoad, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return vd::test::savesBeingWritten(folder).isEmpty(); }, 60000))
         << vd::test::savesBeingWritten(folder).join(QLatin1Char(' ')).toStdString();
     std::printf(
-        "%d saves of a %lld MB screen video killed up to 1.5 times a save of %lld ms: %d left the old file, %d the "
-        "new, "
-        "all whole\n",
+        "%d saves of a %lld MB screen video killed up to 1.5 times a save of %lld ms: %d left the old file, "
+        "%d the new, all whole\n",
         kRounds, videoBytes / 1048576, saveMs, keptOld, tookNew);
 }
 
