@@ -90,10 +90,9 @@ inline long settledResidentKb(VireldeckProgram& program) {
     return program.residentKb();
 }
 
-// Waits (up to `capMs`) until the Style tab has kept previews of its templates and drawn no new
-// one for ten seconds. Once the scene shows it draws them one after another, each holding the UI
-// thread for up to a second, with pauses of seconds between: a stretch measured before they end
-// measures them.
+// Waits (up to `capMs`) until the Style tab has kept no new preview of a template for ten seconds. Once the scene shows
+// it draws them one after another, each holding the UI thread for up to a second, with pauses of seconds between: a
+// stretch measured before they end measures them.
 inline bool waitForTemplatePreviews(const VireldeckProgram& program, int capMs = 300000) {
     const auto kept = [&] {
         int count = 0;
@@ -112,7 +111,7 @@ inline bool waitForTemplatePreviews(const VireldeckProgram& program, int capMs =
                 seen = now;
                 still.restart();
             }
-            return seen > 0 && still.elapsed() >= 10000;
+            return still.elapsed() >= 10000;
         },
         capMs);
 }
