@@ -1,11 +1,13 @@
 // The real program as an AI agent meets it over its MCP endpoint: tool calls are answered while
 // the 3D scene is still coming up, and the memory of video exports with a video on the device
 // screen goes back once they end.
+#include "road_support.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,7 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,10 +29,9 @@
 namespace {
 
 using vd::test::kProgramStartCapMs;
+using vd::test::kSceneCapMs;
+using vd::test::kSceneShown;
 using vd::test::VireldeckProgram;
-
-constexpr int kSceneCapMs = 180000;
-const QByteArray kSceneShown = "the 3D scene is on screen";
 
 class AgentRoad : public ::testing::Test {
   protected:
@@ -57,66 +58,17 @@ TEST_F(AgentRoad, AnswersAToolCallWhileTheSceneIsStillLoading) {
     EXPECT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
 }
 
-// A two-second clip the host's decoder plays on the device screen, encoded as given.
-bool writeScreenVideo(const QString& path,
-                      const QStringList& encoding = {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")}) {
-    QProcess ffmpeg;
-    ffmpeg.start(
-        QStringLiteral("ffmpeg"),
-        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                    QStringLiteral("-i"), QStringLiteral("testsrc2=size=1080x1920:rate=30:duration=2")} +
-            encoding + QStringList{path});
-    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0 && QFile::exists(path);
-}
-
-// Points the Showcase's device screen at the video; the timeline's answer, or why not.
-std::optional<std::string> showOnScreen(VireldeckProgram& program, const QString& video, int durationMs) {
-    QJsonObject timeline = program.callTool(QStringLiteral("get_showcase"), {}, 60000)
-                               .value(QStringLiteral("structuredContent"))
-                               .toObject()
-                               .value(QStringLiteral("timeline"))
-                               .toObject();
-    if (timeline.isEmpty()) return "no Showcase timeline";
-    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
-    settings[QStringLiteral("duration")] = durationMs;
-    settings[QStringLiteral("screen")] =
-        QJsonObject{{QStringLiteral("mode"), QStringLiteral("video")}, {QStringLiteral("path"), video}};
-    timeline[QStringLiteral("settings")] = settings;
-    const QJsonObject written =
-        program.callTool(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}, 60000);
-    if (written.value(QStringLiteral("isError")).toBool()) return QJsonDocument(written).toJson().toStdString();
-    return std::nullopt;
-}
-
-// The resident memory once it has stayed within 8 MB for two seconds.
-long settledResidentKb(VireldeckProgram& program) {
-    long reference = program.residentKb();
-    QElapsedTimer steady;
-    steady.start();
-    QTest::qWaitFor(
-        [&] {
-            const long now = program.residentKb();
-            if (std::abs(now - reference) >= 8 * 1024) {
-                reference = now;
-                steady.restart();
-            }
-            return steady.elapsed() >= 2000;
-        },
-        60000);
-    return program.residentKb();
-}
-
 TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
     const QString video = program.home() + QStringLiteral("/screen.mp4");
     program.start();
-    ASSERT_TRUE(writeScreenVideo(video));
+    ASSERT_TRUE(vd::test::writeScreenVideo(video));
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
-    const long idle = settledResidentKb(program);
+    const long idle = vd::test::settledResidentKb(program);
 
     // The shortest video the timeline takes (one second), with the clip on the device screen.
-    const std::optional<std::string> refused = showOnScreen(program, video, 1000);
+    const std::optional<std::string> refused = vd::test::showOnScreen(program, video, 1000);
     ASSERT_FALSE(refused) << *refused;
 
     long peak = idle;
@@ -141,55 +93,36 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     EXPECT_TRUE(returned) << "after three exports " << after / 1024 << " MB, idle " << idle / 1024 << " MB";
 }
 
-// Saving streams the screen video from its file into the project on a thread of the save's own:
-// resident memory grows far less than the video, and the window goes on answering while the file
-// is written; the file another reader opens holds the video whole.
-TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
-    // Two seconds of noisy frames as Motion JPEG at its finest: about 100 MB, quick to make. The
-    // live viewport's memory swings by some tens of megabytes while it plays the clip.
-    const QString video = program.home() + QStringLiteral("/screen.mov");
-    ASSERT_TRUE(writeScreenVideo(
-        video, {QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-vf"),
-                QStringLiteral("noise=alls=60:allf=t"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
-                QStringLiteral("-q:v"), QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p")}));
-    const long videoKb = QFileInfo(video).size() / 1024;
-    program.start();
-    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
-    ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
-    const std::optional<std::string> refused = showOnScreen(program, video, 2000);
-    ASSERT_FALSE(refused) << *refused;
-    vd::test::WindowProbe probe;
-    ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
-    const long before = settledResidentKb(program);
+// What a save did, from the moment it began until it had ended: the window's worst wait for an
+// answer and the growth of resident memory over what it was before.
+struct SaveFigures {
+    double worstMs = 0;
+    double agentWorstMs = 0;  // another agent's slowest get_project
+    long growthKb = 0;
+    std::string window;
+};
 
-    // The save runs on its own connection while this thread samples resident memory.
-    const QString target = program.home() + QStringLiteral("/Streamed.vireldeck");
-    std::atomic<bool> saving = true;
-    QJsonObject saved;
+// Starts a save and samples resident memory until `ended` says so (up to ten minutes).
+SaveFigures measureSave(VireldeckProgram& program, const vd::test::WindowProbe& probe,
+                        const std::function<void()>& begin, const std::function<bool()>& ended) {
+    const long before = vd::test::settledResidentKb(program);
     const vd::test::WindowProbe::Mark start = probe.mark();
-    std::thread save([&] {
-        saved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
-        saving = false;
-    });
+    vd::test::AgentPinger agent(program);
+    begin();
     long peak = before;
-    QTest::qWaitFor(
+    const bool done = QTest::qWaitFor(
         [&] {
             peak = std::max(peak, program.residentKb());
-            return !saving;
+            return ended();
         },
         600000);
-    save.join();
-    const int answered = probe.answeredCount();
-    probe.stop();
-    ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << QJsonDocument(saved).toJson().toStdString();
-    std::printf("a %ld MB screen video saved: resident memory %ld MB before, peak %ld MB during; window: %s\n",
-                videoKb / 1024, before / 1024, peak / 1024, probe.summary(start).c_str());
-    EXPECT_LT(peak - before, videoKb / 2) << "the video was streamed, not held";
-    // Generous: the bound must hold on a loaded machine; a save on the UI thread froze it for seconds.
-    EXPECT_LT(probe.worstSinceMs(start), 3000) << probe.summary(start);
-    EXPECT_GT(answered, 0);
+    EXPECT_TRUE(done) << "the save did not end";
+    const double agentWorstMs = agent.stop();
+    return {probe.worstSinceMs(start), agentWorstMs, peak - before, probe.summary(start)};
+}
 
+// The media entry's size of a saved project, read by Python's zipfile after its own check.
+long savedMediaBytes(const QString& project) {
     QProcess check;
     check.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
 import sys, zipfile
@@ -197,10 +130,99 @@ z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 print(max(i.file_size for i in z.infolist() if i.filename.startswith("media/")))
 )"),
-                                            target});
-    ASSERT_TRUE(check.waitForFinished(120000));
-    EXPECT_EQ(check.readAllStandardOutput().trimmed().toLongLong(), QFileInfo(video).size())
-        << check.readAllStandardError().toStdString();
+                                            project});
+    if (!check.waitForFinished(120000)) return -1;
+    return check.readAllStandardOutput().trimmed().toLong();
+}
+
+// Saving streams the screen video from its file into the project on a thread of the save's own,
+// whether the agent saves or the window's Save does: resident memory grows far less than the
+// video, the window goes on answering while the file is written, and the file another reader
+// opens holds the video whole.
+TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    // About 200 MB, which a save that held the video would show many times over the live
+    // viewport's own memory swings of some tens of megabytes.
+    const QString video = program.home() + QStringLiteral("/screen.mov");
+    ASSERT_TRUE(vd::test::writeLargeScreenVideo(video, 4));
+    const long videoKb = QFileInfo(video).size() / 1024;
+    program.start();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
+    ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
+    const std::optional<std::string> refused = vd::test::showOnScreen(program, video, 2000);
+    ASSERT_FALSE(refused) << *refused;
+    vd::test::WindowProbe probe;
+    ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
+    ASSERT_TRUE(vd::test::waitForTemplatePreviews(program));
+    ASSERT_TRUE(vd::test::waitForCalmWindow(probe)) << probe.summary();
+
+    // The agent saves on its own connection.
+    const QString target = program.home() + QStringLiteral("/Streamed.vireldeck");
+    std::atomic<bool> saving = true;
+    QJsonObject saved;
+    std::thread save;
+    const SaveFigures agent = measureSave(
+        program, probe,
+        [&] {
+            save = std::thread([&] {
+                saved = program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), target}}, 600000);
+                saving = false;
+            });
+        },
+        [&] { return !saving; });
+    save.join();
+    ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << QJsonDocument(saved).toJson().toStdString();
+    EXPECT_EQ(savedMediaBytes(target), QFileInfo(video).size());
+
+    // An edit, then the window's Save (Ctrl+S) over the same file.
+    ASSERT_FALSE(vd::test::showOnScreen(program, video, 3000));
+    const std::uint32_t window = probe.window();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vd::test::windowTitle(window).startsWith(QStringLiteral("Streamed*")); }, 60000))
+        << vd::test::windowTitle(window).toStdString();
+    ASSERT_TRUE(vd::test::waitForCalmWindow(probe)) << probe.summary();
+    const SaveFigures person = measureSave(
+        program, probe, [&] { vd::test::pressKeys(window, QStringLiteral("ctrl+s")); },
+        [&] { return vd::test::windowTitle(window) == QStringLiteral("Streamed - Vireldeck"); });
+    probe.stop();
+    EXPECT_EQ(savedMediaBytes(target), QFileInfo(video).size());
+
+    // An edit made while the save thread writes the file is not in it, so it stays unsaved. The
+    // window's Save leaves the agent's server free to take the edit meanwhile; the save has ended
+    // once it has put the file at the top of the recent projects again.
+    const QString recents = vd::test::recentProjectsFile(program);
+    ASSERT_FALSE(recents.isEmpty());
+    const QDateTime listed = QFileInfo(recents).lastModified();
+    vd::test::pressKeys(window, QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vd::test::savesBeingWritten(program.home()).isEmpty(); }, 600000))
+        << "no save was seen writing";
+    const std::optional<std::string> edited = vd::test::showOnScreen(program, video, 2500);
+    ASSERT_FALSE(edited) << *edited;
+    ASSERT_FALSE(vd::test::savesBeingWritten(program.home()).isEmpty()) << "the edit came after the save";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(recents).lastModified() != listed; }, 600000));
+    const QJsonObject status = program.callTool(QStringLiteral("get_project"), {}, 60000);
+    EXPECT_TRUE(status.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("unsaved")).toBool())
+        << QJsonDocument(status).toJson().toStdString();
+    EXPECT_EQ(vd::test::windowTitle(window), QStringLiteral("Streamed* - Vireldeck"));
+
+    std::printf(
+        "a %ld MB screen video saved through save_project: resident memory grew %ld MB; another agent's "
+        "slowest get_project %.1f ms; window: %s\n",
+        videoKb / 1024, agent.growthKb / 1024, agent.agentWorstMs, agent.window.c_str());
+    std::printf(
+        "the same saved through the window's Save: resident memory grew %ld MB; another agent's slowest "
+        "get_project %.1f ms; window: %s\n",
+        person.growthKb / 1024, person.agentWorstMs, person.window.c_str());
+    for (const SaveFigures& figures : {agent, person}) {
+        EXPECT_LT(figures.growthKb, videoKb / 2) << "the video was streamed, not held";
+        // Generous: the bound must hold on a loaded machine, where the worst wait seen was some tens
+        // of milliseconds; a save on the UI thread froze the window for two seconds and more.
+        EXPECT_LT(figures.worstMs, 1000) << figures.window;
+    }
+    // The agent's server serves one request at a time, so another agent's calls wait for the
+    // agent's own save to end; during the window's save it answers them.
+    EXPECT_LT(person.agentWorstMs, 1000);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ void VireldeckProgram::start() {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // Any free port: other programs on this machine may hold the usual one.
     environment.insert(QStringLiteral("VIRELDECK_MCP_PORT"), QStringLiteral("0"));
+    for (auto set = _environment.cbegin(); set != _environment.cend(); ++set)
+        environment.insert(set.key(), set.value());
     _process.setProcessEnvironment(environment);
     // A file rather than a pipe: a line is there the moment the program wrote it.
     _process.setStandardErrorFile(_home.filePath(QStringLiteral("program.log")));

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -31,6 +32,8 @@ class VireldeckProgram {
 
     // The normal size the window comes back at (it opens centred on the screen); set before start().
     void setWindowSize(QSize size) { _windowSize = size; }
+    // A variable of the program's environment, from the next start() on.
+    void setEnvironment(const QString& name, const QString& value) { _environment[name] = value; }
     void start();
     // Ends the program as a desktop session does at log-out (SIGTERM) and waits (up to `capMs`)
     // until it has gone; true when it went in time and took its endpoint file with it. start()
@@ -59,6 +62,7 @@ class VireldeckProgram {
   private:
     QString _binary;
     QSize _windowSize{1000, 700};
+    QMap<QString, QString> _environment;
     QTemporaryDir _home;
     QTemporaryDir _config;
     QTemporaryDir _runtime;

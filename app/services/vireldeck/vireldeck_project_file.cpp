@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -67,20 +69,9 @@ VireldeckFileException projectProblem(const std::exception& error) {
     return VireldeckFileException(problem, std::string("project: ") + error.what());
 }
 
-// What opening holds of the file is released at the end, whether it opened or not: a file or
-// bytes may have inflated into hundreds of megabytes on the way, and what the heap keeps of them
-// goes back to the system rather than staying with the process.
-struct ReleaseAtEnd {
-    ReleaseAtEnd() = default;
-    ReleaseAtEnd(const ReleaseAtEnd&) = delete;
-    ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
-    ~ReleaseAtEnd() { releaseFreedMemory(); }
-};
-
 // The service is held by value: a caller may keep the task past its own arguments.
-Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage>()> openPackage,
-                                  fs::path mediaDirectory, TessarynProjectService service) {
-    const ReleaseAtEnd release;
+Task<VireldeckOpen> decodeOpenedPackage(std::function<std::shared_ptr<VireldeckPackage>()> openPackage,
+                                        fs::path mediaDirectory, TessarynProjectService service) {
     // The container, the manifest and the editor project's own archive and manifest; no medium.
     OffThreadAwaiter<ReadyPackage> checking(onWorkers(), [openPackage] {
         ReadyPackage ready{openPackage(), nullptr};
@@ -117,6 +108,30 @@ Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage
         opened.appIconMeta = VireldeckMediaRule::standard(mediaDirectory).withoutRefused(resolved, opened.dropped);
     }
     co_return opened;
+}
+
+// What opening held of the file is released at the end, whether it opened or not: a file or
+// bytes may have inflated into hundreds of megabytes on the way, and what the heap keeps of them
+// goes back to the system rather than staying with the process. Trimming a large heap takes tens
+// of milliseconds: a worker does it, and the opening ends once it has.
+Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage>()> openPackage,
+                                  fs::path mediaDirectory, TessarynProjectService service) {
+    std::optional<VireldeckOpen> opened;
+    std::exception_ptr failure;
+    try {
+        Task<VireldeckOpen> decoding =
+            decodeOpenedPackage(std::move(openPackage), std::move(mediaDirectory), std::move(service));
+        opened = co_await std::move(decoding);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    OffThreadAwaiter<bool> trimming(onWorkers(), [] {
+        releaseFreedMemory();
+        return true;
+    });
+    co_await trimming;
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(*opened);
 }
 
 }  // namespace

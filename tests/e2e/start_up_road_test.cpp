@@ -1,0 +1,76 @@
+// The real program started on a desktop whose settings answer slowly: a gsettings on PATH that
+// takes three seconds. The window shows and the agent's first call is answered while it is still
+// asked.
+#include "road_support.h"
+#include "support/test_paths.h"
+#include "support/vireldeck_program.h"
+#include "support/window_probe.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using vd::test::kProgramStartCapMs;
+using vd::test::VireldeckProgram;
+
+// The stand-in notes when it was asked, in ms since the epoch; the program gives up on it first.
+bool writeSlowGsettings(const QString& folder) {
+    QFile script(folder + QStringLiteral("/gsettings"));
+    if (!script.open(QIODevice::WriteOnly)) return false;
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "date +%s%3N > '%1/asked'\n"
+                                "sleep 3\n"
+                                "echo true\n")
+                     .arg(folder)
+                     .toUtf8());
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+qint64 markOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+TEST(StartUpRoad, ASlowDesktopSettingHoldsNeitherTheWindowNorTheAgent) {
+    if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
+    ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
+    QTemporaryDir bin;
+    ASSERT_TRUE(writeSlowGsettings(bin.path()));
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
+    program.setEnvironment(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    // A GNOME desktop is asked through gsettings first.
+    program.setEnvironment(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    program.start();
+
+    vd::test::WindowProbe probe;
+    ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
+    const qint64 shown = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
+    const QJsonObject answer = program.callTool(QStringLiteral("get_project"), {}, 60000);
+    const qint64 answered = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_FALSE(answer.isEmpty());
+    const qint64 asked = markOf(bin.filePath(QStringLiteral("asked")));
+    ASSERT_GT(asked, 0) << "the program never asked gsettings";
+    const double worst = probe.worstMs();
+    probe.stop();
+    std::printf(
+        "gsettings asked, answering 3 s later: the window showed %lld ms and the first call was answered %lld "
+        "ms after it was asked; the window's worst wait while it started %.1f ms\n",
+        shown - asked, answered - asked, worst);
+    // Asked on the UI thread, the setting held start-up until the program gave up on it after two
+    // seconds; the window and the agent's server came only then.
+    EXPECT_LT(shown - asked, 2000) << "the window waited for gsettings";
+    EXPECT_LT(answered - asked, 2000) << "the agent waited for gsettings";
+}
+
+}  // namespace
