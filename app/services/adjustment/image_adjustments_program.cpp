@@ -1,12 +1,15 @@
 #include "services/adjustment/image_adjustments_program.h"
 
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
+#include "framework/canvas/kernels/float4.h"
 #include "services/adjustment/adjustment_uniforms.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace vd {
 namespace {
 
 namespace slot = adjust_slot;
+using kernels::Float4;
 
 constexpr int kMaxSpan = 256;
 constexpr float kOn = 1e-6f;
@@ -44,8 +48,16 @@ float smooth01(float e0, float e1, float t) {
 float mix(float a, float b, float t) {
     return a + (b - a) * t;
 }
+// std::fmod(x, m) for m > 0, without the library call where x lies within (-m, 3m), as hues do;
+// there x - m and x - 2m are exact (Sterbenz), as fmod's answer always is.
+float remainderOf(float x, float m) {
+    if (x > -m && x < m) return x;
+    if (x >= m && x < 2 * m) return x - m;
+    if (x >= 2 * m && x < 3 * m) return x - 2 * m;
+    return std::fmod(x, m);
+}
 
-std::array<float, 4> straight(std::array<float, 4> p) {
+Float4 straight(Float4 p) {
     if (p[3] > 0)
         for (int c = 0; c < 3; ++c) p[c] = std::min(1.0f, p[c] / p[3]);
     return p;
@@ -53,80 +65,136 @@ std::array<float, 4> straight(std::array<float, 4> p) {
 
 // ---- Fetch: the source with chromatic aberration and lens blur ----
 
+// The source picture with the sizes its lookups scale by, as floats.
+struct Texture {
+    const std::uint8_t* bits;
+    std::int64_t bytesPerLine;
+    int width, height;
+    float fw, fh, lastX, lastY;
+    bool empty;
+
+    explicit Texture(const FragmentSampler& s)
+        : bits(s.bits),
+          bytesPerLine(s.bytesPerLine),
+          width(s.width),
+          height(s.height),
+          fw(float(s.width)),
+          fh(float(s.height)),
+          lastX(float(s.width - 1)),
+          lastY(float(s.height - 1)),
+          empty(s.width <= 0 || s.height <= 0) {}
+};
+
+// What the fetch blocks work out once per call rather than per tap.
+struct FetchConstants {
+    float caCos = 1, caSin = 0;
+    float tiltCos = 1, tiltSin = 0;
+    float shorterSide = 0;
+    float wideRadius = 3;
+};
+
+FetchConstants fetchConstants(const float* k, const Texture& src) {
+    FetchConstants f;
+    f.caCos = std::cos(k[slot::caAngle]);
+    f.caSin = std::sin(k[slot::caAngle]);
+    f.tiltCos = std::cos(k[slot::bokehTilt]);
+    f.tiltSin = std::sin(k[slot::bokehTilt]);
+    f.shorterSide = float(std::min(src.width, src.height));
+    f.wideRadius = std::max(3.0f, 0.01f * f.shorterSide);
+    return f;
+}
+
 // The source between texels at normalised (u, v), edges clamped, premultiplied RGBA in 0..1;
-// transparent at non-finite coordinates. The sampler's own lookup, inlined: the fetch blocks
-// take dozens of these a pixel.
-std::array<float, 4> bilinear(const FragmentSampler& src, float u, float v) {
-    if (!(std::isfinite(u) && std::isfinite(v)) || src.width <= 0 || src.height <= 0) return {0, 0, 0, 0};
-    const float fx = std::clamp(u * float(src.width) - 0.5f, 0.0f, float(src.width - 1));
-    const float fy = std::clamp(v * float(src.height) - 0.5f, 0.0f, float(src.height - 1));
+// transparent at non-finite coordinates. The sampler's own lookup, inlined with the four
+// channels side by side: the fetch blocks take dozens of these a pixel.
+VD_INLINE Float4 bilinear(const Texture& src, float u, float v) {
+    if (!(std::isfinite(u) && std::isfinite(v)) || src.empty) return Float4{};
+    const float fx = std::clamp(u * src.fw - 0.5f, 0.0f, src.lastX);
+    const float fy = std::clamp(v * src.fh - 0.5f, 0.0f, src.lastY);
     const int x0 = int(fx), y0 = int(fy);
     const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
     const float tx = fx - float(x0), ty = fy - float(y0);
     const std::uint8_t* row0 = src.bits + std::int64_t(y0) * src.bytesPerLine;
     const std::uint8_t* row1 = src.bits + std::int64_t(y1) * src.bytesPerLine;
-    const std::uint8_t *a = row0 + 4 * x0, *b = row0 + 4 * x1, *c = row1 + 4 * x0, *d = row1 + 4 * x1;
+    const Float4 a = kernels::floatsOfBytes(row0 + 4 * x0), b = kernels::floatsOfBytes(row0 + 4 * x1);
+    const Float4 c = kernels::floatsOfBytes(row1 + 4 * x0), d = kernels::floatsOfBytes(row1 + 4 * x1);
     const float wa = (1 - tx) * (1 - ty), wb = tx * (1 - ty), wc = (1 - tx) * ty, wd = tx * ty;
-    std::array<float, 4> out{};
-    for (int k = 0; k < 4; ++k) out[k] = (wa * a[k] + wb * b[k] + wc * c[k] + wd * d[k]) * (1.0f / 255.0f);
-    return out;
+    return (wa * a + wb * b + wc * c + wd * d) * (1.0f / 255.0f);
 }
 
 // The lens blur's radius at (u, v) in source texels: zero inside the focus band through the
 // focus point at the tilt, growing outside it.
-float bokehRadiusAt(const float* k, const FragmentSampler& src, float u, float v) {
+float bokehRadiusAt(const float* k, const FetchConstants& f, float u, float v) {
     const float radius = k[slot::bokehRadius];
     if (radius <= kOn) return 0;
-    const float tilt = k[slot::bokehTilt];
     const float dx = u - k[slot::bokehFocusX], dy = v - k[slot::bokehFocusY];
-    const float across = std::abs(-std::sin(tilt) * dx + std::cos(tilt) * dy);
+    const float across = std::abs(-f.tiltSin * dx + f.tiltCos * dy);
     const float half = k[slot::bokehFocusArea] * 0.5f;
-    return smooth01(half, half + 0.3f, across) * radius * 0.04f * float(std::min(src.width, src.height));
+    return smooth01(half, half + 0.3f, across) * radius * 0.04f * f.shorterSide;
 }
 
-std::array<float, 4> lensBlurred(const FragmentSampler& src, float u, float v, float radiusTexels) {
+// One tap of the golden-angle disc at unit radius.
+struct DiscTap {
+    float rho, cosine, sine;
+};
+constexpr int kMinDiscTaps = 6, kMaxDiscTaps = 16;
+
+// The disc's taps for every tap count the lens blur uses, worked out once.
+const DiscTap* discTaps(int taps) {
+    static const auto table = [] {
+        std::array<std::array<DiscTap, kMaxDiscTaps>, kMaxDiscTaps + 1> t{};
+        for (int n = kMinDiscTaps; n <= kMaxDiscTaps; ++n)
+            for (int i = 0; i < n; ++i) {
+                const float angle = 2.39996323f * i;
+                t[n][i] = {std::sqrt((i + 0.5f) / float(n)), std::cos(angle), std::sin(angle)};
+            }
+        return t;
+    }();
+    return table[taps].data();
+}
+
+Float4 lensBlurred(const Texture& src, float u, float v, float radiusTexels) {
     // A golden-angle disc, denser for larger discs; brighter samples weigh more, as
     // out-of-focus highlights do.
-    const int taps = std::clamp(int(radiusTexels), 6, 16);
-    std::array<float, 4> sum{};
+    const int taps = std::clamp(int(radiusTexels), kMinDiscTaps, kMaxDiscTaps);
+    const DiscTap* disc = discTaps(taps);
+    Float4 sum{};
     float weightSum = 0;
     for (int i = 0; i < taps; ++i) {
-        const float rho = std::sqrt((i + 0.5f) / float(taps)) * radiusTexels, angle = 2.39996323f * i;
-        const std::array<float, 4> p =
-            bilinear(src, u + rho * std::cos(angle) / src.width, v + rho * std::sin(angle) / src.height);
+        const float rho = disc[i].rho * radiusTexels;
+        const Float4 p = bilinear(src, u + rho * disc[i].cosine / src.fw, v + rho * disc[i].sine / src.fh);
         const float bright = p[3] > 0 ? luma(p[0], p[1], p[2]) / p[3] : 0;
         const float w = 1 + 3 * bright * bright * bright * bright;
-        for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
+        sum += w * p;
         weightSum += w;
     }
-    for (float& c : sum) c /= weightSum;
-    return sum;
+    return sum / weightSum;
 }
 
-std::array<float, 4> sampleSource(const float* k, const FragmentSampler& src, float u, float v) {
-    const float radius = bokehRadiusAt(k, src, u, v);
+Float4 sampleSource(const float* k, const FetchConstants& f, const Texture& src, float u, float v) {
+    const float radius = bokehRadiusAt(k, f, u, v);
     return radius >= 0.5f ? lensBlurred(src, u, v, radius) : bilinear(src, u, v);
 }
 
 // Red and blue pulled apart along a direction mixed between the fixed angle and the radial one;
 // samples spread the fringe between the centre and the full offset.
-std::array<float, 4> aberrated(const float* k, const FragmentSampler& src, float u, float v) {
+Float4 aberrated(const float* k, const FetchConstants& f, const Texture& src, float u, float v) {
     const float amount = k[slot::aberration] * 0.01f;
     const float dx = u - 0.5f, dy = v - 0.5f, distance = std::sqrt(dx * dx + dy * dy);
     const float radialShare = k[slot::caRadial];
-    float ox = mix(std::cos(k[slot::caAngle]), distance > 0 ? dx / distance : 0, radialShare);
-    float oy = mix(std::sin(k[slot::caAngle]), distance > 0 ? dy / distance : 0, radialShare);
+    float ox = mix(f.caCos, distance > 0 ? dx / distance : 0, radialShare);
+    float oy = mix(f.caSin, distance > 0 ? dy / distance : 0, radialShare);
     const float reach = amount * mix(1.0f, distance * 2, radialShare);
     ox *= reach;
     oy *= reach;
     const int samples = int(std::clamp(k[slot::caSamples], 3.0f, 24.0f));
-    std::array<float, 4> centre = sampleSource(k, src, u, v);
+    Float4 centre = sampleSource(k, f, src, u, v);
     float red = 0, blue = 0, redAlpha = 0, blueAlpha = 0;
     for (int i = 0; i < samples; ++i) {
         const float t = float(i + 1) / samples;
         // The fringe is read from the sharp source: a lens blur under it would multiply the taps.
-        const std::array<float, 4> outward = bilinear(src, u - ox * t, v - oy * t);
-        const std::array<float, 4> inward = bilinear(src, u + ox * t, v + oy * t);
+        const Float4 outward = bilinear(src, u - ox * t, v - oy * t);
+        const Float4 inward = bilinear(src, u + ox * t, v + oy * t);
         red += outward[0];
         redAlpha += outward[3];
         blue += inward[2];
@@ -142,15 +210,11 @@ std::array<float, 4> aberrated(const float* k, const FragmentSampler& src, float
 
 // The mean of four diagonal taps at the radius (source texels) around (u, v), straight colour:
 // each bilinear tap already averages four texels, so the four cover a 4 x 4 neighbourhood.
-std::array<float, 4> ringMean(const FragmentSampler& src, float u, float v, float radius) {
-    const float du = radius / src.width, dv = radius / src.height;
-    std::array<float, 4> sum{};
-    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
-        const std::array<float, 4> p = bilinear(src, u + sx * du, v + sy * dv);
-        for (int c = 0; c < 4; ++c) sum[c] += p[c];
-    }
-    for (float& c : sum) c *= 0.25f;
-    return straight(sum);
+Float4 ringMean(const Texture& src, float u, float v, float radius) {
+    const float du = radius / src.fw, dv = radius / src.fh;
+    const Float4 sum = bilinear(src, u + du, v + dv) + bilinear(src, u - du, v + dv) + bilinear(src, u + du, v - dv) +
+                       bilinear(src, u - du, v - dv);
+    return straight(sum * 0.25f);
 }
 
 bool needsNear(const float* k) {
@@ -160,22 +224,23 @@ bool needsWide(const float* k) {
     return std::abs(k[slot::clarity]) > kOn || std::abs(k[slot::dehaze]) > kOn;
 }
 
-void fetch(const float* k, const FragmentSampler& src, Span& s) {
+void fetch(const float* k, const FragmentSampler& sampler, Span& s) {
+    const Texture src(sampler);
     const bool aberration = k[slot::aberration] > kOn, near = needsNear(k), wide = needsWide(k);
-    const float wideRadius = std::max(3.0f, 0.01f * float(std::min(src.width, src.height)));
+    const FetchConstants f = fetchConstants(k, src);
     for (int i = 0; i < s.n; ++i) {
-        const std::array<float, 4> p =
-            straight(aberration ? aberrated(k, src, s.u[i], s.v[i]) : sampleSource(k, src, s.u[i], s.v[i]));
+        const Float4 p =
+            straight(aberration ? aberrated(k, f, src, s.u[i], s.v[i]) : sampleSource(k, f, src, s.u[i], s.v[i]));
         s.r[i] = s.r0[i] = p[0];
         s.g[i] = s.g0[i] = p[1];
         s.b[i] = s.b0[i] = p[2];
         s.a[i] = p[3];
         if (near) {
-            const std::array<float, 4> m = ringMean(src, s.u[i], s.v[i], 1.0f);
+            const Float4 m = ringMean(src, s.u[i], s.v[i], 1.0f);
             s.rNear[i] = m[0], s.gNear[i] = m[1], s.bNear[i] = m[2];
         }
         if (wide) {
-            const std::array<float, 4> m = ringMean(src, s.u[i], s.v[i], wideRadius);
+            const Float4 m = ringMean(src, s.u[i], s.v[i], f.wideRadius);
             s.rWide[i] = m[0], s.gWide[i] = m[1], s.bWide[i] = m[2];
         }
     }
@@ -291,13 +356,13 @@ Hsl toHsl(float r, float g, float b) {
     const float hi = std::max({r, g, b}), lo = std::min({r, g, b}), l = (hi + lo) / 2, d = hi - lo;
     if (d <= 1e-6f) return {0, 0, l};
     const float s = d / (1 - std::abs(2 * l - 1) + 1e-6f);
-    float h = hi == r ? std::fmod((g - b) / d + 6, 6.0f) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    float h = hi == r ? remainderOf((g - b) / d + 6, 6.0f) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
     return {h * 60, std::min(s, 1.0f), l};
 }
 
 void fromHsl(const Hsl& c, float& r, float& g, float& b) {
-    const float chroma = (1 - std::abs(2 * c.l - 1)) * c.s, hp = std::fmod(std::fmod(c.h / 60, 6.0f) + 6, 6.0f);
-    const float x = chroma * (1 - std::abs(std::fmod(hp, 2.0f) - 1)), m = c.l - chroma / 2;
+    const float chroma = (1 - std::abs(2 * c.l - 1)) * c.s, hp = remainderOf(remainderOf(c.h / 60, 6.0f) + 6, 6.0f);
+    const float x = chroma * (1 - std::abs(remainderOf(hp, 2.0f) - 1)), m = c.l - chroma / 2;
     const int sector = std::min(5, int(hp));
     const float table[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x},
                                {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
@@ -311,7 +376,7 @@ void fromHsl(const Hsl& c, float& r, float& g, float& b) {
 void rangeWeights(float hue, float* w) {
     constexpr float kCentres[9] = {0, 30, 60, 120, 180, 240, 270, 300, 360};
     std::fill(w, w + 8, 0.0f);
-    hue = std::fmod(hue + 360, 360.0f);
+    hue = remainderOf(hue + 360, 360.0f);
     for (int i = 0; i < 8; ++i)
         if (hue >= kCentres[i] && hue <= kCentres[i + 1]) {
             const float t = (hue - kCentres[i]) / (kCentres[i + 1] - kCentres[i]);
@@ -407,12 +472,14 @@ int cubeLevels(const FragmentSampler& lut, float fallback) {
     return levels >= 2 ? levels : int(std::clamp(fallback, 2.0f, 256.0f));
 }
 
-std::array<float, 3> cubeTexel(const FragmentSampler& lut, int levels, int tilesPerRow, int r, int g, int b) {
-    const int x = (b % tilesPerRow) * levels + r, y = (b / tilesPerRow) * levels + g;
-    return {float(byteAt(lut, x, y, 0)), float(byteAt(lut, x, y, 1)), float(byteAt(lut, x, y, 2))};
+// The texel of cube entry (r, g, b), its four bytes as floats.
+Float4 cubeTexel(const FragmentSampler& lut, int levels, int tilesPerRow, int r, int g, int b) {
+    const int x = std::clamp((b % tilesPerRow) * levels + r, 0, lut.width - 1);
+    const int y = std::clamp((b / tilesPerRow) * levels + g, 0, lut.height - 1);
+    return kernels::floatsOfBytes(lut.bits + std::int64_t(y) * lut.bytesPerLine + 4 * std::int64_t(x));
 }
 
-std::array<float, 3> lookUp(const FragmentSampler& lut, int levels, int tilesPerRow, const float* rgb) {
+Float4 lookUp(const FragmentSampler& lut, int levels, int tilesPerRow, const float* rgb) {
     int lo[3];
     float t[3];
     for (int c = 0; c < 3; ++c) {
@@ -420,16 +487,14 @@ std::array<float, 3> lookUp(const FragmentSampler& lut, int levels, int tilesPer
         lo[c] = std::min(int(position), levels - 2);
         t[c] = position - lo[c];
     }
-    std::array<float, 3> out{};
+    Float4 out{};
     for (int corner = 0; corner < 8; ++corner) {
         const int dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
         const float w = (dr ? t[0] : 1 - t[0]) * (dg ? t[1] : 1 - t[1]) * (db ? t[2] : 1 - t[2]);
         if (w <= 0) continue;
-        const std::array<float, 3> p = cubeTexel(lut, levels, tilesPerRow, lo[0] + dr, lo[1] + dg, lo[2] + db);
-        for (int c = 0; c < 3; ++c) out[c] += w * p[c];
+        out += w * cubeTexel(lut, levels, tilesPerRow, lo[0] + dr, lo[1] + dg, lo[2] + db);
     }
-    for (float& c : out) c /= 255.0f;
-    return out;
+    return out / 255.0f;
 }
 
 void lut(const float* k, const FragmentSampler& table, Span& s) {
@@ -439,7 +504,7 @@ void lut(const float* k, const FragmentSampler& table, Span& s) {
     const float amount = k[slot::lutIntensity];
     for (int i = 0; i < s.n; ++i) {
         const float rgb[3] = {s.r[i], s.g[i], s.b[i]};
-        const std::array<float, 3> graded = lookUp(table, levels, tilesPerRow, rgb);
+        const Float4 graded = lookUp(table, levels, tilesPerRow, rgb);
         s.r[i] = mix(rgb[0], graded[0], amount);
         s.g[i] = mix(rgb[1], graded[1], amount);
         s.b[i] = mix(rgb[2], graded[2], amount);
@@ -559,9 +624,15 @@ void vignette(const float* k, Span& s) {
                 sy = mix(1.0f, 1 / std::sqrt(aspect), std::max(roundness, 0.0f));
     const float power = 2 + 6 * std::max(-roundness, 0.0f);
     const float target = amount < 0 ? 0.0f : 1.0f;
+    // Pixels of a span mostly share their row: its term is raised once.
+    float rowV = std::numeric_limits<float>::quiet_NaN(), rowTerm = 0;
     for (int i = 0; i < s.n; ++i) {
-        const float dx = std::abs(s.u[i] - 0.5f) * 2 * sx, dy = std::abs(s.v[i] - 0.5f) * 2 * sy;
-        const float r = std::pow(std::pow(dx, power) + std::pow(dy, power), 1 / power) * 0.70710678f;
+        if (!(s.v[i] == rowV)) {
+            rowV = s.v[i];
+            rowTerm = std::pow(std::abs(s.v[i] - 0.5f) * 2 * sy, power);
+        }
+        const float dx = std::abs(s.u[i] - 0.5f) * 2 * sx;
+        const float r = std::pow(std::pow(dx, power) + rowTerm, 1 / power) * 0.70710678f;
         const float w = std::abs(amount) * smooth01(inner, outer, r);
         s.r[i] = mix(s.r[i], target, w);
         s.g[i] = mix(s.g[i], target, w);
