@@ -2,7 +2,7 @@
 
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
-#include "framework/canvas/kernels/float4.h"
+#include "framework/canvas/kernels/simd.h"
 #include "services/adjustment/adjustment_uniforms.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
-// Four float lanes for per-pixel colour maths: one pixel's RGBA side by side. The compiler's
-// vector type maps onto one SSE register and its arithmetic runs lane by lane exactly as the
-// scalar expressions would; only widening bytes needs an intrinsic, with a plain fallback.
+// Vector lanes for the kernels' per-pixel maths, as the compiler's vector types: their
+// arithmetic runs lane by lane exactly as the scalar expressions would, on SSE registers in the
+// portable build and AVX ones in a kernel's AVX2 entry point (cpu_dispatch.h). Only widening
+// bytes needs an intrinsic, with a plain fallback.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,12 @@
 
 namespace vd::kernels {
 
+// One pixel's RGBA side by side.
 typedef float Float4 __attribute__((vector_size(16)));
+// Eight pixels' values of one kind side by side; unaligned loads and stores go through memcpy.
+typedef std::uint32_t Uint32x8 __attribute__((vector_size(32)));
+typedef std::int32_t Int32x8 __attribute__((vector_size(32)));
+typedef float Float32x8 __attribute__((vector_size(32)));
 
 // Four consecutive bytes as floats.
 inline Float4 floatsOfBytes(const std::uint8_t* bytes) {
