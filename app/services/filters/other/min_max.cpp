@@ -52,7 +52,9 @@ void diagonal(Work& work, int reach, bool isMax, bool downRight) {
         for (int y = work.rows - 2; y >= 0; --y) runFrom(0, y);
 }
 
-std::uint8_t extreme(std::uint8_t a, std::uint8_t b, bool isMax) { return isMax ? std::max(a, b) : std::min(a, b); }
+std::uint8_t extreme(std::uint8_t a, std::uint8_t b, bool isMax) {
+    return isMax ? std::max(a, b) : std::min(a, b);
+}
 
 // The extreme over a disc of radius r: horizontal segments of growing half-width combined
 // over the rows they reach.
@@ -89,19 +91,30 @@ void disc(Work& work, int r, bool isMax) {
 
 QByteArray bandRows(const Work& work, const BandSlice& slice) {
     const std::ptrdiff_t first = (slice.start - slice.sliceStart) * work.stride();
-    return QByteArray(reinterpret_cast<const char*>(work.bytes.data()) + first, (slice.end - slice.start) * work.stride());
+    return QByteArray(reinterpret_cast<const char*>(work.bytes.data()) + first,
+                      (slice.end - slice.start) * work.stride());
+}
+
+// A square, straight from the slice into the band's rows.
+QByteArray square(const BandSlice& slice, bool isMax, int n) {
+    const int width = slice.width, rows = slice.sliceRows().second - slice.sliceStart;
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+    QByteArray out(std::ptrdiff_t(slice.end - slice.start) * stride, Qt::Uninitialized);
+    kernels::squareExtreme(reinterpret_cast<const std::uint8_t*>(slice.bytes.constData()), stride,
+                           reinterpret_cast<std::uint8_t*>(out.data()), stride, width, rows, 4, n, isMax,
+                           slice.start - slice.sliceStart, slice.end - slice.sliceStart);
+    return out;
 }
 
 QByteArray whole(const BandSlice& slice, bool isMax, int n, bool round) {
     if (slice.width == 0 || slice.end <= slice.start) return {};
+    if (n > 0 && !round) return square(slice, isMax, n);
     Work work;
     work.width = slice.width;
     work.rows = slice.sliceRows().second - slice.sliceStart;
-    work.bytes.assign(slice.bytes.begin(), slice.bytes.end());
-    if (n > 0 && !round) {
-        horizontal(work, n, isMax);
-        vertical(work, n, isMax);
-    } else if (n > 0) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
+    work.bytes.assign(bytes, bytes + slice.bytes.size());
+    if (n > 0) {
         const RoundShape shape = roundShape(n);
         if (shape.disc > 0) disc(work, shape.disc, isMax);
         if (shape.square > 0) {
@@ -146,7 +159,9 @@ Task<QImage> minMax(QImage image, MinMaxOp op, bool round, const FilterRunContex
     const int n = int(std::floor(radius));
     const bool isMax = op == MinMaxOp::max;
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandKernel kernel = [isMax, round, radius](const BandSlice& slice) { return minMaxBand(slice, isMax, round, radius); };
+    BandKernel kernel = [isMax, round, radius](const BandSlice& slice) {
+        return minMaxBand(slice, isMax, round, radius);
+    };
     co_return co_await runPixelateBands(std::move(image), n + 1, context, std::move(kernel));
 }
 
