@@ -21,10 +21,11 @@ namespace {
 using u8 = std::uint8_t;
 
 // The image is blurred in vertical strips, each an independent task whose ring of rows fits
-// in about half of a core's L2 cache: up to 512 floats (128 RGBA pixels) wide, narrower for
-// very large kernels, and a whole number of 32-float blocks.
+// in about half of a core's L2 cache: as wide as that allows (long runs of each input row keep
+// the prefetcher streaming), all of about the same width, each a whole number of 32-float
+// blocks.
 constexpr std::int64_t kRingBytes = 512 * 1024;
-constexpr int kMaxStripFloats = 512;
+constexpr int kMaxStripFloats = 16384;
 // Output rows made together, so that the vertical pass reads each input block once per group.
 constexpr int kRowGroup = 8;
 
@@ -186,7 +187,12 @@ class StripBlur {
   public:
     StripBlur(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& h,
               const Axis& v, int channels)
-        : _inBits(inBits), _inStride(inStride), _h(h), _v(v), _channels(channels), _outBits(outBits),
+        : _inBits(inBits),
+          _inStride(inStride),
+          _h(h),
+          _v(v),
+          _channels(channels),
+          _outBits(outBits),
           _outStride(outStride) {}
 
     // Output columns [first, first + width) of output rows [top, bottom).
@@ -283,19 +289,21 @@ void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t
               const Axis& vertical, int channels) {
     const StripBlur blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels);
     const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
-    const int stripFloats =
+    const int widestStrip =
         int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
-    const int stripWidth = stripFloats / channels;
     const int width = horizontal.outLength();
     const int height = vertical.outLength();
+    const int blockPixels = std::max(1, kBlock / channels);
+    const int wanted = (width * channels + widestStrip - 1) / widestStrip;
+    const int stripWidth = ((width + wanted - 1) / wanted + blockPixels - 1) / blockPixels * blockPixels;
     const int strips = (width + stripWidth - 1) / stripWidth;
     // Narrow images leave few strips: cut them into row bands too, so every thread has work, as
     // long as a band is long enough that the rows it blurs twice (its ring's start) stay cheap.
     const int window = 2 * vertical.radius + 1;
-    const int wanted = 4 * (WorkerPool::shared().workerCount() + 1);
-    const int bands = std::clamp(wanted / strips, 1, std::max(1, height / std::max(64, 8 * window)));
-    const std::int64_t cost = std::int64_t(stripWidth) * (height / bands + window) *
-                              (horizontal.radius + vertical.radius + 1);
+    const int tasks = 4 * (WorkerPool::shared().workerCount() + 1);
+    const int bands = std::clamp(tasks / strips, 1, std::max(1, height / std::max(64, 8 * window)));
+    const std::int64_t cost =
+        std::int64_t(stripWidth) * (height / bands + window) * (horizontal.radius + vertical.radius + 1);
     forEachBand(strips * bands, cost, [&](int begin, int end) {
         std::vector<float> buffer;
         for (int task = begin; task < end; ++task) {
@@ -322,8 +330,7 @@ BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, Til
     return {result, QPoint(-horizontal.grow, -vertical.grow)};
 }
 
-void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX,
-                       double sigmaY) {
+void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX, double sigmaY) {
     if (width < 1 || height < 1) return;
     blurInto(in, width, out, width, makeAxis(width, sigmaX, TileMode::clamp), makeAxis(height, sigmaY, TileMode::clamp),
              1);
