@@ -9,9 +9,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#if VD_HAVE_AVX2_PATH
+#include <immintrin.h>
+#endif
 
 namespace vd {
 namespace {
@@ -176,9 +181,18 @@ Float4 sampleSource(const float* k, const FetchConstants& f, const Texture& src,
     return radius >= 0.5f ? lensBlurred(src, u, v, radius) : bilinear(src, u, v);
 }
 
-// Red and blue pulled apart along a direction mixed between the fixed angle and the radial one;
-// samples spread the fringe between the centre and the full offset.
-Float4 aberrated(const float* k, const FetchConstants& f, const Texture& src, float u, float v) {
+// The chromatic aberration's fringe at one pixel: red read outwards and blue inwards along a
+// direction mixed between the fixed angle and the radial one, samples spread between the centre
+// and the full offset, summed.
+struct Fringe {
+    float red = 0, redAlpha = 0, blue = 0, blueAlpha = 0;
+};
+
+int fringeSamples(const float* k) {
+    return int(std::clamp(k[slot::caSamples], 3.0f, 24.0f));
+}
+
+Fringe fringeAt(const float* k, const FetchConstants& f, const Texture& src, float u, float v) {
     const float amount = k[slot::aberration] * 0.01f;
     const float dx = u - 0.5f, dy = v - 0.5f, distance = std::sqrt(dx * dx + dy * dy);
     const float radialShare = k[slot::caRadial];
@@ -187,22 +201,27 @@ Float4 aberrated(const float* k, const FetchConstants& f, const Texture& src, fl
     const float reach = amount * mix(1.0f, distance * 2, radialShare);
     ox *= reach;
     oy *= reach;
-    const int samples = int(std::clamp(k[slot::caSamples], 3.0f, 24.0f));
-    Float4 centre = sampleSource(k, f, src, u, v);
-    float red = 0, blue = 0, redAlpha = 0, blueAlpha = 0;
+    const int samples = fringeSamples(k);
+    Fringe sum;
     for (int i = 0; i < samples; ++i) {
         const float t = float(i + 1) / samples;
         // The fringe is read from the sharp source: a lens blur under it would multiply the taps.
         const Float4 outward = bilinear(src, u - ox * t, v - oy * t);
         const Float4 inward = bilinear(src, u + ox * t, v + oy * t);
-        red += outward[0];
-        redAlpha += outward[3];
-        blue += inward[2];
-        blueAlpha += inward[3];
+        sum.red += outward[0];
+        sum.redAlpha += outward[3];
+        sum.blue += inward[2];
+        sum.blueAlpha += inward[3];
     }
-    centre[0] = red / samples;
-    centre[2] = blue / samples;
-    centre[3] = std::max({centre[3], redAlpha / samples, blueAlpha / samples});
+    return sum;
+}
+
+// The source with red and blue taken from the fringe.
+Float4 aberrated(const float* k, Float4 centre, const Fringe& fringe) {
+    const int samples = fringeSamples(k);
+    centre[0] = fringe.red / samples;
+    centre[2] = fringe.blue / samples;
+    centre[3] = std::max({centre[3], fringe.redAlpha / samples, fringe.blueAlpha / samples});
     centre[0] = std::min(centre[0], centre[3]);
     centre[2] = std::min(centre[2], centre[3]);
     return centre;
@@ -224,25 +243,172 @@ bool needsWide(const float* k) {
     return std::abs(k[slot::clarity]) > kOn || std::abs(k[slot::dehaze]) > kOn;
 }
 
+// The fetch's fixed taps (the fringe and the two ring means) of a span, before its pixels are
+// put together.
+struct SpanTaps {
+    Fringe fringe[kMaxSpan];
+};
+
+void ringMeansInto(const Texture& src, const Span& s, int from, float radius, float* r, float* g, float* b) {
+    for (int i = from; i < s.n; ++i) {
+        const Float4 m = ringMean(src, s.u[i], s.v[i], radius);
+        r[i] = m[0], g[i] = m[1], b[i] = m[2];
+    }
+}
+
+#if VD_HAVE_AVX2_PATH
+// The fixed taps of eight pixels side by side, with the very float operations of the one-pixel
+// code above lane by lane (no fused multiply-add), so the bytes are the same on every CPU; the
+// texels are gathered.
+namespace lanes {
+
+typedef float F8 __attribute__((vector_size(32)));
+typedef std::int32_t I8 __attribute__((vector_size(32)));
+
+struct Rgba8 {
+    F8 r, g, b, a;
+};
+
+VD_AVX2_EXACT inline F8 splat(float value) {
+    return F8{} + value;
+}
+
+VD_AVX2_EXACT inline F8 load8(const float* values) {
+    F8 v;
+    std::memcpy(&v, values, sizeof v);
+    return v;
+}
+
+VD_AVX2_EXACT inline void store8(float* values, F8 v) {
+    std::memcpy(values, &v, sizeof v);
+}
+
+// std::clamp(value, 0, high) lane by lane.
+VD_AVX2_EXACT inline F8 clampTo(F8 value, float high) {
+    const F8 zero = splat(0), top = splat(high);
+    return value < zero ? zero : (top < value ? top : value);
+}
+
+VD_AVX2_EXACT inline F8 channel(I8 texels, int shift) {
+    return __builtin_convertvector((texels >> shift) & 0xFF, F8);
+}
+
+VD_AVX2_EXACT inline I8 gather(const Texture& src, I8 x, I8 y) {
+    const I8 index = y * int(src.bytesPerLine / 4) + x;
+    return I8(_mm256_i32gather_epi32(reinterpret_cast<const int*>(src.bits), __m256i(index), 4));
+}
+
+VD_AVX2_EXACT inline F8 weighed(F8 wa, I8 a, F8 wb, I8 b, F8 wc, I8 c, F8 wd, I8 d, int shift, I8 finite) {
+    const F8 value =
+        (wa * channel(a, shift) + wb * channel(b, shift) + wc * channel(c, shift) + wd * channel(d, shift)) *
+        (1.0f / 255.0f);
+    return finite ? value : splat(0);
+}
+
+VD_AVX2_EXACT inline Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
+    const I8 finite = (u - u == 0) & (v - v == 0);
+    u = finite ? u : splat(0);
+    v = finite ? v : splat(0);
+    const F8 fx = clampTo(u * src.fw - 0.5f, src.lastX), fy = clampTo(v * src.fh - 0.5f, src.lastY);
+    const I8 x0 = __builtin_convertvector(fx, I8), y0 = __builtin_convertvector(fy, I8);
+    const I8 x1 = x0 + 1 < src.width - 1 ? x0 + 1 : src.width - 1;
+    const I8 y1 = y0 + 1 < src.height - 1 ? y0 + 1 : src.height - 1;
+    const F8 tx = fx - __builtin_convertvector(x0, F8), ty = fy - __builtin_convertvector(y0, F8);
+    const I8 a = gather(src, x0, y0), b = gather(src, x1, y0), c = gather(src, x0, y1), d = gather(src, x1, y1);
+    const F8 wa = (1.0f - tx) * (1.0f - ty), wb = tx * (1.0f - ty), wc = (1.0f - tx) * ty, wd = tx * ty;
+    return {weighed(wa, a, wb, b, wc, c, wd, d, 0, finite), weighed(wa, a, wb, b, wc, c, wd, d, 8, finite),
+            weighed(wa, a, wb, b, wc, c, wd, d, 16, finite), weighed(wa, a, wb, b, wc, c, wd, d, 24, finite)};
+}
+
+// The scalar straight() lane by lane: each channel over alpha, at most 1, where alpha > 0.
+VD_AVX2_EXACT inline F8 straightened(F8 mean, F8 alpha) {
+    const F8 ratio = mean / alpha;
+    return alpha > 0.0f ? (ratio < 1.0f ? ratio : splat(1)) : mean;
+}
+
+VD_AVX2_EXACT void fringes(const float* k, const FetchConstants& f, const Texture& src, const Span& s, int count,
+                           Fringe* out) {
+    const float amount = k[slot::aberration] * 0.01f, radialShare = k[slot::caRadial];
+    const int samples = fringeSamples(k);
+    for (int i = 0; i + 8 <= count; i += 8) {
+        const F8 u = load8(s.u + i), v = load8(s.v + i);
+        const F8 dx = u - 0.5f, dy = v - 0.5f;
+        const F8 distance = F8(_mm256_sqrt_ps(__m256(dx * dx + dy * dy)));
+        const I8 away = distance > 0.0f;
+        const F8 towardsX = away ? dx / distance : splat(0), towardsY = away ? dy / distance : splat(0);
+        const F8 reach = amount * (1.0f + (distance * 2.0f - 1.0f) * radialShare);
+        const F8 ox = (f.caCos + (towardsX - f.caCos) * radialShare) * reach;
+        const F8 oy = (f.caSin + (towardsY - f.caSin) * radialShare) * reach;
+        F8 red = splat(0), redAlpha = splat(0), blue = splat(0), blueAlpha = splat(0);
+        for (int j = 0; j < samples; ++j) {
+            const float t = float(j + 1) / samples;
+            const Rgba8 outward = bilinear8(src, u - ox * t, v - oy * t);
+            const Rgba8 inward = bilinear8(src, u + ox * t, v + oy * t);
+            red += outward.r;
+            redAlpha += outward.a;
+            blue += inward.b;
+            blueAlpha += inward.a;
+        }
+        for (int l = 0; l < 8; ++l) out[i + l] = {red[l], redAlpha[l], blue[l], blueAlpha[l]};
+    }
+}
+
+VD_AVX2_EXACT void ringMeans(const Texture& src, const Span& s, int count, float radius, float* r, float* g, float* b) {
+    const float du = radius / src.fw, dv = radius / src.fh;
+    for (int i = 0; i + 8 <= count; i += 8) {
+        const F8 u = load8(s.u + i), v = load8(s.v + i);
+        const Rgba8 p = bilinear8(src, u + du, v + dv), q = bilinear8(src, u - du, v + dv);
+        const Rgba8 m = bilinear8(src, u + du, v - dv), n = bilinear8(src, u - du, v - dv);
+        const F8 alpha = (p.a + q.a + m.a + n.a) * 0.25f;
+        store8(r + i, straightened((p.r + q.r + m.r + n.r) * 0.25f, alpha));
+        store8(g + i, straightened((p.g + q.g + m.g + n.g) * 0.25f, alpha));
+        store8(b + i, straightened((p.b + q.b + m.b + n.b) * 0.25f, alpha));
+    }
+}
+
+}  // namespace lanes
+#endif
+
+// Whether the lanes can gather this texture's texels with 32-bit indices.
+bool gathersFrom(const Texture& src) {
+#if VD_HAVE_AVX2_PATH
+    return kernels::useAvx2() && !src.empty && src.bytesPerLine % 4 == 0 &&
+           std::int64_t(src.height) * (src.bytesPerLine / 4) < (std::int64_t(1) << 31);
+#else
+    return false;
+#endif
+}
+
+void fetchTaps(const float* k, const FetchConstants& f, const Texture& src, Span& s, SpanTaps& taps) {
+    const bool aberration = k[slot::aberration] > kOn, near = needsNear(k), wide = needsWide(k);
+    int laned = 0;
+#if VD_HAVE_AVX2_PATH
+    if (gathersFrom(src)) {
+        laned = s.n / 8 * 8;
+        if (aberration) lanes::fringes(k, f, src, s, laned, taps.fringe);
+        if (near) lanes::ringMeans(src, s, laned, 1.0f, s.rNear, s.gNear, s.bNear);
+        if (wide) lanes::ringMeans(src, s, laned, f.wideRadius, s.rWide, s.gWide, s.bWide);
+    }
+#endif
+    if (aberration)
+        for (int i = laned; i < s.n; ++i) taps.fringe[i] = fringeAt(k, f, src, s.u[i], s.v[i]);
+    if (near) ringMeansInto(src, s, laned, 1.0f, s.rNear, s.gNear, s.bNear);
+    if (wide) ringMeansInto(src, s, laned, f.wideRadius, s.rWide, s.gWide, s.bWide);
+}
+
 void fetch(const float* k, const FragmentSampler& sampler, Span& s) {
     const Texture src(sampler);
-    const bool aberration = k[slot::aberration] > kOn, near = needsNear(k), wide = needsWide(k);
+    const bool aberration = k[slot::aberration] > kOn;
     const FetchConstants f = fetchConstants(k, src);
+    SpanTaps taps;
+    fetchTaps(k, f, src, s, taps);
     for (int i = 0; i < s.n; ++i) {
-        const Float4 p =
-            straight(aberration ? aberrated(k, f, src, s.u[i], s.v[i]) : sampleSource(k, f, src, s.u[i], s.v[i]));
+        const Float4 centre = sampleSource(k, f, src, s.u[i], s.v[i]);
+        const Float4 p = straight(aberration ? aberrated(k, centre, taps.fringe[i]) : centre);
         s.r[i] = s.r0[i] = p[0];
         s.g[i] = s.g0[i] = p[1];
         s.b[i] = s.b0[i] = p[2];
         s.a[i] = p[3];
-        if (near) {
-            const Float4 m = ringMean(src, s.u[i], s.v[i], 1.0f);
-            s.rNear[i] = m[0], s.gNear[i] = m[1], s.bNear[i] = m[2];
-        }
-        if (wide) {
-            const Float4 m = ringMean(src, s.u[i], s.v[i], f.wideRadius);
-            s.rWide[i] = m[0], s.gWide[i] = m[1], s.bWide[i] = m[2];
-        }
     }
 }
 
