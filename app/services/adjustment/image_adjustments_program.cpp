@@ -246,6 +246,7 @@ bool needsWide(const float* k) {
 // The fetch's fixed taps (the fringe and the two ring means) of a span, before its pixels are
 // put together.
 struct SpanTaps {
+    Float4 centre[kMaxSpan];
     Fringe fringe[kMaxSpan];
 };
 
@@ -275,6 +276,12 @@ VD_AVX2_EXACT inline F8 splat(float value) {
 
 VD_AVX2_EXACT inline F8 load8(const float* values) {
     F8 v;
+    std::memcpy(&v, values, sizeof v);
+    return v;
+}
+
+VD_AVX2_EXACT inline I8 load8i(const int* values) {
+    I8 v;
     std::memcpy(&v, values, sizeof v);
     return v;
 }
@@ -366,6 +373,51 @@ VD_AVX2_EXACT void ringMeans(const Texture& src, const Span& s, int count, float
     }
 }
 
+// The source under eight pixels, lens-blurred where the blur reaches: each lane runs the disc
+// of its own tap count, a lane past its count adding nothing (a weight of 0).
+VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Texture& src, const Span& s, int count,
+                           Float4* out) {
+    for (int i = 0; i + 8 <= count; i += 8) {
+        const F8 u = load8(s.u + i), v = load8(s.v + i);
+        float radii[8];
+        int taps[8], most = 0;
+        for (int l = 0; l < 8; ++l) {
+            radii[l] = bokehRadiusAt(k, f, s.u[i + l], s.v[i + l]);
+            taps[l] = radii[l] >= 0.5f ? std::clamp(int(radii[l]), kMinDiscTaps, kMaxDiscTaps) : 0;
+            most = std::max(most, taps[l]);
+        }
+        const Rgba8 sharp = bilinear8(src, u, v);
+        Rgba8 chosen = sharp;
+        if (most > 0) {
+            const F8 radius = load8(radii);
+            Rgba8 sum{splat(0), splat(0), splat(0), splat(0)};
+            F8 weightSum = splat(0);
+            for (int t = 0; t < most; ++t) {
+                F8 rho, cosine, sine;
+                I8 active;
+                for (int l = 0; l < 8; ++l) {
+                    const DiscTap& tap = discTaps(taps[l])[t];
+                    rho[l] = tap.rho, cosine[l] = tap.cosine, sine[l] = tap.sine;
+                    active[l] = t < taps[l] ? -1 : 0;
+                }
+                rho = rho * radius;
+                const Rgba8 p = bilinear8(src, u + rho * cosine / src.fw, v + rho * sine / src.fh);
+                const F8 bright = p.a > 0.0f ? (0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b) / p.a : splat(0);
+                const F8 w = active ? 1.0f + 3.0f * bright * bright * bright * bright : splat(0);
+                sum.r += w * p.r;
+                sum.g += w * p.g;
+                sum.b += w * p.b;
+                sum.a += w * p.a;
+                weightSum += w;
+            }
+            const I8 blurred = load8i(taps) > 0;
+            chosen = {blurred ? sum.r / weightSum : sharp.r, blurred ? sum.g / weightSum : sharp.g,
+                      blurred ? sum.b / weightSum : sharp.b, blurred ? sum.a / weightSum : sharp.a};
+        }
+        for (int l = 0; l < 8; ++l) out[i + l] = Float4{chosen.r[l], chosen.g[l], chosen.b[l], chosen.a[l]};
+    }
+}
+
 }  // namespace lanes
 #endif
 
@@ -385,11 +437,13 @@ void fetchTaps(const float* k, const FetchConstants& f, const Texture& src, Span
 #if VD_HAVE_AVX2_PATH
     if (gathersFrom(src)) {
         laned = s.n / 8 * 8;
+        lanes::centres(k, f, src, s, laned, taps.centre);
         if (aberration) lanes::fringes(k, f, src, s, laned, taps.fringe);
         if (near) lanes::ringMeans(src, s, laned, 1.0f, s.rNear, s.gNear, s.bNear);
         if (wide) lanes::ringMeans(src, s, laned, f.wideRadius, s.rWide, s.gWide, s.bWide);
     }
 #endif
+    for (int i = laned; i < s.n; ++i) taps.centre[i] = sampleSource(k, f, src, s.u[i], s.v[i]);
     if (aberration)
         for (int i = laned; i < s.n; ++i) taps.fringe[i] = fringeAt(k, f, src, s.u[i], s.v[i]);
     if (near) ringMeansInto(src, s, laned, 1.0f, s.rNear, s.gNear, s.bNear);
@@ -403,7 +457,7 @@ void fetch(const float* k, const FragmentSampler& sampler, Span& s) {
     SpanTaps taps;
     fetchTaps(k, f, src, s, taps);
     for (int i = 0; i < s.n; ++i) {
-        const Float4 centre = sampleSource(k, f, src, s.u[i], s.v[i]);
+        const Float4 centre = taps.centre[i];
         const Float4 p = straight(aberration ? aberrated(k, centre, taps.fringe[i]) : centre);
         s.r[i] = s.r0[i] = p[0];
         s.g[i] = s.g0[i] = p[1];
