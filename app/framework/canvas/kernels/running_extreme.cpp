@@ -277,6 +277,26 @@ void windowColumns(const u8* from, std::ptrdiff_t fromBytesPerLine, u8* to, std:
     });
 }
 
+// The same down the columns of an image in place: each row is copied into a ring of the 2 radius
+// + 1 rows a window spans before its output replaces it, and the windows read the ring.
+void windowColumnsInPlace(u8* bits, std::ptrdiff_t bytesPerLine, int width, int height, std::size_t channels,
+                          int radius, bool isMax) {
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    const int slots = 2 * radius + 1;
+    const auto ring = std::make_unique_for_overwrite<u8[]>(std::size_t(slots) * rowBytes);
+    const JoinKernels& k = joinKernels();
+    int copied = 0;
+    for (int y = 0; y < height; ++y) {
+        for (; copied <= std::min(height - 1, y + radius); ++copied)
+            std::memcpy(ring.get() + std::size_t(copied % slots) * rowBytes,
+                        bits + std::ptrdiff_t(copied) * bytesPerLine, rowBytes);
+        const auto row = [&](int dy) {
+            return ring.get() + std::size_t(std::clamp(y + dy, 0, height - 1) % slots) * rowBytes;
+        };
+        joinWindowRows(k, isMax, row, radius, bits + std::ptrdiff_t(y) * bytesPerLine, rowBytes);
+    }
+}
+
 // Both small-radius passes at once for output rows [first, last): each input row's horizontal
 // windows are made once into a ring of the 2 ry + 1 rows the vertical window spans, where the
 // column joins read them while they are still in cache.
@@ -308,7 +328,7 @@ void doublingPass(const u8* from, u8* to, int width, int height, std::ptrdiff_t 
         windowColumns(from, bytesPerLine, to, bytesPerLine, width, height, std::size_t(channels), radius, isMax, 0,
                       height);
     else
-        runningExtremeColumns(from, bytesPerLine, to, bytesPerLine, width, height, channels, radius, isMax, 0, height);
+        windowColumnsInPlace(to, bytesPerLine, width, height, std::size_t(channels), radius, isMax);
 }
 
 }  // namespace
@@ -451,11 +471,14 @@ void squareExtreme(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, st
                           isMax, first, last);
         return;
     }
+    // Large radii sweep: across into a copy, then down it in place.
     const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
-    std::vector<u8> across(rowBytes * std::size_t(height));
-    runningExtremePass(from, across.data(), width, height, fromBytesPerLine, channels, radius, isMax, true);
-    runningExtremeColumns(across.data(), std::ptrdiff_t(rowBytes), to, toBytesPerLine, width, height, channels, radius,
-                          isMax, first, last);
+    const auto across = std::make_unique_for_overwrite<u8[]>(rowBytes * std::size_t(height));
+    runningExtremePass(from, across.get(), width, height, fromBytesPerLine, channels, radius, isMax, true);
+    runningExtremePass(across.get(), width, height, std::ptrdiff_t(rowBytes), channels, radius, isMax, false);
+    for (int y = first; y < last; ++y)
+        std::memcpy(to + std::ptrdiff_t(y - first) * toBytesPerLine, across.get() + std::size_t(y) * rowBytes,
+                    rowBytes);
 }
 
 }  // namespace vd::kernels
