@@ -22,11 +22,10 @@ namespace {
 using u8 = std::uint8_t;
 
 // The image is blurred in vertical strips, each an independent task whose ring of rows fits
-// in about half of a core's L2 cache: as wide as that allows (long runs of each input row keep
-// the prefetcher streaming), all of about the same width, each a whole number of 32-float
-// blocks.
+// in about half of a core's L2 cache: as wide as that and the arithmetic's cap allow (long runs
+// of each input row keep the prefetcher streaming), all of about the same width, each a whole
+// number of 32-float blocks.
 constexpr std::int64_t kRingBytes = 512 * 1024;
-constexpr int kMaxStripFloats = 16384;
 constexpr int kMinStripFloats = 512;
 // Output rows made together, so that the vertical pass reads each input block once per group.
 constexpr int kRowGroup = 8;
@@ -190,6 +189,8 @@ class FloatArithmetic {
     using Sample = float;      // a horizontally blurred sample, as the ring holds it
     using LineSample = float;  // a padded input sample
     static constexpr int kSampleBytes = 4;
+    // The float path serves the large kernels, whose rings fill the cache at narrow strips.
+    static constexpr int kMaxStripSamples = 512;
 
     FloatArithmetic(const Axis& h, const Axis& v) : _h(h), _v(v) {}
 
@@ -218,6 +219,7 @@ class FixedArithmetic {
     using Sample = std::uint16_t;
     using LineSample = u8;
     static constexpr int kSampleBytes = 2;
+    static constexpr int kMaxStripSamples = 16384;
     // Columns of the ring joined at a time, so the window's rows stay in L1.
     static constexpr int kChunk = 1024;
 
@@ -363,7 +365,7 @@ void blurStrips(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64
     const StripBlur<Arithmetic> blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels, arithmetic);
     const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
     const int widestStrip = int(std::clamp<std::int64_t>(
-        kRingBytes / (ringRows * Arithmetic::kSampleBytes) / kBlock * kBlock, kBlock, kMaxStripFloats));
+        kRingBytes / (ringRows * Arithmetic::kSampleBytes) / kBlock * kBlock, kBlock, Arithmetic::kMaxStripSamples));
     const int width = horizontal.outLength();
     const int height = vertical.outLength();
     const int blockPixels = std::max(1, kBlock / channels);
