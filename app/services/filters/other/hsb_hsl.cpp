@@ -51,25 +51,20 @@ std::array<double, 3> fromHue(double hue, double chroma, double m) {
 
 std::array<double, 3> readAs(HsbHslMode mode, double x, double y, double z) {
     switch (mode) {
-        case HsbHslMode::hsb:
-            return fromHue(x, y * z, z - y * z);
+        case HsbHslMode::hsb: return fromHue(x, y * z, z - y * z);
         case HsbHslMode::hsl: {
             const double chroma = (1 - std::abs(2 * z - 1)) * y;
             return fromHue(x, chroma, z - chroma / 2);
         }
-        default:
-            return {x, y, z};
+        default: return {x, y, z};
     }
 }
 
 std::array<double, 3> writeAs(HsbHslMode mode, const std::array<double, 3>& rgb) {
     switch (mode) {
-        case HsbHslMode::hsb:
-            return rgbToHsb(rgb[0], rgb[1], rgb[2]);
-        case HsbHslMode::hsl:
-            return rgbToHsl(rgb[0], rgb[1], rgb[2]);
-        default:
-            return rgb;
+        case HsbHslMode::hsb: return rgbToHsb(rgb[0], rgb[1], rgb[2]);
+        case HsbHslMode::hsl: return rgbToHsl(rgb[0], rgb[1], rgb[2]);
+        default: return rgb;
     }
 }
 

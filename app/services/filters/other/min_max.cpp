@@ -52,9 +52,7 @@ void diagonal(Work& work, int reach, bool isMax, bool downRight) {
         for (int y = work.rows - 2; y >= 0; --y) runFrom(0, y);
 }
 
-std::uint8_t extreme(std::uint8_t a, std::uint8_t b, bool isMax) {
-    return isMax ? std::max(a, b) : std::min(a, b);
-}
+std::uint8_t extreme(std::uint8_t a, std::uint8_t b, bool isMax) { return isMax ? std::max(a, b) : std::min(a, b); }
 
 // The extreme over a disc of radius r: horizontal segments of growing half-width combined
 // over the rows they reach.
@@ -91,8 +89,7 @@ void disc(Work& work, int r, bool isMax) {
 
 QByteArray bandRows(const Work& work, const BandSlice& slice) {
     const std::ptrdiff_t first = (slice.start - slice.sliceStart) * work.stride();
-    return QByteArray(reinterpret_cast<const char*>(work.bytes.data()) + first,
-                      (slice.end - slice.start) * work.stride());
+    return QByteArray(reinterpret_cast<const char*>(work.bytes.data()) + first, (slice.end - slice.start) * work.stride());
 }
 
 // A square, straight from the slice into the band's rows.
@@ -159,9 +156,7 @@ Task<QImage> minMax(QImage image, MinMaxOp op, bool round, const FilterRunContex
     const int n = int(std::floor(radius));
     const bool isMax = op == MinMaxOp::max;
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandKernel kernel = [isMax, round, radius](const BandSlice& slice) {
-        return minMaxBand(slice, isMax, round, radius);
-    };
+    BandKernel kernel = [isMax, round, radius](const BandSlice& slice) { return minMaxBand(slice, isMax, round, radius); };
     co_return co_await runPixelateBands(std::move(image), n + 1, context, std::move(kernel));
 }
 
