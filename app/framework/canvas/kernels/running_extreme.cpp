@@ -426,39 +426,6 @@ void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, i
     });
 }
 
-void runningExtremeColumns(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, std::uint8_t* to,
-                           std::ptrdiff_t toBytesPerLine, int width, int height, int channels, int radius, bool isMax,
-                           int first, int last) {
-    first = std::clamp(first, 0, height);
-    last = std::clamp(last, first, height);
-    if (width < 1 || channels < 1 || first == last) return;
-    const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
-    const int reach = std::clamp(radius, 0, height - 1);
-    // The window joins read rows that the output may already have replaced: in place, the
-    // input is copied first.
-    std::vector<u8> copy;
-    if (reach >= 1 && (reach > kMaxDoublingRadius || from == to)) {
-        copy.resize(rowBytes * std::size_t(height));
-        for (int y = 0; y < height; ++y)
-            std::memcpy(copy.data() + std::size_t(y) * rowBytes, from + std::ptrdiff_t(y) * fromBytesPerLine, rowBytes);
-        from = copy.data();
-        fromBytesPerLine = std::ptrdiff_t(rowBytes);
-    }
-    if (reach < 1) {
-        for (int y = first; y < last; ++y)
-            std::memmove(to + std::ptrdiff_t(y - first) * toBytesPerLine, from + std::ptrdiff_t(y) * fromBytesPerLine,
-                         rowBytes);
-    } else if (reach <= kMaxDoublingRadius) {
-        windowColumns(from, fromBytesPerLine, to, toBytesPerLine, width, height, std::size_t(channels), reach, isMax,
-                      first, last);
-    } else {
-        runningExtremePass(copy.data(), width, height, std::ptrdiff_t(rowBytes), channels, radius, isMax, false);
-        for (int y = first; y < last; ++y)
-            std::memcpy(to + std::ptrdiff_t(y - first) * toBytesPerLine, copy.data() + std::size_t(y) * rowBytes,
-                        rowBytes);
-    }
-}
-
 void squareExtreme(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, std::uint8_t* to,
                    std::ptrdiff_t toBytesPerLine, int width, int height, int channels, int radius, bool isMax,
                    int first, int last) {

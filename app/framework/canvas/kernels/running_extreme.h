@@ -35,12 +35,6 @@ class RunningExtreme {
 void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height, std::ptrdiff_t bytesPerLine,
                         int channels, int radius, bool isMax, bool horizontal);
 
-// The vertical pass for rows [first, last) of the result only, into `to` whose first row is row
-// `first`; the windows still reach every row of `from` around them.
-void runningExtremeColumns(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, std::uint8_t* to,
-                           std::ptrdiff_t toBytesPerLine, int width, int height, int channels, int radius, bool isMax,
-                           int first, int last);
-
 // Each channel the extreme over the (2 radius + 1)-pixel square around it (clamped to the
 // image), for rows [first, last) of the result only, into `to` whose first row is row `first`.
 void squareExtreme(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, std::uint8_t* to,
