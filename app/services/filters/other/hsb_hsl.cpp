@@ -134,10 +134,11 @@ VD_INLINE bool allOpaque(const std::uint8_t* p) {
     return (words[0] & words[1] & words[2] & words[3] & kAlphas) == kAlphas;
 }
 
-// RGB to HSB of count premultiplied pixels, eight at a time in integer lanes. Every byte is the
-// exactly rounded quotient except where the exact value lies halfway between two bytes, which
-// the double maths rounds by its own rounding noise: saturations take its answer from a table,
-// hues of whole sixths from three values, and the rare other halfway hues go through it.
+// RGB to HSB of count premultiplied pixels, eight at a time in integer lanes. Saturations come
+// from a table of the double maths' answers; every hue byte is the exactly rounded quotient
+// except where the exact hue lies halfway between two bytes, which the double maths rounds by its
+// own rounding noise: hues of whole sixths take its answer from three values, the rare other
+// halfway hues go through it.
 VD_INLINE void rgbToHsbRowBody(const std::uint8_t* in, std::uint8_t* to, qsizetype count) {
     const std::uint8_t* saturation = saturationBytes().data();
     const int sixth1 = wholeSixthHue(1), sixth3 = wholeSixthHue(3), sixth5 = wholeSixthHue(5);
@@ -171,10 +172,11 @@ VD_INLINE void rgbToHsbRowBody(const std::uint8_t* in, std::uint8_t* to, qsizety
         const Int32x8 whole = (delta > 0) & ((n == delta) | (n == -delta));
         const Int32x8 quotientHue = quotient(hueNum, hueDen);
         const Int32x8 hueHalfway = (delta > 0) & ~whole & (quotientHue * hueDen == hueNum);
-        // saturation = delta / max, rounded: floor((510 delta + max) / 2 max).
-        const Int32x8 satNum = 510 * delta + max, satDen = max > 0 ? 2 * max : 1;
-        Int32x8 s = max > 0 ? quotient(satNum, satDen) : 0;
-        const Int32x8 satHalfway = (max > 0) & (s * satDen == satNum);
+        // Saturation from the table: its halfway cases are too common (any delta of max / 2) for
+        // a quotient with a way out.
+        const Int32x8 pair = max * 256 + min;
+        Int32x8 s = {saturation[pair[0]], saturation[pair[1]], saturation[pair[2]], saturation[pair[3]],
+                     saturation[pair[4]], saturation[pair[5]], saturation[pair[6]], saturation[pair[7]]};
         Int32x8 h = whole ? (sixths == 1 ? sixth1 : sixths == 3 ? sixth3 : sixth5) : quotientHue, v = max;
         if (!opaque) {
             // toPremultiplied: (a v + 127) / 255.
@@ -185,10 +187,9 @@ VD_INLINE void rgbToHsbRowBody(const std::uint8_t* in, std::uint8_t* to, qsizety
         }
         const Uint32x8 out = Uint32x8(h) | (Uint32x8(s) << 8) | (Uint32x8(v) << 16) | (Uint32x8(a) << 24);
         std::memcpy(to + 4 * i, &out, sizeof out);
-        if (!anyLane(hueHalfway | satHalfway)) continue;
+        if (!anyLane(hueHalfway)) continue;
         for (int l = 0; l < 8; ++l) {
             std::uint8_t* pixel = to + 4 * (i + l);
-            if (satHalfway[l]) pixel[1] = toPremultiplied(saturation[max[l] * 256 + min[l]], std::uint32_t(a[l]));
             if (hueHalfway[l]) {
                 const double red = r[l] / 255.0, green = g[l] / 255.0, blue = b[l] / 255.0;
                 const double high = max[l] / 255.0, low = min[l] / 255.0;
