@@ -717,12 +717,66 @@ Float4 lookUp(const FragmentSampler& lut, int levels, int tilesPerRow, const flo
     return out / 255.0f;
 }
 
+#if VD_HAVE_AVX2_PATH
+namespace lanes {
+
+VD_AVX2_EXACT inline F8 unit8(F8 v) {
+    return v > 0.0f ? (v < 1.0f ? v : splat(1)) : splat(0);
+}
+
+VD_AVX2_EXACT inline I8 gatherInts(const int* values, I8 index) {
+    return I8(_mm256_i32gather_epi32(values, __m256i(index), 4));
+}
+
+// lookUp and the mix after it for eight pixels: the cube's eight corners gathered, every corner
+// weighed in (a corner of weight 0 adds nothing, as skipping it does).
+VD_AVX2_EXACT void lut(float amount, const FragmentSampler& table, int levels, int tilesPerRow, Span& s, int count) {
+    int column[256], row[256];
+    for (int b = 0; b < levels; ++b) column[b] = (b % tilesPerRow) * levels, row[b] = (b / tilesPerRow) * levels;
+    const Texture cube(table);
+    const float top = float(levels - 1);
+    for (int i = 0; i + 8 <= count; i += 8) {
+        const F8 rgb[3] = {load8(s.r + i), load8(s.g + i), load8(s.b + i)};
+        I8 lo[3];
+        F8 t[3];
+        for (int c = 0; c < 3; ++c) {
+            const F8 position = unit8(rgb[c]) * top;
+            const I8 whole = __builtin_convertvector(position, I8);
+            lo[c] = levels - 2 < whole ? levels - 2 : whole;
+            t[c] = position - __builtin_convertvector(lo[c], F8);
+        }
+        F8 out[3] = {splat(0), splat(0), splat(0)};
+        for (int corner = 0; corner < 8; ++corner) {
+            const int dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
+            const F8 w = (dr ? t[0] : 1.0f - t[0]) * (dg ? t[1] : 1.0f - t[1]) * (db ? t[2] : 1.0f - t[2]);
+            const I8 b = lo[2] + db;
+            I8 x = gatherInts(column, b) + lo[0] + dr, y = gatherInts(row, b) + lo[1] + dg;
+            x = x < 0 ? 0 : (x > cube.width - 1 ? cube.width - 1 : x);
+            y = y < 0 ? 0 : (y > cube.height - 1 ? cube.height - 1 : y);
+            const I8 texel = gather(cube, x, y);
+            for (int c = 0; c < 3; ++c) out[c] += w * channel(texel, 8 * c);
+        }
+        float* channels[3] = {s.r, s.g, s.b};
+        for (int c = 0; c < 3; ++c) store8(channels[c] + i, rgb[c] + (out[c] / 255.0f - rgb[c]) * amount);
+    }
+}
+
+}  // namespace lanes
+#endif
+
 void lut(const float* k, const FragmentSampler& table, Span& s) {
     if (table.width <= 0 || table.height <= 0) return;
     const int levels = cubeLevels(table, k[slot::lutConstant]);
     const int tilesPerRow = std::max(1, table.width / levels);
     const float amount = k[slot::lutIntensity];
-    for (int i = 0; i < s.n; ++i) {
+    int laned = 0;
+#if VD_HAVE_AVX2_PATH
+    if (gathersFrom(Texture(table)) && levels <= 256) {
+        laned = s.n / 8 * 8;
+        lanes::lut(amount, table, levels, tilesPerRow, s, laned);
+    }
+#endif
+    for (int i = laned; i < s.n; ++i) {
         const float rgb[3] = {s.r[i], s.g[i], s.b[i]};
         const Float4 graded = lookUp(table, levels, tilesPerRow, rgb);
         s.r[i] = mix(rgb[0], graded[0], amount);
