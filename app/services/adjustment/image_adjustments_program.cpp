@@ -274,6 +274,11 @@ VD_AVX2_EXACT inline F8 splat(float value) {
     return F8{} + value;
 }
 
+// unit() lane by lane.
+VD_AVX2_EXACT inline F8 unit8(F8 v) {
+    return v > 0.0f ? (v < 1.0f ? v : splat(1)) : splat(0);
+}
+
 VD_AVX2_EXACT inline F8 load8(const float* values) {
     F8 v;
     std::memcpy(&v, values, sizeof v);
@@ -626,10 +631,61 @@ void hslMixer(const float* k, Span& s) {
 // Nine ranges: reds, yellows, greens, cyans, blues, magentas, whites, neutrals, blacks. Each
 // channel is an ink amount (1 - channel); a range's correction moves cyan, magenta, yellow and
 // black by its share of the pixel, relative to the ink present or absolute.
+#if VD_HAVE_AVX2_PATH
+namespace lanes {
+
+VD_AVX2_EXACT inline F8 max8(F8 a, F8 b) {
+    return a < b ? b : a;
+}
+VD_AVX2_EXACT inline F8 min8(F8 a, F8 b) {
+    return b < a ? b : a;
+}
+VD_AVX2_EXACT inline F8 abs8(F8 v) {
+    return F8(I8(v) & 0x7FFFFFFF);
+}
+
+// selectiveColor for eight pixels: every range is applied, one of weight 0 changing nothing, as
+// skipping it does.
+VD_AVX2_EXACT void selectiveColor(const float* c, bool absolute, Span& s, int count) {
+    float* channels[3] = {s.r, s.g, s.b};
+    for (int i = 0; i + 8 <= count; i += 8) {
+        const F8 px[3] = {unit8(load8(s.r + i)), unit8(load8(s.g + i)), unit8(load8(s.b + i))};
+        const F8 hi = max8(max8(px[0], px[1]), px[2]), lo = min8(min8(px[0], px[1]), px[2]);
+        const F8 mid = px[0] + px[1] + px[2] - hi - lo;
+        const F8 zero = splat(0);
+        const F8 w[9] = {hi == px[0] ? hi - mid : zero, lo == px[2] ? mid - lo : zero,
+                         hi == px[1] ? hi - mid : zero, lo == px[0] ? mid - lo : zero,
+                         hi == px[2] ? hi - mid : zero, lo == px[1] ? mid - lo : zero,
+                         max8(zero, 2.0f * lo - 1.0f),  max8(zero, 1.0f - (abs8(hi - 0.5f) + abs8(lo - 0.5f))),
+                         max8(zero, 1.0f - 2.0f * hi)};
+        F8 out[3] = {px[0], px[1], px[2]};
+        for (int range = 0; range < 9; ++range) {
+            const float black = c[27 + range];
+            for (int ch = 0; ch < 3; ++ch) {
+                const F8 ink = 1.0f - px[ch];
+                const float move = c[9 * ch + range];
+                const F8 change = absolute ? splat(move + black) : (move * ink + black * ink);
+                out[ch] -= w[range] * change;
+            }
+        }
+        for (int ch = 0; ch < 3; ++ch) store8(channels[ch] + i, out[ch]);
+    }
+}
+
+}  // namespace lanes
+#endif
+
 void selectiveColor(const float* k, Span& s) {
     const float* c = k + slot::selective;
     const bool absolute = c[36] > 0.5f;
-    for (int i = 0; i < s.n; ++i) {
+    int laned = 0;
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) {
+        laned = s.n / 8 * 8;
+        lanes::selectiveColor(c, absolute, s, laned);
+    }
+#endif
+    for (int i = laned; i < s.n; ++i) {
         float px[3] = {unit(s.r[i]), unit(s.g[i]), unit(s.b[i])};
         const float hi = std::max({px[0], px[1], px[2]}), lo = std::min({px[0], px[1], px[2]});
         const float mid = px[0] + px[1] + px[2] - hi - lo;
@@ -719,10 +775,6 @@ Float4 lookUp(const FragmentSampler& lut, int levels, int tilesPerRow, const flo
 
 #if VD_HAVE_AVX2_PATH
 namespace lanes {
-
-VD_AVX2_EXACT inline F8 unit8(F8 v) {
-    return v > 0.0f ? (v < 1.0f ? v : splat(1)) : splat(0);
-}
 
 VD_AVX2_EXACT inline I8 gatherInts(const int* values, I8 index) {
     return I8(_mm256_i32gather_epi32(values, __m256i(index), 4));
