@@ -611,9 +611,114 @@ void rangeWeights(float hue, float* w) {
         }
 }
 
+#if VD_HAVE_AVX2_PATH
+namespace lanes {
+
+VD_AVX2_EXACT inline F8 max8(F8 a, F8 b) {
+    return a < b ? b : a;
+}
+VD_AVX2_EXACT inline F8 min8(F8 a, F8 b) {
+    return b < a ? b : a;
+}
+VD_AVX2_EXACT inline F8 abs8(F8 v) {
+    return F8(I8(v) & 0x7FFFFFFF);
+}
+// Whether every lane is set.
+VD_AVX2_EXACT inline bool allLanes(I8 mask) {
+    return _mm256_movemask_ps(__m256(mask)) == 0xFF;
+}
+
+// remainderOf for lanes within (-m, 3m), where it needs no library call.
+VD_AVX2_EXACT inline F8 remainder8(F8 x, float m) {
+    return x > -m && x < m ? x : (x < 2 * m ? x - m : x - 2 * m);
+}
+VD_AVX2_EXACT inline I8 remainderFits(F8 x, float m) {
+    return (x > -m) & (x < 3 * m);
+}
+
+struct Hsl8 {
+    F8 h, s, l;
+};
+
+VD_AVX2_EXACT inline Hsl8 toHsl8(F8 r, F8 g, F8 b) {
+    const F8 hi = max8(max8(r, g), b), lo = min8(min8(r, g), b), l = (hi + lo) / 2.0f, d = hi - lo;
+    const I8 grey = d <= 1e-6f;
+    const F8 s = d / (1.0f - abs8(2.0f * l - 1.0f) + 1e-6f);
+    // (g - b) / d lies within +-1, so the remainder's argument within [5, 7].
+    const F8 redSide = (g - b) / d + 6.0f;
+    const F8 h = hi == r   ? (redSide < 6.0f ? redSide : redSide - 6.0f)
+                 : hi == g ? (b - r) / d + 2.0f
+                           : (r - g) / d + 4.0f;
+    return {grey ? splat(0) : h * 60.0f, grey ? splat(0) : min8(s, splat(1)), l};
+}
+
+// rangeWeights for lanes whose hue + 360 remainderFits 360.
+VD_AVX2_EXACT inline void rangeWeights8(F8 hue, F8* w) {
+    static constexpr float kCentres[9] = {0, 30, 60, 120, 180, 240, 270, 300, 360};
+    hue = remainder8(hue + 360.0f, 360.0f);
+    // The first range holding the hue: a hue on a centre belongs to the range below it.
+    I8 range = I8{};
+    for (int k = 1; k < 8; ++k) range += I8(hue > kCentres[k]) & 1;
+    const F8 from = F8(_mm256_i32gather_ps(kCentres, __m256i(range), 4));
+    const F8 to = F8(_mm256_i32gather_ps(kCentres + 1, __m256i(range), 4));
+    const I8 inside = (hue >= from) & (hue <= to);
+    const F8 t = (hue - from) / (to - from);
+    for (int j = 0; j < 8; ++j) {
+        const F8 share = range == j ? 1.0f - t : (range == (j + 7) % 8 ? t : splat(0));
+        w[j] = inside ? share : splat(0);
+    }
+}
+
+VD_AVX2_EXACT inline void fromHsl8(F8 h, F8 s, F8 l, F8& r, F8& g, F8& b) {
+    const F8 chroma = (1.0f - abs8(2.0f * l - 1.0f)) * s;
+    const F8 hp = remainder8(remainder8(h / 60.0f, 6.0f) + 6.0f, 6.0f);
+    const F8 x = chroma * (1.0f - abs8(remainder8(hp, 2.0f) - 1.0f)), m = l - chroma / 2.0f;
+    const I8 whole = __builtin_convertvector(hp, I8), sector = whole < 5 ? whole : 5;
+    const F8 zero = splat(0);
+    const F8 rs = sector == 0 || sector == 5 ? chroma : (sector == 1 || sector == 4 ? x : zero);
+    const F8 gs = sector == 1 || sector == 2 ? chroma : (sector == 0 || sector == 3 ? x : zero);
+    const F8 bs = sector == 3 || sector == 4 ? chroma : (sector == 2 || sector == 5 ? x : zero);
+    r = rs + m;
+    g = gs + m;
+    b = bs + m;
+}
+
+// hslMixer for whole groups of eight whose hues need no library remainder; answers how many
+// pixels it did (the rest go through the one-pixel code).
+VD_AVX2_EXACT int hslMixer(const float* hs, Span& s, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const F8 r0 = load8(s.r + i), g0 = load8(s.g + i), b0 = load8(s.b + i);
+        const Hsl8 c = toHsl8(unit8(r0), unit8(g0), unit8(b0));
+        if (!allLanes(remainderFits(c.h + 360.0f, 360.0f))) break;
+        F8 w[8];
+        rangeWeights8(c.h, w);
+        F8 dh = splat(0), ds = splat(0), dl = splat(0);
+        for (int j = 0; j < 8; ++j) dh += w[j] * hs[j], ds += w[j] * hs[8 + j], dl += w[j] * hs[16 + j];
+        const F8 h = c.h + dh * 30.0f;
+        if (!allLanes(remainderFits(h / 60.0f, 6.0f))) break;
+        const F8 sat = clampTo(c.s * (1.0f + ds), 1);
+        const F8 light = clampTo(c.l + dl * 0.5f * c.s * (dl > 0.0f ? 1.0f - c.l : c.l), 1);
+        F8 r, g, b;
+        fromHsl8(h, sat, light, r, g, b);
+        const I8 changed = !(c.s <= 1e-4f);
+        store8(s.r + i, changed ? r : r0);
+        store8(s.g + i, changed ? g : g0);
+        store8(s.b + i, changed ? b : b0);
+    }
+    return i;
+}
+
+}  // namespace lanes
+#endif
+
 void hslMixer(const float* k, Span& s) {
     const float* hs = k + slot::hsl;
-    for (int i = 0; i < s.n; ++i) {
+    int laned = 0;
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) laned = lanes::hslMixer(hs, s, s.n);
+#endif
+    for (int i = laned; i < s.n; ++i) {
         Hsl c = toHsl(unit(s.r[i]), unit(s.g[i]), unit(s.b[i]));
         if (c.s <= 1e-4f) continue;
         float w[8];
@@ -633,16 +738,6 @@ void hslMixer(const float* k, Span& s) {
 // black by its share of the pixel, relative to the ink present or absolute.
 #if VD_HAVE_AVX2_PATH
 namespace lanes {
-
-VD_AVX2_EXACT inline F8 max8(F8 a, F8 b) {
-    return a < b ? b : a;
-}
-VD_AVX2_EXACT inline F8 min8(F8 a, F8 b) {
-    return b < a ? b : a;
-}
-VD_AVX2_EXACT inline F8 abs8(F8 v) {
-    return F8(I8(v) & 0x7FFFFFFF);
-}
 
 // selectiveColor for eight pixels: every range is applied, one of weight 0 changing nothing, as
 // skipping it does.
@@ -905,10 +1000,41 @@ void gradientMap(const float* k, Span& s) {
     }
 }
 
+#if VD_HAVE_AVX2_PATH
+namespace lanes {
+
+// blackWhite for whole groups of eight whose hues need no library remainder; answers how many
+// pixels it did.
+VD_AVX2_EXACT int blackWhite(const float* m, Span& s, int count) {
+    const float amount = m[0];
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const F8 r = load8(s.r + i), g = load8(s.g + i), b = load8(s.b + i);
+        const Hsl8 c = toHsl8(unit8(r), unit8(g), unit8(b));
+        if (!allLanes(remainderFits(c.h + 360.0f, 360.0f))) break;
+        F8 w[8];
+        rangeWeights8(c.h, w);
+        F8 lift = splat(0);
+        for (int j = 0; j < 8; ++j) lift += w[j] * m[1 + j];
+        const F8 grey = clampTo((0.2126f * r + 0.7152f * g + 0.0722f * b) * (1.0f + lift * c.s), 1);
+        store8(s.r + i, r + (grey - r) * amount);
+        store8(s.g + i, g + (grey - g) * amount);
+        store8(s.b + i, b + (grey - b) * amount);
+    }
+    return i;
+}
+
+}  // namespace lanes
+#endif
+
 void blackWhite(const float* k, Span& s) {
     const float* m = k + slot::blackWhite;
     const float amount = m[0];
-    for (int i = 0; i < s.n; ++i) {
+    int laned = 0;
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) laned = lanes::blackWhite(m, s, s.n);
+#endif
+    for (int i = laned; i < s.n; ++i) {
         const Hsl c = toHsl(unit(s.r[i]), unit(s.g[i]), unit(s.b[i]));
         float w[8];
         rangeWeights(c.h, w);
