@@ -285,6 +285,16 @@ VD_AVX2 inline __m256i filterHalf(__m256i p00, __m256i p10, __m256i p01, __m256i
     return lerp16(lerp16(p00, p10, wx), lerp16(p01, p11, wx), wy);
 }
 
+// Each lane within [0, last].
+VD_AVX2 inline Int32x8 clampLanes(Int32x8 value, int last) {
+    value = value < 0 ? 0 : value;
+    return value > last ? last : value;
+}
+
+VD_AVX2 inline __m256i gatherTexels(const int* texels, int perRow, Int32x8 x, Int32x8 y) {
+    return _mm256_i32gather_epi32(texels, __m256i(y * perRow + x), 4);
+}
+
 // The bilinear loop of Sampler::sampleRow for whole groups of eight pixels, with the texels
 // gathered; the coordinates (16.16) and the texel indices must fit 32 bits. Answers how many
 // pixels it wrote.
@@ -294,27 +304,21 @@ VD_AVX2 int bilinearGroups(const u8* bits, std::int64_t stride, int width, int h
     Int32x8 u = fu + step * dfu, v = fv + step * dfv;
     const auto* texels = reinterpret_cast<const int*>(bits);
     const int perRow = int(stride / 4);
-    const auto gather = [texels, perRow](Int32x8 x, Int32x8 y)
-                            VD_AVX2 { return Int32x8(_mm256_i32gather_epi32(texels, __m256i(y * perRow + x), 4)); };
-    const auto limit = [](Int32x8 value, int last) VD_AVX2 {
-        value = value < 0 ? 0 : value;
-        return value > last ? last : value;
-    };
     const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 8 <= count; i += 8, u += 8 * dfu, v += 8 * dfv) {
         Int32x8 x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
         if (!inside) {
-            x1 = limit(x1, width - 1);
-            y1 = limit(y1, height - 1);
-            x0 = limit(x0, width - 1);
-            y0 = limit(y0, height - 1);
+            x1 = clampLanes(x1, width - 1);
+            y1 = clampLanes(y1, height - 1);
+            x0 = clampLanes(x0, width - 1);
+            y0 = clampLanes(y0, height - 1);
         }
         // Each pixel's weight in both 16-bit halves of its lane, then spread over its four
         // channels in the order unpacking the texels gives.
         const __m256i tx = __m256i(((u >> 8) & 0xFF) * 0x10001), ty = __m256i(((v >> 8) & 0xFF) * 0x10001);
-        const __m256i p00 = __m256i(gather(x0, y0)), p10 = __m256i(gather(x1, y0));
-        const __m256i p01 = __m256i(gather(x0, y1)), p11 = __m256i(gather(x1, y1));
+        const __m256i p00 = gatherTexels(texels, perRow, x0, y0), p10 = gatherTexels(texels, perRow, x1, y0);
+        const __m256i p01 = gatherTexels(texels, perRow, x0, y1), p11 = gatherTexels(texels, perRow, x1, y1);
         const __m256i low = filterHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero),
                                        _mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero),
                                        _mm256_unpacklo_epi32(tx, tx), _mm256_unpacklo_epi32(ty, ty));

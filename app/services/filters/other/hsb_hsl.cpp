@@ -108,9 +108,9 @@ using kernels::Uint32x8;
 
 // floor(num / den) for 0 <= num < 2^17 and 1 <= den < 2^10: exact in float, since a quotient
 // that is not whole lies at least 1/den away from the next whole number.
-VD_INLINE Int32x8 quotient(Int32x8 num, Int32x8 den) {
-    return __builtin_convertvector(__builtin_convertvector(num, Float32x8) / __builtin_convertvector(den, Float32x8),
-                                   Int32x8);
+VD_INLINE void divide(const Int32x8& num, const Int32x8& den, Int32x8& quotient) {
+    quotient = __builtin_convertvector(
+        __builtin_convertvector(num, Float32x8) / __builtin_convertvector(den, Float32x8), Int32x8);
 }
 
 // The hue byte the double maths gives a hue of whole sixths (1, 3 or 5): where one channel
@@ -120,7 +120,7 @@ std::uint8_t wholeSixthHue(int sixths) {
 }
 
 // Whether any lane of a mask is set.
-VD_INLINE bool anyLane(Int32x8 mask) {
+VD_INLINE bool anyLane(const Int32x8& mask) {
     std::uint64_t words[4];
     std::memcpy(words, &mask, sizeof words);
     return (words[0] | words[1] | words[2] | words[3]) != 0;
@@ -152,9 +152,9 @@ VD_INLINE void rgbToHsbRowBody(const std::uint8_t* in, std::uint8_t* to, qsizety
         if (!opaque) {
             // toStraight: (c 255 + a / 2) / a, at most 255; a transparent pixel comes out 0 below.
             const Int32x8 divisor = a > 0 ? a : 1, half = a >> 1;
-            r = quotient(r * 255 + half, divisor);
-            g = quotient(g * 255 + half, divisor);
-            b = quotient(b * 255 + half, divisor);
+            divide(r * 255 + half, divisor, r);
+            divide(g * 255 + half, divisor, g);
+            divide(b * 255 + half, divisor, b);
             r = r < 255 ? r : 255;
             g = g < 255 ? g : 255;
             b = b < 255 ? b : 255;
@@ -170,7 +170,8 @@ VD_INLINE void rgbToHsbRowBody(const std::uint8_t* in, std::uint8_t* to, qsizety
         const Int32x8 hueDen = delta > 0 ? 2 * delta : 1;
         const Int32x8 sixths = sector + (n > 0 ? 1 : -1);
         const Int32x8 whole = (delta > 0) & ((n == delta) | (n == -delta));
-        const Int32x8 quotientHue = quotient(hueNum, hueDen);
+        Int32x8 quotientHue;
+        divide(hueNum, hueDen, quotientHue);
         const Int32x8 hueHalfway = (delta > 0) & ~whole & (quotientHue * hueDen == hueNum);
         // Saturation from the table: its halfway cases are too common (any delta of max / 2) for
         // a quotient with a way out.
@@ -181,9 +182,9 @@ VD_INLINE void rgbToHsbRowBody(const std::uint8_t* in, std::uint8_t* to, qsizety
         if (!opaque) {
             // toPremultiplied: (a v + 127) / 255.
             const Int32x8 by255 = Int32x8{} + 255;
-            h = quotient(a * h + 127, by255);
-            s = quotient(a * s + 127, by255);
-            v = quotient(a * v + 127, by255);
+            divide(a * h + 127, by255, h);
+            divide(a * s + 127, by255, s);
+            divide(a * v + 127, by255, v);
         }
         const Uint32x8 out = Uint32x8(h) | (Uint32x8(s) << 8) | (Uint32x8(v) << 16) | (Uint32x8(a) << 24);
         std::memcpy(to + 4 * i, &out, sizeof out);
