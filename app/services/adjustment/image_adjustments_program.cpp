@@ -1047,6 +1047,13 @@ void blackWhite(const float* k, Span& s) {
     }
 }
 
+// std::round for 0 <= x < 2^31: the whole part and the fraction (exact) decide, with no library
+// call.
+float roundUp(float x) {
+    const float whole = float(int(x));
+    return x - whole >= 0.5f ? whole + 1 : whole;
+}
+
 void invertPosterizeThreshold(const float* k, Span& s) {
     const float invert = std::clamp(k[slot::invert], 0.0f, 1.0f), levels = k[slot::posterize];
     const float threshold = k[slot::threshold];
@@ -1055,7 +1062,7 @@ void invertPosterizeThreshold(const float* k, Span& s) {
         for (float* c : ch) {
             *c = unit(*c);
             if (invert > 0) *c = mix(*c, 1 - *c, invert);
-            if (levels >= 2) *c = std::round(*c * (levels - 1)) / (levels - 1);
+            if (levels >= 2) *c = roundUp(*c * (levels - 1)) / (levels - 1);
         }
         if (threshold > 0) {
             const float v = luma(s.r[i], s.g[i], s.b[i]) >= threshold ? 1.0f : 0.0f;
