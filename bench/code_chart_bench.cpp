@@ -157,6 +157,7 @@ void runWork(benchmark::State& state, const std::function<QImage()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     for (const auto& [name, work] : {std::pair{"qr v40 fluid", &qrOurs}, std::pair{"qr v40 QPainter", &qrTheirs},
                                      std::pair{"bar chart", &chartOurs}, std::pair{"bar chart QPainter", &chartTheirs}})

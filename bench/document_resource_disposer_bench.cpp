@@ -134,6 +134,7 @@ BENCHMARK(bareWalk)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     vd::RecordingReporter reporter;

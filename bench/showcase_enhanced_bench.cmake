@@ -5,7 +5,8 @@ target_link_libraries(${name} PRIVATE vd_test_showcase_display vd_services_expor
                                       vd_framework_prefs vd_core_config vd_test_program nlohmann_json::nlohmann_json
                                       filament::filament Qt6::Widgets)
 # The starter's video is also rendered by the real program through its MCP endpoint.
-target_compile_definitions(${name} PRIVATE VD_VIRELDECK_BINARY="$<TARGET_FILE:vireldeck>")
+target_compile_definitions(${name} PRIVATE VD_VIRELDECK_BINARY="$<TARGET_FILE:vireldeck>"
+                                           VD_BENCH_SOURCE_ROOT="${VD_SOURCE_ROOT}")
 add_dependencies(${name} vd_assets vireldeck)
 vd_link_opencv(${name})
 if(NOT VD_SANITIZE)

@@ -401,6 +401,8 @@ BENCHMARK(BM_StarterVideo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime
 }  // namespace vd
 
 int main(int argc, char** argv) {
+    // The templates' local assets are read from the source tree this program was built from.
+    if (!qEnvironmentVariableIsSet("VD_SOURCE_ROOT")) qputenv("VD_SOURCE_ROOT", VD_BENCH_SOURCE_ROOT);
     QApplication app(argc, argv);
     if (!vd::showcaseDisplayAvailable()) {
         std::fprintf(stderr, "showcase_enhanced_bench needs an X display (run under Xvfb)\n");

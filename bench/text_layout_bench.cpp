@@ -142,6 +142,7 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
     benchmark::Initialize(&argc, argv);

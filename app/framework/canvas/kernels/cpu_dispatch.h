@@ -7,9 +7,13 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VD_HAVE_AVX2_PATH 1
 #define VD_AVX2 __attribute__((target("avx2,fma")))
+// For float loops whose results must equal the portable build's bit for bit: without FMA, no
+// multiply and add are fused (and so rounded once instead of twice).
+#define VD_AVX2_EXACT __attribute__((target("avx2")))
 #else
 #define VD_HAVE_AVX2_PATH 0
 #define VD_AVX2
+#define VD_AVX2_EXACT
 #endif
 #define VD_INLINE inline __attribute__((always_inline))
 

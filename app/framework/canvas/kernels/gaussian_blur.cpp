@@ -3,6 +3,7 @@
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
+#include "framework/canvas/kernels/gaussian_fixed_rows.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/pixel_math.h"
 
@@ -21,10 +22,11 @@ namespace {
 using u8 = std::uint8_t;
 
 // The image is blurred in vertical strips, each an independent task whose ring of rows fits
-// in about half of a core's L2 cache: up to 512 floats (128 RGBA pixels) wide, narrower for
-// very large kernels, and a whole number of 32-float blocks.
+// in about half of a core's L2 cache: as wide as that and the arithmetic's cap allow (long runs
+// of each input row keep the prefetcher streaming), all of about the same width, each a whole
+// number of 32-float blocks.
 constexpr std::int64_t kRingBytes = 512 * 1024;
-constexpr int kMaxStripFloats = 512;
+constexpr int kMinStripFloats = 512;
 // Output rows made together, so that the vertical pass reads each input block once per group.
 constexpr int kRowGroup = 8;
 
@@ -45,6 +47,7 @@ struct Axis {
     int length = 0;  // samples along the axis in the input
     int radius = 0;
     int grow = 0;  // samples added on each side of the output
+    double sigma = 0;
     std::vector<float> weights;
     TileMode mode = TileMode::clamp;
 
@@ -58,6 +61,7 @@ Axis makeAxis(int length, double sigma, TileMode mode) {
     axis.length = length;
     axis.radius = gaussianRadius(sigma);
     axis.grow = mode == TileMode::decal ? axis.radius : 0;
+    axis.sigma = sigma;
     axis.weights = halfKernel(sigma, axis.radius);
     axis.mode = mode;
     return axis;
@@ -179,42 +183,118 @@ const RowKernels& rowKernels() {
     return chosen;
 }
 
+// The float arithmetic of the strips: padded rows widened to floats, both passes in floats.
+class FloatArithmetic {
+  public:
+    using Sample = float;      // a horizontally blurred sample, as the ring holds it
+    using LineSample = float;  // a padded input sample
+    static constexpr int kSampleBytes = 4;
+    // The float path serves the large kernels, whose rings fill the cache at narrow strips.
+    static constexpr int kMaxStripSamples = 512;
+
+    FloatArithmetic(const Axis& h, const Axis& v) : _h(h), _v(v) {}
+
+    void copyRun(const u8* in, float* out, int count) const { _k.widen(in, out, count); }
+    static float single(u8 value) { return float(value); }
+    void row(const float* centre, float* out, int count, int step) const {
+        _k.convolveRow(centre, out, count, _h.weights.data(), _h.radius, step);
+    }
+    static std::size_t scratchSamples(int count) { return std::size_t(kRowGroup) * count; }
+    void columns(const float* const* rows, int groups, float* scratch, int count, u8* out,
+                 std::int64_t outStride) const {
+        _k.convolveColumns(rows, groups, scratch, count, _v.weights.data(), _v.radius);
+        for (int g = 0; g < groups; ++g) _k.narrowRow(scratch + std::size_t(g) * count, out + g * outStride, count);
+    }
+
+  private:
+    const RowKernels& _k = rowKernels();
+    const Axis& _h;
+    const Axis& _v;
+};
+
+// The fixed-point arithmetic of small blurs (gaussian_fixed_rows.h): padded rows stay bytes,
+// the ring holds 1/256ths of a level, the columns write bytes.
+class FixedArithmetic {
+  public:
+    using Sample = std::uint16_t;
+    using LineSample = u8;
+    static constexpr int kSampleBytes = 2;
+    static constexpr int kMaxStripSamples = 16384;
+    // Columns of the ring joined at a time, so the window's rows stay in L1.
+    static constexpr int kChunk = 1024;
+
+    FixedArithmetic(std::vector<std::uint16_t> h, std::vector<std::uint16_t> v) : _h(std::move(h)), _v(std::move(v)) {}
+
+    static void copyRun(const u8* in, u8* out, int count) { std::copy_n(in, count, out); }
+    static u8 single(u8 value) { return value; }
+    void row(const u8* centre, std::uint16_t* out, int count, int step) const {
+        fixedGaussianRow(centre, out, count, _h, step);
+    }
+    static std::size_t scratchSamples(int) { return 0; }
+    void columns(const std::uint16_t* const* rows, int groups, std::uint16_t*, int count, u8* out,
+                 std::int64_t outStride) const {
+        const int window = 2 * int(_v.size()) - 1;
+        const std::uint16_t* at[2 * kMaxFixedRadius + 1];
+        for (int chunk = 0; chunk < count; chunk += kChunk)
+            for (int g = 0; g < groups; ++g) {
+                for (int k = 0; k < window; ++k) at[k] = rows[g + k] + chunk;
+                fixedGaussianColumns(at, out + g * outStride + chunk, std::min(kChunk, count - chunk), _v);
+            }
+    }
+
+  private:
+    std::vector<std::uint16_t> _h, _v;
+};
+
 // Blurs one vertical strip of the output. The horizontally blurred rows that the vertical
 // kernel needs live in a ring of 2r + kRowGroup rows, indexed by padded row position, so each
 // row is made just before its first use and the strip's working set stays in cache.
+template <class Arithmetic>
 class StripBlur {
   public:
+    using Sample = typename Arithmetic::Sample;
+    using LineSample = typename Arithmetic::LineSample;
+
+    // The buffers of one thread's strips.
+    struct Buffers {
+        std::vector<Sample> samples;
+        std::vector<LineSample> line;
+    };
+
     StripBlur(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& h,
-              const Axis& v, int channels)
-        : _inBits(inBits), _inStride(inStride), _h(h), _v(v), _channels(channels), _outBits(outBits),
+              const Axis& v, int channels, const Arithmetic& arithmetic)
+        : _a(arithmetic),
+          _inBits(inBits),
+          _inStride(inStride),
+          _h(h),
+          _v(v),
+          _channels(channels),
+          _outBits(outBits),
           _outStride(outStride) {}
 
     // Output columns [first, first + width) of output rows [top, bottom).
-    void run(int first, int width, int top, int bottom, std::vector<float>& buffer) const {
+    void run(int first, int width, int top, int bottom, Buffers& buffers) const {
         const int floats = width * _channels;
         const int window = 2 * _v.radius + 1;
         const int ringRows = window + kRowGroup - 1;
         const int padded = width + 2 * _h.radius;
         // One cache line more than the row, so that the ring's rows do not all fall into the
         // same few cache sets.
-        const int ringStride = floats + 16;
-        buffer.resize(std::size_t(ringRows) * ringStride + std::size_t(kRowGroup) * floats +
-                      std::size_t(padded) * _channels);
-        float* ring = buffer.data();
-        float* out = ring + std::size_t(ringRows) * ringStride;
-        float* line = out + std::size_t(kRowGroup) * floats;
+        const int ringStride = floats + 64 / Arithmetic::kSampleBytes;
+        buffers.samples.resize(std::size_t(ringRows) * ringStride + Arithmetic::scratchSamples(floats));
+        buffers.line.resize(std::size_t(padded) * _channels);
+        Sample* ring = buffers.samples.data();
+        Sample* scratch = ring + std::size_t(ringRows) * ringStride;
         const std::vector<Segment> segments = segmentsOf(first, padded);
-        std::vector<const float*> rows(ringRows);
+        std::vector<const Sample*> rows(ringRows);
         int made = top;  // padded row positions blurred so far
         for (int y = top; y < bottom; y += kRowGroup) {
             const int groups = std::min(kRowGroup, bottom - y);
             for (; made < y + groups + window - 1; ++made)
-                blurRow(made, segments, line, ring + std::size_t(made % ringRows) * ringStride, floats);
+                blurRow(made, segments, buffers.line.data(), ring + std::size_t(made % ringRows) * ringStride, floats);
             for (int k = 0; k < groups + window - 1; ++k) rows[k] = ring + std::size_t((y + k) % ringRows) * ringStride;
-            _k.convolveColumns(rows.data(), groups, out, floats, _v.weights.data(), _v.radius);
-            for (int g = 0; g < groups; ++g)
-                _k.narrowRow(out + std::size_t(g) * floats,
-                             _outBits + (y + g) * _outStride + std::int64_t(first) * _channels, floats);
+            _a.columns(rows.data(), groups, scratch, floats,
+                       _outBits + y * _outStride + std::int64_t(first) * _channels, _outStride);
         }
     }
 
@@ -240,25 +320,25 @@ class StripBlur {
     }
 
     // The horizontally blurred strip segment of the input row at padded vertical position p.
-    void blurRow(int p, const std::vector<Segment>& segments, float* line, float* out, int floats) const {
+    void blurRow(int p, const std::vector<Segment>& segments, LineSample* line, Sample* out, int floats) const {
         const int y = _v.source(p);
         if (y < 0) {
-            std::fill_n(out, floats, 0.0f);
+            std::fill_n(out, floats, Sample{});
             return;
         }
         const u8* src = _inBits + y * _inStride;
         for (const Segment& segment : segments) {
-            float* o = line + std::size_t(segment.at) * _channels;
+            LineSample* o = line + std::size_t(segment.at) * _channels;
             if (segment.run > 0)
-                _k.widen(src + std::int64_t(segment.source) * _channels, o, segment.run * _channels);
+                _a.copyRun(src + std::int64_t(segment.source) * _channels, o, segment.run * _channels);
             else
                 for (int c = 0; c < _channels; ++c)
-                    o[c] = segment.source < 0 ? 0.0f : float(src[segment.source * _channels + c]);
+                    o[c] = segment.source < 0 ? LineSample{} : Arithmetic::single(src[segment.source * _channels + c]);
         }
-        _k.convolveRow(line + _h.radius * _channels, out, floats, _h.weights.data(), _h.radius, _channels);
+        _a.row(line + _h.radius * _channels, out, floats, _channels);
     }
 
-    const RowKernels& _k = rowKernels();
+    const Arithmetic& _a;
     const u8* _inBits;
     std::int64_t _inStride;
     const Axis& _h;
@@ -279,32 +359,52 @@ namespace {
 
 // Blurs the input (width x height samples of `channels` bytes) into an output already sized
 // for the two axes, strip by strip across the worker pool.
-void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
-              const Axis& vertical, int channels) {
-    const StripBlur blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels);
+template <class Arithmetic>
+void blurStrips(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
+                const Axis& vertical, int channels, const Arithmetic& arithmetic) {
+    const StripBlur<Arithmetic> blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels, arithmetic);
     const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
-    const int stripFloats =
-        int(std::clamp<std::int64_t>(kRingBytes / (ringRows * 4) / kBlock * kBlock, kBlock, kMaxStripFloats));
-    const int stripWidth = stripFloats / channels;
+    const int widestStrip = int(std::clamp<std::int64_t>(
+        kRingBytes / (ringRows * Arithmetic::kSampleBytes) / kBlock * kBlock, kBlock, Arithmetic::kMaxStripSamples));
     const int width = horizontal.outLength();
     const int height = vertical.outLength();
-    const int strips = (width + stripWidth - 1) / stripWidth;
+    const int blockPixels = std::max(1, kBlock / channels);
     // Narrow images leave few strips: cut them into row bands too, so every thread has work, as
-    // long as a band is long enough that the rows it blurs twice (its ring's start) stay cheap.
+    // long as a band is long enough that the rows it blurs twice (its ring's start) stay cheap;
+    // where even that leaves threads idle, the strips are cut narrower (down to kMinStripFloats).
     const int window = 2 * vertical.radius + 1;
-    const int wanted = 4 * (WorkerPool::shared().workerCount() + 1);
-    const int bands = std::clamp(wanted / strips, 1, std::max(1, height / std::max(64, 8 * window)));
-    const std::int64_t cost = std::int64_t(stripWidth) * (height / bands + window) *
-                              (horizontal.radius + vertical.radius + 1);
+    const int tasks = 4 * (WorkerPool::shared().workerCount() + 1);
+    const int maxBands = std::max(1, height / std::max(64, 8 * window));
+    const int fewestStrips = (width * channels + widestStrip - 1) / widestStrip;
+    const int narrowest = std::max(1, width * channels / kMinStripFloats);
+    const int wanted = std::max(fewestStrips, std::min((tasks + maxBands - 1) / maxBands, narrowest));
+    const int stripWidth = ((width + wanted - 1) / wanted + blockPixels - 1) / blockPixels * blockPixels;
+    const int strips = (width + stripWidth - 1) / stripWidth;
+    const int bands = std::clamp(tasks / strips, 1, maxBands);
+    const std::int64_t cost =
+        std::int64_t(stripWidth) * (height / bands + window) * (horizontal.radius + vertical.radius + 1);
     forEachBand(strips * bands, cost, [&](int begin, int end) {
-        std::vector<float> buffer;
+        typename StripBlur<Arithmetic>::Buffers buffers;
         for (int task = begin; task < end; ++task) {
             const int first = (task / bands) * stripWidth;
             const int band = task % bands;
             blur.run(first, std::min(stripWidth, width - first), int(std::int64_t(height) * band / bands),
-                     int(std::int64_t(height) * (band + 1) / bands), buffer);
+                     int(std::int64_t(height) * (band + 1) / bands), buffers);
         }
     });
+}
+
+// Small blurs in fixed point (as OpenCV does them), the rest in floats.
+void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
+              const Axis& vertical, int channels) {
+    std::vector<std::uint16_t> h = fixedGaussianKernel(horizontal.sigma, horizontal.radius);
+    std::vector<std::uint16_t> v = fixedGaussianKernel(vertical.sigma, vertical.radius);
+    if (!h.empty() && !v.empty())
+        blurStrips(inBits, inStride, outBits, outStride, horizontal, vertical, channels,
+                   FixedArithmetic(std::move(h), std::move(v)));
+    else
+        blurStrips(inBits, inStride, outBits, outStride, horizontal, vertical, channels,
+                   FloatArithmetic(horizontal, vertical));
 }
 
 }  // namespace
@@ -322,8 +422,7 @@ BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, Til
     return {result, QPoint(-horizontal.grow, -vertical.grow)};
 }
 
-void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX,
-                       double sigmaY) {
+void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX, double sigmaY) {
     if (width < 1 || height < 1) return;
     blurInto(in, width, out, width, makeAxis(width, sigmaX, TileMode::clamp), makeAxis(height, sigmaY, TileMode::clamp),
              1);

@@ -2,6 +2,7 @@
 
 #include "framework/canvas/kernels/backdrop_filter.h"
 #include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/pixel_math.h"
 
@@ -18,6 +19,10 @@
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
+
+#if VD_HAVE_AVX2_PATH
+#include <immintrin.h>
+#endif
 
 namespace vd::kernels {
 
@@ -246,7 +251,8 @@ std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a < std::uint32_t(n) && b < std::uint32_t(n) && c < std::uint32_t(n)) out.push_back({int(a), int(b), int(c)});
+        if (a < std::uint32_t(n) && b < std::uint32_t(n) && c < std::uint32_t(n))
+            out.push_back({int(a), int(b), int(c)});
     }
     return out;
 }
@@ -262,6 +268,68 @@ std::array<double, 4> premultiplied(std::uint32_t argb) {
     const double a = argb >> 24;
     return {((argb >> 16) & 0xFF) * a / 255, ((argb >> 8) & 0xFF) * a / 255, (argb & 0xFF) * a / 255, a};
 }
+
+#if VD_HAVE_AVX2_PATH
+typedef std::int32_t Int32x8 __attribute__((vector_size(32)));
+
+// (a (256 - w) + b w) >> 8 in 16-bit lanes, a pixel's four channels sharing its weight: exact,
+// as the products and their sum stay below 2^16.
+VD_AVX2 inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, rest), _mm256_mullo_epi16(b, w)), 8);
+}
+
+// The 16.16 bilinear filter below with its truncating steps for the pixels of one unpacked half
+// (unpacklo or unpackhi) of four gathered texel vectors.
+VD_AVX2 inline __m256i filterHalf(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i wx, __m256i wy) {
+    return lerp16(lerp16(p00, p10, wx), lerp16(p01, p11, wx), wy);
+}
+
+// Each lane within [0, last].
+VD_AVX2 inline Int32x8 clampLanes(Int32x8 value, int last) {
+    value = value < 0 ? 0 : value;
+    return value > last ? last : value;
+}
+
+VD_AVX2 inline __m256i gatherTexels(const int* texels, int perRow, Int32x8 x, Int32x8 y) {
+    return _mm256_i32gather_epi32(texels, __m256i(y * perRow + x), 4);
+}
+
+// The bilinear loop of Sampler::sampleRow for whole groups of eight pixels, with the texels
+// gathered; the coordinates (16.16) and the texel indices must fit 32 bits. Answers how many
+// pixels it wrote.
+VD_AVX2 int bilinearGroups(const u8* bits, std::int64_t stride, int width, int height, bool inside, std::int32_t fu,
+                           std::int32_t fv, std::int32_t dfu, std::int32_t dfv, int count, u8* out) {
+    const Int32x8 step = {0, 1, 2, 3, 4, 5, 6, 7};
+    Int32x8 u = fu + step * dfu, v = fv + step * dfv;
+    const auto* texels = reinterpret_cast<const int*>(bits);
+    const int perRow = int(stride / 4);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8, u += 8 * dfu, v += 8 * dfv) {
+        Int32x8 x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
+        if (!inside) {
+            x1 = clampLanes(x1, width - 1);
+            y1 = clampLanes(y1, height - 1);
+            x0 = clampLanes(x0, width - 1);
+            y0 = clampLanes(y0, height - 1);
+        }
+        // Each pixel's weight in both 16-bit halves of its lane, then spread over its four
+        // channels in the order unpacking the texels gives.
+        const __m256i tx = __m256i(((u >> 8) & 0xFF) * 0x10001), ty = __m256i(((v >> 8) & 0xFF) * 0x10001);
+        const __m256i p00 = gatherTexels(texels, perRow, x0, y0), p10 = gatherTexels(texels, perRow, x1, y0);
+        const __m256i p01 = gatherTexels(texels, perRow, x0, y1), p11 = gatherTexels(texels, perRow, x1, y1);
+        const __m256i low = filterHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero),
+                                       _mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero),
+                                       _mm256_unpacklo_epi32(tx, tx), _mm256_unpacklo_epi32(ty, ty));
+        const __m256i high = filterHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero),
+                                        _mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero),
+                                        _mm256_unpackhi_epi32(tx, tx), _mm256_unpackhi_epi32(ty, ty));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
 
 class Sampler {
   public:
@@ -314,7 +382,20 @@ class Sampler {
             return;
         }
         if (inside || _clamped) {
-            for (int i = 0; i < count; ++i, fu += dfu, fv += dfv) {
+            int i = 0;
+#if VD_HAVE_AVX2_PATH
+            constexpr std::int64_t kLanes = std::int64_t(1) << 30;
+            const bool lanesFit = std::max({std::abs(fu), std::abs(lastU), std::abs(fv), std::abs(lastV)}) < kLanes &&
+                                  std::abs(dfu) < kLanes / 64 && std::abs(dfv) < kLanes / 64 && p.stride % 4 == 0 &&
+                                  std::int64_t(p.height) * (p.stride / 4) < kLanes;
+            if (lanesFit && useAvx2()) {
+                i = bilinearGroups(p.bits, p.stride, p.width, p.height, inside, std::int32_t(fu), std::int32_t(fv),
+                                   std::int32_t(dfu), std::int32_t(dfv), count, out);
+                fu += dfu * i;
+                fv += dfv * i;
+            }
+#endif
+            for (; i < count; ++i, fu += dfu, fv += dfv) {
                 int x0 = int(fu >> 16), y0 = int(fv >> 16), x1 = x0 + 1, y1 = y0 + 1;
                 if (!inside) {
                     x1 = std::clamp(x1, 0, p.width - 1);

@@ -1,9 +1,11 @@
 #include "framework/canvas/kernels/running_extreme.h"
 
 #include "framework/canvas/kernels/band_runner.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace vd::kernels {
@@ -16,6 +18,13 @@ using u8 = std::uint8_t;
 constexpr std::size_t kStripBytes = 256;
 // Rows swept together by the horizontal pass.
 constexpr int kRowGroup = 16;
+// Up to this radius a window's extreme is built by doubling (windows of 1, 2, 4 ... samples
+// joined pairwise): log2 of the window in whole-line passes that vectorise byte by byte, which
+// beats the sweep's three comparisons a sample and its transposes.
+constexpr int kMaxDoublingRadius = 8;
+// Columns of the small-radius vertical pass worked at a time: the window's rows of a chunk stay
+// in L1.
+constexpr std::size_t kColumnChunkBytes = 2048;
 
 template <bool IsMax>
 inline u8 pick(u8 a, u8 b) {
@@ -80,7 +89,8 @@ void blockPrefix(const Line<FixedLanes>& line, std::size_t start, std::size_t wi
     const std::size_t lanes = line.lanes();
     withBlock(line, start, window, [&](const auto& sample) {
         std::memcpy(out, sample(0), lanes);
-        for (std::size_t k = 1; k < window; ++k) combine<IsMax>(out + k * lanes, sample(k), out + (k - 1) * lanes, line);
+        for (std::size_t k = 1; k < window; ++k)
+            combine<IsMax>(out + k * lanes, sample(k), out + (k - 1) * lanes, line);
     });
 }
 
@@ -142,6 +152,185 @@ void transposeRows(const u8* from, u8* to, std::ptrdiff_t bytesPerLine, int rows
     transposeRowsOf<0, Gather>(from, to, bytesPerLine, rows, width, lanes, channels);
 }
 
+// to[i] = extreme(from[i], from[i + offset]) for i < count: in windowsOf's passes.
+template <bool IsMax>
+VD_INLINE void joinPairsBody(u8* __restrict__ to, const u8* __restrict__ from, std::size_t count, std::size_t offset) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = pick<IsMax>(from[i], from[i + offset]);
+}
+
+// to[i] = extreme(a[i], b[i]) for i < count.
+template <bool IsMax>
+VD_INLINE void joinTwoBody(u8* __restrict__ to, const u8* __restrict__ a, const u8* __restrict__ b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = pick<IsMax>(a[i], b[i]);
+}
+
+// to[i] = extreme(to[i], from[i]) for i < count.
+template <bool IsMax>
+VD_INLINE void joinIntoBody(u8* __restrict__ to, const u8* __restrict__ from, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = pick<IsMax>(to[i], from[i]);
+}
+
+// The byte loops of the small-radius passes compiled for one instruction set, [isMax].
+struct JoinKernels {
+    void (*joinPairs[2])(u8*, const u8*, std::size_t, std::size_t);
+    void (*joinTwo[2])(u8*, const u8*, const u8*, std::size_t);
+    void (*joinInto[2])(u8*, const u8*, std::size_t);
+};
+
+#define VD_JOIN_KERNELS(ATTRIBUTES)                                                                             \
+    JoinKernels {                                                                                               \
+        {[](u8* t, const u8* f, std::size_t n, std::size_t o) ATTRIBUTES { joinPairsBody<false>(t, f, n, o); }, \
+         [](u8* t, const u8* f, std::size_t n, std::size_t o) ATTRIBUTES { joinPairsBody<true>(t, f, n, o); }}, \
+            {[](u8* t, const u8* a, const u8* b, std::size_t n) ATTRIBUTES { joinTwoBody<false>(t, a, b, n); }, \
+             [](u8* t, const u8* a, const u8* b, std::size_t n) ATTRIBUTES { joinTwoBody<true>(t, a, b, n); }}, \
+        {                                                                                                       \
+            [](u8* t, const u8* f, std::size_t n) ATTRIBUTES { joinIntoBody<false>(t, f, n); },                 \
+                [](u8* t, const u8* f, std::size_t n) ATTRIBUTES { joinIntoBody<true>(t, f, n); }               \
+        }                                                                                                       \
+    }
+
+const JoinKernels& joinKernels() {
+    static const JoinKernels chosen = [] {
+#if VD_HAVE_AVX2_PATH
+        if (useAvx2()) return VD_JOIN_KERNELS(VD_AVX2);
+#endif
+        return VD_JOIN_KERNELS();
+    }();
+    return chosen;
+}
+
+// The extreme of every window of 2 radius + 1 samples along one line of width samples of
+// `lanes` bytes, samples beyond its ends repeating them. The line is padded by radius samples at
+// each end; each pass joins windows of `span` samples into windows twice as long, the last two
+// overlapping ones into the window's length.
+class LineWindows {
+  public:
+    LineWindows(int width, std::size_t lanes, std::size_t radius, bool isMax)
+        : _width(std::size_t(width)),
+          _lanes(lanes),
+          _radius(radius),
+          _a((_width + 2 * radius) * lanes),
+          _b(_a.size()),
+          _joinPairs(joinKernels().joinPairs[isMax]) {}
+
+    void run(const u8* line, u8* to) {
+        const std::size_t bytes = _width * _lanes;
+        for (std::size_t k = 0; k < _radius; ++k) {
+            std::memcpy(_a.data() + k * _lanes, line, _lanes);
+            std::memcpy(_a.data() + (_radius + _width + k) * _lanes, line + bytes - _lanes, _lanes);
+        }
+        std::memcpy(_a.data() + _radius * _lanes, line, bytes);
+        u8 *a = _a.data(), *b = _b.data();
+        const std::size_t window = 2 * _radius + 1, padded = _width + 2 * _radius;
+        std::size_t span = 1;
+        for (; 4 * span <= window; span *= 2) {
+            _joinPairs(b, a, (padded - 2 * span + 1) * _lanes, span * _lanes);
+            std::swap(a, b);
+        }
+        // The window is odd: the last doubling and the overlapping join remain.
+        _joinPairs(b, a, (padded - 2 * span + 1) * _lanes, span * _lanes);
+        _joinPairs(to, b, bytes, (window - 2 * span) * _lanes);
+    }
+
+  private:
+    std::size_t _width, _lanes, _radius;
+    std::vector<u8> _a, _b;
+    void (*_joinPairs)(u8*, const u8*, std::size_t, std::size_t);
+};
+
+void doublingRows(const u8* from, u8* to, int width, int height, std::ptrdiff_t bytesPerLine, std::size_t channels,
+                  std::size_t radius, bool isMax) {
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    forEachBand(height, std::int64_t(rowBytes) * 4, [&](int begin, int end) {
+        LineWindows windows(width, channels, radius, isMax);
+        // In place the row is read whole into the padded line before the answer replaces it.
+        for (int y = begin; y < end; ++y)
+            windows.run(from + std::ptrdiff_t(y) * bytesPerLine, to + std::ptrdiff_t(y) * bytesPerLine);
+    });
+}
+
+// Output row `out` of the vertical window: the extreme of rows row(-radius) .. row(radius),
+// joined chunk by chunk so that the window's rows are read from cache and each output byte is
+// written once.
+template <typename Row>
+void joinWindowRows(const JoinKernels& k, bool isMax, const Row& row, int radius, u8* out, std::size_t rowBytes) {
+    for (std::size_t chunk = 0; chunk < rowBytes; chunk += kColumnChunkBytes) {
+        const std::size_t bytes = std::min(kColumnChunkBytes, rowBytes - chunk);
+        k.joinTwo[isMax](out + chunk, row(-radius) + chunk, row(1 - radius) + chunk, bytes);
+        for (int dy = 2 - radius; dy <= radius; ++dy) k.joinInto[isMax](out + chunk, row(dy) + chunk, bytes);
+    }
+}
+
+// The extreme down each column over the rows within radius of each output row of [first,
+// last), rows clamped to the image.
+void windowColumns(const u8* from, std::ptrdiff_t fromBytesPerLine, u8* to, std::ptrdiff_t toBytesPerLine, int width,
+                   int height, std::size_t channels, int radius, bool isMax, int first, int last) {
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    const JoinKernels& k = joinKernels();
+    forEachBand(last - first, std::int64_t(rowBytes) * (2 * radius + 1), [&](int begin, int end) {
+        for (int y = first + begin; y < first + end; ++y) {
+            const auto row = [&](int dy) {
+                return from + std::ptrdiff_t(std::clamp(y + dy, 0, height - 1)) * fromBytesPerLine;
+            };
+            joinWindowRows(k, isMax, row, radius, to + std::ptrdiff_t(y - first) * toBytesPerLine, rowBytes);
+        }
+    });
+}
+
+// The same down the columns of an image in place: each row is copied into a ring of the 2 radius
+// + 1 rows a window spans before its output replaces it, and the windows read the ring.
+void windowColumnsInPlace(u8* bits, std::ptrdiff_t bytesPerLine, int width, int height, std::size_t channels,
+                          int radius, bool isMax) {
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    const int slots = 2 * radius + 1;
+    const auto ring = std::make_unique_for_overwrite<u8[]>(std::size_t(slots) * rowBytes);
+    const JoinKernels& k = joinKernels();
+    int copied = 0;
+    for (int y = 0; y < height; ++y) {
+        for (; copied <= std::min(height - 1, y + radius); ++copied)
+            std::memcpy(ring.get() + std::size_t(copied % slots) * rowBytes,
+                        bits + std::ptrdiff_t(copied) * bytesPerLine, rowBytes);
+        const auto row = [&](int dy) {
+            return ring.get() + std::size_t(std::clamp(y + dy, 0, height - 1) % slots) * rowBytes;
+        };
+        joinWindowRows(k, isMax, row, radius, bits + std::ptrdiff_t(y) * bytesPerLine, rowBytes);
+    }
+}
+
+// Both small-radius passes at once for output rows [first, last): each input row's horizontal
+// windows are made once into a ring of the 2 ry + 1 rows the vertical window spans, where the
+// column joins read them while they are still in cache.
+void squareThroughRing(const u8* from, std::ptrdiff_t fromBytesPerLine, u8* to, std::ptrdiff_t toBytesPerLine,
+                       int width, int height, std::size_t channels, int rx, int ry, bool isMax, int first, int last) {
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    const int slots = 2 * ry + 1;
+    const auto ring = std::make_unique_for_overwrite<u8[]>(std::size_t(slots) * rowBytes);
+    LineWindows windows(width, channels, std::size_t(rx), isMax);
+    const JoinKernels& k = joinKernels();
+    int made = std::max(0, first - ry);
+    for (int y = first; y < last; ++y) {
+        for (; made <= std::min(height - 1, y + ry); ++made)
+            windows.run(from + std::ptrdiff_t(made) * fromBytesPerLine,
+                        ring.get() + std::size_t(made % slots) * rowBytes);
+        const auto row = [&](int dy) {
+            return ring.get() + std::size_t(std::clamp(y + dy, 0, height - 1) % slots) * rowBytes;
+        };
+        joinWindowRows(k, isMax, row, ry, to + std::ptrdiff_t(y - first) * toBytesPerLine, rowBytes);
+    }
+}
+
+// The small-radius pass of the whole image, rows or columns.
+void doublingPass(const u8* from, u8* to, int width, int height, std::ptrdiff_t bytesPerLine, int channels, int radius,
+                  bool isMax, bool horizontal) {
+    if (horizontal)
+        doublingRows(from, to, width, height, bytesPerLine, std::size_t(channels), std::size_t(radius), isMax);
+    else if (from != to)
+        windowColumns(from, bytesPerLine, to, bytesPerLine, width, height, std::size_t(channels), radius, isMax, 0,
+                      height);
+    else
+        windowColumnsInPlace(to, bytesPerLine, width, height, std::size_t(channels), radius, isMax);
+}
+
 }  // namespace
 
 RunningExtreme::RunningExtreme(int radius, std::size_t lanes)
@@ -175,14 +364,26 @@ void RunningExtreme::apply(std::uint8_t* data, std::ptrdiff_t stride, std::size_
     }
 }
 
-void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height,
-                        std::ptrdiff_t bytesPerLine, int channels, int radius, bool isMax, bool horizontal) {
+void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height, std::ptrdiff_t bytesPerLine,
+                        int channels, int radius, bool isMax, bool horizontal) {
     if (width < 1 || height < 1 || channels < 1) return;
     const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
     if (radius < 1) {
         if (from != to)
             for (int y = 0; y < height; ++y)
                 std::memcpy(to + std::ptrdiff_t(y) * bytesPerLine, from + std::ptrdiff_t(y) * bytesPerLine, rowBytes);
+        return;
+    }
+    // A radius beyond the line is the whole line, as the sweep's cut does.
+    const int reach = std::min(radius, (horizontal ? width : height) - 1);
+    if (reach < 1) {
+        if (from != to)
+            for (int y = 0; y < height; ++y)
+                std::memcpy(to + std::ptrdiff_t(y) * bytesPerLine, from + std::ptrdiff_t(y) * bytesPerLine, rowBytes);
+        return;
+    }
+    if (reach <= kMaxDoublingRadius) {
+        doublingPass(from, to, width, height, bytesPerLine, channels, reach, isMax, horizontal);
         return;
     }
     if (horizontal) {
@@ -223,6 +424,28 @@ void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, i
             }
         }
     });
+}
+
+void squareExtreme(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, std::uint8_t* to,
+                   std::ptrdiff_t toBytesPerLine, int width, int height, int channels, int radius, bool isMax,
+                   int first, int last) {
+    first = std::clamp(first, 0, height);
+    last = std::clamp(last, first, height);
+    if (width < 1 || channels < 1 || first == last) return;
+    const int rx = std::clamp(radius, 0, width - 1), ry = std::clamp(radius, 0, height - 1);
+    if (rx >= 1 && ry >= 1 && rx <= kMaxDoublingRadius && ry <= kMaxDoublingRadius) {
+        squareThroughRing(from, fromBytesPerLine, to, toBytesPerLine, width, height, std::size_t(channels), rx, ry,
+                          isMax, first, last);
+        return;
+    }
+    // Large radii sweep: across into a copy, then down it in place.
+    const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
+    const auto across = std::make_unique_for_overwrite<u8[]>(rowBytes * std::size_t(height));
+    runningExtremePass(from, across.get(), width, height, fromBytesPerLine, channels, radius, isMax, true);
+    runningExtremePass(across.get(), width, height, std::ptrdiff_t(rowBytes), channels, radius, isMax, false);
+    for (int y = first; y < last; ++y)
+        std::memcpy(to + std::ptrdiff_t(y - first) * toBytesPerLine, across.get() + std::size_t(y) * rowBytes,
+                    rowBytes);
 }
 
 }  // namespace vd::kernels

@@ -32,8 +32,14 @@ class RunningExtreme {
 // rows bytesPerLine apart, through RunningExtreme from one image into another of the same
 // layout (or the same one, in place); each channel on its own. Large images are split across
 // the worker pool, which also shares out writing a fresh output.
-void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height,
-                        std::ptrdiff_t bytesPerLine, int channels, int radius, bool isMax, bool horizontal);
+void runningExtremePass(const std::uint8_t* from, std::uint8_t* to, int width, int height, std::ptrdiff_t bytesPerLine,
+                        int channels, int radius, bool isMax, bool horizontal);
+
+// Each channel the extreme over the (2 radius + 1)-pixel square around it (clamped to the
+// image), for rows [first, last) of the result only, into `to` whose first row is row `first`.
+void squareExtreme(const std::uint8_t* from, std::ptrdiff_t fromBytesPerLine, std::uint8_t* to,
+                   std::ptrdiff_t toBytesPerLine, int width, int height, int channels, int radius, bool isMax,
+                   int first, int last);
 
 // The same in place.
 inline void runningExtremePass(std::uint8_t* bits, int width, int height, std::ptrdiff_t bytesPerLine, int channels,

@@ -92,16 +92,26 @@ QByteArray bandRows(const Work& work, const BandSlice& slice) {
     return QByteArray(reinterpret_cast<const char*>(work.bytes.data()) + first, (slice.end - slice.start) * work.stride());
 }
 
+// A square, straight from the slice into the band's rows.
+QByteArray square(const BandSlice& slice, bool isMax, int n) {
+    const int width = slice.width, rows = slice.sliceRows().second - slice.sliceStart;
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+    QByteArray out(std::ptrdiff_t(slice.end - slice.start) * stride, Qt::Uninitialized);
+    kernels::squareExtreme(reinterpret_cast<const std::uint8_t*>(slice.bytes.constData()), stride,
+                           reinterpret_cast<std::uint8_t*>(out.data()), stride, width, rows, 4, n, isMax,
+                           slice.start - slice.sliceStart, slice.end - slice.sliceStart);
+    return out;
+}
+
 QByteArray whole(const BandSlice& slice, bool isMax, int n, bool round) {
     if (slice.width == 0 || slice.end <= slice.start) return {};
+    if (n > 0 && !round) return square(slice, isMax, n);
     Work work;
     work.width = slice.width;
     work.rows = slice.sliceRows().second - slice.sliceStart;
-    work.bytes.assign(slice.bytes.begin(), slice.bytes.end());
-    if (n > 0 && !round) {
-        horizontal(work, n, isMax);
-        vertical(work, n, isMax);
-    } else if (n > 0) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
+    work.bytes.assign(bytes, bytes + slice.bytes.size());
+    if (n > 0) {
         const RoundShape shape = roundShape(n);
         if (shape.disc > 0) disc(work, shape.disc, isMax);
         if (shape.square > 0) {

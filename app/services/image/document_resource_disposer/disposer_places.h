@@ -2,6 +2,7 @@
 // function is one whose cache this program does not have yet: it is passed over.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 namespace vd {
@@ -18,16 +19,19 @@ struct LayerPlace {
     void (*run)(const EditorLayer& layer);
 };
 
+// Whether a test trace is set; read inline, so that a disposal without one pays no call a place.
+inline std::atomic<bool> disposerTraceSet{false};
+
 // Reports the place to the test trace, if one is set.
 void passPlace(std::string_view call, bool skipped);
 
 inline void runPlace(const ClearPlace& place) {
-    passPlace(place.call, place.run == nullptr);
+    if (disposerTraceSet.load(std::memory_order_relaxed)) passPlace(place.call, place.run == nullptr);
     if (place.run) place.run();
 }
 
 inline void runPlace(const LayerPlace& place, const EditorLayer& layer) {
-    passPlace(place.call, place.run == nullptr);
+    if (disposerTraceSet.load(std::memory_order_relaxed)) passPlace(place.call, place.run == nullptr);
     if (place.run) place.run(layer);
 }
 

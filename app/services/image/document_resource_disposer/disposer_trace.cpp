@@ -17,6 +17,7 @@ void passPlace(std::string_view call, bool skipped) {
 
 void setDisposerTraceForTesting(DisposerTrace observer) {
     trace() = std::move(observer);
+    disposerTraceSet = bool(trace());
 }
 
 }  // namespace vd

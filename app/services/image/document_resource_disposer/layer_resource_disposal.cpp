@@ -136,6 +136,9 @@ const SmartObjectLayer* disposeOne(const EditorLayer& layer) {
     runPlaces(std::span(kLayerPlaces).first(kPictureOnlyAfter), layer);
     if (picture) runPlace(kPictureOnly, layer);
     runPlaces(std::span(kLayerPlaces).subspan(kPictureOnlyAfter), layer);
+    // A picture is none of the kinds below: most layers are pictures, and each cast is a walk of
+    // the type's bases.
+    if (picture) return nullptr;
     if (dynamic_cast<const Device3DLayer*>(&layer) != nullptr) {
         runPlaces(kDevicePlaces, layer);
     } else if (dynamic_cast<const CollageLayer*>(&layer) != nullptr) {

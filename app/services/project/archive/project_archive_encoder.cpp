@@ -10,8 +10,10 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -24,23 +26,6 @@ constexpr zip_uint32_t kFileMode0644 = S_IFREG | 0644;
 
 [[noreturn]] void failEncoding(const std::string& what, const char* cause) {
     throw std::runtime_error("Could not encode the project archive: " + what + ": " + cause);
-}
-
-std::string readAll(zip_source_t* source) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) != 0 || zip_source_open(source) != 0)
-        failEncoding("reading the result", zip_error_strerror(zip_source_error(source)));
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const zip_int64_t got = zip_source_read(source, bytes.data() + at, bytes.size() - at);
-        if (got <= 0) break;
-        at += static_cast<std::size_t>(got);
-    }
-    zip_source_close(source);
-    if (at != bytes.size()) failEncoding("reading the result", "short read");
-    return bytes;
 }
 
 // The data of one entry: its bytes in place (they outlive zip_close), or its file read as the
@@ -104,44 +89,88 @@ void writeEntries(zip_t* archive, const std::vector<ArchiveEntry>& entries, cons
     }
 }
 
-// The zip's target when it goes straight to a file: libzip writes each local header, the data,
-// seeks back to complete the header, and ends with the central directory. The file starts
-// empty, so there is nothing to read.
-struct FileTarget {
-    int fd = -1;
+// The zip's target: libzip writes each local header, the data (in pieces of a few KiB), seeks
+// back to complete the header, and ends with the central directory. A file target gathers the
+// pieces into large writes; a memory target writes into one string, so the finished archive is
+// never copied. Either starts empty, so there is nothing to read.
+struct WriteTarget {
+    int fd = -1;                    // the file, or
+    std::string* memory = nullptr;  // the string the archive is made in
+    std::uint64_t position = 0;     // in memory: where the next write lands
+    std::string pending;            // to a file: written bytes not yet handed to the system
     zip_error_t error{};
 };
 
-zip_int64_t failTarget(FileTarget& target, int zipError, int systemError) {
+// Pieces gathered before a write to the file.
+constexpr std::size_t kFileWriteBytes = 4 << 20;
+
+zip_int64_t failTarget(WriteTarget& target, int zipError, int systemError) {
     zip_error_set(&target.error, zipError, systemError);
     return -1;
 }
 
-zip_int64_t writeToTarget(FileTarget& target, const void* data, zip_uint64_t length) {
-    const auto* at = static_cast<const char*>(data);
-    zip_uint64_t left = length;
+bool flushTarget(WriteTarget& target) {
+    const char* at = target.pending.data();
+    std::size_t left = target.pending.size();
     while (left > 0) {
         const ssize_t written = ::write(target.fd, at, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return failTarget(target, ZIP_ER_WRITE, errno);
+            failTarget(target, ZIP_ER_WRITE, errno);
+            return false;
         }
         at += written;
-        left -= static_cast<zip_uint64_t>(written);
+        left -= static_cast<std::size_t>(written);
+    }
+    target.pending.clear();
+    return true;
+}
+
+zip_int64_t writeToTarget(WriteTarget& target, const void* data, zip_uint64_t length) {
+    const auto* bytes = static_cast<const char*>(data);
+    if (target.memory) {
+        std::string& memory = *target.memory;
+        if (target.position == memory.size()) {
+            memory.append(bytes, length);
+        } else {
+            // Completing a header written before.
+            if (target.position + length > memory.size()) memory.resize(target.position + length);
+            std::memcpy(memory.data() + target.position, bytes, length);
+        }
+        target.position += length;
+    } else {
+        target.pending.append(bytes, length);
+        if (target.pending.size() >= kFileWriteBytes && !flushTarget(target)) return -1;
     }
     return static_cast<zip_int64_t>(length);
 }
 
-zip_int64_t seekTarget(FileTarget& target, void* data, zip_uint64_t length) {
+zip_int64_t tellTarget(WriteTarget& target) {
+    if (target.memory) return static_cast<zip_int64_t>(target.position);
+    const off_t at = ::lseek(target.fd, 0, SEEK_CUR);
+    return at < 0 ? failTarget(target, ZIP_ER_TELL, errno)
+                  : static_cast<zip_int64_t>(at) + static_cast<zip_int64_t>(target.pending.size());
+}
+
+zip_int64_t seekTarget(WriteTarget& target, void* data, zip_uint64_t length) {
     const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target.error);
     if (!args) return -1;
+    if (target.memory) {
+        const std::int64_t base = args->whence == SEEK_SET   ? 0
+                                  : args->whence == SEEK_CUR ? static_cast<std::int64_t>(target.position)
+                                                             : static_cast<std::int64_t>(target.memory->size());
+        if (base + args->offset < 0) return failTarget(target, ZIP_ER_SEEK, EINVAL);
+        target.position = static_cast<std::uint64_t>(base + args->offset);
+        return 0;
+    }
+    if (!flushTarget(target)) return -1;
     if (::lseek(target.fd, static_cast<off_t>(args->offset), args->whence) < 0)
         return failTarget(target, ZIP_ER_SEEK, errno);
     return 0;
 }
 
-zip_int64_t fileTarget(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    FileTarget& target = *static_cast<FileTarget*>(state);
+zip_int64_t writeTarget(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    WriteTarget& target = *static_cast<WriteTarget*>(state);
     switch (command) {
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_WRITABLE;
@@ -150,18 +179,17 @@ zip_int64_t fileTarget(void* state, void* data, zip_uint64_t length, zip_source_
             return failTarget(target, ZIP_ER_READ, ENOENT);
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&target.error, data, length);
-        case ZIP_SOURCE_BEGIN_WRITE:
         case ZIP_SOURCE_COMMIT_WRITE:
+            return target.memory || flushTarget(target) ? 0 : -1;
+        case ZIP_SOURCE_BEGIN_WRITE:
         case ZIP_SOURCE_ROLLBACK_WRITE:
         case ZIP_SOURCE_REMOVE:
         case ZIP_SOURCE_FREE:
             return 0;
         case ZIP_SOURCE_WRITE:
             return writeToTarget(target, data, length);
-        case ZIP_SOURCE_TELL_WRITE: {
-            const off_t at = ::lseek(target.fd, 0, SEEK_CUR);
-            return at < 0 ? failTarget(target, ZIP_ER_TELL, errno) : static_cast<zip_int64_t>(at);
-        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return tellTarget(target);
         case ZIP_SOURCE_SEEK_WRITE:
             return seekTarget(target, data, length);
         default:
@@ -169,30 +197,13 @@ zip_int64_t fileTarget(void* state, void* data, zip_uint64_t length, zip_source_
     }
 }
 
-}  // namespace
-
-std::string encodeProjectArchiveSync(const std::vector<ArchiveEntry>& entries, std::time_t modified) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!target) failEncoding("buffer", zip_error_strerror(&error));
-    // Kept past zip_close, which is where the finished bytes land.
-    zip_source_keep(target);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, zip_source_free);
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-    if (!archive) failEncoding("opening", zip_error_strerror(&error));
-    zip_error_fini(&error);
-    writeEntries(archive, entries, {}, modified);
-    return readAll(target);
-}
-
-void encodeProjectArchiveTo(int fd, const std::vector<ArchiveEntry>& entries, const ArchiveWriteProgress& progress,
-                            std::time_t modified) {
-    FileTarget state{fd, {}};
+// Opens a new archive on the target, writes every entry into it and closes it.
+void encodeInto(WriteTarget& state, const std::vector<ArchiveEntry>& entries, const ArchiveWriteProgress& progress,
+                std::time_t modified) {
     zip_error_init(&state.error);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* target = zip_source_function_create(fileTarget, &state, &error);
+    zip_source_t* target = zip_source_function_create(writeTarget, &state, &error);
     if (!target) failEncoding("target", zip_error_strerror(&error));
     zip_t* archive = zip_open_from_source(target, ZIP_CREATE, &error);
     if (!archive) {
@@ -210,6 +221,36 @@ void encodeProjectArchiveTo(int fd, const std::vector<ArchiveEntry>& entries, co
         throw;
     }
     zip_error_fini(&state.error);
+}
+
+// What the entries' data adds up to, with room for their headers: the string an archive is
+// made in is sized once.
+std::size_t expectedArchiveBytes(const std::vector<ArchiveEntry>& entries) {
+    std::size_t bytes = 22;
+    for (const ArchiveEntry& entry : entries)
+        bytes += (entry.file ? static_cast<std::size_t>(std::max<std::int64_t>(entry.file->size(), 0))
+                             : entry.bytes.size()) +
+                 2 * entry.name.size() + 128;
+    return bytes;
+}
+
+}  // namespace
+
+std::string encodeProjectArchiveSync(const std::vector<ArchiveEntry>& entries, std::time_t modified) {
+    std::string bytes;
+    bytes.reserve(expectedArchiveBytes(entries));
+    WriteTarget state;
+    state.memory = &bytes;
+    encodeInto(state, entries, {}, modified);
+    return bytes;
+}
+
+void encodeProjectArchiveTo(int fd, const std::vector<ArchiveEntry>& entries, const ArchiveWriteProgress& progress,
+                            std::time_t modified) {
+    WriteTarget state;
+    state.fd = fd;
+    state.pending.reserve(kFileWriteBytes + (64 << 10));
+    encodeInto(state, entries, progress, modified);
     // libzip reports in steps of the precision asked for, so its last step may fall short of the end.
     if (progress) progress(1.0);
 }

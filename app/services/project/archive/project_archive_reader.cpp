@@ -24,6 +24,8 @@ std::string zipErrorText(zip_error_t* error) {
 constexpr std::int64_t kTailBytes = 22 + 65535 + 20;
 // Far past what the policy's entry count can need; a directory claimed larger is not read.
 constexpr std::int64_t kMaxDirectoryBytes = 64 * 1024 * 1024;
+// The most memory set aside for an entry before its bytes arrive.
+constexpr std::int64_t kMaxReservedEntryBytes = 64 * 1024 * 1024;
 
 std::string readRange(const OutsideFile& file, std::int64_t offset, std::int64_t count) {
     std::string bytes(static_cast<std::size_t>(count), '\0');
@@ -151,9 +153,14 @@ bool ProjectArchiveReader::contains(std::string_view name) const {
 }
 
 std::optional<std::string> ProjectArchiveReader::materialize(std::string_view name) {
+    // Sized for the declared length (which the policy has bounded) up to a cap a lie cannot
+    // stretch, so that a large entry is read straight into place rather than regrown.
+    const auto entry = _indexByName.find(name);
+    const std::int64_t expected =
+        entry == _indexByName.end() ? 0 : std::min(_entries[entry->second].declaredSize, kMaxReservedEntryBytes);
     std::optional<std::string> bytes;
-    const bool found = stream(name, [&bytes](std::string_view piece) {
-        if (!bytes) bytes.emplace().reserve(32768);
+    const bool found = stream(name, [&bytes, expected](std::string_view piece) {
+        if (!bytes) bytes.emplace().reserve(static_cast<std::size_t>(std::max<std::int64_t>(expected, 32768)));
         bytes->append(piece);
     });
     if (found && !bytes) bytes.emplace();

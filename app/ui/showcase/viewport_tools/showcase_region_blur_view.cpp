@@ -1,14 +1,15 @@
 #include "ui/showcase/viewport_tools/showcase_region_blur_view.h"
 
+#include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/tile_mode.h"
 #include "services/export/showcase/showcase_region_blur.h"
 
-#include <QPainter>
-#include <QRadialGradient>
 #include <QSizeF>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace vd {
 
@@ -18,6 +19,68 @@ namespace {
 // of a large sigma keeps no detail the shrinking loses, and the live view has a frame's time.
 constexpr double kSmallSigma = 4;
 constexpr int kMostShrink = 8;
+
+// The blurred layer over the sharp frame, faded in outside the sharp circle: transparent to the
+// inner radius, then rising to opaque at the outer one, as the export's mask does. A shrunk
+// layer is read between its pixels, so upscaling, masking and compositing are one pass.
+class RegionComposer {
+  public:
+    RegionComposer(const QImage& source, const QImage& layer, const ShowcaseRegionBlurParams& params)
+        : _source(source),
+          _layer(layer),
+          _params(params),
+          _radius(std::max(params.outerRadius, 0.001)),
+          _middle(float(params.outerRadius > 0 ? std::clamp(params.innerRadius / params.outerRadius, 0.0, 1.0) : 0.0)),
+          _scaleX(double(layer.width()) / source.width()),
+          _scaleY(double(layer.height()) / source.height()) {}
+
+    void row(int y, uchar* out) const {
+        const uchar* sharp = _source.constScanLine(y);
+        const float v = std::clamp(float((y + 0.5) * _scaleY - 0.5), 0.0f, float(_layer.height() - 1));
+        const int y0 = int(v), y1 = std::min(y0 + 1, _layer.height() - 1);
+        const float ty = v - float(y0);
+        const uchar* upper = _layer.constScanLine(y0);
+        const uchar* lower = _layer.constScanLine(y1);
+        const float dy = float((y + 0.5 - _params.center.y()) / _radius),
+                    dx0 = float((0.5 - _params.center.x()) / _radius);
+        const float step = float(1 / _radius), lastX = float(_layer.width() - 1);
+        for (int x = 0; x < _source.width(); ++x) {
+            const float dx = dx0 + float(x) * step;
+            const float m = maskAt(std::sqrt(dx * dx + dy * dy));
+            if (m <= 0) {
+                std::memcpy(out + 4 * x, sharp + 4 * x, 4);
+                continue;
+            }
+            const float u = std::clamp(float((x + 0.5) * _scaleX - 0.5), 0.0f, lastX);
+            const int x0 = int(u), x1 = std::min(x0 + 1, _layer.width() - 1);
+            const float tx = u - float(x0);
+            float blurred[4];
+            for (int c = 0; c < 4; ++c) {
+                const float top = upper[4 * x0 + c] + float(upper[4 * x1 + c] - upper[4 * x0 + c]) * tx;
+                const float bottom = lower[4 * x0 + c] + float(lower[4 * x1 + c] - lower[4 * x0 + c]) * tx;
+                blurred[c] = (top + (bottom - top) * ty) * m;
+            }
+            const float keep = 1 - blurred[3] / 255;
+            for (int c = 0; c < 4; ++c)
+                out[4 * x + c] = uchar(std::clamp(blurred[c] + float(sharp[4 * x + c]) * keep + 0.5f, 0.0f, 255.0f));
+        }
+    }
+
+  private:
+    // The mask's opacity at a distance from the centre, in outer radii.
+    float maskAt(float distance) const {
+        if (distance >= 1) return 1;
+        if (distance <= _middle) return 0;
+        return (distance - _middle) / (1 - _middle);
+    }
+
+    const QImage& _source;
+    const QImage& _layer;
+    const ShowcaseRegionBlurParams& _params;
+    double _radius;
+    float _middle;
+    double _scaleX, _scaleY;
+};
 
 }  // namespace
 
@@ -34,29 +97,15 @@ QImage showcaseRegionBlurImage(const QImage& image, const std::optional<Showcase
         shrink == 1 ? source : source.scaled(smallSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double sx = params.sigma * smallSize.width() / size.width();
     const double sy = params.sigma * smallSize.height() / size.height();
-    QImage layer = kernels::gaussianBlur(small, sx, sy, TileMode::clamp).image;
-    if (shrink != 1) layer = layer.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    layer = layer.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage layer =
+        kernels::gaussianBlur(small.convertToFormat(QImage::Format_RGBA8888_Premultiplied), sx, sy, TileMode::clamp)
+            .image;
 
-    // Kept only outside the sharp circle: transparent to the inner radius, fading in to the outer.
-    {
-        const double radius = std::max(params.outerRadius, 0.001);
-        const double middle =
-            params.outerRadius > 0 ? std::clamp(params.innerRadius / params.outerRadius, 0.0, 1.0) : 0.0;
-        QRadialGradient mask(params.center, radius);
-        mask.setColorAt(0, Qt::transparent);
-        mask.setColorAt(middle, Qt::transparent);
-        mask.setColorAt(1, Qt::black);
-        mask.setSpread(QGradient::PadSpread);
-        QPainter painter(&layer);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.fillRect(layer.rect(), mask);
-    }
-    QImage result = source;
-    {
-        QPainter painter(&result);
-        painter.drawImage(0, 0, layer);
-    }
+    QImage result(source.size(), QImage::Format_RGBA8888_Premultiplied);
+    const RegionComposer composer(source, layer, params);
+    kernels::forEachBand(result.height(), std::int64_t(result.width()) * 16, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) composer.row(y, result.scanLine(y));
+    });
     return result;
 }
 

@@ -73,6 +73,41 @@ TEST_F(FilterEngineTest, TallImagesBlurInBandsToTheSamePictureAndStopWhenCancell
     EXPECT_EQ(asked, 2);
 }
 
+// Small blurs run in fixed point with OpenCV's kernel: on noise (where every rounding shows)
+// each byte is within one level of cv::GaussianBlur, for colour with replicated edges and for
+// an alpha plane with transparency outside.
+TEST_F(FilterEngineTest, SmallBlursAgreeWithOpenCvToOneLevelOnNoise) {
+    QImage noise(97, 61, QImage::Format_RGBA8888_Premultiplied);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int a = int(state >> 24);
+            uchar* p = noise.scanLine(y) + 4 * x;
+            for (int c = 0; c < 3; ++c) p[c] = uchar(((state >> (8 * c)) & 0xFF) * a / 255);
+            p[3] = uchar(a);
+        }
+    const QImage alpha = noise.convertToFormat(QImage::Format_Alpha8);
+    const cv::Mat plane(alpha.height(), alpha.width(), CV_8UC1, const_cast<uchar*>(alpha.constBits()),
+                        alpha.bytesPerLine());
+    for (const double sigma : {0.5, 1.0, 2.0, 2.6}) {
+        SCOPED_TRACE(sigma);
+        EXPECT_LE(
+            test::maxByteDifference(test::settle(FilterEngine::gaussianBlur(noise, sigma)), openCvBlur(noise, sigma)),
+            1);
+        const kernels::BlurredImage ours = kernels::gaussianBlur(alpha, sigma, sigma, TileMode::decal);
+        cv::Mat theirs;
+        cv::GaussianBlur(plane, theirs, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
+        int worst = 0;
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x)
+                worst =
+                    std::max(worst, std::abs(int(ours.image.constScanLine(y - ours.offset.y())[x - ours.offset.x()]) -
+                                             int(theirs.at<uchar>(y, x))));
+        EXPECT_LE(worst, 1);
+    }
+}
+
 TEST_F(FilterEngineTest, OperationsWithNothingToDoAnswerTheImage) {
     const QImage image = test::detailedImage(40, 30);
     EXPECT_EQ(test::maxByteDifference(test::settle(FilterEngine::unsharpMask(image, 0, 5, 0)), image), 0);

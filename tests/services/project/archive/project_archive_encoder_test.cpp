@@ -11,9 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace vd {
 namespace {
@@ -69,6 +72,36 @@ TEST(ProjectArchiveEncoder, WhatIsWrittenReadsBackThroughThePolicy) {
     EXPECT_EQ(opened.reader->loadAsset("assets/c.bin"), "replaced");
     EXPECT_EQ(opened.reader->loadAsset("assets/a.png"), kPng);
     EXPECT_EQ(opened.version, 4);
+}
+
+// Entries larger than the file target's write gathering: the headers libzip completes by seeking
+// back must land in place across the gathered writes, and the file must equal the archive made
+// in memory.
+TEST(ProjectArchiveEncoder, AnArchiveWrittenToAFileInLargeWritesEqualsTheOneMadeInMemory) {
+    ProjectArchive archive;
+    std::string picture = "\x89PNG\r\n\x1a\n"s + std::string(9 << 20, 'p');
+    for (std::size_t at = 8; at < picture.size(); at += 4099) picture[at] = char(at * 7);
+    archive.add("assets/big.png", picture);
+    archive.add("assets/text.bin", std::string(3 << 20, 't'));
+    archive.add("assets/after.png", kPng);
+    archive.add("manifest.json", R"({"version": 4})");
+    QTemporaryDir folder;
+    const fs::path path = fs::path(folder.path().toStdString()) / "p.tessaryn";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    encodeProjectArchiveTo(fd, archive.entries(), {}, 1700000000);
+    ::close(fd);
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(written == encodeProjectArchiveSync(archive.entries(), 1700000000));
+    QProcess unzip;
+    unzip.start("unzip", {"-tq", QString::fromStdString(path.string())});
+    ASSERT_TRUE(unzip.waitForFinished());
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    OpenedProjectArchive opened = openProjectArchive(written);
+    EXPECT_TRUE(opened.reader->loadAsset("assets/big.png") == picture);
+    EXPECT_EQ(opened.reader->loadAsset("assets/after.png"), kPng);
 }
 
 TEST(ProjectArchiveEncoder, EncodingRunsOnTheSaveWorker) {
