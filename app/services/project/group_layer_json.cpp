@@ -83,7 +83,11 @@ void groupLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& assets)
     }
     layer_codec::writeMask(group.mask(), group.id(), json, assets);
     Json children = Json::array();
-    for (const LayerPtr& child : group.children()) children.push_back(layerToJson(*child).json);
+    for (const LayerPtr& child : group.children()) {
+        LayerJson written = layerToJson(*child);
+        children.push_back(std::move(written.json));
+        assets.merge(written.assets);
+    }
     json["children"] = std::move(children);
 }
 

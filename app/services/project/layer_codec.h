@@ -29,6 +29,7 @@ using LayerAssets = std::map<std::string, QByteArray>;
 // The bytes of an archive entry, or none when the archive has no such entry.
 using AssetLoader = std::function<std::optional<QByteArray>(const std::string& reference)>;
 
+// A layer's map and the entries of every layer it holds, nested ones included: one walk writes both.
 struct LayerJson {
     Json json;
     LayerAssets assets;

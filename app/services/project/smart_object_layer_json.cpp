@@ -2,7 +2,6 @@
 
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
-#include "layers/group/group_layer.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/project/layer_mask_json.h"
@@ -62,14 +61,6 @@ bool readKnownKind(const Json& map, SmartFilterEntry& entry) {
         return true;
     }
     return false;
-}
-
-// The entries of a layer, and of all a group's descendants, that a save stores with it.
-void addTreeAssets(const EditorLayer& layer, LayerAssets& assets) {
-    LayerAssets own = layerToJson(layer).assets;
-    assets.insert(own.begin(), own.end());
-    if (const auto* group = dynamic_cast<const GroupLayer*>(&layer))
-        for (const LayerPtr& child : group->children()) addTreeAssets(*child, assets);
 }
 
 }  // namespace
@@ -162,8 +153,9 @@ void smartObjectLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& a
     if (f.source.placedId) json["placedId"] = *f.source.placedId;
     Json content = Json::array();
     for (const LayerPtr& child : f.source.content) {
-        content.push_back(layerToJson(*child).json);
-        addTreeAssets(*child, assets);
+        LayerJson written = layerToJson(*child);
+        content.push_back(std::move(written.json));
+        assets.merge(written.assets);
     }
     json["content"] = std::move(content);
     layer_codec::writeMask(smart.mask(), smart.id(), json, assets);

@@ -243,26 +243,27 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
     const bool multiPage = TessarynProjectService::formatVersionFor(options.pages) != 4;
     const std::vector<const EditorDocumentState*> pageDocuments = pageDocumentsOf(document, options);
 
+    ProjectArchive archive;
+    ArchiveAssetDedupe dedupe;
+    std::set<std::string> handled;
+    std::deque<std::string> kept;  // admitted payloads are compared by reference later
     std::vector<std::vector<LayerPtr>> trees;
     std::vector<Json> layerLists;
     for (const EditorDocumentState* page : pageDocuments) {
         trees.push_back(withoutPreviewLayers(page->layers));
         Json list = Json::array();
-        for (const LayerPtr& layer : trees.back()) list.push_back(layerToJson(*layer).json);
-        layerLists.push_back(std::move(list));
-    }
-
-    ProjectArchive archive;
-    ArchiveAssetDedupe dedupe;
-    std::set<std::string> handled;
-    std::deque<std::string> kept;  // admitted payloads are compared by reference later
-    for (const auto& tree : trees)
-        for (const LayerWalkRecord& record : walkLayers(tree))
-            for (const auto& [name, bytes] : layerToJson(*record.layer).assets) {
+        // Each layer is written once, its map and its tree's entries together.
+        for (const LayerPtr& layer : trees.back()) {
+            LayerJson written = layerToJson(*layer);
+            list.push_back(std::move(written.json));
+            for (const auto& [name, bytes] : written.assets) {
                 if (!handled.insert(name).second) continue;
                 kept.push_back(bytes.toStdString());
                 if (dedupe.admit(name, kept.back())) archive.add(name, kept.back());
             }
+        }
+        layerLists.push_back(std::move(list));
+    }
     if (dedupe.hasAliases())
         for (Json& list : layerLists) list = dedupe.rewrite(list);
 
