@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace vd {
 namespace {
@@ -52,7 +53,7 @@ std::optional<Json> accept(const ParamField& field, const Json& json) {
             return std::nullopt;
         case ParamFieldKind::colorListField:
         case ParamFieldKind::doubleListField: {
-            if (!json.is_array()) return std::nullopt;
+            if (!json.is_array() || json.size() > ParamsSchema::kMaxListEntries) return std::nullopt;
             Json list = Json::array();
             for (const Json& entry : json) {
                 if (field.kind == ParamFieldKind::colorListField) {
@@ -142,6 +143,10 @@ ParamValues ParamsSchema::fromJson(const Json& map) const {
     for (size_t i = 0; i < _fields.size(); ++i) {
         const auto it = map.find(_fields[i].name);
         if (it == map.end()) continue;
+        if (it->is_array() && it->size() > kMaxListEntries)
+            throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" lists " +
+                                        std::to_string(it->size()) + " entries, more than the " +
+                                        std::to_string(kMaxListEntries) + " a generator reads");
         if (std::optional<Json> stored = accept(_fields[i], *it)) value._values[i] = std::move(*stored);
     }
     return value;
