@@ -39,14 +39,19 @@ struct LayerJson {
 struct LayerReadContext {
     // Deeper trees are refused: every level costs stack, and no editor builds them.
     static constexpr int kMaxDepth = 64;
+    // More layers are refused before they are built: each costs kilobytes and a share of every
+    // paint, and designs hold hundreds.
+    static constexpr int kMaxLayers = 20000;
     int depth = 0;
+    // Layers read so far, nested ones included.
+    int layers = 0;
     // Nested layers of an unknown kind left out so far (logged each).
     int skippedLayers = 0;
 };
 
 // Throws LayerUnsupportedError "Unknown layer type: <kind>" for a kind without a codec.
 LayerJson layerToJson(const EditorLayer& layer);
-// `json` must be a map. Throws LayerStateError when nested deeper than kMaxDepth.
+// `json` must be a map. Throws LayerStateError when nested deeper than kMaxDepth or past kMaxLayers.
 LayerPtr layerFromJson(const Json& json, const AssetLoader& loadAsset);
 LayerPtr layerFromJson(const Json& json, const AssetLoader& loadAsset, LayerReadContext& context);
 
