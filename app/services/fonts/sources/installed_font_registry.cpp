@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +43,16 @@ std::string readWhole(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A size from the index file, which anyone may have written: saturated into 0 .. INT64_MAX, never
+// converted out of range (1e300, 2^64 - 1) or left negative.
+int64_t sizeOf(const Json& number) {
+    if (number.is_number_unsigned()) return int64_t(std::min<uint64_t>(number.get<uint64_t>(), INT64_MAX));
+    if (number.is_number_integer()) return std::max<int64_t>(number.get<int64_t>(), 0);
+    const double value = number.get<double>();
+    if (!std::isfinite(value)) throw std::invalid_argument("\"bytes\" is not a finite number");
+    return int64_t(std::clamp(std::trunc(value), 0.0, 9.2e18));
+}
+
 }  // namespace
 
 Json InstalledFace::toJson() const {
@@ -58,11 +70,12 @@ std::optional<InstalledFace> InstalledFace::fromJson(const Json& json) {
     int64_t bytes = 0;
     if (const auto found = json.find("bytes"); found != json.end() && !found->is_null()) {
         if (!found->is_number()) throw std::invalid_argument("\"bytes\" is not a number");
-        bytes = found->is_number_float() ? int64_t(found->get<double>()) : found->get<int64_t>();
+        bytes = sizeOf(*found);
     }
     if (!key || !fileName) return std::nullopt;
     InstalledFace face{std::move(*key), std::move(*fileName), bytes, std::nullopt};
-    if (const auto url = json.find("sourceUrl"); url != json.end() && url->is_string() && !url->get<std::string>().empty())
+    if (const auto url = json.find("sourceUrl");
+        url != json.end() && url->is_string() && !url->get<std::string>().empty())
         face.sourceUrl = url->get<std::string>();
     return face;
 }
@@ -91,7 +104,10 @@ std::optional<InstalledFont> InstalledFont::fromJson(const Json& json) {
     std::optional<std::string> provider = textOf(json, "provider");
     std::optional<std::string> installedAt = textOf(json, "installedAt");
     if (!id || !family) return std::nullopt;
-    InstalledFont font{std::move(*id), std::move(*family), provider.value_or("unknown"), {},
+    InstalledFont font{std::move(*id),
+                       std::move(*family),
+                       provider.value_or("unknown"),
+                       {},
                        installedAt.value_or("1970-01-01T00:00:00.000Z")};
     if (const auto faces = json.find("faces"); faces != json.end() && faces->is_array())
         for (const Json& element : *faces)
@@ -273,7 +289,8 @@ void InstalledFontRegistry::registerFaces(const InstalledFont& font, const FaceF
 
 std::optional<InstalledFont> InstalledFontRegistry::byFamily(const std::string& family) const {
     const std::string key = fontFamilyKey(family);
-    const auto found = std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(_index.begin(), _index.end(), [&](const auto& entry) { return entry.first == key; });
     return found == _index.end() ? std::nullopt : std::optional<InstalledFont>(found->second);
 }
 
