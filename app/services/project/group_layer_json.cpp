@@ -36,7 +36,7 @@ LayerPtr groupLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
         if (const Json* border = member(json, "frameBorder")) f.frameBorder = FrameBorder::fromJson(*border);
     }
     if (const Json* laurel = member(json, "laurel")) f.laurel = LaurelSpec::fromJson(*laurel);
-    f.mask = layer_codec::readMask(json, loadAsset);
+    f.mask = layer_codec::readMask(json, loadAsset, context);
     f.workflowId = readOptionalString(json, "workflowId");
     if (const Json* params = member(json, "workflowParams")) {
         if (!params->is_object()) typeError("group", "workflowParams", "a map");

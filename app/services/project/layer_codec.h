@@ -10,13 +10,16 @@
 #include "framework/values/json.h"
 #include "layers/base/editor_layer.h"
 #include "layers/fill/fill_style.h"
+#include "layers/mask/mask_codec.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
 #include "layers/shape/corner_style.h"
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +50,14 @@ struct LayerReadContext {
     int layers = 0;
     // Nested layers of an unknown kind left out so far (logged each).
     int skippedLayers = 0;
+    // Mask planes decoded so far by entry: every layer naming one entry shares one plane.
+    std::map<std::string, MaskPlane> maskPlanes;
+    // What the pictures of image layers decode to, each entry counted once (equal entries share
+    // one picture): past this the project is refused before any is decoded, as each picture
+    // stays decoded while the project is open, four bytes a pixel (1 GiB here).
+    static constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
+    std::int64_t picturePixels = 0;
+    std::set<std::string> countedPictures;
 };
 
 // Throws LayerUnsupportedError "Unknown layer type: <kind>" for a kind without a codec.

@@ -28,15 +28,19 @@ void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, La
     assets[reference] = MaskCodec::encodePng(*mask);
 }
 
-std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset) {
+std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset, LayerReadContext& context) {
     const Json* map = member(json, "mask");
     if (map == nullptr) return std::nullopt;
     if (!map->is_object()) typeError("layer", "mask", "a map");
     const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
     if (!reference) typeError("mask", "assetRef", "a string");
-    const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
-    if (!bytes) return std::nullopt;
-    const MaskPlane plane = MaskCodec::decodePng(*bytes);
+    auto decoded = context.maskPlanes.find(*reference);
+    if (decoded == context.maskPlanes.end()) {
+        const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
+        if (!bytes) return std::nullopt;
+        decoded = context.maskPlanes.emplace(*reference, MaskCodec::decodePng(*bytes)).first;
+    }
+    const MaskPlane& plane = decoded->second;
     try {
         return LayerMask::fromJson(*map, plane.alpha);
     } catch (const MaskFormatError& error) {

@@ -115,7 +115,7 @@ LayerPtr smartObjectLayerFromJson(const Json& json, LayerCommon common, const As
     if (const Json* linked = member(json, "linkedPageId");
         linked != nullptr && linked->is_string() && !linked->get_ref<const std::string&>().empty())
         f.linkedPageId = linked->get<std::string>();
-    f.mask = layer_codec::readMask(json, loadAsset);
+    f.mask = layer_codec::readMask(json, loadAsset, context);
     f.warp = layer_codec::readWarp(json);
     f.puppet = layer_codec::readPuppet(json);
     // A surface mesh replaces the other two placements of the body.

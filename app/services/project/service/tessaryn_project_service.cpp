@@ -460,14 +460,10 @@ DecodedArchive decodeArchive(OpenedProjectArchive& opened, const ArchiveLoadOpti
     LayerReadContext context;
     if (watermark && watermark->logoAssetId) {
         const std::string entry = watermarkLogoEntry(*watermark->logoAssetId);
-        if (std::optional<std::string> logo = reader.loadAsset(entry))
-            changes.watermarkLogo.emplace(*watermark->logoAssetId, std::move(*logo));
+        if (std::optional<QByteArray> logo = reader.loadAsset(entry))
+            changes.watermarkLogo.emplace(*watermark->logoAssetId, logo->toStdString());
     }
-    const AssetLoader loadAsset = [&reader](const std::string& name) -> std::optional<QByteArray> {
-        std::optional<std::string> found = reader.loadAsset(name);
-        if (!found) return std::nullopt;
-        return QByteArray::fromStdString(*found);
-    };
+    const AssetLoader loadAsset = [&reader](const std::string& name) { return reader.loadAsset(name); };
     const AlphaChannel::AssetReader readChannel = loadAsset;
     const auto documentFor = [&](const Json& page, const Json& layerList, QSizeF canvas) {
         EditorDocumentState document;

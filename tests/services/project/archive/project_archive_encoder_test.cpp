@@ -67,7 +67,7 @@ TEST(ProjectArchiveEncoder, WhatIsWrittenReadsBackThroughThePolicy) {
     ASSERT_EQ(opened.reader->entries().size(), 5u);
     EXPECT_EQ(opened.reader->entries()[2].name, "assets/c.bin");
     EXPECT_EQ(opened.reader->loadAsset("assets/c.bin"), "replaced");
-    EXPECT_EQ(opened.reader->loadAsset("assets/a.png"), kPng);
+    EXPECT_EQ(opened.reader->loadAsset("assets/a.png"), QByteArray::fromStdString(kPng));
     EXPECT_EQ(opened.version, 4);
 }
 
