@@ -1,5 +1,6 @@
 #include "services/project/archive/archive_side_entries.h"
 
+#include "services/image/decode/srgb_decode.h"
 #include "services/project/archive/archive_format_error.h"
 
 #include <QDebug>
@@ -36,6 +37,20 @@ std::string sha256Hex(const std::string& bytes) {
         hex += kHex[byte & 15];
     }
     return hex;
+}
+
+// Whether the bytes decode to a picture a LUT may be, checked here on the loading worker; logged when not.
+bool isLutPicture(const std::string& bytes, const std::string& id) {
+    DecodeOptions options;
+    options.maxPixels = kMaxLutPixels;
+    options.convertToSrgb = false;
+    try {
+        decodeImageSrgbSync(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), options);
+        return true;
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromStdString("[luts] skipped the embedded LUT " + id + ": " + error.what());
+        return false;
+    }
 }
 
 }  // namespace
@@ -98,10 +113,13 @@ std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Js
     for (auto it = found->begin(); it != found->end(); ++it) {
         if (!it.value().is_string() && !it.value().is_null())
             refuseArchive("\"userLuts\" holds a value that is no name");
-        // The id only picks an entry name here; the LUT library judges it when restoring.
-        if (it.key().find('/') != std::string::npos) continue;
+        if (!isUserLutId(it.key())) {
+            qWarning().noquote() << QString::fromStdString("[luts] skipped the embedded LUT \"" + it.key() +
+                                                           "\": not a user LUT id");
+            continue;
+        }
         std::optional<std::string> bytes = reader.materialize("user_luts/" + it.key() + ".png");
-        if (!bytes) continue;
+        if (!bytes || !isLutPicture(*bytes, it.key())) continue;
         luts.push_back({std::move(*bytes), it.key(), it.value().is_null() ? it.key() : it.value().get<std::string>()});
     }
     return luts;
