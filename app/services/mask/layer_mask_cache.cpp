@@ -1,7 +1,9 @@
 #include "services/mask/layer_mask_cache.h"
 
 #include "core/isolate/run_isolated.h"
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "layers/mask/layer_mask.h"
 #include "services/mask/mask_refine_service.h"
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <coroutine>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -61,6 +64,25 @@ Task<EncodedMask> refineByDefault(EffectiveMaskSpec spec, LayerMaskCache::Encode
 Task<void> nextTurn() {
     OffThreadAwaiter<bool> turn(postBackToCurrentThread(), [] { return true; });
     co_await turn;
+}
+
+// What a mask's effective image depends on: the plane (by its buffer, which every layer read from
+// one entry shares) and the settings. Equal keys give equal images.
+std::string contentKeyOf(const EffectiveMaskSpec& spec) {
+    char key[160];
+    std::snprintf(key, sizeof key, "%p:%lld:%dx%d:%d:%.17g:%.17g:%d:%.17g",
+                  static_cast<const void*>(spec.alpha.constData()), static_cast<long long>(spec.alpha.size()),
+                  spec.width, spec.height, spec.contractExpand, spec.feather, spec.smooth, int(spec.isInverted),
+                  spec.density);
+    return key;
+}
+
+// The image over the rgba bytes, which it keeps: no copy of them is made.
+MaskImagePtr imageOver(QByteArray rgba, int width, int height) {
+    auto* held = new QByteArray(std::move(rgba));
+    return std::make_shared<const QImage>(
+        reinterpret_cast<const uchar*>(held->constData()), width, height, qsizetype(width) * 4,
+        QImage::Format_RGBA8888_Premultiplied, [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, held);
 }
 
 bool startsWithLayer(const std::string& key, const std::string& layerId) {
@@ -234,13 +256,11 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
     const std::string stamp = stampOf(layerId, mask);
     try {
         co_await nextTurn();
-        const QByteArray rgba = co_await effectiveRgba(layerId, stamp, mask);
-        QImage image(reinterpret_cast<const uchar*>(rgba.constData()), mask.width(), mask.height(),
-                     qsizetype(mask.width()) * 4, QImage::Format_RGBA8888_Premultiplied);
-        encode->image = std::make_shared<const QImage>(image.copy());
+        encode->image = co_await sharedImage(layerId, stamp, mask);
         if (const auto found = _inFlight.find(key); found != _inFlight.end() && found->second == encode)
             _inFlight.erase(found);
-        put(key, encode->image, generation == generationOf(layerId), layerId);
+        // An encode that a clear or an invalidation overtook is of no use to anyone asking later.
+        if (generation == generationOf(layerId)) put(key, encode->image, true, layerId);
     } catch (...) {
         if (const auto found = _inFlight.find(key); found != _inFlight.end() && found->second == encode)
             _inFlight.erase(found);
@@ -251,9 +271,47 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
     for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
 }
 
+Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string stamp, LayerMask mask) {
+    std::erase_if(_byContent, [](const auto& held) { return held.second.image.expired(); });
+    const std::string content = contentKeyOf(EffectiveMaskSpec::of(mask));
+    // Layers whose masks came from one entry wait for the first one's image instead of making their own.
+    for (auto running = _contentRunning.find(content); running != _contentRunning.end();
+         running = _contentRunning.find(content)) {
+        const std::shared_ptr<OneShotGate> gate = running->second.lock();
+        if (!gate) break;
+        co_await *gate;
+    }
+    if (const auto held = _byContent.find(content); held != _byContent.end())
+        if (MaskImagePtr image = held->second.image.lock()) co_return image;
+    const auto gate = std::make_shared<OneShotGate>();
+    _contentRunning.insert_or_assign(content, gate);
+    MaskImagePtr image;
+    try {
+        image = imageOver(co_await effectiveRgba(layerId, stamp, mask), mask.width(), mask.height());
+    } catch (...) {
+        _contentRunning.erase(content);
+        gate->open();
+        throw;
+    }
+    // The plane is held beside the image so that its buffer's address names it for as long.
+    _byContent[content] = ContentImage{mask.alpha(), image};
+    _contentRunning.erase(content);
+    gate->open();
+    co_return image;
+}
+
 Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string stamp, LayerMask mask) {
     const EffectiveMaskSpec spec = EffectiveMaskSpec::of(mask);
-    if (!spec.needsRefinement()) co_return packMaskRgba(invertAndDensity(spec.alpha, spec.isInverted, spec.density));
+    const bool small = std::int64_t(spec.width) * spec.height <= kInlinePixels;
+    if (!spec.needsRefinement() && small)
+        co_return packMaskRgba(invertAndDensity(spec.alpha, spec.isInverted, spec.density));
+    if (!spec.needsRefinement()) {
+        // Four bytes a pixel of a large plane take a while: on a worker, never the UI thread.
+        OffThreadAwaiter<QByteArray> packing(
+            [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+            [spec] { return packMaskRgba(invertAndDensity(spec.alpha, spec.isInverted, spec.density)); });
+        co_return co_await packing;
+    }
     const std::string refineKey = mask.refineKey(stamp);
     const auto memo = std::find_if(_memos.begin(), _memos.end(), [&](const auto& held) {
         return held.first == layerId && held.second.refineKey == refineKey;
@@ -376,6 +434,7 @@ std::function<void()> LayerMaskCache::beginPinScope() {
 }
 
 void LayerMaskCache::clear() {
+    _byContent.clear();
     _entries.clear();
     _order.clear();
     _stamps.clear();

@@ -25,6 +25,7 @@
 
 namespace vd {
 
+class OneShotGate;
 
 using MaskImagePtr = std::shared_ptr<const QImage>;
 
@@ -100,6 +101,11 @@ class LayerMaskCache : public ChangeNotifier {
     };
     struct SharedEncode;
     class SharedEncodeAwaiter;
+    // An effective image any layer with the same plane and settings may show.
+    struct ContentImage {
+        QByteArray plane;
+        std::weak_ptr<const QImage> image;
+    };
 
     std::string stampOf(const std::string& layerId, const LayerMask& mask);
     std::string generationOf(const std::string& layerId) const;
@@ -108,6 +114,7 @@ class LayerMaskCache : public ChangeNotifier {
     Task<void> drain(std::string layerId, std::shared_ptr<Pump> pump);
     std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask);
     Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, std::shared_ptr<SharedEncode> encode);
+    Task<MaskImagePtr> sharedImage(std::string layerId, std::string stamp, LayerMask mask);
     Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask);
     void put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId);
     void evict(const std::string& key);
@@ -127,6 +134,8 @@ class LayerMaskCache : public ChangeNotifier {
     std::int64_t _epoch = 0;
     std::map<std::string, std::shared_ptr<Pump>> _pumps;
     std::list<std::pair<std::string, Memo>> _memos;  // at most two, oldest first
+    std::map<std::string, ContentImage> _byContent;
+    std::map<std::string, std::weak_ptr<OneShotGate>> _contentRunning;
     int _pinDepth = 0;
     std::set<std::string> _pinned;
 };
