@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vd {
@@ -50,8 +51,9 @@ struct LayerReadContext {
     int layers = 0;
     // Nested layers of an unknown kind left out so far (logged each).
     int skippedLayers = 0;
-    // Mask planes decoded so far by entry: every layer naming one entry shares one plane.
-    std::map<std::string, MaskPlane> maskPlanes;
+    // Mask planes decoded so far by entry, with the entry's PNG: every layer naming one entry
+    // shares one plane.
+    std::map<std::string, std::pair<MaskPlane, QByteArray>> maskPlanes;
     // What the pictures of image layers decode to, each entry counted once (equal entries share
     // one picture): past this the project is refused before any is decoded, as each picture
     // stays decoded while the project is open, four bytes a pixel (1 GiB here).

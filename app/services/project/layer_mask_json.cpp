@@ -25,7 +25,7 @@ void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, La
     if (mask == nullptr) return;
     const std::string reference = LayerMask::assetRefForLayer(layerId);
     json["mask"] = mask->toJson(reference);
-    assets[reference] = MaskCodec::encodePng(*mask);
+    assets[reference] = mask->storedPng().isEmpty() ? MaskCodec::encodePng(*mask) : mask->storedPng();
 }
 
 std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset, LayerReadContext& context) {
@@ -38,11 +38,11 @@ std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset
     if (decoded == context.maskPlanes.end()) {
         const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
         if (!bytes) return std::nullopt;
-        decoded = context.maskPlanes.emplace(*reference, MaskCodec::decodePng(*bytes)).first;
+        decoded = context.maskPlanes.emplace(*reference, std::pair(MaskCodec::decodePng(*bytes), *bytes)).first;
     }
-    const MaskPlane& plane = decoded->second;
+    const auto& [plane, png] = decoded->second;
     try {
-        return LayerMask::fromJson(*map, plane.alpha);
+        return LayerMask::fromJson(*map, plane.alpha).withStoredPng(png);
     } catch (const MaskFormatError& error) {
         // A plane that does not fill its stated size is never read past; the layer opens without it.
         logWarning("project", "dropped the mask " + *reference + " - " + error.what());

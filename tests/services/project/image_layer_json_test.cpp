@@ -118,6 +118,8 @@ TEST(ImageLayerJson, LayersNamingOneMaskEntryShareOnePlaneDecodedOnce) {
     EXPECT_EQ(loads, 1);
     const char* shared = static_cast<const ImageLayer&>(*layers[0]).mask()->alpha().constData();
     for (const LayerPtr& layer : layers) EXPECT_EQ(static_cast<const ImageLayer&>(*layer).mask()->alpha().constData(), shared);
+    // Saving writes the PNG read back as it is, encoding nothing again.
+    EXPECT_EQ(layerToJson(*layers[1]).assets.at("masks/B.png").constData(), plane.constData());
 }
 
 TEST(ImageLayerJson, PicturesPastTheReadsDecodeBudgetAreRefusedBeforeAnyIsDecoded) {

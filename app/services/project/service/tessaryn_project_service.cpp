@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -247,6 +248,8 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
     ArchiveAssetDedupe dedupe;
     std::set<std::string> handled;
     std::deque<std::string> kept;  // admitted payloads are compared by reference later
+    // Layers sharing one buffer (one entry read for all of them) give it once, neither copied nor compared again.
+    std::map<std::pair<const char*, qsizetype>, std::string> firstNameOfBuffer;
     std::vector<std::vector<LayerPtr>> trees;
     std::vector<Json> layerLists;
     for (const EditorDocumentState* page : pageDocuments) {
@@ -258,6 +261,11 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
             list.push_back(std::move(written.json));
             for (const auto& [name, bytes] : written.assets) {
                 if (!handled.insert(name).second) continue;
+                const auto [first, isNew] = firstNameOfBuffer.try_emplace({bytes.constData(), bytes.size()}, name);
+                if (!isNew) {
+                    dedupe.admitSameAs(name, first->second);
+                    continue;
+                }
                 kept.push_back(bytes.toStdString());
                 if (dedupe.admit(name, kept.back())) archive.add(name, kept.back());
             }

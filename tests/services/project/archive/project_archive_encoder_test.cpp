@@ -110,6 +110,11 @@ TEST(ArchiveAssetDedupe, IdenticalPayloadsShareTheFirstEntryAndReferencesFollow)
     EXPECT_FALSE(dedupe.admit("assets/b.png", b));
     EXPECT_TRUE(dedupe.admit("assets/c.png", c));
     EXPECT_TRUE(dedupe.admit("assets/d.png", d));
+    // Known to be the same bytes as an entry, itself kept or an alias: it names the kept one.
+    dedupe.admitSameAs("assets/e.png", "assets/b.png");
+    dedupe.admitSameAs("assets/f.png", "assets/c.png");
+    EXPECT_EQ(dedupe.aliases().at("assets/e.png"), "assets/a.png");
+    EXPECT_EQ(dedupe.aliases().at("assets/f.png"), "assets/c.png");
     ASSERT_TRUE(dedupe.hasAliases());
     const Json layers = Json::parse(R"([{"image": "assets/b.png", "assets/b.png": 1, "n": ["assets/b.png", 2]},
                                         {"image": "assets/c.png"}])");
