@@ -99,6 +99,25 @@ TEST(TextWrapPass, APageWithoutWrapsIsLeftAsItIs) {
     EXPECT_EQ(wrapped, std::nullopt) << "an obstacle that reaches no text changes nothing";
 }
 
+TEST(TextWrapPass, WhatThePassRemembersKeepsNoLayerOfAPageThatWent) {
+    std::weak_ptr<const EditorLayer> picture, text;
+    {
+        ImageLayerFields fields;
+        fields.sourceWidth = 10;
+        fields.sourceHeight = 10;
+        const LayerPtr wrapping = withTextWrap(
+            std::make_shared<ImageLayer>(commonAt("pic", QRectF(0, 900, 100, 100)), QByteArray("png"), fields),
+            TextWrap{}.copyWith(TextWrapMode::contour));
+        const std::vector<LayerPtr> page{paragraph("t", QRectF(0, 0, 300, 40)), wrapping};
+        picture = page[1];
+        text = page[0];
+        EXPECT_EQ(applyTextWrap(page, 7, noOutlines()), std::nullopt);
+        EXPECT_EQ(applyTextWrap(page, 7, noOutlines()), std::nullopt) << "settled without a walk";
+    }
+    EXPECT_TRUE(picture.expired());
+    EXPECT_TRUE(text.expired());
+}
+
 // A text inside a wrapping group is not pushed by it, but by a wrapping sibling; the group is
 // rebuilt around the changed text only.
 TEST(TextWrapPass, AGroupNeverPushesItsOwnText) {
