@@ -13,7 +13,7 @@ constexpr double kDotPiece = 0.01;
 // A tiny period from a project file would otherwise mean billions of pieces (and an int
 // cast out of range): a path gets at most this many over all its contours, the pattern stopping
 // there. Per contour it was not enough: a path of many small contours multiplied it.
-constexpr int kMaxPiecesPerPath = 100000;
+constexpr int kMaxPiecesPerPath = 20000;
 
 // What is left of a path's pieces as its contours take them.
 class PieceBudget {
