@@ -46,7 +46,9 @@ std::optional<Json> accept(const ParamField& field, const Json& json) {
         case ParamFieldKind::boolField:
             return json.is_boolean() ? std::optional<Json>(json) : std::nullopt;
         case ParamFieldKind::stringField:
-            return json.is_string() ? std::optional<Json>(json) : std::nullopt;
+            return json.is_string() && json.get_ref<const std::string&>().size() <= ParamsSchema::kMaxTextBytes
+                       ? std::optional<Json>(json)
+                       : std::nullopt;
         case ParamFieldKind::nullableColorField:
             if (json.is_null()) return Json(nullptr);
             if (const std::optional<int64_t> n = truncated(json)) return Json(*n);
@@ -147,6 +149,11 @@ ParamValues ParamsSchema::fromJson(const Json& map) const {
             throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" lists " +
                                         std::to_string(it->size()) + " entries, more than the " +
                                         std::to_string(kMaxListEntries) + " a generator reads");
+        if (it->is_string() && it->get_ref<const std::string&>().size() > kMaxTextBytes)
+            throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" holds " +
+                                        std::to_string(it->get_ref<const std::string&>().size()) +
+                                        " bytes of text, more than the " + std::to_string(kMaxTextBytes) +
+                                        " a generator reads");
         if (std::optional<Json> stored = accept(_fields[i], *it)) value._values[i] = std::move(*stored);
     }
     return value;

@@ -44,7 +44,7 @@ class ParamValues {
     const ParamsSchema& schema() const { return *_schema; }
     const Json& at(size_t field) const { return _values[field]; }
     // The field's value set from a JSON value, or this value unchanged when the kind refuses it
-    // (a list longer than ParamsSchema::kMaxListEntries too).
+    // (a list or a text past ParamsSchema's caps too).
     ParamValues with(size_t field, const Json& json) const;
 
     bool operator==(const ParamValues& other) const;
@@ -68,6 +68,9 @@ class ParamsSchema : public std::enable_shared_from_this<ParamsSchema> {
     // The longest colour or number list a value holds: every entry costs its generator work per
     // pixel (a mesh gradient's colour is a power per pixel), and no editor lists more.
     static constexpr size_t kMaxListEntries = 64;
+    // The longest text a value holds (a QR code holds 2,953 bytes at most): a text enters every
+    // signature, and so every paint's raster key.
+    static constexpr size_t kMaxTextBytes = 65536;
 
     static ParamsSchemaPtr make(std::string token, std::vector<ParamField> fields);
 
@@ -75,8 +78,8 @@ class ParamsSchema : public std::enable_shared_from_this<ParamsSchema> {
     const std::vector<ParamField>& fields() const { return _fields; }
     ParamValues defaults() const;
     // The defaults with each present key applied in field order; a map that is not one gives the
-    // defaults. Throws std::invalid_argument for a list longer than kMaxListEntries, the one
-    // thing it refuses: what a file says must not set a bake's cost.
+    // defaults. Throws std::invalid_argument for a list longer than kMaxListEntries or a text
+    // longer than kMaxTextBytes, all it refuses: what a file says must not set a bake's cost.
     ParamValues fromJson(const Json& map) const;
 
   private:

@@ -103,6 +103,12 @@ TEST(ParamsSchema, ListsLongerThanTheCapAreRefused) {
     }
     // An edit past the cap leaves the value as it was.
     EXPECT_EQ(schema->defaults().with(0, over), schema->defaults());
+    // Texts the same.
+    const ParamsSchemaPtr code = ParamsSchema::make("qr", {{"data", ParamFieldKind::stringField, "x"}});
+    const std::string longestText(ParamsSchema::kMaxTextBytes, 'q');
+    EXPECT_EQ(code->fromJson(Json{{"data", longestText}}).at(0), longestText);
+    EXPECT_THROW(code->fromJson(Json{{"data", longestText + "q"}}), std::invalid_argument);
+    EXPECT_EQ(code->defaults().with(0, longestText + "q"), code->defaults());
 }
 
 TEST(GeneratorRasterSize, WorkedSizes) {
