@@ -573,7 +573,23 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
     auto archive = std::make_shared<OpenedProjectArchive>(std::move(opened));
     OffThreadAwaiter<DecodedArchive> decoding(
         [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
-        [archive, options, measurer = _textMeasurer] { return decodeArchive(*archive, options, measurer); });
+        [archive, options, measurer = _textMeasurer] {
+            // A large manifest takes a while to free too: it goes here, on the worker, but for
+            // what is read from it on the loading thread afterwards.
+            const auto keepOnlyLaterMembers = [&archive] {
+                Json later = Json::object();
+                if (const Json* dependencies = memberOf(archive->manifest, "fontDeps")) later["fontDeps"] = *dependencies;
+                archive->manifest = std::move(later);
+            };
+            try {
+                DecodedArchive decoded = decodeArchive(*archive, options, measurer);
+                keepOnlyLaterMembers();
+                return decoded;
+            } catch (...) {
+                keepOnlyLaterMembers();
+                throw;
+            }
+        });
     DecodedArchive decoded = co_await decoding;
     ArchiveLoadResult result = std::move(decoded.result);
     ArchiveStoreChanges changes = std::move(decoded.changes);
