@@ -5,7 +5,6 @@
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -88,24 +87,6 @@ std::optional<std::string> showOnScreen(VireldeckProgram& program, const QString
     return std::nullopt;
 }
 
-// The resident memory once it has stayed within 8 MB for two seconds.
-long settledResidentKb(VireldeckProgram& program) {
-    long reference = program.residentKb();
-    QElapsedTimer steady;
-    steady.start();
-    QTest::qWaitFor(
-        [&] {
-            const long now = program.residentKb();
-            if (std::abs(now - reference) >= 8 * 1024) {
-                reference = now;
-                steady.restart();
-            }
-            return steady.elapsed() >= 2000;
-        },
-        60000);
-    return program.residentKb();
-}
-
 TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
     const QString video = program.home() + QStringLiteral("/screen.mp4");
@@ -113,7 +94,7 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     ASSERT_TRUE(writeScreenVideo(video));
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
-    const long idle = settledResidentKb(program);
+    const long idle = program.settledResidentKb();
 
     // The shortest video the timeline takes (one second), with the clip on the device screen.
     const std::optional<std::string> refused = showOnScreen(program, video, 1000);
@@ -161,7 +142,7 @@ TEST_F(AgentRoad, SavingALargeScreenVideoStreamsItWhileTheWindowAnswers) {
     ASSERT_FALSE(refused) << *refused;
     vd::test::WindowProbe probe;
     ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
-    const long before = settledResidentKb(program);
+    const long before = program.settledResidentKb();
 
     // The save runs on its own connection while this thread samples resident memory.
     const QString target = program.home() + QStringLiteral("/Streamed.vireldeck");

@@ -45,6 +45,15 @@ const TextLayer& textAt(const std::vector<LayerPtr>& layers, size_t index) {
     return dynamic_cast<const TextLayer&>(*layers.at(index));
 }
 
+// A picture of 10 x 10 pixels over bounds, wrapping text around its outline.
+LayerPtr wrappingPicture(const QRectF& bounds) {
+    ImageLayerFields fields;
+    fields.sourceWidth = 10;
+    fields.sourceHeight = 10;
+    return withTextWrap(std::make_shared<ImageLayer>(commonAt("pic", bounds), QByteArray("png"), fields),
+                        TextWrap{}.copyWith(TextWrapMode::contour));
+}
+
 WrapPolygonsFor noOutlines() {
     return [](const EditorLayer&) { return std::optional<std::vector<QPolygonF>>(); };
 }
@@ -72,12 +81,7 @@ TEST(WrapObstacles, ContoursAreSampledEveryFourUnits) {
 
 // Pictures in contour mode wrap as their box until the cache has their outline.
 TEST(WrapObstacles, APictureWrapsAsItsBoxUntilItsOutlineLands) {
-    ImageLayerFields fields;
-    fields.sourceWidth = 10;
-    fields.sourceHeight = 10;
-    const LayerPtr picture = withTextWrap(
-        std::make_shared<ImageLayer>(commonAt("pic", QRectF(0, 0, 100, 100)), QByteArray("png"), fields),
-        TextWrap{}.copyWith(TextWrapMode::contour));
+    const LayerPtr picture = wrappingPicture(QRectF(0, 0, 100, 100));
     const std::vector<LayerPtr> page{picture};
     const std::vector<PageWrapObstacle> before = resolveWrapObstacles(page, 1, noOutlines());
     ASSERT_EQ(before.size(), 1u);
@@ -102,12 +106,7 @@ TEST(TextWrapPass, APageWithoutWrapsIsLeftAsItIs) {
 TEST(TextWrapPass, WhatThePassRemembersKeepsNoLayerOfAPageThatWent) {
     std::weak_ptr<const EditorLayer> picture, text;
     {
-        ImageLayerFields fields;
-        fields.sourceWidth = 10;
-        fields.sourceHeight = 10;
-        const LayerPtr wrapping = withTextWrap(
-            std::make_shared<ImageLayer>(commonAt("pic", QRectF(0, 900, 100, 100)), QByteArray("png"), fields),
-            TextWrap{}.copyWith(TextWrapMode::contour));
+        const LayerPtr wrapping = wrappingPicture(QRectF(0, 900, 100, 100));
         const std::vector<LayerPtr> page{paragraph("t", QRectF(0, 0, 300, 40)), wrapping};
         picture = page[1];
         text = page[0];

@@ -2,7 +2,8 @@
 
 #include "services/project/archive/project_archive_encoder.h"
 
-#include <QBuffer>
+#include "support/image_bytes.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -54,11 +55,7 @@ struct MapProfiles : CmykProfileStore {
 std::string lutPng(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return test::pngOf(image).toStdString();
 }
 
 // SHA-256 of "abc".

@@ -23,7 +23,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string_view>
 #include <string>
@@ -327,35 +326,6 @@ class HostileProjects : public ::testing::TestWithParam<HostileCase> {
         return -1;
     }
 
-    // The resident memory once it has stayed within 8 MB for two seconds.
-    long settledResidentKb() {
-        long reference = program.residentKb();
-        QElapsedTimer steady;
-        steady.start();
-        QTest::qWaitFor(
-            [&] {
-                const long now = program.residentKb();
-                if (std::abs(now - reference) >= 8 * 1024) {
-                    reference = now;
-                    steady.restart();
-                }
-                return steady.elapsed() >= 2000;
-            },
-            60000);
-        return program.residentKb();
-    }
-
-    // The kernel's high-water mark of resident memory, started again from now.
-    void restartPeak() {
-        std::ofstream(("/proc/" + std::to_string(program.process().processId()) + "/clear_refs").c_str()) << "5";
-    }
-    long peakKb() {
-        std::ifstream status("/proc/" + std::to_string(program.process().processId()) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-        return -1;
-    }
-
     // Every file under the home whose name holds `text`.
     QStringList filesNamed(const QString& text) const {
         QStringList found;
@@ -383,8 +353,8 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     // and the Showcase seeded for the plain project is saved before the case starts.
     ASSERT_FALSE(render(kIconCapMs).value(QStringLiteral("isError")).toBool());
     saveSeeded(kIconCapMs);
-    const long before = settledResidentKb();
-    restartPeak();
+    const long before = program.settledResidentKb();
+    program.restartPeakResident();
     const WindowProbe::Mark mark = probe.mark();
 
     // The window's worst wait in each phase of the case.
@@ -430,7 +400,7 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     // Nothing the project carried went into the user's own LUT library.
     EXPECT_TRUE(filesNamed(QStringLiteral("user_huge")).isEmpty() && filesNamed(QStringLiteral("user_fine")).isEmpty())
         << filesNamed(QStringLiteral("user_")).join(' ').toStdString();
-    const long peak = peakKb();
+    const long peak = program.peakResidentKb();
 
     const QJsonObject plain = open(pathOf("plain_after"), kIconCapMs);
     endPhase("open plain");
@@ -439,7 +409,7 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     EXPECT_GE(icon, 0);
     EXPECT_LT(icon, kIconAtOnceMs) << "the plain project waited for its icon";
     endPhase("plain icon");
-    const long after = settledResidentKb();
+    const long after = program.settledResidentKb();
     endPhase("settle");
     std::printf("%s: the window's worst wait by phase:%s\n", hostile.name, phases.c_str());
     std::printf("%s: resident %ld MB before, peak %ld MB, %ld MB after a plain project; its icon in %lld ms; %s\n",
