@@ -241,10 +241,12 @@ void nestedShadows(HostileProject& project) {
     project.layers().push_back(inner[0]);
 }
 
+// A design's flatten is played back on the UI thread for now, its large pictures' smaller copies
+// made there too: drawing a design of large pictures, masks or many pieces holds the window seconds.
 constexpr const char* kFlattenOffTheUiThread = "the design's flatten played back off the UI thread";
 
 const HostileCase kCases[] = {
-    {"NestedSmartObjects", nestedSmartObjects, nullptr, nullptr, 90000},
+    {"NestedSmartObjects", nestedSmartObjects, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"MeshGradientOfManyColours", meshGradientOfManyColours, "\"colors\" lists 200000 entries"},
     {"QrPastItsSymbol", qrPastItsSymbol, nullptr, "longer than the 2331 its level holds"},
     {"QrOfTwentyMegabytes", qrOfTwentyMegabytes, "holds 20971520 bytes of text, more than the 65536"},
@@ -257,7 +259,7 @@ const HostileCase kCases[] = {
     {"FourLargePictures", fourLargePictures, "pictures decode to more than 256 megapixels"},
     {"EmbeddedLutsOfEveryKind", embeddedLutsOfEveryKind, nullptr, "skipped the embedded LUT user_huge"},
     {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
-    {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000},
+    {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
     {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000,
      "a smart filter's bake budgeted by size and cancelled once no one waits for it"},
