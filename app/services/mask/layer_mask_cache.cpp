@@ -254,9 +254,13 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
                                      std::shared_ptr<SharedEncode> encode) {
     const std::string generation = generationOf(layerId);
     const std::string stamp = stampOf(layerId, mask);
+    // The cache may go while an encode waits (tests make and drop caches): nothing is touched then.
+    const AliveToken alive = _alive.token();
     try {
         co_await nextTurn();
+        if (!alive) co_return;
         encode->image = co_await sharedImage(layerId, stamp, mask);
+        if (!alive) co_return;
         if (const auto found = _inFlight.find(key); found != _inFlight.end() && found->second == encode)
             _inFlight.erase(found);
         // An encode that a clear or an invalidation overtook is of no use to anyone asking later.
@@ -271,28 +275,37 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
     for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
 }
 
-Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string stamp, LayerMask mask) {
+void LayerMaskCache::forgetUnusedPlanes() {
     std::erase_if(_byContent, [](const auto& held) { return held.second.image.expired(); });
+}
+
+Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string stamp, LayerMask mask) {
+    forgetUnusedPlanes();
     const std::string content = contentKeyOf(EffectiveMaskSpec::of(mask));
+    const AliveToken alive = _alive.token();
     // Layers whose masks came from one entry wait for the first one's image instead of making their own.
     for (auto running = _contentRunning.find(content); running != _contentRunning.end();
          running = _contentRunning.find(content)) {
         const std::shared_ptr<OneShotGate> gate = running->second.lock();
         if (!gate) break;
         co_await *gate;
+        if (!alive) co_return nullptr;
     }
     if (const auto held = _byContent.find(content); held != _byContent.end())
         if (MaskImagePtr image = held->second.image.lock()) co_return image;
     const auto gate = std::make_shared<OneShotGate>();
     _contentRunning.insert_or_assign(content, gate);
-    MaskImagePtr image;
+    QByteArray rgba;
     try {
-        image = imageOver(co_await effectiveRgba(layerId, stamp, mask), mask.width(), mask.height());
+        rgba = co_await effectiveRgba(layerId, stamp, mask);
     } catch (...) {
+        if (!alive) throw;
         _contentRunning.erase(content);
         gate->open();
         throw;
     }
+    if (!alive) co_return nullptr;
+    const MaskImagePtr image = imageOver(std::move(rgba), mask.width(), mask.height());
     // The plane is held beside the image so that its buffer's address names it for as long.
     _byContent[content] = ContentImage{mask.alpha(), image};
     _contentRunning.erase(content);
@@ -312,6 +325,7 @@ Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string 
             [spec] { return packMaskRgba(invertAndDensity(spec.alpha, spec.isInverted, spec.density)); });
         co_return co_await packing;
     }
+    const AliveToken alive = _alive.token();
     const std::string refineKey = mask.refineKey(stamp);
     const auto memo = std::find_if(_memos.begin(), _memos.end(), [&](const auto& held) {
         return held.first == layerId && held.second.refineKey == refineKey;
@@ -324,6 +338,7 @@ Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string 
     EncodedMask encoded = co_await refining;
     if (encoded.rgba.size() != qsizetype(std::int64_t(spec.width) * spec.height * 4))
         throw std::runtime_error("a refined mask came back with the wrong size");
+    if (!alive) co_return std::move(encoded.rgba);
     remember(layerId, Memo{refineKey, std::move(encoded.refined)});
     co_return std::move(encoded.rgba);
 }
@@ -418,6 +433,7 @@ void LayerMaskCache::invalidateLayer(const std::string& layerId, bool keepStaleF
     }
     _stamps.erase(layerId);
     _latestKey.erase(layerId);
+    forgetUnusedPlanes();
     if (evicted) notifyListeners();
 }
 

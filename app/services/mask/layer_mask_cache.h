@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/lifetime/alive_token.h"
 #include "framework/notify/change_notifier.h"
 #include "layers/mask/layer_mask.h"
 
@@ -115,6 +116,8 @@ class LayerMaskCache : public ChangeNotifier {
     std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask);
     Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, std::shared_ptr<SharedEncode> encode);
     Task<MaskImagePtr> sharedImage(std::string layerId, std::string stamp, LayerMask mask);
+    // Lets go of the planes whose images no entry or painter holds any more.
+    void forgetUnusedPlanes();
     Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask);
     void put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId);
     void evict(const std::string& key);
@@ -136,6 +139,7 @@ class LayerMaskCache : public ChangeNotifier {
     std::list<std::pair<std::string, Memo>> _memos;  // at most two, oldest first
     std::map<std::string, ContentImage> _byContent;
     std::map<std::string, std::weak_ptr<OneShotGate>> _contentRunning;
+    AliveFlag _alive;
     int _pinDepth = 0;
     std::set<std::string> _pinned;
 };

@@ -157,6 +157,8 @@ TEST_F(LayerMaskCacheTest, TheBudgetEvictsOldUnpinnedEntriesAndSparesRecentAndPi
     EXPECT_LE(plain.totalBytes(), LayerMaskCache::kByteBudget);
     EXPECT_NE(plain.getEffectiveAlpha("recent1", maskOf(1024, 1024)), nullptr) << "touched within the grace";
     EXPECT_EQ(plain.getEffectiveAlpha("old0", maskOf(1024, 1024)), nullptr);
+    // The encode that ask started runs on a worker: it lands before the cache goes.
+    store("old0");
 }
 
 TEST_F(LayerMaskCacheTest, PinsHoldUntilReleasedOnce) {
