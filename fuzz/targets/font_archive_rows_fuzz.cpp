@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return vd::encodeProjectArchiveSync(built.entries());
     }();
     vd::ProjectArchiveReader reader(archive);
-    const std::vector<vd::EmbeddedFontFace> staged = vd::stageEmbeddedFonts(&rows, reader);
+    std::vector<std::string> leftOut;
+    const std::vector<vd::EmbeddedFontFace> staged = vd::stageEmbeddedFonts(&rows, reader, leftOut);
     for (const vd::EmbeddedFontFace& face : staged)
         if (vd::fontSha12(face.bytes) != face.sha || face.family.empty()) __builtin_trap();
     // The archive holds one file: it serves a few faces at most.

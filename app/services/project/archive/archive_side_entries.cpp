@@ -39,8 +39,14 @@ std::string sha256Hex(const std::string& bytes) {
     return hex;
 }
 
-// Whether the bytes decode to a picture a LUT may be, checked here on the loading worker; logged when not.
-bool isLutPicture(const std::string& bytes, const std::string& id) {
+// Logged, and kept for the one who opens the project.
+void leaveOut(std::vector<std::string>& leftOut, std::string why) {
+    qWarning().noquote() << QString::fromStdString("[luts] " + why);
+    leftOut.push_back(std::move(why));
+}
+
+// Whether the bytes decode to a picture a LUT may be, checked here on the loading worker; left out when not.
+bool isLutPicture(const std::string& bytes, const std::string& id, std::vector<std::string>& leftOut) {
     DecodeOptions options;
     options.maxPixels = kMaxLutPixels;
     options.convertToSrgb = false;
@@ -48,7 +54,7 @@ bool isLutPicture(const std::string& bytes, const std::string& id) {
         decodeImageSrgbSync(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), options);
         return true;
     } catch (const std::exception& error) {
-        qWarning().noquote() << QString::fromStdString("[luts] skipped the embedded LUT " + id + ": " + error.what());
+        leaveOut(leftOut, "skipped the embedded LUT " + id + ": " + error.what());
         return false;
     }
 }
@@ -105,7 +111,8 @@ void embedExif(ProjectArchive& archive, const std::string& exif) {
     archive.add("metadata/exif.bin", exif);
 }
 
-std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest) {
+std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest,
+                                          std::vector<std::string>& leftOut) {
     std::vector<EmbeddedUserLut> luts;
     const auto found = manifest.find("userLuts");
     if (found == manifest.end()) return luts;
@@ -114,12 +121,11 @@ std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Js
         if (!it.value().is_string() && !it.value().is_null())
             refuseArchive("\"userLuts\" holds a value that is no name");
         if (!isUserLutId(it.key())) {
-            qWarning().noquote() << QString::fromStdString("[luts] skipped the embedded LUT \"" + it.key() +
-                                                           "\": not a user LUT id");
+            leaveOut(leftOut, "skipped the embedded LUT \"" + it.key() + "\": not a user LUT id");
             continue;
         }
         std::optional<std::string> bytes = reader.materialize("user_luts/" + it.key() + ".png");
-        if (!bytes || !isLutPicture(*bytes, it.key())) continue;
+        if (!bytes || !isLutPicture(*bytes, it.key(), leftOut)) continue;
         luts.push_back({std::move(*bytes), it.key(), it.value().is_null() ? it.key() : it.value().get<std::string>()});
     }
     return luts;

@@ -41,8 +41,9 @@ inline constexpr std::int64_t kMaxLutPixels = std::int64_t{2048} * 2048;
 
 // Read eagerly while loading, restored only once every page is built. Only entries of a user LUT
 // id whose bytes decode to a picture of at most kMaxLutPixels are kept; the rest are logged and
-// left out, so nothing unchecked reaches the LUT library.
-std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest);
+// left out (why, in `leftOut`), so nothing unchecked reaches the LUT library.
+std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest,
+                                          std::vector<std::string>& leftOut);
 std::vector<EmbeddedPattern> readUserPatterns(ProjectArchiveReader& reader);
 // Patterns whose bytes hash to their name go into the store; others are logged and skipped.
 void restoreUserPatterns(const std::vector<EmbeddedPattern>& patterns, UserPatternStore& store);

@@ -100,7 +100,8 @@ Json embedFontFaces(ProjectArchive& archive, const std::vector<EmbeddedFontFace>
     return rows;
 }
 
-std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiveReader& reader) {
+std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiveReader& reader,
+                                                 std::vector<std::string>& leftOut) {
     struct FileRead {
         std::optional<std::string> bytes;
         std::string sha;
@@ -142,8 +143,9 @@ std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiv
             continue;
         }
         if (read->second.staged == kMaxFacesPerFontFile) {
-            logWarning(kTag, "Embedded font " + face.family + " " + face.face + ": " + file + " already serves " +
-                                 std::to_string(kMaxFacesPerFontFile) + " faces - skipped");
+            leftOut.push_back("Embedded font " + face.family + " " + face.face + ": " + file + " already serves " +
+                              std::to_string(kMaxFacesPerFontFile) + " faces - skipped");
+            logWarning(kTag, leftOut.back());
             continue;
         }
         ++read->second.staged;

@@ -414,14 +414,14 @@ DecodedArchive decodeArchive(OpenedProjectArchive& opened, const ArchiveLoadOpti
 
     DecodedArchive decoded;
     ArchiveStoreChanges& changes = decoded.changes;
-    changes.luts = readUserLuts(reader, manifest);
+    changes.luts = readUserLuts(reader, manifest, decoded.result.leftOut);
     changes.patterns = readUserPatterns(reader);
 
     DocumentFrame frame;
     if (const Json* mode = memberOf(manifest, "colorMode")) frame.colorMode = documentColorModeFromJson(*mode);
     if (const Json* profile = memberOf(manifest, "cmykProfile")) frame.cmykProfile = CmykProfileRef::fromJson(*profile);
     if (options.acceptEmbeddedFonts)
-        changes.stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader);
+        changes.stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader, decoded.result.leftOut);
 
     // The layer lists, page by page, checked before anything is built.
     const Json* pagesJson = memberOf(manifest, "pages");

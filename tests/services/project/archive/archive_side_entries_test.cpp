@@ -87,7 +87,8 @@ TEST(ArchiveSideEntries, StoreContentsTravelUnderTheirCapsAndComeBackChecked) {
                          "patterns/" + std::string(64, 'f') + ".png", "color_profiles/p1.icc", "manifest.json"}));
 
     OpenedProjectArchive opened = openProjectArchive(encodeProjectArchiveSync(archive.entries()));
-    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest);
+    std::vector<std::string> leftOut;
+    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest, leftOut);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].name, "Warm");
     EXPECT_EQ(read[1].bytes, lutPng(512, 512));
@@ -120,9 +121,13 @@ TEST(ArchiveSideEntries, OnlyEmbeddedLutsThatAreSmallPicturesOfAUserIdAreRead) {
     names["../user_fine"] = "escape";
     archive.add("manifest.json", Json{{"version", 4}, {"userLuts", names}}.dump());
     OpenedProjectArchive opened = openProjectArchive(encodeProjectArchiveSync(archive.entries()));
-    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest);
+    std::vector<std::string> leftOut;
+    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest, leftOut);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].id, "user_fine");
+    // Each one left out says why, for the one who opened the project.
+    ASSERT_EQ(leftOut.size(), 5u);
+    EXPECT_EQ(leftOut.back(), "skipped the embedded LUT \"../user_fine\": not a user LUT id");
 }
 
 TEST(ArchiveSideEntries, AProfileOverItsEmbedCapStaysOut) {

@@ -59,6 +59,8 @@ struct HostileCase {
     // The behaviour the window needs to answer within a second while this file draws; until it
     // comes, a longer wait skips the case once every other check has passed.
     const char* windowPending = nullptr;
+    // Text the agent's answer holds about what the open left out.
+    const char* leftOut = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.name; }
@@ -255,9 +257,11 @@ const HostileCase kCases[] = {
     {"TooManyLayers", tooManyLayers, "The project holds more than 20000 layers"},
     {"FortyLayersOfOnePicture", fortyLayersOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"FourMasksOfOnePicture", fourMasksOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
-    {"FontRowsOfOneFace", fontRowsOfOneFace, nullptr, "already serves 4 faces"},
+    {"FontRowsOfOneFace", fontRowsOfOneFace, nullptr, "already serves 4 faces", 60000, nullptr, nullptr,
+     "already serves 4 faces"},
     {"FourLargePictures", fourLargePictures, "pictures decode to more than 256 megapixels"},
-    {"EmbeddedLutsOfEveryKind", embeddedLutsOfEveryKind, nullptr, "skipped the embedded LUT user_huge"},
+    {"EmbeddedLutsOfEveryKind", embeddedLutsOfEveryKind, nullptr, "skipped the embedded LUT user_huge", 60000, nullptr,
+     nullptr, "skipped the embedded LUT user_huge"},
     {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
     {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
@@ -384,6 +388,7 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         EXPECT_LT(took * 1000, hostile.budgetMs);
     } else {
         ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << dump(opened).toStdString();
+        if (hostile.leftOut) EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.leftOut))) << dump(opened).toStdString();
         const qint64 drawn = untilIconDrawn(hostile.budgetMs);
         EXPECT_GE(drawn, 0) << "the icon was not drawn";
         endPhase("icon");
