@@ -132,7 +132,9 @@ long VireldeckProgram::statusKb(const QByteArray& field) const {
     return status.mid(from, status.indexOf('\n', at) - from).trimmed().split(' ').value(0).toLong();
 }
 
-long VireldeckProgram::residentKb() const { return statusKb("VmRSS:"); }
+long VireldeckProgram::residentKb() const {
+    return statusKb("VmRSS:");
+}
 
 long VireldeckProgram::settledResidentKb(int capMs) const {
     long reference = residentKb();
@@ -151,7 +153,9 @@ long VireldeckProgram::settledResidentKb(int capMs) const {
     return residentKb();
 }
 
-long VireldeckProgram::peakResidentKb() const { return statusKb("VmHWM:"); }
+long VireldeckProgram::peakResidentKb() const {
+    return statusKb("VmHWM:");
+}
 
 void VireldeckProgram::restartPeakResident() {
     // "5" restarts the high-water mark at the resident memory of now.

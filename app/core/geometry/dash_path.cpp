@@ -88,7 +88,8 @@ std::vector<QPointF> evenDotCentres(const QPainterPath& path, double spacing, do
     for (const PathMetric& contour : computePathMetrics(path)) {
         const double length = contour.length();
         const bool closed = contour.isClosed();
-        const int n = closed ? budget.take(std::round(length / spacing), 1) : budget.take(std::floor(length / spacing) + 1);
+        const int n =
+            closed ? budget.take(std::round(length / spacing), 1) : budget.take(std::floor(length / spacing) + 1);
         for (int j = 0; j < n; ++j) {
             const double distance = std::min(closed ? j * length / n : j * spacing, length);
             const std::optional<PathTangent> tangent = contour.tangentAt(distance);

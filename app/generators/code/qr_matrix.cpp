@@ -71,10 +71,14 @@ bool QrMatrix::isInFinder(int row, int column) const {
 
 size_t qrCapacityBytes(QrEcc ecc) {
     switch (ecc) {
-        case QrEcc::l: return 2953;
-        case QrEcc::m: return 2331;
-        case QrEcc::q: return 1663;
-        case QrEcc::h: return 1273;
+        case QrEcc::l:
+            return 2953;
+        case QrEcc::m:
+            return 2331;
+        case QrEcc::q:
+            return 1663;
+        case QrEcc::h:
+            return 1273;
     }
     return 2331;
 }

@@ -19,8 +19,12 @@ void forEachRow(int height, int64_t costPerRow, const std::function<void(int y)>
     });
 }
 
-RowsStopWhen::RowsStopWhen(const std::atomic<bool>* flag) : _outer(t_rowsStop) { t_rowsStop = flag; }
+RowsStopWhen::RowsStopWhen(const std::atomic<bool>* flag) : _outer(t_rowsStop) {
+    t_rowsStop = flag;
+}
 
-RowsStopWhen::~RowsStopWhen() { t_rowsStop = _outer; }
+RowsStopWhen::~RowsStopWhen() {
+    t_rowsStop = _outer;
+}
 
 }  // namespace vd::gen

@@ -12,7 +12,8 @@ namespace vd {
 
 using namespace layer_json;
 
-LayerPtr generatorLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset, LayerReadContext& context) {
+LayerPtr generatorLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset,
+                                LayerReadContext& context) {
     const Json* recipeJson = member(json, "recipe");
     if (recipeJson != nullptr && !recipeJson->is_object()) typeError("generator", "recipe", "a map");
     GeneratorRecipe recipe = GeneratorRecipe::fromJson(recipeJson != nullptr ? *recipeJson : Json::object());

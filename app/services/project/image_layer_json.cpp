@@ -215,7 +215,8 @@ std::string_view animatedFileExtension(const QByteArray& bytes) {
     return bytes.size() > 2 && bytes.startsWith("GIF") ? "gif" : "webp";
 }
 
-LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset, LayerReadContext& context) {
+LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset,
+                            LayerReadContext& context) {
     const std::optional<std::string> reference = readOptionalString(json, "assetRef");
     if (!reference) typeError("image", "assetRef", "a string");
     QByteArray source = requiredAsset(loadAsset, *reference);

@@ -1,8 +1,8 @@
 // The registry of pixel generators, the worker entry and the bake seam as the raster cache and
 // the render filters reach them.
+#include "generators/registry/generator_registry.h"
 #include "generators/registry/generator_installs.h"
 #include "generators/registry/generator_isolate.h"
-#include "generators/registry/generator_registry.h"
 #include "layers/generator/generator_bake_cancel.h"
 #include "layers/generator/generator_bakers.h"
 #include "layers/generator/generator_catalog.h"

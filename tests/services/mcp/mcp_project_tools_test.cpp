@@ -264,8 +264,7 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
     project->leftOut = {"skipped the embedded LUT user_huge: the picture is too large"};
     std::ofstream(base + "/fourth.vireldeck") << "x";
     const Json withLeftOut = call(tools, "open_project", Json{{"path", base + "/fourth.vireldeck"}});
-    EXPECT_EQ(withLeftOut["structuredContent"]["leftOut"],
-              Json::array({project->leftOut[0]})) << withLeftOut.dump();
+    EXPECT_EQ(withLeftOut["structuredContent"]["leftOut"], Json::array({project->leftOut[0]})) << withLeftOut.dump();
     project->leftOut.clear();
     call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}});
 

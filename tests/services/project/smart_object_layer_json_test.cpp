@@ -112,7 +112,8 @@ TEST(SmartObjectLayerJson, DeeplyNestedContentIsWrittenOnceWithEveryEntry) {
         const std::string id = "S" + std::to_string(level);
         layer["id"] = id;
         layer["content"] = std::move(nested);
-        layer["displacement"] = Json::parse(R"({"assetRef":"assets/)" + id + R"(_displace.png","rect":[0,0,120,80],"strength":2})");
+        layer["displacement"] =
+            Json::parse(R"({"assetRef":"assets/)" + id + R"(_displace.png","rect":[0,0,120,80],"strength":2})");
         archive["assets/" + id + "_displace.png"] = QByteArray::fromStdString(id);
         Json group = smartObject("");
         group["type"] = "group";

@@ -578,7 +578,8 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
             // what is read from it on the loading thread afterwards.
             const auto keepOnlyLaterMembers = [&archive] {
                 Json later = Json::object();
-                if (const Json* dependencies = memberOf(archive->manifest, "fontDeps")) later["fontDeps"] = *dependencies;
+                if (const Json* dependencies = memberOf(archive->manifest, "fontDeps"))
+                    later["fontDeps"] = *dependencies;
                 archive->manifest = std::move(later);
             };
             try {

@@ -108,11 +108,8 @@ TEST(ArchiveSideEntries, OnlyEmbeddedLutsThatAreSmallPicturesOfAUserIdAreRead) {
     ProjectArchive archive;
     Json names = Json::object();
     const std::pair<std::string, std::string> entries[] = {
-        {"user_fine", lutPng(512, 512)},
-        {"user_junk", "not a picture"},
-        {"user_cube", "LUT_3D_SIZE 2\n0 0 0\n"},
-        {"user_huge", lutPng(2049, 2048)},
-        {"warm", lutPng(8, 8)},
+        {"user_fine", lutPng(512, 512)},   {"user_junk", "not a picture"}, {"user_cube", "LUT_3D_SIZE 2\n0 0 0\n"},
+        {"user_huge", lutPng(2049, 2048)}, {"warm", lutPng(8, 8)},
     };
     for (const auto& [id, bytes] : entries) {
         archive.add("user_luts/" + id + ".png", bytes);

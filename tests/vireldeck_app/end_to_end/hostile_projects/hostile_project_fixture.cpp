@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QImage>
 
-#include <nlohmann/json.hpp>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <random>
@@ -85,7 +85,8 @@ HostileProject HostileProject::plain() {
     design.name = "Plain";
     design.canvasSize = QSizeF(1024, 1024);
     const TessarynProjectService service;
-    Task<VireldeckEncoded> encoding = encodeVireldeck(Json::object(), std::move(design), VireldeckMediaRule({}), service);
+    Task<VireldeckEncoded> encoding =
+        encodeVireldeck(Json::object(), std::move(design), VireldeckMediaRule({}), service);
     const VireldeckEncoded encoded = settle(encoding);
     OpenedProjectArchive opened = openProjectArchive(encoded.project);
     HostileProject project;
@@ -136,8 +137,7 @@ Json generatorJson(const std::string& id, const QRectF& bounds, const Json& reci
 HostileProject eighteenGenerators() {
     std::vector<Json> recipes;
     for (const char* token : {"clouds", "fibers", "noise", "gradient", "meshGradient", "blobs", "paletteBlocks",
-                              "particles", "lightRays", "lensFlare", "pattern", "dotField", "ripples",
-                              "pixelDissolve"})
+                              "particles", "lightRays", "lensFlare", "pattern", "dotField", "ripples", "pixelDissolve"})
         recipes.push_back({{"family", "pixel"}, {"token", token}});
     recipes.push_back({{"family", "code"}, {"token", "qr"}, {"symbol", {{"data", "https://example.com"}}}});
     recipes.push_back({{"family", "code"}, {"token", "barcode"}});
@@ -145,9 +145,8 @@ HostileProject eighteenGenerators() {
     recipes.push_back({{"family", "art"}, {"token", "flame"}});
     HostileProject project = HostileProject::plain();
     for (std::size_t i = 0; i < recipes.size(); ++i)
-        project.layers().push_back(generatorJson("generator" + std::to_string(i),
-                                                 QRectF(double(i % 5) * 200, double(i / 5) * 200, 200, 200),
-                                                 recipes[i]));
+        project.layers().push_back(generatorJson(
+            "generator" + std::to_string(i), QRectF(double(i % 5) * 200, double(i / 5) * 200, 200, 200), recipes[i]));
     return project;
 }
 

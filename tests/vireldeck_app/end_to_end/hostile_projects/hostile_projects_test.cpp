@@ -24,8 +24,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace vd::test {
 namespace {
@@ -63,16 +63,22 @@ struct HostileCase {
     const char* leftOut = nullptr;
 };
 
-std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
+    return out << c.name;
+}
 
-QRectF cell(int i) { return QRectF(double(i % 8) * 128, double(i / 8 % 8) * 128, 128, 128); }
+QRectF cell(int i) {
+    return QRectF(double(i % 8) * 128, double(i / 8 % 8) * 128, 128, 128);
+}
 
 Json imageJson(const std::string& id, const QRectF& bounds, const std::string& entry, int side) {
     return layerJson(id, "image", bounds,
                      {{"assetRef", entry}, {"sourceWidth", side}, {"sourceHeight", side}, {"fileName", "picture.png"}});
 }
 
-Json solidFill(std::uint32_t colour) { return {{"type", "solid"}, {"color", colour}}; }
+Json solidFill(std::uint32_t colour) {
+    return {{"type", "solid"}, {"color", colour}};
+}
 
 Json squareAnchors(double x, double y, double side) {
     Json anchors = Json::array();
@@ -94,9 +100,9 @@ void nestedSmartObjects(HostileProject& project) {
 void meshGradientOfManyColours(HostileProject& project) {
     Json colours = Json::array();
     for (int i = 0; i < 200000; ++i) colours.push_back(0xFF000000u | std::uint32_t(i * 2654435761u >> 8));
-    project.layers().push_back(generatorJson(
-        "mesh", QRectF(0, 0, 1024, 1024),
-        {{"family", "pixel"}, {"token", "meshGradient"}, {"params", {{"colors", std::move(colours)}}}}));
+    project.layers().push_back(
+        generatorJson("mesh", QRectF(0, 0, 1024, 1024),
+                      {{"family", "pixel"}, {"token", "meshGradient"}, {"params", {{"colors", std::move(colours)}}}}));
 }
 
 Json qrOf(std::size_t bytes) {
@@ -104,23 +110,27 @@ Json qrOf(std::size_t bytes) {
                          {{"family", "code"}, {"token", "qr"}, {"symbol", {{"data", std::string(bytes, 'q')}}}});
 }
 
-void qrPastItsSymbol(HostileProject& project) { project.layers().push_back(qrOf(60000)); }
+void qrPastItsSymbol(HostileProject& project) {
+    project.layers().push_back(qrOf(60000));
+}
 
-void qrOfTwentyMegabytes(HostileProject& project) { project.layers().push_back(qrOf(20 << 20)); }
+void qrOfTwentyMegabytes(HostileProject& project) {
+    project.layers().push_back(qrOf(20 << 20));
+}
 
 void pathOfTooManyAnchors(HostileProject& project) {
     Json anchors = Json::array();
     for (int i = 0; i < 200001; ++i) anchors.push_back({{"x", i % 1024}, {"y", (i / 1024) % 1024}});
-    project.layers().push_back(layerJson("path", "path", QRectF(0, 0, 1024, 1024),
-                                         {{"path", {{"anchors", std::move(anchors)}, {"closed", false}}},
-                                          {"strokeStyle", solidFill(0xFF000000u)}}));
+    project.layers().push_back(layerJson(
+        "path", "path", QRectF(0, 0, 1024, 1024),
+        {{"path", {{"anchors", std::move(anchors)}, {"closed", false}}}, {"strokeStyle", solidFill(0xFF000000u)}}));
 }
 
 void dashedPathOfManyContours(HostileProject& project) {
     Json holes = Json::array();
     for (int i = 1; i < 150; ++i)
-        holes.push_back({{"anchors", squareAnchors(double(i % 12) * 80 + 10, double(i / 12) * 80 + 10, 60)},
-                         {"closed", true}});
+        holes.push_back(
+            {{"anchors", squareAnchors(double(i % 12) * 80 + 10, double(i / 12) * 80 + 10, 60)}, {"closed", true}});
     project.layers().push_back(layerJson("dashes", "path", QRectF(7, 7, 66, 66),
                                          {{"path", {{"anchors", squareAnchors(10, 10, 60)}, {"closed", true}}},
                                           {"holes", std::move(holes)},
@@ -138,7 +148,8 @@ void tooManyLayers(HostileProject& project) {
 void fortyLayersOfOnePicture(HostileProject& project) {
     project.addEntry("assets/shared_picture.png", noisePng(2048, 2048));
     for (int i = 0; i < 40; ++i)
-        project.layers().push_back(imageJson("picture" + std::to_string(i), cell(i), "assets/shared_picture.png", 2048));
+        project.layers().push_back(
+            imageJson("picture" + std::to_string(i), cell(i), "assets/shared_picture.png", 2048));
 }
 
 void fourMasksOfOnePicture(HostileProject& project) {
@@ -146,7 +157,9 @@ void fourMasksOfOnePicture(HostileProject& project) {
     project.addEntry("masks/shared.png", greyPng(8192, 8192));
     for (int i = 0; i < 4; ++i) {
         Json layer = imageJson("masked" + std::to_string(i), cell(i), "assets/small.png", 64);
-        layer["mask"] = {{"assetRef", "masks/shared.png"}, {"width", 8192}, {"height", 8192},
+        layer["mask"] = {{"assetRef", "masks/shared.png"},
+                         {"width", 8192},
+                         {"height", 8192},
                          {"anchorRect", {cell(i).x(), cell(i).y(), 128, 128}}};
         project.layers().push_back(std::move(layer));
     }
@@ -161,8 +174,8 @@ void fontRowsOfOneFace(HostileProject& project) {
     project.addEntry(entry, face);
     Json rows = Json::array();
     for (int i = 0; i < 48; ++i)
-        rows.push_back({{"family", "Alias " + std::to_string(i)}, {"face", "400"}, {"file", entry}, {"fsType", 0},
-                        {"sha", sha}});
+        rows.push_back(
+            {{"family", "Alias " + std::to_string(i)}, {"face", "400"}, {"file", entry}, {"fsType", 0}, {"sha", sha}});
     project.manifest()["embeddedFonts"] = std::move(rows);
 }
 
@@ -201,14 +214,16 @@ void puppetOfManyPoints(HostileProject& project) {
 }
 
 void dotFieldOfTinySpacing(HostileProject& project) {
-    project.layers().push_back(generatorJson(
-        "dots", QRectF(0, 0, 4096, 4096),
-        {{"family", "art"}, {"token", "dotFieldArt"}, {"art", {{"spacing", 1e-9}, {"reach", 1e9}}}}));
+    project.layers().push_back(
+        generatorJson("dots", QRectF(0, 0, 4096, 4096),
+                      {{"family", "art"}, {"token", "dotFieldArt"}, {"art", {{"spacing", 1e-9}, {"reach", 1e9}}}}));
 }
 
 void twoPages(HostileProject& project) {
     Json& manifest = project.manifest();
-    Json page = {{"id", "page-1"}, {"name", "First"}, {"backgroundFill", manifest["backgroundFill"]},
+    Json page = {{"id", "page-1"},
+                 {"name", "First"},
+                 {"backgroundFill", manifest["backgroundFill"]},
                  {"layers", Json::array({layerJson("first", "spotlight", QRectF(0, 0, 512, 512))})}};
     Json second = page;
     second["id"] = "page-2";
@@ -221,15 +236,14 @@ void twoPages(HostileProject& project) {
 
 void hugeGaussianBlur(HostileProject& project) {
     project.addEntry("assets/blurred.png", noisePng(2048, 2048));
-    Json smart = layerJson("blurred", "smartObject", QRectF(0, 0, 1024, 1024),
-                           {{"content", Json::array({imageJson("content", QRectF(0, 0, 2048, 2048),
-                                                               "assets/blurred.png", 2048)})},
-                            {"contentW", 2048},
-                            {"contentH", 2048},
-                            {"smartFilters", Json::array({{{"id", "blur"},
-                                                           {"kind", "filter"},
-                                                           {"specId", "gaussian_blur"},
-                                                           {"values", {{"radius", 1000}}}}})}});
+    Json smart = layerJson(
+        "blurred", "smartObject", QRectF(0, 0, 1024, 1024),
+        {{"content", Json::array({imageJson("content", QRectF(0, 0, 2048, 2048), "assets/blurred.png", 2048)})},
+         {"contentW", 2048},
+         {"contentH", 2048},
+         {"smartFilters",
+          Json::array(
+              {{{"id", "blur"}, {"kind", "filter"}, {"specId", "gaussian_blur"}, {"values", {{"radius", 1000}}}}})}});
     project.layers().push_back(std::move(smart));
 }
 
@@ -267,11 +281,12 @@ const HostileCase kCases[] = {
     {"TwoPages", twoPages},
     {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000,
      "a smart filter's bake budgeted by size and cancelled once no one waits for it"},
-    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000,
-     "one effect budget across nested groups"},
+    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, "one effect budget across nested groups"},
 };
 
-QString dump(const QJsonObject& answer) { return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)); }
+QString dump(const QJsonObject& answer) {
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
 
 // The text an agent reads in a tool's answer.
 QString answerText(const QJsonObject& answer) {
@@ -305,7 +320,8 @@ class HostileProjects : public ::testing::TestWithParam<HostileCase> {
     void saveSeeded(int capMs) {
         const QJsonObject project = call(QStringLiteral("get_project"), {}, capMs);
         if (project.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("unsaved")).toBool())
-            call(QStringLiteral("save_project"), {{QStringLiteral("path"), program.home() + "/seeded.vireldeck"}}, capMs);
+            call(QStringLiteral("save_project"), {{QStringLiteral("path"), program.home() + "/seeded.vireldeck"}},
+                 capMs);
     }
 
     // Opens the file once nothing is unsaved; the answer.
@@ -315,7 +331,8 @@ class HostileProjects : public ::testing::TestWithParam<HostileCase> {
     }
 
     QJsonObject render(int capMs) {
-        return call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}}, capMs);
+        return call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}},
+                    capMs);
     }
 
     // Milliseconds until the window has drawn the opened design's icon, which it shows by seeding
@@ -325,7 +342,11 @@ class HostileProjects : public ::testing::TestWithParam<HostileCase> {
         waited.start();
         while (waited.elapsed() < capMs) {
             const QJsonObject showcase = call(QStringLiteral("get_showcase"), {}, capMs);
-            if (!showcase.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("timeline")).toObject().isEmpty())
+            if (!showcase.value(QStringLiteral("structuredContent"))
+                     .toObject()
+                     .value(QStringLiteral("timeline"))
+                     .toObject()
+                     .isEmpty())
                 return waited.elapsed();
             QTest::qWait(100);
         }
@@ -388,7 +409,8 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         EXPECT_LT(took * 1000, hostile.budgetMs);
     } else {
         ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << dump(opened).toStdString();
-        if (hostile.leftOut) EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.leftOut))) << dump(opened).toStdString();
+        if (hostile.leftOut)
+            EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.leftOut))) << dump(opened).toStdString();
         const qint64 drawn = untilIconDrawn(hostile.budgetMs);
         EXPECT_GE(drawn, 0) << "the icon was not drawn";
         endPhase("icon");
@@ -396,9 +418,10 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         EXPECT_FALSE(rendered.value(QStringLiteral("isError")).toBool()) << dump(rendered).toStdString();
         endPhase("render");
         EXPECT_LT(sinceOpen.elapsed() + took * 1000, hostile.budgetMs);
-        if (hostile.logged) EXPECT_TRUE(program.waitForLog(hostile.logged, 10000)) << program.log().right(4000).toStdString();
-        const QJsonObject saved = call(QStringLiteral("save_project"), {{QStringLiteral("path"), pathOf("saved")}},
-                                       hostile.budgetMs);
+        if (hostile.logged)
+            EXPECT_TRUE(program.waitForLog(hostile.logged, 10000)) << program.log().right(4000).toStdString();
+        const QJsonObject saved =
+            call(QStringLiteral("save_project"), {{QStringLiteral("path"), pathOf("saved")}}, hostile.budgetMs);
         ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << dump(saved).toStdString();
         endPhase("save");
         EXPECT_EQ(layerOutline(pathOf("saved")), layerOutline(pathOf("hostile")));
@@ -430,7 +453,9 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileProjects, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vd::test
