@@ -51,7 +51,7 @@ struct PuppetPin {
 using PuppetContour = std::vector<QPointF>;
 
 struct PuppetSpec {
-    // The most silhouette points a spec reads, over all its contours: the mesh tests every point
+    // The most silhouette points a puppet reads, over all its contours: the mesh tests every point
     // it places against each of them while a layer paints.
     static constexpr size_t kMaxContourPoints = 4096;
 

@@ -69,7 +69,7 @@ TEST(PuppetSpecList, ReadsContoursAndFallsBackOnUnknownNames) {
 }
 
 TEST(PuppetSpecList, SilhouettesOfMorePointsThanTheCapAreRefused) {
-    // Two contours sharing the points: the cap is over the spec, not each contour.
+    // Two contours sharing the points: the cap is over the puppet, not each contour.
     const auto listOf = [](size_t first, size_t second) {
         Json numbers = Json::array();
         for (const size_t count : {first, second}) {
