@@ -55,7 +55,7 @@ std::optional<Json> accept(const ParamField& field, const Json& json) {
             return std::nullopt;
         case ParamFieldKind::colorListField:
         case ParamFieldKind::doubleListField: {
-            if (!json.is_array() || json.size() > ParamsSchema::kMaxListEntries) return std::nullopt;
+            if (!json.is_array() || json.size() > ParamsSchema::maxEntriesOf(field.kind)) return std::nullopt;
             Json list = Json::array();
             for (const Json& entry : json) {
                 if (field.kind == ParamFieldKind::colorListField) {
@@ -145,10 +145,10 @@ ParamValues ParamsSchema::fromJson(const Json& map) const {
     for (size_t i = 0; i < _fields.size(); ++i) {
         const auto it = map.find(_fields[i].name);
         if (it == map.end()) continue;
-        if (it->is_array() && it->size() > kMaxListEntries)
+        if (it->is_array() && it->size() > maxEntriesOf(_fields[i].kind))
             throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" lists " +
                                         std::to_string(it->size()) + " entries, more than the " +
-                                        std::to_string(kMaxListEntries) + " a generator reads");
+                                        std::to_string(maxEntriesOf(_fields[i].kind)) + " a generator reads");
         if (it->is_string() && it->get_ref<const std::string&>().size() > kMaxTextBytes)
             throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" holds " +
                                         std::to_string(it->get_ref<const std::string&>().size()) +

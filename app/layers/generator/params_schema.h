@@ -65,9 +65,15 @@ class ParamValues {
 
 class ParamsSchema : public std::enable_shared_from_this<ParamsSchema> {
   public:
-    // The longest colour or number list a value holds: every entry costs its generator work per
-    // pixel (a mesh gradient's colour is a power per pixel), and no editor lists more.
+    // The longest colour list a value holds: every entry costs its generator work per pixel (a
+    // mesh gradient's colour is a power per pixel), and no editor lists more. Number lists hold
+    // points as pairs, so twice as many numbers.
     static constexpr size_t kMaxListEntries = 64;
+    static constexpr size_t kMaxNumberEntries = 2 * kMaxListEntries;
+    // The most entries a list field of that kind holds.
+    static size_t maxEntriesOf(ParamFieldKind kind) {
+        return kind == ParamFieldKind::doubleListField ? kMaxNumberEntries : kMaxListEntries;
+    }
     // The longest text a value holds (a QR code holds 2,953 bytes at most): a text enters every
     // signature, and so every paint's raster key.
     static constexpr size_t kMaxTextBytes = 65536;
@@ -78,7 +84,7 @@ class ParamsSchema : public std::enable_shared_from_this<ParamsSchema> {
     const std::vector<ParamField>& fields() const { return _fields; }
     ParamValues defaults() const;
     // The defaults with each present key applied in field order; a map that is not one gives the
-    // defaults. Throws std::invalid_argument for a list longer than kMaxListEntries or a text
+    // defaults. Throws std::invalid_argument for a list longer than maxEntriesOf its kind or a text
     // longer than kMaxTextBytes, all it refuses: what a file says must not set a bake's cost.
     ParamValues fromJson(const Json& map) const;
 

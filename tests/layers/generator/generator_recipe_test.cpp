@@ -103,6 +103,14 @@ TEST(ParamsSchema, ListsLongerThanTheCapAreRefused) {
     }
     // An edit past the cap leaves the value as it was.
     EXPECT_EQ(schema->defaults().with(0, over), schema->defaults());
+    // Numbers hold points as pairs: twice as many of them.
+    const ParamsSchemaPtr points =
+        ParamsSchema::make("mesh", {{"pointsXY", ParamFieldKind::doubleListField, Json::array({0.5, 0.5})}});
+    Json pairs = Json::array();
+    for (size_t i = 0; i < ParamsSchema::kMaxNumberEntries; ++i) pairs.push_back(0.5);
+    EXPECT_EQ(points->fromJson(Json{{"pointsXY", pairs}}).at(0).size(), 2 * ParamsSchema::kMaxListEntries);
+    pairs.push_back(0.5);
+    EXPECT_THROW(points->fromJson(Json{{"pointsXY", pairs}}), std::invalid_argument);
     // Texts the same.
     const ParamsSchemaPtr code = ParamsSchema::make("qr", {{"data", ParamFieldKind::stringField, "x"}});
     const std::string longestText(ParamsSchema::kMaxTextBytes, 'q');
