@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -65,8 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
+    std::optional<vd::GeneratorRecipe> read;
     try {
-        const vd::GeneratorRecipe recipe = vd::GeneratorRecipe::fromJson(json);
+        read = vd::GeneratorRecipe::fromJson(json);
+    } catch (const std::invalid_argument&) {
+        // A list or text past its cap is refused before anything is made of it.
+        return 0;
+    }
+    try {
+        const vd::GeneratorRecipe& recipe = *read;
         QImage image(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);
         image.fill(Qt::transparent);
         if (recipe.family() == vd::GeneratorFamily::code) paintCode(recipe, image);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return vd::encodeProjectArchiveSync(built.entries());
     }();
     vd::ProjectArchiveReader reader(archive);
-    for (const vd::EmbeddedFontFace& face : vd::stageEmbeddedFonts(&rows, reader))
+    std::vector<std::string> leftOut;
+    const std::vector<vd::EmbeddedFontFace> staged = vd::stageEmbeddedFonts(&rows, reader, leftOut);
+    for (const vd::EmbeddedFontFace& face : staged)
         if (vd::fontSha12(face.bytes) != face.sha || face.family.empty()) __builtin_trap();
+    // The archive holds one file: it serves a few faces at most.
+    if (staged.size() > std::size_t(vd::kMaxFacesPerFontFile)) __builtin_trap();
     return 0;
 }

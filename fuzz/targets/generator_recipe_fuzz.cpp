@@ -1,4 +1,5 @@
-// Generator recipes and corner-art styles as stored in layer JSON: reading never fails, a pixel
+// Generator recipes and corner-art styles as stored in layer JSON: reading refuses only lists and
+// texts past their caps, a pixel
 // recipe's values write back to the same signature, and baking what was read at no more than
 // 64 x 64 pixels throws at most an out-of-range index.
 #include "generators/corner_art/art_style.h"
@@ -34,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
     if (json.is_discarded()) return 0;
 
-    const vd::ParamValues style = vd::artStyleSchema()->fromJson(json.contains("style") ? json["style"] : json);
+    // The one refusal of a parameter read: a list or text past its cap.
+    const vd::ParamValues style = [&] {
+        try {
+            return vd::artStyleSchema()->fromJson(json.contains("style") ? json["style"] : json);
+        } catch (const std::invalid_argument&) {
+            return vd::artStyleSchema()->defaults();
+        }
+    }();
     const vd::ArtStyle resolved = vd::toArtStyle(style);
     if (!resolved.ramp.empty()) (void)vd::applyOpacity(resolved.ramp[0], resolved.opacity);
     if (vd::artStyleSchema()->fromJson(style.toJson()).signature() != style.signature()) std::abort();

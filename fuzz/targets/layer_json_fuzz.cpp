@@ -1,7 +1,6 @@
 // A layer as stored in a project: the whole reader, from the shared keys through each kind's
 // own. Wrong input may throw the reader's failures; nothing else may go wrong, and whatever
 // reads must write a form that reads back to the same text.
-#include "layers/group/group_layer.h"
 #include "layers/json/layer_read_error.h"
 #include "services/project/layer_codec.h"
 
@@ -10,18 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
-
-namespace {
-
-// The entries a save stores for a layer: its own and, child by child, those of a group's tree.
-void collectAssets(const vd::EditorLayer& layer, vd::LayerAssets& assets) {
-    vd::LayerAssets own = vd::layerToJson(layer).assets;
-    assets.insert(own.begin(), own.end());
-    if (const auto* group = dynamic_cast<const vd::GroupLayer*>(&layer))
-        for (const vd::LayerPtr& child : group->children()) collectAssets(*child, assets);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vd::Json json = vd::Json::parse(data, data + size, nullptr, false);
@@ -37,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const vd::LayerPtr& layer : vd::readLayerList(list, loadAsset, context)) {
             const vd::Json first = vd::layerToJson(*layer).json;
             // Read back from what was saved, as a reopened project is.
-            vd::LayerAssets saved;
-            collectAssets(*layer, saved);
+            // A layer's entries are those of its whole tree.
+            const vd::LayerAssets saved = vd::layerToJson(*layer).assets;
             const vd::AssetLoader loadSaved = [&saved](const std::string& reference) -> std::optional<QByteArray> {
                 const auto it = saved.find(reference);
                 if (it == saved.end()) return std::nullopt;

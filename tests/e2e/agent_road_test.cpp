@@ -65,7 +65,7 @@ TEST_F(AgentRoad, ThreeVideoExportsWithAVideoScreenGiveTheirMemoryBack) {
     ASSERT_TRUE(vd::test::writeScreenVideo(video));
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();
-    const long idle = vd::test::settledResidentKb(program);
+    const long idle = program.settledResidentKb();
 
     // The shortest video the timeline takes (one second), with the clip on the device screen.
     const std::optional<std::string> refused = vd::test::showOnScreen(program, video, 1000);
@@ -105,7 +105,7 @@ struct SaveFigures {
 // Starts a save and samples resident memory until `ended` says so (up to ten minutes).
 SaveFigures measureSave(VireldeckProgram& program, const vd::test::WindowProbe& probe,
                         const std::function<void()>& begin, const std::function<bool()>& ended) {
-    const long before = vd::test::settledResidentKb(program);
+    const long before = program.settledResidentKb();
     const vd::test::WindowProbe::Mark start = probe.mark();
     vd::test::AgentPinger agent(program);
     begin();

@@ -326,9 +326,9 @@ for i in range(count):
         const QJsonObject rendered = call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("timeMs"), 0}});
         ASSERT_FALSE(rendered.value(QStringLiteral("isError")).toBool())
             << QJsonDocument(rendered).toJson().toStdString();
-        if (i == 0) afterFirst = vd::test::settledResidentKb(program);
+        if (i == 0) afterFirst = program.settledResidentKb();
     }
-    afterLast = vd::test::settledResidentKb(program);
+    afterLast = program.settledResidentKb();
     std::printf("resident memory after the first of %d projects %ld MB, after the last %ld MB\n", kProjects,
                 afterFirst / 1024, afterLast / 1024);
     EXPECT_LT(afterLast - afterFirst, 150 * 1024);

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -70,24 +69,6 @@ inline std::optional<std::string> showOnScreen(VireldeckProgram& program, const 
         program.callTool(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}, 60000);
     if (written.value(QStringLiteral("isError")).toBool()) return QJsonDocument(written).toJson().toStdString();
     return std::nullopt;
-}
-
-// The resident memory once it has stayed within 8 MB for two seconds.
-inline long settledResidentKb(VireldeckProgram& program) {
-    long reference = program.residentKb();
-    QElapsedTimer steady;
-    steady.start();
-    static_cast<void>(QTest::qWaitFor(
-        [&] {
-            const long now = program.residentKb();
-            if (std::abs(now - reference) >= 8 * 1024) {
-                reference = now;
-                steady.restart();
-            }
-            return steady.elapsed() >= 2000;
-        },
-        60000));
-    return program.residentKb();
 }
 
 // Waits (up to `capMs`) until the Style tab has kept no new preview of a template for ten seconds. Once the scene shows

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace vd::test {
 namespace {
 
@@ -124,11 +126,43 @@ QJsonObject VireldeckProgram::callTool(const QString& name, const QJsonObject& a
     return QJsonDocument::fromJson(answer.mid(headEnd + 4)).object().value(QStringLiteral("result")).toObject();
 }
 
-long VireldeckProgram::residentKb() const {
+long VireldeckProgram::statusKb(const QByteArray& field) const {
     const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(_process.processId()));
-    const qsizetype at = status.indexOf("VmRSS:");
+    const qsizetype at = status.indexOf(field);
     if (_process.state() == QProcess::NotRunning || at < 0) return -1;
-    return status.mid(at + 6, status.indexOf('\n', at) - at - 6).trimmed().split(' ').value(0).toLong();
+    const qsizetype from = at + field.size();
+    return status.mid(from, status.indexOf('\n', at) - from).trimmed().split(' ').value(0).toLong();
+}
+
+long VireldeckProgram::residentKb() const {
+    return statusKb("VmRSS:");
+}
+
+long VireldeckProgram::settledResidentKb(int capMs) const {
+    long reference = residentKb();
+    QElapsedTimer steady;
+    steady.start();
+    QTest::qWaitFor(
+        [&] {
+            const long now = residentKb();
+            if (std::abs(now - reference) >= 8 * 1024) {
+                reference = now;
+                steady.restart();
+            }
+            return steady.elapsed() >= 2000;
+        },
+        capMs);
+    return residentKb();
+}
+
+long VireldeckProgram::peakResidentKb() const {
+    return statusKb("VmHWM:");
+}
+
+void VireldeckProgram::restartPeakResident() {
+    // "5" restarts the high-water mark at the resident memory of now.
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(_process.processId()));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 QByteArray VireldeckProgram::log() const {

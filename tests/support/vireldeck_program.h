@@ -51,6 +51,12 @@ class VireldeckProgram {
 
     // Resident memory of the program in kB (VmRSS), -1 once it has gone.
     long residentKb() const;
+    // The resident memory once it has stayed within 8 MB for two seconds (or after `capMs`).
+    long settledResidentKb(int capMs = 60000) const;
+    // The most resident memory the program had since it started or since restartPeakResident
+    // (the kernel's VmHWM), -1 once it has gone.
+    long peakResidentKb() const;
+    void restartPeakResident();
     // Everything the program wrote to its standard error so far.
     QByteArray log() const;
     // Waits (up to `capMs`) until the log holds `line`.
@@ -60,6 +66,9 @@ class VireldeckProgram {
     QProcess& process() { return _process; }
 
   private:
+    // A kB field of the program's /proc status, -1 once it has gone.
+    long statusKb(const QByteArray& field) const;
+
     QString _binary;
     QSize _windowSize{1000, 700};
     QMap<QString, QString> _environment;

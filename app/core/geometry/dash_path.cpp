@@ -11,18 +11,30 @@ namespace {
 constexpr double kDotPiece = 0.01;
 
 // A tiny period from a project file would otherwise mean billions of pieces (and an int
-// cast out of range): a contour gets at most this many, the pattern stopping there.
-constexpr double kMaxPiecesPerContour = 100000;
+// cast out of range): a path gets at most this many over all its contours, the pattern stopping
+// there. Per contour it was not enough: a path of many small contours multiplied it.
+constexpr int kMaxPiecesPerPath = 20000;
 
-int pieceCount(double count) {
-    return count > 0 ? static_cast<int>(std::min(count, kMaxPiecesPerContour)) : 0;
-}
+// What is left of a path's pieces as its contours take them.
+class PieceBudget {
+  public:
+    // min(count, what is left), at least `least` while anything is left; NaN and negatives give 0.
+    int take(double count, int least = 0) {
+        const int wanted = count > 0 ? static_cast<int>(std::min(count, double(kMaxPiecesPerPath))) : 0;
+        const int taken = std::min(std::max(wanted, least), _left);
+        _left -= taken;
+        return taken;
+    }
 
-void dashContour(QPainterPath& out, const PathMetric& contour, double dash, double period) {
+  private:
+    int _left = kMaxPiecesPerPath;
+};
+
+void dashContour(QPainterPath& out, const PathMetric& contour, double dash, double period, PieceBudget& budget) {
     const double length = contour.length();
     // A period past the length gives the one dash; capping it keeps i * step finite.
     const double step = std::min(period, length);
-    const int n = length > 0 ? pieceCount(std::ceil(length / step)) : 0;
+    const int n = length > 0 ? budget.take(std::ceil(length / step)) : 0;
     for (int i = 0; i < n; ++i) {
         const double s = i * step;
         if (s >= length) break;
@@ -30,10 +42,11 @@ void dashContour(QPainterPath& out, const PathMetric& contour, double dash, doub
     }
 }
 
-void fitContour(QPainterPath& out, const PathMetric& contour, double dash, double period, bool dots) {
+void fitContour(QPainterPath& out, const PathMetric& contour, double dash, double period, bool dots,
+                PieceBudget& budget) {
     const double length = contour.length();
-    const int n = std::max(1, pieceCount(std::round(length / period)));
-    const double extent = dots ? kDotPiece : dash * length / (n * period);
+    const int n = budget.take(std::round(length / period), 1);
+    const double extent = dots ? kDotPiece : dash * length / (std::max(n, 1) * period);
     for (int i = 0; i < n; ++i) {
         const double start = length * i / n;
         out.addPath(contour.extractPath(start, std::min(start + extent, length)));
@@ -47,7 +60,8 @@ QPainterPath dashPath(const QPainterPath& path, double dash, double gap) {
     const double period = dash + std::max(gap, 0.0);
     if (period <= 0) return path;
     QPainterPath out;
-    for (const PathMetric& contour : computePathMetrics(path)) dashContour(out, contour, dash, period);
+    PieceBudget budget;
+    for (const PathMetric& contour : computePathMetrics(path)) dashContour(out, contour, dash, period, budget);
     return out;
 }
 
@@ -56,11 +70,12 @@ QPainterPath evenDashPath(const QPainterPath& path, double dash, double gap, boo
     const double period = dots ? gap : dash + gap;
     if (period <= 0 || piece <= 0) return path;
     QPainterPath out;
+    PieceBudget budget;
     for (const PathMetric& contour : computePathMetrics(path)) {
         if (contour.isClosed()) {
-            fitContour(out, contour, piece, period, dots);
+            fitContour(out, contour, piece, period, dots, budget);
         } else {
-            dashContour(out, contour, piece, piece + std::max(gap, 0.0));
+            dashContour(out, contour, piece, piece + std::max(gap, 0.0), budget);
         }
     }
     return out;
@@ -69,11 +84,12 @@ QPainterPath evenDashPath(const QPainterPath& path, double dash, double gap, boo
 std::vector<QPointF> evenDotCentres(const QPainterPath& path, double spacing, double sideOffset) {
     std::vector<QPointF> centres;
     if (spacing <= 0) return centres;
+    PieceBudget budget;
     for (const PathMetric& contour : computePathMetrics(path)) {
         const double length = contour.length();
         const bool closed = contour.isClosed();
-        const int n = closed ? std::max(1, pieceCount(std::round(length / spacing)))
-                             : pieceCount(std::floor(length / spacing) + 1);
+        const int n =
+            closed ? budget.take(std::round(length / spacing), 1) : budget.take(std::floor(length / spacing) + 1);
         for (int j = 0; j < n; ++j) {
             const double distance = std::min(closed ? j * length / n : j * spacing, length);
             const std::optional<PathTangent> tangent = contour.tangentAt(distance);

@@ -10,13 +10,13 @@
 namespace vd {
 
 // Dashes of `dash` every dash + gap along each contour (a negative gap counts as 0); the
-// input itself when the dash or the period is not positive. A contour gets at most 100,000
-// dashes (or dots, below); a pattern finer than that stops there.
+// input itself when the dash or the period is not positive. A path gets at most 20,000
+// dashes (or dots, below) over all its contours; a pattern finer than that stops there.
 QPainterPath dashPath(const QPainterPath& path, double dash, double gap);
 
 // Closed contours get round(length / period) evenly spaced dashes (the pattern stretched
-// to fit, and stretched further past 100,000 dashes); open contours are dashed as by dashPath. With `dots` each dash is
-// a 0.01 piece and the period is `gap`.
+// to fit, and stretched further once the path's 20,000 are spent); open contours are dashed as by
+// dashPath. With `dots` each dash is a 0.01 piece and the period is `gap`.
 QPainterPath evenDashPath(const QPainterPath& path, double dash, double gap, bool dots = false);
 
 // Centres of dots spaced about `spacing` apart (evenly around closed contours, from the

@@ -96,6 +96,9 @@ VectorPath VectorPath::fromJson(const Json& json) {
     std::vector<PathAnchor> anchors;
     if (const auto it = json.find("anchors"); it != json.end() && !it->is_null()) {
         if (!it->is_array()) throw std::invalid_argument("VectorPath: \"anchors\" must be a list");
+        if (it->size() > kMaxAnchors)
+            throw std::invalid_argument("VectorPath: a path of " + std::to_string(it->size()) +
+                                        " anchors is more than the " + std::to_string(kMaxAnchors) + " read");
         anchors.reserve(it->size());
         for (const Json& anchor : *it) anchors.push_back(PathAnchor::fromJson(anchor));
     }

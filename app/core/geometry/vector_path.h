@@ -15,6 +15,10 @@
 namespace vd {
 
 struct VectorPath {
+    // A read path holds at most this many: each costs its share of every outline, hit test and
+    // dash, and traced or drawn paths hold thousands.
+    static constexpr size_t kMaxAnchors = 100000;
+
     std::vector<PathAnchor> anchors{};
     bool closed = false;
 
@@ -26,7 +30,8 @@ struct VectorPath {
 
     // {"anchors": [...], "closed": bool}, both always written.
     Json toJson() const;
-    // Throws std::invalid_argument for wrongly typed members (see PathAnchor::fromJson).
+    // Throws std::invalid_argument for wrongly typed members (see PathAnchor::fromJson) and for
+    // more than kMaxAnchors anchors.
     static VectorPath fromJson(const Json& json);
 
     // A move to the first anchor and one cubic per segment (straight sides included); a

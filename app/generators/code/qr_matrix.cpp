@@ -1,9 +1,12 @@
 #include "generators/code/qr_matrix.h"
 
+#include "framework/logging/log.h"
+
 #include <qrencode.h>
 
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -21,7 +24,12 @@ Memo& memo() {
     return instance;
 }
 
-std::string memoKey(const std::string& data, QrEcc ecc) { return std::to_string(int(ecc)) + ":" + data; }
+// A text over the capacity is remembered by its length and hash: it may be megabytes.
+std::string memoKey(const std::string& data, QrEcc ecc) {
+    if (data.size() <= qrCapacityBytes(ecc)) return std::to_string(int(ecc)) + ":" + data;
+    return std::to_string(int(ecc)) + "#" + std::to_string(data.size()) + "#" +
+           std::to_string(std::hash<std::string>{}(data));
+}
 
 QRecLevel levelOf(QrEcc ecc) {
     switch (ecc) {
@@ -34,6 +42,11 @@ QRecLevel levelOf(QrEcc ecc) {
 }
 
 QrEncodeResult encode(const std::string& data, QrEcc ecc) {
+    if (data.size() > qrCapacityBytes(ecc)) {
+        logWarning("qr", "A QR code's text of " + std::to_string(data.size()) + " bytes is longer than the " +
+                             std::to_string(qrCapacityBytes(ecc)) + " its level holds; it is not drawn");
+        return QrEncodeFailure::tooLong;
+    }
     errno = 0;
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char*>(data.data()), 0, levelOf(ecc)),
@@ -54,6 +67,20 @@ bool QrMatrix::isInFinder(int row, int column) const {
     const int far = size - 7;
     const auto inside = [&](int r0, int c0) { return row >= r0 && row < r0 + 7 && column >= c0 && column < c0 + 7; };
     return inside(0, 0) || inside(0, far) || inside(far, 0);
+}
+
+size_t qrCapacityBytes(QrEcc ecc) {
+    switch (ecc) {
+        case QrEcc::l:
+            return 2953;
+        case QrEcc::m:
+            return 2331;
+        case QrEcc::q:
+            return 1663;
+        case QrEcc::h:
+            return 1273;
+    }
+    return 2331;
 }
 
 QrEncodeResult encodeQr(const std::string& data, QrEcc ecc) {

@@ -24,7 +24,12 @@ struct QrMatrix {
 
 using QrEncodeResult = std::variant<QrMatrix, QrEncodeFailure>;
 
-// Empty data is `empty` and is not remembered; a text too long for every version is `tooLong`.
+// The most bytes the largest symbol (version 40) holds at each level in 8-bit mode: longer texts are
+// refused before the encoder sees them, which would otherwise spend seconds and gigabytes on them.
+size_t qrCapacityBytes(QrEcc ecc);
+
+// Empty data is `empty` and is not remembered; a text too long for every version is `tooLong`
+// (logged once while remembered).
 QrEncodeResult encodeQr(const std::string& data, QrEcc ecc);
 
 // The memo holds at most this many results; the oldest insertion goes first, and a lookup does

@@ -7,8 +7,10 @@
 #include "generators/code/code_symbol_catalog.h"
 #include "generators/corner_art/corner_art_catalog.h"
 #include "generators/corner_art/corner_art_rasterizer.h"
+#include "generators/generator/pixel_loops.h"
 #include "generators/registry/generator_isolate.h"
 #include "generators/registry/generator_registry.h"
+#include "layers/generator/generator_bake_cancel.h"
 #include "layers/generator/generator_bakers.h"
 #include "layers/generator/generator_catalog.h"
 
@@ -41,8 +43,12 @@ Task<QImage> bakePixelRecipe(GeneratorRecipe recipe, RasterSize size) {
     GenContext context{size.width, size.height, recipe.seed(), *recipe.params()};
     // Looked up before the hand-off, so an unknown parameter set fails without a worker.
     generatorFor(context.params);
-    std::function<QByteArray(QByteArray)> job = [context = std::move(context)](QByteArray) {
-        return runGenerator(context);
+    std::function<QByteArray(QByteArray)> job = [context = std::move(context),
+                                                 cancel = generatorBakeCancelSlot().get()](QByteArray) {
+        const gen::RowsStopWhen stop(cancel.get());
+        QByteArray pixels = runGenerator(context);
+        if (cancel && cancel->load()) throw GeneratorBakeCancelled();
+        return pixels;
     };
     QByteArray pixels = co_await WorkerPool::shared().run(std::move(job), QByteArray());
     co_return imageFromPixels(std::move(pixels), size.width, size.height);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace vd {
 namespace {
@@ -209,11 +210,16 @@ std::optional<PuppetSpec> PuppetSpec::fromList(const Json& list) {
     }
     const std::vector<double>& c = *contourNumbers;
     size_t at = 0;
+    size_t points = 0;
     while (at < c.size()) {
         const double count = std::trunc(c[at]);
         // 64-bit arithmetic: the count comes from the file.
         if (count < 0 || count * 2 > static_cast<double>(c.size() - at - 1)) break;
         const auto n = static_cast<size_t>(count);
+        points += n;
+        if (points > kMaxContourPoints)
+            throw std::invalid_argument("Puppet: a silhouette of more than " + std::to_string(kMaxContourPoints) +
+                                        " points is not read");
         PuppetContour contour;
         contour.reserve(n);
         for (size_t k = 0; k < n; ++k) contour.emplace_back(c[at + 1 + 2 * k], c[at + 2 + 2 * k]);

@@ -51,6 +51,10 @@ struct PuppetPin {
 using PuppetContour = std::vector<QPointF>;
 
 struct PuppetSpec {
+    // The most silhouette points a puppet reads, over all its contours: the mesh tests every point
+    // it places against each of them while a layer paints.
+    static constexpr size_t kMaxContourPoints = 4096;
+
     std::vector<PuppetPin> pins{};
     PuppetMode mode = PuppetMode::normal;
     PuppetDensity density = PuppetDensity::normal;
@@ -80,6 +84,7 @@ struct PuppetSpec {
     // [mode, density, expansion, flat pins (7 numbers each), flat contours (count, then x, y ...)].
     Json toList() const;
     // None for a list of four entries or fewer or any wrongly typed entry; nothing is reported.
+    // Throws std::invalid_argument for contours of more than kMaxContourPoints points in all.
     static std::optional<PuppetSpec> fromList(const Json& list);
 };
 

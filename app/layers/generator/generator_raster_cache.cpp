@@ -2,6 +2,7 @@
 
 #include "framework/async/one_shot_gate.h"
 #include "framework/logging/log.h"
+#include "layers/generator/generator_bake_cancel.h"
 #include "layers/generator/generator_bakers.h"
 
 #include <exception>
@@ -57,8 +58,10 @@ GeneratorRasterCache::ImagePtr GeneratorRasterCache::imageFor(const std::string&
                                                               const GeneratorRecipe& recipe, RasterSize size) {
     std::string key = keyFor(recipe, size);
     const auto request = _requests.find(layerId);
-    if (request == _requests.end() || request->second.key != key)
+    if (request == _requests.end() || request->second.key != key) {
+        cancelBake(layerId);
         _requests.insert_or_assign(layerId, Request{key, recipe, size});
+    }
     const auto shown = _shown.find(layerId);
     const bool displayed = shown != _shown.end() && shown->second.key == key;
     if (!displayed && !recallPrevious(layerId, key) && !_running.contains(layerId)) {
@@ -132,12 +135,16 @@ Task<void> GeneratorRasterCache::bakeLoop(std::string layerId) {
         QImage image;
         std::exception_ptr failure;
         try {
-            image = co_await _bake(wanted.recipe, wanted.size);
+            image = co_await startBake(layerId, wanted);
         } catch (...) {
             failure = std::current_exception();
         }
         if (!alive) co_return;
-        releaseSlot();
+        const RunningBake finished = _bakes.at(layerId);
+        _bakes.erase(layerId);
+        if (finished.holdsSlot) releaseSlot();
+        // However a cancelled bake ended, its key did not fail: the next round reads the newest request.
+        if (finished.cancel->load()) continue;
         if (failure) {
             _failedKeys.insert_or_assign(layerId, wanted.key);
             logFailure("GeneratorRasterCache", "GeneratorRasterCache bake failed for " + layerId, failure);
@@ -151,6 +158,20 @@ Task<void> GeneratorRasterCache::bakeLoop(std::string layerId) {
         }
     }
     _running.erase(layerId);
+}
+
+Task<QImage> GeneratorRasterCache::startBake(const std::string& layerId, const Request& wanted) {
+    const RunningBake& bake = _bakes.insert_or_assign(layerId, RunningBake{}).first->second;
+    // The bake reads its flag from the slot as it starts.
+    const AsyncScope<GeneratorBakeFlag> scope(generatorBakeCancelSlot(), bake.cancel);
+    return _bake(wanted.recipe, wanted.size);
+}
+
+void GeneratorRasterCache::cancelBake(const std::string& layerId) {
+    const auto bake = _bakes.find(layerId);
+    if (bake == _bakes.end() || bake->second.cancel->exchange(true)) return;
+    // The bake may take a moment to stop; the slot goes on at once.
+    if (std::exchange(bake->second.holdsSlot, false)) releaseSlot();
 }
 
 Task<void> GeneratorRasterCache::bakeNow(std::string layerId, GeneratorRecipe recipe, RasterSize size) {
@@ -185,6 +206,7 @@ std::optional<std::string> GeneratorRasterCache::displayedKeyFor(const std::stri
 }
 
 void GeneratorRasterCache::remove(const std::string& layerId) {
+    cancelBake(layerId);
     _shown.erase(layerId);
     _previous.erase(layerId);
     _requests.erase(layerId);
@@ -192,6 +214,7 @@ void GeneratorRasterCache::remove(const std::string& layerId) {
 }
 
 void GeneratorRasterCache::clear() {
+    for (const auto& [layerId, bake] : _bakes) cancelBake(layerId);
     _shown.clear();
     _previous.clear();
     _requests.clear();

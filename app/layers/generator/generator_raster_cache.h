@@ -1,8 +1,10 @@
 // The baked rasters of generator layers, one shown and one previous per layer, and the scheduling
 // of their bakes: a paint gets at once whatever raster the layer holds while the newest request
 // bakes in the background; at most two bakes run at once, only a layer's latest request is baked,
-// and going back to the previous raster needs no bake. A bake that failed is tried again only when
-// the layer asks for another key. Notifies when a layer's shown raster changes. UI thread only.
+// and going back to the previous raster needs no bake. A bake the layer no longer wants (another key
+// asked for, the layer removed) is cancelled and its slot freed at once. A bake that failed is tried
+// again only when the layer asks for another key. Notifies when a layer's shown raster changes. UI
+// thread only.
 #pragma once
 
 #include "framework/async/task.h"
@@ -13,6 +15,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -59,7 +62,7 @@ class GeneratorRasterCache : public ChangeNotifier {
     // Any shown raster or recorded request.
     bool hasAnyRaster() const { return !_shown.empty() || !_requests.empty(); }
 
-    // Neither notifies nor stops a running bake, whose result then finds no request and is dropped.
+    // Does not notify; a running bake of the layer is cancelled.
     void remove(const std::string& layerId);
     void clear();
 
@@ -73,12 +76,19 @@ class GeneratorRasterCache : public ChangeNotifier {
         GeneratorRecipe recipe;
         RasterSize size;
     };
+    // A bake of the layer loop in flight: its flag, and whether it still holds its slot.
+    struct RunningBake {
+        std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+        bool holdsSlot = true;
+    };
 
     bool recallPrevious(const std::string& layerId, const std::string& key);
     void install(const std::string& layerId, std::string key, QImage image);
     Task<void> acquireSlot();
     void releaseSlot();
     Task<void> bakeLoop(std::string layerId);
+    Task<QImage> startBake(const std::string& layerId, const Request& wanted);
+    void cancelBake(const std::string& layerId);
 
     Bake _bake;
     std::map<std::string, Entry> _shown;
@@ -86,6 +96,7 @@ class GeneratorRasterCache : public ChangeNotifier {
     std::map<std::string, Request> _requests;
     std::map<std::string, std::string> _failedKeys;
     std::set<std::string> _running;
+    std::map<std::string, RunningBake> _bakes;
     int _activeBakes = 0;
     std::deque<std::shared_ptr<OneShotGate>> _slotWaiters;
     AliveFlag _alive;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace vd {
 namespace {
@@ -45,14 +46,16 @@ std::optional<Json> accept(const ParamField& field, const Json& json) {
         case ParamFieldKind::boolField:
             return json.is_boolean() ? std::optional<Json>(json) : std::nullopt;
         case ParamFieldKind::stringField:
-            return json.is_string() ? std::optional<Json>(json) : std::nullopt;
+            return json.is_string() && json.get_ref<const std::string&>().size() <= ParamsSchema::kMaxTextBytes
+                       ? std::optional<Json>(json)
+                       : std::nullopt;
         case ParamFieldKind::nullableColorField:
             if (json.is_null()) return Json(nullptr);
             if (const std::optional<int64_t> n = truncated(json)) return Json(*n);
             return std::nullopt;
         case ParamFieldKind::colorListField:
         case ParamFieldKind::doubleListField: {
-            if (!json.is_array()) return std::nullopt;
+            if (!json.is_array() || json.size() > ParamsSchema::maxEntriesOf(field.kind)) return std::nullopt;
             Json list = Json::array();
             for (const Json& entry : json) {
                 if (field.kind == ParamFieldKind::colorListField) {
@@ -142,6 +145,15 @@ ParamValues ParamsSchema::fromJson(const Json& map) const {
     for (size_t i = 0; i < _fields.size(); ++i) {
         const auto it = map.find(_fields[i].name);
         if (it == map.end()) continue;
+        if (it->is_array() && it->size() > maxEntriesOf(_fields[i].kind))
+            throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" lists " +
+                                        std::to_string(it->size()) + " entries, more than the " +
+                                        std::to_string(maxEntriesOf(_fields[i].kind)) + " a generator reads");
+        if (it->is_string() && it->get_ref<const std::string&>().size() > kMaxTextBytes)
+            throw std::invalid_argument("Generator \"" + _token + "\": \"" + _fields[i].name + "\" holds " +
+                                        std::to_string(it->get_ref<const std::string&>().size()) +
+                                        " bytes of text, more than the " + std::to_string(kMaxTextBytes) +
+                                        " a generator reads");
         if (std::optional<Json> stored = accept(_fields[i], *it)) value._values[i] = std::move(*stored);
     }
     return value;

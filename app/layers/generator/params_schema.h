@@ -43,7 +43,8 @@ class ParamValues {
   public:
     const ParamsSchema& schema() const { return *_schema; }
     const Json& at(size_t field) const { return _values[field]; }
-    // The field's value set from a JSON value, or this value unchanged when the kind refuses it.
+    // The field's value set from a JSON value, or this value unchanged when the kind refuses it
+    // (a list or a text past ParamsSchema's caps too).
     ParamValues with(size_t field, const Json& json) const;
 
     bool operator==(const ParamValues& other) const;
@@ -64,12 +65,27 @@ class ParamValues {
 
 class ParamsSchema : public std::enable_shared_from_this<ParamsSchema> {
   public:
+    // The longest colour list a value holds: every entry costs its generator work per pixel (a
+    // mesh gradient's colour is a power per pixel), and no editor lists more. Number lists hold
+    // points as pairs, so twice as many numbers.
+    static constexpr size_t kMaxListEntries = 64;
+    static constexpr size_t kMaxNumberEntries = 2 * kMaxListEntries;
+    // The most entries a list field of that kind holds.
+    static size_t maxEntriesOf(ParamFieldKind kind) {
+        return kind == ParamFieldKind::doubleListField ? kMaxNumberEntries : kMaxListEntries;
+    }
+    // The longest text a value holds (a QR code holds 2,953 bytes at most): a text enters every
+    // signature, and so every paint's raster key.
+    static constexpr size_t kMaxTextBytes = 65536;
+
     static ParamsSchemaPtr make(std::string token, std::vector<ParamField> fields);
 
     const std::string& token() const { return _token; }
     const std::vector<ParamField>& fields() const { return _fields; }
     ParamValues defaults() const;
-    // The defaults with each present key applied in field order; a map that is not one gives the defaults.
+    // The defaults with each present key applied in field order; a map that is not one gives the
+    // defaults. Throws std::invalid_argument for a list longer than maxEntriesOf its kind or a text
+    // longer than kMaxTextBytes, all it refuses: what a file says must not set a bake's cost.
     ParamValues fromJson(const Json& map) const;
 
   private:

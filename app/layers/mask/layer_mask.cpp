@@ -76,14 +76,22 @@ LayerMask LayerMask::copyWith(std::optional<QRectF> anchorRect, std::optional<bo
                               std::optional<bool> isInverted, std::optional<double> density,
                               std::optional<double> feather, std::optional<int> contractExpand,
                               std::optional<double> smooth) const {
-    return LayerMask(_alpha, _width, _height, anchorRect.value_or(_anchorRect), isEnabled.value_or(_isEnabled),
-                     isInverted.value_or(_isInverted), density.value_or(_density), feather.value_or(_feather),
-                     contractExpand.value_or(_contractExpand), smooth.value_or(_smooth));
+    LayerMask copy(_alpha, _width, _height, anchorRect.value_or(_anchorRect), isEnabled.value_or(_isEnabled),
+                   isInverted.value_or(_isInverted), density.value_or(_density), feather.value_or(_feather),
+                   contractExpand.value_or(_contractExpand), smooth.value_or(_smooth));
+    copy._storedPng = _storedPng;
+    return copy;
 }
 
 LayerMask LayerMask::withPlane(QByteArray alpha, int width, int height) const {
     return LayerMask(std::move(alpha), width, height, _anchorRect, _isEnabled, _isInverted, _density, _feather,
                      _contractExpand, _smooth);
+}
+
+LayerMask LayerMask::withStoredPng(QByteArray png) const {
+    LayerMask copy = *this;
+    copy._storedPng = std::move(png);
+    return copy;
 }
 
 std::string LayerMask::assetRefForLayer(const std::string& layerId) {

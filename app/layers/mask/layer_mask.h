@@ -38,7 +38,13 @@ class LayerMask {
                        std::optional<bool> isInverted = std::nullopt, std::optional<double> density = std::nullopt,
                        std::optional<double> feather = std::nullopt, std::optional<int> contractExpand = std::nullopt,
                        std::optional<double> smooth = std::nullopt) const;
+    // A new plane drops the stored PNG; the settings keep it.
     LayerMask withPlane(QByteArray alpha, int width, int height) const;
+    // The same mask with the PNG its plane was read from, written back as it is instead of
+    // encoding the plane again; a save of a large mask costs nothing then.
+    LayerMask withStoredPng(QByteArray png) const;
+    // Empty unless set by withStoredPng (and kept since).
+    const QByteArray& storedPng() const { return _storedPng; }
 
     // "masks/<layerId>.png".
     static std::string assetRefForLayer(const std::string& layerId);
@@ -47,7 +53,7 @@ class LayerMask {
     std::string cacheKey(const std::string& stamp) const;
     std::string refineKey(const std::string& stamp) const;
 
-    // Exact comparison of every member (QRectF's own == is fuzzy), so not defaulted.
+    // Exact comparison of every member but the stored PNG (QRectF's own == is fuzzy), so not defaulted.
     bool operator==(const LayerMask& other) const;
     size_t hash() const;
 
@@ -69,6 +75,7 @@ class LayerMask {
     double _feather = 0;
     int _contractExpand = 0;
     double _smooth = 0;
+    QByteArray _storedPng;
 };
 
 }  // namespace vd

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace vd {
 
 QByteArray MaskCodec::encodePng(const LayerMask& mask) {
@@ -33,14 +35,21 @@ MaskPlane MaskCodec::decodePng(const QByteArray& bytes) {
     if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > kMaxPixels) throw MaskFormatError();
     QImage image;
     if (!reader.read(&image) || image.isNull()) throw MaskFormatError();
-    // Unpremultiplied, so the first channel is the stored grey (or red) level whatever the alpha.
-    image = image.convertToFormat(QImage::Format_RGBA8888);
     MaskPlane plane{QByteArray(static_cast<qsizetype>(image.width()) * image.height(), Qt::Uninitialized),
                     image.width(), image.height()};
     auto* out = reinterpret_cast<uchar*>(plane.alpha.data());
+    // A grey picture is the plane already; no copy of it four bytes a pixel is made.
+    if (image.format() == QImage::Format_Grayscale8) {
+        for (int y = 0; y < image.height(); ++y, out += image.width())
+            std::copy_n(image.constScanLine(y), image.width(), out);
+        return plane;
+    }
+    // Unpremultiplied, so the first channel is the stored red level whatever the alpha.
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) *out++ = row[x * 4];
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) *out++ = static_cast<uchar>(qRed(row[x]));
     }
     return plane;
 }

@@ -2,13 +2,13 @@
 
 #include "core/l10n/language_scoped_file_name.h"
 #include "core/utils/sha1_hex.h"
+#include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
 #include "services/storage/app_data_directory.h"
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -67,17 +67,8 @@ void ElementTreeCache::write(const std::string& kind, const std::string& key, co
     const std::optional<fs::path> base = folder();
     if (!base) return;
     try {
-        const fs::path target = *base / fileName(kind, key, language);
-        const auto micros =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
-        const fs::path temporary = *base / (target.filename().string() + "." + std::to_string(micros.count()) + ".tmp");
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << map.dump();
-            out.flush();
-            if (!out) throw std::runtime_error("could not write " + temporary.string());
-        }
-        fs::rename(temporary, target);
+        // Atomically: a failed write leaves neither a half file nor its temporary behind.
+        writeFileAtomically(*base / fileName(kind, key, language), map.dump());
     } catch (const std::exception& error) {
         logDebug("[elements]", std::string("element tree cache write failed: ") + error.what());
     }

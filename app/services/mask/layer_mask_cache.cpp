@@ -1,7 +1,9 @@
 #include "services/mask/layer_mask_cache.h"
 
 #include "core/isolate/run_isolated.h"
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "layers/mask/layer_mask.h"
 #include "services/mask/mask_refine_service.h"
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <coroutine>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -71,6 +74,25 @@ Task<QByteArray> packEffective(QByteArray plane, bool isInverted, double density
 Task<void> nextTurn() {
     OffThreadAwaiter<bool> turn(postBackToCurrentThread(), [] { return true; });
     co_await turn;
+}
+
+// What a mask's effective image depends on: the plane (by its buffer, which every layer read from
+// one entry shares) and the settings. Equal keys give equal images.
+std::string contentKeyOf(const EffectiveMaskSpec& spec) {
+    char key[160];
+    std::snprintf(key, sizeof key, "%p:%lld:%dx%d:%d:%.17g:%.17g:%d:%.17g",
+                  static_cast<const void*>(spec.alpha.constData()), static_cast<long long>(spec.alpha.size()),
+                  spec.width, spec.height, spec.contractExpand, spec.feather, spec.smooth, int(spec.isInverted),
+                  spec.density);
+    return key;
+}
+
+// The image over the rgba bytes, which it keeps: no copy of them is made.
+MaskImagePtr imageOver(QByteArray rgba, int width, int height) {
+    auto* held = new QByteArray(std::move(rgba));
+    return std::make_shared<const QImage>(
+        reinterpret_cast<const uchar*>(held->constData()), width, height, qsizetype(width) * 4,
+        QImage::Format_RGBA8888_Premultiplied, [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, held);
 }
 
 bool startsWithLayer(const std::string& key, const std::string& layerId) {
@@ -242,15 +264,17 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
                                      std::shared_ptr<SharedEncode> encode) {
     const std::string generation = generationOf(layerId);
     const std::string stamp = stampOf(layerId, mask);
+    // The cache may go while an encode waits (tests make and drop caches): nothing is touched then.
+    const AliveToken alive = _alive.token();
     try {
         co_await nextTurn();
-        const QByteArray rgba = co_await effectiveRgba(layerId, stamp, mask);
-        QImage image(reinterpret_cast<const uchar*>(rgba.constData()), mask.width(), mask.height(),
-                     qsizetype(mask.width()) * 4, QImage::Format_RGBA8888_Premultiplied);
-        encode->image = std::make_shared<const QImage>(image.copy());
+        if (!alive) co_return;
+        encode->image = co_await sharedImage(layerId, stamp, mask);
+        if (!alive) co_return;
         if (const auto found = _inFlight.find(key); found != _inFlight.end() && found->second == encode)
             _inFlight.erase(found);
-        put(key, encode->image, generation == generationOf(layerId), layerId);
+        // An encode that a clear or an invalidation overtook is of no use to anyone asking later.
+        if (generation == generationOf(layerId)) put(key, encode->image, true, layerId);
     } catch (...) {
         if (const auto found = _inFlight.find(key); found != _inFlight.end() && found->second == encode)
             _inFlight.erase(found);
@@ -259,6 +283,44 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
     encode->done = true;
     const std::vector<std::coroutine_handle<>> waiters = std::move(encode->waiters);
     for (const std::coroutine_handle<> waiter : waiters) waiter.resume();
+}
+
+void LayerMaskCache::forgetUnusedPlanes() {
+    std::erase_if(_byContent, [](const auto& held) { return held.second.image.expired(); });
+}
+
+Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string stamp, LayerMask mask) {
+    forgetUnusedPlanes();
+    const std::string content = contentKeyOf(EffectiveMaskSpec::of(mask));
+    const AliveToken alive = _alive.token();
+    // Layers whose masks came from one entry wait for the first one's image instead of making their own.
+    for (auto running = _contentRunning.find(content); running != _contentRunning.end();
+         running = _contentRunning.find(content)) {
+        const std::shared_ptr<OneShotGate> gate = running->second.lock();
+        if (!gate) break;
+        co_await *gate;
+        if (!alive) co_return nullptr;
+    }
+    if (const auto held = _byContent.find(content); held != _byContent.end())
+        if (MaskImagePtr image = held->second.image.lock()) co_return image;
+    const auto gate = std::make_shared<OneShotGate>();
+    _contentRunning.insert_or_assign(content, gate);
+    QByteArray rgba;
+    try {
+        rgba = co_await effectiveRgba(layerId, stamp, mask);
+    } catch (...) {
+        if (!alive) throw;
+        _contentRunning.erase(content);
+        gate->open();
+        throw;
+    }
+    if (!alive) co_return nullptr;
+    const MaskImagePtr image = imageOver(std::move(rgba), mask.width(), mask.height());
+    // The plane is held beside the image so that its buffer's address names it for as long.
+    _byContent[content] = ContentImage{mask.alpha(), image};
+    _contentRunning.erase(content);
+    gate->open();
+    co_return image;
 }
 
 // Each road is a task of its own: packing alone, or refining first.
@@ -274,10 +336,13 @@ Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string 
 }
 
 Task<QByteArray> LayerMaskCache::refineAndRemember(std::string layerId, std::string refineKey, EffectiveMaskSpec spec) {
+    // The cache may go while the refinement runs (tests make and drop caches).
+    const AliveToken alive = _alive.token();
     Task<EncodedMask> refining = _refiner(spec);
     EncodedMask encoded = co_await refining;
     if (encoded.rgba.size() != qsizetype(std::int64_t(spec.width) * spec.height * 4))
         throw std::runtime_error("a refined mask came back with the wrong size");
+    if (!alive) co_return std::move(encoded.rgba);
     remember(layerId, Memo{refineKey, std::move(encoded.refined)});
     co_return std::move(encoded.rgba);
 }
@@ -373,6 +438,7 @@ void LayerMaskCache::invalidateLayer(const std::string& layerId, bool keepStaleF
     }
     _stamps.erase(layerId);
     _latestKey.erase(layerId);
+    forgetUnusedPlanes();
     if (evicted) notifyListeners();
 }
 
@@ -389,6 +455,7 @@ std::function<void()> LayerMaskCache::beginPinScope() {
 }
 
 void LayerMaskCache::clear() {
+    _byContent.clear();
     _entries.clear();
     _order.clear();
     _stamps.clear();

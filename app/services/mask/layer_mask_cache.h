@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/lifetime/alive_token.h"
 #include "framework/notify/change_notifier.h"
 #include "layers/mask/layer_mask.h"
 
@@ -25,6 +26,8 @@
 #include <unordered_map>
 
 namespace vd {
+
+class OneShotGate;
 
 using MaskImagePtr = std::shared_ptr<const QImage>;
 
@@ -101,6 +104,11 @@ class LayerMaskCache : public ChangeNotifier {
     };
     struct SharedEncode;
     class SharedEncodeAwaiter;
+    // An effective image any layer with the same plane and settings may show.
+    struct ContentImage {
+        QByteArray plane;
+        std::weak_ptr<const QImage> image;
+    };
 
     std::string stampOf(const std::string& layerId, const LayerMask& mask);
     std::string generationOf(const std::string& layerId) const;
@@ -109,6 +117,9 @@ class LayerMaskCache : public ChangeNotifier {
     Task<void> drain(std::string layerId, std::shared_ptr<Pump> pump);
     std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask);
     Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, std::shared_ptr<SharedEncode> encode);
+    Task<MaskImagePtr> sharedImage(std::string layerId, std::string stamp, LayerMask mask);
+    // Lets go of the planes whose images no entry or painter holds any more.
+    void forgetUnusedPlanes();
     Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask);
     Task<QByteArray> refineAndRemember(std::string layerId, std::string refineKey, EffectiveMaskSpec spec);
     void put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId);
@@ -129,6 +140,9 @@ class LayerMaskCache : public ChangeNotifier {
     std::int64_t _epoch = 0;
     std::map<std::string, std::shared_ptr<Pump>> _pumps;
     std::list<std::pair<std::string, Memo>> _memos;  // at most two, oldest first
+    std::map<std::string, ContentImage> _byContent;
+    std::map<std::string, std::weak_ptr<OneShotGate>> _contentRunning;
+    AliveFlag _alive;
     int _pinDepth = 0;
     std::set<std::string> _pinned;
 };

@@ -11,7 +11,7 @@ namespace vd {
 using namespace layer_json;
 
 LayerPtr adjustmentLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset,
-                                 LayerReadContext&) {
+                                 LayerReadContext& context) {
     AdjustmentKind kind = AdjustmentKind::brightnessContrast;
     if (const std::optional<std::string> token = readOptionalString(json, "kind"))
         kind = adjustmentKindFromToken(*token).value_or(AdjustmentKind::brightnessContrast);
@@ -20,7 +20,7 @@ LayerPtr adjustmentLayerFromJson(const Json& json, LayerCommon common, const Ass
         if (!map->is_object()) typeError("adjustment", "adjustments", "a map");
         adjustments = ImageAdjustments::fromJson(*map);
     }
-    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset);
+    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset, context);
     return std::make_shared<AdjustmentLayer>(std::move(common), kind, adjustments, std::move(mask));
 }
 

@@ -3,7 +3,6 @@
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
 #include "layers/content_path/content_along_path_layer.h"
-#include "layers/group/group_layer.h"
 #include "layers/image/image_layer.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
@@ -31,13 +30,6 @@ LayerPtr readOptionalLayer(const Json& json, std::string_view key, const AssetLo
         logWarning("project", "contentAlongPath: dropped an unreadable " + what + " - " + error.what());
         return nullptr;
     }
-}
-
-void addTreeAssets(const EditorLayer& layer, LayerAssets& assets) {
-    LayerAssets own = layerToJson(layer).assets;
-    assets.insert(own.begin(), own.end());
-    if (const auto* group = dynamic_cast<const GroupLayer*>(&layer))
-        for (const LayerPtr& child : group->children()) addTreeAssets(*child, assets);
 }
 
 }  // namespace
@@ -91,18 +83,14 @@ void contentAlongPathLayerToJson(const EditorLayer& layer, Json& json, LayerAsse
     json["showPath"] = f.showPath;
     json["pathStroke"] = f.pathStroke.toJson();
     json["pathStrokeWidth"] = jsonDouble(f.pathStrokeWidth);
-    LayerJson item = layerToJson(*f.itemTemplate);
-    json["template"] = std::move(item.json);
-    assets.insert(item.assets.begin(), item.assets.end());
-    if (f.source) {
-        json["source"] = layerToJson(*f.source).json;
-        addTreeAssets(*f.source, assets);
-    }
-    if (f.sourcePath) {
-        LayerJson sourcePath = layerToJson(*f.sourcePath);
-        json["sourcePath"] = std::move(sourcePath.json);
-        assets.insert(sourcePath.assets.begin(), sourcePath.assets.end());
-    }
+    const auto writeNested = [&json, &assets](const char* key, const EditorLayer& nested) {
+        LayerJson written = layerToJson(nested);
+        json[key] = std::move(written.json);
+        assets.merge(written.assets);
+    };
+    writeNested("template", *f.itemTemplate);
+    if (f.source) writeNested("source", *f.source);
+    if (f.sourcePath) writeNested("sourcePath", *f.sourcePath);
 }
 
 }  // namespace vd

@@ -12,7 +12,8 @@ namespace vd {
 
 using namespace layer_json;
 
-LayerPtr generatorLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset, LayerReadContext&) {
+LayerPtr generatorLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset,
+                                LayerReadContext& context) {
     const Json* recipeJson = member(json, "recipe");
     if (recipeJson != nullptr && !recipeJson->is_object()) typeError("generator", "recipe", "a map");
     GeneratorRecipe recipe = GeneratorRecipe::fromJson(recipeJson != nullptr ? *recipeJson : Json::object());
@@ -24,7 +25,7 @@ LayerPtr generatorLayerFromJson(const Json& json, LayerCommon common, const Asse
     corners.bottomLeft = readDouble(json, "cornerBottomLeft", 0);
     corners.bottomRight = readDouble(json, "cornerBottomRight", 0);
     corners.isLinked = readBool(json, "isCornerRadiusLinked", true);
-    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset);
+    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset, context);
     LayerDeformations deformations{layer_codec::readWarp(json), layer_codec::readPuppet(json),
                                    layer_codec::readDistortQuad(json)};
     return std::make_shared<GeneratorLayer>(std::move(common), std::move(recipe), corners, std::move(mask),

@@ -14,7 +14,7 @@ namespace vd {
 using namespace layer_json;
 
 LayerPtr gradientFillLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset,
-                                   LayerReadContext&) {
+                                   LayerReadContext& context) {
     GradientFillFields f;
     if (const Json* ramp = member(json, "ramp")) f.ramp = GradientRamp::fromJson(*ramp).value_or(f.ramp);
     if (const std::optional<std::string> shape = readOptionalString(json, "shape"))
@@ -25,7 +25,7 @@ LayerPtr gradientFillLayerFromJson(const Json& json, LayerCommon common, const A
     f.aspect = std::clamp(readDouble(json, "aspect", 1), 0.05, 20.0);
     f.reverse = readBool(json, "reverse", false);
     f.dither = readBool(json, "dither", true);
-    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset);
+    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset, context);
     return std::make_shared<GradientFillLayer>(std::move(common), std::move(f), std::move(mask));
 }
 

@@ -36,7 +36,7 @@ LayerPtr groupLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
         if (const Json* border = member(json, "frameBorder")) f.frameBorder = FrameBorder::fromJson(*border);
     }
     if (const Json* laurel = member(json, "laurel")) f.laurel = LaurelSpec::fromJson(*laurel);
-    f.mask = layer_codec::readMask(json, loadAsset);
+    f.mask = layer_codec::readMask(json, loadAsset, context);
     f.workflowId = readOptionalString(json, "workflowId");
     if (const Json* params = member(json, "workflowParams")) {
         if (!params->is_object()) typeError("group", "workflowParams", "a map");
@@ -83,7 +83,11 @@ void groupLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& assets)
     }
     layer_codec::writeMask(group.mask(), group.id(), json, assets);
     Json children = Json::array();
-    for (const LayerPtr& child : group.children()) children.push_back(layerToJson(*child).json);
+    for (const LayerPtr& child : group.children()) {
+        LayerJson written = layerToJson(*child);
+        children.push_back(std::move(written.json));
+        assets.merge(written.assets);
+    }
     json["children"] = std::move(children);
 }
 

@@ -6,6 +6,7 @@
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
 #include "layers/shape/corner_style.h"
+#include "services/image/decode/srgb_decode.h"
 #include "services/liquify/liquify_field_to_mesh.h"
 #include "services/project/layer_mask_json.h"
 
@@ -199,18 +200,31 @@ std::optional<std::pair<uint32_t, uint32_t>> pngPixelSize(const QByteArray& byte
     return std::pair{at(16), at(20)};
 }
 
+// Adds the entry's picture to the read's decode budget once, by its header.
+void countPicture(const std::string& reference, const QByteArray& bytes, LayerReadContext& context) {
+    if (!context.countedPictures.insert(reference).second) return;
+    const QSize size = storedPictureSize(bytes);
+    if (!size.isValid()) return;
+    context.picturePixels += std::int64_t(size.width()) * size.height();
+    if (context.picturePixels > LayerReadContext::kMaxPicturePixels)
+        throw LayerStateError("The project's pictures decode to more than " +
+                              std::to_string(LayerReadContext::kMaxPicturePixels >> 20) + " megapixels");
+}
+
 std::string_view animatedFileExtension(const QByteArray& bytes) {
     return bytes.size() > 2 && bytes.startsWith("GIF") ? "gif" : "webp";
 }
 
-LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset, LayerReadContext&) {
+LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoader& loadAsset,
+                            LayerReadContext& context) {
     const std::optional<std::string> reference = readOptionalString(json, "assetRef");
     if (!reference) typeError("image", "assetRef", "a string");
     QByteArray source = requiredAsset(loadAsset, *reference);
+    countPicture(*reference, source, context);
     if (const Json* animated = member(json, "animated"); animated != nullptr && animated->is_object())
         if (LayerPtr layer = readAnimated(*animated, common, source, loadAsset, json)) return layer;
 
-    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset);
+    std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset, context);
     ImageLayerFields f;
     f.liquifyMesh = readLiquifyMesh(json, loadAsset, common);
     f.sourceWidth = requiredInt(json, "sourceWidth");

@@ -59,10 +59,13 @@ std::optional<LayerMaterial> readMaterial(const Json& json) {
     return MaterialRegistry::fromJson(*map);
 }
 
-// Keeps the depth of one read of a layer tree; released on the way out, also by a throw.
+// Keeps the depth of one read of a layer tree, released on the way out (also by a throw), and its count.
 class DepthGuard {
   public:
     explicit DepthGuard(LayerReadContext& context) : _context(context) {
+        if (++_context.layers > LayerReadContext::kMaxLayers)
+            throw LayerStateError("The project holds more than " + std::to_string(LayerReadContext::kMaxLayers) +
+                                  " layers");
         if (++_context.depth > LayerReadContext::kMaxDepth) {
             --_context.depth;
             throw LayerStateError("Layers are nested deeper than " + std::to_string(LayerReadContext::kMaxDepth) +

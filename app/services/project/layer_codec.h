@@ -10,16 +10,20 @@
 #include "framework/values/json.h"
 #include "layers/base/editor_layer.h"
 #include "layers/fill/fill_style.h"
+#include "layers/mask/mask_codec.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
 #include "layers/shape/corner_style.h"
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vd {
@@ -29,6 +33,7 @@ using LayerAssets = std::map<std::string, QByteArray>;
 // The bytes of an archive entry, or none when the archive has no such entry.
 using AssetLoader = std::function<std::optional<QByteArray>(const std::string& reference)>;
 
+// A layer's map and the entries of every layer it holds, nested ones included: one walk writes both.
 struct LayerJson {
     Json json;
     LayerAssets assets;
@@ -38,14 +43,28 @@ struct LayerJson {
 struct LayerReadContext {
     // Deeper trees are refused: every level costs stack, and no editor builds them.
     static constexpr int kMaxDepth = 64;
+    // More layers are refused before they are built: each costs kilobytes and a share of every
+    // paint, and designs hold hundreds.
+    static constexpr int kMaxLayers = 20000;
     int depth = 0;
+    // Layers read so far, nested ones included.
+    int layers = 0;
     // Nested layers of an unknown kind left out so far (logged each).
     int skippedLayers = 0;
+    // Mask planes decoded so far by entry, with the entry's PNG: every layer naming one entry
+    // shares one plane.
+    std::map<std::string, std::pair<MaskPlane, QByteArray>> maskPlanes;
+    // What the pictures of image layers decode to, each entry counted once (equal entries share
+    // one picture): past this the project is refused before any is decoded, as each picture
+    // stays decoded while the project is open, four bytes a pixel (1 GiB here).
+    static constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
+    std::int64_t picturePixels = 0;
+    std::set<std::string> countedPictures;
 };
 
 // Throws LayerUnsupportedError "Unknown layer type: <kind>" for a kind without a codec.
 LayerJson layerToJson(const EditorLayer& layer);
-// `json` must be a map. Throws LayerStateError when nested deeper than kMaxDepth.
+// `json` must be a map. Throws LayerStateError when nested deeper than kMaxDepth or past kMaxLayers.
 LayerPtr layerFromJson(const Json& json, const AssetLoader& loadAsset);
 LayerPtr layerFromJson(const Json& json, const AssetLoader& loadAsset, LayerReadContext& context);
 

@@ -25,20 +25,24 @@ void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, La
     if (mask == nullptr) return;
     const std::string reference = LayerMask::assetRefForLayer(layerId);
     json["mask"] = mask->toJson(reference);
-    assets[reference] = MaskCodec::encodePng(*mask);
+    assets[reference] = mask->storedPng().isEmpty() ? MaskCodec::encodePng(*mask) : mask->storedPng();
 }
 
-std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset) {
+std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset, LayerReadContext& context) {
     const Json* map = member(json, "mask");
     if (map == nullptr) return std::nullopt;
     if (!map->is_object()) typeError("layer", "mask", "a map");
     const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
     if (!reference) typeError("mask", "assetRef", "a string");
-    const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
-    if (!bytes) return std::nullopt;
-    const MaskPlane plane = MaskCodec::decodePng(*bytes);
+    auto decoded = context.maskPlanes.find(*reference);
+    if (decoded == context.maskPlanes.end()) {
+        const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
+        if (!bytes) return std::nullopt;
+        decoded = context.maskPlanes.emplace(*reference, std::pair(MaskCodec::decodePng(*bytes), *bytes)).first;
+    }
+    const auto& [plane, png] = decoded->second;
     try {
-        return LayerMask::fromJson(*map, plane.alpha);
+        return LayerMask::fromJson(*map, plane.alpha).withStoredPng(png);
     } catch (const MaskFormatError& error) {
         // A plane that does not fill its stated size is never read past; the layer opens without it.
         logWarning("project", "dropped the mask " + *reference + " - " + error.what());

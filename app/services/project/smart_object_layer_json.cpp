@@ -2,7 +2,6 @@
 
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
-#include "layers/group/group_layer.h"
 #include "layers/json/layer_json_fields.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/project/layer_mask_json.h"
@@ -64,14 +63,6 @@ bool readKnownKind(const Json& map, SmartFilterEntry& entry) {
     return false;
 }
 
-// The entries of a layer, and of all a group's descendants, that a save stores with it.
-void addTreeAssets(const EditorLayer& layer, LayerAssets& assets) {
-    LayerAssets own = layerToJson(layer).assets;
-    assets.insert(own.begin(), own.end());
-    if (const auto* group = dynamic_cast<const GroupLayer*>(&layer))
-        for (const LayerPtr& child : group->children()) addTreeAssets(*child, assets);
-}
-
 }  // namespace
 
 std::optional<SmartFilterEntry> smartFilterEntryFromJson(const Json& json, const AssetLoader& loadAsset) {
@@ -124,7 +115,7 @@ LayerPtr smartObjectLayerFromJson(const Json& json, LayerCommon common, const As
     if (const Json* linked = member(json, "linkedPageId");
         linked != nullptr && linked->is_string() && !linked->get_ref<const std::string&>().empty())
         f.linkedPageId = linked->get<std::string>();
-    f.mask = layer_codec::readMask(json, loadAsset);
+    f.mask = layer_codec::readMask(json, loadAsset, context);
     f.warp = layer_codec::readWarp(json);
     f.puppet = layer_codec::readPuppet(json);
     // A surface mesh replaces the other two placements of the body.
@@ -162,8 +153,9 @@ void smartObjectLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& a
     if (f.source.placedId) json["placedId"] = *f.source.placedId;
     Json content = Json::array();
     for (const LayerPtr& child : f.source.content) {
-        content.push_back(layerToJson(*child).json);
-        addTreeAssets(*child, assets);
+        LayerJson written = layerToJson(*child);
+        content.push_back(std::move(written.json));
+        assets.merge(written.assets);
     }
     json["content"] = std::move(content);
     layer_codec::writeMask(smart.mask(), smart.id(), json, assets);

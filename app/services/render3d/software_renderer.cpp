@@ -113,9 +113,10 @@ class Rasterizer {
         const size_t vertices = mesh.vertexCount();
         for (uint32_t index : mesh.indices)
             if (index >= vertices) throw std::out_of_range("a mesh index runs past its vertices");
-        const RenderMaterial* material = mesh.materialIndex >= 0 && static_cast<size_t>(mesh.materialIndex) < _scene.materials.size()
-                                             ? &_scene.materials[static_cast<size_t>(mesh.materialIndex)]
-                                             : nullptr;
+        const RenderMaterial* material =
+            mesh.materialIndex >= 0 && static_cast<size_t>(mesh.materialIndex) < _scene.materials.size()
+                ? &_scene.materials[static_cast<size_t>(mesh.materialIndex)]
+                : nullptr;
         MeshShading s{};
         s.mesh = &mesh;
         s.screen = _q.screen && _q.screenMaterialIndex && mesh.materialIndex == *_q.screenMaterialIndex;
@@ -167,10 +168,12 @@ class Rasterizer {
         if (area == 0 || !std::isfinite(area)) return;
         const double minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
         const double minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2});
-        const int rowFrom = static_cast<int>(std::max(std::floor(minY), static_cast<double>(_q.rowStart)));
-        const int rowTo = static_cast<int>(std::min(std::ceil(maxY), static_cast<double>(_rowEnd)));
-        const int colFrom = static_cast<int>(std::max(std::floor(minX), 0.0));
-        const int colTo = static_cast<int>(std::min(std::ceil(maxX), static_cast<double>(_q.width)));
+        // Projected corners may lie anywhere (a large zoom): clamped in doubles before the conversion.
+        const auto within = [](double v, int lo, int hi) { return v > lo ? (v < hi ? static_cast<int>(v) : hi) : lo; };
+        const int rowFrom = within(std::floor(minY), _q.rowStart, _rowEnd);
+        const int rowTo = within(std::ceil(maxY), _q.rowStart, _rowEnd);
+        const int colFrom = within(std::floor(minX), 0, _q.width);
+        const int colTo = within(std::ceil(maxX), 0, _q.width);
         for (int row = rowFrom; row < rowTo; ++row) {
             const double py = row + 0.5;
             for (int col = colFrom; col < colTo; ++col) {
@@ -207,7 +210,8 @@ class Rasterizer {
             glm::dvec3 n(w0 * _t.nx[0] + w1 * _t.nx[1] + w2 * _t.nx[2], w0 * _t.ny[0] + w1 * _t.ny[1] + w2 * _t.ny[2],
                          w0 * _t.nz[0] + w1 * _t.nz[1] + w2 * _t.nz[2]);
             if (glm::length(n) > 1e-6) n = glm::normalize(n);
-            const glm::dvec3 p(w0 * _t.px[0] + w1 * _t.px[1] + w2 * _t.px[2], w0 * _t.py[0] + w1 * _t.py[1] + w2 * _t.py[2],
+            const glm::dvec3 p(w0 * _t.px[0] + w1 * _t.px[1] + w2 * _t.px[2],
+                               w0 * _t.py[0] + w1 * _t.py[1] + w2 * _t.py[2],
                                w0 * _t.pz[0] + w1 * _t.pz[1] + w2 * _t.pz[2]);
             glm::dvec3 view = _eye - p;
             if (glm::length(view) > 1e-6) view = glm::normalize(view);
@@ -241,7 +245,8 @@ class Rasterizer {
         glm::dvec3 h = view + _light;
         if (glm::length(h) > 1e-6) h = glm::normalize(h);
         const double nDotH = std::clamp(glm::dot(n, h), 0.0, 1.0);
-        const double specular = nDotL > 0 && nDotH > 0 ? std::pow(nDotH, s.exponent) * s.oneMinusRough * nDotL * 1.6 : 0;
+        const double specular =
+            nDotL > 0 && nDotH > 0 ? std::pow(nDotH, s.exponent) * s.oneMinusRough * nDotL * 1.6 : 0;
         const double key = (s.screen ? 0.08 : 0.72) * nDotL;
         for (int c = 0; c < 3; ++c) {
             const double tint = s.metallic * albedo[c] + s.oneMinusMetal;

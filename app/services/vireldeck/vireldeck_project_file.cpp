@@ -101,7 +101,7 @@ Task<VireldeckOpen> decodeOpenedPackage(std::function<std::shared_ptr<VireldeckP
         onWorkers(), [package = ready.package, mediaDirectory] { return package->extractMedia(mediaDirectory); });
     ready.package.reset();
     const std::map<std::string, fs::path> files = co_await extracting;
-    VireldeckOpen opened{std::move(loaded.document), {}, Json::object(), {}};
+    VireldeckOpen opened{std::move(loaded.document), {}, Json::object(), {}, std::move(loaded.leftOut)};
     if (loaded.pages.size() > 1) opened.pages = std::move(loaded.pages);
     if (loaded.appIcon) {
         const Json resolved = resolveVireldeckMedia(*loaded.appIcon, files);

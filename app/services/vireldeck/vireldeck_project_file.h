@@ -37,6 +37,8 @@ struct VireldeckOpen {
     Json appIconMeta;  // media references resolved to local files; an empty object without a section
     // Paths the file's media settings named outside the project, dropped unread.
     std::vector<std::string> dropped{};
+    // What the editor project's reader left out past its caps, and why.
+    std::vector<std::string> leftOut{};
 };
 
 // Opens and hashes each medium the rule lets through on a worker, reading it in pieces (never

@@ -34,6 +34,7 @@ class OpenProjectAdapter : public McpOpenProject {
     }
     Task<void> newProject(std::optional<int64_t> seed) override { co_await _project.newProject(seed); }
     std::optional<std::string> lastFailure() const override { return _project.lastFailure(); }
+    std::vector<std::string> leftOutAtOpen() const override { return _project.leftOutAtOpen(); }
     std::optional<std::string> replaceBlocked() const override { return projectReplaceBlocked(_container); }
 
   private:

@@ -193,6 +193,7 @@ Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString p
     if (!previous.empty()) releaseReplacedProject(_container);
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
+    _leftOutAtOpen = std::move(opened->leftOut);
     for (const std::string& dropped : opened->dropped) {
         logWarning("vireldeck open", "left out a media setting naming a file outside the project: " + dropped);
         showTessarynNotice(localized("%@ is outside the project and was left out.", {fileNameOf(dropped)}),

@@ -48,6 +48,8 @@ class VireldeckProject : public VireldeckProjectPort {
     Task<bool> saveTo(std::optional<QString> target, bool saveAs);
     // Why the last open or save failed, in words an agent can act on; none after a success.
     const std::optional<std::string>& lastFailure() const { return _lastFailure; }
+    // What the last project opened had left out past the reader's caps, and why.
+    const std::vector<std::string>& leftOutAtOpen() const { return _leftOutAtOpen; }
 
     Task<std::vector<QString>> loadRecents() override;
     Task<bool> resolveRecent(QString path) override;
@@ -78,6 +80,7 @@ class VireldeckProject : public VireldeckProjectPort {
     std::function<void()> _onChange;
     std::vector<Subscription> _watches;
     std::optional<std::string> _lastFailure;
+    std::vector<std::string> _leftOutAtOpen;
     Subscription _cacheRelease;
 };
 

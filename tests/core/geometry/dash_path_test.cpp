@@ -142,20 +142,30 @@ TEST(EvenDashPathTest, DotsAndOpenContours) {
     EXPECT_EQ(evenDashPath(line(10), 0, 2), line(10));
 }
 
-TEST(DashPathTest, PatternsFinerThanTheCapStopAtAHundredThousandPieces) {
+TEST(DashPathTest, PatternsFinerThanTheCapStopAtTwentyThousandPiecesAPath) {
     const QPainterPath dashes = dashPath(line(10), 1e-9, 1e-9);
-    EXPECT_EQ(pieceCount(dashes), 100000);
+    EXPECT_EQ(pieceCount(dashes), 20000);
     EXPECT_LT(dashes.currentPosition().x(), 1e-3);
-    EXPECT_EQ(pieceCount(evenDashPath(circleOfCircumference(100), 1e-9, 1e-9)), 100000);
-    EXPECT_EQ(evenDotCentres(line(10), 1e-9).size(), 100000u);
+    EXPECT_EQ(pieceCount(evenDashPath(circleOfCircumference(100), 1e-9, 1e-9)), 20000);
+    EXPECT_EQ(evenDotCentres(line(10), 1e-9).size(), 20000u);
     // Periods far below any drawable size, as a damaged project file may hold them, end as
     // quickly (the path drops pieces too small to tell from a point).
     for (const double tiny : {1e-300, 5e-324}) {
         SCOPED_TRACE(tiny);
-        EXPECT_LE(pieceCount(dashPath(line(10), tiny, tiny)), 100000);
-        EXPECT_LE(pieceCount(evenDashPath(circleOfCircumference(100), 1, tiny, true)), 100000);
-        EXPECT_EQ(evenDotCentres(line(10), tiny).size(), 100000u);
+        EXPECT_LE(pieceCount(dashPath(line(10), tiny, tiny)), 20000);
+        EXPECT_LE(pieceCount(evenDashPath(circleOfCircumference(100), 1, tiny, true)), 20000);
+        EXPECT_EQ(evenDotCentres(line(10), tiny).size(), 20000u);
     }
+    // The pieces are the path's, not each contour's: many small contours share them.
+    QPainterPath many;
+    for (int i = 0; i < 40; ++i) {
+        many.moveTo(0, i);
+        many.lineTo(10, i);
+        addCircle(many, {50, 50 + 10.0 * i}, 4);
+    }
+    EXPECT_EQ(pieceCount(dashPath(many, 1e-6, 1e-6)), 20000);
+    EXPECT_EQ(pieceCount(evenDashPath(many, 1e-6, 1e-6)), 20000);
+    EXPECT_EQ(evenDotCentres(many, 1e-6).size(), 20000u);
     // A huge period still gives the one dash from the start.
     EXPECT_EQ(spans(dashPath(line(10), 3, 1e308)), (Spans{{0, 3}}));
     EXPECT_EQ(spans(dashPath(line(10), 1e308, 1e308)), (Spans{{0, 10}}));

@@ -81,6 +81,19 @@ TEST(VectorPathJson, LenientWhereTheFormAllowsIt) {
     EXPECT_TRUE(VectorPath::fromJson({{"anchors", nullptr}, {"closed", nullptr}}).anchors.empty());
 }
 
+TEST(VectorPathJson, MoreAnchorsThanTheCapFailTheRead) {
+    json anchors = json::array();
+    for (size_t i = 0; i < VectorPath::kMaxAnchors; ++i) anchors.push_back({{"x", i}, {"y", 0}});
+    EXPECT_EQ(VectorPath::fromJson({{"anchors", anchors}}).anchors.size(), VectorPath::kMaxAnchors);
+    anchors.push_back({{"x", 0}, {"y", 0}});
+    try {
+        VectorPath::fromJson({{"anchors", anchors}});
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "VectorPath: a path of 100001 anchors is more than the 100000 read");
+    }
+}
+
 TEST(VectorPathJson, WrongKindsFailTheRead) {
     const json bad[] = {
         json::array(),

@@ -37,6 +37,22 @@ TEST(QrMatrix, EncodesAndRemembersByLevelAndText) {
     EXPECT_TRUE(std::holds_alternative<QrMatrix>(encodeQr(tooLong, QrEcc::l)));
 }
 
+TEST(QrMatrix, TextsOverTheLargestSymbolAreRefusedBeforeEncoding) {
+    clearQrMemoForTesting();
+    for (const QrEcc ecc : {QrEcc::l, QrEcc::m, QrEcc::q, QrEcc::h}) {
+        const std::string full(qrCapacityBytes(ecc), 'x');
+        const QrEncodeResult largest = encodeQr(full, ecc);
+        ASSERT_TRUE(std::holds_alternative<QrMatrix>(largest)) << int(ecc);
+        EXPECT_EQ(std::get<QrMatrix>(largest).size, 177);  // version 40
+        EXPECT_EQ(std::get<QrEncodeFailure>(encodeQr(full + "x", ecc)), QrEncodeFailure::tooLong) << int(ecc);
+    }
+    EXPECT_EQ(qrCapacityBytes(QrEcc::l), 2953u);
+    // Megabytes answer at once and are remembered without being kept.
+    const std::string huge(8 << 20, 'q');
+    EXPECT_EQ(std::get<QrEncodeFailure>(encodeQr(huge, QrEcc::l)), QrEncodeFailure::tooLong);
+    EXPECT_TRUE(qrMemoHolds(huge, QrEcc::l));
+}
+
 TEST(QrMatrix, TheSixtyFifthEntryEvictsTheFirstEvenAfterALookup) {
     clearQrMemoForTesting();
     for (int i = 0; i < 64; ++i) encodeQr("entry " + std::to_string(i), QrEcc::m);

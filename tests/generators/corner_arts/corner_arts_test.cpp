@@ -149,6 +149,13 @@ TEST(CornerArts, DotFieldGridAndFade) {
     EXPECT_TRUE(DotFieldArt::layout(artOf("dotFieldArt", {{"reach", 0}}), {1000, 1000}).dots.empty());
     for (const auto& dot : DotFieldArt::layout(artOf("dotFieldArt", {{"waviness", 0}}), {400, 400}).dots)
         EXPECT_EQ(dot.centre, dot.grid);
+    // A spacing far below a pixel is widened until the grid holds at most 40,000 dots.
+    for (const QSizeF size : {QSizeF(4096, 4096), QSizeF(16384, 64)}) {
+        const DotFieldArt::Layout fine =
+            DotFieldArt::layout(artOf("dotFieldArt", {{"spacing", 1e-9}, {"reach", 1e9}}), size);
+        EXPECT_LE(fine.dots.size(), 40000u) << size.width();
+        EXPECT_GT(fine.dots.size(), 30000u) << size.width();
+    }
 }
 
 TEST(CornerArts, RipplesStopWhereTheyFade) {

@@ -1,8 +1,9 @@
 // The registry of pixel generators, the worker entry and the bake seam as the raster cache and
 // the render filters reach them.
+#include "generators/registry/generator_registry.h"
 #include "generators/registry/generator_installs.h"
 #include "generators/registry/generator_isolate.h"
-#include "generators/registry/generator_registry.h"
+#include "layers/generator/generator_bake_cancel.h"
 #include "layers/generator/generator_bakers.h"
 #include "layers/generator/generator_catalog.h"
 #include "support/settle_task.h"
@@ -80,6 +81,18 @@ TEST_F(GeneratorRegistryTest, TheBakeSeamClampsTheSizeAndRefusesWhatItCannotDraw
     EXPECT_THROW(settle(GeneratorBakers::bake(unknown, {4, 4})), std::invalid_argument);
     const GeneratorRecipe foreign = GeneratorRecipe::fromJson(Json::parse(R"({"family":"hologram","token":"x"})"));
     EXPECT_THROW(settle(GeneratorBakers::bake(foreign, {4, 4})), std::invalid_argument);
+}
+
+TEST_F(GeneratorRegistryTest, ABakeWhoseFlagIsRaisedStopsAndSaysSo) {
+    const GeneratorRecipe mesh = GeneratorRecipe::fromJson(Json::parse(R"({"family":"pixel","token":"meshGradient"})"));
+    const auto flag = std::make_shared<std::atomic<bool>>(false);
+    const auto bakeWith = [&] {
+        const AsyncScope<GeneratorBakeFlag> scope(generatorBakeCancelSlot(), flag);
+        return GeneratorBakers::bake(mesh, {64, 64});
+    };
+    EXPECT_EQ(settle(bakeWith()).size(), QSize(64, 64));
+    flag->store(true);
+    EXPECT_THROW(settle(bakeWith()), GeneratorBakeCancelled);
 }
 
 // Exits with 3 when the generator throws std::bad_alloc under a 512 MiB address-space cap.

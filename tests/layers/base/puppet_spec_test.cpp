@@ -68,6 +68,21 @@ TEST(PuppetSpecList, ReadsContoursAndFallsBackOnUnknownNames) {
     EXPECT_EQ(PuppetSpec::fromList(Json::parse(R"(["normal","normal",0,[1,2,3,4,5,6,7,8],[]])"))->pins.size(), 1u);
 }
 
+TEST(PuppetSpecList, SilhouettesOfMorePointsThanTheCapAreRefused) {
+    // Two contours sharing the points: the cap is over the puppet, not each contour.
+    const auto listOf = [](size_t first, size_t second) {
+        Json numbers = Json::array();
+        for (const size_t count : {first, second}) {
+            numbers.push_back(count);
+            for (size_t i = 0; i < count; ++i) numbers.insert(numbers.end(), {double(i % 7) / 7, double(i % 5) / 5});
+        }
+        return Json::array({"normal", "normal", 0, Json::array(), numbers});
+    };
+    const size_t half = PuppetSpec::kMaxContourPoints / 2;
+    EXPECT_EQ(PuppetSpec::fromList(listOf(half, half))->contours.size(), 2u);
+    EXPECT_THROW(PuppetSpec::fromList(listOf(half, half + 1)), std::invalid_argument);
+}
+
 TEST(PuppetSpec, RestIdentityAndDepths) {
     const PuppetPin pin{{0.5, 0.5}, {0.5, 0.5}};
     EXPECT_TRUE(pin.copyWith(std::nullopt, QPointF(0.5 + 1e-7, 0.5)).isAtRest());

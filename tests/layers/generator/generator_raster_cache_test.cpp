@@ -4,6 +4,7 @@
 #include "layers/generator/generator_raster_cache.h"
 
 #include "framework/async/one_shot_gate.h"
+#include "layers/generator/generator_bake_cancel.h"
 #include "layers/generator/generator_catalog.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ struct GatedBakes {
     struct Pending {
         std::string signature;
         std::shared_ptr<OneShotGate> gate = std::make_shared<OneShotGate>();
+        GeneratorBakeFlag cancel;
     };
     std::vector<Pending> pending;
     int running = 0;
@@ -44,6 +46,7 @@ struct GatedBakes {
             ++started;
             mostAtOnce = std::max(mostAtOnce, ++running);
             pending.push_back(Pending{recipe.signature()});
+            pending.back().cancel = generatorBakeCancelSlot().get();
             const std::shared_ptr<OneShotGate> gate = pending.back().gate;
             co_await *gate;
             --running;
@@ -145,6 +148,30 @@ TEST_F(GeneratorRasterCacheTest, OnlyTheNewestRequestIsBakedAfterTwoChangesMidBa
     EXPECT_EQ(bakes.pending[1].signature, noise(3).signature());
     bakes.finishNext();
     EXPECT_EQ(cache.displayedKeyFor("l"), GeneratorRasterCache::keyFor(noise(3), size));
+}
+
+TEST_F(GeneratorRasterCacheTest, ABakeNoLongerWantedIsCancelledAndItsSlotPassesOnAtOnce) {
+    for (const char* id : {"a", "b", "c"}) cache.imageFor(id, noise(1), size);
+    ASSERT_EQ(bakes.started, 2);
+    ASSERT_TRUE(bakes.pending[0].cancel && bakes.pending[1].cancel);
+    // Another key for "a": its bake is told to stop and "c" bakes before it has.
+    cache.imageFor("a", noise(2), size);
+    EXPECT_TRUE(bakes.pending[0].cancel->load());
+    EXPECT_FALSE(bakes.pending[1].cancel->load());
+    EXPECT_EQ(bakes.started, 3);
+    // A removed layer and a cleared cache cancel theirs as well.
+    cache.remove("b");
+    EXPECT_TRUE(bakes.pending[1].cancel->load());
+    cache.clear();
+    EXPECT_TRUE(bakes.pending[2].cancel->load());
+    // The cancelled bakes' ends count as no failure and bake no stale key.
+    bakes.fail = true;
+    bakes.finishAll();
+    bakes.fail = false;
+    cache.imageFor("a", noise(2), size);
+    bakes.finishAll();
+    EXPECT_EQ(cache.displayedKeyFor("a"), GeneratorRasterCache::keyFor(noise(2), size));
+    EXPECT_FALSE(cache.displayedKeyFor("b"));
 }
 
 TEST_F(GeneratorRasterCacheTest, RemoveMidBakeLeavesNoRaster) {

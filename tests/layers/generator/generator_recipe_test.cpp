@@ -87,6 +87,38 @@ TEST(ParamsSchema, FieldKindsTakeOnlyTheirJsonTypes) {
     EXPECT_EQ(schema->fromJson(Json::object()), schema->defaults());
 }
 
+TEST(ParamsSchema, ListsLongerThanTheCapAreRefused) {
+    const ParamsSchemaPtr schema =
+        ParamsSchema::make("mesh", {{"colors", ParamFieldKind::colorListField, Json::array({1, 2})}});
+    Json longest = Json::array();
+    for (size_t i = 0; i < ParamsSchema::kMaxListEntries; ++i) longest.push_back(i);
+    EXPECT_EQ(schema->fromJson(Json{{"colors", longest}}).at(0).size(), ParamsSchema::kMaxListEntries);
+    Json over = longest;
+    over.push_back(7);
+    try {
+        schema->fromJson(Json{{"colors", over}});
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Generator \"mesh\": \"colors\" lists 65 entries, more than the 64 a generator reads");
+    }
+    // An edit past the cap leaves the value as it was.
+    EXPECT_EQ(schema->defaults().with(0, over), schema->defaults());
+    // Numbers hold points as pairs: twice as many of them.
+    const ParamsSchemaPtr points =
+        ParamsSchema::make("mesh", {{"pointsXY", ParamFieldKind::doubleListField, Json::array({0.5, 0.5})}});
+    Json pairs = Json::array();
+    for (size_t i = 0; i < ParamsSchema::kMaxNumberEntries; ++i) pairs.push_back(0.5);
+    EXPECT_EQ(points->fromJson(Json{{"pointsXY", pairs}}).at(0).size(), 2 * ParamsSchema::kMaxListEntries);
+    pairs.push_back(0.5);
+    EXPECT_THROW(points->fromJson(Json{{"pointsXY", pairs}}), std::invalid_argument);
+    // Texts the same.
+    const ParamsSchemaPtr code = ParamsSchema::make("qr", {{"data", ParamFieldKind::stringField, "x"}});
+    const std::string longestText(ParamsSchema::kMaxTextBytes, 'q');
+    EXPECT_EQ(code->fromJson(Json{{"data", longestText}}).at(0), longestText);
+    EXPECT_THROW(code->fromJson(Json{{"data", longestText + "q"}}), std::invalid_argument);
+    EXPECT_EQ(code->defaults().with(0, longestText + "q"), code->defaults());
+}
+
 TEST(GeneratorRasterSize, WorkedSizes) {
     EXPECT_EQ(generatorRasterSize(QRectF(0, 0, 300, 200)), (RasterSize{300, 200}));
     EXPECT_EQ(generatorRasterSize(QRectF(0, 0, 8000, 2000)), (RasterSize{4096, 1024}));

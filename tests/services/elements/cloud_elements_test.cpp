@@ -9,9 +9,12 @@
 #include "storage_test_support.h"
 
 #include <QCoro/QCoroTask>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace vd {
 namespace {
@@ -81,6 +84,19 @@ class CloudElementsTest : public test::AppDataFolders {
     ElementAssetStore store;
     TessarynElementCatalogSource source;
 };
+
+TEST(ElementTreeCacheFiles, AWriteThatFailsLeavesNothingBehind) {
+    QTemporaryDir folder;
+    const std::filesystem::path base(folder.path().toStdString());
+    ElementTreeCache cache(base);
+    cache.write("animated", "a", "en", Json{{"id", "a"}});
+    EXPECT_EQ(cache.read("animated", "a", "en"), (Json{{"id", "a"}}));
+    // A folder where the file should go: the write fails, and no temporary stays.
+    std::filesystem::create_directory(base / cache.fileName("badge", "b", "en"));
+    cache.write("badge", "b", "en", Json{{"id", "b"}});
+    for (const auto& entry : std::filesystem::directory_iterator(base))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
 
 TEST_F(CloudElementsTest, ManyIdsAreAskedInBatchesOfFifty) {
     std::vector<std::string> ids;

@@ -156,6 +156,8 @@ TEST_F(LayerMaskCacheTest, TheBudgetEvictsOldUnpinnedEntriesAndSparesRecentAndPi
     EXPECT_LE(plain.totalBytes(), LayerMaskCache::kByteBudget);
     EXPECT_NE(plain.getEffectiveAlpha("recent1", maskOf(1024, 1024)), nullptr) << "touched within the grace";
     EXPECT_EQ(plain.getEffectiveAlpha("old0", maskOf(1024, 1024)), nullptr);
+    // The encode that ask started runs on a worker: it lands before the cache goes.
+    store("old0");
 }
 
 TEST_F(LayerMaskCacheTest, PinsHoldUntilReleasedOnce) {
@@ -180,14 +182,41 @@ TEST_F(LayerMaskCacheTest, PinsHoldUntilReleasedOnce) {
     EXPECT_GE(after, 0);
 }
 
-TEST_F(LayerMaskCacheTest, AnInvalidationMidEncodeStoresTheResultButNotAsLatest) {
-    static_cast<void>(cache.getEffectiveAlpha("a", maskOf(8, 8, 1)));
-    pump([&] { return refiner.calls == 1; });
-    cache.invalidateLayer("a");
-    refiner.releaseOldest();
-    pump([&] { return notices == 1; });
-    EXPECT_EQ(cache.entryCount(), 1u) << "stored";
-    EXPECT_EQ(cache.getEffectiveAlpha("a", maskOf(8, 8, 2)), nullptr) << "not the layer's fallback";
+TEST_F(LayerMaskCacheTest, AnEncodeThatAnInvalidationOrAClearOvertookIsDropped) {
+    for (const bool clearing : {false, true}) {
+        const std::string layer = clearing ? "b" : "a";
+        static_cast<void>(cache.getEffectiveAlpha(layer, maskOf(8, 8, 1)));
+        pump([&] { return !refiner.held.empty(); });
+        if (clearing)
+            cache.clear();
+        else
+            cache.invalidateLayer(layer);
+        refiner.releaseOldest();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cache.entryCount(), 0u) << layer;
+        EXPECT_EQ(cache.getEffectiveAlpha(layer, maskOf(8, 8, 2)), nullptr) << "not the layer's fallback";
+        pump([&] { return !refiner.held.empty(); });
+        refiner.releaseOldest();
+        pump([&] { return cache.entryCount() == 1; });
+        cache.clear();
+    }
+}
+
+TEST_F(LayerMaskCacheTest, LayersOfOnePlaneShareOneImageMadeOnceOffTheUiThread) {
+    // One plane, as a project's layers naming one mask entry read it; too large to pack inline.
+    const LayerMask shared = maskOf(1001, 1000);
+    for (const char* layer : {"a", "b", "c"}) EXPECT_EQ(cache.getEffectiveAlpha(layer, shared), nullptr);
+    pump([&] { return notices == 3; });
+    const MaskImagePtr image = cache.getEffectiveAlpha("a", shared);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(cache.getEffectiveAlpha("b", shared), image);
+    EXPECT_EQ(cache.getEffectiveAlpha("c", shared), image);
+    EXPECT_EQ(refiner.calls, 0);
+    // Equal bytes in another buffer are another plane: nothing is compared byte by byte.
+    const LayerMask other = maskOf(1001, 1000);
+    static_cast<void>(cache.getEffectiveAlpha("d", other));
+    pump([&] { return notices == 4; });
+    EXPECT_NE(cache.getEffectiveAlpha("d", other), image);
 }
 
 TEST_F(LayerMaskCacheTest, AFailedEncodeLeavesNothingAndIsAskedAgain) {

@@ -38,6 +38,7 @@ class FakeProject : public McpOpenProject {
     bool failSave = false;
     std::optional<std::string> reason;
     std::optional<std::string> blocked;
+    std::vector<std::string> leftOut;
     int created = 0;
     std::vector<std::string> opened;
 
@@ -54,6 +55,7 @@ class FakeProject : public McpOpenProject {
     }
     std::optional<std::string> lastFailure() const override { return reason; }
     std::optional<std::string> replaceBlocked() const override { return blocked; }
+    std::vector<std::string> leftOutAtOpen() const override { return leftOut; }
     Task<void> newProject(std::optional<int64_t>) override {
         ++created;
         file.reset();
@@ -257,6 +259,14 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
     project->reason.reset();
     EXPECT_EQ(call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}})["structuredContent"]["name"],
               "other");
+    // What the reader left out past its caps is told with the answer, and only when there is some.
+    EXPECT_FALSE(call(tools, "get_project")["structuredContent"].contains("leftOut"));
+    project->leftOut = {"skipped the embedded LUT user_huge: the picture is too large"};
+    std::ofstream(base + "/fourth.vireldeck") << "x";
+    const Json withLeftOut = call(tools, "open_project", Json{{"path", base + "/fourth.vireldeck"}});
+    EXPECT_EQ(withLeftOut["structuredContent"]["leftOut"], Json::array({project->leftOut[0]})) << withLeftOut.dump();
+    project->leftOut.clear();
+    call(tools, "open_project", Json{{"path", base + "/other.VireldecK"}});
 
     project->failSave = true;
     EXPECT_EQ(call(tools, "save_project")["structuredContent"]["message"],

@@ -95,6 +95,64 @@ TEST(ImageLayerJson, StillPictureRoundTripsWithItsAssets) {
     EXPECT_EQ(layerToJson(*trip.read).json, json) << "JSON -> value -> JSON is identical";
 }
 
+TEST(ImageLayerJson, LayersNamingOneMaskEntryShareOnePlaneDecodedOnce) {
+    int loads = 0;
+    const QByteArray plane = png(4, 4);
+    const AssetLoader loader = [&](const std::string& reference) -> std::optional<QByteArray> {
+        if (reference == "masks/shared.png") ++loads;
+        return reference.starts_with("masks/") ? plane : png(2, 2);
+    };
+    Json list = Json::array();
+    for (const char* id : {"A", "B", "C"})
+        list.push_back(frame(
+            {{"id", id},
+             {"type", "image"},
+             {"assetRef", "assets/L1_a.png"},
+             {"sourceWidth", 2},
+             {"sourceHeight", 2},
+             {"fileName", "a.png"},
+             {"mask", {{"assetRef", "masks/shared.png"}, {"width", 4}, {"height", 4}, {"anchorRect", {0, 0, 2, 2}}}}}));
+    LayerReadContext context;
+    const std::vector<LayerPtr> layers = readLayerList(list, loader, context);
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(loads, 1);
+    const char* shared = static_cast<const ImageLayer&>(*layers[0]).mask()->alpha().constData();
+    for (const LayerPtr& layer : layers)
+        EXPECT_EQ(static_cast<const ImageLayer&>(*layer).mask()->alpha().constData(), shared);
+    // Saving writes the PNG read back as it is, encoding nothing again.
+    EXPECT_EQ(layerToJson(*layers[1]).assets.at("masks/B.png").constData(), plane.constData());
+}
+
+TEST(ImageLayerJson, PicturesPastTheReadsDecodeBudgetAreRefusedBeforeAnyIsDecoded) {
+    // A PNG stating 12000 x 12000 pixels with almost none of them: the budget is judged from headers.
+    const QByteArray header = QByteArray::fromHex(
+        "89504e470d0a1a0a0000000d4948445200002ee000002ee00802000000de271ba60000000b49444154789c6360800100000a00017f8074"
+        "5e0000000049454e44ae426082");
+    const auto imageNaming = [](const char* id, const std::string& entry) {
+        return frame({{"id", id},
+                      {"type", "image"},
+                      {"assetRef", entry},
+                      {"sourceWidth", 12000},
+                      {"sourceHeight", 12000},
+                      {"fileName", "big.png"}});
+    };
+    const AssetLoader loader = [&](const std::string&) -> std::optional<QByteArray> { return header; };
+    // One entry named by many layers decodes once and is counted once.
+    LayerReadContext shared;
+    EXPECT_EQ(readLayerList(Json::array({imageNaming("A", "assets/A_big.png"), imageNaming("B", "assets/A_big.png")}),
+                            loader, shared)
+                  .size(),
+              2u);
+    LayerReadContext distinct;
+    try {
+        readLayerList(Json::array({imageNaming("A", "assets/A_big.png"), imageNaming("B", "assets/B_big.png")}), loader,
+                      distinct);
+        FAIL();
+    } catch (const LayerStateError& error) {
+        EXPECT_STREQ(error.what(), "The project's pictures decode to more than 256 megapixels");
+    }
+}
+
 TEST(ImageLayerJson, ReadsTolerantlyAndRefusesWhatIsMissing) {
     const std::map<std::string, QByteArray> assets = {{"assets/L1_a.png", png(2, 2)}};
     const Json base = frame({{"type", "image"},

@@ -193,11 +193,21 @@ TEST(LayerCodecSkipping, UnknownKindsAreSkippedCountedAndLogged) {
     EXPECT_THROW(readLayerList(Json::array({icon({{"blendMode", 40}})}), kNoAssets, context), LayerIndexError);
 }
 
-TEST(LayerCodecSkipping, NestingIsBounded) {
+TEST(LayerCodecSkipping, NestingAndCountAreBounded) {
     LayerReadContext context;
     context.depth = LayerReadContext::kMaxDepth;
     EXPECT_THROW(layerFromJson(icon(), kNoAssets, context), LayerStateError);
     EXPECT_EQ(context.depth, LayerReadContext::kMaxDepth);
+    // The count runs over every list of one read: the last layer allowed reads, the next is refused.
+    LayerReadContext counted;
+    counted.layers = LayerReadContext::kMaxLayers - 1;
+    EXPECT_EQ(readLayerList(Json::array({icon()}), kNoAssets, counted).size(), 1u);
+    try {
+        readLayerList(Json::array({icon()}), kNoAssets, counted);
+        FAIL();
+    } catch (const LayerStateError& e) {
+        EXPECT_STREQ(e.what(), "The project holds more than 20000 layers");
+    }
 }
 
 TEST(LayerCodecAssets, FileNamesArePlainEntryNames) {

@@ -101,6 +101,33 @@ std::optional<Json> checkWithFilterEngine(const std::string& specId, const Json&
     return std::nullopt;
 }
 
+TEST(SmartObjectLayerJson, DeeplyNestedContentIsWrittenOnceWithEveryEntry) {
+    // Smart objects and groups nested in turn, each smart object with a displacement picture: a
+    // write that walks a level twice doubles its work per level and never ends at this depth.
+    constexpr int kLevels = 30;
+    Json nested = Json::array();
+    LayerAssets archive;
+    for (int level = kLevels; level > 0; --level) {
+        Json layer = smartObject("");
+        const std::string id = "S" + std::to_string(level);
+        layer["id"] = id;
+        layer["content"] = std::move(nested);
+        layer["displacement"] =
+            Json::parse(R"({"assetRef":"assets/)" + id + R"(_displace.png","rect":[0,0,120,80],"strength":2})");
+        archive["assets/" + id + "_displace.png"] = QByteArray::fromStdString(id);
+        Json group = smartObject("");
+        group["type"] = "group";
+        group["id"] = "G" + std::to_string(level);
+        group["children"] = Json::array();
+        group["children"].push_back(std::move(layer));
+        nested = Json::array({std::move(group)});
+    }
+    const LayerPtr outer = layerFromJson(nested[0], loaderOf(archive));
+    const LayerJson written = layerToJson(*outer);
+    EXPECT_EQ(written.assets, archive);
+    EXPECT_EQ(written.json.dump(), layerToJson(*layerFromJson(written.json, loaderOf(written.assets))).json.dump());
+}
+
 TEST(SmartObjectLayerJson, FilterEntriesCheckTheirValuesAndKeepWhatDoesNot) {
     const AssetLoader none = loaderOf({});
     const Json declared =

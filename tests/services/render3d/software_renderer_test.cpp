@@ -1,5 +1,5 @@
-#include "services/render3d/pixel_resample.h"
 #include "services/render3d/software_renderer.h"
+#include "services/render3d/pixel_resample.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ const EnvMapData* frontKey() {
 std::vector<uint8_t> draw(const Scene3D& scene, bool flat, int rowStart = 0, int rowEnd = -1, int size = 32,
                           const EnvMapData* environment = nullptr) {
     EnvironmentMap sky(environment, 1, 0);
-    RasterRequest request{Camera3D{{0, 0, 0}, 4, 0, 0, 0, 35}, flat, size, size, std::nullopt, nullptr, rowStart, rowEnd};
+    RasterRequest request{
+        Camera3D{{0, 0, 0}, 4, 0, 0, 0, 35}, flat, size, size, std::nullopt, nullptr, rowStart, rowEnd};
     return rasterize(request, RenderScene::fromScene(scene), sky);
 }
 
@@ -84,6 +85,17 @@ TEST(SoftwareRenderer, SkipsTrianglesBehindTheEyeAndRefusesBadIndices) {
     const std::vector<uint8_t> rgba = draw(*behind, false);
     EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](uint8_t b) { return b == 0; }));
 
+    // Far off the frame, where a corner's pixel is past any int: nothing is drawn, and at once.
+    auto far = std::make_shared<Scene3D>(*square({0, 0, 1}));
+    auto shifted = std::make_shared<Mesh3D>(*far->meshes[0]);
+    for (size_t i = 0; i < shifted->positions.size(); i += 3) {
+        shifted->positions[i] = shifted->positions[i] * 1000 + 1e9f;
+        shifted->positions[i + 1] = shifted->positions[i + 1] * 1000 - 1e9f;
+    }
+    far->meshes = {shifted};
+    const std::vector<uint8_t> offFrame = draw(*far, false);
+    EXPECT_TRUE(std::all_of(offFrame.begin(), offFrame.end(), [](uint8_t b) { return b == 0; }));
+
     auto bad = std::make_shared<Scene3D>(*square({0, 0, 1}));
     auto broken = std::make_shared<Mesh3D>(*bad->meshes[0]);
     broken->indices[1] = 40;
@@ -104,7 +116,8 @@ TEST(EnvironmentLighting, MatchesTheReferenceValues) {
     EnvironmentMap sky(nullptr, 1, 0);
     const struct {
         std::array<double, 3> direction, colour;
-    } skies[] = {{{0, 1, 0}, {1.2875, 1.2875, 1.3475}}, {{0, -1, 0}, {0.22, 0.22, 0.241}}, {{0, 0, -1}, {0.72, 0.72, 0.766}}};
+    } skies[] = {
+        {{0, 1, 0}, {1.2875, 1.2875, 1.3475}}, {{0, -1, 0}, {0.22, 0.22, 0.241}}, {{0, 0, -1}, {0.72, 0.72, 0.766}}};
     for (const auto& s : skies) {
         double out[3];
         sky.reflection(out, s.direction[0], s.direction[1], s.direction[2], 0.5);

@@ -14,6 +14,10 @@ namespace {
 
 enum Field : size_t { anchor, spacing, dotSize, reach, waviness, waveCount };
 
+// The field covers 0.7 of each side; a spacing that would place more dots than this is widened,
+// whatever the size baked: a tiny spacing from a file meant a million circles.
+constexpr double kMaxDots = 40000;
+
 }  // namespace
 
 const ParamsSchemaPtr& DotFieldArt::schema() const {
@@ -29,8 +33,9 @@ const ParamsSchemaPtr& DotFieldArt::schema() const {
 
 DotFieldArt::Layout DotFieldArt::layout(const ParamValues& a, QSizeF size) {
     const double m = std::min(size.width(), size.height());
-    // The 3-pixel floor bounds the grid at (0.7 × side / 3)² points; NaN takes the floor too.
-    const double d = std::max(3.0, art::number(a, spacing) * m);
+    // The floors bound the grid at kMaxDots points, 3 pixels apart or more; NaN takes them too.
+    const double floor = std::max(3.0, std::sqrt(0.49 * size.width() * size.height() / kMaxDots));
+    const double d = std::max(floor, art::number(a, spacing) * m);
     Layout out{d, std::max(0.6, art::number(a, dotSize) * m), art::number(a, reach) * m, {}};
     const double v = art::clamped(art::number(a, waviness), 0, 1);
     const double k = double(art::integer(a, waveCount));

@@ -1,5 +1,7 @@
 #include "layers/text_wrap/pass/text_wrap_pass.h"
 
+#include "layers/text_wrap/pass/remembered_layers.h"
+
 #include "layers/group/group_layer.h"
 #include "layers/text/text_block.h"
 #include "layers/text/text_layer.h"
@@ -133,10 +135,10 @@ std::optional<std::vector<LayerPtr>> walk(const std::vector<LayerPtr>& layers, c
     return copy;
 }
 
-// Pages the pass left as they were, held so their layers keep their addresses: the same page
-// under the same generation is settled without a walk (the document holder passes every state).
+// Pages the pass left as they were: the same page under the same generation is settled without a
+// walk (the document holder passes every state).
 struct SettledPage {
-    std::vector<LayerPtr> layers;
+    RememberedLayers layers;
     uint64_t generation = 0;
 };
 
@@ -153,12 +155,12 @@ std::optional<std::vector<LayerPtr>> applyTextWrap(const std::vector<LayerPtr>& 
                                                    const WrapPolygonsFor& polygonsFor) {
     std::deque<SettledPage>& settled = settledPages();
     for (const SettledPage& page : settled)
-        if (page.generation == generation && page.layers == layers) return std::nullopt;
+        if (page.generation == generation && page.layers.matches(layers)) return std::nullopt;
     const std::vector<PageWrapObstacle> obstacles = resolveWrapObstacles(layers, generation, polygonsFor);
     if (obstacles.empty() && !anyWrapped(layers)) return std::nullopt;
     std::optional<std::vector<LayerPtr>> wrapped = walk(layers, glm::dmat4(1.0), obstacles, {});
     if (!wrapped) {
-        settled.push_front({layers, generation});
+        settled.push_front({RememberedLayers(layers), generation});
         if (settled.size() > kSettledPages) settled.pop_back();
     }
     return wrapped;

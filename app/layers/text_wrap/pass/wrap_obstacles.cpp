@@ -1,5 +1,7 @@
 #include "layers/text_wrap/pass/wrap_obstacles.h"
 
+#include "layers/text_wrap/pass/remembered_layers.h"
+
 #include "layers/group/frame_paint.h"
 #include "layers/group/group_layer.h"
 #include "layers/image/image_layer.h"
@@ -93,9 +95,8 @@ void collect(const std::vector<LayerPtr>& layers, const glm::dmat4& parent, cons
     }
 }
 
-// A remembered list holds its layers, so no other list can take their addresses while it is kept.
 struct RememberedObstacles {
-    std::vector<LayerPtr> layers;
+    RememberedLayers layers;
     uint64_t generation = 0;
     std::vector<PageWrapObstacle> obstacles;
 };
@@ -137,12 +138,12 @@ std::vector<PageWrapObstacle> resolveWrapObstacles(const std::vector<LayerPtr>& 
                                                    const WrapPolygonsFor& polygonsFor) {
     std::deque<RememberedObstacles>& lists = remembered();
     const auto held = std::find_if(lists.begin(), lists.end(), [&](const RememberedObstacles& entry) {
-        return entry.generation == generation && entry.layers == layers;
+        return entry.generation == generation && entry.layers.matches(layers);
     });
     if (held != lists.end()) return held->obstacles;
     std::vector<PageWrapObstacle> obstacles;
     collect(layers, glm::dmat4(1.0), polygonsFor, obstacles);
-    lists.push_front({layers, generation, obstacles});
+    lists.push_front({RememberedLayers(layers), generation, obstacles});
     if (lists.size() > kRememberedLists) lists.pop_back();
     return obstacles;
 }

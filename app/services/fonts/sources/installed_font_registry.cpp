@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +43,16 @@ std::string readWhole(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A size from the index file, which anyone may have written: saturated into 0 .. INT64_MAX, never
+// converted out of range (1e300, 2^64 - 1) or left negative.
+int64_t sizeOf(const Json& number) {
+    if (number.is_number_unsigned()) return int64_t(std::min<uint64_t>(number.get<uint64_t>(), INT64_MAX));
+    if (number.is_number_integer()) return std::max<int64_t>(number.get<int64_t>(), 0);
+    const double value = number.get<double>();
+    if (!std::isfinite(value)) throw std::invalid_argument("\"bytes\" is not a finite number");
+    return int64_t(std::clamp(std::trunc(value), 0.0, 9.2e18));
+}
+
 }  // namespace
 
 Json InstalledFace::toJson() const {
@@ -58,7 +70,7 @@ std::optional<InstalledFace> InstalledFace::fromJson(const Json& json) {
     int64_t bytes = 0;
     if (const auto found = json.find("bytes"); found != json.end() && !found->is_null()) {
         if (!found->is_number()) throw std::invalid_argument("\"bytes\" is not a number");
-        bytes = found->is_number_float() ? int64_t(found->get<double>()) : found->get<int64_t>();
+        bytes = sizeOf(*found);
     }
     if (!key || !fileName) return std::nullopt;
     InstalledFace face{std::move(*key), std::move(*fileName), bytes, std::nullopt};

@@ -121,6 +121,14 @@ void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
     checkPixelCount(reader.size(), maxPixels);
 }
 
+QSize storedPictureSize(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.size();
+}
+
 void checkStructure(const QByteArray& bytes) {
     if (!pngChunksFit(bytes)) throw ImageDecodeError("the PNG claims chunks longer than its bytes");
 }

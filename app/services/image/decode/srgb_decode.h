@@ -55,6 +55,10 @@ Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options = {});
 // decodes it. Throws ImageDecodeError, naming the file, when it cannot be read or decoded.
 QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options = {});
 
+// The stored size a picture's header states, read without decoding any pixel; an invalid size
+// for bytes no decoder recognises.
+QSize storedPictureSize(const QByteArray& bytes);
+
 // Caps the reader's allocations at maxPixels and checks the header's size against the cap before
 // any pixel is read; frames come as stored (not turned). Throws ImageDecodeError.
 void boundImageReader(QImageReader& reader, std::int64_t maxPixels = kMaxDecodePixels);

@@ -1,6 +1,8 @@
 #include "services/image/lut/lut_texture_cache.h"
 
+#include "framework/logging/log.h"
 #include "services/image/lut/user_lut_library.h"
+#include "services/project/archive/archive_side_entries.h"
 
 #include <QFile>
 
@@ -54,10 +56,13 @@ Task<ImagePtr> LutTextureCache::load(std::string lutId) {
         // A LUT's pixels are table entries, not colours: they are never colour-converted.
         DecodeOptions options;
         options.convertToSrgb = false;
+        options.maxPixels = kMaxLutPixels;
+        // Whatever the decode throws, the id must not stay marked as loading, or it never loads again.
         try {
             Task<ImagePtr> decoding = decodeImageSrgb(std::move(*bytes), options);
             image = co_await decoding;
-        } catch (const ImageDecodeError&) {
+        } catch (const std::exception& error) {
+            logDebug("[luts]", "LUT " + lutId + " did not decode: " + error.what());
         }
     }
     _loading.erase(lutId);

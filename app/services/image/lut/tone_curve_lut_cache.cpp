@@ -1,5 +1,7 @@
 #include "services/image/lut/tone_curve_lut_cache.h"
 
+#include "framework/logging/log.h"
+
 #include "core/utils/curve_to_lut.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
@@ -51,10 +53,20 @@ void ToneCurveLutCache::request(const std::string& key, const ToneCurves& curves
 }
 
 Task<void> ToneCurveLutCache::build(std::string key, ToneCurves curves) {
-    Task<ImagePtr> building = _builder(curves);
-    ImagePtr image = co_await building;
-    _entries.insert_or_assign(key, Entry{std::move(image), curves});
+    ImagePtr image;
+    // A build that throws must still end, or the key would wait for it for good.
+    try {
+        Task<ImagePtr> building = _builder(curves);
+        image = co_await building;
+    } catch (const std::exception& error) {
+        logDebug("[luts]", std::string("a tone curve table could not be built: ") + error.what());
+    }
     _building.erase(key);
+    if (!image) {
+        _pending.erase(key);
+        co_return;
+    }
+    _entries.insert_or_assign(key, Entry{std::move(image), curves});
     const auto pending = _pending.find(key);
     if (pending != _pending.end()) {
         ToneCurves next = std::move(pending->second);

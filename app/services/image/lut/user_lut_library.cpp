@@ -1,6 +1,5 @@
 #include "services/image/lut/user_lut_library.h"
 
-#include "framework/io/atomic_file_write.h"
 #include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "services/storage/app_data_directory.h"
@@ -112,7 +111,11 @@ std::optional<fs::path> UserLutLibrary::fileForId(std::string_view id) const {
 
 std::optional<std::string> UserLutLibrary::bytesFor(std::string_view id) const {
     const std::optional<fs::path> file = fileForId(id);
-    if (!file) return std::nullopt;
+    if (!file) {
+        const auto brought = _projectLuts.find(id);
+        if (brought == _projectLuts.end()) return std::nullopt;
+        return brought->second.second;
+    }
     OutsideFileOpen opened = openOutsideFile(*file, kMaxLutBytes);
     if (const auto* refusal = std::get_if<OutsideFileRefusal>(&opened)) {
         logDebug("[luts]", "user LUT " + std::string(id) + ": " + refusal->text);
@@ -128,33 +131,17 @@ std::optional<std::string> UserLutLibrary::bytesFor(std::string_view id) const {
 
 std::optional<std::string> UserLutLibrary::nameFor(std::string_view id) const {
     const auto found = std::find_if(_luts.begin(), _luts.end(), [&](const UserLut& lut) { return lut.id == id; });
-    if (found == _luts.end()) return std::nullopt;
-    return found->name;
+    if (found != _luts.end()) return found->name;
+    const auto brought = _projectLuts.find(id);
+    if (brought == _projectLuts.end()) return std::nullopt;
+    return brought->second.first;
 }
 
 void UserLutLibrary::restoreFromBytes(const std::string& id, const std::string& name, const std::string& bytes) {
     if (!isUserLut(id)) throw std::invalid_argument("Invalid user LUT id: \"" + id + "\"");
-    fs::create_directories(folder());
-    const fs::path file = folder() / (id + ".png");
-    // A picture already there is kept as it is, even when the bytes differ.
-    if (!fs::exists(file)) writeFileAtomically(file, bytes);
-    if (std::any_of(_luts.begin(), _luts.end(), [&](const UserLut& lut) { return lut.id == id; })) return;
-    _luts.insert(_luts.begin(), UserLut{id, name});
-    static_cast<void>(saveIndex());
+    if (fileForId(id) || _projectLuts.contains(id)) return;
+    _projectLuts.emplace(id, std::pair(name, bytes));
     notifyListeners();
-}
-
-Task<void> UserLutLibrary::saveIndex() {
-    Task<void> loading = load();
-    co_await loading;
-    Json list = Json::array();
-    for (const UserLut& lut : _luts) list.push_back(Json{{"id", lut.id}, {"name", lut.name}});
-    try {
-        Task<void> writing = _store.write(Json{{"luts", std::move(list)}});
-        co_await writing;
-    } catch (const std::exception& error) {
-        logDebug("[luts]", std::string("could not save the LUT library: ") + error.what());
-    }
 }
 
 }  // namespace vd

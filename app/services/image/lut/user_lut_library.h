@@ -1,6 +1,7 @@
 // The LUTs the user brought in: their pictures in the data folder's "user_luts", listed by the
-// index "library.json". Projects carry the pictures they use, and opening one puts them back
-// here. UI thread.
+// index "library.json". Projects carry the pictures they use; opening one keeps them here, in
+// memory beside the library (never written into it nor listed), so grading and the next save find
+// them. UI thread.
 #pragma once
 
 #include "framework/async/task.h"
@@ -10,6 +11,7 @@
 
 #include <coroutine>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,24 +52,25 @@ class UserLutLibrary : public ChangeNotifier, public UserLutSource {
 
     // The picture of a listed user LUT, when its file exists.
     std::optional<std::filesystem::path> fileForId(std::string_view id) const;
-    // The picture's bytes, read whole (at most kMaxLutBytes); none when fileForId has none or
-    // the read fails (logged).
+    // The picture's bytes, read whole (at most kMaxLutBytes), else those a project brought; none
+    // when neither has the id or the read fails (logged).
     std::optional<std::string> bytesFor(std::string_view id) const override;
     std::optional<std::string> nameFor(std::string_view id) const override;
-    // Puts a LUT back: its picture is written (atomically) unless the file exists, and a new id
-    // is listed first. Throws std::invalid_argument "Invalid user LUT id: "<id>"" for a bad id,
-    // and the write's error when the picture cannot be written.
+    // Keeps a project's LUT (checked by the project reader) in memory; a LUT of the library or
+    // one kept before stays as it is. Throws std::invalid_argument "Invalid user LUT id: "<id>""
+    // for a bad id.
     void restoreFromBytes(const std::string& id, const std::string& name, const std::string& bytes) override;
 
   private:
     class LoadAwaiter;
     Task<void> readIndex();
-    Task<void> saveIndex();
     static std::filesystem::path folder();
 
     std::shared_ptr<PreferenceStore> _preferences;
     JsonFileStore _store;
     std::vector<UserLut> _luts;
+    // Brought by opened projects: id to name and bytes.
+    std::map<std::string, std::pair<std::string, std::string>, std::less<>> _projectLuts;
     bool _loading = false;
     bool _loaded = false;
     std::vector<std::coroutine_handle<>> _loadWaiters;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vd {
 
@@ -26,6 +27,8 @@ class McpOpenProject {
     virtual Task<void> newProject(std::optional<int64_t> seed) = 0;
     // Why the last open or save failed, for the agent; none when it is not known.
     virtual std::optional<std::string> lastFailure() const { return std::nullopt; }
+    // What the project last opened had left out past the reader's caps, and why.
+    virtual std::vector<std::string> leftOutAtOpen() const { return {}; }
     // Why the project cannot be replaced (opened over, or made new) now, e.g. an export is drawing
     // its frames from it; none when it can.
     virtual std::optional<std::string> replaceBlocked() const { return std::nullopt; }

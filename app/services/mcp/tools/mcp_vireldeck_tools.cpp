@@ -156,7 +156,10 @@ Task<Json> openProject(McpProjectToolDependencies deps, Json arguments) {
         co_return mcpCodedErrorResult("the project could not be opened: " + path + because(*project), "open_failed");
     const auto current = deps.project();
     if (!current) co_return noProject();
-    co_return mcpJsonToolResult(describe(*current));
+    Json description = describe(*current);
+    if (const std::vector<std::string> leftOut = current->leftOutAtOpen(); !leftOut.empty())
+        description["leftOut"] = leftOut;
+    co_return mcpJsonToolResult(description);
 }
 
 Task<Json> saveProject(McpProjectToolDependencies deps, Json arguments) {
@@ -229,7 +232,9 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          seedSchema(), [deps](Json arguments) { return newProject(deps, std::move(arguments)); }));
     tools.push_back(tool("open_project",
                          "Opens a saved .vireldeck project in place of the open one. Give an absolute path. Refused "
-                         "while the open project has unsaved changes (`unsaved_changes`).",
+                         "while the open project has unsaved changes (`unsaved_changes`). A file past the reader's "
+                         "caps is refused with the cap it passed; `leftOut` lists what an opened file held past a "
+                         "cap and why (embedded LUTs that are no small table, font rows past what one file serves).",
                          pathSchema("Absolute path to a .vireldeck file.", true),
                          [deps](Json arguments) { return openProject(deps, std::move(arguments)); }));
     tools.push_back(tool("save_project",

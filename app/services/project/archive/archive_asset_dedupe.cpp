@@ -17,6 +17,11 @@ bool ArchiveAssetDedupe::admit(const std::string& name, const std::string& bytes
     return true;
 }
 
+void ArchiveAssetDedupe::admitSameAs(const std::string& name, const std::string& earlier) {
+    const auto alias = _aliases.find(earlier);
+    _aliases.emplace(name, alias == _aliases.end() ? earlier : alias->second);
+}
+
 Json ArchiveAssetDedupe::rewrite(const Json& value) const {
     if (value.is_string()) {
         const auto alias = _aliases.find(value.get_ref<const std::string&>());

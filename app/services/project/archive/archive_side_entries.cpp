@@ -1,5 +1,6 @@
 #include "services/project/archive/archive_side_entries.h"
 
+#include "services/image/decode/srgb_decode.h"
 #include "services/project/archive/archive_format_error.h"
 
 #include <QDebug>
@@ -36,6 +37,26 @@ std::string sha256Hex(const std::string& bytes) {
         hex += kHex[byte & 15];
     }
     return hex;
+}
+
+// Logged, and kept for the one who opens the project.
+void leaveOut(std::vector<std::string>& leftOut, std::string why) {
+    qWarning().noquote() << QString::fromStdString("[luts] " + why);
+    leftOut.push_back(std::move(why));
+}
+
+// Whether the bytes decode to a picture a LUT may be, checked here on the loading worker; left out when not.
+bool isLutPicture(const std::string& bytes, const std::string& id, std::vector<std::string>& leftOut) {
+    DecodeOptions options;
+    options.maxPixels = kMaxLutPixels;
+    options.convertToSrgb = false;
+    try {
+        decodeImageSrgbSync(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), options);
+        return true;
+    } catch (const std::exception& error) {
+        leaveOut(leftOut, "skipped the embedded LUT " + id + ": " + error.what());
+        return false;
+    }
 }
 
 }  // namespace
@@ -90,7 +111,8 @@ void embedExif(ProjectArchive& archive, const std::string& exif) {
     archive.add("metadata/exif.bin", exif);
 }
 
-std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest) {
+std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest,
+                                          std::vector<std::string>& leftOut) {
     std::vector<EmbeddedUserLut> luts;
     const auto found = manifest.find("userLuts");
     if (found == manifest.end()) return luts;
@@ -98,10 +120,12 @@ std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Js
     for (auto it = found->begin(); it != found->end(); ++it) {
         if (!it.value().is_string() && !it.value().is_null())
             refuseArchive("\"userLuts\" holds a value that is no name");
-        // The id only picks an entry name here; the LUT library judges it when restoring.
-        if (it.key().find('/') != std::string::npos) continue;
+        if (!isUserLutId(it.key())) {
+            leaveOut(leftOut, "skipped the embedded LUT \"" + it.key() + "\": not a user LUT id");
+            continue;
+        }
         std::optional<std::string> bytes = reader.materialize("user_luts/" + it.key() + ".png");
-        if (!bytes) continue;
+        if (!bytes || !isLutPicture(*bytes, it.key(), leftOut)) continue;
         luts.push_back({std::move(*bytes), it.key(), it.value().is_null() ? it.key() : it.value().get<std::string>()});
     }
     return luts;

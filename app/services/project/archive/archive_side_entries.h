@@ -8,6 +8,7 @@
 #include "services/project/archive/project_archive_reader.h"
 #include "services/project/archive/project_side_stores.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,15 @@ struct EmbeddedPattern {
     std::string sha;
 };
 
-// Read eagerly while loading, restored only once every page is built.
-std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest);
+// A LUT is a small table (the built-in ones are 512 x 512, a cube of 64 levels): an embedded picture
+// of more pixels than this (a cube of 161 levels) is not read, and no LUT decodes larger.
+inline constexpr std::int64_t kMaxLutPixels = std::int64_t{2048} * 2048;
+
+// Read eagerly while loading, restored only once every page is built. Only entries of a user LUT
+// id whose bytes decode to a picture of at most kMaxLutPixels are kept; the rest are logged and
+// left out (why, in `leftOut`), so nothing unchecked reaches the LUT library.
+std::vector<EmbeddedUserLut> readUserLuts(ProjectArchiveReader& reader, const Json& manifest,
+                                          std::vector<std::string>& leftOut);
 std::vector<EmbeddedPattern> readUserPatterns(ProjectArchiveReader& reader);
 // Patterns whose bytes hash to their name go into the store; others are logged and skipped.
 void restoreUserPatterns(const std::vector<EmbeddedPattern>& patterns, UserPatternStore& store);

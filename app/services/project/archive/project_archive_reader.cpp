@@ -207,14 +207,17 @@ bool ProjectArchiveReader::stream(std::string_view name, const TessarynArchivePo
     return true;
 }
 
-std::optional<std::string> ProjectArchiveReader::loadAsset(std::string_view name) {
+std::optional<QByteArray> ProjectArchiveReader::loadAsset(std::string_view name) {
     if (const auto cached = _assetCache.find(name); cached != _assetCache.end()) return cached->second;
     if (!name.starts_with("assets/") && !name.starts_with("masks/") && !name.starts_with("liquify/") &&
         !name.starts_with("channels/"))
         refuseArchive("unsafe asset reference \"" + std::string(name) + "\"");
     std::optional<std::string> bytes = materialize(name);
-    if (bytes) _assetCache.emplace(std::string(name), *bytes);
-    return bytes;
+    if (!bytes) return std::nullopt;
+    QByteArray shared = QByteArray::fromStdString(*bytes);
+    bytes.reset();
+    _assetCache.emplace(std::string(name), shared);
+    return shared;
 }
 
 OpenedProjectArchive openProjectArchive(std::string bytes, const TessarynArchivePolicy& policy) {

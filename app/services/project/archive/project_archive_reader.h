@@ -6,6 +6,8 @@
 #include "framework/values/json.h"
 #include "services/project/archive/tessaryn_archive_policy.h"
 
+#include <QByteArray>
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -46,9 +48,9 @@ class ProjectArchiveReader {
     // The entry's bytes handed to sink piece by piece, under the same checks and budget as
     // materialize (a refusal throws after the last piece); false when it is absent.
     bool stream(std::string_view name, const TessarynArchivePolicy::Sink& sink);
-    // A layer payload, alpha channel or watermark logo: read once and cached; a name outside the
-    // payload folders is refused.
-    std::optional<std::string> loadAsset(std::string_view name);
+    // A layer payload, alpha channel or watermark logo: read once, and every layer naming the entry
+    // shares those bytes (they are not copied per layer); a name outside the payload folders is refused.
+    std::optional<QByteArray> loadAsset(std::string_view name);
     std::int64_t bytesRead() const { return _budget.read(); }
 
   private:
@@ -60,7 +62,7 @@ class ProjectArchiveReader {
     std::unique_ptr<Zip> _zip;
     std::vector<ArchiveEntryInfo> _entries;
     std::map<std::string, std::size_t, std::less<>> _indexByName;
-    std::map<std::string, std::string, std::less<>> _assetCache;
+    std::map<std::string, QByteArray, std::less<>> _assetCache;
     ArchiveReadBudget _budget;
 };
 

@@ -100,10 +100,18 @@ Json embedFontFaces(ProjectArchive& archive, const std::vector<EmbeddedFontFace>
     return rows;
 }
 
-std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiveReader& reader) {
+std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiveReader& reader,
+                                                 std::vector<std::string>& leftOut) {
+    struct FileRead {
+        std::optional<std::string> bytes;
+        std::string sha;
+        int staged = 0;
+    };
     std::vector<EmbeddedFontFace> faces;
     if (rows == nullptr || !rows->is_array()) return faces;
-    std::map<std::string, std::optional<std::string>> readOnce;
+    // Each file is read and hashed once, and staged for a few faces at most: every staged face
+    // is a copy of its file to register.
+    std::map<std::string, FileRead> readOnce;
     for (const Json& row : *rows) {
         if (!wellFormed(row)) {
             logWarning(kTag, "Embedded font row is malformed - skipped: " + shortened(row));
@@ -119,23 +127,29 @@ std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiv
             continue;
         }
         const std::string file = row["file"].get<std::string>();
-        if (!readOnce.contains(file)) {
-            std::optional<std::string> bytes;
+        auto [read, first] = readOnce.try_emplace(file);
+        if (first) {
             try {
-                bytes = reader.materialize(file);
-                if (!bytes) logWarning(kTag, "Embedded font " + file + ": entry missing - skipped");
+                read->second.bytes = reader.materialize(file);
+                if (!read->second.bytes) logWarning(kTag, "Embedded font " + file + ": entry missing - skipped");
             } catch (const std::exception& error) {
                 logWarning(kTag, "Embedded font " + file + ": unreadable - skipped (" + error.what() + ")");
             }
-            readOnce.emplace(file, std::move(bytes));
+            if (read->second.bytes) read->second.sha = fontSha12(*read->second.bytes);
         }
-        const std::optional<std::string>& bytes = readOnce.at(file);
-        if (!bytes) continue;
-        if (fontSha12(*bytes) != face.sha) {
+        if (!read->second.bytes) continue;
+        if (read->second.sha != face.sha) {
             logWarning(kTag, "Embedded font " + face.family + " " + face.face + ": sha mismatch - skipped");
             continue;
         }
-        face.bytes = *bytes;
+        if (read->second.staged == kMaxFacesPerFontFile) {
+            leftOut.push_back("Embedded font " + face.family + " " + face.face + ": " + file + " already serves " +
+                              std::to_string(kMaxFacesPerFontFile) + " faces - skipped");
+            logWarning(kTag, leftOut.back());
+            continue;
+        }
+        ++read->second.staged;
+        face.bytes = *read->second.bytes;
         faces.push_back(std::move(face));
     }
     return faces;

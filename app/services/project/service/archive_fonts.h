@@ -22,9 +22,15 @@ std::string fontSha12(const std::string& bytes);
 // answers the manifest's embeddedFonts rows.
 Json embedFontFaces(ProjectArchive& archive, const std::vector<EmbeddedFontFace>& faces);
 
-// The faces of the stored rows whose entries exist, read and match their hashes; the rest are
-// logged and skipped.
-std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiveReader& reader);
+// A file serves at most this many rows (a family's regular, bold and italics from one file); each
+// costs a copy of the file, and a file named by dozens of rows cost gigabytes.
+inline constexpr int kMaxFacesPerFontFile = 4;
+
+// The faces of the stored rows whose entries exist, read and match their hashes, up to
+// kMaxFacesPerFontFile per file; the rest are logged and skipped, the rows past that cap also
+// told in `leftOut`.
+std::vector<EmbeddedFontFace> stageEmbeddedFonts(const Json* rows, ProjectArchiveReader& reader,
+                                                 std::vector<std::string>& leftOut);
 
 // Whether a family is available here without its embedded copy: the application's own families
 // and installed ones, and the system's families only when some staged family is neither.

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -243,26 +244,34 @@ ProjectArchive buildArchive(const EditorDocumentState& document, const ArchiveSa
     const bool multiPage = TessarynProjectService::formatVersionFor(options.pages) != 4;
     const std::vector<const EditorDocumentState*> pageDocuments = pageDocumentsOf(document, options);
 
+    ProjectArchive archive;
+    ArchiveAssetDedupe dedupe;
+    std::set<std::string> handled;
+    std::deque<std::string> kept;  // admitted payloads are compared by reference later
+    // Layers sharing one buffer (one entry read for all of them) give it once, neither copied nor compared again.
+    std::map<std::pair<const char*, qsizetype>, std::string> firstNameOfBuffer;
     std::vector<std::vector<LayerPtr>> trees;
     std::vector<Json> layerLists;
     for (const EditorDocumentState* page : pageDocuments) {
         trees.push_back(withoutPreviewLayers(page->layers));
         Json list = Json::array();
-        for (const LayerPtr& layer : trees.back()) list.push_back(layerToJson(*layer).json);
-        layerLists.push_back(std::move(list));
-    }
-
-    ProjectArchive archive;
-    ArchiveAssetDedupe dedupe;
-    std::set<std::string> handled;
-    std::deque<std::string> kept;  // admitted payloads are compared by reference later
-    for (const auto& tree : trees)
-        for (const LayerWalkRecord& record : walkLayers(tree))
-            for (const auto& [name, bytes] : layerToJson(*record.layer).assets) {
+        // Each layer is written once, its map and its tree's entries together.
+        for (const LayerPtr& layer : trees.back()) {
+            LayerJson written = layerToJson(*layer);
+            list.push_back(std::move(written.json));
+            for (const auto& [name, bytes] : written.assets) {
                 if (!handled.insert(name).second) continue;
+                const auto [first, isNew] = firstNameOfBuffer.try_emplace({bytes.constData(), bytes.size()}, name);
+                if (!isNew) {
+                    dedupe.admitSameAs(name, first->second);
+                    continue;
+                }
                 kept.push_back(bytes.toStdString());
                 if (dedupe.admit(name, kept.back())) archive.add(name, kept.back());
             }
+        }
+        layerLists.push_back(std::move(list));
+    }
     if (dedupe.hasAliases())
         for (Json& list : layerLists) list = dedupe.rewrite(list);
 
@@ -405,14 +414,14 @@ DecodedArchive decodeArchive(OpenedProjectArchive& opened, const ArchiveLoadOpti
 
     DecodedArchive decoded;
     ArchiveStoreChanges& changes = decoded.changes;
-    changes.luts = readUserLuts(reader, manifest);
+    changes.luts = readUserLuts(reader, manifest, decoded.result.leftOut);
     changes.patterns = readUserPatterns(reader);
 
     DocumentFrame frame;
     if (const Json* mode = memberOf(manifest, "colorMode")) frame.colorMode = documentColorModeFromJson(*mode);
     if (const Json* profile = memberOf(manifest, "cmykProfile")) frame.cmykProfile = CmykProfileRef::fromJson(*profile);
     if (options.acceptEmbeddedFonts)
-        changes.stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader);
+        changes.stagedFonts = stageEmbeddedFonts(memberOf(manifest, "embeddedFonts"), reader, decoded.result.leftOut);
 
     // The layer lists, page by page, checked before anything is built.
     const Json* pagesJson = memberOf(manifest, "pages");
@@ -459,14 +468,10 @@ DecodedArchive decodeArchive(OpenedProjectArchive& opened, const ArchiveLoadOpti
     LayerReadContext context;
     if (watermark && watermark->logoAssetId) {
         const std::string entry = watermarkLogoEntry(*watermark->logoAssetId);
-        if (std::optional<std::string> logo = reader.loadAsset(entry))
-            changes.watermarkLogo.emplace(*watermark->logoAssetId, std::move(*logo));
+        if (std::optional<QByteArray> logo = reader.loadAsset(entry))
+            changes.watermarkLogo.emplace(*watermark->logoAssetId, logo->toStdString());
     }
-    const AssetLoader loadAsset = [&reader](const std::string& name) -> std::optional<QByteArray> {
-        std::optional<std::string> found = reader.loadAsset(name);
-        if (!found) return std::nullopt;
-        return QByteArray::fromStdString(*found);
-    };
+    const AssetLoader loadAsset = [&reader](const std::string& name) { return reader.loadAsset(name); };
     const AlphaChannel::AssetReader readChannel = loadAsset;
     const auto documentFor = [&](const Json& page, const Json& layerList, QSizeF canvas) {
         EditorDocumentState document;
@@ -568,7 +573,24 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
     auto archive = std::make_shared<OpenedProjectArchive>(std::move(opened));
     OffThreadAwaiter<DecodedArchive> decoding(
         [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
-        [archive, options, measurer = _textMeasurer] { return decodeArchive(*archive, options, measurer); });
+        [archive, options, measurer = _textMeasurer] {
+            // A large manifest takes a while to free too: it goes here, on the worker, but for
+            // what is read from it on the loading thread afterwards.
+            const auto keepOnlyLaterMembers = [&archive] {
+                Json later = Json::object();
+                if (const Json* dependencies = memberOf(archive->manifest, "fontDeps"))
+                    later["fontDeps"] = *dependencies;
+                archive->manifest = std::move(later);
+            };
+            try {
+                DecodedArchive decoded = decodeArchive(*archive, options, measurer);
+                keepOnlyLaterMembers();
+                return decoded;
+            } catch (...) {
+                keepOnlyLaterMembers();
+                throw;
+            }
+        });
     DecodedArchive decoded = co_await decoding;
     ArchiveLoadResult result = std::move(decoded.result);
     ArchiveStoreChanges changes = std::move(decoded.changes);

@@ -52,6 +52,8 @@ struct ArchiveLoadResult {
     Json fontDeps = Json::array();
     // Layers of kinds this build cannot read, left out (each logged): a save would lose them.
     int skippedLayers = 0;
+    // What the reader left out past its caps, and why (each logged too), for the one who opened it.
+    std::vector<std::string> leftOut{};
 };
 
 class TessarynProjectService {

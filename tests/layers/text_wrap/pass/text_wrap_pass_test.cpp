@@ -45,6 +45,15 @@ const TextLayer& textAt(const std::vector<LayerPtr>& layers, size_t index) {
     return dynamic_cast<const TextLayer&>(*layers.at(index));
 }
 
+// A picture of 10 x 10 pixels over bounds, wrapping text around its outline.
+LayerPtr wrappingPicture(const QRectF& bounds) {
+    ImageLayerFields fields;
+    fields.sourceWidth = 10;
+    fields.sourceHeight = 10;
+    return withTextWrap(std::make_shared<ImageLayer>(commonAt("pic", bounds), QByteArray("png"), fields),
+                        TextWrap{}.copyWith(TextWrapMode::contour));
+}
+
 WrapPolygonsFor noOutlines() {
     return [](const EditorLayer&) { return std::optional<std::vector<QPolygonF>>(); };
 }
@@ -72,12 +81,7 @@ TEST(WrapObstacles, ContoursAreSampledEveryFourUnits) {
 
 // Pictures in contour mode wrap as their box until the cache has their outline.
 TEST(WrapObstacles, APictureWrapsAsItsBoxUntilItsOutlineLands) {
-    ImageLayerFields fields;
-    fields.sourceWidth = 10;
-    fields.sourceHeight = 10;
-    const LayerPtr picture = withTextWrap(
-        std::make_shared<ImageLayer>(commonAt("pic", QRectF(0, 0, 100, 100)), QByteArray("png"), fields),
-        TextWrap{}.copyWith(TextWrapMode::contour));
+    const LayerPtr picture = wrappingPicture(QRectF(0, 0, 100, 100));
     const std::vector<LayerPtr> page{picture};
     const std::vector<PageWrapObstacle> before = resolveWrapObstacles(page, 1, noOutlines());
     ASSERT_EQ(before.size(), 1u);
@@ -97,6 +101,20 @@ TEST(TextWrapPass, APageWithoutWrapsIsLeftAsItIs) {
     const std::optional<std::vector<LayerPtr>> wrapped =
         applyTextWrap({paragraph("t", QRectF(0, 0, 300, 40)), circle("far", QRectF(0, 900, 50, 50))}, 0, noOutlines());
     EXPECT_EQ(wrapped, std::nullopt) << "an obstacle that reaches no text changes nothing";
+}
+
+TEST(TextWrapPass, WhatThePassRemembersKeepsNoLayerOfAPageThatWent) {
+    std::weak_ptr<const EditorLayer> picture, text;
+    {
+        const LayerPtr wrapping = wrappingPicture(QRectF(0, 900, 100, 100));
+        const std::vector<LayerPtr> page{paragraph("t", QRectF(0, 0, 300, 40)), wrapping};
+        picture = page[1];
+        text = page[0];
+        EXPECT_EQ(applyTextWrap(page, 7, noOutlines()), std::nullopt);
+        EXPECT_EQ(applyTextWrap(page, 7, noOutlines()), std::nullopt) << "settled without a walk";
+    }
+    EXPECT_TRUE(picture.expired());
+    EXPECT_TRUE(text.expired());
 }
 
 // A text inside a wrapping group is not pushed by it, but by a wrapping sibling; the group is

@@ -85,6 +85,21 @@ TEST_F(InstalledFonts, LostFacesArePrunedAndFamiliesSorted) {
               R"("2026-01-01T00:00:00.000Z")");
 }
 
+// A face's size is saturated into range, never converted out of it.
+TEST(InstalledFaceJson, SizesOutOfRangeSaturate) {
+    const auto bytesOf = [](const char* bytes) {
+        return InstalledFace::fromJson(
+                   Json::parse(std::string(R"({"key":"400","fileName":"a.ttf","bytes":)") + bytes + "}"))
+            ->bytes;
+    };
+    EXPECT_EQ(bytesOf("4"), 4);
+    EXPECT_EQ(bytesOf("4.9"), 4);
+    EXPECT_EQ(bytesOf("1e300"), int64_t(9.2e18));
+    EXPECT_EQ(bytesOf("18446744073709551615"), INT64_MAX);
+    EXPECT_EQ(bytesOf("-1e300"), 0);
+    EXPECT_EQ(bytesOf("-5"), 0);
+}
+
 // Start-up reads the index and the face files on a worker; only the registration runs on the
 // awaiting thread, and a face the loader refuses keeps its family out without stopping the rest.
 TEST_F(InstalledFonts, ABackgroundLoadRegistersEveryReadableFamily) {

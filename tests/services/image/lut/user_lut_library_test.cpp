@@ -1,5 +1,5 @@
 // The user LUT library: the id rule that keeps file names safe, an index with a bad entry, and
-// restores that never rewrite a picture.
+// a project's LUTs kept beside the library, never written into it.
 #include "services/image/lut/user_lut_library.h"
 
 #include "services/storage/storage_test_support.h"
@@ -37,7 +37,9 @@ TEST_F(UserLutFolder, ABadIndexEntryIsSkippedAndTheRestLoads) {
     EXPECT_EQ(library.luts().size(), 2u);
 }
 
-TEST_F(UserLutFolder, RestoresListNewIdsFirstAndNeverRewriteAPicture) {
+TEST_F(UserLutFolder, AProjectsLutsAreKeptBesideTheLibraryNeverWrittenIntoIt) {
+    writeText(normal / "user_luts" / "library.json", R"({"luts":[{"id":"user_own","name":"Own"}]})");
+    writeText(normal / "user_luts" / "user_own.png", "OWN");
     UserLutLibrary library(nullptr);
     test::settle(library.load());
     try {
@@ -47,16 +49,22 @@ TEST_F(UserLutFolder, RestoresListNewIdsFirstAndNeverRewriteAPicture) {
         EXPECT_STREQ(error.what(), "Invalid user LUT id: \"a.b\"");
     }
     library.restoreFromBytes("user_first", "First", "FIRST");
-    library.restoreFromBytes("user_second", "Second", "SECOND");
-    EXPECT_EQ(library.luts().front().id, "user_second");
     library.restoreFromBytes("user_first", "Renamed", "CHANGED");
+    library.restoreFromBytes("user_own", "Theirs", "THEIRS");
     EXPECT_EQ(library.nameFor("user_first"), "First");
     EXPECT_EQ(library.bytesFor("user_first"), "FIRST");
+    // The library's own picture wins over a project's.
+    EXPECT_EQ(library.bytesFor("user_own"), "OWN");
+    EXPECT_EQ(library.nameFor("user_own"), "Own");
     EXPECT_EQ(library.bytesFor("user_unlisted"), std::nullopt);
+    // Nothing of a project is listed or written.
+    EXPECT_EQ(library.luts(), (std::vector<UserLut>{{"user_own", "Own"}}));
+    EXPECT_FALSE(std::filesystem::exists(normal / "user_luts" / "user_first.png"));
     test::settle(JsonFileStore::settle());
     UserLutLibrary reopened(nullptr);
     test::settle(reopened.load());
     EXPECT_EQ(reopened.luts(), library.luts());
+    EXPECT_EQ(reopened.bytesFor("user_first"), std::nullopt);
 }
 
 }  // namespace

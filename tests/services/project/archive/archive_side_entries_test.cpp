@@ -2,6 +2,10 @@
 
 #include "services/project/archive/project_archive_encoder.h"
 
+#include "support/image_bytes.h"
+
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -47,12 +51,19 @@ struct MapProfiles : CmykProfileStore {
     void markMissing(const std::string& id) override { missing.push_back(id); }
 };
 
+// A LUT picture of that size, its bytes as an archive holds them.
+std::string lutPng(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return test::pngOf(image).toStdString();
+}
+
 // SHA-256 of "abc".
 const std::string kAbcSha = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 TEST(ArchiveSideEntries, StoreContentsTravelUnderTheirCapsAndComeBackChecked) {
     MapLuts luts;
-    luts.bytes = {{"user_a", "lutA"}, {"user_b", "lutB"}};
+    luts.bytes = {{"user_a", lutPng(64, 64)}, {"user_b", lutPng(512, 512)}};
     luts.names = {{"user_a", "Warm"}};
     MapPatterns patterns;
     patterns.held = {{kAbcSha, "abc"}, {std::string(64, 'f'), "not its hash"}};
@@ -76,10 +87,11 @@ TEST(ArchiveSideEntries, StoreContentsTravelUnderTheirCapsAndComeBackChecked) {
                          "patterns/" + std::string(64, 'f') + ".png", "color_profiles/p1.icc", "manifest.json"}));
 
     OpenedProjectArchive opened = openProjectArchive(encodeProjectArchiveSync(archive.entries()));
-    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest);
+    std::vector<std::string> leftOut;
+    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest, leftOut);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].name, "Warm");
-    EXPECT_EQ(read[1].bytes, "lutB");
+    EXPECT_EQ(read[1].bytes, lutPng(512, 512));
 
     MapPatterns restored;
     restoreUserPatterns(readUserPatterns(*opened.reader), restored);
@@ -90,6 +102,29 @@ TEST(ArchiveSideEntries, StoreContentsTravelUnderTheirCapsAndComeBackChecked) {
     restoreCmykProfile(*opened.reader, "user:p1", target);
     EXPECT_EQ(target.registered, std::vector<std::string>{"user:p1"});
     EXPECT_EQ(target.missing, std::vector<std::string>{"user:p1"});
+}
+
+TEST(ArchiveSideEntries, OnlyEmbeddedLutsThatAreSmallPicturesOfAUserIdAreRead) {
+    ProjectArchive archive;
+    Json names = Json::object();
+    const std::pair<std::string, std::string> entries[] = {
+        {"user_fine", lutPng(512, 512)},   {"user_junk", "not a picture"}, {"user_cube", "LUT_3D_SIZE 2\n0 0 0\n"},
+        {"user_huge", lutPng(2049, 2048)}, {"warm", lutPng(8, 8)},
+    };
+    for (const auto& [id, bytes] : entries) {
+        archive.add("user_luts/" + id + ".png", bytes);
+        names[id] = id;
+    }
+    names["../user_fine"] = "escape";
+    archive.add("manifest.json", Json{{"version", 4}, {"userLuts", names}}.dump());
+    OpenedProjectArchive opened = openProjectArchive(encodeProjectArchiveSync(archive.entries()));
+    std::vector<std::string> leftOut;
+    const std::vector<EmbeddedUserLut> read = readUserLuts(*opened.reader, opened.manifest, leftOut);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].id, "user_fine");
+    // Each one left out says why, for the one who opened the project.
+    ASSERT_EQ(leftOut.size(), 5u);
+    EXPECT_EQ(leftOut.back(), "skipped the embedded LUT \"../user_fine\": not a user LUT id");
 }
 
 TEST(ArchiveSideEntries, AProfileOverItsEmbedCapStaysOut) {

@@ -70,7 +70,7 @@ TEST(ProjectArchiveEncoder, WhatIsWrittenReadsBackThroughThePolicy) {
     ASSERT_EQ(opened.reader->entries().size(), 5u);
     EXPECT_EQ(opened.reader->entries()[2].name, "assets/c.bin");
     EXPECT_EQ(opened.reader->loadAsset("assets/c.bin"), "replaced");
-    EXPECT_EQ(opened.reader->loadAsset("assets/a.png"), kPng);
+    EXPECT_EQ(opened.reader->loadAsset("assets/a.png"), QByteArray::fromStdString(kPng));
     EXPECT_EQ(opened.version, 4);
 }
 
@@ -100,8 +100,8 @@ TEST(ProjectArchiveEncoder, AnArchiveWrittenToAFileInLargeWritesEqualsTheOneMade
     ASSERT_TRUE(unzip.waitForFinished());
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
     OpenedProjectArchive opened = openProjectArchive(written);
-    EXPECT_TRUE(opened.reader->loadAsset("assets/big.png") == picture);
-    EXPECT_EQ(opened.reader->loadAsset("assets/after.png"), kPng);
+    EXPECT_TRUE(opened.reader->loadAsset("assets/big.png") == QByteArray::fromStdString(picture));
+    EXPECT_EQ(opened.reader->loadAsset("assets/after.png"), QByteArray::fromStdString(kPng));
 }
 
 TEST(ProjectArchiveEncoder, EncodingRunsOnTheSaveWorker) {
@@ -143,6 +143,11 @@ TEST(ArchiveAssetDedupe, IdenticalPayloadsShareTheFirstEntryAndReferencesFollow)
     EXPECT_FALSE(dedupe.admit("assets/b.png", b));
     EXPECT_TRUE(dedupe.admit("assets/c.png", c));
     EXPECT_TRUE(dedupe.admit("assets/d.png", d));
+    // Known to be the same bytes as an entry, itself kept or an alias: it names the kept one.
+    dedupe.admitSameAs("assets/e.png", "assets/b.png");
+    dedupe.admitSameAs("assets/f.png", "assets/c.png");
+    EXPECT_EQ(dedupe.aliases().at("assets/e.png"), "assets/a.png");
+    EXPECT_EQ(dedupe.aliases().at("assets/f.png"), "assets/c.png");
     ASSERT_TRUE(dedupe.hasAliases());
     const Json layers = Json::parse(R"([{"image": "assets/b.png", "assets/b.png": 1, "n": ["assets/b.png", 2]},
                                         {"image": "assets/c.png"}])");

@@ -151,8 +151,10 @@ TEST_F(ProjectArchiveReaderTest, AssetsComeOnlyFromPayloadFoldersAndAreReadOnce)
     OpenedProjectArchive opened = openProjectArchive(bytesOf("version6.zip"));
     ProjectArchiveReader& reader = *opened.reader;
     const std::int64_t afterManifest = reader.bytesRead();
-    EXPECT_EQ(reader.loadAsset("assets/a.png"), std::string(100, 'A'));
-    EXPECT_EQ(reader.loadAsset("assets/a.png"), std::string(100, 'A'));
+    const std::optional<QByteArray> first = reader.loadAsset("assets/a.png");
+    EXPECT_EQ(first, QByteArray(100, 'A'));
+    // Every layer naming the entry shares the one buffer.
+    EXPECT_EQ(reader.loadAsset("assets/a.png")->constData(), first->constData());
     EXPECT_EQ(reader.bytesRead(), afterManifest + 100);
     EXPECT_EQ(reader.loadAsset("masks/m"), "m");
     EXPECT_EQ(reader.loadAsset("assets/absent.png"), std::nullopt);

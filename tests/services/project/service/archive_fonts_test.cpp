@@ -185,7 +185,7 @@ TEST(ArchiveFonts, StoredRowsAreCheckedBeforeTheirFacesAreRegistered) {
     const std::string good = "good-face";
     const std::string sha = fontSha12(good);
     const std::string other = fontSha12("something else");
-    const nlohmann::json rows = {
+    nlohmann::json rows = {
         {{"family", "Good"}, {"face", "400"}, {"file", "fonts/" + sha + ".ttf"}, {"fsType", 8}, {"sha", sha}},
         {{"family", "Again"}, {"face", "700"}, {"file", "fonts/" + sha + ".ttf"}, {"fsType", 0}, {"sha", sha}},
         {{"family", "Renamed"}, {"face", "400"}, {"file", "fonts/x.ttf"}, {"fsType", 0}, {"sha", sha}},
@@ -199,6 +199,13 @@ TEST(ArchiveFonts, StoredRowsAreCheckedBeforeTheirFacesAreRegistered) {
         {{"family", "Tampered"}, {"face", "400"}, {"file", "fonts/" + other + ".ttf"}, {"fsType", 0}, {"sha", other}},
         "not a row",
     };
+    // Rows past the few a file serves are not staged: each would be another copy of the file.
+    for (int extra = 0; extra < 6; ++extra)
+        rows.push_back({{"family", "Alias" + std::to_string(extra)},
+                        {"face", "400"},
+                        {"file", "fonts/" + sha + ".ttf"},
+                        {"fsType", 0},
+                        {"sha", sha}});
     const nlohmann::json manifest = {{"version", 4},
                                      {"canvasWidth", 10},
                                      {"canvasHeight", 10},
@@ -215,7 +222,7 @@ TEST(ArchiveFonts, StoredRowsAreCheckedBeforeTheirFacesAreRegistered) {
     (void)QCoro::waitFor(service.loadFromBytes(zipOf(manifest, entries)));
     std::vector<std::string> families;
     for (const EmbeddedFontFace& staged : fonts.registered) families.push_back(staged.family);
-    EXPECT_EQ(families, (std::vector<std::string>{"Good", "Again"}));
+    EXPECT_EQ(families, (std::vector<std::string>{"Good", "Again", "Alias0", "Alias1"}));
     EXPECT_EQ(fonts.registered[0].fsType, 8);
 }
 

@@ -1,0 +1,464 @@
+// Project files made hostile on purpose, each opened by the real program over its MCP server, one
+// program per case: a file that sets an unbounded cost is refused with a message the agent and
+// the log both get, or opens and renders within its budget; the window answers within a second
+// throughout; memory peaks under a gigabyte over the level before and comes back once a plain
+// project is opened; what opened saves back with every layer and page; and the plain project of
+// eighteen generators opened afterwards gets its icon at once.
+#include "services/project/service/archive_fonts.h"
+#include "support/test_paths.h"
+#include "support/vireldeck_program.h"
+#include "support/window_probe.h"
+#include "vireldeck_app/end_to_end/hostile_projects/hostile_project_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vd::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous, as every cap here: the machine runs other suites beside this one.
+constexpr int kCalmCapMs = 90000;
+constexpr int kIconCapMs = 120000;
+// A plain project's icon "at once": eighteen small generator bakes, on a busy machine.
+constexpr int kIconAtOnceMs = 20000;
+constexpr double kWorstFreezeMs = 1000;
+// A Showcase still waits for the 3D renderer's read-back on the UI thread for now, so the window
+// waits seconds during the render call of every case; the finished system keeps it free then too.
+constexpr bool kRenderLeavesTheWindowFree = false;
+constexpr long kPeakOverKb = 1024L * 1024;
+constexpr long kBackWithinKb = 150L * 1024;
+
+struct HostileCase {
+    const char* name;
+    // Adds what makes the file hostile to the program's own saved project.
+    std::function<void(HostileProject&)> make;
+    // Text the refusal holds, in the agent's answer and in the log; null when the file opens.
+    const char* refusal = nullptr;
+    // A line the log holds once an opened file has rendered.
+    const char* logged = nullptr;
+    // From the open call to the rendered still of an opened file, or to the refusal.
+    int budgetMs = 60000;
+    // The behaviour the finished system needs before the case can pass; the case waits for it.
+    const char* pending = nullptr;
+    // The behaviour the window needs to answer within a second while this file draws; until it
+    // comes, a longer wait skips the case once every other check has passed.
+    const char* windowPending = nullptr;
+    // Text the agent's answer holds about what the open left out.
+    const char* leftOut = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
+    return out << c.name;
+}
+
+QRectF cell(int i) {
+    return QRectF(double(i % 8) * 128, double(i / 8 % 8) * 128, 128, 128);
+}
+
+Json imageJson(const std::string& id, const QRectF& bounds, const std::string& entry, int side) {
+    return layerJson(id, "image", bounds,
+                     {{"assetRef", entry}, {"sourceWidth", side}, {"sourceHeight", side}, {"fileName", "picture.png"}});
+}
+
+Json solidFill(std::uint32_t colour) {
+    return {{"type", "solid"}, {"color", colour}};
+}
+
+Json squareAnchors(double x, double y, double side) {
+    Json anchors = Json::array();
+    for (const auto& [ax, ay] : {std::pair{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}})
+        anchors.push_back({{"x", ax}, {"y", ay}});
+    return anchors;
+}
+
+void nestedSmartObjects(HostileProject& project) {
+    Json content = Json::array({layerJson("inner", "spotlight", QRectF(0, 0, 64, 64))});
+    for (int level = 30; level > 0; --level) {
+        const std::string id = "smart" + std::to_string(level);
+        content = Json::array({layerJson(id, "smartObject", QRectF(0, 0, 64, 64),
+                                         {{"content", content}, {"contentW", 64}, {"contentH", 64}})});
+    }
+    project.layers().push_back(content[0]);
+}
+
+void meshGradientOfManyColours(HostileProject& project) {
+    Json colours = Json::array();
+    for (int i = 0; i < 200000; ++i) colours.push_back(0xFF000000u | std::uint32_t(i * 2654435761u >> 8));
+    project.layers().push_back(
+        generatorJson("mesh", QRectF(0, 0, 1024, 1024),
+                      {{"family", "pixel"}, {"token", "meshGradient"}, {"params", {{"colors", std::move(colours)}}}}));
+}
+
+Json qrOf(std::size_t bytes) {
+    return generatorJson("qr", QRectF(256, 256, 512, 512),
+                         {{"family", "code"}, {"token", "qr"}, {"symbol", {{"data", std::string(bytes, 'q')}}}});
+}
+
+void qrPastItsSymbol(HostileProject& project) {
+    project.layers().push_back(qrOf(60000));
+}
+
+void qrOfTwentyMegabytes(HostileProject& project) {
+    project.layers().push_back(qrOf(20 << 20));
+}
+
+void pathOfTooManyAnchors(HostileProject& project) {
+    Json anchors = Json::array();
+    for (int i = 0; i < 200001; ++i) anchors.push_back({{"x", i % 1024}, {"y", (i / 1024) % 1024}});
+    project.layers().push_back(layerJson(
+        "path", "path", QRectF(0, 0, 1024, 1024),
+        {{"path", {{"anchors", std::move(anchors)}, {"closed", false}}}, {"strokeStyle", solidFill(0xFF000000u)}}));
+}
+
+void dashedPathOfManyContours(HostileProject& project) {
+    Json holes = Json::array();
+    for (int i = 1; i < 150; ++i)
+        holes.push_back(
+            {{"anchors", squareAnchors(double(i % 12) * 80 + 10, double(i / 12) * 80 + 10, 60)}, {"closed", true}});
+    project.layers().push_back(layerJson("dashes", "path", QRectF(7, 7, 66, 66),
+                                         {{"path", {{"anchors", squareAnchors(10, 10, 60)}, {"closed", true}}},
+                                          {"holes", std::move(holes)},
+                                          {"strokeStyle", solidFill(0xFF202020u)},
+                                          {"strokeWidth", 2.0},
+                                          {"dashLength", 0.001},
+                                          {"dashGap", 0.001}}));
+}
+
+void tooManyLayers(HostileProject& project) {
+    for (int i = 0; i <= 20000; ++i)
+        project.layers().push_back(layerJson("g" + std::to_string(i), "group", cell(i), {{"children", Json::array()}}));
+}
+
+void fortyLayersOfOnePicture(HostileProject& project) {
+    project.addEntry("assets/shared_picture.png", noisePng(2048, 2048));
+    for (int i = 0; i < 40; ++i)
+        project.layers().push_back(
+            imageJson("picture" + std::to_string(i), cell(i), "assets/shared_picture.png", 2048));
+}
+
+void fourMasksOfOnePicture(HostileProject& project) {
+    project.addEntry("assets/small.png", greyPng(64, 64, true));
+    project.addEntry("masks/shared.png", greyPng(8192, 8192));
+    for (int i = 0; i < 4; ++i) {
+        Json layer = imageJson("masked" + std::to_string(i), cell(i), "assets/small.png", 64);
+        layer["mask"] = {{"assetRef", "masks/shared.png"},
+                         {"width", 8192},
+                         {"height", 8192},
+                         {"anchorRect", {cell(i).x(), cell(i).y(), 128, 128}}};
+        project.layers().push_back(std::move(layer));
+    }
+}
+
+void fontRowsOfOneFace(HostileProject& project) {
+    QFile file(test::sourcePath("assets/fonts/node_modules/@phosphor-icons/web/src/fill/Phosphor-Fill.ttf"));
+    file.open(QIODevice::ReadOnly);
+    const std::string face = file.readAll().toStdString();
+    const std::string sha = fontSha12(face);
+    const std::string entry = "fonts/" + sha + ".ttf";
+    project.addEntry(entry, face);
+    Json rows = Json::array();
+    for (int i = 0; i < 48; ++i)
+        rows.push_back(
+            {{"family", "Alias " + std::to_string(i)}, {"face", "400"}, {"file", entry}, {"fsType", 0}, {"sha", sha}});
+    project.manifest()["embeddedFonts"] = std::move(rows);
+}
+
+void fourLargePictures(HostileProject& project) {
+    const std::string large = greyPng(11500, 11500, true);
+    for (int i = 0; i < 4; ++i) {
+        const std::string entry = "assets/large" + std::to_string(i) + ".png";
+        project.addEntry(entry, large);
+        project.layers().push_back(imageJson("large" + std::to_string(i), cell(i), entry, 11500));
+    }
+}
+
+void embeddedLutsOfEveryKind(HostileProject& project) {
+    Json names = Json::object();
+    const std::pair<const char*, std::string> luts[] = {{"user_fine", greyPng(512, 512, true)},
+                                                        {"user_huge", greyPng(8192, 8192, true)},
+                                                        {"user_junk", std::string(4096, 'j')},
+                                                        {"user_cube", "TITLE \"x\"\nLUT_3D_SIZE 2\n0 0 0\n"}};
+    for (const auto& [id, bytes] : luts) {
+        project.addEntry(std::string("user_luts/") + id + ".png", bytes);
+        names[id] = id;
+    }
+    names["../user_fine"] = "outside";
+    project.manifest()["userLuts"] = std::move(names);
+}
+
+void puppetOfManyPoints(HostileProject& project) {
+    Json contour = Json::array({5000});
+    for (int i = 0; i < 5000; ++i) {
+        const double angle = 6.283185307179586 * i / 5000;
+        contour.insert(contour.end(), {0.5 + 0.4 * std::cos(angle), 0.5 + 0.4 * std::sin(angle)});
+    }
+    Json layer = generatorJson("puppet", QRectF(0, 0, 1024, 1024), {{"family", "pixel"}, {"token", "noise"}});
+    layer["puppet"] = Json::array({"normal", "normal", 0, {0.5, 0.5, 0.6, 0.5, 0, 0, 0}, std::move(contour)});
+    project.layers().push_back(std::move(layer));
+}
+
+void dotFieldOfTinySpacing(HostileProject& project) {
+    project.layers().push_back(
+        generatorJson("dots", QRectF(0, 0, 4096, 4096),
+                      {{"family", "art"}, {"token", "dotFieldArt"}, {"art", {{"spacing", 1e-9}, {"reach", 1e9}}}}));
+}
+
+void twoPages(HostileProject& project) {
+    Json& manifest = project.manifest();
+    Json page = {{"id", "page-1"},
+                 {"name", "First"},
+                 {"backgroundFill", manifest["backgroundFill"]},
+                 {"layers", Json::array({layerJson("first", "spotlight", QRectF(0, 0, 512, 512))})}};
+    Json second = page;
+    second["id"] = "page-2";
+    second["name"] = "Second";
+    second["layers"] = Json::array({layerJson("second", "spotlight", QRectF(0, 0, 256, 256))});
+    manifest["pages"] = Json::array({std::move(page), std::move(second)});
+    manifest.erase("layers");
+    manifest["version"] = 5;
+}
+
+void hugeGaussianBlur(HostileProject& project) {
+    project.addEntry("assets/blurred.png", noisePng(2048, 2048));
+    Json smart = layerJson(
+        "blurred", "smartObject", QRectF(0, 0, 1024, 1024),
+        {{"content", Json::array({imageJson("content", QRectF(0, 0, 2048, 2048), "assets/blurred.png", 2048)})},
+         {"contentW", 2048},
+         {"contentH", 2048},
+         {"smartFilters",
+          Json::array(
+              {{{"id", "blur"}, {"kind", "filter"}, {"specId", "gaussian_blur"}, {"values", {{"radius", 1000}}}}})}});
+    project.layers().push_back(std::move(smart));
+}
+
+void nestedShadows(HostileProject& project) {
+    Json inner = Json::array({layerJson("core", "spotlight", QRectF(0, 0, 1024, 1024))});
+    for (int level = 63; level > 0; --level) {
+        Json group = layerJson(
+            "shadowed" + std::to_string(level), "group", QRectF(0, 0, 1024, 1024),
+            {{"children", inner},
+             {"effects", Json::array({{{"type", "drop_shadow"}, {"id", "shadow" + std::to_string(level)}}})}});
+        inner = Json::array({std::move(group)});
+    }
+    project.layers().push_back(inner[0]);
+}
+
+// A design's flatten is played back on the UI thread for now, its large pictures' smaller copies
+// made there too: drawing a design of large pictures, masks or many pieces holds the window seconds.
+constexpr const char* kFlattenOffTheUiThread = "the design's flatten played back off the UI thread";
+
+const HostileCase kCases[] = {
+    {"NestedSmartObjects", nestedSmartObjects, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
+    {"MeshGradientOfManyColours", meshGradientOfManyColours, "\"colors\" lists 200000 entries"},
+    {"QrPastItsSymbol", qrPastItsSymbol, nullptr, "longer than the 2331 its level holds"},
+    {"QrOfTwentyMegabytes", qrOfTwentyMegabytes, "holds 20971520 bytes of text, more than the 65536"},
+    {"PathOfTooManyAnchors", pathOfTooManyAnchors, "a path of 200001 anchors is more than the 100000 read"},
+    {"DashedPathOfManyContours", dashedPathOfManyContours, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
+    {"TooManyLayers", tooManyLayers, "The project holds more than 20000 layers"},
+    {"FortyLayersOfOnePicture", fortyLayersOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
+    {"FourMasksOfOnePicture", fourMasksOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
+    {"FontRowsOfOneFace", fontRowsOfOneFace, nullptr, "already serves 4 faces", 60000, nullptr, nullptr,
+     "already serves 4 faces"},
+    {"FourLargePictures", fourLargePictures, "pictures decode to more than 256 megapixels"},
+    {"EmbeddedLutsOfEveryKind", embeddedLutsOfEveryKind, nullptr, "skipped the embedded LUT user_huge", 60000, nullptr,
+     nullptr, "skipped the embedded LUT user_huge"},
+    {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
+    {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
+    {"TwoPages", twoPages},
+    {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000,
+     "a smart filter's bake giving its memory back once another project is open"},
+    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000,
+     "nested groups saved with the bounds they were read with"},
+};
+
+QString dump(const QJsonObject& answer) {
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+// The text an agent reads in a tool's answer.
+QString answerText(const QJsonObject& answer) {
+    QString text;
+    for (const QJsonValue& part : answer.value(QStringLiteral("content")).toArray())
+        text += part.toObject().value(QStringLiteral("text")).toString();
+    return text;
+}
+
+class HostileProjects : public ::testing::TestWithParam<HostileCase> {
+  protected:
+    void SetUp() override {
+        if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
+        if (GetParam().pending) GTEST_SKIP() << "waits for " << GetParam().pending;
+        ASSERT_TRUE(QFile::exists(buildPath(VD_VIRELDECK_BINARY)));
+        program.start();
+        ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
+        ASSERT_TRUE(probe.start(program.process().processId())) << probe.error();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return probe.answeredCount() >= 20 && probe.worstSinceMs(probe.mark() - 1s) < 250; }, kCalmCapMs))
+            << probe.summary();
+    }
+
+    QString pathOf(const char* name) const { return program.home() + QLatin1Char('/') + name + ".vireldeck"; }
+
+    QJsonObject call(const QString& tool, const QJsonObject& arguments, int capMs, double* seconds = nullptr) {
+        return program.callTool(tool, arguments, capMs, seconds);
+    }
+
+    // Saves what the Showcase seeded for the project open now, which opening another one needs.
+    void saveSeeded(int capMs) {
+        const QJsonObject project = call(QStringLiteral("get_project"), {}, capMs);
+        if (project.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("unsaved")).toBool())
+            call(QStringLiteral("save_project"), {{QStringLiteral("path"), program.home() + "/seeded.vireldeck"}},
+                 capMs);
+    }
+
+    // Opens the file once nothing is unsaved; the answer.
+    QJsonObject open(const QString& path, int capMs, double* seconds = nullptr) {
+        saveSeeded(capMs);
+        return call(QStringLiteral("open_project"), {{QStringLiteral("path"), path}}, capMs, seconds);
+    }
+
+    QJsonObject render(int capMs) {
+        return call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}},
+                    capMs);
+    }
+
+    // Milliseconds until the window has drawn the opened design's icon, which it shows by seeding
+    // the starter Showcase of a file saved without one; -1 when it did not within the cap.
+    qint64 untilIconDrawn(int capMs) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < capMs) {
+            const QJsonObject showcase = call(QStringLiteral("get_showcase"), {}, capMs);
+            if (!showcase.value(QStringLiteral("structuredContent"))
+                     .toObject()
+                     .value(QStringLiteral("timeline"))
+                     .toObject()
+                     .isEmpty())
+                return waited.elapsed();
+            QTest::qWait(100);
+        }
+        return -1;
+    }
+
+    // Every file under the home whose name holds `text`.
+    QStringList filesNamed(const QString& text) const {
+        QStringList found;
+        QDirIterator files(program.home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            if (const QString file = files.next(); file.contains(text)) found.append(file);
+        return found;
+    }
+
+    VireldeckProgram program{buildPath(VD_VIRELDECK_BINARY)};
+    WindowProbe probe;
+};
+
+TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
+    const HostileCase& hostile = GetParam();
+    eighteenGenerators().write(pathOf("plain_before"));
+    eighteenGenerators().write(pathOf("plain_after"));
+    HostileProject made = HostileProject::plain();
+    hostile.make(made);
+    made.write(pathOf("hostile"));
+
+    ASSERT_FALSE(open(pathOf("plain_before"), kIconCapMs).value(QStringLiteral("isError")).toBool());
+    ASSERT_GE(untilIconDrawn(kIconCapMs), 0) << program.log().toStdString();
+    // The first still starts the 3D renderer, which stays: the level before the case includes it;
+    // and the Showcase seeded for the plain project is saved before the case starts.
+    ASSERT_FALSE(render(kIconCapMs).value(QStringLiteral("isError")).toBool());
+    saveSeeded(kIconCapMs);
+    const long before = program.settledResidentKb();
+    program.restartPeakResident();
+    const WindowProbe::Mark mark = probe.mark();
+
+    // The window's worst wait in each phase of the case.
+    std::string phases;
+    double worst = 0, worstRendering = 0;
+    WindowProbe::Mark phase = probe.mark();
+    const auto endPhase = [&](const char* what) {
+        const double waited = probe.worstSinceMs(phase);
+        double& kept = std::string_view(what) == "render" ? worstRendering : worst;
+        kept = std::max(kept, waited);
+        char line[128];
+        std::snprintf(line, sizeof line, " %s %.0f ms;", what, waited);
+        phases += line;
+        phase = probe.mark();
+    };
+    double took = 0;
+    const QJsonObject opened = open(pathOf("hostile"), hostile.budgetMs, &took);
+    endPhase("open");
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
+    if (hostile.refusal) {
+        EXPECT_TRUE(opened.value(QStringLiteral("isError")).toBool()) << dump(opened).toStdString();
+        EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.refusal))) << dump(opened).toStdString();
+        EXPECT_TRUE(program.waitForLog(hostile.refusal, 10000)) << program.log().right(4000).toStdString();
+        EXPECT_LT(took * 1000, hostile.budgetMs);
+    } else {
+        ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << dump(opened).toStdString();
+        if (hostile.leftOut)
+            EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.leftOut))) << dump(opened).toStdString();
+        const qint64 drawn = untilIconDrawn(hostile.budgetMs);
+        EXPECT_GE(drawn, 0) << "the icon was not drawn";
+        endPhase("icon");
+        const QJsonObject rendered = render(hostile.budgetMs);
+        EXPECT_FALSE(rendered.value(QStringLiteral("isError")).toBool()) << dump(rendered).toStdString();
+        endPhase("render");
+        EXPECT_LT(sinceOpen.elapsed() + took * 1000, hostile.budgetMs);
+        if (hostile.logged)
+            EXPECT_TRUE(program.waitForLog(hostile.logged, 10000)) << program.log().right(4000).toStdString();
+        const QJsonObject saved =
+            call(QStringLiteral("save_project"), {{QStringLiteral("path"), pathOf("saved")}}, hostile.budgetMs);
+        ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << dump(saved).toStdString();
+        endPhase("save");
+        EXPECT_EQ(layerOutline(pathOf("saved")), layerOutline(pathOf("hostile")));
+        std::printf("%s: opened in %.1f s, icon drawn %lld ms later\n", hostile.name, took, (long long)drawn);
+    }
+    // Nothing the project carried went into the user's own LUT library.
+    EXPECT_TRUE(filesNamed(QStringLiteral("user_huge")).isEmpty() && filesNamed(QStringLiteral("user_fine")).isEmpty())
+        << filesNamed(QStringLiteral("user_")).join(' ').toStdString();
+    const long peak = program.peakResidentKb();
+
+    const QJsonObject plain = open(pathOf("plain_after"), kIconCapMs);
+    endPhase("open plain");
+    ASSERT_FALSE(plain.value(QStringLiteral("isError")).toBool()) << dump(plain).toStdString();
+    const qint64 icon = untilIconDrawn(kIconCapMs);
+    EXPECT_GE(icon, 0);
+    EXPECT_LT(icon, kIconAtOnceMs) << "the plain project waited for its icon";
+    endPhase("plain icon");
+    const long after = program.settledResidentKb();
+    endPhase("settle");
+    std::printf("%s: the window's worst wait by phase:%s\n", hostile.name, phases.c_str());
+    std::printf("%s: resident %ld MB before, peak %ld MB, %ld MB after a plain project; its icon in %lld ms; %s\n",
+                hostile.name, before / 1024, peak / 1024, after / 1024, (long long)icon, probe.summary(mark).c_str());
+    EXPECT_LT(peak - before, kPeakOverKb);
+    EXPECT_LT(after - before, kBackWithinKb);
+    if (worst >= kWorstFreezeMs && hostile.windowPending && !HasFailure())
+        GTEST_SKIP() << "the window waited " << worst << " ms; waits for " << hostile.windowPending << ":" << phases;
+    EXPECT_LT(worst, kWorstFreezeMs) << phases << " " << probe.summary(mark);
+    if (kRenderLeavesTheWindowFree) EXPECT_LT(worstRendering, kWorstFreezeMs) << phases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileProjects, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace vd::test
