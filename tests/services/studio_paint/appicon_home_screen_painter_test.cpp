@@ -41,11 +41,12 @@ QImage render(const AppIconHomeScreenPainter& painter, int width = kW, int heigh
     return image;
 }
 
-bool hasInk(const QImage& image, const QRectF& area) {
+// Whether a pixel of area is more opaque than `faint`.
+bool hasInk(const QImage& image, const QRectF& area, int faint = 0) {
     const QRect r = area.toAlignedRect().intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0) return true;
+            if (qAlpha(image.pixel(x, y)) > faint) return true;
     return false;
 }
 
@@ -159,12 +160,13 @@ TEST(AppIconHomeScreenPainter, LongLabelsAreCutToOneLine) {
     painter.appName = "Extraordinarily Long Application Name";
     const QRectF box = appIconGridBoxes(painter.scene, screen()).at(0);
     const double s = painter.scene.tileFraction * kW;
-    // One line under the box: nothing wraps onto a second line.
+    // One line under the box: nothing wraps onto a second line (where the first line's shadow may
+    // still leave its faintest tail).
     painter.layer = AppIconHomeScreenLayer::content;
     painter.omitGridIcon = true;
     const QImage content = render(painter);
     EXPECT_TRUE(hasInk(content, QRectF(box.left(), box.bottom() + 0.14 * s, s, 0.3 * s)));
-    EXPECT_FALSE(hasInk(content, QRectF(box.center().x() - 0.75 * s, box.bottom() + 0.42 * s, 1.5 * s, 0.12 * s)));
+    EXPECT_FALSE(hasInk(content, QRectF(box.center().x() - 0.75 * s, box.bottom() + 0.42 * s, 1.5 * s, 0.12 * s), 8));
 }
 
 TEST(AppIconHomeScreenPainter, TextUnderFourPixelsIsNotDrawn) {
