@@ -88,6 +88,8 @@ EditorDocumentState adjustedDesign() {
     adjustments.brightness = 20;
     EditorDocumentState document;
     document.canvasSize = QSizeF(16, 16);
+    // A background lies beneath every snapshot: each flatten hands it over anew.
+    document.isBackgroundTransparent = false;
     document.layers = {solid("below", QRectF(0, 0, 16, 16), 0xFF2060A0u),
                        std::make_shared<AdjustmentLayer>(test::commonOf("grade", QRectF(0, 0, 16, 16)),
                                                          AdjustmentKind::brightnessContrast, adjustments)};
