@@ -62,6 +62,10 @@ Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, Showca
 
 }  // namespace
 
+void ShowcaseLiveScene::showIcon(const QImage& icon) {
+    if (ShowcaseSceneDriver* driver = liveDriver()) driver->setIcon(icon);
+}
+
 ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
     static ShowcaseLiveSceneRegistry registry;
     return registry;
@@ -118,7 +122,7 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
     std::optional<QImage> icon;
     if (ShowcaseLiveSceneRegistry::instance().live()) icon = co_await leaseIcon(providers);
     if (ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live(); live && live->liveDriver()) {
-        if (icon) live->liveDriver()->setIcon(*icon);
+        if (icon) live->showIcon(*icon);
         live->holdShots(true);
         ShowcaseSceneLease lease{live->liveDriver(), [] {
                                      // The viewport may have gone while the lease was out.
