@@ -31,6 +31,15 @@ std::string regionTag(std::string_view tag, const QRectF& region) {
            number(region.width()) + "," + number(region.height());
 }
 
+// What the context changes in the layers' pictures beyond the layers themselves: the light their
+// effects follow, the density their rasters are made at and the layer being edited (left out).
+std::string contextTag(const LayerRenderContext& context, const std::optional<std::string>& editingLayerId) {
+    std::string tag = "|rs=" + QString::number(context.rasterScale).toStdString();
+    if (context.globalLight) tag += "|gl=" + context.globalLight->toString();
+    if (editingLayerId) tag += "|e=" + *editingLayerId;
+    return tag;
+}
+
 SnapshotIdentities identitiesOf(const std::vector<LayerPtr>& layers, std::size_t index, const BackdropBase* base) {
     SnapshotIdentities identities(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(index));
     if (base) identities.push_back(base->identity);
@@ -68,7 +77,8 @@ std::optional<BackdropSnapshot> snapshotBelow(const std::vector<LayerPtr>& layer
                                  " pixels is too large");
 
     SnapshotIdentities identities = identitiesOf(layers, index, request.base);
-    const std::string tag = request.region ? regionTag(request.tag, *request.region) : std::string(request.tag);
+    const std::string tag = (request.region ? regionTag(request.tag, *request.region) : std::string(request.tag)) +
+                            contextTag(context, editingLayerId);
     BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
     const std::string key = BackdropSnapshotCache::keyFor(size, identities, tag, scale);
     if (!context.bypassLayerCaches)

@@ -1,7 +1,7 @@
 // The render in progress, process-wide: its raster scale (output pixels per document unit), which
 // full-document backdrop snapshots follow; and the scale arithmetic offscreen images are sized by.
-// All painting happens on the UI thread, synchronously to the end, so one value serves every
-// render.
+// Painters read it while they record, on the UI thread and synchronously to the end, so one value
+// serves every render; the render executor's playback never reads it.
 #pragma once
 
 #include <QTransform>

@@ -77,15 +77,13 @@ QImage renderWorldImage(QSizeF size, double scale, const CanvasPainter& painter)
 void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::span<const LayerPtr> clipped,
                                   const SiblingStep& step) {
     if (!base.isVisible() || isEmptyArea(base.bounds())) return;
-    const double scale = snapshotRasterScale(step.size);
+    const double scale = clipChainRasterScale(step.size);
     const QRectF documentRect(QPointF(0, 0), step.size);
     const LayerTreePaintOptions options{step.editingLayerId, nullptr};
-    QImage accumulator = renderWorldImage(step.size, scale, [&](Canvas& c) {
-        paintLayerTree(c, base, step.size, step.context, options);
-    });
-    const QImage gate = renderWorldImage(step.size, scale, [&](Canvas& c) {
-        paintLayerSilhouette(c, base, step.size, step.context);
-    });
+    QImage accumulator = renderWorldImage(
+        step.size, scale, [&](Canvas& c) { paintLayerTree(c, base, step.size, step.context, options); });
+    const QImage gate =
+        renderWorldImage(step.size, scale, [&](Canvas& c) { paintLayerSilhouette(c, base, step.size, step.context); });
     const QRectF pixels(accumulator.rect());
     for (const LayerPtr& layer : clipped) {
         if (const auto* adjustment = dynamic_cast<const AdjustmentLayer*>(layer.get())) {
@@ -115,6 +113,14 @@ void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::
 }
 
 }  // namespace
+
+double clipChainRasterScale(QSizeF size) {
+    const double scale = snapshotRasterScale(size);
+    const double area = size.width() * size.height();
+    if (!(area > 0) || !std::isfinite(area)) return scale;
+    const double fitting = std::sqrt(kClipChainImagePixels / area);
+    return std::min(scale, fitting);
+}
 
 void paintLayerClipChain(Canvas& canvas, const SiblingStep& step, std::size_t end) {
     const EditorLayer& base = *step.layers[step.index];

@@ -11,6 +11,13 @@
 
 namespace vd {
 
+// The document-sized images of a chain with adjustments hold at most this many pixels each.
+inline constexpr double kClipChainImagePixels = 3.2e7;
+
+// The raster scale of those images: the full-document snapshot's, lowered so that each stays
+// within kClipChainImagePixels (a large document is graded at a lower density, never refused).
+double clipChainRasterScale(QSizeF size);
+
 // The base at step.index and its clipped layers up to end.
 void paintLayerClipChain(Canvas& canvas, const SiblingStep& step, std::size_t end);
 

@@ -25,6 +25,14 @@ void preload(FragmentShaderWrapper& wrapper) {
     }
 }
 
+// The background as one object while it stays equal: it is part of every backdrop snapshot's
+// identities, so an unchanged design finds its snapshots again. Recording runs on the UI thread.
+std::shared_ptr<const FillStyle> stableFill(const FillStyle& fill) {
+    static std::shared_ptr<const FillStyle> last;
+    if (!last || !(*last == fill)) last = std::make_shared<const FillStyle>(fill);
+    return last;
+}
+
 void paintPass(Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerPaintPass& pass) {
     LayerRenderContext context;
     context.globalLight = pass.globalLight;
@@ -37,9 +45,9 @@ void paintPass(Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerP
     const ScopedRasterScale scale(pass.rasterScale);
     std::optional<BackdropBase> base;
     if (pass.backdropFill) {
-        auto fill = std::make_shared<const FillStyle>(*pass.backdropFill);
-        base = BackdropBase{[fill](Canvas& c, QSizeF size) { paintDocumentBackground(c, QRectF(QPointF(0, 0), size), *fill); },
-                            fill};
+        std::shared_ptr<const FillStyle> fill = stableFill(*pass.backdropFill);
+        base = BackdropBase{
+            [fill](Canvas& c, QSizeF size) { paintDocumentBackground(c, QRectF(QPointF(0, 0), size), *fill); }, fill};
     }
     SiblingPaintOptions options;
     options.base = base ? &*base : nullptr;

@@ -1,5 +1,6 @@
-// Puts the compositor into the process: the flatten's painting passes paint through it, the pixel
-// programs of its blend shaders are registered and loaded, and exports wait for the dissolve noise.
+// Puts the compositor into the process: the flatten's painting passes paint through it, the CPU
+// pixel loops of its extended blends and dissolve are registered and loaded, and exports wait for
+// the dissolve noise.
 #pragma once
 
 namespace vd {

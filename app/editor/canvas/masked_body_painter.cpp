@@ -18,13 +18,13 @@ LayerMaskCache*& chosenCache() {
     return cache;
 }
 
-void clipToMaskAlpha(Canvas& canvas, const QImage& alpha, const QRectF& dest, const QRectF& bounds, bool asShader) {
+void clipToMaskAlpha(Canvas& canvas, const QImage& alpha, const QRectF& dest, const QRectF& bounds, bool repeatEdges) {
     Paint keep;
     keep.blendMode = BlendMode::dstIn;
     canvas.saveLayer(bounds, keep);
     Paint draw;
     draw.filterQuality = FilterQuality::medium;
-    if (asShader) {
+    if (repeatEdges) {
         // Beyond the mask's rectangle its edge pixels repeat outwards.
         const QTransform placed(dest.width() / alpha.width(), 0, 0, dest.height() / alpha.height(), dest.left(),
                                 dest.top());
@@ -48,7 +48,9 @@ LayerMaskCache& compositorMaskCache() {
     return chosen ? *chosen : LayerMaskCache::instance();
 }
 
-void setCompositorMaskCache(LayerMaskCache* cache) { chosenCache() = cache; }
+void setCompositorMaskCache(LayerMaskCache* cache) {
+    chosenCache() = cache;
+}
 
 const QImage* readyMaskAlpha(const EditorLayer& layer) {
     const std::optional<ActiveMask> active = activeMaskOf(layer);

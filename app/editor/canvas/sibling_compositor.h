@@ -1,7 +1,8 @@
 // The compositor's entry: an ordered list of sibling layers (bottom first) painted onto a canvas
 // in document coordinates. Each layer joins what is painted already as a clip chain's base, as
-// an adjustment, through the extended blend shader (extended modes, blend-if, channel limits),
-// through the dissolve shader, or plainly; knockout layers erase the list beneath them first.
+// an adjustment, through the extended blend pixel loop (extended modes, blend-if, channel limits;
+// a CPU pass over the layer's footprint), through the dissolve pixel loop, or plainly; knockout
+// layers erase the list beneath them first.
 #pragma once
 
 #include "layers/base/editor_layer.h"

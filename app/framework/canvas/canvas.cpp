@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 #include <stdexcept>
 
@@ -322,14 +321,17 @@ void Canvas::drawMesh(const TriangleMesh& mesh, BlendMode mode, const Paint& pai
 
 void Canvas::drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint) {
     if (_recorder) {
-        // The recording keeps the text and layout; the paragraph object may go away.
-        auto copy = std::make_shared<Paragraph>(paragraph.clone());
-        // A picture may be replayed on several threads at once; a text layout is not to be
-        // drawn from two at a time.
-        auto guard = std::make_shared<std::mutex>();
-        return record([copy, guard, topLeft, paint](Canvas& c) {
-            std::lock_guard lock(*guard);
-            c.drawParagraph(*copy, topLeft, paint);
+        // The recording keeps the text and styles (the paragraph object may go away). Each
+        // playback lays them out again at the same width on its own thread, so a long text is
+        // never laid out on the recording thread, and a text layout, whose glyphs come from the
+        // font cache of the thread that made it, is never shared between threads.
+        auto copy = std::make_shared<const Paragraph>(paragraph.unlaidCopy());
+        const std::optional<double> width =
+            paragraph.isLaidOut() ? std::optional<double>(paragraph.layoutWidth()) : std::nullopt;
+        return record([copy, width, topLeft, paint](Canvas& c) {
+            Paragraph local = copy->unlaidCopy();
+            if (width) local.layout(*width);
+            c.drawParagraph(local, topLeft, paint);
         });
     }
     _device->drawParagraph(paragraph, topLeft, state().matrix, paint);

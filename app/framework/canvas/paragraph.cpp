@@ -83,9 +83,13 @@ Paragraph::Paragraph(Paragraph&&) noexcept = default;
 Paragraph& Paragraph::operator=(Paragraph&&) noexcept = default;
 
 Paragraph Paragraph::clone() const {
-    Paragraph copy = _styled ? Paragraph(_root, _style) : Paragraph(_text, _style);
-    if (!_lines.empty() || _layoutWidth != 0) copy.layout(_layoutWidth);
+    Paragraph copy = unlaidCopy();
+    if (isLaidOut()) copy.layout(_layoutWidth);
     return copy;
+}
+
+Paragraph Paragraph::unlaidCopy() const {
+    return _styled ? Paragraph(_root, _style) : Paragraph(_text, _style);
 }
 
 void Paragraph::buildRuns() {

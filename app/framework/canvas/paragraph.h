@@ -103,6 +103,10 @@ class Paragraph {
 
     // The same text and styles, laid out at the same width.
     Paragraph clone() const;
+    // The same text and styles, not laid out yet: for whoever lays it out later, elsewhere.
+    Paragraph unlaidCopy() const;
+    // True once layout has been asked for: clone() lays the copy out at layoutWidth().
+    bool isLaidOut() const { return !_lines.empty() || _layoutWidth != 0; }
 
     const QString& text() const { return _text; }
     const TextSpan& root() const { return _root; }

@@ -1,10 +1,9 @@
 #include "framework/canvas/picture.h"
 
 #include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/image_allocation.h"
-
-#include <QThreadPool>
 
 #include <stdexcept>
 
@@ -13,6 +12,16 @@ namespace vd {
 namespace {
 
 constexpr int kMaxSide = 1 << 16;
+// Two playbacks at once (the icon beside an export); more would only split the kernels' pool.
+constexpr int kRenderThreads = 2;
+
+// Threads of their own, not the worker pool's, so the pixel kernels a playback runs still split
+// their rows across the worker pool instead of running inline; its jobs are waited for with every
+// pool's before the application goes.
+WorkerPool& renderExecutor() {
+    static WorkerPool pool(kRenderThreads);
+    return pool;
+}
 
 }  // namespace
 
@@ -37,11 +46,7 @@ QImage Picture::toImage(int width, int height) const {
 }
 
 QCoro::Task<QImage> Picture::toImageAsync(int width, int height) const {
-    // The driving thread is not one of the worker pool's own, so the pixel kernels it runs
-    // still split their rows across the pool instead of running inline.
-    const Executor offThread = [](std::function<void()> work) {
-        QThreadPool::globalInstance()->start(std::move(work));
-    };
+    const Executor offThread = [](std::function<void()> work) { renderExecutor().post(std::move(work)); };
     const Picture self = *this;
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
     OffThreadAwaiter<QImage> rasterised(offThread, [self, width, height] { return self.toImage(width, height); });

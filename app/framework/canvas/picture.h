@@ -26,9 +26,10 @@ class Picture {
     // A width x height premultiplied RGBA image of the picture over transparent black.
     // Throws std::invalid_argument for an empty or oversized request.
     QImage toImage(int width, int height) const;
-    // As toImage, rasterised off the calling thread (its bands still spread over the worker
-    // pool); the awaiting coroutine resumes on its own thread, which keeps running meanwhile.
-    // Errors are rethrown there.
+    // As toImage, played back on the render executor (two threads of its own; the bands of its
+    // pixel kernels still spread over the worker pool); the awaiting coroutine resumes on its own
+    // thread, which keeps running meanwhile and only receives the image. Errors are rethrown there.
+    // What the picture holds is read on the render thread: recordings keep values only.
     QCoro::Task<QImage> toImageAsync(int width, int height) const;
 
     const QRectF& cullRect() const { return _cullRect; }

@@ -1,8 +1,8 @@
 #include "vireldeck_app/app/effect_input_installs.h"
 
-#include "framework/logging/log.h"
 #include "framework/canvas/canvas.h"
 #include "framework/lifetime/subscription.h"
+#include "framework/logging/log.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/effects/bevel/bevel_emboss_painter.h"
 #include "layers/effects/reflection/reflection_painter.h"
@@ -11,7 +11,6 @@
 #include "services/effects/bevel_field/effect_settle_loop.h"
 #include "services/effects/effect_cache_key.h"
 #include "services/effects/effect_seams.h"
-#include "services/effects/layer_effect_cache.h"
 #include "services/effects/layer_effect_renderer.h"
 #include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/effects/stroke_contour/stroke_effect_painter.h"
@@ -38,17 +37,15 @@ bool hasDeferredInputs(const EditorLayer& layer) {
 // (fields, traced edges) is ready when a flatten paints the layer.
 Task<void> warmEffectInputs(WarmRecord record) {
     if (!record.layer || !hasDeferredInputs(*record.layer)) co_return;
-    std::vector<LayerEffect> enabled;
-    for (const LayerEffect& effect : record.layer->effects())
-        if (effect.isEnabled()) enabled.push_back(effect);
     const LayerPtr layer = record.layer;
-    const EffectRender paint = [layer, enabled]() -> Task<QImage> {
+    const EffectRender paint = [layer]() -> Task<QImage> {
         const LayerRenderContext context{};
-        const EffectRenderRequest request{.layer = *layer, .context = context, .bypassCache = true};
-        const std::string prefix = tagPrefixFor(*layer);
-        const LayerEffectCache& cache = LayerEffectCache::instance();
-        renderToImages(request, enabled, 1, bevelContextFor(*layer, enabled, prefix, 1, cache),
-                       strokeContourContextFor(*layer, enabled, prefix, 1, cache));
+        // Through the pass cache, recorded and never played back: passes already kept for these
+        // inputs cost nothing, and new ones are kept for the flatten that follows.
+        PictureRecorder recorder;
+        Canvas canvas(recorder);
+        renderWithEffects(canvas, EffectRenderRequest{.layer = *layer, .context = context});
+        recorder.endRecording();
         co_return QImage();
     };
     try {
@@ -78,7 +75,8 @@ void installEffectSeams() {
 void installEffectInputs() {
     installEffectSeams();
     WaterReflectionShader::instance().ensureReady();
-    installRenderSettledLoop([](SettledRender render) { return settleEffectInputs(std::move(render), strokeSettledPass); });
+    installRenderSettledLoop(
+        [](SettledRender render) { return settleEffectInputs(std::move(render), strokeSettledPass); });
     static const Subscription warmers = installExportCacheWarmers(ExportCacheWarmers{
         .warmDocument = {},
         .warmLayer = warmEffectInputs,

@@ -57,6 +57,7 @@
 #include "vireldeck_app/app/generator_layer_installs.h"
 #include "vireldeck_app/app/font_installs.h"
 #include "vireldeck_app/app/laurel_wreath_seam.h"
+#include "vireldeck_app/app/layer_cache_coherence.h"
 #include "vireldeck_app/app/magnifier_installs.h"
 #include "vireldeck_app/app/material_installs.h"
 #include "vireldeck_app/app/text_wrap_installs.h"
@@ -152,6 +153,7 @@ void installProcessParts() {
     installEffectInputs();
     installMaterialRenderer();
     installGeneratorLayers();
+    installLayerCacheCoherence();
     static const Subscription grading = installAdjustmentGrading();
     setAdjustmentGrader(&gradeBelowAdjustmentLayer);
     installVectorFrameSeams();

@@ -2,6 +2,7 @@
 // program stopped with SIGSTOP shows as a freeze before and after it thaws, and probes stop, start
 // again and run side by side.
 #include "support/window_probe.h"
+#include "e2e/window_probe/calm_window.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
@@ -18,20 +19,12 @@ namespace {
 using vd::test::VireldeckProgram;
 using vd::test::WindowProbe;
 
-// Generous: pings and answers on a machine busy with other suites.
-constexpr int kAnswersCapMs = 60000;
+using vd::test::kAnswersCapMs;
+using vd::test::waitForCalm;
+
 // Generous as well: an idle window answers in a few milliseconds.
 constexpr double kIdleWorstMs = 2000;
 constexpr double kFreezeMs = 400;
-constexpr double kCalmMs = 250;
-
-// Waits until the window has answered promptly for a second: the program stalls now and then while
-// it starts.
-bool waitForCalm(const WindowProbe& probe) {
-    using namespace std::chrono_literals;
-    return QTest::qWaitFor(
-        [&] { return probe.answeredCount() >= 20 && probe.worstSinceMs(probe.mark() - 1s) < kCalmMs; }, kAnswersCapMs);
-}
 
 // Waits until `probe` has `count` answers more than now.
 bool waitForAnswers(const WindowProbe& probe, int count) {

@@ -1,10 +1,16 @@
 // Backdrop snapshots: their sizes and scales, their keys and the cache that keeps them.
-#include "compositor_test_support.h"
 #include "editor/canvas/backdrop_snapshot.h"
+#include "compositor_test_support.h"
 #include "editor/canvas/canvas_render_context.h"
+#include "editor/canvas/clip_chain_painter.h"
+#include "editor/canvas/layer_compositor_install.h"
 #include "editor/canvas/layer_geometry.h"
+#include "editor/canvas/mask_compositor_install.h"
 #include "framework/notify/change_notifier.h"
+#include "layers/adjustment_layer/adjustment_layer.h"
+#include "services/export/flatten/document_flatten.h"
 #include "services/image/backdrop/backdrop_snapshot_cache.h"
+#include "support/settle_task.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -41,8 +47,7 @@ TEST_F(BackdropSnapshotTest, AFullDocumentSnapshotFollowsTheRasterScaleWithinIts
         QSize pixels;
     };
     const Case cases[] = {
-        {1, {4000, 4000}, {4000, 4000}},
-        {1, {10.2, 3.1}, {11, 4}},
+        {1, {4000, 4000}, {4000, 4000}}, {1, {10.2, 3.1}, {11, 4}},
         {2, {4000, 4000}, {5657, 5657}},  // bounded by sqrt(3.2e7 / 1.6e7)
         {0.25, {100, 80}, {50, 40}},      // never below 0.5
         {3, {100, 80}, {300, 240}},
@@ -57,8 +62,67 @@ TEST_F(BackdropSnapshotTest, AFullDocumentSnapshotFollowsTheRasterScaleWithinIts
     }
 }
 
+TEST_F(BackdropSnapshotTest, AClipChainsDocumentImagesStayWithinTheirCap) {
+    struct Case {
+        double rasterScale;
+        QSizeF document;
+        double scale;
+    };
+    const Case cases[] = {
+        {1, {1024, 1024}, 1},
+        {2, {1024, 1024}, 2},
+        {1, {20000, 20000}, std::sqrt(kClipChainImagePixels / 4e8)},  // a document beyond the cap
+        {4, {4000, 3000}, std::sqrt(kClipChainImagePixels / 1.2e7)},
+    };
+    for (const Case& c : cases) {
+        const ScopedRasterScale scale(c.rasterScale);
+        const double chain = clipChainRasterScale(c.document);
+        EXPECT_NEAR(chain, c.scale, 1e-9) << c.rasterScale << " on " << c.document.width();
+        EXPECT_LE(c.document.width() * c.document.height() * chain * chain, kClipChainImagePixels * (1 + 1e-9));
+    }
+}
+
+// A design whose adjustment layer grades what lies below it: its flatten takes a snapshot.
+EditorDocumentState adjustedDesign() {
+    ImageAdjustments adjustments;
+    adjustments.brightness = 20;
+    EditorDocumentState document;
+    document.canvasSize = QSizeF(16, 16);
+    // A background lies beneath every snapshot: each flatten hands it over anew.
+    document.isBackgroundTransparent = false;
+    document.layers = {solid("below", QRectF(0, 0, 16, 16), 0xFF2060A0u),
+                       std::make_shared<AdjustmentLayer>(test::commonOf("grade", QRectF(0, 0, 16, 16)),
+                                                         AdjustmentKind::brightnessContrast, adjustments)};
+    return document;
+}
+
+TEST_F(BackdropSnapshotTest, AFlattenKeepsItsSnapshotsForTheNextOfTheSameDesignUnderTheSameLight) {
+    installLayerCompositor();
+    installMaskCompositor();
+    BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
+    const EditorDocumentState design = adjustedDesign();
+    const auto flatten = [&design](FlattenOptions options) {
+        auto flattening = flattenLayers(design, options);
+        return test::settle(flattening);
+    };
+    const QImage first = flatten({});
+    ASSERT_EQ(cache.size(), 1u) << "the flatten filled the cache";
+    EXPECT_EQ(flatten({}), first);
+    EXPECT_EQ(cache.size(), 1u) << "the unchanged design read its snapshot";
+
+    FlattenOptions lit;
+    lit.globalLight = GlobalLight{}.copyWith(30, 60);
+    flatten(lit);
+    EXPECT_EQ(cache.size(), 2u) << "effects below may follow the light: another light, another snapshot";
+    FlattenOptions bypassed;
+    bypassed.bypassLayerCaches = true;
+    EXPECT_EQ(flatten(bypassed), first);
+    EXPECT_EQ(cache.size(), 2u) << "a bypassed flatten stores nothing";
+}
+
 TEST_F(BackdropSnapshotTest, ARegionIsCoveredAtItsOwnScale) {
-    const std::vector<LayerPtr> layers{solid("below", QRectF(0, 0, 40, 40), 0xFF00FF00u), solid("me", QRectF(0, 0, 4, 4), 0xFFFF0000u)};
+    const std::vector<LayerPtr> layers{solid("below", QRectF(0, 0, 40, 40), 0xFF00FF00u),
+                                       solid("me", QRectF(0, 0, 4, 4), 0xFFFF0000u)};
     SnapshotRequest request{"blend", true, nullptr, QRectF(10, 10, 10.5, 3.2), 2};
     LayerRenderContext bypass;
     bypass.bypassLayerCaches = true;
@@ -66,11 +130,13 @@ TEST_F(BackdropSnapshotTest, ARegionIsCoveredAtItsOwnScale) {
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->image->size(), QSize(21, 7));
     EXPECT_EQ(snapshot->image->pixelColor(0, 0).rgba(), 0xFF00FF00u) << "it shows the sibling below";
-    EXPECT_FALSE(snapshotBelow(layers, 0, QSizeF(40, 40), bypass, std::nullopt, request)) << "nothing lies below the first";
+    EXPECT_FALSE(snapshotBelow(layers, 0, QSizeF(40, 40), bypass, std::nullopt, request))
+        << "nothing lies below the first";
 }
 
 TEST_F(BackdropSnapshotTest, BypassingCachesReadsAndStoresNothing) {
-    const std::vector<LayerPtr> layers{solid("below", QRectF(0, 0, 20, 20), 0xFF00FF00u), solid("me", QRectF(0, 0, 4, 4), 0xFFFF0000u)};
+    const std::vector<LayerPtr> layers{solid("below", QRectF(0, 0, 20, 20), 0xFF00FF00u),
+                                       solid("me", QRectF(0, 0, 4, 4), 0xFFFF0000u)};
     LayerRenderContext cached;
     const auto first = snapshotBelow(layers, 1, QSizeF(20, 20), cached, std::nullopt, {"glass", false});
     ASSERT_TRUE(first);

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -75,6 +77,28 @@ TEST(PictureTest, replayGivesTheSamePixelsAsDrawingDirectly) {
     EXPECT_EQ(test::maxChannelDifference(direct, replayed), 0);
     EXPECT_EQ(test::maxChannelDifference(direct, picture.toImage(200, 200)), 0);
     test::savePicture(direct, QStringLiteral("picture_scene.png"));
+}
+
+TEST(PictureTest, aRecordedParagraphPlaysBackLaidOutAtItsWidthOnThreadsThatComeAndGo) {
+    Paragraph text(QStringLiteral("Words that wrap across several lines of the block ").repeated(6),
+                   ParagraphStyle{QFont(QStringLiteral("DejaVu Sans"), 11), 0xFF102040});
+    text.layout(180);
+    QImage direct = test::blankCanvasImage(200, 200);
+    {
+        Canvas canvas(direct);
+        canvas.drawParagraph(text, QPointF(10, 10));
+    }
+    PictureRecorder recorder;
+    {
+        Canvas recording(recorder, QRectF(0, 0, 200, 200));
+        recording.drawParagraph(text, QPointF(10, 10));
+    }
+    const Picture picture = recorder.endRecording();
+    std::vector<QImage> played(4);
+    std::vector<std::thread> players;
+    for (QImage& image : played) players.emplace_back([&picture, &image] { image = picture.toImage(200, 200); });
+    for (std::thread& player : players) player.join();
+    for (const QImage& image : played) EXPECT_EQ(test::maxChannelDifference(direct, image), 0);
 }
 
 TEST(PictureTest, replaysUnderTheTargetsTransformAndKeepsItsSaveCount) {

@@ -5,6 +5,7 @@
 #include "framework/canvas/picture.h"
 #include "framework/lifetime/registrations.h"
 #include "layers/document/layer_tree.h"
+#include "layers/image/animated_image_layer.h"
 #include "services/export/flatten/export_cache_warm.h"
 #include "services/export/flatten/layer_siblings_painter.h"
 #include "services/export/flatten/render_settle.h"
@@ -87,6 +88,16 @@ Task<std::optional<QImage>> watermarkLogo(const WatermarkSettings& settings) {
     co_return logo;
 }
 
+// A playing picture shows another frame at each playback time, which no cache key holds.
+bool movesWithPlayback(const std::vector<LayerPtr>& layers, const FlattenOptions& options) {
+    if (!options.playbackMs && !options.exportFrames) return false;
+    const std::vector<LayerWalkRecord> walked = walkLayersDeep(layers);
+    return std::any_of(walked.begin(), walked.end(), [](const LayerWalkRecord& record) {
+        const auto* animated = dynamic_cast<const AnimatedImageLayer*>(record.layer.get());
+        return animated && animated->playing();
+    });
+}
+
 }  // namespace
 
 QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptions& options) {
@@ -147,6 +158,8 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
     if (!document.isBackgroundTransparent) pass.backdropFill = document.backgroundFill;
     pass.playbackMs = options.playbackMs;
     pass.exportFrames = options.exportFrames;
+    const std::vector<LayerPtr> layers = withoutPreviewLayers(document.layers);
+    pass.bypassLayerCaches = options.bypassLayerCaches || movesWithPlayback(layers, options);
 
     PictureRecorder recorder;
     Picture picture;
@@ -154,7 +167,6 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
         Canvas canvas(recorder, QRectF(0, 0, size.width(), size.height()));
         if (sx != 1 || sy != 1) canvas.scale(sx, sy);
         // An adjustment over the whole document grades everything painted inside this layer.
-        const std::vector<LayerPtr> layers = withoutPreviewLayers(document.layers);
         const bool documentLayer = hooks.hasDocumentScopeAdjustment && hooks.hasDocumentScopeAdjustment(layers);
         if (documentLayer) canvas.saveLayer(rect, Paint{});
         if (pass.backdropFill) paintDocumentBackground(canvas, rect, *pass.backdropFill);
@@ -164,7 +176,9 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
         if (documentLayer) canvas.restore();
     }
     picture = recorder.endRecording();
-    co_return picture.toImage(size.width(), size.height());
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    QCoro::Task<QImage> playback = picture.toImageAsync(size.width(), size.height());
+    co_return co_await std::move(playback);
 }
 
 Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options) {

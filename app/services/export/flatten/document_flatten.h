@@ -30,6 +30,9 @@ struct FlattenOptions {
     // win; none: their posters.
     std::optional<double> playbackMs{};
     std::shared_ptr<const AnimatedFrameSource> exportFrames{};
+    // Neither read nor fill the layer caches (backdrop snapshots, effect passes). They are also
+    // left alone while playing pictures move with the playback time, which their keys do not hold.
+    bool bypassLayerCaches = false;
 };
 
 // What the flatten asks of the subsystems that own masks, text wrap and adjustments. Each owner
@@ -64,7 +67,8 @@ QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptio
 // a warming or painting failure is thrown.
 Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options = {});
 
-// One warm and one painting pass, without the settle loop.
+// One warm and one painting pass, without the settle loop. The painting records on the calling
+// thread and plays back on the render executor; the caller's thread only receives the picture.
 Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions options = {});
 
 }  // namespace vd

@@ -1,4 +1,4 @@
-// Warming before a flatten, so that the painting finds every decoded picture, texture, shader and
+// Warming before a flatten, so that the painting finds every decoded picture, texture, pixel program and
 // baked raster it needs and draws the document completely in one pass. The caches themselves
 // belong to their subsystems, each of which installs its own warmers here.
 #pragma once

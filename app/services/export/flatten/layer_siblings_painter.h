@@ -29,8 +29,10 @@ struct LayerPaintPass {
     // The document background when it is not transparent: layers that sample what lies behind
     // them (backdrop blur, knock-outs) can repaint it at any size.
     std::optional<FillStyle> backdropFill{};
-    // Exports draw from the document itself, never from the live editor's layer caches.
-    bool bypassLayerCaches = true;
+    // Neither read nor fill the backdrop snapshot and effect pass caches: for content whose
+    // pictures the caches' keys do not tell apart (a playing picture at another time, a content
+    // bake that draws from its own source).
+    bool bypassLayerCaches = false;
     // The playback time animated layers show (ms), and an export's frames of them; none: posters.
     std::optional<double> playbackMs{};
     std::shared_ptr<const AnimatedFrameSource> exportFrames{};

@@ -62,6 +62,10 @@ Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, Showca
 
 }  // namespace
 
+void ShowcaseLiveScene::showIcon(const QImage& icon) {
+    if (ShowcaseSceneDriver* driver = liveDriver()) driver->setIcon(icon);
+}
+
 ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
     static ShowcaseLiveSceneRegistry registry;
     return registry;
@@ -96,8 +100,29 @@ ShowcaseDriverSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
     };
 }
 
+namespace {
+
+// The open design's icon, drawn now: the live view's own render of it may still be playing back
+// off the UI thread, and a borrower must not capture the icon shown before it. None on failure:
+// the borrower then sees what the live view shows.
+Task<std::optional<QImage>> leaseIcon(ProviderContainer& providers) {
+    try {
+        const ShowcaseIconRender render = showcaseIconPictureRender(providers);
+        QImage icon = co_await render(1024);
+        co_return icon;
+    } catch (const std::exception& error) {
+        logDebug("[showcase]", std::string("lease icon: ") + error.what());
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace
+
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers) {
+    std::optional<QImage> icon;
+    if (ShowcaseLiveSceneRegistry::instance().live()) icon = co_await leaseIcon(providers);
     if (ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live(); live && live->liveDriver()) {
+        if (icon) live->showIcon(*icon);
         live->holdShots(true);
         ShowcaseSceneLease lease{live->liveDriver(), [] {
                                      // The viewport may have gone while the lease was out.

@@ -8,6 +8,8 @@
 #include "framework/providers/providers.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
 
+#include <QImage>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +32,8 @@ class ShowcaseLiveScene {
     // While held, the viewport keeps its newest shot instead of presenting it, so a borrower's
     // frames are never mixed with the live view's; releasing presents the playhead's shot.
     virtual void holdShots(bool hold) = 0;
+    // Shows the icon on the screen from the next shot on; the default hands it to the live driver.
+    virtual void showIcon(const QImage& icon);
 };
 
 class ShowcaseLiveSceneRegistry {

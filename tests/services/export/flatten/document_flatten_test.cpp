@@ -16,8 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace vd {
 namespace {
@@ -123,6 +131,33 @@ TEST_F(FlattenTest, PaintsTheBackgroundUnlessTransparentAndScalesTheLayers) {
     const QImage clear = test::settle(flattenLayers(doc, options));
     EXPECT_EQ(qAlpha(clear.pixel(30, 5)), 0);
     EXPECT_FALSE(_painter.pass->backdropFill);
+}
+
+TEST_F(FlattenTest, PlaybackRunsOffTheCallingThreadWhichKeepsServingItsEventsAndReceivesThePicture) {
+    // A recording whose one drawing call waits until the calling thread lets it go.
+    std::atomic<bool> playing = false;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id playedOn;
+    const auto ops = std::make_shared<const std::vector<Picture::Op>>(std::vector<Picture::Op>{[&](Canvas& c) {
+        playedOn = std::this_thread::get_id();
+        playing = true;
+        // Bounded, so that playback on the calling thread fails the test instead of hanging it.
+        released.wait_for(std::chrono::seconds(10));
+        c.drawColor(0xFF00FF00u);
+    }});
+    installLayerSiblingsPainter([ops](Canvas& canvas, const std::vector<LayerPtr>&, const LayerPaintPass&) {
+        canvas.drawPicture(Picture(ops, QRectF()));
+    });
+    auto flattening = flattenLayersOnce(document(QSizeF(4, 4)));
+    bool served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    const QDeadlineTimer cap(30000);
+    while (!(playing && served) && !cap.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(playing && served) << "the calling thread served its events while the picture played";
+    EXPECT_NE(playedOn, std::this_thread::get_id());
+    release.set_value();
+    EXPECT_EQ(test::settle(flattening).pixelColor(1, 1).rgba(), 0xFF00FF00u);
 }
 
 TEST_F(FlattenTest, ClipsToTheCanvasAndLeavesPreviewLayersOut) {
@@ -240,8 +275,8 @@ TEST_F(FlattenTest, WarmsEveryLayerBeforePaintingAndBakesSmartObjectsInnermostFi
     const EditorDocumentState doc =
         document({4, 4}, {std::make_shared<SmartObjectLayer>(outerCommon, outerFields), leaf("a")});
     static_cast<void>(test::settle(flattenLayers(doc)));
-    const std::vector<std::string> expected{"document of 2", "so-outer", "so-inner", "a", "bake so-inner",
-                                            "bake so-outer"};
+    const std::vector<std::string> expected{"document of 2", "so-outer",     "so-inner", "a",
+                                            "bake so-inner", "bake so-outer"};
     EXPECT_EQ(order, expected);
 
     // A warming failure that must fail the export does, before anything is painted.
@@ -348,7 +383,9 @@ TEST_F(FlattenTest, ASecondTextWrapPassOrSmartObjectBakerIsRefused) {
 
     std::vector<std::string> order;
     ExportCacheWarmers baker;
-    baker.bakeSmartObjects = [&order](std::vector<WarmRecord> records) { return noteBakes(&order, std::move(records)); };
+    baker.bakeSmartObjects = [&order](std::vector<WarmRecord> records) {
+        return noteBakes(&order, std::move(records));
+    };
     _installed.push_back(installExportCacheWarmers(baker));
     EXPECT_THROW(static_cast<void>(installExportCacheWarmers(baker)), std::logic_error);
 }

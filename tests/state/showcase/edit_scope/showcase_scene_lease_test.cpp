@@ -16,9 +16,14 @@ class FakeLive : public ShowcaseLiveScene {
   public:
     ShowcaseSceneDriver* driver = nullptr;
     std::vector<bool> holds;
+    std::vector<QRgb> icons;
     ShowcaseSceneDriver* liveDriver() override { return driver; }
     void presentCurrent() override {}
     void holdShots(bool hold) override { holds.push_back(hold); }
+    void showIcon(const QImage& icon) override {
+        EXPECT_TRUE(holds.empty()) << "the icon is shown before the scene is lent";
+        icons.push_back(icon.pixel(0, 0));
+    }
 };
 
 std::vector<Override> seams(bool iconFails) {
@@ -44,7 +49,7 @@ Task<bool> leaseFails(ProviderContainer& providers) {
     co_return false;
 }
 
-TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentAndHoldsItsShotsUntilRelease) {
+TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentWithTheOpenDesignsIconAndHoldsItsShotsUntilRelease) {
     ProviderContainer providers(seams(false));
     FakeLive live;
     auto* stand = reinterpret_cast<ShowcaseSceneDriver*>(&live);  // never called through
@@ -53,6 +58,7 @@ TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentAndHoldsItsShotsUntilRelease) {
     std::optional<ShowcaseSceneLease> lease = QCoro::waitFor(showcaseSceneLease(providers));
     ASSERT_TRUE(lease);
     EXPECT_EQ(lease->driver, stand);
+    EXPECT_EQ(live.icons, std::vector<QRgb>{0xFFFF0000u}) << "the open design's icon, drawn for the lease";
     EXPECT_EQ(live.holds, std::vector<bool>{true});
     lease->release();
     EXPECT_EQ(live.holds, (std::vector<bool>{true, false}));

@@ -1,0 +1,34 @@
+#include "vireldeck_app/app/layer_cache_coherence.h"
+
+#include "framework/lifetime/subscription.h"
+#include "services/effects/bevel_field/bevel_field_cache.h"
+#include "services/effects/layer_effect_cache.h"
+#include "services/effects/stroke_contour/stroke_contour_cache.h"
+#include "services/fonts/sources/installed_font_registry.h"
+#include "services/image/backdrop/backdrop_snapshot_cache.h"
+#include "services/image/textures/frost_noise_texture.h"
+#include "services/image/textures/material_texture_cache.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_raster_cache.h"
+
+#include <vector>
+
+namespace vd {
+
+void installLayerCacheCoherence() {
+    static const std::vector<Subscription> subscriptions = [] {
+        BackdropSnapshotCache& snapshots = BackdropSnapshotCache::instance();
+        std::vector<Subscription> made;
+        made.push_back(snapshots.clearOn(BevelFieldCache::instance()));
+        made.push_back(snapshots.clearOn(StrokeContourCache::instance()));
+        made.push_back(snapshots.clearOn(MaterialTextureCache::instance()));
+        made.push_back(snapshots.clearOn(FrostNoiseTexture::instance()));
+        made.push_back(snapshots.clearOn(SmartObjectRasterCache::instance()));
+        made.push_back(snapshots.clearOn(SmartFilterRasterCache::instance()));
+        made.push_back(snapshots.clearOn(InstalledFontRegistry::instance()));
+        made.push_back(InstalledFontRegistry::instance().addListener([] { LayerEffectCache::instance().clear(); }));
+        return made;
+    }();
+}
+
+}  // namespace vd
