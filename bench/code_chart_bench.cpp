@@ -1,13 +1,15 @@
 // The vector generators at 2048 x 2048 against QPainter filling the same shapes straight into an
 // image: a version-40 QR code in the fluid style (goal within 1.2x) and a bar chart of 50 labels
-// and 8 series (goal within 1.2x). Ours is the whole bake: geometry, the recorded picture and its
-// conversion. Each ratio is the median of rounds that time both sides back to back.
+// and 8 series (goal within 1.2x). Ours is the whole bake as the generators run it: geometry, the
+// recorded picture and its playback off the calling thread, awaited. Each ratio is the median of
+// rounds that time both sides back to back.
 #include "support/goal_lines.h"
+#include "support/wait_task.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/picture.h"
 #include "generators/chart/chart_geometry_builder.h"
 #include "generators/chart/chart_painter.h"
+#include "generators/chart/chart_rasterizer.h"
+#include "generators/code/code_rasterizer.h"
 #include "generators/code/code_style.h"
 #include "generators/code/qr_code_symbol.h"
 
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -51,31 +54,25 @@ Pair timePair(const std::function<void()>& ours, const std::function<void()>& th
     return {median(a), median(b), median(ratios)};
 }
 
-QImage bakeThroughPicture(const std::function<void(vd::Canvas&)>& paint) {
-    vd::PictureRecorder recorder;
-    {
-        vd::Canvas canvas(recorder, QRectF(0, 0, kSide, kSide));
-        paint(canvas);
-    }
-    return recorder.endRecording().toImage(kSide, kSide);
-}
-
 QImage newImage() {
     QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-const vd::QrCodeSymbol& bigQr() {
+const std::shared_ptr<const vd::QrCodeSymbol>& bigQrSymbol() {
     // 2900 bytes at level L need version 40.
-    static const vd::QrCodeSymbol symbol(vd::QrCodeSymbol::schema()->fromJson(
+    static const auto symbol = std::make_shared<const vd::QrCodeSymbol>(vd::QrCodeSymbol::schema()->fromJson(
         {{"data", std::string(2900, 'q')}, {"ecc", "l"}, {"moduleShape", "fluid"}}));
     return symbol;
 }
+const vd::QrCodeSymbol& bigQr() {
+    return *bigQrSymbol();
+}
 
 QImage qrOurs() {
-    const vd::CodeStyle style{vd::CodeStyleSpec()};
-    return bakeThroughPicture([&](vd::Canvas& canvas) { bigQr().paint(canvas, QSizeF(kSide, kSide), style); });
+    return vd::bench::wait(
+        vd::CodeRasterizer::rasterize(bigQrSymbol(), vd::CodeStyle{vd::CodeStyleSpec()}, QSizeF(kSide, kSide)));
 }
 
 // The same shapes, filled with QPainter.
@@ -119,11 +116,8 @@ const vd::ChartData& bigData() {
 }
 
 QImage chartOurs() {
-    const vd::ChartStyleSpec style;
-    return bakeThroughPicture([&](vd::Canvas& canvas) {
-        vd::paintChartGeometry(canvas, vd::buildChartGeometry(vd::ChartKind::bar, bigData(), style, QSizeF(kSide, kSide)),
-                               style);
-    });
+    return vd::bench::wait(vd::ChartRasterizer::rasterize(
+        vd::ChartRecipe{vd::ChartKind::bar, bigData(), vd::ChartStyleSpec()}, QSizeF(kSide, kSide)));
 }
 
 QImage chartTheirs() {

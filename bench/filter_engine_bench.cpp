@@ -50,11 +50,11 @@ int threads() { return vd::WorkerPool::shared().workerCount(); }
 void bandRunner(benchmark::State& state, int planned) {
     const QImage& image = sourceImage();
     const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
-    const vd::BandKernel kernel = [](const vd::BandSlice& slice) {
-        return vd::hsbHslBand(slice, vd::HsbHslMode::rgb, vd::HsbHslMode::hsb);
+    const vd::BandWriter writer = [](const vd::BandSlice& slice, std::uint8_t* into) {
+        vd::hsbHslBand(slice, into, vd::HsbHslMode::rgb, vd::HsbHslMode::hsb);
     };
     for (auto _ : state) {
-        auto out = wait(vd::runInBands(kSide, {}, 0, pixels, kSide, kernel, {32, planned}));
+        auto out = wait(vd::runInBands(kSide, {}, 0, pixels, kSide, writer, {32, planned}));
         benchmark::DoNotOptimize(out->constData());
     }
 }
@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Made before any figure: the first benchmark run alone would otherwise time its making.
+    sourceImage();
     vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double one = timeOf(reporter, "bandRunnerOneWorker"), all = timeOf(reporter, "bandRunnerAllWorkers");

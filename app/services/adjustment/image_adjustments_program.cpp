@@ -40,17 +40,17 @@ struct Span {
 };
 
 // Clamped to 0..1, and 0 for NaN: colours reach index arithmetic through this.
-float unit(float v) {
+VD_INLINE float unit(float v) {
     return v > 0 ? (v < 1 ? v : 1) : 0;
 }
-float luma(float r, float g, float b) {
+VD_INLINE float luma(float r, float g, float b) {
     return 0.2126f * r + 0.7152f * g + 0.0722f * b;
 }
-float smooth01(float e0, float e1, float t) {
+VD_INLINE float smooth01(float e0, float e1, float t) {
     const float s = std::clamp((t - e0) / std::max(e1 - e0, 1e-6f), 0.0f, 1.0f);
     return s * s * (3 - 2 * s);
 }
-float mix(float a, float b, float t) {
+VD_INLINE float mix(float a, float b, float t) {
     return a + (b - a) * t;
 }
 // std::fmod(x, m) for m > 0, without the library call where x lies within (-m, 3m), as hues do;
@@ -455,7 +455,7 @@ void fetchTaps(const float* k, const FetchConstants& f, const Texture& src, Span
     if (wide) ringMeansInto(src, s, laned, f.wideRadius, s.rWide, s.gWide, s.bWide);
 }
 
-void fetch(const float* k, const FragmentSampler& sampler, Span& s) {
+VD_INLINE void fetch(const float* k, const FragmentSampler& sampler, Span& s) {
     const Texture src(sampler);
     const bool aberration = k[slot::aberration] > kOn;
     const FetchConstants f = fetchConstants(k, src);
@@ -473,7 +473,7 @@ void fetch(const float* k, const FragmentSampler& sampler, Span& s) {
 
 // ---- Tones ----
 
-void colorMatrix(const float* k, Span& s) {
+VD_INLINE void colorMatrix(const float* k, Span& s) {
     const float* m = k + slot::matrix;
     for (int i = 0; i < s.n; ++i) {
         const float r = s.r[i], g = s.g[i], b = s.b[i], a = s.a[i];
@@ -483,7 +483,7 @@ void colorMatrix(const float* k, Span& s) {
     }
 }
 
-void exposureAndTones(const float* k, Span& s) {
+VD_INLINE void exposureAndTones(const float* k, Span& s) {
     const float gain = std::exp2(std::clamp(k[slot::exposure], -16.0f, 16.0f));
     const float highlights = k[slot::highlights], shadows = k[slot::shadows];
     const float black = -0.15f * k[slot::blacks], white = 1 - 0.15f * k[slot::whites];
@@ -498,7 +498,7 @@ void exposureAndTones(const float* k, Span& s) {
     }
 }
 
-void detail(const float* k, Span& s) {
+VD_INLINE void detail(const float* k, Span& s) {
     const float sharp = k[slot::sharpness], texture = 0.6f * k[slot::texture];
     const float clarity = 0.5f * k[slot::clarity], dehaze = 0.12f * k[slot::dehaze];
     if (needsNear(k))
@@ -522,7 +522,7 @@ void detail(const float* k, Span& s) {
 
 // ---- Colour ----
 
-void mixerMatrix(const float* k, Span& s) {
+VD_INLINE void mixerMatrix(const float* k, Span& s) {
     const float* m = k + slot::mixer;
     for (int i = 0; i < s.n; ++i) {
         const float r = s.r[i], g = s.g[i], b = s.b[i];
@@ -532,7 +532,7 @@ void mixerMatrix(const float* k, Span& s) {
     }
 }
 
-void shadowTint(const float* k, Span& s) {
+VD_INLINE void shadowTint(const float* k, Span& s) {
     const float tint = k[slot::shadowTint];
     for (int i = 0; i < s.n; ++i) {
         const float w = tint * (1 - smooth01(0, 0.5f, unit(luma(s.r[i], s.g[i], s.b[i]))));
@@ -543,7 +543,7 @@ void shadowTint(const float* k, Span& s) {
 }
 
 // Hue rotation as feColorMatrix hueRotate and saturation around the same luma as the matrix route.
-void hueAndSaturation(const float* k, Span& s) {
+VD_INLINE void hueAndSaturation(const float* k, Span& s) {
     const float theta = k[slot::hueShift] * 3.14159265f / 180, c = std::cos(theta), sn = std::sin(theta);
     const float h[9] = {
         0.213f + 0.787f * c - 0.213f * sn, 0.715f - 0.715f * c - 0.715f * sn, 0.072f - 0.072f * c + 0.928f * sn,
@@ -561,7 +561,7 @@ void hueAndSaturation(const float* k, Span& s) {
     }
 }
 
-void vibrance(const float* k, Span& s) {
+VD_INLINE void vibrance(const float* k, Span& s) {
     const float amount = k[slot::vibrance];
     for (int i = 0; i < s.n; ++i) {
         const float hi = std::max({s.r[i], s.g[i], s.b[i]}), lo = std::min({s.r[i], s.g[i], s.b[i]});
@@ -712,7 +712,7 @@ VD_AVX2_EXACT int hslMixer(const float* hs, Span& s, int count) {
 }  // namespace lanes
 #endif
 
-void hslMixer(const float* k, Span& s) {
+VD_INLINE void hslMixer(const float* k, Span& s) {
     const float* hs = k + slot::hsl;
     int laned = 0;
 #if VD_HAVE_AVX2_PATH
@@ -770,7 +770,7 @@ VD_AVX2_EXACT void selectiveColor(const float* c, bool absolute, Span& s, int co
 }  // namespace lanes
 #endif
 
-void selectiveColor(const float* k, Span& s) {
+VD_INLINE void selectiveColor(const float* k, Span& s) {
     const float* c = k + slot::selective;
     const bool absolute = c[36] > 0.5f;
     int laned = 0;
@@ -817,7 +817,7 @@ inline std::uint8_t byteAt(const FragmentSampler& picture, int x, int y, int cha
     return picture.bits[std::int64_t(y) * picture.bytesPerLine + 4 * std::int64_t(x) + channel];
 }
 
-void curves(const FragmentSampler& table, Span& s) {
+VD_INLINE void curves(const FragmentSampler& table, Span& s) {
     if (table.width < 2 || table.height < 1) return;
     // The three channel tables in 0..1, read once for the row.
     const int last = table.width - 1;
@@ -911,7 +911,7 @@ VD_AVX2_EXACT void lut(float amount, const FragmentSampler& table, int levels, i
 }  // namespace lanes
 #endif
 
-void lut(const float* k, const FragmentSampler& table, Span& s) {
+VD_INLINE void lut(const float* k, const FragmentSampler& table, Span& s) {
     if (table.width <= 0 || table.height <= 0) return;
     const int levels = cubeLevels(table, k[slot::lutConstant]);
     const int tilesPerRow = std::max(1, table.width / levels);
@@ -934,7 +934,7 @@ void lut(const float* k, const FragmentSampler& table, Span& s) {
 
 // ---- Grading blocks ----
 
-void splitTone(const float* k, Span& s) {
+VD_INLINE void splitTone(const float* k, Span& s) {
     const float* t = k + slot::splitTone;
     const float* e = k + slot::splitToneExtra;
     const float strength = t[9], balance = std::clamp(t[10], -1.0f, 1.0f), blend = std::clamp(e[7], 0.05f, 1.0f);
@@ -952,7 +952,7 @@ void splitTone(const float* k, Span& s) {
     }
 }
 
-float blendOverlay(int mode, float base, float top) {
+VD_INLINE float blendOverlay(int mode, float base, float top) {
     switch (mode) {
         case 1:
             return 1 - (1 - base) * (1 - top);
@@ -966,7 +966,7 @@ float blendOverlay(int mode, float base, float top) {
     }
 }
 
-void colorOverlay(const float* k, Span& s) {
+VD_INLINE void colorOverlay(const float* k, Span& s) {
     const float* o = k + slot::overlay;
     const float dx = std::cos(o[6]), dy = std::sin(o[6]);
     const float reach = 0.5f * (std::abs(dx) + std::abs(dy));
@@ -981,7 +981,7 @@ void colorOverlay(const float* k, Span& s) {
     }
 }
 
-void gradientMap(const float* k, Span& s) {
+VD_INLINE void gradientMap(const float* k, Span& s) {
     const float* m = k + slot::gradientMap;
     const int count = int(std::clamp(k[slot::gradientCount], 1.0f, 5.0f));
     const float amount = k[slot::gradientAmount];
@@ -1027,7 +1027,7 @@ VD_AVX2_EXACT int blackWhite(const float* m, Span& s, int count) {
 }  // namespace lanes
 #endif
 
-void blackWhite(const float* k, Span& s) {
+VD_INLINE void blackWhite(const float* k, Span& s) {
     const float* m = k + slot::blackWhite;
     const float amount = m[0];
     int laned = 0;
@@ -1049,12 +1049,12 @@ void blackWhite(const float* k, Span& s) {
 
 // std::round for 0 <= x < 2^31: the whole part and the fraction (exact) decide, with no library
 // call.
-float roundUp(float x) {
+VD_INLINE float roundUp(float x) {
     const float whole = float(int(x));
     return x - whole >= 0.5f ? whole + 1 : whole;
 }
 
-void invertPosterizeThreshold(const float* k, Span& s) {
+VD_INLINE void invertPosterizeThreshold(const float* k, Span& s) {
     const float invert = std::clamp(k[slot::invert], 0.0f, 1.0f), levels = k[slot::posterize];
     const float threshold = k[slot::threshold];
     for (int i = 0; i < s.n; ++i) {
@@ -1073,7 +1073,7 @@ void invertPosterizeThreshold(const float* k, Span& s) {
 
 // ---- Finishing ----
 
-void vignette(const float* k, Span& s) {
+VD_INLINE void vignette(const float* k, Span& s) {
     const float amount = std::clamp(k[slot::vignette], -1.0f, 1.0f);
     const float inner = k[slot::vignetteInner], outer = k[slot::vignetteOuter];
     const float roundness = k[slot::vignetteRoundness];
@@ -1099,7 +1099,7 @@ void vignette(const float* k, Span& s) {
     }
 }
 
-void grain(const float* k, const FragmentSampler& noise, Span& s) {
+VD_INLINE void grain(const float* k, const FragmentSampler& noise, Span& s) {
     if (noise.width <= 0 || noise.height <= 0) return;
     const float intensity = k[slot::grainIntensity] * 0.3f, size = std::max(k[slot::grainSize], 0.25f);
     const float rough = k[slot::grainRoughness];
@@ -1120,7 +1120,7 @@ void grain(const float* k, const FragmentSampler& noise, Span& s) {
     }
 }
 
-void store(const Span& s, float* rgba) {
+VD_INLINE void store(const Span& s, float* rgba) {
     for (int i = 0; i < s.n; ++i) {
         const float a = unit(s.a[i]);
         rgba[4 * i] = unit(s.r[i]) * a;
@@ -1135,7 +1135,7 @@ bool isIdentityMatrix(const float* m) {
     return std::equal(m, m + 20, kIdentity);
 }
 
-void grade(const float* k, std::span<const FragmentSampler> samplers, Span& s) {
+VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, Span& s) {
     fetch(k, samplers[0], s);
     if (!isIdentityMatrix(k + slot::matrix)) colorMatrix(k, s);
     if (std::abs(k[slot::exposure]) > kOn || std::abs(k[slot::highlights]) > kOn || std::abs(k[slot::shadows]) > kOn ||
@@ -1169,7 +1169,9 @@ std::array<float, kAdjustmentUniformCount> saneUniforms(std::span<const float> g
     return k;
 }
 
-void shadeRow(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+// The whole chain is built twice, plain and for AVX2 without fused multiply-adds: the blocks'
+// loops then run eight floats at a time with the same roundings, so the bytes are the same.
+VD_INLINE void shadeRowBody(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
     const std::array<float, kAdjustmentUniformCount> sane = saneUniforms(args.uniforms);
     const float* k = sane.data();
     const float width = std::max(k[slot::size], 1e-6f), height = std::max(k[slot::size + 1], 1e-6f);
@@ -1185,6 +1187,23 @@ void shadeRow(const FragmentArgs& args, const float* xs, const float* ys, int co
         grade(k, args.samplers, span);
         store(span, rgba + 4 * done);
     }
+}
+
+void shadeRowPortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+    shadeRowBody(args, xs, ys, count, rgba);
+}
+
+#if VD_HAVE_AVX2_PATH
+VD_AVX2_EXACT void shadeRowAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+    shadeRowBody(args, xs, ys, count, rgba);
+}
+#endif
+
+void shadeRow(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return shadeRowAvx2(args, xs, ys, count, rgba);
+#endif
+    shadeRowPortable(args, xs, ys, count, rgba);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "services/image/lut/tone_curve_lut_cache.h"
 #include "support/test_paths.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace vd {
 namespace {
@@ -140,6 +142,77 @@ void writeSheet(const QString& name, const std::vector<std::pair<QString, QImage
     }
     painter.end();
     sheet.save(test::outputDir("services_adjustment") + "/" + name);
+}
+
+// Every block on at once, with a LUT and curves: the program's float steps, in whichever lanes
+// they run, give these bytes.
+ImageAdjustments everyBlockAtOnce() {
+    ImageAdjustments a;
+    a.brightness = 0.05, a.contrast = 0.3, a.temperature = 0.4, a.tint = -0.2;
+    a.exposure = 0.3, a.highlights = -0.4, a.shadows = 0.4, a.whites = 0.2, a.blacks = 0.2;
+    a.sharpness = 0.5, a.clarity = 0.4, a.texture = 0.3, a.dehaze = 0.3, a.vibrance = 0.3;
+    a.hueShift = 10, a.saturation = 0.2, a.vignette = -0.5, a.vignetteRoundness = -0.4, a.grainIntensity = 0.3;
+    a.chromaticAberration = 0.5, a.caSamples = 8, a.bokehRadius = 0.3, a.invert = 0.1, a.posterizeLevels = 32;
+    a.lutId = "fixture";
+    a.toneCurves = ToneCurves{};
+    a.toneCurves->rgb.points = {{0.0, 0.05}, {0.5, 0.55}, {1.0, 0.95}};
+    a.hsl = ColorMixer{};
+    a.hsl->h[0] = 0.3;
+    a.selectiveColor = SelectiveColor{};
+    a.selectiveColor->c[0] = 0.2;
+    a.splitTone = SplitTone{};
+    a.splitTone->s = 0xFF3050A0u;
+    a.gradientMap = GradientMap{{{0, 0xFF101040u}, {1, 0xFFF0E0C0u}}, 0.3};
+    a.channelMixer = ChannelMixer{{0.9, 0.1, 0, 0, 1, 0, 0, 0.1, 0.9}};
+    a.calibration = CameraCalibration{};
+    a.calibration->rH = 0.2;
+    a.colorOverlay = ColorOverlay{};
+    a.colorOverlay->start = 0xFFFF4000u, a.colorOverlay->end = 0xFF0040FFu, a.colorOverlay->opacity = 0.4;
+    a.blackWhite = BlackWhiteMix{};
+    a.blackWhite->amount = 0.2;
+    return a;
+}
+
+QImage noiseOf(int width, int height, bool partlyTransparent) {
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(5);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const uchar alpha = partlyTransparent ? uchar(random()) : 255;
+            for (int c = 0; c < 3; ++c) row[4 * x + c] = uchar(random() % (alpha + 1));
+            row[4 * x + 3] = alpha;
+        }
+    }
+    return image;
+}
+
+std::string digestOf(const QImage& image) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
+    return hash.result().toHex().left(16).toStdString();
+}
+
+TEST_F(AdjustmentsKernel, EveryBlockAtOnceKeepsItsBytes) {
+    const ImageAdjustments a = everyBlockAtOnce();
+    const QImage curves = ToneCurveLutCache::combinedImage(*a.toneCurves);
+    const QImage lut = noiseOf(64, 64, false);
+    struct Case {
+        const char* name;
+        QImage picture;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"noise", noiseOf(131, 67, false), "31b38078c2d65183"},
+        {"partly transparent noise", noiseOf(131, 67, true), "7b387795b66d462a"},
+        {"photo", testPhoto().scaled(160, 107), "8f838bc09827f236"},
+    };
+    for (const Case& c : cases) {
+        const QImage graded =
+            gradeImageSync(a, &curves, &lut, c.picture).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        EXPECT_EQ(digestOf(graded), c.digest) << c.name;
+    }
 }
 
 TEST_F(AdjustmentsKernel, SheetsOfEveryBlockAndEveryLook) {

@@ -2,6 +2,7 @@
 #include "deform_test_support.h"
 
 #include "services/puppet/arap/arap_solver.h"
+#include "services/puppet/arap/sparse_solver.h"
 #include "services/puppet/puppet_mesh.h"
 #include "services/puppet/puppet_mesh_cache.h"
 #include "services/puppet/puppet_renderer.h"
@@ -87,7 +88,8 @@ TEST(PuppetMesh, NestedSquaresMakeARingAndBadContoursMakeNothing) {
     for (std::size_t t = 0; t < ring->indices.size(); t += 3) {
         QPointF centroid;
         for (std::size_t k = 0; k < 3; ++k)
-            centroid += QPointF(ring->positions[ring->indices[t + k] * 2], ring->positions[ring->indices[t + k] * 2 + 1]);
+            centroid +=
+                QPointF(ring->positions[ring->indices[t + k] * 2], ring->positions[ring->indices[t + k] * 2 + 1]);
         centroid /= 3;
         EXPECT_FALSE(centroid.x() > 30 && centroid.x() < 70 && centroid.y() > 30 && centroid.y() < 70);
     }
@@ -95,7 +97,7 @@ TEST(PuppetMesh, NestedSquaresMakeARingAndBadContoursMakeNothing) {
     for (const auto i : ring->indices) used[i] = true;
     EXPECT_TRUE(std::ranges::all_of(used, [](bool u) { return u; }));
 
-    EXPECT_FALSE(buildPuppetMesh(rect, {{{0, 0}, {100, 0}}, outer}, {}, 32));     // first contour too short
+    EXPECT_FALSE(buildPuppetMesh(rect, {{{0, 0}, {100, 0}}, outer}, {}, 32));       // first contour too short
     EXPECT_FALSE(buildPuppetMesh(rect, {{{0, 0}, {50, 50}, {100, 100}}}, {}, 32));  // on one line
     EXPECT_TRUE(buildPuppetMesh(rect, {outer, {{0, 0}, {1, 1}}}, {}, 32));          // a short later one is ignored
 }
@@ -105,7 +107,8 @@ TEST_F(PuppetCaches, MeshesAreSharedPerKeyAndTheSixtyFifthKeyEvictsTheLeastRecen
     d.puppet = puppet({pin({0.5, 0.5}, {0.5, 0.5})});
     std::vector<std::shared_ptr<test::DeformedLayer>> layers;
     for (int i = 0; i < 65; ++i)
-        layers.push_back(std::make_shared<test::DeformedLayer>(QRectF(0, 0, 40, 40), QImage(), d, "layer" + std::to_string(i)));
+        layers.push_back(
+            std::make_shared<test::DeformedLayer>(QRectF(0, 0, 40, 40), QImage(), d, "layer" + std::to_string(i)));
     PuppetMeshCache& cache = PuppetMeshCache::instance();
     const PuppetMeshPtr first = cache.meshFor(*layers[0]);
     ASSERT_TRUE(first);
@@ -122,8 +125,8 @@ TEST_F(PuppetCaches, MeshesAreSharedPerKeyAndTheSixtyFifthKeyEvictsTheLeastRecen
 }
 
 TEST(Arap, RigidTranslationDistortOnlyStepOneAndAWarmStartOfTheWrongLength) {
-    const auto mesh = buildPuppetMesh(QRectF(0, 0, 100, 100), {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}},
-                                      {{20, 20}, {80, 70}}, 16);
+    const auto mesh =
+        buildPuppetMesh(QRectF(0, 0, 100, 100), {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, {{20, 20}, {80, 70}}, 16);
     ASSERT_TRUE(mesh);
     const int a = mesh->nearestVertex({20, 20}), b = mesh->nearestVertex({80, 70});
     const auto system = buildArapSystem(mesh->positions, mesh->indices, {a, b});
@@ -151,6 +154,30 @@ TEST(Arap, RigidTranslationDistortOnlyStepOneAndAWarmStartOfTheWrongLength) {
     EXPECT_LE(warm.iterations, distort.iterations);
 }
 
+// Two systems of one matrix solved side by side take the very steps each takes alone, also when
+// one settles long before the other.
+TEST(Arap, APairOfSolvesEqualsTwoSingleOnes) {
+    const auto mesh =
+        buildPuppetMesh(QRectF(0, 0, 100, 100), {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, {{20, 20}, {80, 70}}, 16);
+    ASSERT_TRUE(mesh);
+    const auto system =
+        buildArapSystem(mesh->positions, mesh->indices, {mesh->nearestVertex({20, 20}), mesh->nearestVertex({80, 70})});
+    ASSERT_TRUE(system);
+    const SparseMatrix& a = system->step2Matrix;
+    std::vector<double> b0(std::size_t(a.rows)), b1(std::size_t(a.rows), 0.0);
+    for (std::size_t i = 0; i < b0.size(); ++i) b0[i] = std::sin(double(i)) * 3;
+    b1[3] = 1;
+    std::vector<double> x0(std::size_t(a.cols), 0.0), x1(std::size_t(a.cols), 0.5), single0 = x0, single1 = x1;
+    const SolveReport alone0 = solveNormalEquations(a, system->step2Normal, b0, single0);
+    const SolveReport alone1 = solveNormalEquations(a, system->step2Normal, b1, single1);
+    const auto [paired0, paired1] = solveNormalEquationsPair(a, system->step2Normal, b0, x0, b1, x1);
+    EXPECT_NE(alone0.iterations, alone1.iterations);
+    EXPECT_EQ(paired0.iterations, alone0.iterations);
+    EXPECT_EQ(paired1.iterations, alone1.iterations);
+    EXPECT_EQ(x0, single0);
+    EXPECT_EQ(x1, single1);
+}
+
 TEST_F(PuppetCaches, SolutionsAreReusedPerDragAndModeChangesSolveAgain) {
     test::Deformations d;
     d.puppet = puppet({pin({0.2, 0.2}, {0.1, 0.2}), pin({0.8, 0.8}, {0.8, 0.8})});
@@ -164,8 +191,8 @@ TEST_F(PuppetCaches, SolutionsAreReusedPerDragAndModeChangesSolveAgain) {
     EXPECT_EQ(cache.solveCount(), before + 1);
     test::Deformations normal = d;
     normal.puppet->mode = PuppetMode::normal;
-    static_cast<void>(deformedMeshPositions(test::DeformedLayer(QRectF(0, 0, 100, 100), QImage(), normal), *mesh,
-                                            layer.bounds()));
+    static_cast<void>(
+        deformedMeshPositions(test::DeformedLayer(QRectF(0, 0, 100, 100), QImage(), normal), *mesh, layer.bounds()));
     EXPECT_EQ(cache.solveCount(), before + 2);
     EXPECT_EQ(cache.size(), 1u);  // the same entry, solved again
 }

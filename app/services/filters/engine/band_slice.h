@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -25,5 +26,9 @@ struct BandSlice {
 // Answers exactly the rows start .. end - 1 of the output, packed. Runs on a worker: it and
 // what it captures must be plain data.
 using BandKernel = std::function<QByteArray(const BandSlice& slice)>;
+
+// Writes exactly the rows start .. end - 1 of the output, packed, at rows: the band's own place
+// in the result, so no band answer is made and copied. Runs on a worker, as a BandKernel does.
+using BandWriter = std::function<void(const BandSlice& slice, std::uint8_t* rows)>;
 
 }  // namespace vd

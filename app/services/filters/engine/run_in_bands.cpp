@@ -44,21 +44,30 @@ struct BandHold {
     QByteArray result;
 };
 
-// One band on a worker; the kernel's captures are copied. The worker writes the band's rows into
-// the result itself (a short answer zero-filled), so that the copy and the first touch of the
-// result's pages run in parallel. It lets go of its hold before it answers, so that a run that
-// waited for it finds the result its own again.
-Task<QByteArray> runBand(BandHold hold, BandSlice slice, const BandKernel& kernel, char* into, qsizetype expected) {
-    std::function<QByteArray(QByteArray)> job = [hold = std::move(hold), slice = std::move(slice), kernel, into,
-                                                 expected](QByteArray) mutable {
-        const QByteArray rows = kernel(slice);
-        if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
-        std::memcpy(into, rows.constData(), rows.size());
-        std::memset(into + rows.size(), 0, expected - rows.size());
+// One band on a worker; the writer's captures are copied. The worker writes the band's rows
+// into the result itself, so that the first touch of the result's pages runs in parallel. It lets
+// go of its hold before it answers, so that a run that waited for it finds the result its own
+// again.
+Task<QByteArray> runBand(BandHold hold, BandSlice slice, const BandWriter& writer, char* into) {
+    std::function<QByteArray(QByteArray)> job = [hold = std::move(hold), slice = std::move(slice), writer,
+                                                 into](QByteArray) mutable {
+        writer(slice, reinterpret_cast<std::uint8_t*>(into));
         hold = BandHold{};
         return QByteArray();
     };
     return runIsolated(std::move(job), QByteArray(), "filter band");
+}
+
+// A kernel that answers its rows as a writer: the answer copied into the band's place, a short
+// one zero-filled.
+BandWriter writerOf(BandKernel kernel) {
+    return [kernel = std::move(kernel)](const BandSlice& slice, std::uint8_t* into) {
+        const qsizetype expected = qsizetype(slice.end - slice.start) * slice.width * 4;
+        const QByteArray rows = kernel(slice);
+        if (rows.size() > expected) throw std::length_error("a band kernel answered more rows than its band");
+        std::memcpy(into, rows.constData(), rows.size());
+        std::memset(into + rows.size(), 0, expected - rows.size());
+    };
 }
 
 // Every band of a batch awaited; the first failure rethrown once all have ended.
@@ -78,9 +87,15 @@ Task<void> awaitBatch(std::vector<Task<QByteArray>> running) {
 
 Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
                                            int width, BandKernel kernel, BandRunOptions options) {
+    return runInBands(height, std::move(isCancelled), halo, std::move(pixels), width, writerOf(std::move(kernel)),
+                      std::move(options));
+}
+
+Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
+                                           int width, BandWriter writer, BandRunOptions options) {
     const qsizetype rowBytes = qsizetype(std::max(width, 0)) * 4;
     if (width <= 0 || height <= 0) co_return QByteArray(rowBytes * std::max(height, 0), '\0');
-    // Every row is written by its band (a short answer zero-filled), so no clearing pass.
+    // Every row is written by its band, so no clearing pass.
     // Advised onto huge pages: a fresh raster otherwise faults once per small page on first touch.
     QByteArray result = allocatePixelBytes(rowBytes * height);
     char* const target = result.data();
@@ -97,8 +112,7 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
             running.push_back(runBand(
                 BandHold{pixels, options.pixelsOwner, result},
                 sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
-                kernel, target + plan.starts[band] * rowBytes,
-                (plan.bandEnd(band, height) - plan.starts[band]) * rowBytes));
+                writer, target + plan.starts[band] * rowBytes));
         // A cancel does not wait for the batch's bands to end: they finish on their own.
         Task<bool> batch = unlessCancelled(awaitBatch(std::move(running)), isCancelled);
         if (!co_await batch) co_return std::nullopt;
@@ -141,6 +155,11 @@ QByteArray viewFilterPixels(const QImage& packed) {
 
 Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandKernel kernel,
                               int processors) {
+    return runPixelateBands(std::move(image), halo, context, writerOf(std::move(kernel)), processors);
+}
+
+Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandWriter writer,
+                              int processors) {
     if (image.isNull()) throw FilterRefusal(kUnreadable);
     // The slices are copied out of the image itself; it stays alive in this frame until the end.
     const QImage packed = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
@@ -151,7 +170,7 @@ Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& co
     const BandRunOptions options{std::max(2 * halo, 32), processors, kCancellableBandPixels,
                                  std::make_shared<const QImage>(packed)};
     std::optional<QByteArray> bytes =
-        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(kernel), options);
+        co_await runInBands(height, std::move(cancelled), halo, std::move(pixels), width, std::move(writer), options);
     if (!bytes) throw FilterCancelledSignal();
     co_return imageFromFilterPixels(std::move(*bytes), width, height);
 }

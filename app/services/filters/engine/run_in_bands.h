@@ -40,11 +40,16 @@ inline constexpr std::int64_t kCancellableBandPixels = 262'144;
 // answering more rows than its band is an error (std::length_error).
 Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
                                            int width, BandKernel kernel, BandRunOptions options = {});
+// The same with each band written straight into the result.
+Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
+                                           int width, BandWriter writer, BandRunOptions options = {});
 
 // The common entry of the CPU filters: image in, a new image of the same size out, the bands
 // at least max(2 halo, 32) rows high. FilterRefusal when the image's pixels cannot be read,
 // FilterCancelledSignal when the run was cancelled.
 Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandKernel kernel,
+                              int processors = 0);
+Task<QImage> runPixelateBands(QImage image, int halo, const FilterRunContext& context, BandWriter writer,
                               int processors = 0);
 
 // The image's premultiplied RGBA bytes, packed; FilterRefusal when it has none to read.

@@ -232,25 +232,24 @@ std::array<double, 3> rgbToHsl(double r, double g, double b) {
     return {hueOf(r, g, b, max, delta), saturation, lightness};
 }
 
-QByteArray hsbHslBand(const BandSlice& slice, HsbHslMode input, HsbHslMode output) {
+void hsbHslBand(const BandSlice& slice, std::uint8_t* into, HsbHslMode input, HsbHslMode output) {
     const qsizetype first = slice.rowStart(slice.start) * 4;
     const qsizetype size = qsizetype(slice.end - slice.start) * slice.width * 4;
-    if (input == output) return slice.bytes.mid(first, size);
-    QByteArray out(size, Qt::Uninitialized);
     const auto* in = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData()) + first;
-    auto* to = reinterpret_cast<std::uint8_t*>(out.data());
-    if (input == HsbHslMode::rgb && output == HsbHslMode::hsb) {
-        rgbToHsbRow(in, to, size / 4);
-        return out;
+    if (input == output) {
+        std::memcpy(into, in, size);
+        return;
     }
-    for (qsizetype i = 0; i < size; i += 4) convertPixel(in + i, to + i, input, output);
-    return out;
+    if (input == HsbHslMode::rgb && output == HsbHslMode::hsb) return rgbToHsbRow(in, into, size / 4);
+    for (qsizetype i = 0; i < size; i += 4) convertPixel(in + i, into + i, input, output);
 }
 
 Task<QImage> hsbHsl(QImage image, HsbHslMode input, HsbHslMode output, const FilterRunContext& context) {
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandKernel kernel = [input, output](const BandSlice& slice) { return hsbHslBand(slice, input, output); };
-    co_return co_await runPixelateBands(std::move(image), 0, context, std::move(kernel));
+    BandWriter writer = [input, output](const BandSlice& slice, std::uint8_t* into) {
+        hsbHslBand(slice, into, input, output);
+    };
+    co_return co_await runPixelateBands(std::move(image), 0, context, std::move(writer));
 }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <array>
+#include <cstdint>
 
 namespace vd {
 
@@ -16,7 +17,8 @@ struct FilterRunContext;
 enum class HsbHslMode { rgb, hsb, hsl };
 
 Task<QImage> hsbHsl(QImage image, HsbHslMode input, HsbHslMode output, const FilterRunContext& context);
-QByteArray hsbHslBand(const BandSlice& slice, HsbHslMode input, HsbHslMode output);
+// Writes the band's rows at into.
+void hsbHslBand(const BandSlice& slice, std::uint8_t* into, HsbHslMode input, HsbHslMode output);
 
 // Channels in 0..1.
 std::array<double, 3> rgbToHsl(double r, double g, double b);

@@ -13,7 +13,9 @@ struct Shape {
     std::vector<double> x, y;
 };
 
-std::size_t at(std::int64_t i) { return std::size_t(i); }
+std::size_t at(std::int64_t i) {
+    return std::size_t(i);
+}
 
 void addStep1Records(ArapSystem& s) {
     const auto px = [&](std::int32_t v) { return double(s.rest[at(v) * 2]); };
@@ -132,8 +134,8 @@ Refined refine(const ArapSystem& s, const Shape& first, const Shape& constrained
     std::vector<double> bx(s.edgeFrom.size()), by(s.edgeFrom.size());
     for (int round = 0; round < kRefineRounds; ++round) {
         step2Rhs(s, out.shape, constrained, w, bx, by);
-        out.iterations += solveNormalEquations(s.step2Matrix, s.step2Normal, bx, ux).iterations;
-        out.iterations += solveNormalEquations(s.step2Matrix, s.step2Normal, by, uy).iterations;
+        const auto [alongX, alongY] = solveNormalEquationsPair(s.step2Matrix, s.step2Normal, bx, ux, by, uy);
+        out.iterations += alongX.iterations + alongY.iterations;
         double largest = 0;
         for (std::size_t v = 0; v < n; ++v) {
             const std::int32_t f = s.freeIndex[v];

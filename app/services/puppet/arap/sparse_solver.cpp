@@ -12,6 +12,90 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
     return sum;
 }
 
+// 1 / the diagonal of AᵀA, 1 where it is (nearly) zero.
+std::vector<double> jacobiOf(const SparseMatrix& a) {
+    std::vector<double> preconditioner = a.normalDiagonal();
+    for (double& d : preconditioner) d = d > 1e-300 ? 1.0 / d : 1.0;
+    return preconditioner;
+}
+
+// Preconditioned conjugate gradients on AᵀA x = Aᵀb, one step at a time so that two systems of one
+// matrix can share its reads; x holds the start and receives the last finite iterate. The
+// preconditioner and x must outlive it.
+class Descent {
+  public:
+    Descent(const SparseMatrix& a, const SparseMatrix& normal, const std::vector<double>& preconditioner,
+            const std::vector<double>& b, std::vector<double>& x)
+        : _preconditioner(preconditioner), _x(x), _good(x) {
+        const std::size_t n = std::size_t(a.cols);
+        std::vector<double> g(n, 0.0), ax(n);
+        a.multiplyTransposed(b, g);
+        normal.multiply(x, ax);
+        _r.resize(n);
+        _z.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            _r[i] = g[i] - ax[i];
+            _z[i] = _preconditioner[i] * _r[i];
+        }
+        _p = _z;
+        _q.resize(n);
+        _rho = dot(_r, _z);
+        _tolerance = std::max(dot(g, g) * 1e-4 * 1e-4, 1e-30);
+    }
+
+    bool running() const { return !_ended; }
+    const std::vector<double>& direction() const { return _p; }
+    std::vector<double>& product() { return _q; }
+    SolveReport report() const { return _report; }
+
+    // Whether a step is to be taken, with the product of AᵀA and direction() in product();
+    // otherwise the run has ended.
+    bool beforeStep() {
+        if (!(_k < kMaxSolveIterations && std::isfinite(_rho))) return stop();
+        if (dot(_r, _r) <= _tolerance) {
+            _ended = true;
+            _report = {_k, true};
+            return false;
+        }
+        return true;
+    }
+
+    void step() {
+        const double den = dot(_p, _q);
+        if (!std::isfinite(den) || std::abs(den) < 1e-300) return void(stop());
+        const double alpha = _rho / den;
+        if (!std::isfinite(alpha)) return void(stop());
+        for (std::size_t i = 0; i < _x.size(); ++i) {
+            _x[i] += alpha * _p[i];
+            if (!std::isfinite(_x[i])) return void(stop());
+            _r[i] -= alpha * _q[i];
+        }
+        _good = _x;
+        for (std::size_t i = 0; i < _x.size(); ++i) _z[i] = _preconditioner[i] * _r[i];
+        const double next = dot(_r, _z);
+        if (!std::isfinite(next)) return void(stop());
+        for (std::size_t i = 0; i < _x.size(); ++i) _p[i] = _z[i] + (next / _rho) * _p[i];
+        _rho = next;
+        ++_k;
+    }
+
+  private:
+    bool stop() {
+        _x = _good;
+        _ended = true;
+        _report = {_k, false};
+        return false;
+    }
+
+    const std::vector<double>& _preconditioner;
+    std::vector<double>& _x;
+    std::vector<double> _good, _r, _z, _p, _q;
+    double _rho = 0, _tolerance = 0;
+    int _k = 0;
+    bool _ended = false;
+    SolveReport _report;
+};
+
 }  // namespace
 
 std::vector<double> SparseMatrix::normalDiagonal() const {
@@ -43,6 +127,23 @@ void SparseBuilder::add(int row, int column, double value) {
     _row.push_back(row);
     _column.push_back(column);
     _value.push_back(value);
+}
+
+void SparseMatrix::multiplyPair(const std::vector<double>& x0, const std::vector<double>& x1, std::vector<double>& out0,
+                                std::vector<double>& out1) const {
+    out0.assign(std::size_t(rows), 0.0);
+    out1.assign(std::size_t(rows), 0.0);
+    for (int r = 0; r < rows; ++r) {
+        double sum0 = 0, sum1 = 0;
+        for (std::int32_t e = rowStart[std::size_t(r)]; e < rowStart[std::size_t(r) + 1]; ++e) {
+            const double value = values[std::size_t(e)];
+            const auto column = std::size_t(columns[std::size_t(e)]);
+            sum0 += value * x0[column];
+            sum1 += value * x1[column];
+        }
+        out0[std::size_t(r)] = sum0;
+        out1[std::size_t(r)] = sum1;
+    }
 }
 
 SparseMatrix SparseBuilder::build() const {
@@ -95,46 +196,35 @@ SolveReport solveNormalEquations(const SparseMatrix& a, const std::vector<double
 
 SolveReport solveNormalEquations(const SparseMatrix& a, const SparseMatrix& normal, const std::vector<double>& b,
                                  std::vector<double>& x) {
-    const std::size_t n = std::size_t(a.cols);
-    std::vector<double> g(n, 0.0);
-    a.multiplyTransposed(b, g);
-    std::vector<double> preconditioner = a.normalDiagonal();
-    for (double& d : preconditioner) d = d > 1e-300 ? 1.0 / d : 1.0;
-    std::vector<double> good = x, ax(n), r(n), z(n), p(n), q(n);
-    normal.multiply(x, ax);
-    for (std::size_t i = 0; i < n; ++i) {
-        r[i] = g[i] - ax[i];
-        z[i] = preconditioner[i] * r[i];
+    const std::vector<double> preconditioner = jacobiOf(a);
+    Descent descent(a, normal, preconditioner, b, x);
+    while (descent.beforeStep()) {
+        normal.multiply(descent.direction(), descent.product());
+        descent.step();
     }
-    p = z;
-    double rho = dot(r, z);
-    const double tolerance = std::max(dot(g, g) * 1e-4 * 1e-4, 1e-30);
-    int k = 0;
-    while (k < kMaxSolveIterations && std::isfinite(rho)) {
-        if (dot(r, r) <= tolerance) return {k, true};
-        normal.multiply(p, q);
-        const double den = dot(p, q);
-        if (!std::isfinite(den) || std::abs(den) < 1e-300) break;
-        const double alpha = rho / den;
-        if (!std::isfinite(alpha)) break;
-        for (std::size_t i = 0; i < n; ++i) {
-            x[i] += alpha * p[i];
-            if (!std::isfinite(x[i])) {
-                x = good;
-                return {k, false};
-            }
-            r[i] -= alpha * q[i];
-        }
-        good = x;
-        for (std::size_t i = 0; i < n; ++i) z[i] = preconditioner[i] * r[i];
-        const double next = dot(r, z);
-        if (!std::isfinite(next)) break;
-        for (std::size_t i = 0; i < n; ++i) p[i] = z[i] + (next / rho) * p[i];
-        rho = next;
-        ++k;
+    return descent.report();
+}
+
+std::pair<SolveReport, SolveReport> solveNormalEquationsPair(const SparseMatrix& a, const SparseMatrix& normal,
+                                                             const std::vector<double>& b0, std::vector<double>& x0,
+                                                             const std::vector<double>& b1, std::vector<double>& x1) {
+    const std::vector<double> preconditioner = jacobiOf(a);
+    Descent first(a, normal, preconditioner, b0, x0), second(a, normal, preconditioner, b1, x1);
+    for (;;) {
+        const bool one = first.running() && first.beforeStep();
+        const bool two = second.running() && second.beforeStep();
+        if (one && two)
+            normal.multiplyPair(first.direction(), second.direction(), first.product(), second.product());
+        else if (one)
+            normal.multiply(first.direction(), first.product());
+        else if (two)
+            normal.multiply(second.direction(), second.product());
+        else
+            break;
+        if (one) first.step();
+        if (two) second.step();
     }
-    x = good;
-    return {k, false};
+    return {first.report(), second.report()};
 }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vd {
@@ -20,6 +21,9 @@ struct SparseMatrix {
     void multiplyTransposed(const std::vector<double>& v, std::vector<double>& out) const;
     // out = Ax.
     void multiply(const std::vector<double>& x, std::vector<double>& out) const;
+    // out0 = Ax0 and out1 = Ax1 in one pass over the matrix, each sum as multiply adds it.
+    void multiplyPair(const std::vector<double>& x0, const std::vector<double>& x1, std::vector<double>& out0,
+                      std::vector<double>& out1) const;
 };
 
 // Entries in the order added; repeated (row, column) pairs add up.
@@ -51,5 +55,10 @@ SolveReport solveNormalEquations(const SparseMatrix& a, const std::vector<double
 // The same with normalMatrix(a) given.
 SolveReport solveNormalEquations(const SparseMatrix& a, const SparseMatrix& normal, const std::vector<double>& b,
                                  std::vector<double>& x);
+// Two systems of one matrix solved side by side: each takes exactly the steps it would alone, and
+// the matrix is read once per step for both.
+std::pair<SolveReport, SolveReport> solveNormalEquationsPair(const SparseMatrix& a, const SparseMatrix& normal,
+                                                             const std::vector<double>& b0, std::vector<double>& x0,
+                                                             const std::vector<double>& b1, std::vector<double>& x1);
 
 }  // namespace vd

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -88,6 +89,13 @@ TEST(RunInBands, JoinsBandsAndTestsCancellationBeforeEachBatch) {
         EXPECT_EQ(*out, pixels);
         // Before each batch, and on a timer while a slow one runs.
         EXPECT_GE(tests, c.cancelTests);
+        // A writer puts each band's rows in the result itself, at the band's own rows.
+        const BandWriter writer = [](const BandSlice& slice, std::uint8_t* into) {
+            const qsizetype rowBytes = qsizetype(slice.width) * 4;
+            std::memcpy(into, slice.bytes.constData() + slice.rowStart(slice.start) * 4,
+                        (slice.end - slice.start) * rowBytes);
+        };
+        EXPECT_EQ(test::settle(runInBands(c.height, {}, 2, pixels, 3, writer, {32, c.processors})), pixels);
     }
 }
 
