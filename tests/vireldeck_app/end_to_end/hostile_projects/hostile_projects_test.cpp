@@ -283,8 +283,7 @@ const HostileCase kCases[] = {
     {"TwoPages", twoPages},
     {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000,
      "a smart filter's bake giving its memory back once another project is open"},
-    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000,
-     "nested groups saved with the bounds they were read with"},
+    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
 };
 
 QString dump(const QJsonObject& answer) {
