@@ -1,5 +1,7 @@
 #include "vireldeck_app/app/document_caches.h"
 
+#include "core/platform/freed_memory.h"
+#include "framework/async/worker_pool.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/watermark/document_watermark_settings.h"
 #include "services/export/watermark/watermark_logo_cache.h"
@@ -30,6 +32,13 @@ std::set<std::string> openWatermarkLogos(ProviderContainer& container) {
     return logos;
 }
 
+// The allocator keeps the pages of what a closed project freed (its pictures and filtered rasters
+// run to hundreds of megabytes) for later use, so the program would stay near its peak while it
+// edits a small project; they go back to the system, on a worker, as trimming takes a while.
+void giveFreedMemoryBack() {
+    WorkerPool::shared().post([] { releaseFreedMemory(); });
+}
+
 }  // namespace
 
 void releaseReplacedProject(ProviderContainer& container) {
@@ -38,6 +47,7 @@ void releaseReplacedProject(ProviderContainer& container) {
     clearSkyAssetCache();
     AppIconBackdropImageCache::shared()->clear();
     WatermarkLogoCache::instance().keepOnly(openWatermarkLogos(container));
+    giveFreedMemoryBack();
 }
 
 void clearAllDocumentCaches(ProviderContainer& container) {
@@ -47,6 +57,7 @@ void clearAllDocumentCaches(ProviderContainer& container) {
         if (environments) environments->clear();
     });
     clearAllDocumentCaches();
+    giveFreedMemoryBack();
 }
 
 ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container) {

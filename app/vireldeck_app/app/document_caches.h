@@ -1,6 +1,7 @@
 // What the open documents keep in the process's caches, and when it is let go: a replaced project
 // hands back what it held outside its layers (the Showcase scene, environments, skies, backdrop
-// pictures, watermark logos); once no document is open, every document cache is emptied.
+// pictures, watermark logos); once no document is open, every document cache is emptied. Either
+// way the pages freed go back to the system.
 #pragma once
 
 #include "framework/providers/provider_subscription.h"

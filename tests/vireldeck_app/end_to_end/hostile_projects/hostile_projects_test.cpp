@@ -281,8 +281,7 @@ const HostileCase kCases[] = {
     {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
     {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
-    {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000,
-     "a smart filter's bake giving its memory back once another project is open"},
+    {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
     {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
 };
 
