@@ -247,6 +247,8 @@ void hugeGaussianBlur(HostileProject& project) {
     project.layers().push_back(std::move(smart));
 }
 
+// The bounds written for each group are not read back: a group derives its own from its children's,
+// their shadows included, so each level is a shadow's reach larger than the one it holds.
 void nestedShadows(HostileProject& project) {
     Json inner = Json::array({layerJson("core", "spotlight", QRectF(0, 0, 1024, 1024))});
     for (int level = 63; level > 0; --level) {
