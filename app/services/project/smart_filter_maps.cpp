@@ -92,6 +92,11 @@ std::map<std::string, std::shared_ptr<const QByteArray>> loadSmartFilterMaps(con
     return maps;
 }
 
+std::set<std::string> filterMapDigestsOf(const SmartFilterEntry& entry) {
+    std::vector<std::string> digests = namedDigests(entry.toJson());
+    return {std::make_move_iterator(digests.begin()), std::make_move_iterator(digests.end())};
+}
+
 LayerAssets smartFilterMapAssets(const std::vector<SmartFilterEntry>& entries) {
     LayerAssets assets;
     const SmartFilterMapHooks installed = hooks();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ std::string filterMapReference(const std::string& digest);
 // bytes hash to their name; each is also handed to the store hook.
 std::map<std::string, std::shared_ptr<const QByteArray>> loadSmartFilterMaps(const Json& entry,
                                                                              const AssetLoader& loadAsset);
+// The digests of the maps the entry's values name.
+std::set<std::string> filterMapDigestsOf(const SmartFilterEntry& entry);
 // The archive entries of the maps the entries name, each once: from the entry itself, else the store.
 LayerAssets smartFilterMapAssets(const std::vector<SmartFilterEntry>& entries);
 

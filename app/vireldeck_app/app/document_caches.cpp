@@ -1,16 +1,25 @@
 #include "vireldeck_app/app/document_caches.h"
 
+#include "commands/history/history_state.h"
+#include "core/platform/freed_memory.h"
+#include "framework/async/worker_pool.h"
 #include "framework/providers/provider_container.h"
+#include "layers/document/layer_tree.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "services/export/watermark/document_watermark_settings.h"
 #include "services/export/watermark/watermark_logo_cache.h"
+#include "services/filters/maps/filter_map_store.h"
 #include "services/hdri/library/sky_asset_cache.h"
 #include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
+#include "services/project/smart_filter_maps.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/environments/environment_providers.h"
 #include "state/sessions/document_session_manager.h"
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -30,6 +39,56 @@ std::set<std::string> openWatermarkLogos(ProviderContainer& container) {
     return logos;
 }
 
+bool anyHistoryHoldsSteps(ProviderContainer& container) {
+    const HistoryState& live = container.read(historyStateProvider);
+    if (live.undoCount > 0 || live.redoCount > 0) return true;
+    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
+        if (!session.history.undo.empty() || !session.history.redo.empty()) return true;
+    return false;
+}
+
+using NamedFilterMaps = std::map<std::string, std::shared_ptr<const QByteArray>>;
+
+// Every map the layers' smart filters name, with the bytes an entry carries where one does.
+void addFilterMapsNamedBy(const std::vector<LayerPtr>& layers, NamedFilterMaps& named) {
+    for (const LayerWalkRecord& record : walkLayersDeep(layers)) {
+        const auto* smart = dynamic_cast<const SmartObjectLayer*>(record.layer.get());
+        if (smart == nullptr) continue;
+        for (const SmartFilterEntry& entry : smart->fields().smartFilters)
+            for (const std::string& digest : filterMapDigestsOf(entry)) {
+                std::shared_ptr<const QByteArray>& bytes = named[digest];
+                if (const auto carried = entry.maps.find(digest); !bytes && carried != entry.maps.end())
+                    bytes = carried->second;
+            }
+    }
+}
+
+// The filter map store keeps only the maps the open documents name. An undo or redo step can
+// bring back a layer naming a map no document names now, and what a step holds cannot be asked:
+// while any history holds steps, every map stays. A project read while another was let go may
+// have put its maps in before they were dropped: the ones its entries carry go back in.
+void keepOnlyNamedFilterMaps(ProviderContainer& container) {
+    if (anyHistoryHoldsSteps(container)) return;
+    NamedFilterMaps named;
+    // The live document may be newer than its session's stored page.
+    addFilterMapsNamedBy(container.read(editorDocumentProvider).layers, named);
+    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
+        for (const PageState& page : session.pages) addFilterMapsNamedBy(page.document.layers, named);
+    FilterMapStore& store = FilterMapStore::instance();
+    std::set<std::string> digests;
+    for (const auto& [digest, bytes] : named) digests.insert(digest);
+    store.keepOnly(digests);
+    for (const auto& [digest, bytes] : named)
+        if (bytes && !store.holds(digest)) store.put(*bytes);
+}
+
+// The allocator keeps the pages of what a closed project freed (its pictures and filtered rasters
+// run to hundreds of megabytes) for later use, so the program would stay near its peak while it
+// edits a small project; they go back to the system, on a worker, as trimming takes a while.
+void giveFreedMemoryBack() {
+    WorkerPool::shared().post([] { releaseFreedMemory(); });
+}
+
 }  // namespace
 
 void releaseReplacedProject(ProviderContainer& container) {
@@ -38,6 +97,8 @@ void releaseReplacedProject(ProviderContainer& container) {
     clearSkyAssetCache();
     AppIconBackdropImageCache::shared()->clear();
     WatermarkLogoCache::instance().keepOnly(openWatermarkLogos(container));
+    keepOnlyNamedFilterMaps(container);
+    giveFreedMemoryBack();
 }
 
 void clearAllDocumentCaches(ProviderContainer& container) {
@@ -47,6 +108,8 @@ void clearAllDocumentCaches(ProviderContainer& container) {
         if (environments) environments->clear();
     });
     clearAllDocumentCaches();
+    keepOnlyNamedFilterMaps(container);
+    giveFreedMemoryBack();
 }
 
 ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container) {
@@ -55,6 +118,9 @@ ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& contai
                             [providers](const DocumentSessionList& previous, const DocumentSessionList& next) {
                                 if (!previous.sessions.empty() && next.sessions.empty())
                                     clearAllDocumentCaches(*providers);
+                                // A project read while the last one closed lost its maps with the rest.
+                                else if (previous.sessions.empty() && !next.sessions.empty())
+                                    keepOnlyNamedFilterMaps(*providers);
                             });
 }
 

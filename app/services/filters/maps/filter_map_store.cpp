@@ -37,7 +37,8 @@ std::optional<QByteArray> FilterMapStore::bytesOf(const std::string& digest) con
 }
 
 Task<std::optional<QImage>> FilterMapStore::imageOf(std::string digest) {
-    const auto hit = std::find_if(_decoded.begin(), _decoded.end(), [&](const auto& entry) { return entry.first == digest; });
+    const auto hit =
+        std::find_if(_decoded.begin(), _decoded.end(), [&](const auto& entry) { return entry.first == digest; });
     if (hit != _decoded.end()) {
         _decoded.splice(_decoded.end(), _decoded, hit);
         co_return _decoded.back().second;
@@ -61,7 +62,7 @@ Task<std::optional<QImage>> FilterMapStore::imageOf(std::string digest) {
     const QImage image = decoded->convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const bool cachedMeanwhile =
         std::any_of(_decoded.begin(), _decoded.end(), [&](const auto& entry) { return entry.first == digest; });
-    if (generation == _generation && !cachedMeanwhile) cache(digest, image);
+    if (generation == _generation && !cachedMeanwhile && holds(digest)) cache(digest, image);
     co_return image;
 }
 
@@ -73,6 +74,13 @@ void FilterMapStore::cache(const std::string& digest, const QImage& image) {
 void FilterMapStore::clearDecoded() {
     ++_generation;
     _decoded.clear();
+}
+
+void FilterMapStore::keepOnly(const std::set<std::string>& digests) {
+    const auto unnamed = [&digests](const auto& entry) { return !digests.contains(entry.first); };
+    std::erase_if(_decoded, unnamed);
+    MutexLock lock(_bytesMutex);
+    std::erase_if(_bytes, unnamed);
 }
 
 std::vector<std::string> FilterMapStore::decodedDigests() const {
@@ -88,7 +96,8 @@ void FilterMapStore::resetForTesting() {
 }
 
 void installFilterMapStore() {
-    FilterMapPresence::install([](std::string_view digest) { return FilterMapStore::instance().holds(std::string(digest)); });
+    FilterMapPresence::install(
+        [](std::string_view digest) { return FilterMapStore::instance().holds(std::string(digest)); });
     // Layers are read on a worker when a project opens: the maps they bring reach the store here.
     setSmartFilterMapHooks({[home = runOnThisThread()](const std::string&, const QByteArray& bytes) {
                                 home([bytes] { FilterMapStore::instance().put(bytes); });

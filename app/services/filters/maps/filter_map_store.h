@@ -1,6 +1,7 @@
 // The displacement map pictures smart filters name by the SHA-1 digest of their encoded bytes.
-// The bytes stay for the life of the process (a save writes them back into the archive); the
-// four most recently used maps stay decoded until the documents' caches are released. It answers
+// The bytes stay while a document could name them (a save writes them back into the archive, a
+// filter run decodes them); the four most recently used maps stay decoded until the documents'
+// caches are released. It answers
 // the wire reader's question whether a map is held and takes the archive's map pictures. UI
 // thread only, but for the bytes: a project's layers are read on a worker, which asks whether a
 // map is held while the maps it read reach the store on the UI thread.
@@ -15,6 +16,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -35,6 +37,9 @@ class FilterMapStore {
     Task<std::optional<QImage>> imageOf(std::string digest);
     // Drops the decoded maps; the bytes stay. A decode under way when this runs is not cached.
     void clearDecoded();
+    // Drops the bytes and the decoded map of every digest outside `digests`; a decode under way of
+    // one of them is not cached.
+    void keepOnly(const std::set<std::string>& digests);
 
     // The digests decoded, least recently used first (for tests).
     std::vector<std::string> decodedDigests() const;

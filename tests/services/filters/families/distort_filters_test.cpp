@@ -3,7 +3,6 @@
 // and its log line for a bad map, and a contact sheet of every distort kind on a photograph.
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
-#include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/logging/log_capture.h"
@@ -15,6 +14,7 @@
 #include "services/filters/model/filter_run_bindings.h"
 #include "services/filters/model/filter_value.h"
 #include "services/filters/registry/filter_registry.h"
+#include "support/keep_for_look.h"
 #include "support/settle_task.h"
 
 #include <QBuffer>
@@ -75,8 +75,8 @@ TEST_F(DistortTest, AMismatchedTableFailsAndAnEmptyFrameCopies) {
 TEST_F(DistortTest, ZeroOffsetsAndNoShearCurveLeaveThePicture) {
     const QImage image = test::detailedImage(16, 12);
     const QRectF frame(2, 2, 12, 8);
-    const QImage still = test::settle(applyDistort(image, DistortEdges::wrap, frame,
-                                                   DistortOffsetTable{buildShearTable(12, {}, 8), std::vector<float>(12)}));
+    const QImage still = test::settle(applyDistort(
+        image, DistortEdges::wrap, frame, DistortOffsetTable{buildShearTable(12, {}, 8), std::vector<float>(12)}));
     EXPECT_LE(test::maxByteDifference(still, image), 1);
     // A whole-pixel shift of every row moves the frame's content sideways, wrapping at its edge.
     const QImage shifted = test::settle(applyDistort(
@@ -173,6 +173,25 @@ TEST_F(DistortTest, MapStoreKeepsFourDecodedAndLogsABadMap) {
     EXPECT_FALSE(test::settle(store.imageOf(std::string(40, 'a'))));
 }
 
+// What no open document names goes, its bytes and its decoded map, even one whose decode is
+// under way; what one names stays.
+TEST_F(DistortTest, MapStoreKeepsOnlyTheMapsNamed) {
+    FilterMapStore& store = FilterMapStore::instance();
+    const std::string named = store.put(pngOf(QColor(10, 0, 0)));
+    const std::string decoded = store.put(pngOf(QColor(20, 0, 0)));
+    const std::string decoding = store.put(pngOf(QColor(30, 0, 0)));
+    ASSERT_TRUE(test::settle(store.imageOf(named)));
+    ASSERT_TRUE(test::settle(store.imageOf(decoded)));
+    Task<std::optional<QImage>> underWay = store.imageOf(decoding);
+    store.keepOnly({named});
+    EXPECT_TRUE(test::settle(underWay));
+    EXPECT_TRUE(store.holds(named));
+    EXPECT_FALSE(store.holds(decoded));
+    EXPECT_FALSE(store.bytesOf(decoding));
+    EXPECT_EQ(store.decodedDigests(), std::vector<std::string>{named});
+    EXPECT_FALSE(test::settle(store.imageOf(decoded)));
+}
+
 FilterValues valuesFor(const std::string& id, std::initializer_list<std::pair<const char*, FilterValue>> changes) {
     FilterValues values = filterSpecById(id)->defaults();
     for (const auto& [key, value] : changes) values = values.withValue(key, value);
@@ -230,7 +249,8 @@ TEST_F(DistortTest, EveryDistortKindDrawsThePhotograph) {
         {"shear", valuesFor("shear", {{"curve", CurveValue{{{0, 0.1}, {0.5, -0.1}, {1, 0.1}}}}})},
         {"wave", valuesFor("wave", {})},
         {"ripple", valuesFor("ripple", {{"amount", NumberValue{400}}})},
-        {"displace", valuesFor("displace", {{"map", ImageRefValue{map}}, {"horizontal_scale", NumberValue{20}},
+        {"displace", valuesFor("displace", {{"map", ImageRefValue{map}},
+                                            {"horizontal_scale", NumberValue{20}},
                                             {"vertical_scale", NumberValue{20}}})},
     };
     std::vector<std::pair<std::string, QImage>> samples{{"original", source}};

@@ -1,8 +1,11 @@
 #include "vireldeck_app/end_to_end/hostile_projects/hostile_project_fixture.h"
 
 #include "layers/document/editor_document_state.h"
+#include "layers/group/group_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "services/project/archive/project_archive_encoder.h"
 #include "services/project/archive/project_archive_reader.h"
+#include "services/project/layer_codec.h"
 #include "services/project/service/tessaryn_project_service.h"
 #include "services/vireldeck/vireldeck_package.h"
 #include "services/vireldeck/vireldeck_project_file.h"
@@ -66,15 +69,16 @@ Json pagesOf(const Json& manifest) {
     return Json::array({Json{{"layers", manifest.value("layers", Json::array())}}});
 }
 
-void outline(const Json& list, const std::string& indent, std::vector<std::string>& lines) {
-    for (const Json& layer : list) {
-        const Json bounds = layer.value("bounds", Json::array({0, 0, 0, 0}));
-        lines.push_back(indent + layer.value("type", std::string("?")) + " " + layer.value("name", std::string()) +
-                        " " + std::to_string(std::lround(bounds[2].get<double>())) + "x" +
-                        std::to_string(std::lround(bounds[3].get<double>())));
-        for (const char* nested : {"children", "content"})
-            if (const auto inner = layer.find(nested); inner != layer.end() && inner->is_array())
-                outline(*inner, indent + "  ", lines);
+void outline(const std::vector<LayerPtr>& list, const std::string& indent, std::vector<std::string>& lines) {
+    for (const LayerPtr& layer : list) {
+        const QRectF bounds = layer->bounds();
+        lines.push_back(indent + std::string(layer->kindName()) + " " + layer->name() + " " +
+                        std::to_string(std::lround(bounds.width())) + "x" +
+                        std::to_string(std::lround(bounds.height())));
+        if (const auto* group = dynamic_cast<const GroupLayer*>(layer.get()))
+            outline(group->children(), indent + "  ", lines);
+        else if (const auto* smart = dynamic_cast<const SmartObjectLayer*>(layer.get()))
+            outline(smart->fields().source.content, indent + "  ", lines);
     }
 }
 
@@ -153,10 +157,12 @@ HostileProject eighteenGenerators() {
 std::vector<std::string> layerOutline(const QString& path) {
     VireldeckPackage package(fileBytes(path));
     const OpenedProjectArchive opened = openProjectArchive(package.readProject());
+    const AssetLoader loadAsset = [&opened](const std::string& name) { return opened.reader->loadAsset(name); };
+    LayerReadContext context;
     std::vector<std::string> lines;
     for (const Json& page : pagesOf(opened.manifest)) {
         lines.emplace_back("page");
-        outline(page.value("layers", Json::array()), "", lines);
+        outline(readLayerList(page.value("layers", Json::array()), loadAsset, context), "", lines);
     }
     return lines;
 }

@@ -42,8 +42,10 @@ Json generatorJson(const std::string& id, const QRectF& bounds, const Json& reci
 // The plain project the cases measure against: eighteen generators of every family in a grid.
 HostileProject eighteenGenerators();
 
-// "kind name width x height" of every layer of every page of a project file, nested layers
-// indented below their holder, pages separated by "page"; what saving must keep.
+// "kind name width x height" of every layer of every page of a project file as the program's
+// reader builds it, nested layers indented below their holder, pages separated by "page"; what
+// saving must keep. The sizes are the layers' bounds, so a group's are those it derives from its
+// children (the reader takes no other) and a change to what they derive from shows.
 std::vector<std::string> layerOutline(const QString& path);
 
 // A PNG of width x height grey pixels, deflated as it is written, so even a huge one costs little

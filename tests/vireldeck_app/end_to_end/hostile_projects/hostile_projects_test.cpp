@@ -247,6 +247,8 @@ void hugeGaussianBlur(HostileProject& project) {
     project.layers().push_back(std::move(smart));
 }
 
+// The bounds written for each group are not read back: a group derives its own from its children's,
+// their shadows included, so each level is a shadow's reach larger than the one it holds.
 void nestedShadows(HostileProject& project) {
     Json inner = Json::array({layerJson("core", "spotlight", QRectF(0, 0, 1024, 1024))});
     for (int level = 63; level > 0; --level) {
@@ -281,10 +283,8 @@ const HostileCase kCases[] = {
     {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
     {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
-    {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000,
-     "a smart filter's bake giving its memory back once another project is open"},
-    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000,
-     "nested groups saved with the bounds they were read with"},
+    {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
+    {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
 };
 
 QString dump(const QJsonObject& answer) {
