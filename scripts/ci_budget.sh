@@ -30,9 +30,9 @@ echo "CI stages on cores 0-$last, $mode compiler cache, commit $(git rev-parse -
 started=$SECONDS
 status=0
 (cd "$scratch/clone" && taskset -c "0-$last" bash .ci/run) > "$scratch/run.log" 2>&1 || status=$?
-# Each stage's time, and how many tests each ctest run passed (plain, ASan+UBSan with and without
-# the leak checker, TSan, in that order).
-grep -E '^stage |tests passed, .* tests failed out of' "$scratch/run.log" || true
+# Each stage's time (the sanitizer stage also split into its builds and runs), and how many tests
+# each ctest run passed (plain, ASan+UBSan with and without the leak checker, TSan, in that order).
+grep -E '^stage |^(asan\+ubsan|tsan) (build|tests): |tests passed, .* tests failed out of' "$scratch/run.log" || true
 echo "whole run: $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s, exit status $status"
 if [ "$status" != 0 ]; then
   echo "last lines of the run:"
