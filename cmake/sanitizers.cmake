@@ -1,6 +1,10 @@
-# Sanitizer builds: VD_SANITIZE="address,undefined" or "thread" instruments every target of
-# the tree (clang). They build in their own folder (scripts/sanitize.sh) and run the suites
-# with the suppressions in tests/sanitizer/.
+# Sanitizer builds (clang), each in a folder of its own beside the plain build (scripts/sanitize.sh),
+# running their suites with the suppressions in tests/sanitizer/:
+#   VD_SANITIZE="address,undefined"  builds the suites of the modules tests/sanitizer/asan_modules.txt
+#     names and the fuzzers, which link only those modules: what they need is compiled, the rest of
+#     the tree is not.
+#   VD_SANITIZE="thread"  builds the suites scripts/sanitize.sh names from tests/sanitizer/tsan_suites.txt.
+# Everything a sanitizer build compiles is instrumented.
 set(VD_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread (empty: none)")
 
 if(VD_SANITIZE)
@@ -24,7 +28,7 @@ if(VD_SANITIZE)
 endif()
 
 # The fuzzers live in the ASan+UBSan build: the edge coverage they steer by is compiled into every
-# module there, so the application is compiled once for both instead of a second time in a fuzzing
+# module there, so the readers are compiled once for both instead of a second time in a fuzzing
 # build of its own. Edge counters only: libFuzzer's comparison tracing calls a hook on every
 # comparison, which made the suites' pixel loops up to three times slower.
 if(VD_SANITIZE MATCHES "address")
@@ -40,3 +44,47 @@ if(VD_SANITIZE MATCHES "address")
     message(FATAL_ERROR "Mesa's software GL driver (swrast_dri.so, libgl1-mesa-dri) is not installed")
   endif()
 endif()
+
+# The ASan+UBSan build's list: each line's first word, a shell pattern over module and suite names.
+if(VD_SANITIZE MATCHES "address")
+  set(VD_ASAN_LIST ${PROJECT_SOURCE_DIR}/tests/sanitizer/asan_modules.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VD_ASAN_LIST})
+  file(STRINGS ${VD_ASAN_LIST} lines REGEX "^[a-z0-9_*?]")
+  set(VD_ASAN_PATTERNS "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^[^ \t]+" pattern "${line}")
+    list(APPEND VD_ASAN_PATTERNS ${pattern})
+  endforeach()
+endif()
+
+# Sets out to the first pattern of the ASan+UBSan list that name matches, or to an empty string
+# (and always empty outside that build).
+function(vd_asan_pattern_of name out)
+  foreach(pattern IN LISTS VD_ASAN_PATTERNS)
+    string(REPLACE "*" "[a-z0-9_]*" regex "${pattern}")
+    string(REPLACE "?" "[a-z0-9_]" regex "${regex}")
+    if(name MATCHES "^${regex}$")
+      set_property(GLOBAL APPEND PROPERTY VD_ASAN_MATCHED ${pattern})
+      set(${out} ${pattern} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# After every module and suite is defined: fails on a line of the list that names nothing, and
+# writes the suites to run for scripts/sanitize.sh (asan_suites.txt in the build folder).
+function(vd_asan_finish)
+  if(NOT VD_SANITIZE MATCHES "address")
+    return()
+  endif()
+  get_property(matched GLOBAL PROPERTY VD_ASAN_MATCHED)
+  foreach(pattern IN LISTS VD_ASAN_PATTERNS)
+    if(NOT pattern IN_LIST matched)
+      message(FATAL_ERROR "${VD_ASAN_LIST}: '${pattern}' names no module or suite")
+    endif()
+  endforeach()
+  get_property(suites GLOBAL PROPERTY VD_ASAN_SUITES)
+  list(JOIN suites "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/asan_suites.txt "${text}\n")
+endfunction()

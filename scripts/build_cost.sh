@@ -4,8 +4,8 @@
 # 1,000 lines, then the ten translation units that cost most.
 # Arguments go to the configure step (e.g. -DVD_UNITY=OFF to compare). VD_COST_JOBS sets the
 # parallelism (default: every core the process may use); VD_COST_KEEP=1 keeps the scratch folder;
-# VD_COST_TARGETS names the targets to build instead of everything (e.g. what CI's plain build
-# builds: "vireldeck vd_benches vd_test_e2e ...").
+# VD_COST_TARGETS names the targets to build instead of everything (e.g. "vireldeck" alone, what
+# scripts/run.sh builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vd-build-cost.XXXXXX")

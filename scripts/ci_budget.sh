@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs CI's stages (.ci/run) on a fresh clone of the current commit, pinned to N cores with
-# taskset, and prints each stage's wall time and the whole run's, so the CI budget can be checked
-# on a machine like CI's.
+# taskset, and prints each stage's wall time, each test run's count and the whole run's time, so
+# the CI budget can be checked on a machine like CI's.
 #   scripts/ci_budget.sh [cores (default 2)] [cold|warm (default cold)]
 # cold: an empty compiler cache of its own, as on a new machine; warm: the user's compiler cache,
 # as after a build of the same tree in another folder. Packages must be installed already (the
@@ -30,7 +30,9 @@ echo "CI stages on cores 0-$last, $mode compiler cache, commit $(git rev-parse -
 started=$SECONDS
 status=0
 (cd "$scratch/clone" && taskset -c "0-$last" bash .ci/run) > "$scratch/run.log" 2>&1 || status=$?
-grep -E '^stage ' "$scratch/run.log" || true
+# Each stage's time (the sanitizer stage also split into its builds and runs), and how many tests
+# each ctest run passed (plain, ASan+UBSan with and without the leak checker, TSan, in that order).
+grep -E '^stage |^(asan\+ubsan|tsan) (build|tests): |tests passed, .* tests failed out of' "$scratch/run.log" || true
 echo "whole run: $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s, exit status $status"
 if [ "$status" != 0 ]; then
   echo "last lines of the run:"

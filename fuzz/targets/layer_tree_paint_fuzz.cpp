@@ -81,10 +81,13 @@ bool prepare() {
 
 }  // namespace
 
-// Text layers lay out through the font database, which needs the application object.
+// Text layers lay out through the font database, which needs the application object. It stays to
+// the end of the process: destroyed at exit, it would drop the main thread's font caches unfreed
+// after Qt's thread storage has gone, which the leak checker then reports.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    static const QGuiApplication* const app = new QGuiApplication(*argc, *argv);
+    static_cast<void>(app);
     return 0;
 }
 

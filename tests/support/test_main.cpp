@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #ifdef VD_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -21,8 +23,7 @@ namespace {
 void keepTheSanitizerPreloadToThisProcess() {
     if (!qEnvironmentVariableIsSet("LD_PRELOAD")) return;
     qunsetenv("LD_PRELOAD");
-    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
-        qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":detect_leaks=0");
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":detect_leaks=0");
 }
 
 }  // namespace
@@ -34,7 +35,10 @@ int main(int argc, char** argv) {
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();
-    // A test may leave a background decode running; it ends before the application does.
+    // A test may leave a background decode running; it ends before the application does. Qt's
+    // own pool rasterises pictures: a job there still ends after its result is handed back (its
+    // captured fonts and layouts go then), which must not overlap Qt's font shutdown.
     vd::WorkerPool::waitUntilAllIdle(std::chrono::seconds(30));
+    QThreadPool::globalInstance()->waitForDone(30000);
     return failed;
 }
