@@ -40,6 +40,16 @@ std::string reasonName(const ShowcaseUnavailable& unavailable) {
     return "unknown";
 }
 
+std::string messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+    }
+    return "unknown failure";
+}
+
 // The brief's name is made safe before it is joined, and the result must still be a .png or .mp4
 // directly inside the export folder, under a name no earlier render holds.
 std::string outputFile(const std::string& folder, const std::string& briefName, ShowcaseMcpFormat format,
@@ -152,9 +162,15 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
         }
     }
     if (!lease || !lease->driver) {
-        if (leaseFailure) logDebug("[showcase]", failureText("mcp render scene", leaseFailure));
         if (lease && lease->release) lease->release();
         state->end();
+        // A scene that comes up but cannot show the design as it is says why (its icon could not be
+        // drawn, in time or at all): a picture of another design would be wrong.
+        if (leaseFailure) {
+            logDebug("[showcase]", failureText("mcp render scene", leaseFailure));
+            co_return mcpCodedErrorResult("the Showcase could not be rendered - " + messageOf(leaseFailure),
+                                          "render_failed");
+        }
         co_return mcpCodedErrorResult("the 3D scene could not be loaded", "scene_unavailable");
     }
 
@@ -171,13 +187,7 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     if (lease->release) lease->release();
     state->end();
     if (failure) {
-        std::string text = "unknown failure";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            text = error.what();
-        } catch (...) {
-        }
+        const std::string text = messageOf(failure);
         logDebug("[showcase]", "mcp render: " + text);
         co_return mcpCodedErrorResult("the Showcase could not be rendered - " + text, "render_failed");
     }
@@ -214,7 +224,10 @@ McpTool mcpRenderShowcaseTool(McpShowcaseSource source, McpShowcaseRenderSeams s
     tool.description =
         "Renders the active icon's Showcase through the real 3D renderer. `png`: the frame at `timeMs` (default 0), "
         "written in full and handed back as an image to look at. `mp4`: the whole video, written as a file; its "
-        "absolute path comes back. Files land in mcp_exports/Showcase under the app's support directory. Refused "
+        "absolute path comes back. Files land in mcp_exports/Showcase under the app's support directory. A render "
+        "right after open_project or an edit first waits (up to 60 s) until the device screen shows the project's "
+        "current icon, home screen and wallpaper; when the icon cannot be drawn, or not in time, the call fails "
+        "with an error naming the reason rather than answer a picture of anything else. Refused "
         "where the 3D renderer cannot run (the web, no GPU) and while an export is already running. A video takes "
         "minutes and this call answers only once its file is written: measured on an 8-core machine with software "
         "OpenGL (no graphics card) while busy with other work, an MP4 took about 85 s per second of video at "

@@ -5,6 +5,7 @@
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_palette.h"
+#include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
@@ -62,6 +63,20 @@ Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, Showca
 
 }  // namespace
 
+Task<QImage> showcaseIconWithin(ShowcaseIconRender render) {
+    std::optional<QImage> icon;
+    std::string failure;
+    try {
+        Task<std::optional<QImage>> drawing = withTimeout(render(kShowcaseIconPx), kShowcaseIconWait);
+        icon = co_await drawing;
+        if (!icon) failure = "it was not drawn within " + std::to_string(kShowcaseIconWait.count()) + " s";
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!failure.empty()) throw ShowcaseIconUnavailable(failure);
+    co_return std::move(*icon);
+}
+
 ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
     static ShowcaseLiveSceneRegistry registry;
     return registry;
@@ -97,7 +112,11 @@ ShowcaseDriverSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
 }
 
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers) {
-    if (ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live(); live && live->liveDriver()) {
+    ShowcaseLiveSceneRegistry& registry = ShowcaseLiveSceneRegistry::instance();
+    // A viewport that goes while its icon is drawn hands over to the next one, or to a headless driver.
+    for (ShowcaseLiveScene* live = registry.live(); live && live->liveDriver(); live = registry.live()) {
+        Task<bool> drawing = live->currentIcon();
+        if (!co_await drawing || registry.live() != live || !live->liveDriver()) continue;
         live->holdShots(true);
         ShowcaseSceneLease lease{live->liveDriver(), [] {
                                      // The viewport may have gone while the lease was out.
@@ -127,8 +146,8 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
                                                         showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance(),
                                                         showcaseDriverOptions(providers));
     try {
-        const ShowcaseIconRender render = showcaseIconPictureRender(providers);
-        QImage icon = co_await render(1024);
+        Task<QImage> drawing = showcaseIconWithin(showcaseIconPictureRender(providers));
+        QImage icon = co_await drawing;
         driver->setIcon(icon);
     } catch (...) {
         failure = std::current_exception();
