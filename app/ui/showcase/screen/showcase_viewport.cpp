@@ -243,12 +243,19 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
                   [this](bool idle) {
                       if (idle && std::exchange(_iconAfterExport, false)) iconChanged(true);
                   });
-    watchProvider(*this, providers,
-                  select(appIconStudioProvider,
-                         [](const AppIconStudioState& s) {
-                             return s.showcase ? s.showcase->settings.iconImage : std::optional<std::string>();
-                         }),
-                  [this](const std::optional<std::string>&) { iconChanged(true); });
+    // Only a picture other than the one drawn from: the studio's state is replaced whole when the
+    // Showcase is first made, and drawing the icon again then dropped the first render, a whole
+    // design flatten on the UI thread while the program starts.
+    const auto ownIconOf = [](const AppIconStudioState& s) {
+        return s.showcase ? s.showcase->settings.iconImage : std::optional<std::string>();
+    };
+    _ownIcon = ownIconOf(providers.read(appIconStudioProvider));
+    watchProvider(*this, providers, select(appIconStudioProvider, ownIconOf),
+                  [this](const std::optional<std::string>& ownIcon) {
+                      if (ownIcon == _ownIcon) return;
+                      _ownIcon = ownIcon;
+                      iconChanged(true);
+                  });
     // The app's name and the document's backdrop are drawn on the home screen but are not part of
     // the shot: a change draws the screens again.
     watchProvider(*this, providers,

@@ -95,6 +95,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     // Why the newest icon render failed, while no change came after it.
     std::optional<std::string> _iconFailure;
     bool _iconInFlight = false;
+    // The Showcase's own icon picture the icon is drawn from, if any.
+    std::optional<std::string> _ownIcon;
     std::vector<std::shared_ptr<IconWait>> _iconWaits;
     std::optional<int> _exportHeight;
     QRectF _frame;
