@@ -32,7 +32,7 @@ inline QString savedDesign(const QString& home, const QString& name, EditorDocum
         encodeVireldeck(Json::object(), std::move(design), VireldeckMediaRule({}), service);
     const VireldeckEncoded encoded = settle(encoding);
     const QString path = home + QLatin1Char('/') + name + QStringLiteral(".vireldeck");
-    std::ofstream(path.toStdString(), std::ios::binary) << encoded.bytes;
+    std::ofstream(path.toStdString(), std::ios::binary) << vireldeckPackageBytes(encoded);
     return path;
 }
 
