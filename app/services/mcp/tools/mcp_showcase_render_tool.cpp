@@ -1,5 +1,6 @@
 #include "services/mcp/tools/mcp_showcase_render_tool.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_exporter.h"
@@ -96,9 +97,15 @@ Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* dr
     Task<std::string> exporting =
         exporter->exportFrame(std::move(timeline), std::move(stage), moment, file, resolution);
     const std::string written = co_await std::move(exporting);
-    QFile read(QString::fromStdString(written));
-    if (!read.open(QIODevice::ReadOnly)) throw std::runtime_error("the written frame could not be read");
-    const QByteArray preview = mcpPreviewPng(read.readAll());
+    // Read, decoded, scaled and encoded again on a worker: some hundred milliseconds for a 4k frame.
+    Task<QByteArray> previewing = WorkerPool::shared().run(
+        [](QByteArray path) {
+            QFile read(QString::fromUtf8(path));
+            if (!read.open(QIODevice::ReadOnly)) throw std::runtime_error("the written frame could not be read");
+            return mcpPreviewPng(read.readAll());
+        },
+        QByteArray::fromStdString(written));
+    const QByteArray preview = co_await previewing;
     Json details = Json::object();
     details["path"] = written;
     details["timeMs"] = moment;
