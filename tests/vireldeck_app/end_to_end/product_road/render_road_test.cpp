@@ -5,6 +5,7 @@
 #include "layers/smart_object/smart_object_layer.h"
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"
+#include "support/python_runner.h"
 #include "support/window_probe.h"
 #include "vireldeck_app/end_to_end/product_road/design_road_support.h"
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
@@ -89,6 +90,53 @@ EditorDocumentState smartStripes() {
     return design;
 }
 
+// A disc under a wide glow: its blur is a long pass of the design's flatten, so the icon lands
+// well after the design opened.
+EditorDocumentState glowingDisc() {
+    QImage disc(600, 600, QImage::Format_ARGB32);
+    disc.fill(Qt::transparent);
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(30, 90, 200));
+        painter.drawEllipse(QRectF(40, 40, 520, 520));
+    }
+    EditorDocumentState design = pictureDesign("Glow", disc, QSizeF(1024, 1024));
+    OuterGlowEffect glow;
+    glow.id = "glow";
+    glow.fillStyle = SolidFill{0xFFFF8A1Fu};
+    glow.blur = 250;
+    glow.spread = 0.2;
+    LayerCommon common = design.layers.front()->common();
+    common.bounds = QRectF(212, 212, 600, 600);
+    common.effects = {glow};
+    design.layers = {design.layers.front()->copyWithCommon(common)};
+    return design;
+}
+
+// The project file at `path` with its page's layers replaced by the JSON list in `layersFile`.
+QString withLayers(const QString& path, const QString& layersFile, const QString& out) {
+    runPython(R"(
+import io, json, sys, zipfile
+source, layers, out = sys.argv[1:]
+outer = zipfile.ZipFile(source)
+inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
+manifest = json.loads(inner.read("manifest.json"))
+page = manifest["pages"][0] if "pages" in manifest else manifest
+page["layers"] = json.load(open(layers))
+rebuilt = io.BytesIO()
+with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in inner.infolist():
+        z.writestr(info.filename, json.dumps(manifest) if info.filename == "manifest.json" else inner.read(info))
+with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
+    for info in outer.infolist():
+        z.writestr(info, rebuilt.getvalue() if info.filename == "project.tessaryn" else outer.read(info))
+)",
+              {}, {path, layersFile, out});
+    return out;
+}
+
 class RenderRoad : public ProductRoad {
   protected:
     // The project files the renders open: designs built here and the smart-filter fixture.
@@ -99,6 +147,11 @@ class RenderRoad : public ProductRoad {
         files.emplace_back(QStringLiteral("second photo"),
                            savedDesign(program.home(), QStringLiteral("second photo"),
                                        pictureDesign("Second photo", photo(11), QSizeF(1024, 1024))));
+        files.emplace_back(QStringLiteral("glow"), savedDesign(program.home(), QStringLiteral("glow"), glowingDisc()));
+        // Eighteen generator layers, baked on workers after the open.
+        files.emplace_back(QStringLiteral("generators"),
+                           withLayers(files.front().second, sourcePath(VD_GENERATOR_LAYERS),
+                                      program.home() + QStringLiteral("/generators.vireldeck")));
         files.emplace_back(QStringLiteral("stripes"),
                            savedDesign(program.home(), QStringLiteral("stripes"), smartStripes()));
         const QString filters = program.home() + QStringLiteral("/filters.vireldeck");
@@ -115,6 +168,23 @@ class RenderRoad : public ProductRoad {
     QJsonObject open(const QString& path) {
         if (std::exchange(_opened, true)) tool(QStringLiteral("save_project"));
         return tool(QStringLiteral("open_project"), {{QStringLiteral("path"), path}});
+    }
+
+    // Opens the project file, waits for the window to seed its starter Showcase and saves it with
+    // it, as a project an agent made before: a render after its next open goes straight to the scene.
+    void saveWithItsShowcase(const QString& path) {
+        ASSERT_FALSE(open(path).value(QStringLiteral("isError")).toBool()) << path.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return tool(QStringLiteral("get_showcase"))
+                    .value(QStringLiteral("structuredContent"))
+                    .toObject()
+                    .value(QStringLiteral("timeline"))
+                    .isObject();
+            },
+            kCalmCapMs))
+            << "the window seeded no Showcase for " << path.toStdString();
+        ASSERT_FALSE(tool(QStringLiteral("save_project")).value(QStringLiteral("isError")).toBool());
     }
 
     QImage still() {
@@ -138,14 +208,15 @@ class RenderRoad : public ProductRoad {
     bool _opened = false;
 };
 
-// Each design opened after another in one program: a render at once after the open shows the
-// design as a render taken once the program has long settled shows it, never a black screen or the
-// design opened before. VD_OPEN_RENDER_RUNS repeats the road; VD_OPEN_RENDER_SETTLE_MS sets the
+// Each design, saved with its Showcase, opened after another in one program: a render at once after
+// the open shows the design as a render taken once the program has long settled shows it, never a
+// black screen or the design opened before. VD_OPEN_RENDER_RUNS repeats the road; VD_OPEN_RENDER_SETTLE_MS sets the
 // wait before the reference render (20 s unless given).
 TEST_F(RenderRoad, ARenderAtOnceAfterAnOpenShowsTheOpenedDesign) {
     const int runs = fromEnvironment("VD_OPEN_RENDER_RUNS", 1);
     const int settleMs = fromEnvironment("VD_OPEN_RENDER_SETTLE_MS", 20000);
     const std::vector<std::pair<QString, QString>> files = designs();
+    for (const auto& [name, path] : files) ASSERT_NO_FATAL_FAILURE(saveWithItsShowcase(path)) << name.toStdString();
     for (int run = 0; run < runs; ++run) {
         for (const auto& [name, path] : files) {
             const QJsonObject opened = open(path);
