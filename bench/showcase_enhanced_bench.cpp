@@ -230,8 +230,8 @@ void BM_EnhancedFrame(benchmark::State& run) {
                 QByteArray r;
                 const double plainTook =
                     secondsOf([&] { p = settle(s.frames.renderFrame(state, kSize, ShowcaseQuality::exportFast)); });
-                const double enhancedTook = secondsOf(
-                    [&] { e = settle(s.frames.renderFrame(state, kSize, ShowcaseQuality::exportEnhanced)); });
+                const double enhancedTook =
+                    secondsOf([&] { e = settle(s.frames.renderFrame(state, kSize, ShowcaseQuality::exportEnhanced)); });
                 const double beforeTook = secondsOf([&] { r = blurred ? eightCaptures(state) : supersampled(state); });
                 settle(s.frames.endExport());
                 (blurred ? plain : sharpPlain) += plainTook;
@@ -300,17 +300,20 @@ void BM_CaptureBreakdown(benchmark::State& run) {
     std::vector<Variant> variants = {
         {"export settings", [] {}},
         {"no shadows", [&] { view.setShadowingEnabled(false); }},
-        {"no ambient occlusion", [&] {
+        {"no ambient occlusion",
+         [&] {
              auto off = exportAo;
              off.enabled = false;
              view.setAmbientOcclusionOptions(off);
          }},
-        {"no depth of field", [&] {
+        {"no depth of field",
+         [&] {
              auto off = dof;
              off.enabled = false;
              view.setDepthOfFieldOptions(off);
          }},
-        {"no bloom", [&] {
+        {"no bloom",
+         [&] {
              auto off = liveBloom;
              off.enabled = false;
              view.setBloomOptions(off);
@@ -325,7 +328,8 @@ void BM_CaptureBreakdown(benchmark::State& run) {
             for (Variant& variant : variants) {
                 exportSettings();
                 variant.change();
-                const double took = secondsOf([&] { benchmark::DoNotOptimize(viewer.captureExport(1080, 1920)); });
+                const double took = secondsOf(
+                    [&] { benchmark::DoNotOptimize(settle(viewer.awaitExport(viewer.beginExport(1080, 1920)))); });
                 // The first round compiles each variant's shaders.
                 if (round > 0) variant.seconds += took;
             }
@@ -336,7 +340,7 @@ void BM_CaptureBreakdown(benchmark::State& run) {
     view.setDepthOfFieldOptions(liveDof);
     view.setTemporalAntiAliasingOptions(liveTaa);
     view.setAntiAliasing(liveAa);
-    viewer.releaseExportTarget();
+    settle(viewer.endExport());
     const double rounds = static_cast<double>(kRounds * run.iterations());
     const double full = variants.front().seconds / rounds;
     for (const Variant& variant : variants)
@@ -344,8 +348,8 @@ void BM_CaptureBreakdown(benchmark::State& run) {
              1000 * variant.seconds / rounds, 1000 * full, variant.seconds / rounds / full);
     std::vector<QByteArray> captures(8, QByteArray(kSize.width() * kSize.height() * 4, char(90)));
     const double resolve = secondsOf([&] { benchmark::DoNotOptimize(showcaseResolveSamples(captures)); });
-    goal("resolving eight 1080x1920 captures on one thread: %.1f ms vs %.1f ms a capture, ratio %.2f",
-         1000 * resolve, 1000 * full, resolve / full);
+    goal("resolving eight 1080x1920 captures on one thread: %.1f ms vs %.1f ms a capture, ratio %.2f", 1000 * resolve,
+         1000 * full, resolve / full);
 }
 
 // The starter's 6.5 s video at 1080p as an agent gets it, enhanced, through the MCP render tool
@@ -375,8 +379,8 @@ void BM_StarterVideo(benchmark::State& run) {
                                         .toJson(QJsonDocument::Compact);
         clip = ShowcaseTimeline::fromJson(Json::parse(timeline.toStdString()));
         const QJsonObject answer =
-            program.callTool(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("mp4")}},
-                             3600000, &throughMcp);
+            program.callTool(QStringLiteral("render_appicon_showcase"),
+                             {{QStringLiteral("format"), QStringLiteral("mp4")}}, 3600000, &throughMcp);
         if (!QFile::exists(answer.value(QStringLiteral("structuredContent")).toObject().value("path").toString())) {
             run.SkipWithError("the render tool wrote no file");
             return;
@@ -388,9 +392,10 @@ void BM_StarterVideo(benchmark::State& run) {
         });
     }
     const int frames = static_cast<int>(showcaseFrameTimes(clip.settings.durationMs, clip.settings.fps).size());
-    goal("the starter's %.1f s video (%d frames) at 1080p, enhanced through MCP vs plain: %.1f s vs %.1f s, "
-         "ratio %.2f (goal <= 3)",
-         clip.settings.durationMs / 1000.0, frames, throughMcp, plain, throughMcp / plain);
+    goal(
+        "the starter's %.1f s video (%d frames) at 1080p, enhanced through MCP vs plain: %.1f s vs %.1f s, "
+        "ratio %.2f (goal <= 3)",
+        clip.settings.durationMs / 1000.0, frames, throughMcp, plain, throughMcp / plain);
 }
 
 BENCHMARK(BM_EnhancedFrame)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -47,6 +47,8 @@ struct Rig {
     ShowcaseExportNotifier& exportState = providers.notifier(showcaseExportProvider);
     ShowcaseRendererAvailability availability = ShowcaseAvailable{};
     bool sceneLoads = true;
+    // Why the scene cannot show the design as it is now, when it cannot.
+    std::optional<std::string> iconFails;
     bool failExport = false;
     int leased = 0;
     int released = 0;
@@ -58,6 +60,7 @@ struct Rig {
         seams.exportState = [this] { return &exportState; };
         seams.lease = [this]() -> Task<std::optional<ShowcaseSceneLease>> {
             if (!sceneLoads) co_return std::nullopt;
+            if (iconFails) throw std::runtime_error(*iconFails);
             ++leased;
             co_return ShowcaseSceneLease{reinterpret_cast<ShowcaseSceneDriver*>(this), [this] { ++released; }};
         };
@@ -121,9 +124,11 @@ TEST(RenderShowcase, HandsBackAPreviewWhileTheFileKeepsItsFullSize) {
 
     // Past the end renders the last moment; before the start renders 0.
     const int64_t duration = rig.showcase->showcase->settings.durationMs;
-    EXPECT_EQ(Json::parse(test::runTool(tool, Json{{"timeMs", 1e12}})["content"][1]["text"].get<std::string>())["timeMs"],
-              duration);
-    EXPECT_EQ(Json::parse(test::runTool(tool, Json{{"timeMs", -5}})["content"][1]["text"].get<std::string>())["timeMs"], 0);
+    EXPECT_EQ(
+        Json::parse(test::runTool(tool, Json{{"timeMs", 1e12}})["content"][1]["text"].get<std::string>())["timeMs"],
+        duration);
+    EXPECT_EQ(Json::parse(test::runTool(tool, Json{{"timeMs", -5}})["content"][1]["text"].get<std::string>())["timeMs"],
+              0);
 }
 
 TEST(RenderShowcase, RefusalsAndFailuresLeaveNoSceneOrExportBehind) {
@@ -154,6 +159,17 @@ TEST(RenderShowcase, RefusalsAndFailuresLeaveNoSceneOrExportBehind) {
     rig.sceneLoads = false;
     EXPECT_EQ(codeOf(test::runTool(tool, Json::object())), "scene_unavailable");
     rig.sceneLoads = true;
+    // A scene whose icon cannot be drawn answers why, never a picture of another design.
+    rig.iconFails = "the icon of the design could not be drawn - Flatten needs a canvas with a positive size";
+    for (const char* format : {"png", "mp4"}) {
+        const Json unflattened = test::runTool(tool, Json{{"format", format}});
+        EXPECT_EQ(codeOf(unflattened), "render_failed");
+        EXPECT_EQ(unflattened["structuredContent"]["message"],
+                  "the Showcase could not be rendered - the icon of the design could not be drawn - Flatten needs a "
+                  "canvas with a positive size");
+        EXPECT_EQ(rig.exportState.state().phase, ShowcaseExportPhase::idle);
+    }
+    rig.iconFails.reset();
     rig.failExport = true;
     const Json failed = test::runTool(tool, Json::object());
     EXPECT_EQ(failed["structuredContent"]["message"], "the Showcase could not be rendered - the GPU went away");

@@ -57,10 +57,10 @@ Task<QByteArray> ExportService::encodeRgba(QByteArray rgba, int width, int heigh
     job.width = width;
     job.height = height;
     job.opaque = opaqueMatte.has_value();
-    if (opaqueMatte) rgba = flattenOntoMatte(rgba, *opaqueMatte);
+    // Matted on the worker too: a pass over every pixel of a 4k still.
     Task<QByteArray> encoding = WorkerPool::shared().run(
-        [job = std::move(job), metadata = std::move(metadata)](QByteArray pixels) mutable {
-            job.rgba = std::move(pixels);
+        [job = std::move(job), metadata = std::move(metadata), opaqueMatte](QByteArray pixels) mutable {
+            job.rgba = opaqueMatte ? flattenOntoMatte(pixels, *opaqueMatte) : std::move(pixels);
             QByteArray png = encodePng(job);
             // EXIF first, then XMP, each replacing what the encoder may have written.
             if (metadata.exif && !metadata.exif->isEmpty()) png = splicePngExif(png, *metadata.exif);

@@ -1,6 +1,8 @@
 #include "services/export/showcase/showcase_exporter.h"
 
 #include "core/platform/freed_memory.h"
+#include "framework/async/serial_queue.h"
+#include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_region_blur.h"
@@ -13,6 +15,11 @@
 
 namespace vd {
 namespace {
+
+SerialQueue& regionBlurThread() {
+    static SerialQueue queue;
+    return queue;
+}
 
 // making's result, once the renderer has let go of what the export held (also on failure).
 template <typename T>
@@ -27,8 +34,9 @@ Task<T> endingExport(ShowcaseFrameRenderer& renderer, Task<T> making) {
     Task<void> ending = renderer.endExport();
     co_await ending;
     // The export's frames went through the allocator by the hundred; what it keeps of them would
-    // hold the program near its peak while it sits idle.
-    releaseFreedMemory();
+    // hold the program near its peak while it sits idle. Given back on a worker: trimming the
+    // heap takes tens of milliseconds.
+    WorkerPool::shared().post([] { releaseFreedMemory(); });
     if (failure) std::rethrow_exception(failure);
     co_return std::move(*result);
 }
@@ -53,8 +61,12 @@ Task<QByteArray> ShowcaseExporter::frame(const ShowcaseTimeline& timeline, const
         enhancedAntialiasing ? ShowcaseQuality::exportEnhanced : ShowcaseQuality::exportFast;
     Task<QByteArray> rendering = _renderer.renderFrame(_scene.stateFor(shot), size, quality);
     QByteArray pixels = co_await rendering;
-    if (shot.blurRegion) co_return showcaseRegionBlurred(pixels, size, *shot.blurRegion);
-    co_return pixels;
+    if (!shot.blurRegion) co_return pixels;
+    // On a thread of its own, whose blur still splits its rows across the worker pool.
+    Task<QByteArray> blurring = regionBlurThread().run([pixels = std::move(pixels), size, key = *shot.blurRegion] {
+        return showcaseRegionBlurred(pixels, size, key);
+    });
+    co_return co_await blurring;
 }
 
 Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, ShowcaseStage stage, int64_t tMs,
@@ -68,9 +80,15 @@ Task<std::string> ShowcaseExporter::exportFrame(ShowcaseTimeline timeline, Showc
     const uint32_t backdrop = evaluateShowcase(timeline, static_cast<double>(tMs), stage).backdropColor;
     Task<QByteArray> encoding = _stills.encodeRgba(std::move(pixels), size.width(), size.height(), _design.metadata,
                                                    QColor::fromRgba(backdrop));
-    const QByteArray png = co_await encoding;
-    // Synced and renamed into place: the path holds either its old bytes or the whole still.
-    writeFileAtomically(QString::fromStdString(path), png);
+    QByteArray png = co_await encoding;
+    // Synced and renamed into place, on a worker: the path holds either its old bytes or the whole still.
+    Task<QByteArray> writing = WorkerPool::shared().run(
+        [file = QString::fromStdString(path)](QByteArray bytes) {
+            writeFileAtomically(file, bytes);
+            return QByteArray();
+        },
+        std::move(png));
+    co_await writing;
     co_return path;
 }
 

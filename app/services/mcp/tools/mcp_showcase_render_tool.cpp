@@ -1,5 +1,6 @@
 #include "services/mcp/tools/mcp_showcase_render_tool.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_exporter.h"
@@ -38,6 +39,16 @@ std::string reasonName(const ShowcaseUnavailable& unavailable) {
             return "gpu";
     }
     return "unknown";
+}
+
+std::string messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+    }
+    return "unknown failure";
 }
 
 // The brief's name is made safe before it is joined, and the result must still be a .png or .mp4
@@ -86,9 +97,15 @@ Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* dr
     Task<std::string> exporting =
         exporter->exportFrame(std::move(timeline), std::move(stage), moment, file, resolution);
     const std::string written = co_await std::move(exporting);
-    QFile read(QString::fromStdString(written));
-    if (!read.open(QIODevice::ReadOnly)) throw std::runtime_error("the written frame could not be read");
-    const QByteArray preview = mcpPreviewPng(read.readAll());
+    // Read, decoded, scaled and encoded again on a worker: some hundred milliseconds for a 4k frame.
+    Task<QByteArray> previewing = WorkerPool::shared().run(
+        [](QByteArray path) {
+            QFile read(QString::fromUtf8(path));
+            if (!read.open(QIODevice::ReadOnly)) throw std::runtime_error("the written frame could not be read");
+            return mcpPreviewPng(read.readAll());
+        },
+        QByteArray::fromStdString(written));
+    const QByteArray preview = co_await previewing;
     Json details = Json::object();
     details["path"] = written;
     details["timeMs"] = moment;
@@ -152,9 +169,15 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
         }
     }
     if (!lease || !lease->driver) {
-        if (leaseFailure) logDebug("[showcase]", failureText("mcp render scene", leaseFailure));
         if (lease && lease->release) lease->release();
         state->end();
+        // A scene that comes up but cannot show the design as it is says why (its icon could not be
+        // drawn, in time or at all): a picture of another design would be wrong.
+        if (leaseFailure) {
+            logDebug("[showcase]", failureText("mcp render scene", leaseFailure));
+            co_return mcpCodedErrorResult("the Showcase could not be rendered - " + messageOf(leaseFailure),
+                                          "render_failed");
+        }
         co_return mcpCodedErrorResult("the 3D scene could not be loaded", "scene_unavailable");
     }
 
@@ -171,13 +194,7 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     if (lease->release) lease->release();
     state->end();
     if (failure) {
-        std::string text = "unknown failure";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            text = error.what();
-        } catch (...) {
-        }
+        const std::string text = messageOf(failure);
         logDebug("[showcase]", "mcp render: " + text);
         co_return mcpCodedErrorResult("the Showcase could not be rendered - " + text, "render_failed");
     }
@@ -214,7 +231,10 @@ McpTool mcpRenderShowcaseTool(McpShowcaseSource source, McpShowcaseRenderSeams s
     tool.description =
         "Renders the active icon's Showcase through the real 3D renderer. `png`: the frame at `timeMs` (default 0), "
         "written in full and handed back as an image to look at. `mp4`: the whole video, written as a file; its "
-        "absolute path comes back. Files land in mcp_exports/Showcase under the app's support directory. Refused "
+        "absolute path comes back. Files land in mcp_exports/Showcase under the app's support directory. A render "
+        "right after open_project or an edit first waits (up to 60 s) until the device screen shows the project's "
+        "current icon, home screen and wallpaper; when the icon cannot be drawn, or not in time, the call fails "
+        "with an error naming the reason rather than answer a picture of anything else. Refused "
         "where the 3D renderer cannot run (the web, no GPU) and while an export is already running. A video takes "
         "minutes and this call answers only once its file is written: measured on an 8-core machine with software "
         "OpenGL (no graphics card) while busy with other work, an MP4 took about 85 s per second of video at "

@@ -1,6 +1,7 @@
 #include "services/project/service/tessaryn_project_service.h"
 
 #include "core/utils/id_generator.h"
+#include "core/utils/number_text.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
@@ -176,6 +177,24 @@ std::optional<QSizeF> ownCanvasSize(const Json& page) {
     const std::optional<double> h = height != nullptr ? finiteNumber(*height) : std::nullopt;
     if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
     return QSizeF(*w, *h);
+}
+
+// A canvas the program can never draw is refused: the design at its own size and the icon drawn
+// 1024 pixels wide (the Showcase's home screen, the app icon) must both fit the largest picture the
+// canvas makes, 65,536 pixels a side and 2^28 in all.
+void checkDrawableCanvas(QSizeF canvas) {
+    constexpr double kMaxSide = 65536;
+    constexpr double kMaxPixels = 268435456;
+    constexpr double kIconWidth = 1024;
+    const std::string size = wireNumberText(canvas.width()) + " x " + wireNumberText(canvas.height());
+    if (!(canvas.width() > 0) || !(canvas.height() > 0)) refuse("the canvas must have a positive size, not " + size);
+    const auto fits = [&](double width, double height) {
+        return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    };
+    if (!fits(canvas.width(), canvas.height()) || !fits(kIconWidth, kIconWidth * canvas.height() / canvas.width()))
+        refuse("a canvas of " + size +
+               " is too large to draw (at most 65536 pixels a side and 268435456 in all, also when drawn 1024 "
+               "pixels wide)");
 }
 
 int holdMsOf(const Json& page) {
@@ -474,6 +493,7 @@ DecodedArchive decodeArchive(OpenedProjectArchive& opened, const ArchiveLoadOpti
     const AssetLoader loadAsset = [&reader](const std::string& name) { return reader.loadAsset(name); };
     const AlphaChannel::AssetReader readChannel = loadAsset;
     const auto documentFor = [&](const Json& page, const Json& layerList, QSizeF canvas) {
+        checkDrawableCanvas(canvas);
         EditorDocumentState document;
         document.name = frame.name;
         document.canvasSize = canvas;

@@ -1,6 +1,7 @@
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/async/serial_queue.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_capture_retry.h"
 #include "services/showcase/renderer/showcase_frame_stats.h"
@@ -74,6 +75,12 @@ filament::LightManager::ShadowOptions showcaseShadowOptions() {
     options.stepCount = 16;
     options.maxShadowDistance = 0.05f;
     return options;
+}
+
+// Where a capture's pixels are made opaque and packed for the caller.
+SerialQueue& packingThread() {
+    static SerialQueue queue;
+    return queue;
 }
 
 int whole(double pixels) {
@@ -330,8 +337,9 @@ Task<std::vector<QByteArray>> GpuShowcaseBackend::renderJitteredFrames(ShowcaseR
 }
 
 Task<void> GpuShowcaseBackend::endExport() {
-    if (_viewer) _viewer->releaseExportTarget();
-    co_return;
+    if (!_viewer) co_return;
+    Task<void> ending = _viewer->endExport();
+    co_await ending;
 }
 
 void GpuShowcaseBackend::poseForExport(const ShowcaseRenderState& state, QSize size, std::optional<QPointF> offset) {
@@ -369,11 +377,41 @@ void GpuShowcaseBackend::poseLive(const ShowcaseRenderState* fallback) {
 
 Task<std::vector<QByteArray>> GpuShowcaseBackend::captureFrames(ShowcaseRenderState state, QSize size,
                                                                 std::vector<QPointF> offsets, bool dithered) {
-    ShowcaseViewer& v = viewer();
+    viewer();
     if (size.width() < 1 || size.height() < 1 || size.width() > kMaxTextureEdge || size.height() > kMaxTextureEdge)
         throw std::invalid_argument("Showcase frame size out of range");
-    // The export shares the live scene: what was shown live goes back after the capture, also
-    // when it fails, so the viewport and picking never keep an export frame's pose.
+    const int count = offsets.empty() ? 1 : static_cast<int>(offsets.size());
+    std::vector<QByteArray> captures;
+    captures.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::optional<QPointF> offset =
+            offsets.empty() ? std::nullopt : std::optional<QPointF>(offsets[static_cast<size_t>(i)]);
+        // Posed again at every attempt: a scene change may land while a busy GPU is waited for.
+        Task<QImage> capturing = showcaseCaptureWithRetry(
+            [this, &state, size, offset, dithered] { return captureOne(state, size, offset, dithered); },
+            showcaseCaptureSleep());
+        QImage frame = co_await capturing;
+        Task<QByteArray> packing = packingThread().run([frame = std::move(frame)] { return opaqueRgba(frame); });
+        captures.push_back(co_await packing);
+    }
+    co_return captures;
+}
+
+Task<QImage> GpuShowcaseBackend::captureOne(const ShowcaseRenderState& state, QSize size, std::optional<QPointF> offset,
+                                            bool dithered) {
+    std::shared_ptr<ShowcaseViewer::PendingExport> pending = beginCapture(state, size, offset, dithered);
+    Task<QImage> arriving = viewer().awaitExport(std::move(pending));
+    co_return co_await arriving;
+}
+
+std::shared_ptr<ShowcaseViewer::PendingExport> GpuShowcaseBackend::beginCapture(const ShowcaseRenderState& state,
+                                                                                QSize size,
+                                                                                std::optional<QPointF> offset,
+                                                                                bool dithered) {
+    ShowcaseViewer& v = viewer();
+    // The export shares the live scene: what was shown live goes back as soon as the frame is
+    // drawn, also when it fails, so the viewport and picking never keep an export frame's pose
+    // while the GL thread draws it.
     filament::View& view = v.view();
     // Finished frames take FXAA: temporal anti-aliasing would blend in the live view's history
     // and add a jitter of its own on top of the offsets. Their ambient occlusion is computed at
@@ -395,35 +433,21 @@ Task<std::vector<QByteArray>> GpuShowcaseBackend::captureFrames(ShowcaseRenderSt
     // eighth of the cost.
     const filament::View::Dithering liveDithering = view.getDithering();
     if (!dithered) view.setDithering(filament::View::Dithering::NONE);
-    const int count = offsets.empty() ? 1 : static_cast<int>(offsets.size());
-    std::vector<QByteArray> captures;
-    captures.reserve(static_cast<size_t>(count));
+    std::shared_ptr<ShowcaseViewer::PendingExport> pending;
     std::exception_ptr error;
     try {
-        for (int i = 0; i < count; ++i) {
-            const std::optional<QPointF> offset =
-                offsets.empty() ? std::nullopt : std::optional<QPointF>(offsets[static_cast<size_t>(i)]);
-            // Posed again at every attempt: a scene change may land while a busy GPU is waited for.
-            Task<QImage> capturing = showcaseCaptureWithRetry(
-                [this, &state, size, offset] {
-                    poseForExport(state, size, offset);
-                    return viewer().captureExport(size.width(), size.height());
-                },
-                showcaseCaptureSleep());
-            captures.push_back(opaqueRgba(co_await capturing));
-        }
+        poseForExport(state, size, offset);
+        pending = v.beginExport(size.width(), size.height());
     } catch (...) {
         error = std::current_exception();
     }
-    if (_viewer) {
-        view.setTemporalAntiAliasingOptions(liveTaa);
-        view.setAntiAliasing(liveAa);
-        view.setAmbientOcclusionOptions(liveAo);
-        view.setDithering(liveDithering);
-        poseLive(&state);
-    }
+    view.setTemporalAntiAliasingOptions(liveTaa);
+    view.setAntiAliasing(liveAa);
+    view.setAmbientOcclusionOptions(liveAo);
+    view.setDithering(liveDithering);
+    poseLive(&state);
     if (error) std::rethrow_exception(error);
-    co_return captures;
+    return pending;
 }
 
 Task<void> GpuShowcaseBackend::releaseDocumentResources() {

@@ -4,9 +4,10 @@
 // renders only while a change settles.
 #pragma once
 
-#include "services/showcase/renderer/showcase_backend.h"
 #include "framework/async/one_shot_gate.h"
+#include "services/showcase/renderer/showcase_backend.h"
 #include "services/showcase/renderer/showcase_live_loop.h"
+#include "services/showcase/renderer/showcase_viewer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -36,7 +37,6 @@ class ShowcaseLaptopDeck;
 class ShowcaseModel;
 class ShowcaseModelLoader;
 class ShowcaseScreenMaterial;
-class ShowcaseViewer;
 
 // What the Showcase asks of Filament that Filament 1.9 does not have, and what stands in:
 //   AgX tone mapping        -> FILMIC
@@ -129,6 +129,11 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     // dithered as the live view, or without dithering.
     Task<std::vector<QByteArray>> captureFrames(ShowcaseRenderState state, QSize size, std::vector<QPointF> offsets,
                                                 bool dithered = true);
+    // One capture: begun with the export's view settings and pose, the live ones put back at once,
+    // then its pixels awaited without holding the UI thread.
+    Task<QImage> captureOne(const ShowcaseRenderState& state, QSize size, std::optional<QPointF> offset, bool dithered);
+    std::shared_ptr<ShowcaseViewer::PendingExport> beginCapture(const ShowcaseRenderState& state, QSize size,
+                                                                std::optional<QPointF> offset, bool dithered);
     // The scene and camera of an export frame, the projection shifted by offset pixels.
     void poseForExport(const ShowcaseRenderState& state, QSize size, std::optional<QPointF> offset);
     // The live state again after an export capture; fallback when nothing was shown live yet.

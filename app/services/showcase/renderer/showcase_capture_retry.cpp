@@ -30,11 +30,12 @@ ShowcaseCaptureWait showcaseCaptureSleep() {
     };
 }
 
-Task<QImage> showcaseCaptureWithRetry(std::function<QImage()> attempt, ShowcaseCaptureWait wait) {
+Task<QImage> showcaseCaptureWithRetry(std::function<Task<QImage>()> attempt, ShowcaseCaptureWait wait) {
     for (int i = 1;; ++i) {
         std::exception_ptr failure;
         try {
-            co_return attempt();
+            Task<QImage> capturing = attempt();
+            co_return co_await capturing;
         } catch (...) {
             failure = std::current_exception();
         }

@@ -25,9 +25,9 @@ constexpr int kShowcaseCaptureAttempts = 20;
 using ShowcaseCaptureWait = std::function<Task<void>(std::chrono::milliseconds)>;
 ShowcaseCaptureWait showcaseCaptureSleep();
 
-// Runs attempt until it answers. After a busy failure number i it logs "[showcase] capture: GPU
-// busy, retry i", waits i × 8 ms and tries again; any other failure, and a busy twentieth attempt,
-// reaches the caller.
-Task<QImage> showcaseCaptureWithRetry(std::function<QImage()> attempt, ShowcaseCaptureWait wait);
+// Runs attempt until it answers (a busy renderer refuses before the attempt's first suspension). After a busy failure
+// number i it logs "[showcase] capture: GPU busy, retry i", waits i × 8 ms and tries again; any other failure, and a
+// busy twentieth attempt, reaches the caller.
+Task<QImage> showcaseCaptureWithRetry(std::function<Task<QImage>()> attempt, ShowcaseCaptureWait wait);
 
 }  // namespace vd

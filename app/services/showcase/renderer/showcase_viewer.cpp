@@ -16,10 +16,13 @@
 
 #include <X11/Xlib.h>
 
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 namespace vd {
@@ -28,6 +31,10 @@ namespace {
 // The engine may refuse a frame while earlier ones are in flight; a flush makes room.
 constexpr int kMaxFrameAttempts = 50;
 constexpr int kMaxReadBackFlushes = 50;
+// An export frame's pixels are asked for this often; a first frame, whose shaders are compiled with
+// it, takes seconds on a software GL, and a busy machine many more.
+constexpr int kReadBackPollMs = 4;
+constexpr int kReadBackCapMs = 180000;
 
 }  // namespace
 
@@ -166,8 +173,23 @@ void ShowcaseViewer::dropLiveFrame() {
     _liveFence = nullptr;
 }
 
-QImage ShowcaseViewer::captureExport(int width, int height) {
-    if (_exportChain && _exportSize != QSize(width, height)) releaseExportTarget();
+struct ShowcaseViewer::PendingExport {
+    PendingExport(filament::Engine& engine, std::shared_ptr<ReadBack> pixels)
+        : engine(engine), readBack(std::move(pixels)), fence(engine.createFence()) {}
+    ~PendingExport() {
+        if (fence) engine.destroy(fence);
+    }
+    PendingExport(const PendingExport&) = delete;
+    PendingExport& operator=(const PendingExport&) = delete;
+
+    filament::Engine& engine;
+    std::shared_ptr<ReadBack> readBack;
+    // Behind the frame's read-back: once the GL thread is past it, only the pixels' copy is left.
+    filament::Fence* fence;
+};
+
+std::shared_ptr<ShowcaseViewer::PendingExport> ShowcaseViewer::beginExport(int width, int height) {
+    if (_exportChain && _exportSize != QSize(width, height)) dropExportTarget();
     if (!_exportChain) {
         _exportChain = _engine->createSwapChain(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                                 filament::SwapChain::CONFIG_READABLE);
@@ -176,25 +198,68 @@ QImage ShowcaseViewer::captureExport(int width, int height) {
         ++_exportTargetsMade;
     }
     _view->setViewport({0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
-    std::exception_ptr error;
-    QImage frame;
-    try {
-        if (!beginFrame(_exportChain, 1)) throw ShowcaseGpuBusy();
-        frame = readFrame(width, height);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    // One attempt, without a flush that would wait for the frames in flight: a refused frame is
+    // tried again later by the caller.
+    std::shared_ptr<PendingExport> pending;
+    if (_renderer->beginFrame(_exportChain))
+        pending = std::make_shared<PendingExport>(*_engine, requestFrame(width, height, QImage()));
     if (_swapChain) _view->setViewport({0, 0, static_cast<uint32_t>(_width), static_cast<uint32_t>(_height)});
-    if (error) std::rethrow_exception(error);
-    return frame;
+    if (!pending) throw ShowcaseGpuBusy();
+    return pending;
+}
+
+Task<QImage> ShowcaseViewer::awaitExport(std::shared_ptr<PendingExport> pending) {
+    const std::shared_ptr<ReadBack> readBack = pending->readBack;
+    QElapsedTimer waited;
+    waited.start();
+    // Each poll sends the commands on to the GL thread and asks, without waiting, whether it is
+    // past the frame; the flush that finds it past also runs the read-back's callback.
+    while (!readBack->delivered) {
+        if (waited.elapsed() > kReadBackCapMs) throw std::runtime_error("the frame's pixels never arrived");
+        filament::Fence*& fence = pending->fence;
+        if (!fence) fence = _engine->createFence();
+        if (fence->wait(filament::Fence::Mode::FLUSH, 0) == filament::Fence::FenceStatus::CONDITION_SATISFIED) {
+            _engine->destroy(fence);
+            fence = nullptr;
+        }
+        if (readBack->delivered) break;
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(kReadBackPollMs));
+        co_await pause;
+    }
+    co_return readBack->image;
+}
+
+Task<void> ShowcaseViewer::endExport() {
+    if (!_exportChain) co_return;
+    dropExportTarget();
+    Task<bool> passing = passed(_engine->createFence(), kReadBackCapMs);
+    co_await passing;
+}
+
+void ShowcaseViewer::dropExportTarget() {
+    _engine->destroy(_exportChain);
+    _exportChain = nullptr;
+    _exportSize = {};
 }
 
 void ShowcaseViewer::releaseExportTarget() {
     if (!_exportChain) return;
     _engine->flushAndWait();
-    _engine->destroy(_exportChain);
-    _exportChain = nullptr;
-    _exportSize = {};
+    dropExportTarget();
+}
+
+Task<bool> ShowcaseViewer::passed(filament::Fence* fence, int capMs) {
+    QElapsedTimer waited;
+    waited.start();
+    bool past = false;
+    while (
+        !(past = fence->wait(filament::Fence::Mode::FLUSH, 0) == filament::Fence::FenceStatus::CONDITION_SATISFIED) &&
+        waited.elapsed() < capMs) {
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(kReadBackPollMs));
+        co_await pause;
+    }
+    _engine->destroy(fence);
+    co_return past;
 }
 
 bool ShowcaseViewer::beginFrame(filament::SwapChain* swapChain, int attempts) {

@@ -58,9 +58,19 @@ class ShowcaseViewer {
     bool liveFrameOnItsWay() const { return _pendingLive != nullptr; }
     // One export frame of the view at width x height, rows top first, drawn into the export swap
     // chain: made by the first capture, kept for every later one of the same size until
-    // releaseExportTarget(), so an export makes one. The live viewport is restored afterwards.
-    // Throws ShowcaseGpuBusy (showcase_capture_retry.h) when the renderer will not begin the frame yet.
-    QImage captureExport(int width, int height);
+    // releaseExportTarget(), so an export makes one. Two halves, so that the caller can put its
+    // live settings back while the GL thread draws: beginExport draws the view as it is now and
+    // asks for its pixels (the live viewport is restored before it returns), awaitExport hands the
+    // picture over once it has arrived, polling from the event loop without holding the thread.
+    // beginExport throws ShowcaseGpuBusy (showcase_capture_retry.h) when the renderer will not
+    // begin the frame yet; awaitExport throws when the pixels never arrive.
+    struct PendingExport;
+    std::shared_ptr<PendingExport> beginExport(int width, int height);
+    Task<QImage> awaitExport(std::shared_ptr<PendingExport> pending);
+    // Lets the export swap chain go; completes once the GL thread is past its destruction, without
+    // holding the calling thread meanwhile.
+    Task<void> endExport();
+    // The same at once, waiting for the GL thread: only where nothing else may run first.
     void releaseExportTarget();
     bool holdsExportTarget() const { return _exportChain != nullptr; }
     // Tests: how many export swap chains were made.
@@ -71,6 +81,10 @@ class ShowcaseViewer {
 
     explicit ShowcaseViewer(filament::Engine* engine);
     bool beginFrame(filament::SwapChain* swapChain, int attempts);
+    // Completes once the GL thread is past the fence, polling it from the event loop; false when
+    // it is not within capMs. Destroys the fence.
+    Task<bool> passed(filament::Fence* fence, int capMs);
+    void dropExportTarget();
     // target: a picture of width x height that no one else holds, written in place; else a new one.
     QImage readFrame(int width, int height, QImage target = {});
     // Draws the begun frame and asks for its pixels, without waiting for them.

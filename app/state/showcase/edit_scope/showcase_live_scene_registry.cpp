@@ -5,6 +5,7 @@
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_palette.h"
+#include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
@@ -62,8 +63,18 @@ Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, Showca
 
 }  // namespace
 
-void ShowcaseLiveScene::showIcon(const QImage& icon) {
-    if (ShowcaseSceneDriver* driver = liveDriver()) driver->setIcon(icon);
+Task<QImage> showcaseIconWithin(ShowcaseIconRender render) {
+    std::optional<QImage> icon;
+    std::string failure;
+    try {
+        Task<std::optional<QImage>> drawing = withTimeout(render(kShowcaseIconPx), kShowcaseIconWait);
+        icon = co_await drawing;
+        if (!icon) failure = "it was not drawn within " + std::to_string(kShowcaseIconWait.count()) + " s";
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!failure.empty()) throw ShowcaseIconUnavailable(failure);
+    co_return std::move(*icon);
 }
 
 ShowcaseLiveSceneRegistry& ShowcaseLiveSceneRegistry::instance() {
@@ -100,29 +111,12 @@ ShowcaseDriverSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
     };
 }
 
-namespace {
-
-// The open design's icon, drawn now: the live view's own render of it may still be playing back
-// off the UI thread, and a borrower must not capture the icon shown before it. None on failure:
-// the borrower then sees what the live view shows.
-Task<std::optional<QImage>> leaseIcon(ProviderContainer& providers) {
-    try {
-        const ShowcaseIconRender render = showcaseIconPictureRender(providers);
-        QImage icon = co_await render(1024);
-        co_return icon;
-    } catch (const std::exception& error) {
-        logDebug("[showcase]", std::string("lease icon: ") + error.what());
-    }
-    co_return std::nullopt;
-}
-
-}  // namespace
-
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers) {
-    std::optional<QImage> icon;
-    if (ShowcaseLiveSceneRegistry::instance().live()) icon = co_await leaseIcon(providers);
-    if (ShowcaseLiveScene* live = ShowcaseLiveSceneRegistry::instance().live(); live && live->liveDriver()) {
-        if (icon) live->showIcon(*icon);
+    ShowcaseLiveSceneRegistry& registry = ShowcaseLiveSceneRegistry::instance();
+    // A viewport that goes while its icon is drawn hands over to the next one, or to a headless driver.
+    for (ShowcaseLiveScene* live = registry.live(); live && live->liveDriver(); live = registry.live()) {
+        Task<bool> drawing = live->currentIcon();
+        if (!co_await drawing || registry.live() != live || !live->liveDriver()) continue;
         live->holdShots(true);
         ShowcaseSceneLease lease{live->liveDriver(), [] {
                                      // The viewport may have gone while the lease was out.
@@ -152,8 +146,8 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
                                                         showcaseDriverSkyFetch(providers), ShowcaseRenderer::instance(),
                                                         showcaseDriverOptions(providers));
     try {
-        const ShowcaseIconRender render = showcaseIconPictureRender(providers);
-        QImage icon = co_await render(1024);
+        Task<QImage> drawing = showcaseIconWithin(showcaseIconPictureRender(providers));
+        QImage icon = co_await drawing;
         driver->setIcon(icon);
     } catch (...) {
         failure = std::current_exception();

@@ -7,16 +7,33 @@
 #include "framework/providers/provider_container.h"
 #include "framework/providers/providers.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
+#include "state/showcase/edit_scope/showcase_seed_seams.h"
 
-#include <QImage>
-
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace vd {
 
 class BinaryMessenger;
+
+// How long a render or an export waits for the icon of the design as it is now.
+inline constexpr std::chrono::seconds kShowcaseIconWait{60};
+
+// The icon of the design could not be put on the device screen: its render failed (the text
+// carries the render's own message) or it did not land within kShowcaseIconWait.
+class ShowcaseIconUnavailable : public std::runtime_error {
+  public:
+    explicit ShowcaseIconUnavailable(const std::string& reason)
+        : std::runtime_error("the icon of the design could not be drawn - " + reason), _reason(reason) {}
+    const std::string& reason() const { return _reason; }
+
+  private:
+    std::string _reason;
+};
 
 // What the live viewport offers to borrowers.
 class ShowcaseLiveScene {
@@ -32,8 +49,12 @@ class ShowcaseLiveScene {
     // While held, the viewport keeps its newest shot instead of presenting it, so a borrower's
     // frames are never mixed with the live view's; releasing presents the playhead's shot.
     virtual void holdShots(bool hold) = 0;
-    // Shows the icon on the screen from the next shot on; the default hands it to the live driver.
-    virtual void showIcon(const QImage& icon);
+    // Completes once the driver holds the icon of the design as it is now: a change since the last
+    // icon (an open, an edit, a picture or a baked input that landed) is drawn first, without the
+    // pause an edit waits for. False when the scene went meanwhile; throws ShowcaseIconUnavailable
+    // when the icon's render failed or did not land within kShowcaseIconWait. A scene without an
+    // icon of its own to draw answers true at once.
+    virtual Task<bool> currentIcon() { co_return true; }
 };
 
 class ShowcaseLiveSceneRegistry {
@@ -59,12 +80,20 @@ class ShowcaseLiveSceneRegistry {
     std::function<void()> _changed;
 };
 
+// The side of the icon the home screens show.
+inline constexpr int kShowcaseIconPx = 1024;
+
+// The icon render's picture at kShowcaseIconPx; throws ShowcaseIconUnavailable with the render's
+// own message when it fails, or when it has not landed within kShowcaseIconWait.
+Task<QImage> showcaseIconWithin(ShowcaseIconRender render);
+
 // The screen builder every driver made here uses; the Showcase screen provides the painter.
 extern const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider;
 
-// Lends the live driver (release re-presents the playhead's shot) or a headless one (release
-// disposes it). None, after a debug line, when the catalog or the fetch function is unavailable.
-// A headless driver whose icon render fails is disposed before the failure reaches the caller.
+// Lends the live driver once it holds the current icon (release re-presents the playhead's shot)
+// or a headless one (release disposes it). None, after a debug line, when the catalog or the fetch
+// function is unavailable. Throws ShowcaseIconUnavailable when the icon cannot be drawn (in time);
+// a headless driver is disposed before the failure reaches the caller.
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers);
 
 // Where the host's native services are reached; none until the application sets it, and then

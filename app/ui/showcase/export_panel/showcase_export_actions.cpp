@@ -57,6 +57,8 @@ QString showcaseExportErrorMessage(std::exception_ptr error) {
         if (scene.status() == ShowcaseSceneStatus::offline)
             return localized("The 3D scene could not be downloaded. Check your connection.");
         return localized("The 3D scene could not be drawn - please try again.");
+    } catch (const ShowcaseIconUnavailable& icon) {
+        return localized("The icon of the design could not be drawn (%@).", {QString::fromStdString(icon.reason())});
     } catch (const VideoEncoderException& encoder) {
         return localized("Video export failed (%@) - please try again.", {QString::fromStdString(encoder.code())});
     } catch (...) {
@@ -100,6 +102,16 @@ Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind ki
     // so the driver is taken only now, as a handle held until the export ends: the viewport may
     // go while the frames are drawn.
     if (guardedLife && !guarded) co_return;
+    // The export starts from the design as it is now: an icon still being drawn lands first.
+    try {
+        Task<bool> drawing = viewport->currentIcon();
+        if (!co_await drawing || (guardedLife && !guarded)) co_return;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        reportError(container, failure);
+        showTessarynNotice(showcaseExportErrorMessage(failure), NoticeKind::error);
+        co_return;
+    }
     const std::shared_ptr<ShowcaseSceneDriver> driver = viewport->sharedDriver();
     if (!driver) co_return;
 

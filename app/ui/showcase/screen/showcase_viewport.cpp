@@ -3,31 +3,34 @@
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_palette.h"
+#include "framework/async/one_shot_gate.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "layers/generator/generator_raster_cache.h"
 #include "services/canvas/animation_clock.h"
+#include "services/effects/bevel_field/bevel_field_cache.h"
+#include "services/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/export/appicon/appicon_playback.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/state/showcase_export_notifier.h"
 #include "services/export/state/showcase_export_preferences.h"
+#include "services/fonts/sources/installed_font_registry.h"
 #include "services/image/animated/animated_frame_cache.h"
+#include "services/image/lut/lut_texture_cache.h"
+#include "services/image/lut/tone_curve_lut_cache.h"
+#include "services/image/textures/frost_noise_texture.h"
+#include "services/image/textures/material_texture_cache.h"
 #include "services/render3d/device/device_bake_cache.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/showcase/timeline/showcase_aspect.h"
+#include "services/smart_object/smart_filter_raster_cache.h"
+#include "services/smart_object/smart_object_raster_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/edit_scope/showcase_edit_commits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/edit_scope/showcase_icon_picture.h"
-#include "layers/generator/generator_raster_cache.h"
-#include "services/effects/bevel_field/bevel_field_cache.h"
-#include "services/effects/stroke_contour/stroke_contour_cache.h"
-#include "services/fonts/sources/installed_font_registry.h"
-#include "services/image/textures/frost_noise_texture.h"
-#include "services/image/textures/material_texture_cache.h"
-#include "services/smart_object/smart_filter_raster_cache.h"
-#include "services/smart_object/smart_object_raster_cache.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -47,6 +50,13 @@
 #include <utility>
 
 namespace vd {
+
+struct ShowcaseViewport::IconWait {
+    OneShotGate answered;
+    bool sceneWent = false;
+    std::optional<std::string> failure;
+};
+
 namespace {
 
 constexpr double kMargin = 24;
@@ -65,24 +75,39 @@ QString statusText(ShowcaseSceneStatus status) {
     }
 }
 
+// deliver hears of the picture, fail of why there is none; neither of a stale render's.
 Task<void> renderIconInto(QPointer<ShowcaseViewport> view, ShowcaseIconRender render, int generation,
                           const int* currentGeneration, ShowcaseSceneDriver* driver, std::shared_ptr<bool> alive,
-                          std::function<void(const QImage&)> deliver) {
-    std::exception_ptr failure;
+                          std::function<void(const QImage&)> deliver, std::function<void(std::string)> fail) {
+    std::optional<std::string> failure;
     QImage icon;
     try {
-        icon = co_await render(1024);
+        icon = co_await render(kShowcaseIconPx);
+    } catch (const std::exception& error) {
+        failure = error.what();
     } catch (...) {
-        failure = std::current_exception();
+        failure = "unknown failure";
     }
     if (!*alive || !view) co_return;
+    // A newer render started, or the driver changed: this outcome is stale.
+    if (generation != *currentGeneration || view->liveDriver() != driver) co_return;
+    if (!failure && icon.isNull()) failure = "the render gave no picture";
     if (failure) {
-        logDebug("[showcase]", failureText("icon render", failure));
+        logDebug("[showcase]", "icon render: " + *failure);
+        fail(*failure);
         co_return;
     }
-    // A newer render started, or the driver changed: this picture is stale.
-    if (generation != *currentGeneration || view->liveDriver() != driver || icon.isNull()) co_return;
     deliver(icon);
+}
+
+// What a wait for the current icon reads after it is answered is its own, never the viewport's,
+// which may have gone.
+Task<bool> awaitIconWait(std::shared_ptr<ShowcaseViewport::IconWait> wait) {
+    OneShotGate& answered = wait->answered;
+    co_await answered;
+    if (wait->sceneWent) co_return false;
+    if (wait->failure) throw ShowcaseIconUnavailable(*wait->failure);
+    co_return true;
 }
 
 Task<void> attachInto(QPointer<ShowcaseViewport> view, std::shared_ptr<bool> alive, QSizeF size, double ratio,
@@ -188,40 +213,48 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     auto firstDocument = std::make_shared<bool>(true);
     watchProvider(*this, providers, editorDocumentProvider, [this, firstDocument](const auto&) {
         if (std::exchange(*firstDocument, false)) return;
-        _iconTimer->start();
+        iconChanged(false);
     });
     // A bevel field, a traced edge or a generator raster that lands later than a paint re-renders
     // the icon the same way.
-    _inputWatches.push_back(BevelFieldCache::instance().addListener([this] { _iconTimer->start(); }));
-    _inputWatches.push_back(GeneratorRasterCache::instance().addListener([this] { _iconTimer->start(); }));
-    _inputWatches.push_back(StrokeContourCache::instance().addListener([this] { _iconTimer->start(); }));
+    const auto later = [this] { iconChanged(false); };
+    _inputWatches.push_back(BevelFieldCache::instance().addListener(later));
+    _inputWatches.push_back(GeneratorRasterCache::instance().addListener(later));
+    _inputWatches.push_back(StrokeContourCache::instance().addListener(later));
     // So does a material's texture or the glass's frost noise.
-    _inputWatches.push_back(MaterialTextureCache::instance().addListener([this] { _iconTimer->start(); }));
-    _inputWatches.push_back(FrostNoiseTexture::instance().addListener([this] { _iconTimer->start(); }));
+    _inputWatches.push_back(MaterialTextureCache::instance().addListener(later));
+    _inputWatches.push_back(FrostNoiseTexture::instance().addListener(later));
     // So does a smart object's content or filtered raster.
-    _inputWatches.push_back(SmartObjectRasterCache::instance().addListener([this] { _iconTimer->start(); }));
-    _inputWatches.push_back(SmartFilterRasterCache::instance().addListener([this] { _iconTimer->start(); }));
+    _inputWatches.push_back(SmartObjectRasterCache::instance().addListener(later));
+    _inputWatches.push_back(SmartFilterRasterCache::instance().addListener(later));
+    // So does a LUT picture or a tone-curve table that grading asked for and that landed after it.
+    _inputWatches.push_back(LutTextureCache::instance().addListener(later));
+    _inputWatches.push_back(ToneCurveLutCache::instance().addListener(later));
     // So do the installed font families once they are live: text drawn before in a stand-in face.
-    _inputWatches.push_back(InstalledFontRegistry::instance().addListener([this] { _iconTimer->start(); }));
+    _inputWatches.push_back(InstalledFontRegistry::instance().addListener(later));
     // A playing picture's next frame is due, or the frame due has been decoded: at once.
-    _inputWatches.push_back(AnimationClock::instance().addListener([this] { renderIcon(); }));
-    _inputWatches.push_back(AnimatedFrameCache::instance().addListener([this] { renderIcon(); }));
+    _inputWatches.push_back(AnimationClock::instance().addListener([this] { iconChanged(true); }));
+    _inputWatches.push_back(AnimatedFrameCache::instance().addListener([this] { iconChanged(true); }));
     // An export of a moving design shows the icon of each of its frames' times; the live one comes
     // back after it.
     watchProvider(*this, providers,
                   select(showcaseExportProvider,
                          [](const ShowcaseExportState& s) { return s.phase == ShowcaseExportPhase::idle; }),
                   [this](bool idle) {
-                      if (idle && std::exchange(_iconAfterExport, false)) renderIcon();
+                      if (idle && std::exchange(_iconAfterExport, false)) iconChanged(true);
                   });
-    watchProvider(*this, providers,
-                  select(appIconStudioProvider,
-                         [](const AppIconStudioState& s) {
-                             return s.showcase ? s.showcase->settings.iconImage : std::optional<std::string>();
-                         }),
-                  [this](const std::optional<std::string>&) {
-                      _iconTimer->stop();
-                      renderIcon();
+    // Only a picture other than the one drawn from: the studio's state is replaced whole when the
+    // Showcase is first made, and drawing the icon again then dropped the first render, a whole
+    // design flatten on the UI thread while the program starts.
+    const auto ownIconOf = [](const AppIconStudioState& s) {
+        return s.showcase ? s.showcase->settings.iconImage : std::optional<std::string>();
+    };
+    _ownIcon = ownIconOf(providers.read(appIconStudioProvider));
+    watchProvider(*this, providers, select(appIconStudioProvider, ownIconOf),
+                  [this](const std::optional<std::string>& ownIcon) {
+                      if (ownIcon == _ownIcon) return;
+                      _ownIcon = ownIcon;
+                      iconChanged(true);
                   });
     // The app's name and the document's backdrop are drawn on the home screen but are not part of
     // the shot: a change draws the screens again.
@@ -264,6 +297,10 @@ void ShowcaseViewport::syncExportHeight() {
 
 ShowcaseViewport::~ShowcaseViewport() {
     *_alive = false;
+    for (const std::shared_ptr<IconWait>& wait : std::exchange(_iconWaits, {})) {
+        wait->sceneWent = true;
+        wait->answered.open();
+    }
     ShowcaseLiveSceneRegistry::instance().clearLive(this);
     // A camera gesture still waiting for its key is not lost with the view: keyed where an edit
     // scope can take it, else dropped so it cannot leak into the next viewport.
@@ -320,7 +357,7 @@ void ShowcaseViewport::ensureDriver() {
     }));
     // A device layer's picture that lands later (a newer bake of the open design) re-requests the icon.
     _driverWatches.push_back(Device3DImageCache::instance().addListener([self] {
-        if (self) self->_iconTimer->start();
+        if (self) self->iconChanged(false);
     }));
     renderIcon();
     presentCurrent();
@@ -379,24 +416,85 @@ void ShowcaseViewport::applyTextureSize(QSizeF size, double ratio) {
         }));
 }
 
+void ShowcaseViewport::iconChanged(bool now) {
+    ++_iconWanted;
+    _iconFailure.reset();
+    if (now) {
+        _iconTimer->stop();
+        renderIcon();
+    } else {
+        _iconTimer->start();
+    }
+    if (!_iconWaits.empty()) hurryIcon();
+}
+
+void ShowcaseViewport::hurryIcon() {
+    // A render on its way lands first: starting another would drop it, and inputs that keep
+    // landing while the design is drawn would never let one land.
+    if (_iconInFlight || (!_iconTimer->isActive() && _iconShown >= _iconWanted)) return;
+    _iconTimer->stop();
+    renderIcon();
+}
+
 void ShowcaseViewport::renderIcon() {
     if (!_driver) return;
     const int generation = ++_iconGeneration;
+    const int wanted = _iconWanted;
+    _iconInFlight = true;
     QPointer<ShowcaseViewport> self(this);
     // The Showcase's own icon picture when it loads, else the open design; a missing picture is told once.
     const ShowcaseIconRender render = showcaseIconPictureRender(_providers, [self](const std::string& path) {
         if (self) showShowcaseMissingIconNotice(path, self->_warnedPaths);
     });
-    static_cast<void>(
-        renderIconInto(self, render, generation, &_iconGeneration, _driver.get(), _alive, [self](const QImage& icon) {
+    static_cast<void>(renderIconInto(
+        self, render, generation, &_iconGeneration, _driver.get(), _alive,
+        [self, wanted](const QImage& icon) {
             if (!self || !self->_driver) return;
+            self->_iconInFlight = false;
+            self->_iconShown = std::max(self->_iconShown, wanted);
+            // An export of a moving design puts the icon of each of its frames on the screen itself.
             if (self->drawsOwnIcons()) {
                 self->_iconAfterExport = true;
-                return;
+            } else {
+                self->_driver->setIcon(icon);
+                self->presentCurrent();
             }
-            self->_driver->setIcon(icon);
-            self->presentCurrent();
+            self->settleIconWaits();
+        },
+        [self, wanted](std::string why) {
+            if (!self) return;
+            self->_iconInFlight = false;
+            if (wanted == self->_iconWanted) self->_iconFailure = std::move(why);
+            self->settleIconWaits();
         }));
+}
+
+void ShowcaseViewport::settleIconWaits() {
+    if (_iconWaits.empty()) return;
+    const bool current = !_iconInFlight && _iconShown >= _iconWanted && !_iconTimer->isActive();
+    if (current || _iconFailure) {
+        for (const std::shared_ptr<IconWait>& wait : std::exchange(_iconWaits, {})) {
+            if (wait->answered.isOpen()) continue;
+            if (!current) wait->failure = _iconFailure;
+            wait->answered.open();
+        }
+        return;
+    }
+    hurryIcon();
+}
+
+Task<bool> ShowcaseViewport::currentIcon() {
+    if (!_driver) co_return true;
+    auto wait = std::make_shared<IconWait>();
+    _iconWaits.push_back(wait);
+    settleIconWaits();
+    QTimer::singleShot(kShowcaseIconWait, this, [wait] {
+        if (wait->answered.isOpen()) return;
+        wait->failure = "it was not drawn within " + std::to_string(kShowcaseIconWait.count()) + " s";
+        wait->answered.open();
+    });
+    Task<bool> answering = awaitIconWait(std::move(wait));
+    co_return co_await answering;
 }
 
 bool ShowcaseViewport::drawsOwnIcons() const {

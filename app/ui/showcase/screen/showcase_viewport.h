@@ -40,6 +40,9 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     std::shared_ptr<ShowcaseSceneDriver> sharedDriver() override { return _driver; }
     void presentCurrent() override;
     void holdShots(bool hold) override;
+    Task<bool> currentIcon() override;
+    // One wait for the current icon.
+    struct IconWait;
 
     QRectF frameRect() const { return _frame; }
     std::optional<int> textureId() const { return _textureId; }
@@ -54,7 +57,14 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     void present(const std::optional<ShowcaseShot>& shot);
     void syncTexture(QSizeF size);
     void applyTextureSize(QSizeF size, double ratio);
+    // Something the icon shows changed: drawn again after the edit pause, or at once (now, or
+    // while someone waits for the current icon).
+    void iconChanged(bool now);
     void renderIcon();
+    // Answers the waits for the current icon once it is on the driver or its render failed, else
+    // makes sure it is being drawn.
+    void settleIconWaits();
+    void hurryIcon();
     // An export is drawing the icons of a moving design's frames: the live icon waits.
     bool drawsOwnIcons() const;
     void retry();
@@ -78,6 +88,16 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     QTimer* _iconTimer = nullptr;
     QTimer* _frameTimer = nullptr;
     int _iconGeneration = 0;
+    // How many changes of the icon's inputs there were, and how many of them the icon on the
+    // driver shows: it is current when it shows them all and none waits for the edit pause.
+    int _iconWanted = 1;
+    int _iconShown = 0;
+    // Why the newest icon render failed, while no change came after it.
+    std::optional<std::string> _iconFailure;
+    bool _iconInFlight = false;
+    // The Showcase's own icon picture the icon is drawn from, if any.
+    std::optional<std::string> _ownIcon;
+    std::vector<std::shared_ptr<IconWait>> _iconWaits;
     std::optional<int> _exportHeight;
     QRectF _frame;
     QImage _shown;

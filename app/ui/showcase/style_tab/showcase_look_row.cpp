@@ -2,9 +2,10 @@
 
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
-#include "services/image/decode/srgb_decode.h"
 #include "framework/assets/asset_paths.h"
+#include "framework/async/serial_queue.h"
 #include "framework/widgets_binding/widget_binding.h"
+#include "services/image/decode/srgb_decode.h"
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
 #include "ui/showcase/style_tab/showcase_tile_metrics.h"
 #include "ui/widgets/box_painting.h"
@@ -12,16 +13,30 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <map>
+#include <string>
 
 namespace vd {
 namespace {
-
 
 int pictureHeightFor(int width) {
     return static_cast<int>(std::round(width * 3.0 / 4.0));
 }
 int lookTileHeightFor(int width) {
     return pictureHeightFor(width) + kShowcaseTileNameGap + kShowcaseTileNameHeight;
+}
+
+// Decoded once for the process: the Style tab is built again on many edits, and at start-up.
+std::map<std::string, QImage>& decodedLookPreviews() {
+    static std::map<std::string, QImage> previews;
+    return previews;
+}
+
+SerialQueue& lookPreviewThread() {
+    static SerialQueue queue;
+    return queue;
 }
 
 QImage lookPreview(const std::string& id) {
@@ -50,6 +65,14 @@ void paintLookGlyph(QPainter& painter, const QPointF& centre, double size, const
     painter.restore();
 }
 
+// The tile shows its placeholder until the picture has been decoded off the UI thread.
+Task<void> loadLookPreview(QPointer<ShowcaseLookTile> tile, std::string id) {
+    Task<QImage> decoding = lookPreviewThread().run([id] { return lookPreview(id); });
+    QImage preview = co_await decoding;
+    decodedLookPreviews().insert_or_assign(id, preview);
+    if (tile) tile->setPreview(std::move(preview));
+}
+
 }  // namespace
 
 double showcaseLookTileWidth(double available) {
@@ -58,7 +81,11 @@ double showcaseLookTileWidth(double available) {
 
 ShowcaseLookTile::ShowcaseLookTile(ProviderContainer& container, const ShowcaseLook& look, bool selected,
                                    std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), _look(look), _selected(selected), _onTap(std::move(onTap)), _preview(lookPreview(look.id)) {
+    : QWidget(parent), _look(look), _selected(selected), _onTap(std::move(onTap)) {
+    if (const auto decoded = decodedLookPreviews().find(look.id); decoded != decodedLookPreviews().end())
+        _preview = decoded->second;
+    else
+        static_cast<void>(loadLookPreview(this, look.id));
     setObjectName(QStringLiteral("showcase-look-") + QString::fromStdString(look.id));
     setAccessibleName(localized(QString::fromStdString(look.name)));
     setCursor(Qt::PointingHandCursor);
@@ -66,6 +93,11 @@ ShowcaseLookTile::ShowcaseLookTile(ProviderContainer& container, const ShowcaseL
         _palette = palette;
         update();
     });
+}
+
+void ShowcaseLookTile::setPreview(QImage preview) {
+    _preview = std::move(preview);
+    update();
 }
 
 void ShowcaseLookTile::setTileWidth(int width) {
@@ -155,7 +187,8 @@ void ShowcaseLookRow::relayout() {
         const int row = static_cast<int>(i) / 3;
         const int column = static_cast<int>(i) % 3;
         _tiles[i]->setTileWidth(tileWidth);
-        _tiles[i]->move(column * (tileWidth + kShowcaseTileGap), row * (lookTileHeightFor(tileWidth) + kShowcaseTileGap));
+        _tiles[i]->move(column * (tileWidth + kShowcaseTileGap),
+                        row * (lookTileHeightFor(tileWidth) + kShowcaseTileGap));
         _tiles[i]->show();
     }
     setMinimumHeight(heightForWidth(width()));

@@ -29,6 +29,8 @@ class ShowcaseLookTile : public QWidget {
     bool selected() const { return _selected; }
     // The look's shipped picture, or a null image when the tile shows its placeholder.
     const QImage& preview() const { return _preview; }
+    // The look's picture once it has been decoded.
+    void setPreview(QImage preview);
     void setTileWidth(int width);
 
   protected:

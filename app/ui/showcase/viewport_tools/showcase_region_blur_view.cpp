@@ -1,5 +1,6 @@
 #include "ui/showcase/viewport_tools/showcase_region_blur_view.h"
 
+#include "framework/async/serial_queue.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/tile_mode.h"
@@ -82,6 +83,12 @@ class RegionComposer {
     double _scaleX, _scaleY;
 };
 
+// Where the live view's blur is made; it splits its rows across the worker pool.
+SerialQueue& regionBlurThread() {
+    static SerialQueue queue;
+    return queue;
+}
+
 }  // namespace
 
 QImage showcaseRegionBlurImage(const QImage& image, const std::optional<ShowcaseBlurKey>& key) {
@@ -109,14 +116,39 @@ QImage showcaseRegionBlurImage(const QImage& image, const std::optional<Showcase
     return result;
 }
 
-const QImage& ShowcaseRegionBlurView::blurred(const QImage& image, const std::optional<ShowcaseBlurKey>& key) {
-    const bool sameKey = (_key.has_value() == key.has_value()) && (!key || *_key == *key);
-    if (_result.isNull() || image.cacheKey() != _sourceKey || !sameKey) {
-        _result = showcaseRegionBlurImage(image, key);
-        _sourceKey = image.cacheKey();
-        _key = key;
+ShowcaseRegionBlurView::ShowcaseRegionBlurView(std::function<void()> onReady) : _onReady(std::move(onReady)) {}
+
+ShowcaseRegionBlurView::~ShowcaseRegionBlurView() {
+    *_alive = false;
+}
+
+QImage ShowcaseRegionBlurView::blurred(const QImage& image, const std::optional<ShowcaseBlurKey>& key) {
+    if (!key || image.isNull() || !(ShowcaseRegionBlurParams::of(QSizeF(image.size()), *key).sigma > 0)) return image;
+    if (!_result.isNull() && _resultSource == image.cacheKey() && _resultKey == key) return _result;
+    if (_wanted.cacheKey() != image.cacheKey() || _wantedKey != key) {
+        _wanted = image;
+        _wantedKey = key;
+        if (!_blurring) static_cast<void>(blurNewest());
     }
-    return _result;
+    return _result.isNull() ? image : _result;
+}
+
+// Frames that come while one is blurred collapse to the newest.
+Task<void> ShowcaseRegionBlurView::blurNewest() {
+    const std::shared_ptr<bool> alive = _alive;
+    _blurring = true;
+    while (!_wanted.isNull() && (_resultSource != _wanted.cacheKey() || _resultKey != _wantedKey)) {
+        const QImage image = _wanted;
+        const std::optional<ShowcaseBlurKey> key = _wantedKey;
+        Task<QImage> blurring = regionBlurThread().run([image, key] { return showcaseRegionBlurImage(image, key); });
+        QImage made = co_await blurring;
+        if (!*alive) co_return;
+        _result = std::move(made);
+        _resultSource = image.cacheKey();
+        _resultKey = key;
+        if (_onReady) _onReady();
+    }
+    _blurring = false;
 }
 
 }  // namespace vd

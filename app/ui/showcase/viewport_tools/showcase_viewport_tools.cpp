@@ -71,7 +71,12 @@ bool blurModeIs(const std::optional<ShowcaseTimeline>& timeline, ShowcaseBlurMod
 }  // namespace
 
 ShowcaseViewportTools::ShowcaseViewportTools(ProviderContainer& providers, QWidget& view, std::function<QRectF()> frame)
-    : QObject(&view), _providers(providers), _view(view), _frame(std::move(frame)), _pick(rendererPick) {
+    : QObject(&view),
+      _providers(providers),
+      _view(view),
+      _frame(std::move(frame)),
+      _pick(rendererPick),
+      _blurView([&view] { view.update(); }) {
     setObjectName(QStringLiteral("showcase-input"));
     _view.setMouseTracking(true);
     _view.setAttribute(Qt::WA_AcceptTouchEvents, false);

@@ -259,5 +259,33 @@ TEST(TessarynProjectService, LoadingRefusesMalformedPagesAndCleansOddValues) {
     EXPECT_EQ(loaded.document.canvasSize, QSizeF(100, 50)) << "a page size of 0 takes the top-level size";
 }
 
+TEST(TessarynProjectService, LoadingRefusesACanvasThatCanNeverBeDrawn) {
+    const nlohmann::json fill = nlohmann::json::parse(R"({"type":"solid","color":4294967295})");
+    const auto manifestOf = [&](double width, double height, nlohmann::json page) {
+        page.update({{"layers", nlohmann::json::array()}, {"backgroundFill", fill}});
+        return nlohmann::json{
+            {"version", 5}, {"name", "D"}, {"canvasWidth", width}, {"canvasHeight", height}, {"pages", {page}}};
+    };
+    const std::string tooLarge =
+        " is too large to draw (at most 65536 pixels a side and 268435456 in all, also when "
+        "drawn 1024 pixels wide)";
+    const std::vector<std::tuple<nlohmann::json, std::string>> cases = {
+        {manifestOf(-1024, 1024, {}), "Invalid .tessaryn file: the canvas must have a positive size, not -1024 x 1024"},
+        {manifestOf(512, 0, {}), "Invalid .tessaryn file: the canvas must have a positive size, not 512 x 0"},
+        // Drawn 1024 pixels wide, the icon would be 256,000 pixels tall.
+        {manifestOf(1, 250, {}), "Invalid .tessaryn file: a canvas of 1 x 250" + tooLarge},
+        {manifestOf(70000, 10, {}), "Invalid .tessaryn file: a canvas of 70000 x 10" + tooLarge},
+        {manifestOf(20000, 20000, {}), "Invalid .tessaryn file: a canvas of 20000 x 20000" + tooLarge},
+        // A page's own size is checked as the document's is.
+        {manifestOf(1024, 1024, {{"canvasWidth", 2}, {"canvasHeight", 1000}}),
+         "Invalid .tessaryn file: a canvas of 2 x 1000" + tooLarge},
+        {manifestOf(1024, 1024, {}), ""},
+        {manifestOf(16384, 16384, {}), ""},
+        {manifestOf(16, 1024, {}), ""},
+    };
+    for (const auto& [manifest, message] : cases)
+        EXPECT_EQ(refusalOf(zipWithManifest(manifest)), message) << manifest.dump();
+}
+
 }  // namespace
 }  // namespace vd

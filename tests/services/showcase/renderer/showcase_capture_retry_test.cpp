@@ -27,11 +27,11 @@ Attempts run(int busyTimes, const char* other = nullptr) {
         out.waits.push_back(static_cast<int>(pause.count()));
         co_return;
     };
-    auto attempt = [&out, busyTimes, other]() -> QImage {
+    auto attempt = [&out, busyTimes, other]() -> Task<QImage> {
         ++out.calls;
         if (out.calls <= busyTimes) throw ShowcaseGpuBusy();
         if (other) throw std::runtime_error(other);
-        return QImage(2, 2, QImage::Format_RGBA8888);
+        co_return QImage(2, 2, QImage::Format_RGBA8888);
     };
     try {
         out.image = test::settle(showcaseCaptureWithRetry(attempt, wait));

@@ -16,13 +16,15 @@ class FakeLive : public ShowcaseLiveScene {
   public:
     ShowcaseSceneDriver* driver = nullptr;
     std::vector<bool> holds;
-    std::vector<QRgb> icons;
+    // What a wait for the current icon answers: true, false (the scene went) or a failure.
+    std::function<bool()> iconAnswer = [] { return true; };
+    int iconWaits = 0;
     ShowcaseSceneDriver* liveDriver() override { return driver; }
     void presentCurrent() override {}
     void holdShots(bool hold) override { holds.push_back(hold); }
-    void showIcon(const QImage& icon) override {
-        EXPECT_TRUE(holds.empty()) << "the icon is shown before the scene is lent";
-        icons.push_back(icon.pixel(0, 0));
+    Task<bool> currentIcon() override {
+        ++iconWaits;
+        co_return iconAnswer();
     }
 };
 
@@ -39,17 +41,18 @@ std::vector<Override> seams(bool iconFails) {
     };
 }
 
-Task<bool> leaseFails(ProviderContainer& providers) {
+// Why the lease failed, or empty when it did not.
+Task<std::string> leaseFailure(ProviderContainer& providers) {
     try {
         std::optional<ShowcaseSceneLease> lease = co_await showcaseSceneLease(providers);
         if (lease) lease->release();
-    } catch (const std::runtime_error&) {
-        co_return true;
+    } catch (const ShowcaseIconUnavailable& error) {
+        co_return error.what();
     }
-    co_return false;
+    co_return "";
 }
 
-TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentWithTheOpenDesignsIconAndHoldsItsShotsUntilRelease) {
+TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentAndHoldsItsShotsUntilRelease) {
     ProviderContainer providers(seams(false));
     FakeLive live;
     auto* stand = reinterpret_cast<ShowcaseSceneDriver*>(&live);  // never called through
@@ -58,10 +61,25 @@ TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentWithTheOpenDesignsIconAndHoldsIt
     std::optional<ShowcaseSceneLease> lease = QCoro::waitFor(showcaseSceneLease(providers));
     ASSERT_TRUE(lease);
     EXPECT_EQ(lease->driver, stand);
-    EXPECT_EQ(live.icons, std::vector<QRgb>{0xFFFF0000u}) << "the open design's icon, drawn for the lease";
+    EXPECT_EQ(live.iconWaits, 1) << "lent once it shows the current icon";
     EXPECT_EQ(live.holds, std::vector<bool>{true});
     lease->release();
     EXPECT_EQ(live.holds, (std::vector<bool>{true, false}));
+
+    // An icon that cannot be drawn fails the lease with its reason, and nothing is held.
+    live.iconAnswer = []() -> bool { throw ShowcaseIconUnavailable("Flatten needs a canvas with a positive size"); };
+    EXPECT_EQ(QCoro::waitFor(leaseFailure(providers)),
+              "the icon of the design could not be drawn - Flatten needs a canvas with a positive size");
+    EXPECT_EQ(live.holds.size(), 2u);
+    // A viewport that goes while its icon is drawn hands over to a headless driver.
+    live.iconAnswer = [&live] {
+        ShowcaseLiveSceneRegistry::instance().clearLive(&live);
+        return false;
+    };
+    lease = QCoro::waitFor(showcaseSceneLease(providers));
+    ASSERT_TRUE(lease && lease->driver);
+    EXPECT_NE(lease->driver, stand);
+    lease->release();
     ShowcaseLiveSceneRegistry::instance().clearLive(&live);
     EXPECT_EQ(ShowcaseLiveSceneRegistry::instance().live(), nullptr);
 }
@@ -74,7 +92,7 @@ TEST(ShowcaseSceneLeaseTest, WithoutAViewportAHeadlessDriverIsMadeAndAFailedIcon
         lease->release();
     }
     ProviderContainer failing(seams(true));
-    EXPECT_TRUE(QCoro::waitFor(leaseFails(failing)));
+    EXPECT_EQ(QCoro::waitFor(leaseFailure(failing)), "the icon of the design could not be drawn - no design");
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ class FakeLive : public ShowcaseLiveScene {
     std::shared_ptr<ShowcaseSceneDriver> sharedDriver() override { return _driver; }
     void presentCurrent() override { ++presented; }
     void holdShots(bool) override {}
+    Task<bool> currentIcon() override {
+        ++iconWaits;
+        if (iconFails) throw ShowcaseIconUnavailable(*iconFails);
+        co_return true;
+    }
+    std::optional<std::string> iconFails;
+    int iconWaits = 0;
     // What a viewport that goes does to its driver.
     void dropDriver() {
         if (_driver) _driver->dispose();
@@ -226,6 +233,27 @@ TEST(ShowcaseExportActionsTest, FailuresEndInTheirNoticeAndLeaveNoFile) {
         EXPECT_EQ(f.notices()[0].kind, NoticeKind::error);
         EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
         EXPECT_EQ(f.live.presented, 1);
+    }
+}
+
+// An export starts from the design as it is now: it waits for the current icon, and one that
+// cannot be drawn ends the export before its first frame with the reason.
+TEST(ShowcaseExportActionsTest, AnExportWaitsForTheCurrentIconAndSaysWhyItCannotBeDrawn) {
+    for (const ShowcaseExportKind kind : {ShowcaseExportKind::frame, ShowcaseExportKind::video}) {
+        Fixture f;
+        int frames = 0;
+        f.frames.onFrame = [&frames] { ++frames; };
+        f.live.iconFails = "Flatten needs a canvas with a positive size";
+        f.chosen = f.path(kind == ShowcaseExportKind::frame ? "still.png" : "clip.mp4");
+        f.run(kind);
+        EXPECT_EQ(f.live.iconWaits, 1);
+        EXPECT_EQ(frames, 0) << "no frame of another design";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(*f.chosen)));
+        ASSERT_EQ(f.notices().size(), 1u);
+        EXPECT_EQ(f.notices()[0].message,
+                  "The icon of the design could not be drawn (Flatten needs a canvas with a positive size).");
+        EXPECT_EQ(f.notices()[0].kind, NoticeKind::error);
+        EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
     }
 }
 

@@ -135,7 +135,9 @@ TEST(ShowcaseScreenChecksTest, StyleAndSceneAreReadableTheLooksHavePicturesAndTh
 
     const QList<ShowcaseLookTile*> looks = screen.window.findChildren<ShowcaseLookTile*>();
     ASSERT_EQ(looks.size(), 6);
-    for (ShowcaseLookTile* tile : looks) EXPECT_FALSE(tile->preview().isNull()) << tile->look().id;
+    // The pictures are decoded off the UI thread.
+    for (ShowcaseLookTile* tile : looks)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tile->preview().isNull(); }, 20000)) << tile->look().id;
 
     auto* well = screen.window.findChild<ShowcaseIconWell*>();
     ASSERT_NE(well, nullptr);

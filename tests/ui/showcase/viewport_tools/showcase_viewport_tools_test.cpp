@@ -466,11 +466,18 @@ TEST_F(RegionToolsTest, TheLivePictureIsBlurredOutsideTheRegionAndTheCircleIsDra
     t.blur = {{0, ShowcaseBlurKey{0.5, 0.45, 0.3, 0.4, 0.02}, {}}};
     studio.setShowcase(t);
     view.picture = checkerboard(frame.size().toSize());
-    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint middle = (frame.topLeft() + QPointF(0.5 * frame.width(), 0.45 * frame.height())).toPoint();
     const QPoint corner = (frame.topLeft() + QPointF(20, 20)).toPoint();
+    // The blur is made off the UI thread: the view shows it once it has landed.
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            view.update();
+            shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return localContrast(shot, corner) < 40;
+        },
+        20000));
     EXPECT_GT(localContrast(shot, middle + QPoint(10, 10)), 150);
-    EXPECT_LT(localContrast(shot, corner), 40);
     // The circle's outline passes straight above the centre in white.
     const ShowcaseRegionOnFrame region = showcaseRegionOnFrame(frame, t.blur[0].value);
     EXPECT_GT(brightestNear(shot, region.centre - QPointF(0, region.outer)), 200);

@@ -110,8 +110,8 @@ TEST_F(GpuShowcaseBackendTest, LiveLoopDrawsSettlesAndMatchesTheReference) {
     runUntilIdle(backend, 60000);
     EXPECT_FALSE(backend.rendering());
     const int64_t settled = backend.frameCount();
-    EXPECT_TRUE(settled >= 6 || sinceChange.elapsed() >= 5000) << settled << " frames in " << sinceChange.elapsed()
-                                                                  << " ms";
+    EXPECT_TRUE(settled >= 6 || sinceChange.elapsed() >= 5000)
+        << settled << " frames in " << sinceChange.elapsed() << " ms";
     QImage image = backend.liveImage();
     ASSERT_EQ(image.size(), QSize(320, 240));
 
@@ -274,6 +274,42 @@ TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndPutTheL
         Task<std::vector<QByteArray>> refused = backend.renderJitteredFrames(phoneShot(), QSize(20, 10), offsets);
         EXPECT_THROW(settle(refused), std::invalid_argument);
     }
+}
+
+// The GL thread draws an export frame while the UI thread goes on: the capture answers later,
+// the event loop turns meanwhile, and the live view has its own pose and settings back while the
+// frame is on its way. The frames are those a capture waited for before.
+TEST_F(GpuShowcaseBackendTest, ACaptureLeavesTheThreadFreeWhileTheFrameIsDrawn) {
+    GpuShowcaseBackend backend;
+    settle(backend.probe());
+    settle(backend.attachTexture(QSizeF(32, 24)));
+    settle(backend.loadDevice({.id = "phone", .modelBytes = test::phoneGlb()}));
+    settle(backend.apply(phoneShot()));
+    const std::optional<ShowcasePick> livePick = settle(backend.pick(QPointF(16, 12)));
+    ASSERT_TRUE(livePick);
+    backend.setLivePaused(true);
+    ShowcaseRenderState elsewhere = phoneShot();
+    elsewhere.camera.position = {1.0, 1.0, 1.0};
+    const QByteArray first = settle(backend.renderEnhancedFrame(elsewhere, QSize(360, 640)));
+
+    Task<QByteArray> capturing = backend.renderEnhancedFrame(elsewhere, QSize(360, 640));
+    EXPECT_FALSE(capturing.isReady()) << "the capture waited for the GL thread";
+    const std::optional<ShowcasePick> during = settle(backend.pick(QPointF(16, 12)));
+    ASSERT_TRUE(during);
+    EXPECT_NEAR(during->distanceM, livePick->distanceM, 1e-6) << "the live pose is back while the frame is drawn";
+    EXPECT_EQ(backend.viewerForTesting()->view().getAntiAliasing(), filament::View::AntiAliasing::NONE);
+    int turns = 0;
+    QEventLoop events;
+    while (!capturing.isReady()) {
+        events.processEvents(QEventLoop::AllEvents, 5);
+        ++turns;
+    }
+    EXPECT_GT(turns, 0);
+    const QByteArray second = settle(capturing);
+    ASSERT_EQ(second.size(), 360 * 640 * 4);
+    EXPECT_EQ(second, first) << "an undithered capture of the same scene is the same picture";
+    settle(backend.endExport());
+    EXPECT_FALSE(backend.viewerForTesting()->holdsExportTarget());
 }
 
 }  // namespace
