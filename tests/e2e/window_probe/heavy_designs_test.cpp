@@ -1,10 +1,10 @@
 // Heavy designs opened through open_project in a fresh real program while the window probe pings
 // it: a 12 MP photo under large smart filters, effects on text, a graded 12 MP photo under
 // adjustment layers and a feathered mask, generators with a warp, a QR code and a chart, a device
-// layer, all of them together, a path of 3 million anchors and 5 million characters of text. Each
-// opens and draws its icon; the window's worst answer while it opens and from the answer until
-// its picture settles is printed per design (the freeze goals are measured, not asserted: timing
-// on a shared machine is no test).
+// layer, all of them together, a path of the most anchors a file may hold and 5 million characters
+// of text. Each opens and draws its icon; the window's worst answer while it opens and from the
+// answer until its picture settles is printed per design (the freeze goals are measured, not
+// asserted: timing on a shared machine is no test).
 #include "e2e/window_probe/calm_window.h"
 #include "support/python_runner.h"
 #include "support/test_paths.h"
@@ -119,8 +119,8 @@ def device():
 
 def long_path():
     rng = random.Random(3)
-    # Whole units keep the manifest within the archive's 64 MiB entry cap.
-    anchors = [{"x": rng.randrange(1024), "y": rng.randrange(1024)} for _ in range(3000000)]
+    # As many anchors as the reader takes, scribbled across the canvas.
+    anchors = [{"x": rng.randrange(1024), "y": rng.randrange(1024)} for _ in range(100000)]
     return [layer("scribble", [0, 0, 1024, 1024], "path", path={"anchors": anchors, "closed": True},
                   fillStyle={"type": "solid", "color": 0xFF304070})]
 

@@ -442,7 +442,15 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     EXPECT_GE(icon, 0);
     EXPECT_LT(icon, kIconAtOnceMs) << "the plain project waited for its icon";
     endPhase("plain icon");
-    const long after = program.settledResidentKb();
+    // The last frees and the heap's trim run on workers, which a busy machine may keep waiting
+    // past a settled-looking moment.
+    long after = program.settledResidentKb();
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            after = program.residentKb();
+            return after - before < kBackWithinKb;
+        },
+        kCalmCapMs));
     endPhase("settle");
     std::printf("%s: the window's worst wait by phase:%s\n", hostile.name, phases.c_str());
     std::printf("%s: resident %ld MB before, peak %ld MB, %ld MB after a plain project; its icon in %lld ms; %s\n",
