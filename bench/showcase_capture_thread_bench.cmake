@@ -1,11 +1,2 @@
 # The export captures and live loop with the engine on the UI thread and on a thread of its own; needs an X display.
-target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/services/showcase/renderer/gpu/phone_glb_fixture.cpp)
-target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/services/showcase/renderer/gpu)
-target_link_libraries(${name} PRIVATE vd_services_showcase_renderer filament::filament nlohmann_json::nlohmann_json
-                                      Qt6::Gui)
-add_dependencies(${name} vd_showcase_materials)
-if(NOT VD_SANITIZE)
-  # As in the executable: without tcmalloc, Filament's per-frame targets page-fault.
-  find_library(VD_TCMALLOC NAMES tcmalloc_minimal REQUIRED)
-  target_link_libraries(${name} PRIVATE ${VD_TCMALLOC})
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/phone_scene_bench.cmake)

@@ -7,6 +7,7 @@
 #include "phone_glb_fixture.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_viewer.h"
+#include "support/display_bench_main.h"
 #include "support/goal_lines.h"
 
 #include <QElapsedTimer>
@@ -220,14 +221,5 @@ BENCHMARK(BM_CaptureWaitBothWays)->Unit(benchmark::kSecond)->Iterations(1)->UseR
 }  // namespace vd
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (!vd::showcaseDisplayAvailable()) {
-        std::fprintf(stderr, "showcase_capture_thread_bench needs an X display (run under Xvfb)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    vd::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vd::runDisplayBenchmarks<vd::GoalReporter>(argc, argv, "showcase_capture_thread_bench");
 }

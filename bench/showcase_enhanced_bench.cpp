@@ -8,6 +8,7 @@
 //   against the same clip's plain export (goal: ratio <= 3).
 // Needs an X display (run under Xvfb). SHOWCASE_ENHANCED_BENCH_DIR names a folder to keep the
 // frames in, to look at them.
+#include "support/display_bench_main.h"
 #include "support/goal_lines.h"
 #include "support/settle_task.h"
 #include "support/showcase_display_fixture.h"
@@ -408,14 +409,5 @@ BENCHMARK(BM_StarterVideo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime
 int main(int argc, char** argv) {
     // The templates' local assets are read from the source tree this program was built from.
     if (!qEnvironmentVariableIsSet("VD_SOURCE_ROOT")) qputenv("VD_SOURCE_ROOT", VD_BENCH_SOURCE_ROOT);
-    QApplication app(argc, argv);
-    if (!vd::showcaseDisplayAvailable()) {
-        std::fprintf(stderr, "showcase_enhanced_bench needs an X display (run under Xvfb)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    vd::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vd::runDisplayBenchmarks<vd::GoalReporter, QApplication>(argc, argv, "showcase_enhanced_bench");
 }

@@ -3,6 +3,7 @@
 // against rendering and encoding the very same frames alone, in one run. Needs an X display
 // (run under Xvfb).
 #include "phone_glb_fixture.h"
+#include "support/display_bench_main.h"
 #include "support/settle_task.h"
 
 #include "framework/channels/binary_messenger.h"
@@ -129,14 +130,5 @@ class GoalReporter : public benchmark::ConsoleReporter {
 }  // namespace vd
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (!vd::showcaseDisplayAvailable()) {
-        std::fprintf(stderr, "showcase_export_bench needs an X display (run under Xvfb)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    vd::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vd::runDisplayBenchmarks<vd::GoalReporter>(argc, argv, "showcase_export_bench");
 }

@@ -3,6 +3,7 @@
 // well inside the first interval. Needs an X display (run under Xvfb).
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_viewer.h"
+#include "support/display_bench_main.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -86,14 +87,5 @@ class GoalReporter : public benchmark::ConsoleReporter {
 }  // namespace vd
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (!vd::showcaseDisplayAvailable()) {
-        std::fprintf(stderr, "showcase_pick_bench needs an X display (run under Xvfb)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    vd::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vd::runDisplayBenchmarks<vd::GoalReporter>(argc, argv, "showcase_pick_bench");
 }

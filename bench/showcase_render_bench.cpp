@@ -4,6 +4,7 @@
 #include "phone_glb_fixture.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_viewer.h"
+#include "support/display_bench_main.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -122,14 +123,5 @@ class GoalReporter : public benchmark::ConsoleReporter {
 }  // namespace vd
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (!vd::showcaseDisplayAvailable()) {
-        std::fprintf(stderr, "showcase_render_bench needs an X display (run under Xvfb)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    vd::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vd::runDisplayBenchmarks<vd::GoalReporter>(argc, argv, "showcase_render_bench");
 }
