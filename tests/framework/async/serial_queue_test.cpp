@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -18,18 +19,6 @@
 
 namespace vd {
 namespace {
-
-// Runs the event loop until done() or ten seconds have passed.
-void spinUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 TEST(SerialQueue, RunsJobsOneAtATimeInOrderOnOneThreadOfItsOwn) {
     std::vector<int> order;
@@ -51,7 +40,7 @@ TEST(SerialQueue, RunsJobsOneAtATimeInOrderOnOneThreadOfItsOwn) {
             },
             &context, [&](Outcome<int> outcome) { delivered.push_back(outcome.take()); });
     }
-    spinUntil([&] { return delivered.size() == 40; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 40; }, 10000));
 
     std::vector<int> expected(40);
     std::iota(expected.begin(), expected.end(), 0);
@@ -76,7 +65,7 @@ TEST(SerialQueue, CallbackArrivesOnTheContextThreadWithTheErrorOfAThrowingJob) {
                          message = error.what();
                      }
                  });
-    spinUntil([&] { return deliveredOn != nullptr; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveredOn != nullptr; }, 10000));
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(message, "OPEN_FAILED");
 }
@@ -151,7 +140,7 @@ TEST(SerialQueue, ARetiredQueueFinishesItsJobsWithoutTheCallerWaiting) {
         });
     };
     Task<int> answer = slow();
-    spinUntil([&] { return started.load(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
     ASSERT_TRUE(started);
     SerialQueue::retire(std::move(queue));
     EXPECT_FALSE(finished) << "retire returned while the job was still running";
