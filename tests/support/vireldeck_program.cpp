@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace vd::test {
 namespace {
 
@@ -138,20 +140,38 @@ long VireldeckProgram::residentKb() const {
     return statusKb("VmRSS:");
 }
 
+long VireldeckProgram::cpuMs() const {
+    // utime and stime are the 14th and 15th fields; the command name before them may hold spaces.
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(_process.processId()));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toLong() + fields[12].toLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 long VireldeckProgram::settledResidentKb(int capMs) const {
     long reference = residentKb();
+    long cpuAtStart = cpuMs();
     QElapsedTimer steady;
     steady.start();
-    QTest::qWaitFor(
+    const auto restart = [&] {
+        steady.restart();
+        cpuAtStart = cpuMs();
+    };
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             const long now = residentKb();
             if (std::abs(now - reference) >= 8 * 1024) {
                 reference = now;
-                steady.restart();
+                restart();
             }
-            return steady.elapsed() >= 2000;
+            if (steady.elapsed() < 2000) return false;
+            // Idle, not merely kept waiting: on a busy machine a program with work left still
+            // gets far more than a twentieth of a core.
+            if ((cpuMs() - cpuAtStart) * 20 <= steady.elapsed()) return true;
+            restart();
+            return false;
         },
-        capMs);
+        capMs));
     return residentKb();
 }
 

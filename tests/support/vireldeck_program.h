@@ -51,8 +51,11 @@ class VireldeckProgram {
 
     // Resident memory of the program in kB (VmRSS), -1 once it has gone.
     long residentKb() const;
-    // The resident memory once it has stayed within 8 MB for two seconds (or after `capMs`).
+    // The resident memory once it has stayed within 8 MB for two seconds in which the program
+    // was idle, using under a twentieth of a core (or after `capMs`).
     long settledResidentKb(int capMs = 60000) const;
+    // The CPU time the program has used so far, -1 once it has gone.
+    long cpuMs() const;
     // The most resident memory the program had since it started or since restartPeakResident
     // (the kernel's VmHWM), -1 once it has gone.
     long peakResidentKb() const;
