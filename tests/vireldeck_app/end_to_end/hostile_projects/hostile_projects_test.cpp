@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace vd::test {
 namespace {
@@ -38,9 +37,6 @@ constexpr int kIconCapMs = 120000;
 // A plain project's icon "at once": eighteen small generator bakes, on a busy machine.
 constexpr int kIconAtOnceMs = 20000;
 constexpr double kWorstFreezeMs = 1000;
-// A Showcase still waits for the 3D renderer's read-back on the UI thread for now, so the window
-// waits seconds during the render call of every case; the finished system keeps it free then too.
-constexpr bool kRenderLeavesTheWindowFree = false;
 constexpr long kPeakOverKb = 1024L * 1024;
 constexpr long kBackWithinKb = 150L * 1024;
 
@@ -389,12 +385,11 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
 
     // The window's worst wait in each phase of the case.
     std::string phases;
-    double worst = 0, worstRendering = 0;
+    double worst = 0;
     WindowProbe::Mark phase = probe.mark();
     const auto endPhase = [&](const char* what) {
         const double waited = probe.worstSinceMs(phase);
-        double& kept = std::string_view(what) == "render" ? worstRendering : worst;
-        kept = std::max(kept, waited);
+        worst = std::max(worst, waited);
         char line[128];
         std::snprintf(line, sizeof line, " %s %.0f ms;", what, waited);
         phases += line;
@@ -460,7 +455,6 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     if (worst >= kWorstFreezeMs && hostile.windowPending && !HasFailure())
         GTEST_SKIP() << "the window waited " << worst << " ms; waits for " << hostile.windowPending << ":" << phases;
     EXPECT_LT(worst, kWorstFreezeMs) << phases << " " << probe.summary(mark);
-    if (kRenderLeavesTheWindowFree) EXPECT_LT(worstRendering, kWorstFreezeMs) << phases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileProjects, ::testing::ValuesIn(kCases),
