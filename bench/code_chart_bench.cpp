@@ -6,12 +6,12 @@
 #include "support/goal_lines.h"
 #include "support/wait_task.h"
 
-#include "generators/chart/chart_geometry_builder.h"
-#include "generators/chart/chart_painter.h"
-#include "generators/chart/chart_rasterizer.h"
-#include "generators/code/code_rasterizer.h"
-#include "generators/code/code_style.h"
-#include "generators/code/qr_code_symbol.h"
+#include "engine/generators/chart/chart_geometry_builder.h"
+#include "engine/generators/chart/chart_painter.h"
+#include "engine/generators/chart/chart_rasterizer.h"
+#include "engine/generators/code/code_rasterizer.h"
+#include "engine/generators/code/code_style.h"
+#include "engine/generators/code/qr_code_symbol.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -3,9 +3,9 @@
 // against OpenCV's cv::GaussianBlur of the same coverage at the same sigma, and the default tree
 // at 4096 x 4096 against QPainter filling its leaf ovals and stroking its branches directly.
 #include "framework/canvas/canvas.h"
-#include "generators/corner_art/arts/corner_art_installs.h"
-#include "generators/corner_art/arts/tree_art.h"
-#include "generators/corner_art/corner_art_catalog.h"
+#include "engine/generators/corner_art/arts/corner_art_installs.h"
+#include "engine/generators/corner_art/arts/tree_art.h"
+#include "engine/generators/corner_art/corner_art_catalog.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-target_link_libraries(${name} PRIVATE vd_services_warp_renderer vd_services_puppet vd_services_deform vd_framework_canvas
+target_link_libraries(${name} PRIVATE vd_engine_warp_renderer vd_engine_puppet vd_engine_deform vd_framework_canvas
   vd_framework_async)
 # The references: OpenCV's remap and libqhull's Delaunay (bench only).
 vd_link_opencv(${name})

@@ -6,12 +6,12 @@
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "layers/base/puppet_spec.h"
-#include "services/deform/textured_mesh_draw.h"
-#include "services/puppet/arap/arap_solver.h"
-#include "services/puppet/puppet_delaunay.h"
-#include "services/puppet/puppet_mesh.h"
-#include "services/warp/renderer/warp_renderer.h"
-#include "services/warp/warp_geometry.h"
+#include "engine/deform/textured_mesh_draw.h"
+#include "engine/puppet/arap/arap_solver.h"
+#include "engine/puppet/puppet_delaunay.h"
+#include "engine/puppet/puppet_mesh.h"
+#include "engine/warp/renderer/warp_renderer.h"
+#include "engine/warp/warp_geometry.h"
 #include "core/geometry/grid_mesh.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "services/export/flatten/document_flatten.h"
+#include "engine/flatten/document_flatten.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
 #include "services/project/layer_codec.h"
 #include "vireldeck_app/app/engine_installs.h"

@@ -1,9 +1,9 @@
 // The device layer's CPU bakes of the generated phone against the Showcase renderer's off-screen
 // frame of the same model at the same size (1024 × 576): a bake on all lanes (goal ≤ 1.0×), a
 // drag preview (goal ≤ 0.5×), and the supersampled 2048 × 1024 bake, reported. Needs an X display.
-#include "services/render3d/device_bake_plan.h"
-#include "services/render3d/glb_loader.h"
-#include "services/render3d/raster_lanes.h"
+#include "engine/render3d/device_bake_plan.h"
+#include "engine/render3d/glb_loader.h"
+#include "engine/render3d/raster_lanes.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_viewer.h"
 

@@ -5,8 +5,8 @@
 #include "support/recording_reporter.h"
 
 #include "framework/async/worker_pool.h"
-#include "services/effects/bevel_field/bevel_field_codec.h"
-#include "services/effects/stroke_contour/alpha_contour_trace.h"
+#include "engine/effects/bevel_field/bevel_field_codec.h"
+#include "engine/effects/stroke_contour/alpha_contour_trace.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

@@ -7,11 +7,11 @@
 
 #include "framework/async/task.h"
 #include "framework/async/worker_pool.h"
-#include "services/filters/engine/band_plan.h"
-#include "services/filters/engine/run_in_bands.h"
-#include "services/filters/model/filter_run_context.h"
-#include "services/filters/other/hsb_hsl.h"
-#include "services/filters/other/min_max.h"
+#include "engine/filters/engine/band_plan.h"
+#include "engine/filters/engine/run_in_bands.h"
+#include "engine/filters/model/filter_run_context.h"
+#include "engine/filters/other/hsb_hsl.h"
+#include "engine/filters/other/min_max.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

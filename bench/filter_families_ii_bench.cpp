@@ -9,12 +9,12 @@
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
-#include "services/filters/blur/box_blur.h"
-#include "services/filters/blur/median_filter.h"
-#include "services/filters/blur/smart_blur.h"
-#include "services/filters/engine/filter_engine.h"
-#include "services/filters/gallery/blur_gallery.h"
-#include "services/filters/model/filter_run_context.h"
+#include "engine/filters/blur/box_blur.h"
+#include "engine/filters/blur/median_filter.h"
+#include "engine/filters/blur/smart_blur.h"
+#include "engine/filters/engine/filter_engine.h"
+#include "engine/filters/gallery/blur_gallery.h"
+#include "engine/filters/model/filter_run_context.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

@@ -8,9 +8,9 @@
 #include "support/goal_lines.h"
 
 #include "framework/async/worker_pool.h"
-#include "generators/generator/generator.h"
-#include "generators/registry/generator_isolate.h"
-#include "generators/registry/generator_registry.h"
+#include "engine/generators/generator/generator.h"
+#include "engine/generators/registry/generator_isolate.h"
+#include "engine/generators/registry/generator_registry.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

@@ -1,7 +1,7 @@
 // Time of the Showcase IBL bake of a 1024 x 512 panorama (decode included), against the
 // decode alone, which every bake pays first.
 #include "services/hdri/bake/showcase_ibl_bake.h"
-#include "services/hdri/decoder/radiance_hdr_decoder.h"
+#include "engine/hdri/decoder/radiance_hdr_decoder.h"
 
 #include <benchmark/benchmark.h>
 

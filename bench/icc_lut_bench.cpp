@@ -3,9 +3,9 @@
 // same table, one thread each. Then the whole proof bake of the built-in CMYK profile.
 #include "support/recording_reporter.h"
 
-#include "services/color/cmyk/cmyk_bakes.h"
-#include "services/color/icc/icc_lut.h"
-#include "services/color/icc/icc_profile.h"
+#include "engine/color/cmyk/cmyk_bakes.h"
+#include "engine/color/icc/icc_lut.h"
+#include "engine/color/icc/icc_profile.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>

@@ -8,10 +8,10 @@
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "layers/adjustments/image_adjustments.h"
-#include "services/adjustment/color_matrix.h"
-#include "services/adjustment/graded_image.h"
-#include "services/adjustment/image_adjustments_shader.h"
-#include "services/image/lut/tone_curve_lut_cache.h"
+#include "engine/adjustment/color_matrix.h"
+#include "engine/adjustment/graded_image.h"
+#include "engine/adjustment/image_adjustments_shader.h"
+#include "engine/image/lut/tone_curve_lut_cache.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

@@ -1,7 +1,7 @@
 // A 6000 x 4000 JPEG through decodeImageSrgb (header check, caps, orientation, the profile scan)
 // against a bare QImageReader decode of the same bytes, in alternating pairs so both see the same
 // load; then the same picture tagged with a wide-gamut profile, which adds the conversion.
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 
 #include <benchmark/benchmark.h>
 

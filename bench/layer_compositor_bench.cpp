@@ -1,14 +1,14 @@
 // Thirty opaque 2048 x 2048 image layers in source-over painted through the compositor, against
 // thirty plain QPainter draws of the same decoded pictures onto a picture of the same size. The
 // goal is at most 1.2 times the plain draws.
-#include "editor/canvas/layer_compositor_install.h"
-#include "editor/canvas/sibling_compositor.h"
+#include "engine/compositor/layer_compositor_install.h"
+#include "engine/compositor/sibling_compositor.h"
 #include "framework/async/task.h"
 #include "framework/canvas/canvas.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/image/image_layer.h"
-#include "services/image/layer_cache/image_layer_cache.h"
-#include "services/image/layer_cache/image_layer_painter.h"
+#include "engine/image/layer_cache/image_layer_cache.h"
+#include "engine/image/layer_cache/image_layer_painter.h"
 #include "support/goal_lines.h"
 
 #include <benchmark/benchmark.h>

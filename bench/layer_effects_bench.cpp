@@ -10,7 +10,7 @@
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/shape_layer/shape_layer.h"
-#include "services/effects/layer_effect_renderer.h"
+#include "engine/effects/layer_effect_renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

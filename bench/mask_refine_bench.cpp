@@ -5,7 +5,7 @@
 #include "support/recording_reporter.h"
 
 #include "framework/async/worker_pool.h"
-#include "services/mask/mask_refine_service.h"
+#include "engine/mask/mask_refine_service.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

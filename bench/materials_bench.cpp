@@ -9,9 +9,9 @@
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/materials/layer_material.h"
-#include "services/effects/effect_seams.h"
-#include "services/effects/material/material_renderer.h"
-#include "services/filters/programs/glass_shaders.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/effects/material/material_renderer.h"
+#include "engine/filters/programs/glass_shaders.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE vd_services_project_archive)
+target_link_libraries(${name} PRIVATE vd_engine_project_archive)

@@ -1,8 +1,8 @@
 // Saving and reopening a project of 50 pictures (200 MB), against zip -0 and unzip on the same
 // pictures: the archive code should keep up with the plain tools.
-#include "services/project/archive/project_archive_encoder.h"
-#include "services/project/archive/project_archive_reader.h"
-#include "services/project/archive/project_file_writer.h"
+#include "engine/project_archive/project_archive_encoder.h"
+#include "engine/project_archive/project_archive_reader.h"
+#include "engine/project_archive/project_file_writer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // Measured in alternating pairs so both see the same load on a shared machine; the median pair
 // decides. Goal: at most 8 times the copy. The tile is made in row bands on the workers; its
 // bytes must equal those of one run over all rows, which is checked here too.
-#include "services/patterns/seamless_tile.h"
+#include "engine/patterns/seamless_tile.h"
 
 #include <benchmark/benchmark.h>
 

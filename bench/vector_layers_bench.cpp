@@ -2,8 +2,8 @@
 // 10,000 picture copies) painted a second time through the compositor onto a 1024 x 1024
 // picture, against QPainter filling and stroking the same outlines and drawing the same picture
 // at the same places. The goal is at most 1.3 times the plain draws.
-#include "editor/canvas/layer_compositor_install.h"
-#include "editor/canvas/sibling_compositor.h"
+#include "engine/compositor/layer_compositor_install.h"
+#include "engine/compositor/sibling_compositor.h"
 #include "framework/canvas/canvas.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/content_path/content_along_path_layer.h"
@@ -13,8 +13,8 @@
 #include "layers/line/line_layer.h"
 #include "layers/line/tapered_arrow.h"
 #include "layers/shape_layer/shape_layer.h"
-#include "services/image/layer_cache/image_layer_cache.h"
-#include "services/image/layer_cache/image_layer_painter.h"
+#include "engine/image/layer_cache/image_layer_cache.h"
+#include "engine/image/layer_cache/image_layer_painter.h"
 #include "support/goal_lines.h"
 
 #include <benchmark/benchmark.h>

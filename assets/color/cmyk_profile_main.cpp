@@ -15,7 +15,7 @@
 //   match the bands left over by Newton steps on the logarithm of the reflectances, each ink
 //   kept in [0, 1]. Colours beyond the inks' reach get the nearest mixture those steps find.
 #include "core/graphics/srgb_transfer.h"
-#include "services/color/icc/icc_pcs.h"
+#include "engine/color/icc/icc_pcs.h"
 
 #include <algorithm>
 #include <array>

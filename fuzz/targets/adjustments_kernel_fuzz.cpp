@@ -2,8 +2,8 @@
 // fuzzed LUT picture of any size and a fuzzed source: every pixel it writes is finite,
 // premultiplied and within 0..1.
 #include "framework/canvas/fragment_program.h"
-#include "services/adjustment/adjustment_uniforms.h"
-#include "services/adjustment/image_adjustments_program.h"
+#include "engine/adjustment/adjustment_uniforms.h"
+#include "engine/adjustment/image_adjustments_program.h"
 
 #include <array>
 #include <cmath>

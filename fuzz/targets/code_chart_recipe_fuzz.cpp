@@ -1,14 +1,14 @@
 // Code and chart recipes as stored in layer JSON: reading never fails, and building and painting
 // what was read at a small size never crashes, whatever the text, numbers or styles.
 #include "framework/canvas/canvas.h"
-#include "generators/chart/chart_geometry_builder.h"
-#include "generators/chart/chart_painter.h"
-#include "generators/chart/chart_rasterizer.h"
-#include "generators/chart/chart_text.h"
-#include "generators/code/code_style.h"
-#include "generators/code/code_symbol.h"
-#include "generators/code/code_symbol_catalog.h"
-#include "generators/registry/generator_installs.h"
+#include "engine/generators/chart/chart_geometry_builder.h"
+#include "engine/generators/chart/chart_painter.h"
+#include "engine/generators/chart/chart_rasterizer.h"
+#include "engine/generators/chart/chart_text.h"
+#include "engine/generators/code/code_style.h"
+#include "engine/generators/code/code_symbol.h"
+#include "engine/generators/code/code_symbol_catalog.h"
+#include "engine/generators/registry/generator_installs.h"
 #include "layers/generator/generator_recipe.h"
 #include "layers/json/layer_read_error.h"
 

@@ -1,9 +1,9 @@
 // Corner-art recipes as stored in layer JSON: reading never fails, what was read writes back to
 // the same signature, and painting it at 64 x 64 pixels ends, failing at most for an empty ramp.
 #include "framework/canvas/canvas.h"
-#include "generators/corner_art/arts/corner_art_installs.h"
-#include "generators/corner_art/corner_art_catalog.h"
-#include "generators/registry/generator_installs.h"
+#include "engine/generators/corner_art/arts/corner_art_installs.h"
+#include "engine/generators/corner_art/corner_art_catalog.h"
+#include "engine/generators/registry/generator_installs.h"
 #include "layers/generator/generator_recipe.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // Triangulation of arbitrary points (duplicates, collinear runs, NaN, huge values): every
 // triangle must name kept points and turn counter-clockwise.
 #include "fuzz_floats.h"
-#include "services/puppet/puppet_delaunay.h"
+#include "engine/puppet/puppet_delaunay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<double> points = vd::fuzz::floatsOf(data, size);

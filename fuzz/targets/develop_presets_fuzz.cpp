@@ -1,7 +1,7 @@
 // The user look library file, whatever it holds: reading keeps user looks only, each id once,
 // and every kept look writes JSON that reads back to the same JSON.
 #include "framework/values/json_nesting.h"
-#include "services/develop_preset/user_look_library.h"
+#include "engine/develop_preset/user_look_library.h"
 
 #include <nlohmann/json.hpp>
 

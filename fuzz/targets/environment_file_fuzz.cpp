@@ -1,7 +1,7 @@
 // Environment files from the HDRI library folder: the reader must refuse damaged files with its
 // own exception, and what it accepts must be usable by the renderer and encode back unchanged.
-#include "services/hdri/decoder/hdr_format_exception.h"
-#include "services/hdri/envmap/env_map_file.h"
+#include "engine/hdri/decoder/hdr_format_exception.h"
+#include "engine/hdri/envmap/env_map_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Encoded JPEG and PNG bytes with EXIF and XMP spliced in: the splicers must return the input or
 // new bytes for anything, never throw or read outside it, and splicing the same metadata twice
 // must change nothing more.
-#include "services/color/metadata/export_metadata.h"
+#include "engine/color/metadata/export_metadata.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // back or fail with invalid_argument, and embedded rows stage only faces whose entry matches.
 #include "framework/values/json_nesting.h"
 #include "services/fonts/sources/font_dependency.h"
-#include "services/project/archive/project_archive.h"
-#include "services/project/archive/project_archive_encoder.h"
-#include "services/project/archive/project_archive_reader.h"
+#include "engine/project_archive/project_archive.h"
+#include "engine/project_archive/project_archive_encoder.h"
+#include "engine/project_archive/project_archive_reader.h"
 #include "services/project/service/archive_fonts.h"
 
 #include <nlohmann/json.hpp>

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "framework/async/task.h"
-#include "services/filters/model/filter_input.h"
-#include "services/filters/model/filter_run_bindings.h"
-#include "services/filters/model/filter_run_context.h"
-#include "services/filters/registry/filter_registry.h"
-#include "services/filters/wire/filter_wire_codec.h"
+#include "engine/filters/model/filter_input.h"
+#include "engine/filters/model/filter_run_bindings.h"
+#include "engine/filters/model/filter_run_context.h"
+#include "engine/filters/registry/filter_registry.h"
+#include "engine/filters/wire/filter_wire_codec.h"
 
 #include <QEventLoop>
 #include <QImage>

@@ -2,9 +2,9 @@
 // texts past their caps, a pixel
 // recipe's values write back to the same signature, and baking what was read at no more than
 // 64 x 64 pixels throws at most an out-of-range index.
-#include "generators/corner_art/art_style.h"
-#include "generators/registry/generator_installs.h"
-#include "generators/registry/generator_isolate.h"
+#include "engine/generators/corner_art/art_style.h"
+#include "engine/generators/registry/generator_installs.h"
+#include "engine/generators/registry/generator_isolate.h"
 #include "layers/generator/generator_recipe.h"
 
 #include <nlohmann/json.hpp>

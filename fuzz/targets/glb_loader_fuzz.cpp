@@ -1,6 +1,6 @@
 // GLB models from opened projects: the loader must refuse damaged files with its own exception,
 // and every scene it accepts must hold indices inside its vertices and a material for each mesh.
-#include "services/render3d/glb_loader.h"
+#include "engine/render3d/glb_loader.h"
 
 #include <cstddef>
 #include <cstdint>

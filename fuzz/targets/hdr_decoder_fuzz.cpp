@@ -1,6 +1,6 @@
 // Downloaded Radiance HDR files: the decoder must refuse anything malformed with its own
 // exception and never read or allocate past what the bytes can hold.
-#include "services/hdri/decoder/radiance_hdr_decoder.h"
+#include "engine/hdri/decoder/radiance_hdr_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

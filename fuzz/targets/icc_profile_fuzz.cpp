@@ -1,10 +1,10 @@
 // ICC profiles from pictures, projects and user files: the reader, the curve and table readers and
 // the CMYK transform must answer none for anything malformed, never throw, and never read outside
 // the bytes; whatever they accept must evaluate without fault.
-#include "services/color/cmyk/cmyk_transform.h"
-#include "services/color/icc/icc_curves.h"
-#include "services/color/icc/icc_lut.h"
-#include "services/color/icc/icc_profile.h"
+#include "engine/color/cmyk/cmyk_transform.h"
+#include "engine/color/icc/icc_curves.h"
+#include "engine/color/icc/icc_lut.h"
+#include "engine/color/icc/icc_profile.h"
 
 #include <cstddef>
 #include <cstdint>

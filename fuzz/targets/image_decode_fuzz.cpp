@@ -1,7 +1,7 @@
 // Pictures from projects, pickers and downloads: the decode road must refuse anything malformed
 // with its own exception, never allocate past its cap, and step any animation forward and back.
-#include "services/image/animated/animated_frame_stream.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/animated/animated_frame_stream.h"
+#include "engine/image/decode/srgb_decode.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // The layer style library file, whatever it holds: each id once, and every kept preset writes
 // JSON that reads back to the same JSON.
 #include "framework/values/json_nesting.h"
-#include "services/style/layer_style_library.h"
+#include "engine/style/layer_style_library.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,22 +4,22 @@
 // Pictures, with no bytes, paint as their bounds filled, so every path has pixels to work on. Wrong
 // input may throw the reader's failures; painting must not fail, and must leave the canvas as it
 // found it.
-#include "editor/canvas/backdrop_snapshot.h"
-#include "editor/canvas/compositor_seams.h"
-#include "editor/canvas/sibling_compositor.h"
+#include "engine/compositor/backdrop_snapshot.h"
+#include "engine/compositor/compositor_seams.h"
+#include "engine/compositor/sibling_compositor.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/generator/generator_raster_cache.h"
 #include "layers/overlay/magnifier_layer.h"
-#include "services/effects/layer_effect_renderer.h"
-#include "services/effects/material/material_renderer.h"
-#include "services/filters/programs/glass_shaders.h"
-#include "services/image/collage_slot_image_cache/collage_renderer.h"
-#include "services/image/magnifier/magnifier_renderer.h"
-#include "services/image/shaders/dissolve_shader.h"
-#include "services/image/shaders/extended_blend_shader.h"
+#include "engine/effects/layer_effect_renderer.h"
+#include "engine/effects/material/material_renderer.h"
+#include "engine/filters/programs/glass_shaders.h"
+#include "engine/image/collage_slot_image_cache/collage_renderer.h"
+#include "engine/image/magnifier/magnifier_renderer.h"
+#include "engine/image/shaders/dissolve_shader.h"
+#include "engine/image/shaders/extended_blend_shader.h"
 #include "services/project/layer_codec.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // Mask refinement on planes up to 64 x 64 with any settings: nothing may go wrong, and the
 // result always holds width x height bytes.
-#include "services/mask/mask_refine_service.h"
+#include "engine/mask/mask_refine_service.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // pin must build a mesh whose indices stay within its vertices.
 #include "fuzz_floats.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
-#include "services/perspective_warp/pw_mesh.h"
+#include "engine/perspective_warp/pw_mesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

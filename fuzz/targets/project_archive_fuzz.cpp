@@ -1,8 +1,8 @@
 // Project archives come from anywhere: opening one must refuse anything malformed with its own
 // exception, no entry may be read past its cap or the load's budget, and no manifest may crash
 // the parser however deeply it nests.
-#include "services/project/archive/archive_format_error.h"
-#include "services/project/archive/project_archive_reader.h"
+#include "engine/project_archive/archive_format_error.h"
+#include "engine/project_archive/project_archive_reader.h"
 
 #include <cstddef>
 #include <cstdint>

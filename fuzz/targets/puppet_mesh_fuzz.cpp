@@ -1,7 +1,7 @@
 // Puppet silhouettes come from layer JSON: any contours must build a mesh within the vertex
 // budget, or none, without a fault. Byte 0 sets the density, byte 1 the contour split.
 #include "fuzz_floats.h"
-#include "services/puppet/puppet_mesh.h"
+#include "engine/puppet/puppet_mesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -1,8 +1,8 @@
 // Traces fuzzed alpha and offsets the loops at a fuzzed distance: the input's first two bytes are
 // the width and height (1 to 64), the third the distance (-32 to 31.75 in quarter pixels), the rest
 // the alpha plane (missing bytes transparent).
-#include "services/effects/stroke_contour/alpha_contour_trace.h"
-#include "services/effects/stroke_contour/offset_contour.h"
+#include "engine/effects/stroke_contour/alpha_contour_trace.h"
+#include "engine/effects/stroke_contour/offset_contour.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // The user contour library file, whatever it holds: ids begin "user:", each once, every curve
 // carries its user id and reads back from its JSON to the same written curve.
 #include "framework/values/json_nesting.h"
-#include "services/contour/user_contour_library.h"
+#include "engine/contour/user_contour_library.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The user LUT index read from the data folder: whatever the file holds, reading it keeps only
 // entries whose ids are safe file names, each once.
 #include "framework/values/json_nesting.h"
-#include "services/image/lut/user_lut_library.h"
+#include "engine/image/lut/user_lut_library.h"
 
 #include <cstddef>
 #include <cstdint>

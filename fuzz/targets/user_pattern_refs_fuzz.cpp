@@ -1,6 +1,6 @@
 // The references a save collects from layer JSON: only well-formed ones, however deep the input.
 #include "framework/values/json_nesting.h"
-#include "services/patterns/pattern_ref.h"
+#include "engine/patterns/pattern_ref.h"
 
 #include <nlohmann/json.hpp>
 

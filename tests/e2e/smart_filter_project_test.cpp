@@ -16,7 +16,7 @@ using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
 constexpr int kCallCapMs = 120000;
-const char* const kFixture = VD_TEST_SOURCE_DIR "/../services/filters/smart_filter_fixture/smart_filters.vireldeck";
+const char* const kFixture = VD_TEST_SOURCE_DIR "/../engine/filters/smart_filter_fixture/smart_filters.vireldeck";
 
 // The smart filters of a project file, each as {specId, values}, read by unzip and jq.
 QByteArray smartFiltersOf(const QString& project, const QString& scratch) {

@@ -4,8 +4,8 @@
 //
 // Usage: bearing_table <output.inc> <Family>=<font file>...
 #include "core/utils/font_faces.h"
-#include "services/fonts/bearing_code_points.h"
-#include "services/fonts/font_file_metrics.h"
+#include "engine/fonts/bearing_code_points.h"
+#include "engine/fonts/font_file_metrics.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "editor/viewport/viewport_zoom_animator.h"
 
-#include "services/canvas/timing_curves.h"
+#include "engine/canvas/timing_curves.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // transition started while another runs restarts its time at 0. UI thread only.
 #pragma once
 
-#include "services/canvas/frame_ticker.h"
+#include "engine/canvas/frame_ticker.h"
 #include "state/documents/viewport/viewport_animator.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "layers/gradient_fill/gradient_fill_fallback.h"
-#include "services/filters/programs/gradient_ramp_shader.h"
+#include "engine/filters/programs/gradient_ramp_shader.h"
 
 #include "framework/values/hash_combine.h"
 

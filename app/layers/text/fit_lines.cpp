@@ -2,8 +2,8 @@
 
 #include "layers/text/text_painter.h"
 #include "layers/text/text_span_builder.h"
-#include "services/fonts/font_ink_extents.h"
-#include "services/fonts/glyph_bearings.h"
+#include "engine/fonts/font_ink_extents.h"
+#include "engine/fonts/glyph_bearings.h"
 
 #include <QChar>
 

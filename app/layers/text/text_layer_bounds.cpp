@@ -7,8 +7,8 @@
 #include "layers/text/text_on_path.h"
 #include "layers/text/text_painter.h"
 #include "layers/text/text_span_builder.h"
-#include "services/fonts/font_generation.h"
-#include "services/fonts/font_ink_extents.h"
+#include "engine/fonts/font_generation.h"
+#include "engine/fonts/font_ink_extents.h"
 
 #include <QStringView>
 

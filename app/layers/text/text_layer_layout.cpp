@@ -4,7 +4,7 @@
 #include "layers/text/text_layout_memo.h"
 #include "layers/text/text_painter.h"
 #include "layers/text/text_span_source.h"
-#include "services/fonts/font_generation.h"
+#include "engine/fonts/font_generation.h"
 
 #include <limits>
 

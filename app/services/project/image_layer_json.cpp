@@ -6,8 +6,8 @@
 #include "layers/json/layer_json_fields.h"
 #include "layers/json/layer_read_error.h"
 #include "layers/shape/corner_style.h"
-#include "services/image/decode/srgb_decode.h"
-#include "services/liquify/liquify_field_to_mesh.h"
+#include "engine/image/decode/srgb_decode.h"
+#include "engine/liquify/liquify_field_to_mesh.h"
 #include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The archive entries of a document's AI results: an index and one picture entry per hash.
 #pragma once
 
-#include "services/project/archive/project_archive.h"
+#include "engine/project_archive/project_archive.h"
 #include "services/studio/ai_result.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "framework/values/json.h"
 
 #include <nlohmann/json.hpp>  // Json members need the complete type
-#include "services/project/archive/project_archive.h"
+#include "engine/project_archive/project_archive.h"
 #include "services/studio/brand_value_records.h"
 #include "services/studio/style_font_role.h"
 

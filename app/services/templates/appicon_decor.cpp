@@ -2,10 +2,10 @@
 
 #include "core/utils/id_generator.h"
 #include "core/utils/number_text.h"
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/noise/seeded_random.h"
 #include "layers/effects/effects/outer_glow_effect.h"
 #include "layers/vector_icon/vector_icon_layer.h"
-#include "services/color/rgba_f.h"
+#include "engine/color/rgba_f.h"
 #include "services/templates/appicon_decor_art.h"
 
 #include <glm/gtc/matrix_transform.hpp>

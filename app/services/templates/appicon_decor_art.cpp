@@ -1,16 +1,16 @@
 #include "services/templates/appicon_decor_art.h"
 
 #include "core/utils/id_generator.h"
-#include "generators/corner_art/art_style.h"
-#include "generators/corner_art/arts/dot_field_art.h"
-#include "generators/corner_art/arts/ripples_art.h"
-#include "generators/corner_art/arts/soft_glow_art.h"
-#include "generators/corner_art/arts/speckles_art.h"
-#include "generators/corner_art/arts/swoosh_art.h"
-#include "generators/corner_art/arts/wave_art.h"
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/corner_art/art_style.h"
+#include "engine/generators/corner_art/arts/dot_field_art.h"
+#include "engine/generators/corner_art/arts/ripples_art.h"
+#include "engine/generators/corner_art/arts/soft_glow_art.h"
+#include "engine/generators/corner_art/arts/speckles_art.h"
+#include "engine/generators/corner_art/arts/swoosh_art.h"
+#include "engine/generators/corner_art/arts/wave_art.h"
+#include "engine/generators/noise/seeded_random.h"
 #include "layers/generator/generator_layer.h"
-#include "services/color/rgba_f.h"
+#include "engine/color/rgba_f.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "services/templates/appicon_guard.h"
 
-#include "services/color/ink_contrast.h"
+#include "engine/color/ink_contrast.h"
 #include "services/templates/appicon_palette_math.h"
 #include "services/templates/appicon_style_families.h"
 

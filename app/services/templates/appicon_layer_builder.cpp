@@ -7,7 +7,7 @@
 #include "layers/group/group_layer.h"
 #include "layers/shape_layer/shape_layer.h"
 #include "layers/vector_icon/vector_icon_layer.h"
-#include "services/color/rgba_f.h"
+#include "engine/color/rgba_f.h"
 #include "services/templates/appicon_decor.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,6 +1,6 @@
 #include "services/templates/appicon_looks.h"
 
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/noise/seeded_random.h"
 #include "services/templates/appicon_guard.h"
 #include "services/templates/appicon_palette_math.h"
 #include "services/templates/appicon_style_families.h"

@@ -3,7 +3,7 @@
 // look come first. A pure function of its arguments.
 #pragma once
 
-#include "services/color/brand_palette.h"
+#include "engine/color/brand_palette.h"
 #include "services/templates/appicon_candidate.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "services/templates/appicon_palette_math.h"
 
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/noise/seeded_random.h"
 
 #include <algorithm>
 #include <cmath>

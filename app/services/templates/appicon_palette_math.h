@@ -3,7 +3,7 @@
 #pragma once
 
 #include "layers/fill/fill_style.h"
-#include "services/color/rgba_f.h"
+#include "engine/color/rgba_f.h"
 
 #include <QPointF>
 

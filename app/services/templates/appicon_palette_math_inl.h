@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/noise/seeded_random.h"
 
 namespace vd::palette_math {
 

@@ -2,12 +2,12 @@
 
 #include "core/l10n/localized.h"
 #include "core/utils/id_generator.h"
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/noise/seeded_random.h"
 #include "layers/shape_layer/shape_layer.h"
 #include "layers/text/text_layer.h"
 #include "layers/text/text_layout_utils.h"
 #include "layers/vector_icon/vector_icon_layer.h"
-#include "services/color/ink_contrast.h"
+#include "engine/color/ink_contrast.h"
 #include "services/templates/appicon_layer_builder.h"
 #include "services/templates/appicon_looks.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "layers/document/editor_document_state.h"
-#include "services/color/brand_palette.h"
+#include "engine/color/brand_palette.h"
 #include "services/templates/appicon_candidate.h"
 
 #include <QRectF>

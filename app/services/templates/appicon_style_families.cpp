@@ -2,10 +2,10 @@
 
 #include "core/constants/appicon_border_presets.h"
 #include "core/l10n/localized.h"
-#include "generators/noise/seeded_random.h"
+#include "engine/generators/noise/seeded_random.h"
 #include "layers/effects/effects/outer_glow_effect.h"
 #include "layers/effects/effects/stroke_effect.h"
-#include "services/color/ink_contrast.h"
+#include "engine/color/ink_contrast.h"
 #include "services/templates/appicon_effect_presets.h"
 #include "services/templates/appicon_palette_math.h"
 

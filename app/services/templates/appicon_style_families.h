@@ -2,7 +2,7 @@
 // source into a draft, drawing in a fixed order so that a look comes back from its seed.
 #pragma once
 
-#include "services/color/brand_palette.h"
+#include "engine/color/brand_palette.h"
 #include "services/templates/appicon_candidate.h"
 
 #include <functional>

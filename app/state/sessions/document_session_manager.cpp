@@ -2,7 +2,7 @@
 
 #include "core/utils/id_generator.h"
 #include "framework/logging/log.h"
-#include "services/image/compare_before_image_cache/compare_before_image_cache.h"
+#include "engine/image/compare_before_image_cache/compare_before_image_cache.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
 #include "services/storage/page_thumbnail_cache.h"
 #include "state/documents/document/editor_document_notifier.h"

@@ -1,6 +1,6 @@
 #include "state/sessions/session_services.h"
 
-#include "services/image/registries/pending_bakes_registry.h"
+#include "engine/image/registries/pending_bakes_registry.h"
 #include "state/sessions/canvas_pane_geometry.h"
 
 namespace vd {

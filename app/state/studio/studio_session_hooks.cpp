@@ -1,6 +1,6 @@
 #include "state/studio/studio_session_hooks.h"
 
-#include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
+#include "engine/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
 
 namespace vd {
 

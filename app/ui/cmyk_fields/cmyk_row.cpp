@@ -1,8 +1,8 @@
 #include "ui/cmyk_fields/cmyk_row.h"
 
 #include "framework/widgets_binding/widget_binding.h"
-#include "services/color/cmyk/cmyk_proof_cache.h"
-#include "services/color/cmyk/cmyk_proof_warmer.h"
+#include "engine/color/cmyk/cmyk_proof_cache.h"
+#include "engine/color/cmyk/cmyk_proof_warmer.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "ui/cmyk_fields/cmyk_inputs.h"
 

@@ -1,7 +1,7 @@
 #include "ui/hdri_browser/thumbnail_loader.h"
 
 #include "framework/logging/log.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

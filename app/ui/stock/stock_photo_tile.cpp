@@ -2,7 +2,7 @@
 
 #include "core/l10n/localized.h"
 #include "services/backend/http_exchange.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 #include "services/shell/shell_service.h"
 #include "ui/widgets/busy_spinner.h"
 

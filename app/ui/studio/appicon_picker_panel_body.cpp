@@ -6,7 +6,7 @@
 #include "framework/async/task.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "framework/widgets_binding/widget_subscriptions.h"
-#include "services/image/extensions/image_service.h"
+#include "engine/image/extensions/image_service.h"
 #include "services/storage/file_dialog_directory.h"
 #include "services/studio_paint/appicon_backdrop_topics.h"
 #include "state/documents/session_seams/active_session_seams.h"

@@ -3,7 +3,7 @@
 #include "vireldeck_app/app/archive_pages.h"
 
 #include "framework/providers/provider_container.h"
-#include "services/project/archive/project_archive_saver.h"
+#include "engine/project_archive/project_archive_saver.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/storage/app_data_directory.h"
 #include "services/studio/ai_results_codec.h"

@@ -6,7 +6,7 @@
 #include "services/elements/element_catalog_source.h"
 #include "services/elements/element_tree_cache.h"
 #include "services/elements/insert_element.h"
-#include "services/image/textures/material_texture_cache.h"
+#include "engine/image/textures/material_texture_cache.h"
 #include "state/services/account_providers.h"
 
 namespace vd {

@@ -1,6 +1,6 @@
 #include "vireldeck_app/app/color_seam_overrides.h"
 
-#include "services/color/cmyk/cmyk_proof_cache.h"
+#include "engine/color/cmyk/cmyk_proof_cache.h"
 #include "ui/cmyk_fields/cmyk_row.h"
 
 namespace vd {

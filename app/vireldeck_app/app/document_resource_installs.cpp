@@ -2,9 +2,9 @@
 
 #include "framework/async/home_thread.h"
 #include "framework/lifetime/subscription.h"
-#include "services/image/compare_before_image_cache/compare_before_image_cache.h"
-#include "services/image/content_template_cache/content_template_cache.h"
-#include "services/image/content_template_cache/document_image_warmer.h"
+#include "engine/image/compare_before_image_cache/compare_before_image_cache.h"
+#include "engine/image/content_template_cache/content_template_cache.h"
+#include "engine/image/content_template_cache/document_image_warmer.h"
 #include "services/project/template_image_hook.h"
 #include "state/documents/panels/panel_state.h"
 

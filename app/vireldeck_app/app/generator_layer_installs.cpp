@@ -5,14 +5,14 @@
 #include "layers/generator/generator_layer.h"
 #include "layers/generator/generator_raster_cache.h"
 #include "layers/group/group_layer.h"
-#include "services/effects/effect_cache_key.h"
-#include "services/effects/effect_seams.h"
-#include "services/export/flatten/export_cache_warm.h"
-#include "services/fonts/font_generation.h"
+#include "engine/effects/effect_cache_key.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/flatten/export_cache_warm.h"
+#include "engine/fonts/font_generation.h"
 #include "services/fonts/sources/font_availability.h"
 #include "services/fonts/sources/font_family_key.h"
 #include "services/fonts/sources/installed_font_registry.h"
-#include "services/image/backdrop/backdrop_snapshot_cache.h"
+#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 
 #include <QFont>
 #include <QFontDatabase>

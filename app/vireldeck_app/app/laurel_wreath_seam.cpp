@@ -1,6 +1,6 @@
 #include "vireldeck_app/app/laurel_wreath_seam.h"
 
-#include "editor/canvas/compositor_seams.h"
+#include "engine/compositor/compositor_seams.h"
 #include "framework/canvas/canvas.h"
 #include "layers/group/group_layer.h"
 #include "layers/group/laurel_geometry.h"

@@ -1,15 +1,15 @@
 #include "vireldeck_app/app/layer_cache_coherence.h"
 
 #include "framework/lifetime/subscription.h"
-#include "services/effects/bevel_field/bevel_field_cache.h"
-#include "services/effects/layer_effect_cache.h"
-#include "services/effects/stroke_contour/stroke_contour_cache.h"
+#include "engine/effects/bevel_field/bevel_field_cache.h"
+#include "engine/effects/layer_effect_cache.h"
+#include "engine/effects/stroke_contour/stroke_contour_cache.h"
 #include "services/fonts/sources/installed_font_registry.h"
-#include "services/image/backdrop/backdrop_snapshot_cache.h"
-#include "services/image/textures/frost_noise_texture.h"
-#include "services/image/textures/material_texture_cache.h"
-#include "services/smart_object/smart_filter_raster_cache.h"
-#include "services/smart_object/smart_object_raster_cache.h"
+#include "engine/image/backdrop/backdrop_snapshot_cache.h"
+#include "engine/image/textures/frost_noise_texture.h"
+#include "engine/image/textures/material_texture_cache.h"
+#include "engine/smart_object/smart_filter_raster_cache.h"
+#include "engine/smart_object/smart_object_raster_cache.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "vireldeck_app/app/magnifier_installs.h"
 
-#include "editor/canvas/backdrop_snapshot.h"
-#include "editor/canvas/compositor_seams.h"
+#include "engine/compositor/backdrop_snapshot.h"
+#include "engine/compositor/compositor_seams.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/overlay/magnifier_geometry.h"
 #include "layers/overlay/magnifier_layer.h"
-#include "services/image/magnifier/magnifier_renderer.h"
-#include "services/image/textures/magnifier_lens_body_cache.h"
+#include "engine/image/magnifier/magnifier_renderer.h"
+#include "engine/image/textures/magnifier_lens_body_cache.h"
 
 #include <QImage>
 

@@ -3,12 +3,12 @@
 #include "framework/lifetime/subscription.h"
 #include "layers/base/editor_layer.h"
 #include "layers/materials/layer_material.h"
-#include "services/effects/effect_seams.h"
-#include "services/effects/material/material_renderer.h"
-#include "services/effects/material/material_tags.h"
-#include "services/export/flatten/export_cache_warm.h"
-#include "services/filters/programs/texture_lighting_shader.h"
-#include "services/image/textures/frost_noise_texture.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/effects/material/material_renderer.h"
+#include "engine/effects/material/material_tags.h"
+#include "engine/flatten/export_cache_warm.h"
+#include "engine/filters/programs/texture_lighting_shader.h"
+#include "engine/image/textures/frost_noise_texture.h"
 
 namespace vd {
 namespace {

@@ -1,8 +1,8 @@
 #include "vireldeck_app/app/text_wrap_installs.h"
 
 #include "framework/lifetime/subscription.h"
-#include "services/export/flatten/document_flatten.h"
-#include "services/image/wrap_contour_cache/wrap_contour_cache.h"
+#include "engine/flatten/document_flatten.h"
+#include "engine/image/wrap_contour_cache/wrap_contour_cache.h"
 #include "state/documents/document/document_layer_services.h"
 
 namespace vd {

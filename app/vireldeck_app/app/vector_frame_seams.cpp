@@ -1,7 +1,7 @@
 #include "vireldeck_app/app/vector_frame_seams.h"
 
-#include "editor/canvas/compositor_seams.h"
-#include "editor/canvas/layer_geometry.h"
+#include "engine/compositor/compositor_seams.h"
+#include "engine/compositor/layer_geometry.h"
 #include "framework/canvas/canvas.h"
 #include "layers/group/frame_paint.h"
 #include "layers/group/group_layer.h"

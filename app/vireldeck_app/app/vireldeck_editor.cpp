@@ -5,7 +5,7 @@
 #include "framework/providers/provider_container.h"
 #include "services/analytics/analytics_service.h"
 #include "services/export/state/showcase_export_notifier.h"
-#include "services/image/compare_before_image_cache/compare_before_image_cache.h"
+#include "engine/image/compare_before_image_cache/compare_before_image_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/documents/panels/panel_state.h"
 #include "state/documents/studio_frame/studio_frame_state.h"

@@ -9,7 +9,7 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "services/export/state/showcase_export_notifier.h"
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
-#include "services/project/archive/saves_in_flight.h"
+#include "engine/project_archive/saves_in_flight.h"
 #include "services/shell/shell_service.h"
 #include "services/templates/template_asset_store.h"
 #include "state/preferences/app_preferences_notifier.h"

@@ -3,8 +3,8 @@
 #include "core/utils/id_generator.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
-#include "services/export/watermark/document_watermark_settings.h"
-#include "services/export/watermark/watermark_logo_cache.h"
+#include "engine/watermark/document_watermark_settings.h"
+#include "engine/watermark/watermark_logo_cache.h"
 #include "state/preferences/app_preferences_notifier.h"
 
 #include <QByteArray>

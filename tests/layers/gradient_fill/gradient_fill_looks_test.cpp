@@ -5,8 +5,8 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
 #include "layers/base/layer_render_context.h"
-#include "services/filters/programs/gradient_ramp_program.h"
-#include "services/filters/programs/gradient_ramp_shader.h"
+#include "engine/filters/programs/gradient_ramp_program.h"
+#include "engine/filters/programs/gradient_ramp_shader.h"
 #include "support/keep_for_look.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "layers/text/text_span_builder.h"
 #include "layers/text/text_span_source.h"
 #include "layers/text/wrapped_text_layout.h"
-#include "services/fonts/font_face_registration.h"
+#include "engine/fonts/font_face_registration.h"
 
 #include <QFile>
 

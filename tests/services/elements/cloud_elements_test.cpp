@@ -5,7 +5,7 @@
 #include "services/elements/element_tree_cache.h"
 #include "services/elements/insert_element.h"
 #include "core/utils/sha1_hex.h"
-#include "services/patterns/user_pattern_store.h"
+#include "engine/patterns/user_pattern_store.h"
 #include "storage_test_support.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,5 @@
-#include "services/hdri/envmap/env_map_file.h"
-#include "services/hdri/decoder/hdr_format_exception.h"
+#include "engine/hdri/envmap/env_map_file.h"
+#include "engine/hdri/decoder/hdr_format_exception.h"
 
 #include <gtest/gtest.h>
 

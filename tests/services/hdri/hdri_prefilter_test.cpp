@@ -1,5 +1,5 @@
-#include "services/hdri/envmap/hdri_prefilter.h"
-#include "services/hdri/envmap/sky_tone_map.h"
+#include "engine/hdri/envmap/hdri_prefilter.h"
+#include "engine/hdri/envmap/sky_tone_map.h"
 #include "support/test_paths.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "services/hdri/decoder/radiance_hdr_decoder.h"
+#include "engine/hdri/decoder/radiance_hdr_decoder.h"
 #include "hdr_file_fixture.h"
 #include "support/test_paths.h"
 

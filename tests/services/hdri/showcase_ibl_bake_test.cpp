@@ -4,7 +4,7 @@
 #include "services/hdri/bake/env_pyramid.h"
 #include "services/hdri/bake/ktx_cube_writer.h"
 #include "services/hdri/bake/showcase_sh.h"
-#include "services/hdri/decoder/hdr_format_exception.h"
+#include "engine/hdri/decoder/hdr_format_exception.h"
 #include "support/python_runner.h"
 
 #include <QTemporaryDir>

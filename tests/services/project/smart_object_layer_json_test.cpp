@@ -1,8 +1,8 @@
 // The smart object layer's JSON: its content, smart filter entries, maps, displacement and mesh.
 #include "services/project/smart_object_layer_json.h"
 #include "layers/smart_object/smart_object_layer.h"
-#include "services/filters/registry/filter_registry.h"
-#include "services/filters/wire/filter_wire_codec.h"
+#include "engine/filters/registry/filter_registry.h"
+#include "engine/filters/wire/filter_wire_codec.h"
 #include "services/project/layer_codec.h"
 #include "services/project/smart_filter_maps.h"
 

@@ -1,4 +1,4 @@
-#include "services/project/archive/project_archive_encoder.h"
+#include "engine/project_archive/project_archive_encoder.h"
 #include "services/studio/ai_results_codec.h"
 #include "services/studio/brand_record.h"
 #include "services/studio/design_conversation.h"

@@ -1,6 +1,6 @@
-#include "generators/noise/seeded_random.h"
-#include "services/color/brand_palette.h"
-#include "services/color/ink_contrast.h"
+#include "engine/generators/noise/seeded_random.h"
+#include "engine/color/brand_palette.h"
+#include "engine/color/ink_contrast.h"
 #include "services/templates/appicon_palette_math.h"
 
 #include <gtest/gtest.h>

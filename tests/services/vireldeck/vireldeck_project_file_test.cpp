@@ -1,7 +1,7 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
-#include "services/project/archive/project_archive.h"
-#include "services/project/archive/project_archive_encoder.h"
+#include "engine/project_archive/project_archive.h"
+#include "engine/project_archive/project_archive_encoder.h"
 #include "services/shell/bookmark_store.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_package.h"

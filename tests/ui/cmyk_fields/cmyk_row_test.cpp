@@ -1,7 +1,7 @@
 // The picker's CMYK row in a CMYK document: typed inks stay, unprintable colours warn, and an RGB
 // document shows no row and bakes nothing.
-#include "services/color/cmyk/cmyk_proof_cache.h"
-#include "services/color/cmyk/shared_cmyk_profile_store.h"
+#include "engine/color/cmyk/cmyk_proof_cache.h"
+#include "engine/color/cmyk/shared_cmyk_profile_store.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "ui/cmyk_fields/cmyk_inputs.h"
 #include "ui/cmyk_fields/cmyk_row.h"

@@ -2,13 +2,13 @@
 // animation clock, an opened session arms the layers' entrances and closing it prunes them, and
 // the colour pick's sampler flattens the open document.
 #include "core/config/preference_store_provider.h"
-#include "editor/canvas/compositor_seams.h"
+#include "engine/compositor/compositor_seams.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "layers/image/image_layer.h"
-#include "services/canvas/animation_clock.h"
-#include "services/canvas/layer_entrance_controller.h"
+#include "engine/canvas/animation_clock.h"
+#include "engine/canvas/layer_entrance_controller.h"
 #include "services/catalog/design_catalog.h"
-#include "services/selection/composite_color_sampler.h"
+#include "engine/selection/composite_color_sampler.h"
 #include "services/storage/storage_test_support.h"
 #include "state/library/canvas_color_sampler.h"
 #include "state/sessions/document_session_manager.h"

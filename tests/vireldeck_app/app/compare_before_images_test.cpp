@@ -5,7 +5,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "services/image/compare_before_image_cache/compare_before_image_cache.h"
+#include "engine/image/compare_before_image_cache/compare_before_image_cache.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/sessions/document_session_manager.h"
 #include "support/keep_for_look.h"

@@ -2,12 +2,12 @@
 // opacity, and the effect cache dropping a layer's passes when its picture or mask image changes,
 // when a group's visibility is applied, and all of them when the document state is replaced.
 #include "vireldeck_app/app/effect_renderer_installs.h"
-#include "editor/canvas/compositor_seams.h"
+#include "engine/compositor/compositor_seams.h"
 #include "layers/base/layer_seams.h"
 #include "layers/mask/layer_mask.h"
-#include "services/effects/layer_effect_cache.h"
-#include "services/image/layer_cache/image_layer_cache.h"
-#include "services/mask/layer_mask_cache.h"
+#include "engine/effects/layer_effect_cache.h"
+#include "engine/image/layer_cache/image_layer_cache.h"
+#include "engine/mask/layer_mask_cache.h"
 #include "state/documents/document/document_layer_services.h"
 #include "support/settle_task.h"
 

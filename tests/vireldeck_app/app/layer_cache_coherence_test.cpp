@@ -3,8 +3,8 @@
 #include "vireldeck_app/app/layer_cache_coherence.h"
 
 #include "framework/async/task.h"
-#include "services/effects/stroke_contour/stroke_contour_cache.h"
-#include "services/image/backdrop/backdrop_snapshot_cache.h"
+#include "engine/effects/stroke_contour/stroke_contour_cache.h"
+#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 #include "support/no_file_dialogs.h"
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
-#include "services/project/archive/project_archive_saver.h"
+#include "engine/project_archive/project_archive_saver.h"
 #include "services/fonts/sources/project_font_services.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/storage/app_data_directory.h"

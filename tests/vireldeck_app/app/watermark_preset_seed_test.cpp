@@ -3,8 +3,8 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "services/export/watermark/document_watermark_settings.h"
-#include "services/export/watermark/watermark_logo_cache.h"
+#include "engine/watermark/document_watermark_settings.h"
+#include "engine/watermark/watermark_logo_cache.h"
 #include "services/storage/storage_test_support.h"
 #include "state/preferences/app_preferences_notifier.h"
 

@@ -3,7 +3,7 @@
 // rendered in the Showcase through the MCP client.
 #include "mcp_live_tools_fixture.h"
 
-#include "services/export/flatten/document_flatten.h"
+#include "engine/flatten/document_flatten.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "support/keep_for_look.h"
 #include "support/pixels_apart.h"

@@ -3,9 +3,9 @@
 // pattern's texture repeats as a seamless tile.
 #include "mcp_live_tools_fixture.h"
 
-#include "services/image/textures/material_texture_cache.h"
-#include "services/image/textures/seamless_pattern_cache.h"
-#include "services/patterns/user_pattern_store.h"
+#include "engine/image/textures/material_texture_cache.h"
+#include "engine/image/textures/seamless_pattern_cache.h"
+#include "engine/patterns/user_pattern_store.h"
 
 namespace vd::test {
 namespace {

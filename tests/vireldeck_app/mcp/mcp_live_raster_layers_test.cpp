@@ -6,7 +6,7 @@
 #include "support/pixels_apart.h"
 
 #include "layers/generator/generator_layer.h"
-#include "services/export/flatten/document_flatten.h"
+#include "engine/flatten/document_flatten.h"
 #include "support/settle_task.h"
 #include "layers/generator/generator_raster_cache.h"
 #include "state/sessions/document_session_manager.h"

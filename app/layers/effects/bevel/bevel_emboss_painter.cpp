@@ -4,14 +4,14 @@
 #include "framework/canvas/color_filter.h"
 #include "layers/effects/bevel/bevel_geometry.h"
 #include "layers/effects/bevel/bevel_shader.h"
-#include "services/effects/bevel_field/bevel_field_cache.h"
-#include "services/effects/contour_lut_textures.h"
-#include "services/effects/effect_cache_key.h"
-#include "services/effects/effect_pass_plan.h"
-#include "services/effects/effect_seams.h"
-#include "services/effects/effect_tint.h"
-#include "services/image/textures/material_texture_cache.h"
-#include "services/image/textures/seamless_pattern_cache.h"
+#include "engine/effects/bevel_field/bevel_field_cache.h"
+#include "engine/effects/contour_lut_textures.h"
+#include "engine/effects/effect_cache_key.h"
+#include "engine/effects/effect_pass_plan.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/effects/effect_tint.h"
+#include "engine/image/textures/material_texture_cache.h"
+#include "engine/image/textures/seamless_pattern_cache.h"
 
 #include <QString>
 

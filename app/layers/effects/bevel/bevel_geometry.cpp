@@ -1,8 +1,8 @@
 #include "layers/effects/bevel/bevel_geometry.h"
 
-#include "services/effects/bevel_field/bevel_field_cache.h"
-#include "services/effects/effect_reach.h"
-#include "services/effects/effect_seams.h"
+#include "engine/effects/bevel_field/bevel_field_cache.h"
+#include "engine/effects/effect_reach.h"
+#include "engine/effects/effect_seams.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "layers/effects/layer_effect.h"
-#include "services/image/shaders/fragment_shader_wrapper.h"
+#include "engine/image/shaders/fragment_shader_wrapper.h"
 
 #include <QImage>
 #include <QPointF>

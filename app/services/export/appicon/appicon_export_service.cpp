@@ -2,7 +2,7 @@
 
 #include "layers/group/group_layer.h"
 #include "services/export/appicon/appicon_managed_groups.h"
-#include "services/export/flatten/document_flatten.h"
+#include "engine/flatten/document_flatten.h"
 
 #include <stdexcept>
 

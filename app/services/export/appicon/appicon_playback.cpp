@@ -1,7 +1,7 @@
 #include "services/export/appicon/appicon_playback.h"
 
 #include "services/export/appicon/appicon_export_service.h"
-#include "services/image/animated/animated_export_frames.h"
+#include "engine/image/animated/animated_export_frames.h"
 
 namespace vd {
 

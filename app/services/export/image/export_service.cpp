@@ -1,8 +1,8 @@
 #include "services/export/image/export_service.h"
 
 #include "framework/async/worker_pool.h"
-#include "services/color/metadata/document_export_metadata.h"
-#include "services/color/metadata/export_metadata.h"
+#include "engine/color/metadata/document_export_metadata.h"
+#include "engine/color/metadata/export_metadata.h"
 #include "services/export/image/png_encoder.h"
 
 #include <cmath>

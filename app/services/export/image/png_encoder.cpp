@@ -1,6 +1,6 @@
 #include "services/export/image/png_encoder.h"
 
-#include "services/color/srgb_icc_profile.h"
+#include "engine/color/srgb_icc_profile.h"
 
 #include <png.h>
 

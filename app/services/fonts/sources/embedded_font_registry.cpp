@@ -2,8 +2,8 @@
 
 #include "services/fonts/sources/font_family_key.h"
 #include "framework/logging/log.h"
-#include "services/fonts/font_face_registration.h"
-#include "services/fonts/font_file_tables.h"
+#include "engine/fonts/font_face_registration.h"
+#include "engine/fonts/font_file_tables.h"
 #include "services/project/service/archive_fonts.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
-#include "services/fonts/font_face_registration.h"
+#include "engine/fonts/font_face_registration.h"
 #include "services/fonts/sources/font_family_key.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
-#include "services/fonts/font_file_tables.h"
+#include "engine/fonts/font_file_tables.h"
 #include "services/project/service/archive_fonts.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // of every cube texel the Showcase bakes write.
 #pragma once
 
-#include "services/hdri/decoder/equirect_hdr.h"
+#include "engine/hdri/decoder/equirect_hdr.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "services/hdri/bake/cube_prefilter.h"
 #include "services/hdri/bake/showcase_sh.h"
-#include "services/hdri/decoder/radiance_hdr_decoder.h"
+#include "engine/hdri/decoder/radiance_hdr_decoder.h"
 
 namespace vd {
 

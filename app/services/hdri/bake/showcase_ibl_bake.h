@@ -2,7 +2,7 @@
 // pure functions of their input, run on background workers by the environment stores.
 #pragma once
 
-#include "services/hdri/decoder/equirect_hdr.h"
+#include "engine/hdri/decoder/equirect_hdr.h"
 
 #include <array>
 #include <cstdint>

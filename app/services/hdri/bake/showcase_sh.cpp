@@ -1,6 +1,6 @@
 #include "services/hdri/bake/showcase_sh.h"
 
-#include "services/hdri/decoder/sh_basis.h"
+#include "engine/hdri/decoder/sh_basis.h"
 
 #include <algorithm>
 #include <array>

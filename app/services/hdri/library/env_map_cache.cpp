@@ -1,8 +1,8 @@
 #include "services/hdri/library/env_map_cache.h"
 
 #include "framework/logging/log.h"
-#include "services/hdri/decoder/hdr_format_exception.h"
-#include "services/hdri/envmap/env_map_file.h"
+#include "engine/hdri/decoder/hdr_format_exception.h"
+#include "engine/hdri/envmap/env_map_file.h"
 #include "services/hdri/library/hdri_asset_id.h"
 
 namespace vd {

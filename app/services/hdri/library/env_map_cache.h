@@ -3,7 +3,7 @@
 // to load, and tells its listeners when a map arrives.
 #pragma once
 
-#include "services/hdri/envmap/env_map_data.h"
+#include "engine/hdri/envmap/env_map_data.h"
 #include "services/hdri/library/hdri_library.h"
 
 #include <QFuture>

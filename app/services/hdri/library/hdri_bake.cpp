@@ -1,10 +1,10 @@
 #include "services/hdri/library/hdri_bake.h"
 
 #include "framework/async/worker_pool.h"
-#include "services/hdri/decoder/radiance_hdr_decoder.h"
-#include "services/hdri/envmap/env_map_file.h"
-#include "services/hdri/envmap/hdri_prefilter.h"
-#include "services/hdri/envmap/sky_tone_map.h"
+#include "engine/hdri/decoder/radiance_hdr_decoder.h"
+#include "engine/hdri/envmap/env_map_file.h"
+#include "engine/hdri/envmap/hdri_prefilter.h"
+#include "engine/hdri/envmap/sky_tone_map.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 #include "services/shell/bookmark_store.h"
 
 #include <QCoro/QCoroFuture>

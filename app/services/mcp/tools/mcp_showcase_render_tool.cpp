@@ -4,7 +4,7 @@
 #include "framework/logging/log.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_exporter.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 #include "services/mcp/protocol/mcp_error.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/tools/mcp_render_request.h"

@@ -1,8 +1,8 @@
 #include "services/project/service/archive_fonts.h"
 
 #include "framework/logging/log.h"
-#include "services/project/archive/project_archive.h"
-#include "services/project/archive/project_archive_reader.h"
+#include "engine/project_archive/project_archive.h"
+#include "engine/project_archive/project_archive_reader.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

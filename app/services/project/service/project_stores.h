@@ -4,7 +4,7 @@
 #pragma once
 
 #include "layers/migration/legacy_text_box.h"
-#include "services/project/archive/project_side_stores.h"
+#include "engine/project_archive/project_side_stores.h"
 #include "services/project/service/archive_font_services.h"
 #include "services/project/service/tessaryn_project_service.h"
 

@@ -6,7 +6,7 @@
 #include "framework/async/task.h"
 #include "framework/values/json.h"
 #include "layers/migration/legacy_text_box.h"
-#include "services/project/archive/project_side_stores.h"
+#include "engine/project_archive/project_side_stores.h"
 #include "services/project/service/archive_font_services.h"
 #include "services/project/service/archive_page.h"
 

@@ -3,7 +3,7 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "framework/logging/log.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 
 #include <QFileInfo>
 #include <QPainter>

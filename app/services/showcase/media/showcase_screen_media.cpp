@@ -2,7 +2,7 @@
 
 #include "core/capabilities/device_capabilities.h"
 #include "framework/logging/log.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 #include "services/showcase/library/showcase_starter.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "services/showcase/renderer/showcase_glb_triangles.h"
 
-#include "services/render3d/glb_loader.h"
+#include "engine/render3d/glb_loader.h"
 
 #include <glm/geometric.hpp>
 

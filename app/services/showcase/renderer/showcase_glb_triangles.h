@@ -20,7 +20,7 @@ struct ShowcaseNodeTriangles {
     std::vector<glm::vec3> corners{};
 };
 
-// Read by the one GLB reader (services/render3d), each node's mesh in the node's own frame.
+// Read by the one GLB reader (engine/render3d), each node's mesh in the node's own frame.
 // Throws Glb3DException (a std::runtime_error) for bytes that are not a readable glTF binary.
 std::vector<ShowcaseNodeTriangles> readShowcaseGlbTriangles(const QByteArray& glb);
 

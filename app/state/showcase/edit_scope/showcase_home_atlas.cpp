@@ -2,7 +2,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 
-#include "services/canvas/animation_clock.h"
+#include "engine/canvas/animation_clock.h"
 #include "services/export/appicon/appicon_export_service.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/scene/showcase_scene_providers.h"

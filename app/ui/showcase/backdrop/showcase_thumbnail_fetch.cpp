@@ -1,7 +1,7 @@
 #include "ui/showcase/backdrop/showcase_thumbnail_fetch.h"
 
 #include "services/backend/http_exchange.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 
 #include <QCache>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "ui/showcase/screen_source/showcase_media_files.h"
 
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 
 #include <QFileInfo>
 

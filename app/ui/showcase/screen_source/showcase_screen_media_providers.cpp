@@ -1,7 +1,7 @@
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 
 #include "core/config/preference_store_provider.h"
-#include "services/image/extensions/image_service.h"
+#include "engine/image/extensions/image_service.h"
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/storage/file_dialog_directory.h"
 #include "ui/file_panels/sandboxed_file_picker.h"

@@ -5,7 +5,7 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/async/serial_queue.h"
 #include "framework/widgets_binding/widget_binding.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
 #include "ui/showcase/style_tab/showcase_tile_metrics.h"
 #include "ui/widgets/box_painting.h"

@@ -2,7 +2,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
-#include "services/image/decode/srgb_decode.h"
+#include "engine/image/decode/srgb_decode.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"

@@ -6,7 +6,7 @@
 #include "framework/canvas/paint.h"
 #include "layers/drawing/drawing_layer.h"
 #include "layers/group/group_layer.h"
-#include "services/export/flatten/layer_siblings_painter.h"
+#include "engine/flatten/layer_siblings_painter.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // only when the frame due changed, each time the frame due then.
 #include "services/export/appicon/appicon_playback.h"
 
-#include "editor/canvas/layer_compositor_install.h"
+#include "engine/compositor/layer_compositor_install.h"
 #include "layers/image/animated_image_layer.h"
-#include "services/image/layer_cache/image_layer_warmer.h"
+#include "engine/image/layer_cache/image_layer_warmer.h"
 #include "support/image_bytes.h"
 #include "support/settle_task.h"
 #include "support/three_colour_gif.h"

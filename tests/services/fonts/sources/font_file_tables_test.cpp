@@ -1,4 +1,4 @@
-#include "services/fonts/font_file_tables.h"
+#include "engine/fonts/font_file_tables.h"
 
 #include "font_test_files.h"
 

@@ -4,7 +4,7 @@
 #include "framework/logging/log_capture.h"
 #include "layers/text/text_layer.h"
 #include "services/fonts/sources/project_font_services.h"
-#include "services/project/archive/project_side_stores.h"
+#include "engine/project_archive/project_side_stores.h"
 #include "services/project/service/archive_fonts.h"
 #include "services/project/service/tessaryn_project_service.h"
 

@@ -1,5 +1,5 @@
 #include "services/hdri/bake_jobs/showcase_bake_jobs.h"
-#include "services/hdri/decoder/hdr_format_exception.h"
+#include "engine/hdri/decoder/hdr_format_exception.h"
 
 #include <QThread>
 

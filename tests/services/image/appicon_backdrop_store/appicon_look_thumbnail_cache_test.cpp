@@ -1,7 +1,7 @@
 // The AppIcon look thumbnails are released per owner without touching an owner whose id only
 // begins the same; the preview raster forgets everything on clear.
-#include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
-#include "services/image/appicon_preview_raster/appicon_preview_raster.h"
+#include "engine/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
+#include "engine/image/appicon_preview_raster/appicon_preview_raster.h"
 
 #include <QImage>
 

@@ -8,12 +8,12 @@
 #include "layers/group/group_layer.h"
 #include "layers/image/image_layer.h"
 #include "layers/smart_object/smart_object_layer.h"
-#include "services/brush/live_brush_stroke_cache.h"
-#include "services/color/palette_cache.h"
-#include "services/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
-#include "services/image/collage_slot_image_cache/collage_slot_image_cache.h"
-#include "services/image/layer_cache/image_layer_cache.h"
-#include "services/image/registries/floating_selection_cache.h"
+#include "engine/brush/live_brush_stroke_cache.h"
+#include "engine/color/palette_cache.h"
+#include "engine/image/appicon_look_thumbnail_cache/appicon_look_thumbnail_cache.h"
+#include "engine/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "engine/image/layer_cache/image_layer_cache.h"
+#include "engine/image/registries/floating_selection_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
 
 #include <QDeadlineTimer>

@@ -2,10 +2,10 @@
 // touching a layer whose id merely begins the same, and only a change that forgot something is
 // told to the listeners.
 #include "services/ai/local_relight/relight_session_cache.h"
-#include "services/brush/live_brush_stroke_cache.h"
-#include "services/image/registries/background_erase_sample_cache.h"
-#include "services/image/registries/live_erase_preview_cache.h"
-#include "services/image/registries/live_layer_edit_cache.h"
+#include "engine/brush/live_brush_stroke_cache.h"
+#include "engine/image/registries/background_erase_sample_cache.h"
+#include "engine/image/registries/live_erase_preview_cache.h"
+#include "engine/image/registries/live_layer_edit_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "layers/content_path/content_along_path_layer.h"
 #include "layers/image/image_layer.h"
-#include "services/export/watermark/document_watermark_settings.h"
-#include "services/export/watermark/watermark_logo_cache.h"
-#include "services/project/archive/archive_format_error.h"
+#include "engine/watermark/document_watermark_settings.h"
+#include "engine/watermark/watermark_logo_cache.h"
+#include "engine/project_archive/archive_format_error.h"
 #include "services/project/template_image_hook.h"
 #include "support/python_runner.h"
 

@@ -8,7 +8,7 @@
 #include "framework/canvas/paint.h"
 #include "framework/providers/provider_container.h"
 #include "layers/group/group_layer.h"
-#include "services/export/flatten/layer_siblings_painter.h"
+#include "engine/flatten/layer_siblings_painter.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
 #include "state/documents/document/editor_document_notifier.h"

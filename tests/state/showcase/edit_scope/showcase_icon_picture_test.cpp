@@ -6,7 +6,7 @@
 #include "framework/canvas/paint.h"
 #include "framework/providers/provider_container.h"
 #include "layers/group/group_layer.h"
-#include "services/export/flatten/layer_siblings_painter.h"
+#include "engine/flatten/layer_siblings_painter.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/settle_task.h"

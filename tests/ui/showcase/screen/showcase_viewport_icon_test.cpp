@@ -6,8 +6,8 @@
 
 #include "framework/providers/provider_container.h"
 #include "layers/adjustments/tone_curve.h"
-#include "services/image/lut/lut_texture_cache.h"
-#include "services/image/lut/tone_curve_lut_cache.h"
+#include "engine/image/lut/lut_texture_cache.h"
+#include "engine/image/lut/tone_curve_lut_cache.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"

@@ -1,0 +1,71 @@
+// Backdrop snapshots: a picture of what lies below a layer in its sibling list (the siblings
+// painted before it, over an optional base beneath them all), for the blend modes the canvas
+// lacks, blend-if and channel limits, adjustments, glass and magnifiers. Made while the list
+// paints, kept in the snapshot cache unless the render bypasses caches.
+#pragma once
+
+#include "layers/base/editor_layer.h"
+#include "engine/image/decode/srgb_decode.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+class Canvas;
+struct LayerRenderContext;
+
+// What lies beneath the first layer of the top-level list (the document background).
+struct BackdropBase {
+    std::function<void(Canvas& canvas, QSizeF size)> painter;
+    // What the base shows, by object: part of the snapshot keys.
+    std::shared_ptr<const void> identity;
+};
+
+struct BackdropSnapshot {
+    ImagePtr image;
+    // True when no cache holds the picture (a bypassed render): it is the caller's alone.
+    bool owned = false;
+};
+
+// The backdrop a glass material or a magnifier is painted over.
+struct BackdropPack {
+    ImagePtr image;
+    bool owned = false;
+    QRectF backdropWorldRect;  // the document rectangle the image covers
+    QRectF bodyWorldRect;      // the layer's transformed box
+};
+
+struct SnapshotRequest {
+    std::string_view tag;  // "blend", "adjust" or "glass"
+    bool enableBackdrop = true;
+    const BackdropBase* base = nullptr;
+    // A document rectangle to cover instead of the whole document, with its raster scale.
+    std::optional<QRectF> region{};
+    double regionScale = 1;
+};
+
+// The picture of layers[0, index) over the base; none when nothing lies below or the picture
+// would have no pixels.
+std::optional<BackdropSnapshot> snapshotBelow(const std::vector<LayerPtr>& layers, std::size_t index, QSizeF size,
+                                              const LayerRenderContext& context,
+                                              const std::optional<std::string>& editingLayerId,
+                                              const SnapshotRequest& request);
+
+// The raster scale of a full-document snapshot: the render's raster scale, kept between 0.5 and
+// what holds the picture near 32,000,000 pixels (at most 4, at least 1).
+double snapshotRasterScale(QSizeF size);
+
+// The backdrop of a glass-material or magnifier layer; none for any other layer.
+std::optional<BackdropPack> buildBackdropFor(const EditorLayer& layer, const std::vector<LayerPtr>& layers,
+                                             std::size_t index, QSizeF size, const LayerRenderContext& context,
+                                             const std::optional<std::string>& editingLayerId);
+
+}  // namespace vd

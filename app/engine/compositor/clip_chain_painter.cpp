@@ -1,0 +1,186 @@
+#include "engine/compositor/clip_chain_painter.h"
+
+#include "engine/compositor/adjustment_layer_painter.h"
+#include "engine/compositor/backdrop_snapshot.h"
+#include "engine/compositor/layer_geometry.h"
+#include "engine/compositor/layer_tree_painter.h"
+#include "engine/compositor/masked_body_painter.h"
+#include "engine/compositor/sibling_compositor.h"
+#include "engine/compositor/spatial_scene_painter.h"
+#include "framework/canvas/canvas.h"
+#include "layers/adjustment_layer/adjustment_layer.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/group/group_layer.h"
+#include "layers/mask/mask_projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace vd {
+namespace {
+
+Paint modePaint(BlendMode mode) {
+    Paint paint;
+    paint.blendMode = mode;
+    return paint;
+}
+
+QRectF chainBounds(std::span<const LayerPtr> chain) {
+    QRectF bounds;
+    for (const LayerPtr& layer : chain) {
+        const QRectF box = isEmptyArea(layer->rasterBounds()) ? QRectF() : transformedAabb(*layer);
+        bounds = bounds.isNull() ? box : box.isNull() ? bounds : bounds.united(box);
+    }
+    return bounds;
+}
+
+// The base's silhouette, then each clipped layer source-in over it.
+void paintClippedOverSilhouette(Canvas& canvas, const EditorLayer& base, std::span<const LayerPtr> clipped,
+                                const QRectF& bounds, const SiblingStep& step) {
+    canvas.saveLayer(bounds, Paint{});
+    paintLayerSilhouette(canvas, base, step.size, step.context);
+    canvas.saveLayer(bounds, modePaint(BlendMode::srcIn));
+    for (const LayerPtr& layer : clipped)
+        paintLayerTree(canvas, *layer, step.size, step.context, {step.editingLayerId, nullptr});
+    canvas.restore();
+    canvas.restore();
+}
+
+// The base as a grouped chain paints it: source-over at full opacity, a dissolve base keeping
+// its own opacity.
+LayerPtr groupedBaseCopy(const EditorLayer& base, bool dissolve) {
+    LayerCommon common = base.common();
+    common.blendMode = BlendMode::srcOver;
+    if (!dissolve) common.opacity = 1;
+    return base.copyWithCommon(std::move(common));
+}
+
+void paintBase(Canvas& canvas, const EditorLayer& base, const SiblingStep& step) {
+    std::optional<BackdropPack> pack;
+    if (step.enableBackdrop)
+        pack = buildBackdropFor(base, step.layers, step.index, step.size, step.context, step.editingLayerId);
+    paintLayerTree(canvas, base, step.size, step.context, {step.editingLayerId, pack ? &*pack : nullptr});
+}
+
+// The whole document rectangle rendered at the raster scale.
+QImage renderWorldImage(QSizeF size, double scale, const CanvasPainter& painter) {
+    QImage image(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale))),
+                 QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    Canvas canvas(image);
+    if (scale != 1) canvas.scale(scale);
+    painter(canvas);
+    return image;
+}
+
+void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::span<const LayerPtr> clipped,
+                                  const SiblingStep& step) {
+    if (!base.isVisible() || isEmptyArea(base.bounds())) return;
+    const double scale = clipChainRasterScale(step.size);
+    const QRectF documentRect(QPointF(0, 0), step.size);
+    const LayerTreePaintOptions options{step.editingLayerId, nullptr};
+    QImage accumulator = renderWorldImage(
+        step.size, scale, [&](Canvas& c) { paintLayerTree(c, base, step.size, step.context, options); });
+    const QImage gate =
+        renderWorldImage(step.size, scale, [&](Canvas& c) { paintLayerSilhouette(c, base, step.size, step.context); });
+    const QRectF pixels(accumulator.rect());
+    for (const LayerPtr& layer : clipped) {
+        if (const auto* adjustment = dynamic_cast<const AdjustmentLayer*>(layer.get())) {
+            if (adjustmentIsInert(*adjustment)) continue;
+            const std::optional<ActiveMask> active = activeMaskOf(*adjustment);
+            const QImage* maskAlpha = active ? readyMaskAlpha(*adjustment) : nullptr;
+            if (active && !maskAlpha) continue;
+            accumulator = renderWorldImage(step.size, scale, [&](Canvas& c) {
+                paintAdjustmentOverBackdrop(c, accumulator, *adjustment, documentRect, maskAlpha,
+                                            active ? active->anchor : QRectF(), &gate);
+            });
+            continue;
+        }
+        accumulator = renderWorldImage(step.size, scale, [&](Canvas& c) {
+            c.drawImageRect(accumulator, pixels, documentRect);
+            c.saveLayer(documentRect, Paint{});
+            c.drawImageRect(gate, pixels, documentRect);
+            c.saveLayer(documentRect, modePaint(BlendMode::srcIn));
+            paintLayerTree(c, *layer, step.size, step.context, options);
+            c.restore();
+            c.restore();
+        });
+    }
+    Paint draw;
+    draw.filterQuality = FilterQuality::high;
+    canvas.drawImageRect(accumulator, pixels, documentRect, draw);
+}
+
+}  // namespace
+
+double clipChainRasterScale(QSizeF size) {
+    const double scale = snapshotRasterScale(size);
+    const double area = size.width() * size.height();
+    if (!(area > 0) || !std::isfinite(area)) return scale;
+    const double fitting = std::sqrt(kClipChainImagePixels / area);
+    return std::min(scale, fitting);
+}
+
+void paintLayerClipChain(Canvas& canvas, const SiblingStep& step, std::size_t end) {
+    const EditorLayer& base = *step.layers[step.index];
+    const std::span<const LayerPtr> clipped(step.layers.data() + step.index + 1, end - step.index - 1);
+    if (std::any_of(clipped.begin(), clipped.end(),
+                    [](const LayerPtr& layer) { return dynamic_cast<const AdjustmentLayer*>(layer.get()); })) {
+        paintClipChainWithAdjustment(canvas, base, clipped, step);
+        return;
+    }
+    const LayerCommon& common = base.common();
+    const bool grouped = common.blending.blendClippedAsGroup;
+    const bool dissolve = common.extendedBlend == ExtendedBlendMode::dissolve;
+    const QRectF bounds = chainBounds(std::span<const LayerPtr>(step.layers.data() + step.index, end - step.index));
+    const int saved = canvas.saveCount();
+    try {
+        if (grouped) {
+            Paint group = Paint::withOpacity(dissolve ? 1 : common.opacity);
+            group.color |= 0x00FFFFFFu;
+            group.blendMode = common.blendMode;
+            canvas.saveLayer(bounds, group);
+            paintBase(canvas, *groupedBaseCopy(base, dissolve), step);
+        } else {
+            paintBase(canvas, base, step);
+        }
+        if (base.isVisible() && !isEmptyArea(base.bounds()) && !isEmptyArea(bounds))
+            paintClippedOverSilhouette(canvas, base, clipped, bounds, step);
+    } catch (...) {
+        canvas.restoreToCount(saved);
+        throw;
+    }
+    canvas.restoreToCount(saved);
+}
+
+void paintLayerSilhouette(Canvas& canvas, const EditorLayer& layer, QSizeF size, const LayerRenderContext& context) {
+    const int saved = canvas.save();
+    canvas.concat(toQTransform(layer.common().transform));
+    const auto* group = dynamic_cast<const GroupLayer*>(&layer);
+    const CanvasPainter body = [&](Canvas& c) {
+        if (!group)
+            layer.render(c, context);
+        else if (group->fields().spatialScene)
+            paintSpatialScene(c, *group, size, context);
+        else
+            paintLayerSiblings(c, group->children(), size, context);
+    };
+    try {
+        if (!activeMaskOf(layer)) {
+            if (group)
+                body(canvas);
+            else
+                paintDeformedBody(canvas, layer, body);
+        } else {
+            const CanvasPainter masked = [&](Canvas& c) { paintBodyThroughMask(c, layer, body, std::nullopt); };
+            paintDeformedBody(canvas, layer, masked);
+        }
+    } catch (...) {
+        canvas.restoreToCount(saved);
+        throw;
+    }
+    canvas.restoreToCount(saved);
+}
+
+}  // namespace vd

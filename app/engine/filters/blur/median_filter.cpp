@@ -1,0 +1,193 @@
+#include "engine/filters/blur/median_filter.h"
+
+#include "engine/filters/engine/band_slice.h"
+#include "engine/filters/engine/clamped_window.h"
+#include "engine/filters/engine/run_in_bands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+namespace vd {
+
+namespace {
+
+constexpr int kStaleMedianSegment = -1073741824;
+constexpr int kMedianFine = 1024;  // 4 channels x 256 bins a column
+constexpr int kMedianCoarse = 64;  // 4 channels x 16 bins of 16 values
+// Counts stay in range: a column holds 2 r + 1 pixels (16 bits), the window (2 r + 1)^2 (31 bits).
+constexpr int kMaxMedianRadius = 23000;
+// Histogram columns a stripe keeps: about half a megabyte of them, so they stay in the cache
+// while the stripe walks down the band.
+constexpr int kStripeHistogramColumns = 240;
+constexpr int kMinStripeColumns = 64;
+
+// The band in stripes of columns, each walked down the band: the stripe's column histograms take
+// the row entering and the row leaving the window, then the window slides across the stripe.
+// Count holds a window's counts: 16 bits while they fit, so that a column moves in few vector steps.
+template <typename Count>
+class MedianBand {
+  public:
+    MedianBand(const BandSlice& slice, int radius, int threshold)
+        : _slice(slice), _radius(radius), _threshold(threshold), _width(slice.width) {}
+
+    QByteArray run() {
+        QByteArray out(qsizetype(_slice.end - _slice.start) * _width * 4, Qt::Uninitialized);
+        const int stripe = std::max(kMinStripeColumns, kStripeHistogramColumns - 2 * _radius);
+        for (int x0 = 0; x0 < _width; x0 += stripe)
+            runStripe(x0, std::min(_width, x0 + stripe), reinterpret_cast<std::uint8_t*>(out.data()));
+        return out;
+    }
+
+  private:
+    const std::uint8_t* pixels() const { return reinterpret_cast<const std::uint8_t*>(_slice.bytes.constData()); }
+    const std::uint8_t* row(int y) const { return pixels() + _slice.rowStart(y) * 4; }
+    int clampRow(int y) const { return std::clamp(y, 0, _slice.height - 1); }
+    int clampColumn(int x) const { return std::clamp(x, 0, _width - 1); }
+
+    void runStripe(int x0, int x1, std::uint8_t* target) {
+        _first = clampColumn(x0 - _radius);
+        const int columns = clampColumn(x1 - 1 + _radius) - _first + 1;
+        _colFine.assign(std::size_t(columns) * kMedianFine, 0);
+        _colCoarse.assign(std::size_t(columns) * kMedianCoarse, 0);
+        const int start = _slice.start, end = _slice.end;
+        forClampedWindow(start, _radius, _slice.height, [&](int y, int count) { addRow(y, count, columns); });
+        const int half = (2 * _radius + 1) * (2 * _radius + 1) / 2;
+        for (int y = start; y < end; ++y) {
+            if (y > start) {
+                const int removed = clampRow(y - _radius - 1), added = clampRow(y + _radius);
+                if (removed != added) {
+                    addRow(removed, std::uint16_t(-1), columns);
+                    addRow(added, 1, columns);
+                }
+            }
+            std::fill(std::begin(_kernelCoarse), std::end(_kernelCoarse), Count(0));
+            forClampedWindow(x0, _radius, _width, [this](int x, int count) { addCoarse(x, Count(count)); });
+            std::fill(std::begin(_stamps), std::end(_stamps), kStaleMedianSegment);
+            const std::uint8_t* input = row(y);
+            std::uint8_t* line = target + qsizetype(y - start) * _width * 4;
+            for (int x = x0; x < x1; ++x) {
+                _column = x;
+                if (x > x0) {
+                    const int added = clampColumn(x + _radius), removed = clampColumn(x - _radius - 1);
+                    if (added != removed) moveCoarse(added, removed);
+                }
+                writePixel(input + 4 * x, line + 4 * x, half);
+            }
+        }
+    }
+
+    void writePixel(const std::uint8_t* own, std::uint8_t* p, int half) {
+        for (int k = 0; k < 4; ++k) {
+            const int median = medianOf(k, half);
+            p[k] = std::uint8_t(_threshold < 0 || std::abs(median - own[k]) > _threshold ? median : own[k]);
+        }
+        for (int k = 0; k < 3; ++k) p[k] = std::min(p[k], p[3]);
+    }
+
+    // count is added modulo 2^16: a removal passes the two's complement of one.
+    void addRow(int y, int count, int columns) {
+        const std::uint8_t* line = row(y) + 4 * _first;
+        const auto step = std::uint16_t(count);
+        for (int c = 0; c < columns; ++c) {
+            std::uint16_t* fine = &_colFine[std::size_t(c) * kMedianFine];
+            std::uint16_t* coarse = &_colCoarse[std::size_t(c) * kMedianCoarse];
+            for (int k = 0; k < 4; ++k) {
+                const int v = line[4 * c + k];
+                fine[k * 256 + v] += step;
+                coarse[k * 16 + (v >> 4)] += step;
+            }
+        }
+    }
+
+    const std::uint16_t* coarseOf(int column) const {
+        return &_colCoarse[std::size_t(column - _first) * kMedianCoarse];
+    }
+    const std::uint16_t* fineOf(int column, int segment) const {
+        return &_colFine[std::size_t(column - _first) * kMedianFine + segment * 16];
+    }
+
+    void addCoarse(int column, Count count) {
+        const std::uint16_t* source = coarseOf(column);
+        for (int i = 0; i < kMedianCoarse; ++i) _kernelCoarse[i] += Count(count * source[i]);
+    }
+
+    // Unsigned sums wrap, and the true counts fit Count, so adding before subtracting is exact.
+    void moveCoarse(int added, int removed) {
+        const std::uint16_t* in = coarseOf(added);
+        const std::uint16_t* out = coarseOf(removed);
+        for (int i = 0; i < kMedianCoarse; ++i) _kernelCoarse[i] = Count(_kernelCoarse[i] + in[i] - out[i]);
+    }
+
+    void addFine(int segment, int column, Count count) {
+        const std::uint16_t* source = fineOf(column, segment);
+        Count* kernel = &_kernelFine[segment * 16];
+        for (int i = 0; i < 16; ++i) kernel[i] += Count(count * source[i]);
+    }
+
+    void moveFine(int segment, int added, int removed) {
+        const std::uint16_t* in = fineOf(added, segment);
+        const std::uint16_t* out = fineOf(removed, segment);
+        Count* kernel = &_kernelFine[segment * 16];
+        for (int i = 0; i < 16; ++i) kernel[i] = Count(kernel[i] + in[i] - out[i]);
+    }
+
+    void syncFine(int segment) {
+        int& stamp = _stamps[segment];
+        const int x = _column;
+        if (stamp == x) return;
+        if (stamp == kStaleMedianSegment || x - stamp > 2 * _radius + 1) {
+            std::fill_n(&_kernelFine[segment * 16], 16, Count(0));
+            forClampedWindow(x, _radius, _width,
+                             [&](int column, int count) { addFine(segment, column, Count(count)); });
+        } else {
+            for (int i = stamp + 1; i <= x; ++i) {
+                const int added = clampColumn(i + _radius), removed = clampColumn(i - _radius - 1);
+                if (added != removed) moveFine(segment, added, removed);
+            }
+        }
+        stamp = x;
+    }
+
+    int medianOf(int k, int half) {
+        int sum = 0, b = 0;
+        for (; b < 16; ++b) {
+            if (sum + int(_kernelCoarse[k * 16 + b]) > half) break;
+            sum += _kernelCoarse[k * 16 + b];
+        }
+        b = std::min(b, 15);
+        syncFine(k * 16 + b);
+        for (int v = b * 16; v < b * 16 + 16; ++v) {
+            sum += _kernelFine[k * 256 + v];
+            if (sum > half) return v;
+        }
+        return b * 16 + 15;
+    }
+
+    const BandSlice& _slice;
+    int _radius, _threshold, _width;
+    int _first = 0;  // the image column of the stripe's first histogram column
+    std::vector<std::uint16_t> _colFine, _colCoarse;
+    Count _kernelFine[kMedianFine] = {};
+    Count _kernelCoarse[kMedianCoarse] = {};
+    int _stamps[kMedianCoarse] = {};
+    int _column = 0;
+};
+
+}  // namespace
+
+QByteArray medianRows(const BandSlice& slice, int radius, int threshold) {
+    if ((2 * radius + 1) * (2 * radius + 1) <= 0xffff) return MedianBand<std::uint16_t>(slice, radius, threshold).run();
+    return MedianBand<std::uint32_t>(slice, radius, threshold).run();
+}
+
+Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold, int processors) {
+    const int r = std::clamp(radius, 1, kMaxMedianRadius);
+    // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
+    BandKernel kernel = [r, threshold](const BandSlice& slice) { return medianRows(slice, r, threshold); };
+    co_return co_await runPixelateBands(std::move(image), r, context, std::move(kernel), processors);
+}
+
+}  // namespace vd

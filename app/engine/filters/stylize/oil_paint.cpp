@@ -1,0 +1,147 @@
+#include "engine/filters/stylize/oil_paint.h"
+
+#include "engine/filters/engine/draw_in_bands.h"
+#include "engine/filters/engine/filter_engine_support.h"
+#include "engine/filters/engine/pixel_job.h"
+#include "engine/filters/engine/run_in_bands.h"
+#include "engine/filters/model/filter_run_context.h"
+#include "engine/filters/model/filter_values.h"
+#include "engine/filters/stylize/oil_paint_shader.h"
+#include "engine/image/textures/frost_noise_texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vd {
+
+namespace {
+
+using Plane = std::vector<float>;
+
+void gaussian(Plane& plane, int w, int h, double sigma) {
+    const int r = std::max(1, int(std::ceil(3 * sigma)));
+    std::vector<float> weights(std::size_t(2 * r + 1));
+    double total = 0;
+    for (int i = -r; i <= r; ++i) total += std::exp(-double(i) * i / (2 * sigma * sigma));
+    for (int i = -r; i <= r; ++i)
+        weights[std::size_t(i + r)] = float(std::exp(-double(i) * i / (2 * sigma * sigma)) / total);
+    Plane across(plane.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += double(weights[std::size_t(i + r)]) * plane[std::size_t(y) * w + std::clamp(x + i, 0, w - 1)];
+            across[std::size_t(y) * w + x] = float(sum);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += double(weights[std::size_t(i + r)]) * across[std::size_t(std::clamp(y + i, 0, h - 1)) * w + x];
+            plane[std::size_t(y) * w + x] = float(sum);
+        }
+}
+
+std::uint8_t unitByte(double v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+}  // namespace
+
+OilPaintParams OilPaintParams::from(const FilterValues& values, QPointF origin, double scale) {
+    OilPaintParams p;
+    p.smoothing = std::max(1.0, (1.2 * values.number("stylization") + 1) * scale);
+    p.strokeLength = std::max(1.0, (2 * values.number("cleanliness") + 2) * scale);
+    p.brushSize = std::max(0.5, (2 * values.number("scale") + 2) * scale);
+    p.bristle = values.number("bristle") / 10;
+    p.lighting = values.flag("lighting");
+    p.angle = values.number("angle");
+    p.shine = values.number("shine") / 10;
+    p.originShiftX = -origin.x();
+    p.originShiftY = -origin.y();
+    p.inverseScale = 1 / (std::max(0.5, values.number("scale")) * scale);
+    return p;
+}
+
+QSize oilFlowSize(QSize picture) {
+    const double f = std::min(1.0, double(kOilFlowSide) / std::max({picture.width(), picture.height(), 1}));
+    return {std::max(1, int(std::lround(picture.width() * f))), std::max(1, int(std::lround(picture.height() * f)))};
+}
+
+QByteArray oilFlowField(const QByteArray& bytes, int w, int h, double sigma) {
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    QByteArray out(qsizetype(n) * 4, '\0');
+    if (n == 0) return out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    Plane light(n);
+    for (std::size_t i = 0; i < n; ++i)
+        light[i] = float((0.299 * p[i * 4] + 0.587 * p[i * 4 + 1] + 0.114 * p[i * 4 + 2]) / 255);
+    const auto at = [&](int x, int y) {
+        return double(light[std::size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]);
+    };
+    Plane jxx(n), jxy(n), jyy(n);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double gx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) -
+                              (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
+            const double gy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) -
+                              (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
+            const std::size_t i = std::size_t(y) * w + x;
+            jxx[i] = float(gx * gx), jxy[i] = float(gx * gy), jyy[i] = float(gy * gy);
+        }
+    for (Plane* plane : {&jxx, &jxy, &jyy}) gaussian(*plane, w, h, sigma);
+    auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double xx = jxx[i], xy = jxy[i], yy = jyy[i];
+        const double e = std::sqrt((xx - yy) * (xx - yy) + 4 * xy * xy);
+        const double l1 = (xx + yy + e) / 2, l2 = (xx + yy - e) / 2;
+        double vx = l1 - xx, vy = -xy;
+        if (vx * vx + vy * vy < 1e-12) vx = 0, vy = 1;
+        const double theta = std::atan2(vy, vx);
+        const double anisotropy = l1 + l2 > 1e-9 ? std::clamp((l1 - l2) / (l1 + l2), 0.0, 1.0) : 0.0;
+        o[i * 4] = unitByte(std::cos(2 * theta) * 0.5 + 0.5);
+        o[i * 4 + 1] = unitByte(std::sin(2 * theta) * 0.5 + 0.5);
+        o[i * 4 + 2] = unitByte(anisotropy);
+        o[i * 4 + 3] = 255;
+    }
+    return out;
+}
+
+Task<QImage> oilFlowImage(QImage image, double sigma) {
+    // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
+    std::function<QImage()> work = [image = std::move(image), sigma] {
+        const QSize size = oilFlowSize(image.size());
+        const double f = image.width() > 0 ? double(size.width()) / image.width() : 1;
+        const QImage reduced =
+            size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int w = size.width(), h = size.height();
+        return imageFromFilterPixels(oilFlowField(readFilterPixels(reduced), w, h, std::max(0.5, sigma * f)), w, h);
+    };
+    co_return co_await runPixelJob(std::move(work));
+}
+
+Task<QImage> oilPaint(QImage image, OilPaintParams params, const FilterRunContext& context) {
+    const FilterRunContext run{context.isCancelled};
+    OilPaintShader& shader = OilPaintShader::instance();
+    std::function<bool()> isReady = [&shader] { return shader.isReady(); };
+    std::function<void()> preload = [&shader] { shader.preload(); };
+    co_await ensureShaderReady(std::move(isReady), std::move(preload));
+    const std::shared_ptr<const QImage> noise = co_await FrostNoiseTexture::instance().ensure();
+    const QImage picture = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage flow = co_await oilFlowImage(picture, params.brushSize);
+    run.throwIfCancelled();
+    const int width = picture.width(), height = picture.height();
+    const QImage noiseImage = noise ? *noise : QImage();
+    std::function<Shader(double)> strokes = [&](double top) {
+        return *shader.build(flow, picture, noiseImage, params, 0, top);
+    };
+    QImage painted = co_await drawInBands(height, kBandPixelBudget, run, std::move(strokes), width);
+    std::function<Shader(double)> body = [&](double top) {
+        return *shader.build(flow, painted, noiseImage, params, 1, top);
+    };
+    QImage result = co_await drawInBands(height, kBandPixelBudget, run, std::move(body), width);
+    co_return result;
+}
+
+}  // namespace vd

@@ -1,0 +1,45 @@
+#include "engine/patterns/user_pattern_store.h"
+
+#include "engine/patterns/pattern_ref.h"
+
+#include <openssl/sha.h>
+
+namespace vd {
+
+const std::shared_ptr<SharedUserPatternStore>& SharedUserPatternStore::instance() {
+    static const auto store = std::make_shared<SharedUserPatternStore>();
+    return store;
+}
+
+std::optional<std::string> SharedUserPatternStore::bytesFor(std::string_view shaOrRef) const {
+    const std::string sha = isUserPatternRef(shaOrRef) ? userPatternSha(shaOrRef) : std::string(shaOrRef);
+    const auto found = _bytes.find(sha);
+    if (found == _bytes.end()) return std::nullopt;
+    return found->second;
+}
+
+void SharedUserPatternStore::put(const std::string& sha, const std::string& bytes) {
+    if (!isUserPatternRef("user:" + sha)) return;
+    _bytes.insert_or_assign(sha, bytes);
+}
+
+std::string SharedUserPatternStore::add(const std::string& bytes) {
+    const std::string sha = sha256HexOf(bytes);
+    _bytes.insert_or_assign(sha, bytes);
+    return "user:" + sha;
+}
+
+std::string sha256HexOf(std::string_view bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * SHA256_DIGEST_LENGTH);
+    for (const unsigned char byte : digest) {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 15]);
+    }
+    return text;
+}
+
+}  // namespace vd

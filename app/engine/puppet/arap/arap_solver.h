@@ -1,0 +1,54 @@
+// As-rigid-as-possible positions for a triangle mesh with some vertices pinned: a similarity-
+// invariant fit (step 1), then, unless distorting, rounds of one rotation per triangle and a
+// fit of the edges to the rotated rest edges (step 2). Every record and row weighs 1.
+#pragma once
+
+#include "layers/base/puppet_spec.h"
+#include "engine/puppet/arap/sparse_solver.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vd {
+
+struct ArapConstraint {
+    int vertex = 0;
+    double x = 0;
+    double y = 0;
+};
+
+struct ArapSystem {
+    std::vector<float> rest;              // x, y per vertex
+    std::vector<std::uint32_t> indices;   // three a triangle
+    std::vector<std::int32_t> freeIndex;  // per vertex: its number among the free, or -1 when pinned
+    int freeCount = 0;
+    SparseMatrix step1Matrix;  // 2 rows a record, x and y of each free vertex interleaved
+    SparseMatrix step1Normal;  // its AᵀA
+    std::vector<std::int32_t> recordVertices;
+    std::vector<double> recordReal;
+    std::vector<double> recordImaginary;
+    SparseMatrix step2Matrix;  // a row per half-edge, a column per free vertex
+    SparseMatrix step2Normal;  // its AᵀA
+    std::vector<std::int32_t> edgeFrom;
+    std::vector<std::int32_t> edgeTo;
+
+    std::size_t vertexCount() const { return rest.size() / 2; }
+};
+
+struct ArapSolution {
+    std::vector<float> positions;
+    int iterations = 0;
+};
+
+// None with fewer than 3 vertices, no triangle, nothing or everything pinned, or no record.
+// Pinned numbers may repeat or lie out of range.
+std::optional<ArapSystem> buildArapSystem(const std::vector<float>& rest, const std::vector<std::uint32_t>& indices,
+                                          const std::vector<int>& pinnedVertices);
+
+// Constraints out of range are ignored; a later one on a vertex wins. A warm start is used only
+// when it holds exactly two values per vertex. Non-finite results are written as 0.
+ArapSolution solveArap(const ArapSystem& system, const std::vector<ArapConstraint>& constraints, PuppetMode mode,
+                       const std::vector<float>* warmStart = nullptr);
+
+}  // namespace vd

@@ -1,0 +1,296 @@
+// The blur family: Median, Box Blur and Surface Blur against ImageMagick, the copies below their
+// thresholds, the pass counts of the directional blur, Average's refusal, the supports, identical
+// bytes with one worker and with seven, and a contact sheet of every blur on a photograph.
+#include "../engine/filter_test_images.h"
+#include "family_test_support.h"
+#include "support/keep_for_look.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "engine/filters/blur/average_blur.h"
+#include "engine/filters/blur/blur_filter_runs.h"
+#include "engine/filters/blur/box_blur.h"
+#include "engine/filters/blur/directional_blur.h"
+#include "engine/filters/blur/median_filter.h"
+#include "engine/filters/blur/surface_blur.h"
+#include "engine/filters/model/filter_input.h"
+#include "engine/filters/model/filter_run_bindings.h"
+#include "engine/filters/registry/filter_registry.h"
+#include "support/settle_task.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <tuple>
+
+namespace vd {
+namespace blur_filters_test {
+
+// Opaque random pixels: every window holds different values, so medians and means are tested.
+QImage noisyOpaque(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor(int(random() % 256), int(random() % 256), int(random() % 256)));
+    return image;
+}
+
+// ImageMagick's answer to the operation args on the picture, or a null image when it is missing.
+QImage magick(const QImage& image, const QStringList& args, QTemporaryDir& dir) {
+    const QString in = dir.filePath("in.png"), out = dir.filePath("magick.png");
+    image.convertToFormat(QImage::Format_RGBA8888).save(in);
+    QProcess convert;
+    // One thread: ImageMagick's thread start-up costs more than these tiny pictures.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MAGICK_THREAD_LIMIT", "1");
+    convert.setProcessEnvironment(environment);
+    convert.start("convert", QStringList{in} + args + QStringList{out});
+    if (!convert.waitForFinished(60000) || convert.exitCode() != 0) return {};
+    return QImage(out).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// ImageMagick's count of differing pixels between ours and its answer, as `compare -metric AE`.
+QString absoluteError(const QImage& ours, QTemporaryDir& dir) {
+    const QString path = dir.filePath("ours.png");
+    ours.convertToFormat(QImage::Format_RGBA8888).save(path);
+    QProcess compare;
+    compare.start("compare", {"-metric", "AE", path, dir.filePath("magick.png"), "null:"});
+    compare.waitForFinished(60000);
+    return QString::fromUtf8(compare.readAllStandardError()).trimmed();
+}
+
+TEST(BlurPeers, MedianEqualsImageMagickExactly) {
+    QTemporaryDir dir;
+    const QImage source = noisyOpaque(37, 29, 3);
+    for (int radius : {1, 2, 5}) {
+        SCOPED_TRACE(radius);
+        const QString window = QString("%1x%1").arg(2 * radius + 1);
+        const QImage reference = magick(source, {"-virtual-pixel", "edge", "-statistic", "Median", window}, dir);
+        if (reference.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
+        const QImage ours = test::settle(medianFilter(source, radius, test::noCancel()));
+        EXPECT_EQ(test::maxByteDifference(ours, reference), 0);
+        EXPECT_EQ(absoluteError(ours, dir), "0");
+    }
+}
+
+TEST(BlurPeers, BoxBlurEqualsImageMagickMeanWithinOneLevel) {
+    QTemporaryDir dir;
+    // A one-row picture counts its single row 2 r + 1 times.
+    for (const auto& [size, radius] : {std::pair{QSize(41, 23), 1}, {QSize(41, 23), 12}, {QSize(9, 1), 5}}) {
+        const QImage source = noisyOpaque(size.width(), size.height(), 5);
+        {
+            SCOPED_TRACE(radius);
+            const QString window = QString("%1x%1").arg(2 * radius + 1);
+            const QImage reference = magick(source, {"-virtual-pixel", "edge", "-statistic", "Mean", window}, dir);
+            if (reference.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
+            EXPECT_LE(test::maxByteDifference(test::settle(boxBlur(source, radius)), reference), 1);
+        }
+    }
+}
+
+TEST(BlurPeers, DustAndScratchesAtThreshold255ReturnsTheInput) {
+    const QImage source = noisyOpaque(23, 19, 7);
+    EXPECT_EQ(test::maxByteDifference(test::settle(medianFilter(source, 3, test::noCancel(), 255)), source), 0);
+    // Threshold 0 is the plain median.
+    EXPECT_EQ(test::settle(medianFilter(source, 2, test::noCancel(), 0)),
+              test::settle(medianFilter(source, 2, test::noCancel())));
+}
+
+TEST(SurfaceBlur, KeepsTransparentPixelsAndLoneTones) {
+    QImage source = noisyOpaque(30, 30, 11);
+    {
+        QPainter painter(&source);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(5, 5, 10, 10, Qt::transparent);
+        painter.fillRect(20, 0, 10, 30, QColor(10, 200, 90, 120));
+    }
+    const QImage out = test::settle(surfaceBlur(source, 3, test::noCancel(), 30));
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x) ASSERT_EQ(test::rgbaAt(out, x, y), 0u);
+    EXPECT_EQ(qAlpha(test::rgbaAt(out, 25, 10)), 120);
+    // A flat area stays flat; a pixel with no neighbour within the threshold keeps its tone.
+    QImage dot = test::flat(9, 9, QColor(40, 40, 40));
+    dot.setPixelColor(4, 4, QColor(240, 240, 240));
+    const QImage kept = test::settle(surfaceBlur(dot, 2, test::noCancel(), 20));
+    EXPECT_EQ(test::rgbaAt(kept, 4, 4), test::rgbaAt(dot, 4, 4));
+    EXPECT_EQ(test::rgbaAt(kept, 0, 0), test::rgbaAt(dot, 0, 0));
+    // A threshold below 1 is used as 1: each pixel keeps its own value.
+    EXPECT_EQ(test::maxByteDifference(test::settle(surfaceBlur(source, 2, test::noCancel(), 0)), source), 0);
+}
+
+TEST(BandedBlurs, SameBytesWithOneWorkerAndWithSeven) {
+    QImage source = noisyOpaque(61, 150, 13);
+    test::paintExactly(source, QRect(10, 40, 30, 20), QColor(0, 0, 0, 0));
+    EXPECT_EQ(test::settle(medianFilter(source, 4, test::noCancel(), -1, 1)),
+              test::settle(medianFilter(source, 4, test::noCancel(), -1, 7)));
+    EXPECT_EQ(test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 1)),
+              test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 7)));
+    EXPECT_EQ(test::settle(boxBlur(source, 9, 1)), test::settle(boxBlur(source, 9, 7)));
+}
+
+// Each output pixel from its whole clamped window: the mean rounded half up and the lower median.
+QByteArray bruteWindow(const QByteArray& bytes, int width, int height, int radius, bool median) {
+    QByteArray out(bytes.size(), '\0');
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const std::int64_t area = std::int64_t(2 * radius + 1) * (2 * radius + 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                std::int64_t histogram[256] = {}, sum = 0;
+                for (int dy = -radius; dy <= radius; ++dy)
+                    for (int dx = -radius; dx <= radius; ++dx) {
+                        const int v =
+                            in[(std::clamp(y + dy, 0, height - 1) * width + std::clamp(x + dx, 0, width - 1)) * 4 + c];
+                        ++histogram[v];
+                        sum += v;
+                    }
+                int value = 0;
+                for (std::int64_t seen = histogram[0]; seen <= area / 2; seen += histogram[++value]) {
+                }
+                out[(y * width + x) * 4 + c] = char(median ? value : int((2 * sum + area) / (2 * area)));
+            }
+    return out;
+}
+
+// Pictures wider than one median stripe, with radii that take the 32-bit window counts and the
+// double-precision division.
+TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
+    for (const auto& [width, height, radius] :
+         {std::tuple{300, 9, 3}, std::tuple{260, 5, 12}, std::tuple{150, 4, 130}}) {
+        const QImage source = noisyOpaque(width, height, unsigned(radius));
+        const QByteArray bytes(reinterpret_cast<const char*>(source.constBits()), source.sizeInBytes());
+        EXPECT_EQ(boxBlurRgba(bytes, width, height, radius), bruteWindow(bytes, width, height, radius, false))
+            << radius;
+        const QImage median = test::settle(medianFilter(source, radius, test::noCancel(), -1, 3));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(median.constBits()), median.sizeInBytes()),
+                  bruteWindow(bytes, width, height, radius, true))
+            << radius;
+    }
+}
+
+class DirectionalBlurTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared()); }
+};
+
+TEST_F(DirectionalBlurTest, BelowTheirThresholdsBlursAnswerCopies) {
+    const QImage source = noisyOpaque(20, 20, 17);
+    const auto& never = test::noCancel();
+    EXPECT_EQ(test::settle(motionBlur(source, never, 30, 0.99)), source);
+    EXPECT_EQ(test::settle(radialBlur(source, {10, 10}, RadialMethod::zoom, RadialQuality::best, never, 0.009)),
+              source);
+    EXPECT_EQ(test::settle(boxBlur(source, 0)), source);
+    EXPECT_EQ(test::settle(binomialBlur(source, 0, never)), source);
+}
+
+TEST_F(DirectionalBlurTest, PassCountsDoubleTheTapDistance) {
+    struct Case {
+        double extent, maxStep;
+        int passes;
+    };
+    for (const Case c : {Case{0.4, 1, 0}, Case{1, 1, 1}, Case{2, 1, 1}, Case{3, 1, 2}, Case{4, 1, 2}, Case{5, 1, 3},
+                         Case{1e9, 0.5, 14}, Case{100, 2, 6}})
+        EXPECT_EQ(uniformAveragePassCount(c.extent, c.maxStep), c.passes) << c.extent;
+}
+
+TEST_F(DirectionalBlurTest, MotionBlurMovesAlongItsAngleOnlyAndKeepsOpaqueEdges) {
+    QImage bar = test::flat(40, 40, QColor(0, 0, 0));
+    test::paintExactly(bar, QRect(19, 0, 2, 40), QColor(255, 255, 255));
+    const QImage across = test::settle(motionBlur(bar, test::noCancel(), 0, 8));
+    EXPECT_GT(qRed(test::rgbaAt(across, 16, 20)), 0);
+    EXPECT_EQ(qAlpha(test::rgbaAt(across, 0, 0)), 255);
+    EXPECT_EQ(qAlpha(test::rgbaAt(across, 39, 39)), 255);
+    const QImage along = test::settle(motionBlur(bar, test::noCancel(), 90, 8));
+    EXPECT_LE(test::maxByteDifference(along, bar), 1);
+}
+
+TEST_F(DirectionalBlurTest, BlurIsTheBinomialKernel) {
+    QImage dot = test::flat(7, 7, QColor(0, 0, 0));
+    dot.setPixelColor(3, 3, QColor(255, 255, 255));
+    const QImage out = test::settle(binomialBlur(dot, 1, test::noCancel()));
+    EXPECT_NEAR(qRed(test::rgbaAt(out, 3, 3)), 255 * 4 / 16, 1);
+    EXPECT_NEAR(qRed(test::rgbaAt(out, 2, 3)), 255 * 2 / 16, 1);
+    EXPECT_NEAR(qRed(test::rgbaAt(out, 2, 2)), 255 / 16, 1);
+    EXPECT_EQ(qRed(test::rgbaAt(out, 1, 1)), 0);
+}
+
+FilterInput inputOf(const QImage& image) {
+    FilterInput input;
+    input.image = image;
+    input.sourceRect = QRectF(0, 0, image.width(), image.height());
+    input.frame = input.sourceRect;
+    input.visibleRect = input.sourceRect;
+    return input;
+}
+
+TEST(AverageBlur, MeanOfTheOpaquePartAndRefusalWhenTransparent) {
+    QImage half = test::flat(10, 10, Qt::transparent);
+    test::paintExactly(half, QRect(0, 0, 5, 10), QColor(200, 100, 50));
+    const QImage out = test::settle(averageBlur(inputOf(half)));
+    EXPECT_EQ(test::rgbaAt(out, 2, 2), qRgba(200, 100, 50, 255));
+    EXPECT_EQ(test::rgbaAt(out, 7, 2), 0u);
+    try {
+        test::settle(averageBlur(inputOf(test::flat(6, 6, Qt::transparent))));
+        FAIL() << "no refusal";
+    } catch (const FilterRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), "Nothing to average - the area is fully transparent");
+    }
+}
+
+TEST(BlurDeclarations, SupportsAtTheDefaults) {
+    const std::vector<std::pair<const char*, std::optional<double>>> expected = {
+        {"box_blur", 11}, {"gaussian_blur", 20}, {"motion_blur", 14}, {"smart_blur", 5},  {"surface_blur", 6},
+        {"blur", 2},      {"blur_more", 4},      {"average", {}},     {"radial_blur", {}}};
+    for (const auto& [id, support] : expected) {
+        const FilterSpec* spec = filterSpecById(id);
+        ASSERT_NE(spec, nullptr) << id;
+        EXPECT_EQ(spec->supportFor(spec->defaults()), support) << id;
+    }
+}
+
+FilterValues valuesFor(const std::string& id, std::initializer_list<std::pair<const char*, FilterValue>> changes) {
+    FilterValues values = filterSpecById(id)->defaults();
+    for (const auto& [key, value] : changes) values = values.withValue(key, value);
+    return values;
+}
+
+// Every blur through its run binding on a photograph, kept as a contact sheet where VD_KEEP_RENDER asks.
+TEST_F(DirectionalBlurTest, EveryBlurDrawsThePhotograph) {
+    const QImage source = test::wizardPhoto();
+    if (source.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
+    bindBlurFilterRuns();
+    const FilterInput input = inputOf(source);
+    const std::vector<std::pair<std::string, FilterValues>> runs = {
+        {"average", valuesFor("average", {})},
+        {"blur", valuesFor("blur", {})},
+        {"blur_more", valuesFor("blur_more", {})},
+        {"box_blur", valuesFor("box_blur", {{"radius", NumberValue{4}}})},
+        {"gaussian_blur", valuesFor("gaussian_blur", {{"radius", NumberValue{4}}})},
+        {"motion_blur", valuesFor("motion_blur", {{"angle", NumberValue{30}}})},
+        {"radial_blur", valuesFor("radial_blur", {{"amount", NumberValue{20}}})},
+        {"radial_blur", valuesFor("radial_blur", {{"method", ChoiceValue{"zoom"}}, {"amount", NumberValue{30}}})},
+        {"radial_blur", valuesFor("radial_blur", {{"quality", ChoiceValue{"draft"}}, {"amount", NumberValue{30}}})},
+        {"smart_blur", valuesFor("smart_blur", {{"radius", NumberValue{6}}})},
+        {"smart_blur", valuesFor("smart_blur", {{"mode", ChoiceValue{"edge_only"}}})},
+        {"smart_blur", valuesFor("smart_blur", {{"mode", ChoiceValue{"overlay_edge"}}})},
+        {"surface_blur", valuesFor("surface_blur", {{"threshold", NumberValue{40}}})},
+    };
+    std::vector<std::pair<std::string, QImage>> samples{{"original", source}};
+    for (const auto& [id, values] : runs) {
+        SCOPED_TRACE(id);
+        const QImage out = test::settle(FilterRunBindings::find(id)(input, values, FilterRunContext::never()));
+        EXPECT_EQ(out.size(), source.size());
+        EXPECT_NE(out, source);
+        samples.emplace_back(id, out);
+    }
+    test::keepForLook(test::contactSheet(samples, 5, false), "blur_filters");
+}
+
+}  // namespace blur_filters_test
+}  // namespace vd

@@ -1,0 +1,167 @@
+// The Blur Gallery: its supports, a run without pins, bokeh on a flat picture, grain that stays
+// with the layer when the padding changes, a lens pass that keeps its sharp area, and a contact
+// sheet of iris and tilt-shift pins with bokeh and grain on a photograph.
+#include "../engine/filter_test_images.h"
+#include "family_test_support.h"
+#include "support/keep_for_look.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "engine/filters/gallery/blur_gallery.h"
+#include "engine/filters/gallery/gallery_bokeh.h"
+#include "engine/filters/gallery/gallery_noise.h"
+#include "engine/filters/model/blur_pin.h"
+#include "engine/filters/model/filter_input.h"
+#include "engine/filters/model/filter_run_context.h"
+#include "engine/filters/registry/filter_registry.h"
+#include "support/settle_task.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace blur_gallery_test {
+
+BlurPin pin(BlurPinKind kind, std::initializer_list<std::pair<const char*, BlurPinFieldValue>> changes) {
+    BlurPin result = BlurPin::defaultOf(kind);
+    for (const auto& [key, value] : changes) result = result.withValue(key, value);
+    return result;
+}
+
+FilterValues galleryValues(std::vector<BlurPin> pins,
+                           std::initializer_list<std::pair<const char*, FilterValue>> changes = {}) {
+    FilterValues values = filterSpecById("blur_gallery")->defaults().withValue("pins", BlurPinsValue{std::move(pins)});
+    for (const auto& [key, value] : changes) values = values.withValue(key, value);
+    return values;
+}
+
+FilterInput inputOf(const QImage& image, int pad) {
+    FilterInput input;
+    input.image = image;
+    input.sourceRect = QRectF(-pad, -pad, image.width(), image.height());
+    input.frame = input.visibleRect = QRectF(0, 0, image.width() - 2 * pad, image.height() - 2 * pad);
+    return input;
+}
+
+QImage padded(const QImage& image, int pad) {
+    QImage out = test::flat(image.width() + 2 * pad, image.height() + 2 * pad, Qt::transparent);
+    QPainter(&out).drawImage(pad, pad, image);
+    return out;
+}
+
+class BlurGalleryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared()); }
+};
+
+TEST(BlurGallerySupport, LensPinsReachSpinsLeaveItToTheOutsets) {
+    const FilterSpec* spec = filterSpecById("blur_gallery");
+    const FilterValues lenses = galleryValues(
+        {pin(BlurPinKind::iris, {{"blur", 15.0}}), pin(BlurPinKind::tilt, {{"blur", 10.0}, {"distortion", -0.5}})});
+    EXPECT_EQ(spec->supportFor(lenses), 32.0);
+    const FilterValues spin = galleryValues({pin(BlurPinKind::iris, {}), pin(BlurPinKind::spin, {})});
+    EXPECT_EQ(spec->supportFor(spin), std::nullopt);
+}
+
+TEST_F(BlurGalleryTest, WithoutPinsTheInputComesBackAsANewImage) {
+    const QImage image = test::detailedImage(30, 20);
+    const FilterInput input = inputOf(image, 0);
+    for (const FilterValues& values :
+         {galleryValues({}), galleryValues({pin(BlurPinKind::iris, {{"blur", 0.0}})}),
+          galleryValues({pin(BlurPinKind::iris, {})}, {{"iris", FlagValue{false}}})}) {
+        const QImage out = test::settle(runBlurGallery(input, values, FilterRunContext::never()));
+        EXPECT_EQ(out, image);
+        EXPECT_NE(out.cacheKey(), image.cacheKey());
+    }
+}
+
+TEST(GalleryBokeh, AFlatOpaquePictureHasNoPeaksAndASpeckOfLightHasSome) {
+    const QImage flat = test::flat(40, 40, QColor(250, 250, 250));
+    LensPinGeometry everywhere;
+    everywhere.radiusU = everywhere.radiusV = 1;
+    everywhere.feather = 0;
+    everywhere.maxBlur = 8;
+    everywhere.center = QPointF(-1000, -1000);
+    everywhere.axis = QPointF(1, 0);
+    const BokehFindArgs args{test::bytesOf(flat), 40, 40, everywhere, 1, 0};
+    EXPECT_TRUE(findBokehSprites(args).empty());
+    QImage island = test::flat(40, 40, Qt::transparent);
+    test::paintExactly(island, QRect(19, 19, 2, 2), QColor(255, 255, 255));
+    EXPECT_FALSE(findBokehSprites({test::bytesOf(island), 40, 40, everywhere, 1, 0}).empty());
+}
+
+TEST(GalleryNoise, GrainStaysWithTheLayerWhenThePaddingChanges) {
+    const QImage layer = test::detailedImage(24, 18);
+    const auto noisy = [&](int pad) {
+        const QImage image = padded(layer, pad);
+        LensPinGeometry lens;
+        lens.isTilt = true;
+        lens.center = QPointF(pad + 12, pad);
+        lens.axis = QPointF(1, 0);
+        lens.radiusU = 2;
+        lens.radiusV = 6;
+        lens.maxBlur = 10;
+        GalleryNoiseArgs args{test::bytesOf(image), image.width(), image.height(), -pad, -pad, {lens}, {},
+                              GalleryNoiseType::grain, 0.5, 0.4, 0.3, 0.5, 1, 7};
+        const QByteArray bytes = galleryNoiseBytes(std::move(args));
+        return QImage(reinterpret_cast<const uchar*>(bytes.constData()), image.width(), image.height(),
+                      QImage::Format_RGBA8888_Premultiplied)
+            .copy(pad, pad, layer.width(), layer.height());
+    };
+    const QImage tight = noisy(0);
+    EXPECT_NE(tight, layer);
+    EXPECT_EQ(noisy(7), tight);
+    EXPECT_EQ(noisy(13), tight);
+}
+
+TEST_F(BlurGalleryTest, AnIrisKeepsItsCentreSharpAndBlursItsOutside) {
+    const QImage image = test::detailedImage(80, 80);
+    const FilterValues values = galleryValues({pin(BlurPinKind::iris, {{"blur", 8.0}, {"feather", 0.8}})});
+    const QImage out = test::settle(runBlurGallery(inputOf(image, 0), values, FilterRunContext::never()));
+    EXPECT_LE(test::maxByteDifference(out.copy(36, 36, 8, 8), image.copy(36, 36, 8, 8)), 1);
+    EXPECT_GT(test::maxByteDifference(out.copy(0, 0, 10, 10), image.copy(0, 0, 10, 10)), 8);
+}
+
+// Iris and tilt-shift with bokeh and grain, and a spin, on a photograph, kept as a
+// contact sheet where VD_KEEP_RENDER asks.
+TEST_F(BlurGalleryTest, IrisAndTiltWithBokehAndGrainDrawThePhotograph) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rose.png");
+    QProcess::execute("convert", {"rose:", "-resize", "300%", path});
+    const QImage photo = QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (photo.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
+    const QImage source = padded(photo, 12);
+    const FilterInput input = inputOf(source, 12);
+    const BlurPin iris = pin(BlurPinKind::iris, {{"x", 0.3}, {"y", 0.45}, {"blur", 14.0}, {"rx", 0.2}, {"ry", 0.3}});
+    const BlurPin tilt = pin(BlurPinKind::tilt, {{"y", 0.4}, {"angle", 15.0}, {"blur", 10.0}, {"distortion", 0.6}});
+    const std::vector<std::pair<std::string, FilterValues>> runs = {
+        {"iris", galleryValues({iris})},
+        {"tilt", galleryValues({tilt})},
+        {"iris+tilt bokeh grain", galleryValues({iris, tilt}, {{"bokeh", NumberValue{80}},
+                                                              {"bokeh_color", NumberValue{50}},
+                                                              {"noise_amount", NumberValue{60}}})},
+        {"spin", galleryValues({pin(BlurPinKind::spin, {{"angle", 30.0}, {"rx", 0.4}, {"ry", 0.4}})})},
+    };
+    std::vector<std::pair<std::string, QImage>> samples{{"original", source}};
+    for (const auto& [label, values] : runs) {
+        SCOPED_TRACE(label);
+        const QImage out = test::settle(runBlurGallery(input, values, FilterRunContext::never()));
+        EXPECT_EQ(out.size(), source.size());
+        EXPECT_NE(out, source);
+        samples.emplace_back(label, out);
+    }
+    // Specks of light on a dark ground grow into discs where the iris blurs.
+    QImage lights = test::flat(photo.width(), photo.height(), QColor(20, 24, 40));
+    for (int i = 0; i < 60; ++i)
+        test::paintExactly(lights, QRect((i * 37) % photo.width(), (i * 53) % photo.height(), 2, 2),
+                           QColor(255, 200 + i % 55, 120 + (i * 7) % 135));
+    const QImage litOut = test::settle(runBlurGallery(
+        inputOf(padded(lights, 12), 12), galleryValues({iris}, {{"bokeh", NumberValue{100}}}), FilterRunContext::never()));
+    samples.emplace_back("lights with bokeh", litOut);
+    test::keepForLook(test::contactSheet(samples, int(samples.size()), true), "blur_gallery");
+}
+
+}  // namespace blur_gallery_test
+}  // namespace vd
