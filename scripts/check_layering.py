@@ -5,8 +5,9 @@ Every folder under app/ whose CMakeLists.txt calls vd_module(<name> DEPS ... PRI
 module. A file of a module may include headers of its own module and of the modules it names
 directly in DEPS or PRIVATE_DEPS (a group target such as vd_core names every module of that group);
 reaching a module only through another one's dependencies does not count. The check also fails on
-a cycle among the declared dependencies and on a Qt Widgets header in the layers, generators,
-services or state groups, then prints the module graph, dependencies first.
+a cycle among the declared dependencies, on a dependency that points up the tiers of the groups
+(GROUP_TIERS) and on a Qt Widgets header in the layers, engine, services or state groups, then prints
+the module graph, dependencies first.
 
 Usage: check_layering.py [source root]   (default: the folder above this script)
 Exit status: 0 when the tree is clean, 1 on a violation, 2 when the tree cannot be read.
@@ -21,9 +22,20 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 # Groups whose modules never include Qt Widgets: the logic draws and thinks without widgets.
-NO_WIDGET_GROUPS = {"layers", "generators", "services", "state"}
-# The usual order of the groups, lowest first; an edge that goes against it is reported, not failed.
-GROUP_ORDER = ["framework", "core", "layers", "generators", "services", "state", "commands", "editor", "ui", "vireldeck_app"]
+NO_WIDGET_GROUPS = {"layers", "engine", "services", "state"}
+# The tiers of the groups, lowest first: a module may depend on modules of its own tier or a lower
+# one. The document model sits under the engine that paints it, the engine under the product's
+# services; state, commands and the editor runtime serve each other.
+GROUP_TIERS = [
+    ["framework"],
+    ["core"],
+    ["layers"],
+    ["engine"],
+    ["services"],
+    ["state", "commands", "editor"],
+    ["ui"],
+    ["vireldeck_app"],
+]
 SOURCE_SUFFIXES = {".cpp", ".h", ".hpp", ".cc", ".cxx", ".inl"}
 
 INCLUDE_RE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -204,12 +216,16 @@ def check(root: Path, out=sys.stdout) -> int:
     else:
         order = topological(edges)
 
-    rank = {group: index for index, group in enumerate(GROUP_ORDER)}
+    rank = {group: index for index, tier in enumerate(GROUP_TIERS) for group in tier}
+    for module in modules.values():
+        if module.group not in rank:
+            errors.append(f"app/{module.folder}: the group {module.group} has no tier (add it to GROUP_TIERS)")
     for name in sorted(modules):
         for dep in sorted(edges[name]):
             mine, theirs = rank.get(modules[name].group), rank.get(modules[dep].group)
             if mine is not None and theirs is not None and theirs > mine:
-                notes.append(f"{name} depends on {dep}, a module of a later group")
+                errors.append(f"{name} depends on {dep}, a module of the higher group {modules[dep].group} "
+                              f"(move the type or painter it uses to the group that owns it)")
 
     print(f"module graph ({len(modules)} modules, {includes} cross-module includes checked; "
           "each module with the modules it declares):", file=out)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs check_layering.py on small planted trees: a clean one passes; an undeclared include, a cycle
-and a widget header in a layers module each fail and name the culprit."""
+"""Runs check_layering.py on small planted trees: a clean one passes; an undeclared include, a cycle,
+an upward dependency and a widget header in a layers module each fail and name the culprit."""
 
 import io
 import subprocess
@@ -83,6 +83,21 @@ class CheckLayeringTest(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("error: dependency cycle: core_geometry -> framework_values -> layers_fill -> core_geometry",
                       out)
+
+    def test_dependency_on_a_higher_tier_fails_but_one_within_a_tier_passes(self):
+        self.write("engine/paint/CMakeLists.txt", "vd_module(engine_paint DEPS vd_layers_fill)\n")
+        self.write("engine/paint/paint.cpp", '#include "layers/fill/fill.h"\n')
+        self.write("state/doc/CMakeLists.txt", "vd_module(state_doc DEPS vd_commands_undo)\n")
+        self.write("commands/undo/CMakeLists.txt", "vd_module(commands_undo DEPS vd_engine_paint)\n")
+        status, out = self.run_check()
+        self.assertEqual(status, 0, out)
+        self.write("layers/fill/CMakeLists.txt", "vd_module(layers_fill DEPS vd_core_geometry vd_engine_paint "
+                   "PRIVATE_DEPS vd_framework)\n")
+        self.write("engine/paint/CMakeLists.txt", "vd_module(engine_paint)\n")
+        self.write("engine/paint/paint.cpp", "int paint();\n")
+        status, out = self.run_check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("error: layers_fill depends on engine_paint, a module of the higher group engine", out)
 
     def test_widget_header_outside_ui_fails_but_is_allowed_in_ui(self):
         self.write("layers/fill/fill.cpp", '#include "layers/fill/fill.h"\n#include <QWidget>\n')

@@ -1,6 +1,6 @@
 #include "engine/contour/user_contour_library.h"
 
-#include "services/storage/first_of_each_id.h"
+#include "framework/storage/first_of_each_id.h"
 
 #include <utility>
 

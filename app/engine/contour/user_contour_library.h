@@ -7,7 +7,7 @@
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "engine/contour/user_contour.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <vector>
 

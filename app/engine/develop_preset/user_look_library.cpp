@@ -1,6 +1,6 @@
 #include "engine/develop_preset/user_look_library.h"
 
-#include "services/storage/first_of_each_id.h"
+#include "framework/storage/first_of_each_id.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "engine/style/layer_style_library.h"
 
 #include "framework/prefs/preference_store.h"
-#include "services/storage/first_of_each_id.h"
+#include "framework/storage/first_of_each_id.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include "framework/async/one_shot_gate.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 #include "engine/style/layer_style_preset.h"
 
 #include <memory>

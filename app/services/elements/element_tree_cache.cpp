@@ -5,7 +5,7 @@
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <nlohmann/json.hpp>
 

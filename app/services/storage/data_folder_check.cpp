@@ -1,7 +1,7 @@
 #include "services/storage/data_folder_check.h"
 
 #include "framework/logging/log.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/storage/probe_file.h"
 
 namespace vd {

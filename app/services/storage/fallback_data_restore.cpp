@@ -1,7 +1,7 @@
 #include "services/storage/fallback_data_restore.h"
 
 #include "framework/logging/log.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/storage/probe_file.h"
 
 #include <vector>

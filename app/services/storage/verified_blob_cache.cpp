@@ -2,7 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "services/backend/http_exchange.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/storage/sha256_digest.h"
 
 #include <QNetworkAccessManager>

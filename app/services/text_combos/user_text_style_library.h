@@ -8,7 +8,7 @@
 #include "framework/notify/change_notifier.h"
 #include "framework/values/json.h"
 #include "services/catalog/text_style_preset.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <vector>
 

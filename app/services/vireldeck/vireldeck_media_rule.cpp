@@ -2,7 +2,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "services/shell/bookmark_store.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/vireldeck/vireldeck_media.h"
 
 #include <nlohmann/json.hpp>

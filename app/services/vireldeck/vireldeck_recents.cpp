@@ -2,7 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "services/shell/bookmark_store.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "core/constants/checker_presets.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/services/analytics_providers.h"
 
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "framework/async/task.h"
 #include "framework/providers/notifier.h"
 #include "framework/providers/notifier_provider.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 #include "state/preferences/app_preferences.h"
 #include "state/preferences/load_gate.h"
 

@@ -3,7 +3,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 #include "state/preferences/editing_prefs_notifier.h"
 
 #include <nlohmann/json.hpp>

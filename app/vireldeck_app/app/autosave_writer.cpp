@@ -5,7 +5,7 @@
 #include "framework/providers/provider_container.h"
 #include "engine/project_archive/project_archive_saver.h"
 #include "services/project/service/project_stores_provider.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/studio/ai_results_codec.h"
 #include "services/studio/appicon_studio_state.h"
 #include "services/studio/brand_record.h"

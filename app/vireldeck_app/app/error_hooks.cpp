@@ -6,7 +6,7 @@
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/analytics/analytics_service.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/services/analytics_providers.h"
 
 #include <QCoreApplication>

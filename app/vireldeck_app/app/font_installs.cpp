@@ -5,7 +5,7 @@
 #include "services/channel_clients/font_service.h"
 #include "services/fonts/sources/installed_font_registry.h"
 #include "services/fonts/sources/project_font_services.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
 #include <QTimer>

@@ -12,7 +12,7 @@
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/mcp/tools/mcp_showcase_tools.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/video/native_video_encoder.h"
 #include "services/video/video_export_service.h"
 #include "state/edit_gate/editor_command_bridge.h"

@@ -4,7 +4,7 @@
 #include "engine/canvas/layer_entrance_controller.h"
 #include "engine/liquify/liquify_image_cache.h"
 #include "engine/mask/layer_mask_cache.h"
-#include "engine/selection/composite_color_sampler.h"
+#include "state/library/composite_color_sampler.h"
 #include "engine/selection/live_mask_stroke_cache.h"
 #include "engine/selection/quick_selection_classic_cache.h"
 #include "engine/selection/selection_gate_cache.h"

@@ -1,6 +1,6 @@
 // The selection and stroke stores: who is told of a clear, what a removal keeps, the placement
 // test of alpha channels, and the colour sampler's newest-refresh-wins composite.
-#include "engine/selection/composite_color_sampler.h"
+#include "state/library/composite_color_sampler.h"
 #include "engine/selection/live_mask_stroke_cache.h"
 #include "engine/selection/quick_selection_classic_cache.h"
 #include "engine/selection/upright_placement.h"

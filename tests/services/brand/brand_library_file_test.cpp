@@ -3,7 +3,7 @@
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "state/services/analytics_providers.h"
 

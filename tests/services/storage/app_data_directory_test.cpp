@@ -1,4 +1,4 @@
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "framework/logging/log_capture.h"
 #include "services/storage/data_folder_check.h"
 #include "services/storage/fallback_data_restore.h"

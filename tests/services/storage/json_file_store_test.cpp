@@ -1,4 +1,4 @@
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "storage_test_support.h"

@@ -1,7 +1,7 @@
 // Temporary normal and fallback folders for the application data directory, and small file helpers.
 #pragma once
 
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "services/text_combos/user_text_style_library.h"
 
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // The library through the real file store and the provider the palette watches.
 #include "../../services/storage/storage_test_support.h"
-#include "services/storage/adapters/gradient_library_file_storage.h"
+#include "state/library/gradient_library_file_storage.h"
 #include "state/library/gradient_library.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/services/analytics_providers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The recent files as the application keeps them: recent/files.json in the data folder.
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/project/project_notifier.h"
 #include "support/python_runner.h"
 

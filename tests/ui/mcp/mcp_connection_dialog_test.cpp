@@ -7,7 +7,7 @@
 #include "services/mcp/lifecycle/mcp_server_notifier.h"
 #include "services/mcp/node/mcp_bridge_asset.h"
 #include "services/mcp/node/mcp_node_providers.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/preferences/app_preferences_notifier.h"
 #include "state/services/analytics_providers.h"
 #include "support/keep_for_look.h"

@@ -8,7 +8,7 @@
 #include "engine/canvas/animation_clock.h"
 #include "engine/canvas/layer_entrance_controller.h"
 #include "services/catalog/design_catalog.h"
-#include "engine/selection/composite_color_sampler.h"
+#include "state/library/composite_color_sampler.h"
 #include "services/storage/storage_test_support.h"
 #include "state/library/canvas_color_sampler.h"
 #include "state/sessions/document_session_manager.h"

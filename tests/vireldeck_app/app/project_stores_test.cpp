@@ -7,7 +7,7 @@
 #include "engine/project_archive/project_archive_saver.h"
 #include "services/fonts/sources/project_font_services.h"
 #include "services/project/service/project_stores_provider.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/storage/storage_test_support.h"
 #include "state/sessions/document_session_manager.h"
 #include "state/sessions/session_services.h"

@@ -45,7 +45,7 @@
 #include "state/showcase/histories/showcase_histories.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "engine/project_archive/project_archive_saver.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "services/vireldeck/vireldeck_package.h"
 #include "support/test_paths.h"
 #include "vireldeck_app/app/autosave_writer.h"

@@ -2,7 +2,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <fstream>
 #include <regex>

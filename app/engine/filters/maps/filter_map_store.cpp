@@ -1,10 +1,7 @@
 #include "engine/filters/maps/filter_map_store.h"
 
-#include "framework/async/home_thread.h"
-#include "framework/logging/log.h"
-#include "engine/filters/wire/filter_map_presence.h"
 #include "engine/image/decode/srgb_decode.h"
-#include "services/project/smart_filter_maps.h"
+#include "framework/logging/log.h"
 
 #include <QCryptographicHash>
 
@@ -93,16 +90,6 @@ void FilterMapStore::resetForTesting() {
     clearDecoded();
     MutexLock lock(_bytesMutex);
     _bytes.clear();
-}
-
-void installFilterMapStore() {
-    FilterMapPresence::install(
-        [](std::string_view digest) { return FilterMapStore::instance().holds(std::string(digest)); });
-    // Layers are read on a worker when a project opens: the maps they bring reach the store here.
-    setSmartFilterMapHooks({[home = runOnThisThread()](const std::string&, const QByteArray& bytes) {
-                                home([bytes] { FilterMapStore::instance().put(bytes); });
-                            },
-                            [](const std::string& digest) { return FilterMapStore::instance().bytesOf(digest); }});
 }
 
 }  // namespace vd

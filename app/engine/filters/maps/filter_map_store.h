@@ -56,7 +56,4 @@ class FilterMapStore {
     int _generation = 0;
 };
 
-// Installs the store as the wire reader's presence answer and as the archive's map hooks.
-void installFilterMapStore();
-
 }  // namespace vd

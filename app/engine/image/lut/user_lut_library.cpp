@@ -2,7 +2,7 @@
 
 #include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <algorithm>
 #include <regex>

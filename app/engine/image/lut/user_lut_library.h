@@ -7,7 +7,7 @@
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "engine/project_archive/project_side_stores.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <coroutine>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "services/image/appicon_backdrop_store/appicon_backdrop_store.h"
 
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <QUrl>
 

@@ -4,7 +4,7 @@
 
 #include "framework/async/task.h"
 #include "framework/values/json.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <memory>
 #include <string>

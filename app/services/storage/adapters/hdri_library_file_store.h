@@ -2,7 +2,7 @@
 #pragma once
 
 #include "services/hdri/library/hdri_library_store.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 namespace vd {
 

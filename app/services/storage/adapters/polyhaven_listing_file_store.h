@@ -2,7 +2,7 @@
 #pragma once
 
 #include "services/polyhaven/client/polyhaven_listing_store.h"
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <string>
 

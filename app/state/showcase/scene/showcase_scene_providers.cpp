@@ -4,7 +4,7 @@
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/showcase/camera/showcase_focus.h"
 #include "services/showcase/scene/showcase_evaluator.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/environments/environment_providers.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"

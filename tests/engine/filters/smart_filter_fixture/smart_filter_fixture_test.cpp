@@ -4,36 +4,37 @@
 // Displace with its map picture (displace_map.png) and an iris + tilt-shift Blur Gallery as
 // smart-filter entries.
 // Set VD_WRITE_FILTER_FIXTURE to rewrite it from what this test builds.
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
-#include "layers/image/image_layer.h"
-#include "engine/filters/model/filter_input.h"
-#include "engine/filters/model/filter_run_bindings.h"
-#include "engine/filters/model/filter_run_context.h"
 #include "engine/filters/blur/blur_filter_runs.h"
 #include "engine/filters/distort/distort_filter_runs.h"
 #include "engine/filters/gallery/blur_gallery.h"
 #include "engine/filters/maps/filter_map_store.h"
 #include "engine/filters/model/blur_pin.h"
+#include "engine/filters/model/filter_input.h"
+#include "engine/filters/model/filter_run_bindings.h"
+#include "engine/filters/model/filter_run_context.h"
 #include "engine/filters/noise/noise_filter_runs.h"
 #include "engine/filters/other/other_filter_runs.h"
-#include "engine/filters/sharpen/sharpen_filter_runs.h"
 #include "engine/filters/pixelate/pixelate_filter_runs.h"
-#include "engine/filters/render/render_filter_runs.h"
-#include "engine/filters/stylize/stylize_filter_runs.h"
-#include "layers/smart_object/smart_object_layer.h"
 #include "engine/filters/registry/filter_registry.h"
+#include "engine/filters/render/render_filter_runs.h"
+#include "engine/filters/sharpen/sharpen_filter_runs.h"
+#include "engine/filters/stylize/stylize_filter_runs.h"
 #include "engine/filters/wire/filter_wire_codec.h"
 #include "engine/filters/wire/stored_filter_values.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "layers/image/image_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "services/project/filter_map_store_install.h"
 #include "services/project/service/tessaryn_project_service.h"
 #include "services/project/smart_filter_maps.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/settle_task.h"
 #include "support/test_paths.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -194,8 +195,9 @@ void expectJqSeesTheEntries(const std::string& bytes) {
     std::ofstream(path.toStdString(), std::ios::binary) << bytes;
     QProcess shell;
     shell.setWorkingDirectory(dir.path());
-    shell.start("bash", {"-c", "unzip -q saved.vireldeck project.tessaryn && unzip -p project.tessaryn manifest.json"
-                               " | jq -c '[.. | objects | select(has(\"specId\")) | [.specId, .values]]'"});
+    shell.start("bash", {"-c",
+                         "unzip -q saved.vireldeck project.tessaryn && unzip -p project.tessaryn manifest.json"
+                         " | jq -c '[.. | objects | select(has(\"specId\")) | [.specId, .values]]'"});
     ASSERT_TRUE(shell.waitForFinished(60000));
     if (shell.exitCode() != 0) GTEST_SKIP() << "unzip or jq is missing: " << shell.readAllStandardError().toStdString();
     const Json seen = Json::parse(shell.readAllStandardOutput().toStdString());
@@ -215,7 +217,8 @@ void expectUnzipListsTheMap(const std::string& bytes) {
     shell.start("bash", {"-c", "unzip -q saved.vireldeck project.tessaryn && unzip -l project.tessaryn"});
     ASSERT_TRUE(shell.waitForFinished(60000));
     if (shell.exitCode() != 0) GTEST_SKIP() << "unzip is missing: " << shell.readAllStandardError().toStdString();
-    EXPECT_TRUE(shell.readAllStandardOutput().contains(QByteArray::fromStdString("assets/filtermap_" + kMapDigest + ".png")));
+    EXPECT_TRUE(
+        shell.readAllStandardOutput().contains(QByteArray::fromStdString("assets/filtermap_" + kMapDigest + ".png")));
 }
 
 TEST_F(SmartFilterFixture, OpensWithEveryEntryAndSavesThemBack) {

@@ -3,7 +3,7 @@
 #include "media_clip_fixture.h"
 
 #include "services/showcase/media/showcase_recent_media.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 #include "../storage_test_support.h"
-#include "services/storage/adapters/gradient_library_file_storage.h"
+#include "state/library/gradient_library_file_storage.h"
 #include "services/storage/adapters/hdri_library_file_store.h"
 
 #include <QCoro/QCoroTask>

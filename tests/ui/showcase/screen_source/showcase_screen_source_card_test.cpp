@@ -6,7 +6,7 @@
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/histories/showcase_histories.h"

@@ -5,7 +5,7 @@
 
 #include "framework/providers/provider_container.h"
 #include "services/export/state/showcase_export_notifier.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/histories/showcase_histories.h"

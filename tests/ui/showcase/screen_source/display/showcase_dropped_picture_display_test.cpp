@@ -6,7 +6,7 @@
 #include "framework/providers/provider_container.h"
 #include "runner/services/video_decoder.h"
 #include "services/showcase/renderer/showcase_renderer.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"

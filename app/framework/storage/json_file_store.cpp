@@ -1,9 +1,9 @@
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include <QCoroTimer>
 

@@ -1,4 +1,4 @@
-#include "services/storage/app_data_directory.h"
+#include "framework/storage/app_data_directory.h"
 
 #include "framework/logging/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/selection/composite_color_sampler.h"
+#include "state/library/composite_color_sampler.h"
 
 #include "engine/flatten/document_flatten.h"
 

@@ -1,6 +1,6 @@
-#include "services/storage/adapters/gradient_library_file_storage.h"
+#include "state/library/gradient_library_file_storage.h"
 
-#include "services/storage/json_file_store.h"
+#include "framework/storage/json_file_store.h"
 
 #include <memory>
 
