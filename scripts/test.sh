@@ -33,6 +33,7 @@ run_tests() {
 
 stage install bash scripts/install_deps.sh
 stage layering python3 scripts/check_layering.py
+stage architecture_page python3 scripts/check_architecture_page.py
 stage build build_all
 stage tests run_tests
 stage sanitizers bash scripts/sanitize.sh
