@@ -10,7 +10,7 @@
 #include "engine/generators/code/code_symbol_catalog.h"
 #include "engine/generators/registry/generator_installs.h"
 #include "layers/generator/generator_recipe.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Fill styles as stored in layer JSON: wrong types may throw, nothing else may go wrong.
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // A layer as stored in a project: the whole reader, from the shared keys through each kind's
 // own. Wrong input may throw the reader's failures; nothing else may go wrong, and whatever
 // reads must write a form that reads back to the same text.
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "services/project/layer_codec.h"
 
 #include <nlohmann/json.hpp>

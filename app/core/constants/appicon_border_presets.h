@@ -1,7 +1,7 @@
 // The fills of an app icon's tile border that the user picks from.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "core/constants/home_screen_now.h"
 #include "framework/canvas/blend_mode.h"
 #include "framework/canvas/paint.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QPainterPath>
 #include <QPointF>

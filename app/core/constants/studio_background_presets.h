@@ -2,7 +2,7 @@
 // categories.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 
 #include "framework/canvas/canvas.h"
 #include "framework/values/argb.h"
-#include "layers/fill/fill_paint.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_paint.h"
+#include "core/fill/fill_style.h"
 #include "engine/effects/effect_raster_scale.h"
 
 namespace vd {

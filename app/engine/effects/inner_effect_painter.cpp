@@ -1,7 +1,7 @@
 #include "engine/effects/inner_effect_painter.h"
 
 #include "framework/canvas/canvas.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "engine/effects/contour_lut_textures.h"
 #include "engine/effects/contour_map_shader.h"
 #include "engine/effects/effect_tint.h"

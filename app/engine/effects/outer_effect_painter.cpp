@@ -3,7 +3,7 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/values/argb.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_tint.h"
 #include "engine/effects/inner_effect_painter.h"

@@ -7,7 +7,7 @@
 #include "layers/base/editor_layer.h"
 #include "layers/base/global_light.h"
 #include "layers/base/layer_render_context.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QSizeF>
 

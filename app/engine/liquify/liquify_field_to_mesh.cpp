@@ -1,7 +1,7 @@
 #include "engine/liquify/liquify_field_to_mesh.h"
 
 #include "framework/values/json_number.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <QtEndian>
 

@@ -2,7 +2,7 @@
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "engine/warp/warp_geometry.h"
 #include "engine/warp/warp_patch.h"
 

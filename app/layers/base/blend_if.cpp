@@ -1,8 +1,8 @@
 #include "layers/base/blend_if.h"
 
 #include "framework/values/hash_combine.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 

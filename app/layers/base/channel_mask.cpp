@@ -1,6 +1,6 @@
 #include "layers/base/channel_mask.h"
 
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 
 #include <nlohmann/json.hpp>
 

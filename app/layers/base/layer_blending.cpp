@@ -1,7 +1,7 @@
 #include "layers/base/layer_blending.h"
 
 #include "framework/values/hash_combine.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 
 #include <nlohmann/json.hpp>
 

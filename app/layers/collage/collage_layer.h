@@ -4,7 +4,7 @@
 
 #include "layers/base/editor_layer.h"
 #include "layers/collage/collage_layout.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QByteArray>
 

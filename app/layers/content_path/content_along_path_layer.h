@@ -4,7 +4,7 @@
 
 #include "layers/base/editor_layer.h"
 #include "layers/content_path/content_along_path_layout.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <memory>
 #include <optional>

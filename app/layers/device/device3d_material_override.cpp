@@ -2,7 +2,7 @@
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 
 #include <nlohmann/json.hpp>
 

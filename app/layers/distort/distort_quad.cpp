@@ -2,7 +2,7 @@
 
 #include "core/geometry/geometry_hash.h"
 #include "framework/values/json_number.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,7 +11,7 @@
 #include "layers/document_records/export_slice.h"
 #include "layers/document_records/guide.h"
 #include "layers/document_records/work_path.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QSizeF>
 

@@ -3,7 +3,7 @@
 #include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
 #include "layers/drawing/pen_stroke_outline.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 
 #include <cmath>
 

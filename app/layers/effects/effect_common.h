@@ -5,7 +5,7 @@
 #include "framework/canvas/blend_mode.h"
 #include "framework/values/json.h"
 #include "layers/effects/contour/effect_contour.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <cstddef>
 #include <cstdint>

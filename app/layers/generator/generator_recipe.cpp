@@ -2,8 +2,8 @@
 
 #include "framework/values/json_number.h"
 #include "layers/generator/generator_catalog.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 

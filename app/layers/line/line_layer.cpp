@@ -3,7 +3,7 @@
 #include "core/geometry/dash_path.h"
 #include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 #include "layers/line/arrow_cap_painter.h"
 #include "layers/line/tapered_arrow.h"
 

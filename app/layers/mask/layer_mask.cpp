@@ -2,8 +2,8 @@
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 #include "layers/mask/mask_codec.h"
 
 #include <QHashFunctions>

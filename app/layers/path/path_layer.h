@@ -6,7 +6,7 @@
 #include "core/geometry/vector_path.h"
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_deformations.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "layers/stroke/arrow_cap.h"
 #include "layers/stroke/dash_pattern.h"
 #include "layers/text_wrap/text_wrap.h"

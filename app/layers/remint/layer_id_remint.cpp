@@ -1,7 +1,7 @@
 #include "layers/remint/layer_id_remint.h"
 
 #include "core/utils/id_generator.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 

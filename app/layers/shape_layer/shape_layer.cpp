@@ -2,7 +2,7 @@
 
 #include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 #include "layers/shape/shape_geometry.h"
 
 #include <algorithm>

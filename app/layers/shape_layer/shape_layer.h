@@ -4,7 +4,7 @@
 
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_deformations.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "layers/shape/corner_style.h"
 #include "layers/shape/shape_type.h"
 #include "layers/text_wrap/text_wrap.h"

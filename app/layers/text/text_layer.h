@@ -7,7 +7,7 @@
 #include "core/geometry/vector_path.h"
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_deformations.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "layers/migration/legacy_text_box.h"
 #include "layers/text/wrap_obstacle.h"
 #include "layers/text_runs/text_runs.h"

@@ -3,8 +3,8 @@
 #include "layers/text/text_layer.h"
 
 #include "framework/canvas/canvas.h"
-#include "layers/fill/fill_paint.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_paint.h"
+#include "core/fill/fill_style.h"
 #include "layers/text/text_block.h"
 #include "layers/text/text_on_path.h"
 #include "layers/text/text_span_source.h"

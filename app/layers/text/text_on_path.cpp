@@ -3,7 +3,7 @@
 #include "core/geometry/path_metric.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paragraph.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "layers/text/text_span_builder.h"
 
 #include <QTextBoundaryFinder>

@@ -1,7 +1,7 @@
 #include "layers/text/text_span_builder.h"
 
-#include "layers/fill/fill_paint.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_paint.h"
+#include "core/fill/fill_style.h"
 
 #include <algorithm>
 

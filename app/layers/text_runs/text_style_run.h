@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QFont>
 #include <QtGlobal>

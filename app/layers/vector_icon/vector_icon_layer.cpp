@@ -4,7 +4,7 @@
 #include "core/geometry/svg_path_cache.h"
 #include "framework/canvas/canvas.h"
 #include "framework/values/hash_combine.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "services/project/adjustment_layer_json.h"
 
 #include "layers/adjustment_layer/adjustment_layer.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>

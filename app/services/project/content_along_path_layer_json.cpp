@@ -4,8 +4,8 @@
 #include "framework/values/json_number.h"
 #include "layers/content_path/content_along_path_layer.h"
 #include "layers/image/image_layer.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 #include "layers/path/path_layer.h"
 #include "services/project/template_image_hook.h"
 

@@ -2,8 +2,8 @@
 
 #include "framework/values/json_number.h"
 #include "layers/device/device3d_layer.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 #include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>

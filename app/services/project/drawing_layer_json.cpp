@@ -1,8 +1,8 @@
 #include "services/project/drawing_layer_json.h"
 
 #include "layers/drawing/drawing_layer.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
 #include "layers/generator/generator_layer.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>

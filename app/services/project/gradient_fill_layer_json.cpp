@@ -2,7 +2,7 @@
 
 #include "framework/values/json_number.h"
 #include "layers/gradient_fill/gradient_fill_layer.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "services/project/layer_mask_json.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "framework/values/json_number.h"
 #include "layers/base/element_ref.h"
 #include "layers/group/group_layer.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "services/project/layer_mask_json.h"
 #include "services/project/spatial_scene_json.h"
 

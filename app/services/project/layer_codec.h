@@ -9,7 +9,7 @@
 
 #include "framework/values/json.h"
 #include "layers/base/editor_layer.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "layers/mask/mask_codec.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
 #include "layers/shape/corner_style.h"

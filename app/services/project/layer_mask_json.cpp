@@ -1,7 +1,7 @@
 #include "services/project/layer_mask_json.h"
 
 #include "framework/logging/log.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "layers/mask/mask_codec.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "services/project/overlay_layer_json.h"
 
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "layers/overlay/magnifier_layer.h"
 #include "layers/overlay/spotlight_layer.h"
 

@@ -1,7 +1,7 @@
 #include "services/project/path_layer_json.h"
 
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "layers/path/path_layer.h"
 #include "services/project/line_layer_json.h"
 

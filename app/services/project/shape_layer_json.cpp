@@ -2,7 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "layers/shape_layer/shape_layer.h"
 
 #include <nlohmann/json.hpp>

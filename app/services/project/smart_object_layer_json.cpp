@@ -2,7 +2,7 @@
 
 #include "framework/logging/log.h"
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
+#include "core/json/layer_json_fields.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/project/layer_mask_json.h"
 #include "services/project/smart_filter_maps.h"

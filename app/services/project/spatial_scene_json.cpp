@@ -1,8 +1,8 @@
 #include "services/project/spatial_scene_json.h"
 
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 #include "services/project/layer_mask_json.h"
 #include "services/project/layer_transform_json.h"
 

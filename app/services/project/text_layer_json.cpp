@@ -1,8 +1,8 @@
 #include "services/project/text_layer_json.h"
 
 #include "framework/values/json_number.h"
-#include "layers/json/layer_json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_json_fields.h"
+#include "core/json/layer_read_error.h"
 #include "layers/text/text_layer.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 
 #include "core/geometry/app_icon_mask.h"
 #include "framework/values/json.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "services/studio/appicon_enums.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "framework/async/task.h"
 #include "framework/canvas/canvas.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "services/studio/appicon_backdrop.h"
 #include "services/studio/appicon_enums.h"
 

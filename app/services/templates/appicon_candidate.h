@@ -4,7 +4,7 @@
 
 #include "layers/effects/effects/color_overlay_effect.h"
 #include "layers/effects/layer_effect.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "services/studio/appicon_border.h"
 
 #include <cstdint>

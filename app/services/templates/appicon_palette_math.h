@@ -2,7 +2,7 @@
 // step that takes the random source consumes exactly the draws its comment names.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "engine/color/rgba_f.h"
 
 #include <QPointF>

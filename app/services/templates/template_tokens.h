@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "state/library/gradient_library.h"
 
 #include "framework/logging/log.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QString>
 

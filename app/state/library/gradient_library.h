@@ -4,7 +4,7 @@
 #include "framework/async/task.h"
 #include "framework/providers/providers.h"
 #include "framework/values/json.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/providers/providers.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/graphics/hsv_color.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "ui/color_picker/color_drag_controls.h"
 #include "ui/color_picker/cmyk_fields_seam.h"
 #include "ui/color_picker/color_inputs.h"

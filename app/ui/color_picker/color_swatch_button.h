@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "ui/color_picker/advanced_color_picker.h"
 #include "ui/widgets/tessaryn_popover.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "layers/fill/fill_style.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/fill_style.h"
+#include "core/fill/gradient_fill.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // gradient as the canvas gradient of the fill laid over the area.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QRectF>
 

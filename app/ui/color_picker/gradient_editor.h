@@ -3,7 +3,7 @@
 // presets are open; every edit goes to the owner, which passes the new gradient back.
 #pragma once
 
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 // a colour and the built-in presets.
 #pragma once
 
-#include "layers/fill/fill_style.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/fill_style.h"
+#include "core/fill/gradient_fill.h"
 
 #include <cstdint>
 #include <optional>

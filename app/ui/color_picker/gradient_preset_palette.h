@@ -2,7 +2,7 @@
 // removing) and the built-in presets.
 #pragma once
 
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 #include "state/library/gradient_library.h"
 
 #include <QWidget>

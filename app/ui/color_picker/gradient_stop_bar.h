@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "layers/fill/gradient_stop.h"
+#include "core/fill/gradient_stop.h"
 
 #include <QWidget>
 

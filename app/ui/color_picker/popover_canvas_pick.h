@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/async/task.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // picker opens beside the whole row.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "ui/widgets/property/property_row.h"
 
 #include <functional>

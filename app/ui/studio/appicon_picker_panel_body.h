@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QLabel>
 #include <QWidget>

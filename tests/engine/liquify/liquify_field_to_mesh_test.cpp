@@ -2,7 +2,7 @@
 // and how a field that cannot convert fails.
 #include "engine/liquify/liquify_field_to_mesh.h"
 
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <QtEndian>
 

@@ -3,7 +3,7 @@
 #include "layers/base/layer_blending.h"
 #include "layers/base/global_light.h"
 #include "layers/extended_blend/extended_blend_mode.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

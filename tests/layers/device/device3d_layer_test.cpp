@@ -1,7 +1,7 @@
 // The device layer's derived queries, copies, material overrides and model digest.
 #include "layers/device/device3d_layer.h"
 #include "core/utils/sha1_hex.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

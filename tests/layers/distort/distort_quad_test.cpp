@@ -2,7 +2,7 @@
 #include "layers/distort/distort_quad.h"
 #include "layers/distort/distort_mesh.h"
 #include "layers/distort/homography.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 #include "layers/generator/generator_recipe.h"
 #include "layers/generator/generator_catalog.h"
 #include "layers/generator/generator_raster_size.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

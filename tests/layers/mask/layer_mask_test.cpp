@@ -1,7 +1,7 @@
 // Layer masks: JSON form, keys, the grey PNG codec (judged by Python's PIL) and the refusal of
 // a plane that does not fill its size.
 #include "layers/mask/layer_mask.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "layers/mask/mask_codec.h"
 
 #include "support/image_bytes.h"

@@ -1,7 +1,7 @@
 // Layer id remint over raw project JSON: which maps are layers, which strings are references,
 // and the role tables keyed by layer.
 #include "layers/remint/layer_id_remint.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

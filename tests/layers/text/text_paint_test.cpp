@@ -3,7 +3,7 @@
 // the gallery as text_layers.png to look at.
 #include "framework/canvas/canvas.h"
 #include "layers/base/layer_render_context.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 #include "layers/text/text_layer.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "layers/device/device3d_layer.h"
 #include "layers/gradient_fill/gradient_fill_layer.h"
 #include "layers/group/group_layer.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "layers/overlay/magnifier_layer.h"
 #include "layers/overlay/spotlight_layer.h"
 #include "services/project/layer_codec.h"

@@ -1,6 +1,6 @@
 // The drawing layer: its JSON with pen strokes, and the material it keeps through copies.
 #include "layers/drawing/drawing_layer.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "services/project/layer_codec.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "layers/image/animated_image_layer.h"
 #include "layers/image/image_layer.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "layers/mask/layer_mask.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 
 #include "framework/logging/log_capture.h"
 #include "layers/base/element_ref.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "layers/vector_icon/vector_icon_layer.h"
 #include "services/project/layer_transform_json.h"
 

@@ -1,7 +1,7 @@
 // An image layer saved with the older liquify field: it opens as a mesh, saves as "liquifyMesh",
 // and a field that cannot convert stops the open naming the layer.
 #include "layers/image/image_layer.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "services/project/layer_codec.h"
 
 #include <QBuffer>

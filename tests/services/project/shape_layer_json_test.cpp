@@ -1,6 +1,6 @@
 // The shape layer's JSON: the written form, the older forms it still reads, and its clamps.
 #include "framework/logging/log_capture.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "layers/shape_layer/shape_layer.h"
 #include "services/project/layer_codec.h"
 

@@ -1,5 +1,5 @@
 // The text layer's JSON: the written form with runs over UTF-16 offsets, and its index rules.
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "layers/text/text_layer.h"
 #include "services/project/layer_codec.h"
 

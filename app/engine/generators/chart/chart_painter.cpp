@@ -4,7 +4,7 @@
 #include "framework/values/argb.h"
 #include "engine/generators/chart/chart_text.h"
 #include "engine/generators/generator/fill_paint.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/generators/generator/fill_paint.h"
 
 #include "framework/values/argb.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 
 namespace vd {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/canvas/paint.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <QRectF>
 

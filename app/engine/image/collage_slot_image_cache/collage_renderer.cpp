@@ -6,7 +6,7 @@
 #include "layers/base/layer_render_context.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/collage/collage_layout.h"
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 #include "engine/image/collage_slot_image_cache/collage_slot_image_cache.h"
 
 #include <QPainterPath>

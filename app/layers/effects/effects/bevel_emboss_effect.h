@@ -9,7 +9,7 @@
 #include "layers/effects/blend_choice.h"
 #include "layers/effects/contour/effect_contour.h"
 #include "layers/effects/effect_enums.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <numbers>
 #include <optional>

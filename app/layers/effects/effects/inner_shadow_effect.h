@@ -5,7 +5,7 @@
 #include "framework/values/json.h"
 #include "layers/effects/effect_enums.h"
 #include "layers/effects/effect_offset.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "framework/canvas/blend_mode.h"
 #include "framework/values/json.h"
 #include "layers/effects/effect_enums.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include <optional>
 #include <string>

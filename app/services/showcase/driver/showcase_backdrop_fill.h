@@ -2,7 +2,7 @@
 // none. Its longer side is 1536 pixels.
 #pragma once
 
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 
 #include <QImage>
 #include <QRectF>

@@ -2,7 +2,7 @@
 // picture, and the rest pose that stands a laptop on the floor of its scene.
 #pragma once
 
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 #include "services/showcase/scene/showcase_catalog_entry.h"
 #include "services/showcase/timeline/showcase_timeline.h"
 

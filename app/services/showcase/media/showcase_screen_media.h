@@ -4,7 +4,7 @@
 // picture.
 #pragma once
 
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 #include "services/showcase/renderer/showcase_icon_slots.h"
 #include "services/showcase/timeline/showcase_anchor.h"
 #include "services/showcase/timeline/showcase_timeline.h"

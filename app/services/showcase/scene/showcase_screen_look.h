@@ -1,7 +1,7 @@
 // The home-screen look of an App icon screen as the screen renderer paints it.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "services/showcase/timeline/showcase_decoy_names.h"
 #include "services/showcase/timeline/showcase_icon_key.h"
 #include "services/showcase/timeline/showcase_icon_placement.h"

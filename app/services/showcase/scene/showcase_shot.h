@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 #include "services/showcase/camera/showcase_camera.h"
 #include "services/showcase/scene/showcase_environment.h"
 #include "services/showcase/scene/showcase_prop_layout.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "layers/fill/fill_style.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/fill_style.h"
+#include "core/fill/gradient_fill.h"
 
 #include <optional>
 

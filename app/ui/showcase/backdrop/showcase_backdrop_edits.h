@@ -2,8 +2,8 @@
 // floating panels and the screen media commits all change the Showcase through these.
 #pragma once
 
-#include "layers/fill/fill_style.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/fill_style.h"
+#include "core/fill/gradient_fill.h"
 #include "services/showcase/timeline/showcase_timeline.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "core/constants/studio_background_presets.h"
 #include "core/theme/tessaryn_palette.h"
 #include "framework/async/task.h"
-#include "layers/fill/fill_style.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/fill_style.h"
+#include "core/fill/gradient_fill.h"
 #include "ui/showcase/backdrop/showcase_stock_photo.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 // The body also keeps its search query across runs of the application.
 #pragma once
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "services/showcase/timeline/showcase_timeline.h"
 #include "ui/showcase/backdrop/showcase_stock_search.h"
 #include "ui/studio/appicon_picker_panel_body.h"

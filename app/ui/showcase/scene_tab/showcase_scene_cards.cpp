@@ -2,7 +2,7 @@
 
 #include "core/l10n/localized.h"
 #include "framework/logging/log.h"
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "state/environments/environment_providers.h"

@@ -5,7 +5,7 @@
 
 #include "framework/async/task.h"
 #include "framework/providers/providers.h"
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 #include "services/showcase/media/showcase_recent_media.h"
 #include "services/showcase/media/showcase_video_poster_cache.h"
 #include "services/showcase/timeline/showcase_screen_source.h"

@@ -2,8 +2,8 @@
 // angle in radians, and a centre and radius as fractions of the filled box.
 #pragma once
 
-#include "layers/fill/gradient_stop.h"
-#include "layers/fill/gradient_type.h"
+#include "core/fill/gradient_stop.h"
+#include "core/fill/gradient_type.h"
 
 #include "framework/canvas/shader.h"
 #include "framework/values/json.h"

@@ -1,4 +1,4 @@
-#include "layers/fill/gradient_type.h"
+#include "core/fill/gradient_type.h"
 
 #include <array>
 

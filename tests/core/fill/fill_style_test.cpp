@@ -1,9 +1,9 @@
 // Fills: the JSON form and its failures, equality and hashing, sampling, and the canvas
 // gradient painting what sampling predicts.
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include "framework/canvas/canvas.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "layers/fill/gradient_fill.h"
+#include "core/fill/gradient_fill.h"
 
 #include "core/geometry/geometry_hash.h"
 #include "framework/values/argb.h"
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
-#include "layers/fill/json_fields.h"
-#include "layers/json/layer_read_error.h"
+#include "core/fill/json_fields.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 #include "framework/values/hash_combine.h"
-#include "layers/fill/json_fields.h"
+#include "core/fill/json_fields.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "layers/fill/fill_paint.h"
+#include "core/fill/fill_paint.h"
 
-#include "layers/fill/fill_style.h"
+#include "core/fill/fill_style.h"
 
 namespace vd {
 

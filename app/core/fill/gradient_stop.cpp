@@ -1,8 +1,8 @@
-#include "layers/fill/gradient_stop.h"
+#include "core/fill/gradient_stop.h"
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
-#include "layers/fill/json_fields.h"
+#include "core/fill/json_fields.h"
 
 #include <nlohmann/json.hpp>
 

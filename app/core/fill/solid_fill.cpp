@@ -1,6 +1,6 @@
-#include "layers/fill/solid_fill.h"
+#include "core/fill/solid_fill.h"
 
-#include "layers/fill/json_fields.h"
+#include "core/fill/json_fields.h"
 
 #include <nlohmann/json.hpp>
 

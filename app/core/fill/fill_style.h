@@ -2,8 +2,8 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "layers/fill/gradient_fill.h"
-#include "layers/fill/solid_fill.h"
+#include "core/fill/gradient_fill.h"
+#include "core/fill/solid_fill.h"
 
 #include <variant>
 

@@ -1,7 +1,7 @@
-#include "layers/fill/json_fields.h"
+#include "core/fill/json_fields.h"
 
 #include "framework/values/json_number.h"
-#include "layers/json/layer_read_error.h"
+#include "core/json/layer_read_error.h"
 
 #include <nlohmann/json.hpp>
 
