@@ -5,7 +5,40 @@
 namespace vd {
 namespace {
 
-const TessarynPalette kDarkPalette{
+// The nine hues follow the brightness alone: pastels on the dark themes, deeper tones on the
+// light ones.
+struct ThemeHues {
+    uint32_t red;
+    uint32_t peach;
+    uint32_t yellow;
+    uint32_t green;
+    uint32_t teal;
+    uint32_t blue;
+    uint32_t mauve;
+    uint32_t lavender;
+    uint32_t pink;
+};
+
+constexpr ThemeHues kDarkThemeHues{0xFFF38BA8, 0xFFFAB387, 0xFFF9E2AF, 0xFFA6E3A1, 0xFF94E2D5,
+                                   0xFF89B4FA, 0xFFCBA6F7, 0xFFB4BEFE, 0xFFF5C2E7};
+constexpr ThemeHues kLightThemeHues{0xFFD14668, 0xFFD97735, 0xFFB8870A, 0xFF3E9B3A, 0xFF3DA89A,
+                                    0xFF3F7DD8, 0xFF9C5FE0, 0xFF5C6BD9, 0xFFD85FB4};
+
+TessarynPalette withHues(TessarynPalette palette) {
+    const ThemeHues& hues = palette.isDark() ? kDarkThemeHues : kLightThemeHues;
+    palette.red = hues.red;
+    palette.peach = hues.peach;
+    palette.yellow = hues.yellow;
+    palette.green = hues.green;
+    palette.teal = hues.teal;
+    palette.blue = hues.blue;
+    palette.mauve = hues.mauve;
+    palette.lavender = hues.lavender;
+    palette.pink = hues.pink;
+    return palette;
+}
+
+const TessarynPalette kDarkPalette = withHues({
     .brightness = Brightness::dark,
     .backgroundDeep = 0xFF0B0B10,
     .backgroundRaised = 0xFF121217,
@@ -19,22 +52,13 @@ const TessarynPalette kDarkPalette{
     .textMuted = 0xFF8A8A95,
     .textSecondary = 0xFFB4B4BE,
     .textPrimary = 0xFFF2F2F5,
-    .red = 0xFFF38BA8,
-    .peach = 0xFFFAB387,
-    .yellow = 0xFFF9E2AF,
-    .green = 0xFFA6E3A1,
-    .teal = 0xFF94E2D5,
-    .blue = 0xFF89B4FA,
-    .mauve = 0xFFCBA6F7,
-    .lavender = 0xFFB4BEFE,
-    .pink = 0xFFF5C2E7,
     .surfaceAlt = 0xFF1A1A21,
     .surfaceAltDeep = 0xFF121217,
     .accent = 0xFF8B5CF6,
     .accentGradientColors = {0xFF8B5CF6, 0xFFEC4899, 0xFFF59E0B},
-};
+});
 
-const TessarynPalette kMidnightPalette{
+const TessarynPalette kMidnightPalette = withHues({
     .brightness = Brightness::dark,
     .backgroundDeep = 0xFF0A0E1A,
     .backgroundRaised = 0xFF0F1524,
@@ -48,22 +72,13 @@ const TessarynPalette kMidnightPalette{
     .textMuted = 0xFF8A98BC,
     .textSecondary = 0xFFB6C2DE,
     .textPrimary = 0xFFEEF2FB,
-    .red = 0xFFF38BA8,
-    .peach = 0xFFFAB387,
-    .yellow = 0xFFF9E2AF,
-    .green = 0xFFA6E3A1,
-    .teal = 0xFF94E2D5,
-    .blue = 0xFF89B4FA,
-    .mauve = 0xFFCBA6F7,
-    .lavender = 0xFFB4BEFE,
-    .pink = 0xFFF5C2E7,
     .surfaceAlt = 0xFF161D33,
     .surfaceAltDeep = 0xFF0F1524,
     .accent = 0xFF6C8CFF,
     .accentGradientColors = {0xFF6C8CFF, 0xFF8B5CF6, 0xFFC56BFF},
-};
+});
 
-const TessarynPalette kEspressoPalette{
+const TessarynPalette kEspressoPalette = withHues({
     .brightness = Brightness::dark,
     .backgroundDeep = 0xFF14100D,
     .backgroundRaised = 0xFF1B1612,
@@ -77,22 +92,13 @@ const TessarynPalette kEspressoPalette{
     .textMuted = 0xFFA8927B,
     .textSecondary = 0xFFCFBEA8,
     .textPrimary = 0xFFF3ECE2,
-    .red = 0xFFF38BA8,
-    .peach = 0xFFFAB387,
-    .yellow = 0xFFF9E2AF,
-    .green = 0xFFA6E3A1,
-    .teal = 0xFF94E2D5,
-    .blue = 0xFF89B4FA,
-    .mauve = 0xFFCBA6F7,
-    .lavender = 0xFFB4BEFE,
-    .pink = 0xFFF5C2E7,
     .surfaceAlt = 0xFF241D17,
     .surfaceAltDeep = 0xFF1B1612,
     .accent = 0xFFFF7A5C,
     .accentGradientColors = {0xFFFF7A5C, 0xFFF59E0B},
-};
+});
 
-const TessarynPalette kClassicDarkPalette{
+const TessarynPalette kClassicDarkPalette = withHues({
     .brightness = Brightness::dark,
     .backgroundDeep = 0xFF161C28,
     .backgroundRaised = 0xFF1E2538,
@@ -106,22 +112,13 @@ const TessarynPalette kClassicDarkPalette{
     .textMuted = 0xFF9AA3B8,
     .textSecondary = 0xFFC0C7D6,
     .textPrimary = 0xFFE4E9F2,
-    .red = 0xFFF38BA8,
-    .peach = 0xFFFAB387,
-    .yellow = 0xFFF9E2AF,
-    .green = 0xFFA6E3A1,
-    .teal = 0xFF94E2D5,
-    .blue = 0xFF89B4FA,
-    .mauve = 0xFFCBA6F7,
-    .lavender = 0xFFB4BEFE,
-    .pink = 0xFFF5C2E7,
     .surfaceAlt = 0xFF3B4660,
     .surfaceAltDeep = 0xFF2D3850,
     .accent = 0xFF6366F1,
     .accentGradientColors = {0xFF6366F1, 0xFF8B5CF6, 0xFFEC4899},
-};
+});
 
-const TessarynPalette kCarbonPalette{
+const TessarynPalette kCarbonPalette = withHues({
     .brightness = Brightness::dark,
     .backgroundDeep = 0xFF212529,
     .backgroundRaised = 0xFF282D32,
@@ -135,22 +132,13 @@ const TessarynPalette kCarbonPalette{
     .textMuted = 0xFFADB5BD,
     .textSecondary = 0xFFCED4DA,
     .textPrimary = 0xFFF1F3F5,
-    .red = 0xFFF38BA8,
-    .peach = 0xFFFAB387,
-    .yellow = 0xFFF9E2AF,
-    .green = 0xFFA6E3A1,
-    .teal = 0xFF94E2D5,
-    .blue = 0xFF89B4FA,
-    .mauve = 0xFFCBA6F7,
-    .lavender = 0xFFB4BEFE,
-    .pink = 0xFFF5C2E7,
     .surfaceAlt = 0xFF343A40,
     .surfaceAltDeep = 0xFF272B30,
     .accent = 0xFF5B8DEF,
     .accentGradientColors = {0xFF5B8DEF, 0xFF6366F1},
-};
+});
 
-const TessarynPalette kIndigoPalette{
+const TessarynPalette kIndigoPalette = withHues({
     .brightness = Brightness::dark,
     .backgroundDeep = 0xFF292E3D,
     .backgroundRaised = 0xFF303545,
@@ -164,22 +152,13 @@ const TessarynPalette kIndigoPalette{
     .textMuted = 0xFFBEC0CB,
     .textSecondary = 0xFFD6D7E1,
     .textPrimary = 0xFFF2F3F8,
-    .red = 0xFFF38BA8,
-    .peach = 0xFFFAB387,
-    .yellow = 0xFFF9E2AF,
-    .green = 0xFFA6E3A1,
-    .teal = 0xFF94E2D5,
-    .blue = 0xFF89B4FA,
-    .mauve = 0xFFCBA6F7,
-    .lavender = 0xFFB4BEFE,
-    .pink = 0xFFF5C2E7,
     .surfaceAlt = 0xFF373C4E,
     .surfaceAltDeep = 0xFF303545,
     .accent = 0xFF6F5FED,
     .accentGradientColors = {0xFF6F5FED, 0xFF9654E8},
-};
+});
 
-const TessarynPalette kPaleSlatePalette{
+const TessarynPalette kPaleSlatePalette = withHues({
     .brightness = Brightness::light,
     .backgroundDeep = 0xFFE9ECEF,
     .backgroundRaised = 0xFFB8BFC6,
@@ -193,22 +172,13 @@ const TessarynPalette kPaleSlatePalette{
     .textMuted = 0xFF3A4047,
     .textSecondary = 0xFF2B3035,
     .textPrimary = 0xFF212529,
-    .red = 0xFFD14668,
-    .peach = 0xFFD97735,
-    .yellow = 0xFFB8870A,
-    .green = 0xFF3E9B3A,
-    .teal = 0xFF3DA89A,
-    .blue = 0xFF3F7DD8,
-    .mauve = 0xFF9C5FE0,
-    .lavender = 0xFF5C6BD9,
-    .pink = 0xFFD85FB4,
     .surfaceAlt = 0xFFDEE2E6,
     .surfaceAltDeep = 0xFFCED4DA,
     .accent = 0xFF3A6BCC,
     .accentGradientColors = {0xFF4F80DB, 0xFF3462C2},
-};
+});
 
-const TessarynPalette kSepiaPalette{
+const TessarynPalette kSepiaPalette = withHues({
     .brightness = Brightness::light,
     .backgroundDeep = 0xFFFFFBF4,
     .backgroundRaised = 0xFFF5EFE3,
@@ -222,22 +192,13 @@ const TessarynPalette kSepiaPalette{
     .textMuted = 0xFF6B5E45,
     .textSecondary = 0xFF4A4031,
     .textPrimary = 0xFF2B2418,
-    .red = 0xFFD14668,
-    .peach = 0xFFD97735,
-    .yellow = 0xFFB8870A,
-    .green = 0xFF3E9B3A,
-    .teal = 0xFF3DA89A,
-    .blue = 0xFF3F7DD8,
-    .mauve = 0xFF9C5FE0,
-    .lavender = 0xFF5C6BD9,
-    .pink = 0xFFD85FB4,
     .surfaceAlt = 0xFFEDE3CF,
     .surfaceAltDeep = 0xFFDDD0B4,
     .accent = 0xFFC2683C,
     .accentGradientColors = {0xFFE08A4F, 0xFFC2683C},
-};
+});
 
-const TessarynPalette kLightPalette{
+const TessarynPalette kLightPalette = withHues({
     .brightness = Brightness::light,
     .backgroundDeep = 0xFFFFFFFF,
     .backgroundRaised = 0xFFF6F7F9,
@@ -251,20 +212,11 @@ const TessarynPalette kLightPalette{
     .textMuted = 0xFF5A6376,
     .textSecondary = 0xFF3A4254,
     .textPrimary = 0xFF1A1F2E,
-    .red = 0xFFD14668,
-    .peach = 0xFFD97735,
-    .yellow = 0xFFB8870A,
-    .green = 0xFF3E9B3A,
-    .teal = 0xFF3DA89A,
-    .blue = 0xFF3F7DD8,
-    .mauve = 0xFF9C5FE0,
-    .lavender = 0xFF5C6BD9,
-    .pink = 0xFFD85FB4,
     .surfaceAlt = 0xFFE8E8EB,
     .surfaceAltDeep = 0xFFD4D4D9,
     .accent = 0xFF8B5CF6,
     .accentGradientColors = {0xFF8B5CF6, 0xFFEC4899, 0xFFF59E0B},
-};
+});
 
 const std::array<AppThemeOption, 9> kOptions = {{
     {AppThemeId::dark, "Dark", 0xE330, kDarkPalette},

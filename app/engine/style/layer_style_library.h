@@ -4,11 +4,8 @@
 // Loaded once at start-up; UI thread.
 #pragma once
 
-#include "framework/async/one_shot_gate.h"
-#include "framework/async/task.h"
-#include "framework/notify/change_notifier.h"
-#include "framework/storage/json_file_store.h"
 #include "engine/style/layer_style_preset.h"
+#include "framework/storage/stored_library.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +14,7 @@ namespace vd {
 
 class PreferenceStore;
 
-class LayerStyleLibrary : public ChangeNotifier {
+class LayerStyleLibrary : public StoredLibrary<LayerStyleLibrary, LayerStylePreset> {
   public:
     // The process's library: the one installed, else one without the older version's list.
     static LayerStyleLibrary& instance();
@@ -26,23 +23,12 @@ class LayerStyleLibrary : public ChangeNotifier {
     // preferences (may be null) holds the older version's list.
     explicit LayerStyleLibrary(std::shared_ptr<PreferenceStore> preferences);
 
-    const std::vector<LayerStylePreset>& presets() const { return _presets; }
-    bool isLoaded() const { return _loaded.isOpen(); }
-
-    // The first call reads the store; every call completes once it has been read. Listeners
-    // hear of the load even when nothing was read.
-    Task<void> load();
+    const std::vector<LayerStylePreset>& presets() const { return entries(); }
 
     static std::vector<LayerStylePreset> parse(const Json& library);
 
   private:
-    Task<void> read();
-
     std::shared_ptr<PreferenceStore> _preferences;
-    JsonFileStore _store;
-    std::vector<LayerStylePreset> _presets;
-    bool _loading = false;
-    OneShotGate _loaded;
 };
 
 }  // namespace vd

@@ -10,7 +10,7 @@
 namespace vd {
 
 DrawingLayer::DrawingLayer(LayerCommon common, std::vector<Stroke> strokes, LayerDeformations deformations)
-    : EditorLayerKind(std::move(common)), _strokes(std::move(strokes)), _deformations(std::move(deformations)) {}
+    : DeformableLayerKind(std::move(common), std::move(deformations)), _strokes(std::move(strokes)) {}
 
 namespace {
 
@@ -45,20 +45,19 @@ std::shared_ptr<const DrawingLayer> DrawingLayer::copyWith(std::optional<std::ve
                                                            bool clearDistortQuad) const {
     auto copy = std::make_shared<DrawingLayer>(*this);
     if (strokes) copy->_strokes = std::move(*strokes);
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
 bool DrawingLayer::equalsOwn(const EditorLayer& other) const {
     const auto& drawing = static_cast<const DrawingLayer&>(other);
-    return _strokes == drawing._strokes && _deformations == drawing._deformations;
+    return _strokes == drawing._strokes && deformations() == drawing.deformations();
 }
 
 size_t DrawingLayer::hashOwn() const {
     size_t h = _strokes.size();
     for (const Stroke& stroke : _strokes) h = hashCombine(h, stroke.hash());
-    return hashCombine(h, _deformations.hash());
+    return hashCombine(h, deformations().hash());
 }
 
 }  // namespace vd

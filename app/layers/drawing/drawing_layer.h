@@ -2,7 +2,7 @@
 // maker, never derived from the strokes.
 #pragma once
 
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "layers/stroke/stroke.h"
 
@@ -11,7 +11,7 @@
 
 namespace vd {
 
-class DrawingLayer : public EditorLayerKind<DrawingLayer> {
+class DrawingLayer : public DeformableLayerKind<DrawingLayer> {
   public:
     static constexpr std::string_view kind = "drawing";
 
@@ -21,11 +21,6 @@ class DrawingLayer : public EditorLayerKind<DrawingLayer> {
     void render(Canvas& canvas, const LayerRenderContext& context) const override;
 
     const std::vector<Stroke>& strokes() const { return _strokes; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
 
     // The shared fields, the material among them, change through copyWithCommon. Every value
     // given here is applied; a clear flag wins over a value given for the same field; the
@@ -40,7 +35,6 @@ class DrawingLayer : public EditorLayerKind<DrawingLayer> {
     size_t hashOwn() const override;
 
     std::vector<Stroke> _strokes;
-    LayerDeformations _deformations;
 };
 
 }  // namespace vd

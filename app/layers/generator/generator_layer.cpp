@@ -33,11 +33,10 @@ size_t GeneratorCorners::hash() const {
 
 GeneratorLayer::GeneratorLayer(LayerCommon common, GeneratorRecipe recipe, GeneratorCorners corners,
                                std::optional<LayerMask> mask, LayerDeformations deformations)
-    : EditorLayerKind(std::move(common)),
+    : DeformableLayerKind(std::move(common), std::move(deformations)),
       _recipe(std::move(recipe)),
       _corners(checked(corners)),
-      _mask(std::move(mask)),
-      _deformations(std::move(deformations)) {}
+      _mask(std::move(mask)) {}
 
 void GeneratorLayer::render(Canvas& canvas, const LayerRenderContext&) const {
     const QRectF& box = bounds();
@@ -85,21 +84,20 @@ std::shared_ptr<const GeneratorLayer> GeneratorLayer::copyWith(std::optional<Gen
     if (corners) copy->_corners = checked(*corners);
     if (mask) copy->_mask = std::move(mask);
     if (clearMask) copy->_mask.reset();
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
 bool GeneratorLayer::equalsOwn(const EditorLayer& other) const {
     const auto& layer = static_cast<const GeneratorLayer&>(other);
     return _recipe == layer._recipe && _corners == layer._corners && _mask == layer._mask &&
-           _deformations == layer._deformations;
+           deformations() == layer.deformations();
 }
 
 size_t GeneratorLayer::hashOwn() const {
     size_t h = hashCombine(_recipe.hash(), _corners.hash());
     h = hashCombine(h, _mask ? _mask->hash() : 7);
-    return hashCombine(h, _deformations.hash());
+    return hashCombine(h, deformations().hash());
 }
 
 }  // namespace vd

@@ -2,7 +2,7 @@
 // It paints the raster the generator raster cache holds for it, which bakes in the background.
 #pragma once
 
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "layers/generator/generator_raster_size.h"
 #include "layers/generator/generator_recipe.h"
@@ -25,7 +25,7 @@ struct GeneratorCorners {
     size_t hash() const;
 };
 
-class GeneratorLayer : public EditorLayerKind<GeneratorLayer> {
+class GeneratorLayer : public DeformableLayerKind<GeneratorLayer> {
   public:
     static constexpr std::string_view kind = "generator";
 
@@ -39,12 +39,6 @@ class GeneratorLayer : public EditorLayerKind<GeneratorLayer> {
     const GeneratorRecipe& recipe() const { return _recipe; }
     const GeneratorCorners& corners() const { return _corners; }
     const LayerMask* mask() const override { return _mask ? &*_mask : nullptr; }
-    const LayerDeformations& deformations() const { return _deformations; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
 
     // Charts bake at up to twice their size; code symbols by their module count once the symbol
     // encoder is installed (until then as any other recipe).
@@ -67,7 +61,6 @@ class GeneratorLayer : public EditorLayerKind<GeneratorLayer> {
     GeneratorRecipe _recipe;
     GeneratorCorners _corners;
     std::optional<LayerMask> _mask;
-    LayerDeformations _deformations;
 };
 
 }  // namespace vd

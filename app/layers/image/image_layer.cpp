@@ -52,10 +52,9 @@ size_t ImageLayerFields::hash() const {
 ImageLayer::ImageLayer(LayerCommon common, QByteArray sourceBytes, ImageLayerFields fields,
                        LayerDeformations deformations, std::optional<PerspectiveWarpSpec> perspectiveWarp,
                        std::optional<LayerMask> mask, std::optional<TextWrap> textWrap)
-    : EditorLayerKind(std::move(common)),
+    : DeformableLayerKind(std::move(common), std::move(deformations)),
       _sourceBytes(std::move(sourceBytes)),
       _fields(fields.checked()),
-      _deformations(std::move(deformations)),
       _perspectiveWarp(std::move(perspectiveWarp)),
       _mask(std::move(mask)),
       _textWrap(std::move(textWrap)) {}
@@ -98,8 +97,7 @@ std::shared_ptr<const ImageLayer> ImageLayer::copyWith(
     if (clearLiquifyMesh) copy->_fields.liquifyMesh.reset();
     if (mask) copy->_mask = std::move(mask);
     if (clearMask) copy->_mask.reset();
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     if (perspectiveWarp) copy->_perspectiveWarp = std::move(perspectiveWarp);
     if (clearPerspectiveWarp) copy->_perspectiveWarp.reset();
     if (textWrap) copy->_textWrap = std::move(textWrap);
@@ -109,7 +107,7 @@ std::shared_ptr<const ImageLayer> ImageLayer::copyWith(
 
 bool ImageLayer::equalsOwn(const EditorLayer& other) const {
     const auto& image = static_cast<const ImageLayer&>(other);
-    return _sourceBytes == image._sourceBytes && _fields == image._fields && _deformations == image._deformations &&
+    return _sourceBytes == image._sourceBytes && _fields == image._fields && deformations() == image.deformations() &&
            _perspectiveWarp == image._perspectiveWarp && _mask == image._mask && _textWrap == image._textWrap;
 }
 
@@ -119,7 +117,7 @@ size_t ImageLayer::hashOwn() const {
     h = hashCombine(h, qHash(_sourceBytes.left(64)));
     h = hashCombine(h, qHash(_sourceBytes.right(64)));
     h = hashCombine(h, _fields.hash());
-    h = hashCombine(h, _deformations.hash());
+    h = hashCombine(h, deformations().hash());
     h = hashCombine(h, _perspectiveWarp ? _perspectiveWarp->hash() : 1);
     h = hashCombine(h, _mask ? _mask->hash() : 2);
     return hashCombine(h, _textWrap ? _textWrap->hash() : 3);

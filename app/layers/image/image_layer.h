@@ -4,7 +4,7 @@
 #pragma once
 
 #include "layers/adjustments/image_adjustments.h"
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/element_ref.h"
 #include "layers/base/layer_deformations.h"
 #include "layers/base/layer_seams.h"
@@ -49,7 +49,7 @@ struct ImageLayerFields {
     size_t hash() const;
 };
 
-class ImageLayer : public EditorLayerKind<ImageLayer> {
+class ImageLayer : public DeformableLayerKind<ImageLayer> {
   public:
     static constexpr std::string_view kind = "image";
 
@@ -63,12 +63,6 @@ class ImageLayer : public EditorLayerKind<ImageLayer> {
 
     const QByteArray& sourceBytes() const { return _sourceBytes; }
     const ImageLayerFields& fields() const { return _fields; }
-    const LayerDeformations& deformations() const { return _deformations; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
     const PerspectiveWarpSpec* perspectiveWarp() const override {
         return _perspectiveWarp ? &*_perspectiveWarp : nullptr;
     }
@@ -97,7 +91,6 @@ class ImageLayer : public EditorLayerKind<ImageLayer> {
 
     QByteArray _sourceBytes;
     ImageLayerFields _fields;
-    LayerDeformations _deformations;
     std::optional<PerspectiveWarpSpec> _perspectiveWarp;
     std::optional<LayerMask> _mask;
     std::optional<TextWrap> _textWrap;

@@ -97,7 +97,7 @@ QRectF LineLayer::computeBounds(const LineLayerFields& f) {
 }
 
 LineLayer::LineLayer(LayerCommon common, LineLayerFields fields, LayerDeformations deformations, bool keepBounds)
-    : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {
+    : DeformableLayerKind(std::move(common), std::move(deformations)), _fields(fields.checked()) {
     _taperedPath = makeTaperedPath();
     if (!keepBounds) {
         LayerCommon withBounds = this->common();
@@ -186,19 +186,18 @@ std::shared_ptr<const LineLayer> LineLayer::copyWith(std::optional<LineLayerFiel
         withBounds.bounds = computeBounds(copy->_fields);
         copy->setCommon(std::move(withBounds));
     }
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
 bool LineLayer::equalsOwn(const EditorLayer& other) const {
     const auto& line = static_cast<const LineLayer&>(other);
-    return _fields == line._fields && _deformations == line._deformations;
+    return _fields == line._fields && deformations() == line.deformations();
 }
 
 size_t LineLayer::hashOwn() const {
     size_t h = _fields.hash();
-    return hashCombine(h, _deformations.hash());
+    return hashCombine(h, deformations().hash());
 }
 
 }  // namespace vd

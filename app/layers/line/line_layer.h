@@ -2,7 +2,7 @@
 // dash and an optional taper. Its bounds follow from its geometry.
 #pragma once
 
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "core/fill/fill_style.h"
 #include "layers/stroke/arrow_cap.h"
@@ -40,7 +40,7 @@ struct LineLayerFields {
 // How far a cap reaches beyond its end point.
 double arrowCapReach(ArrowCap cap, double length, double width);
 
-class LineLayer : public EditorLayerKind<LineLayer> {
+class LineLayer : public DeformableLayerKind<LineLayer> {
   public:
     static constexpr std::string_view kind = "line";
 
@@ -65,11 +65,6 @@ class LineLayer : public EditorLayerKind<LineLayer> {
     const std::optional<QPainterPath>& taperedPath() const { return _taperedPath; }
 
     const LineLayerFields& fields() const { return _fields; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
 
     // New geometry recomputes the bounds; the puppet is carried over; a clear flag wins.
     std::shared_ptr<const LineLayer> copyWith(std::optional<LineLayerFields> fields = std::nullopt,
@@ -84,7 +79,6 @@ class LineLayer : public EditorLayerKind<LineLayer> {
     std::optional<QPainterPath> makeTaperedPath() const;
 
     LineLayerFields _fields;
-    LayerDeformations _deformations;
     std::optional<QPainterPath> _taperedPath;
 };
 

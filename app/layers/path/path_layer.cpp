@@ -58,7 +58,7 @@ QRectF PathLayer::computeBounds(const PathLayerFields& f) {
 }
 
 PathLayer::PathLayer(LayerCommon common, PathLayerFields fields, LayerDeformations deformations, bool keepBounds)
-    : EditorLayerKind(std::move(common)), _fields(fields.checked()), _deformations(std::move(deformations)) {
+    : DeformableLayerKind(std::move(common), std::move(deformations)), _fields(fields.checked()) {
     if (!keepBounds) {
         LayerCommon withBounds = this->common();
         withBounds.bounds = computeBounds(_fields);
@@ -108,8 +108,7 @@ std::shared_ptr<const PathLayer> PathLayer::copyWith(std::optional<PathLayerFiel
         withBounds.bounds = computeBounds(copy->_fields);
         copy->setCommon(std::move(withBounds));
     }
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     if (textWrap) copy->_textWrap = std::move(textWrap);
     if (clearTextWrap) copy->_textWrap.reset();
     return copy;
@@ -117,11 +116,11 @@ std::shared_ptr<const PathLayer> PathLayer::copyWith(std::optional<PathLayerFiel
 
 bool PathLayer::equalsOwn(const EditorLayer& other) const {
     const auto& path = static_cast<const PathLayer&>(other);
-    return _fields == path._fields && _deformations == path._deformations && _textWrap == path._textWrap;
+    return _fields == path._fields && deformations() == path.deformations() && _textWrap == path._textWrap;
 }
 
 size_t PathLayer::hashOwn() const {
-    const size_t h = hashCombine(_fields.hash(), _deformations.hash());
+    const size_t h = hashCombine(_fields.hash(), deformations().hash());
     return hashCombine(h, _textWrap ? _textWrap->hash() : 5);
 }
 

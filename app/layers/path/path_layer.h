@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/geometry/vector_path.h"
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "core/fill/fill_style.h"
 #include "layers/stroke/arrow_cap.h"
@@ -39,7 +39,7 @@ struct PathLayerFields {
     size_t hash() const;
 };
 
-class PathLayer : public EditorLayerKind<PathLayer> {
+class PathLayer : public DeformableLayerKind<PathLayer> {
   public:
     static constexpr std::string_view kind = "path";
 
@@ -61,11 +61,6 @@ class PathLayer : public EditorLayerKind<PathLayer> {
     bool isFillable() const;
 
     const PathLayerFields& fields() const { return _fields; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
     const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
 
     // New fields recompute the bounds; the puppet is carried over; a clear flag wins.
@@ -81,7 +76,6 @@ class PathLayer : public EditorLayerKind<PathLayer> {
     size_t hashOwn() const override;
 
     PathLayerFields _fields;
-    LayerDeformations _deformations;
     std::optional<TextWrap> _textWrap;
 };
 

@@ -50,7 +50,7 @@ size_t ShapeLayerFields::hash() const {
 }
 
 ShapeLayer::ShapeLayer(LayerCommon common, ShapeLayerFields fields, LayerDeformations deformations)
-    : EditorLayerKind(std::move(common)), _fields(fields.clamped()), _deformations(std::move(deformations)) {}
+    : DeformableLayerKind(std::move(common), std::move(deformations)), _fields(fields.clamped()) {}
 
 namespace {
 
@@ -115,8 +115,7 @@ std::shared_ptr<const ShapeLayer> ShapeLayer::copyWith(std::optional<ShapeLayerF
                                                        bool clearTextWrap) const {
     auto copy = std::make_shared<ShapeLayer>(*this);
     if (fields) copy->_fields = fields->clamped();
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     if (textWrap) copy->_textWrap = std::move(textWrap);
     if (clearTextWrap) copy->_textWrap.reset();
     return copy;
@@ -124,11 +123,11 @@ std::shared_ptr<const ShapeLayer> ShapeLayer::copyWith(std::optional<ShapeLayerF
 
 bool ShapeLayer::equalsOwn(const EditorLayer& other) const {
     const auto& shape = static_cast<const ShapeLayer&>(other);
-    return _fields == shape._fields && _deformations == shape._deformations && _textWrap == shape._textWrap;
+    return _fields == shape._fields && deformations() == shape.deformations() && _textWrap == shape._textWrap;
 }
 
 size_t ShapeLayer::hashOwn() const {
-    const size_t h = hashCombine(_fields.hash(), _deformations.hash());
+    const size_t h = hashCombine(_fields.hash(), deformations().hash());
     return hashCombine(h, _textWrap ? _textWrap->hash() : 5);
 }
 

@@ -2,7 +2,7 @@
 // filling its bounds, with an optional fill and stroke.
 #pragma once
 
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "core/fill/fill_style.h"
 #include "layers/shape/corner_style.h"
@@ -44,7 +44,7 @@ struct ShapeLayerFields {
     size_t hash() const;
 };
 
-class ShapeLayer : public EditorLayerKind<ShapeLayer> {
+class ShapeLayer : public DeformableLayerKind<ShapeLayer> {
   public:
     static constexpr std::string_view kind = "shape";
 
@@ -61,12 +61,6 @@ class ShapeLayer : public EditorLayerKind<ShapeLayer> {
     QPainterPath buildPath() const;
 
     const ShapeLayerFields& fields() const { return _fields; }
-    const LayerDeformations& deformations() const { return _deformations; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
     const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
 
     // Every own field is settable (through `fields`, clamped again); the puppet is carried
@@ -83,7 +77,6 @@ class ShapeLayer : public EditorLayerKind<ShapeLayer> {
     size_t hashOwn() const override;
 
     ShapeLayerFields _fields;
-    LayerDeformations _deformations;
     std::optional<TextWrap> _textWrap;
 };
 

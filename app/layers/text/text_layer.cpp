@@ -65,16 +65,14 @@ size_t TextLayerFields::hash() const {
 }
 
 TextLayer::TextLayer(LayerCommon common, TextLayerFields fields, LayerDeformations deformations)
-    : EditorLayerKind(std::move(common)),
+    : DeformableLayerKind(std::move(common), std::move(deformations)),
       _fields(fields.checked()),
-      _deformations(std::move(deformations)),
       _memo(std::make_shared<TextLayoutMemo>()) {}
 
 TextLayer::TextLayer(const TextLayer& other)
-    : EditorLayerKind(other),
+    : DeformableLayerKind(other),
       LegacyTextBox(other),
       _fields(other._fields),
-      _deformations(other._deformations),
       _memo(std::make_shared<TextLayoutMemo>()) {}
 
 TextLayer::~TextLayer() = default;
@@ -85,19 +83,18 @@ std::shared_ptr<const TextLayer> TextLayer::copyWith(std::optional<TextLayerFiel
                                                      bool clearDistortQuad) const {
     auto copy = std::make_shared<TextLayer>(*this);
     if (fields) copy->_fields = fields->checked();
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     return copy;
 }
 
 bool TextLayer::equalsOwn(const EditorLayer& other) const {
     const auto& text = static_cast<const TextLayer&>(other);
-    return _fields == text._fields && _deformations == text._deformations;
+    return _fields == text._fields && deformations() == text.deformations();
 }
 
 size_t TextLayer::hashOwn() const {
     size_t h = _fields.hash();
-    return hashCombine(h, _deformations.hash());
+    return hashCombine(h, deformations().hash());
 }
 
 }  // namespace vd

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/geometry/vector_path.h"
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "core/fill/fill_style.h"
 #include "layers/migration/legacy_text_box.h"
@@ -72,7 +72,7 @@ struct TextStyle;
 struct TextSpan;
 struct TextLayoutMemo;
 
-class TextLayer : public EditorLayerKind<TextLayer>, public LegacyTextBox {
+class TextLayer : public DeformableLayerKind<TextLayer>, public LegacyTextBox {
   public:
     static constexpr std::string_view kind = "text";
 
@@ -116,11 +116,6 @@ class TextLayer : public EditorLayerKind<TextLayer>, public LegacyTextBox {
     bool hasEmptyContent() const override { return _fields.content.isEmpty(); }
 
     const TextLayerFields& fields() const { return _fields; }
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
 
     // Every own field settable (checked again); the puppet is carried over; a clear flag wins.
     std::shared_ptr<const TextLayer> copyWith(std::optional<TextLayerFields> fields = std::nullopt,
@@ -136,7 +131,6 @@ class TextLayer : public EditorLayerKind<TextLayer>, public LegacyTextBox {
     double largestLayoutSize() const;
 
     TextLayerFields _fields;
-    LayerDeformations _deformations;
     std::shared_ptr<TextLayoutMemo> _memo;
 };
 

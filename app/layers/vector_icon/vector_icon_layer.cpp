@@ -27,14 +27,13 @@ QSizeF finite(QSizeF size) {
 VectorIconLayer::VectorIconLayer(LayerCommon common, std::string svgPath, QSizeF viewBox,
                                  std::optional<FillStyle> fillStyle, std::optional<FillStyle> strokeStyle,
                                  double strokeWidth, std::optional<std::string> catalogId, Deformations deformations)
-    : EditorLayerKind(std::move(common)),
+    : DeformableLayerKind(std::move(common), std::move(deformations)),
       _svgPath(std::move(svgPath)),
       _viewBox(finite(viewBox)),
       _fillStyle(std::move(fillStyle)),
       _strokeStyle(std::move(strokeStyle)),
       _strokeWidth(finite(strokeWidth, "strokeWidth")),
-      _catalogId(std::move(catalogId)),
-      _deformations(std::move(deformations)) {}
+      _catalogId(std::move(catalogId)) {}
 
 QPainterPath VectorIconLayer::buildPath() const {
     return fitSvgPath(SvgPathCache::parse(_svgPath), _viewBox, bounds());
@@ -72,8 +71,7 @@ std::shared_ptr<const VectorIconLayer> VectorIconLayer::copyWith(
     if (strokeStyle) copy->_strokeStyle = std::move(strokeStyle);
     if (clearStroke) copy->_strokeStyle.reset();
     if (strokeWidth) copy->_strokeWidth = finite(*strokeWidth, "strokeWidth");
-    copy->_deformations =
-        copy->_deformations.copyWith(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
+    copy->changeDeformations(std::move(warp), std::move(distortQuad), clearWarp, clearDistortQuad);
     if (textWrap) copy->_textWrap = std::move(textWrap);
     if (clearTextWrap) copy->_textWrap.reset();
     return copy;
@@ -84,7 +82,7 @@ bool VectorIconLayer::equalsOwn(const EditorLayer& other) const {
     return _svgPath == icon._svgPath && _viewBox.width() == icon._viewBox.width() &&
            _viewBox.height() == icon._viewBox.height() && _fillStyle == icon._fillStyle &&
            _strokeStyle == icon._strokeStyle && _strokeWidth == icon._strokeWidth && _catalogId == icon._catalogId &&
-           _deformations == icon._deformations && _textWrap == icon._textWrap;
+           deformations() == icon.deformations() && _textWrap == icon._textWrap;
 }
 
 size_t VectorIconLayer::hashOwn() const {
@@ -95,7 +93,7 @@ size_t VectorIconLayer::hashOwn() const {
     h = hashCombine(h, _strokeStyle ? _strokeStyle->hash() : 2);
     h = hashCombine(h, hashDouble(_strokeWidth));
     h = hashCombine(h, _catalogId ? std::hash<std::string>{}(*_catalogId) : 3);
-    h = hashCombine(h, _deformations.hash());
+    h = hashCombine(h, deformations().hash());
     return hashCombine(h, _textWrap ? _textWrap->hash() : 4);
 }
 

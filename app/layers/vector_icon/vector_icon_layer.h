@@ -2,7 +2,7 @@
 // fit the layer's bounds and centred, filled and stroked.
 #pragma once
 
-#include "layers/base/editor_layer.h"
+#include "layers/base/deformable_layer_kind.h"
 #include "layers/base/layer_deformations.h"
 #include "core/fill/fill_style.h"
 #include "layers/text_wrap/text_wrap.h"
@@ -15,7 +15,7 @@
 
 namespace vd {
 
-class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
+class VectorIconLayer : public DeformableLayerKind<VectorIconLayer> {
   public:
     static constexpr std::string_view kind = "vector_icon";
 
@@ -42,11 +42,6 @@ class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
     double strokeWidth() const { return _strokeWidth; }
     const std::optional<std::string>& catalogId() const { return _catalogId; }
 
-    const WarpSpec* warp() const override { return _deformations.warp ? &*_deformations.warp : nullptr; }
-    const PuppetSpec* puppet() const override { return _deformations.puppet ? &*_deformations.puppet : nullptr; }
-    const DistortQuad* distortQuad() const override {
-        return _deformations.distortQuad ? &*_deformations.distortQuad : nullptr;
-    }
     const TextWrap* textWrap() const override { return _textWrap ? &*_textWrap : nullptr; }
 
     // The icon's own fields; the shared ones change through copyWithCommon. The puppet is
@@ -70,7 +65,6 @@ class VectorIconLayer : public EditorLayerKind<VectorIconLayer> {
     std::optional<FillStyle> _strokeStyle;
     double _strokeWidth;
     std::optional<std::string> _catalogId;
-    Deformations _deformations;
     std::optional<TextWrap> _textWrap;
 };
 

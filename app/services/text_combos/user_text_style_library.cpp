@@ -14,7 +14,7 @@ UserTextStyleLibrary& UserTextStyleLibrary::instance() {
     return library;
 }
 
-UserTextStyleLibrary::UserTextStyleLibrary() : _store("text_styles", "library.json") {}
+UserTextStyleLibrary::UserTextStyleLibrary() : StoredLibrary(JsonFileStore("text_styles", "library.json")) {}
 
 std::vector<TextStylePreset> UserTextStyleLibrary::parse(const Json& library) {
     std::vector<TextStylePreset> presets;
@@ -26,25 +26,6 @@ std::vector<TextStylePreset> UserTextStyleLibrary::parse(const Json& library) {
         if (!seen) presets.push_back(std::move(*preset));
     }
     return presets;
-}
-
-Task<void> UserTextStyleLibrary::load() {
-    if (!_loading) {
-        _loading = true;
-        co_await read();
-    }
-    co_await _loaded;
-}
-
-Task<void> UserTextStyleLibrary::read() {
-    try {
-        const JsonStoreRead stored = co_await _store.read();
-        if (stored.json) _presets = parse(*stored.json);
-    } catch (const std::exception&) {
-        // The store has logged why; the library stays empty.
-    }
-    _loaded.open();
-    notifyListeners();
 }
 
 }  // namespace vd

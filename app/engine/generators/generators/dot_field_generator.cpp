@@ -3,6 +3,7 @@
 #include "engine/generators/generator/color_math.h"
 #include "engine/generators/generator/decorative_math.h"
 #include "engine/generators/generator/pixel_loops.h"
+#include "engine/generators/generator/radial_wave_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ const ParamsSchemaPtr& DotFieldGenerator::schema() const {
 
 QByteArray DotFieldGenerator::generate(const GenContext& context) const {
     const ParamReader p(context.params);
-    const uint32_t colorA = p.color("colorA"), colorB = p.color("colorB");
+    const uint32_t colorB = p.color("colorB");
     const int w = context.width, h = context.height;
     QByteArray buffer = newPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
@@ -30,34 +31,29 @@ QByteArray DotFieldGenerator::generate(const GenContext& context) const {
     const double side = std::max(w, h);
     const double step = std::max(gen::clampUnit(p.number("spacing"), 0.004, 0.5) * side, 2.0);
     const double dot = std::max(gen::clampUnit(p.number("dotSize"), 0.02, 1.0) * 0.5 * step, 0.4);
-    const double reach = std::max(gen::clampUnit(p.number("reach"), 0.05, 2.0) * side, 1.0);
-    const double amplitude = gen::clampUnit(p.number("waviness")) * step * 0.5;
-    const double waves = static_cast<double>(p.integer("waveCount"));
-    const double ox = p.number("originX") * w, oy = p.number("originY") * h;
-    const double alpha = argbAlpha(colorA) / 255.0;
-    const int r = argbRed(colorA), g = argbGreen(colorA), b = argbBlue(colorA);
+    const RadialWaveField field = RadialWaveField::read(p, w, h, step);
     const int columns = static_cast<int>(std::ceil(w / step)), rows = static_cast<int>(std::ceil(h / step));
     for (int i = 0; i <= rows; ++i) {
         for (int j = 0; j <= columns; ++j) {
             double x = (j + 0.5) * step, y = (i + 0.5) * step;
-            const double dx = x - ox, dy = y - oy;
-            const double fade = radialFalloff(std::sqrt(dx * dx + dy * dy), reach);
+            const double dx = x - field.originX, dy = y - field.originY;
+            const double fade = radialFalloff(std::sqrt(dx * dx + dy * dy), field.reach);
             if (fade <= 0.01) continue;
-            if (amplitude != 0) {
+            if (field.amplitude != 0) {
                 const double theta = std::atan2(dy, dx);
-                const double s = std::sin(waves * theta);
-                x += std::cos(theta) * s * amplitude;
-                y += std::sin(theta) * s * amplitude;
+                const double s = std::sin(field.waves * theta);
+                x += std::cos(theta) * s * field.amplitude;
+                y += std::sin(theta) * s * field.amplitude;
             }
-            const double opacity = alpha * fade;
+            const double opacity = field.alpha * fade;
             if (opacity <= 0) continue;
             const gen::Span xs = gen::spanOf(x - dot - 1, x + dot + 1, w);
             const gen::Span ys = gen::spanOf(y - dot - 1, y + dot + 1, h);
             for (int py = ys.begin; py < ys.end; ++py) {
                 for (int px = xs.begin; px < xs.end; ++px) {
-                    const double q =
-                        gen::clampUnit(dot - std::sqrt((px - x) * (px - x) + (py - y) * (py - y)) + 0.5);
-                    if (q > 0) gen::over(bytes + (size_t(py) * w + px) * 4, r, g, b, q * opacity);
+                    const double q = gen::clampUnit(dot - std::sqrt((px - x) * (px - x) + (py - y) * (py - y)) + 0.5);
+                    if (q > 0)
+                        gen::over(bytes + (size_t(py) * w + px) * 4, field.red, field.green, field.blue, q * opacity);
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "engine/generators/generator/color_math.h"
 #include "engine/generators/generator/decorative_math.h"
 #include "engine/generators/generator/pixel_loops.h"
+#include "engine/generators/generator/radial_wave_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ const ParamsSchemaPtr& RipplesGenerator::schema() const {
 
 QByteArray RipplesGenerator::generate(const GenContext& context) const {
     const ParamReader p(context.params);
-    const uint32_t colorA = p.color("colorA"), colorB = p.color("colorB");
+    const uint32_t colorB = p.color("colorB");
     const int w = context.width, h = context.height;
     QByteArray buffer = newUnclearedPixelBuffer(w, h);
     if (buffer.isEmpty()) return buffer;
@@ -29,25 +30,21 @@ QByteArray RipplesGenerator::generate(const GenContext& context) const {
     const double side = std::max(w, h);
     const double spacing = std::max(gen::clampUnit(p.number("spacing"), 0.005, 0.5) * side, 2.0);
     const double halfWidth = std::max(gen::clampUnit(p.number("thickness"), 0.0005, 0.1) * side, 0.6) / 2;
-    const double reach = std::max(gen::clampUnit(p.number("reach"), 0.05, 2.0) * side, 1.0);
-    const double amplitude = gen::clampUnit(p.number("waviness")) * spacing * 0.5;
-    const double waves = static_cast<double>(p.integer("waveCount"));
-    const double ox = p.number("originX") * w, oy = p.number("originY") * h;
-    const double alpha = argbAlpha(colorA) / 255.0;
-    const int r = argbRed(colorA), g = argbGreen(colorA), b = argbBlue(colorA);
+    const RadialWaveField field = RadialWaveField::read(p, w, h, spacing);
     gen::forEachRow(h, w * 10, [&](int y) {
         uint8_t* px = bytes + size_t(y) * w * 4;
-        const double dy = y - oy;
+        const double dy = y - field.originY;
         for (int x = 0; x < w; ++x, px += 4) {
             gen::writePremultipliedArgb(px, colorB);
-            const double dx = x - ox;
+            const double dx = x - field.originX;
             const double d = std::sqrt(dx * dx + dy * dy);
-            const double rho = amplitude != 0 ? d + amplitude * std::sin(waves * std::atan2(dy, dx)) : d;
+            const double rho =
+                field.amplitude != 0 ? d + field.amplitude * std::sin(field.waves * std::atan2(dy, dx)) : d;
             const double q = std::abs(rho / spacing - std::round(rho / spacing)) * spacing;
             if (!(q < halfWidth)) continue;
             const double u = 1 - q / halfWidth;
-            const double opacity = u * u * (3 - 2 * u) * radialFalloff(d, reach) * alpha;
-            gen::over(px, r, g, b, opacity);
+            const double opacity = u * u * (3 - 2 * u) * radialFalloff(d, field.reach) * field.alpha;
+            gen::over(px, field.red, field.green, field.blue, opacity);
         }
     });
     return buffer;
