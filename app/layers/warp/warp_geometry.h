@@ -3,7 +3,7 @@
 // parameters (s, t): s from the left edge (0) to the right (1), t from the top to the bottom.
 #pragma once
 
-#include "engine/warp/warp_spec.h"
+#include "layers/warp/warp_spec.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,8 +1,8 @@
 // The warp spec's positional list form: short and long forms, the baked lattice for styles
 // older readers lack, and the lenient and strict parts of reading.
-#include "engine/warp/warp_spec.h"
+#include "layers/warp/warp_spec.h"
 #include "layers/json/layer_read_error.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_patch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

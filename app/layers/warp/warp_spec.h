@@ -3,8 +3,8 @@
 #pragma once
 
 #include "framework/values/json.h"
-#include "engine/warp/warp_lattice.h"
-#include "engine/warp/warp_style.h"
+#include "layers/warp/warp_lattice.h"
+#include "layers/warp/warp_style.h"
 
 #include <cstddef>
 #include <optional>

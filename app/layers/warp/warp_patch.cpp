@@ -1,4 +1,4 @@
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_patch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Envelope warp geometry: preset formulas at telling points, orientation and perspective,
 // the Bezier lattice, fitting, knots and the envelope.
-#include "engine/warp/warp_geometry.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_geometry.h"
+#include "layers/warp/warp_patch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/warp/warp_geometry.h"
+#include "layers/warp/warp_geometry.h"
 
 #include "framework/threads/mutex.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_patch.h"
 
 #include <algorithm>
 #include <cmath>

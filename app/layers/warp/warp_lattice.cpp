@@ -1,7 +1,7 @@
-#include "engine/warp/warp_lattice.h"
+#include "layers/warp/warp_lattice.h"
 
 #include "core/geometry/geometry_hash.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_patch.h"
 
 #include <algorithm>
 #include <cmath>

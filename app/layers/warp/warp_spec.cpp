@@ -1,10 +1,10 @@
-#include "engine/warp/warp_spec.h"
+#include "layers/warp/warp_spec.h"
 
 #include "framework/values/hash_combine.h"
 #include "framework/values/json_number.h"
 #include "layers/json/layer_read_error.h"
-#include "engine/warp/warp_geometry.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_geometry.h"
+#include "layers/warp/warp_patch.h"
 
 #include <nlohmann/json.hpp>
 

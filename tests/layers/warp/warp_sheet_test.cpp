@@ -1,6 +1,6 @@
 // A sheet of every warp preset drawn as a warped grid, for a person to look at; the checks
 // only guard that each preset with a bend moves the grid and stays finite.
-#include "engine/warp/warp_geometry.h"
+#include "layers/warp/warp_geometry.h"
 
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "engine/warp/warp_style.h"
+#include "layers/warp/warp_style.h"
 
 #include <array>
 
