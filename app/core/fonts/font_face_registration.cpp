@@ -1,8 +1,8 @@
-#include "engine/fonts/font_face_registration.h"
+#include "core/fonts/font_face_registration.h"
 
-#include "engine/fonts/font_generation.h"
-#include "engine/fonts/font_ink_extents.h"
-#include "engine/fonts/glyph_bearings.h"
+#include "core/fonts/font_generation.h"
+#include "core/fonts/font_ink_extents.h"
+#include "core/fonts/glyph_bearings.h"
 
 #include <QFont>
 #include <QFontDatabase>

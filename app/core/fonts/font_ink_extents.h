@@ -3,7 +3,7 @@
 // UI thread only.
 #pragma once
 
-#include "engine/fonts/font_ink_top.h"
+#include "core/fonts/font_ink_top.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 // learnt from registered font files. UI thread only.
 #pragma once
 
-#include "engine/fonts/font_file_metrics.h"
+#include "core/fonts/font_file_metrics.h"
 
 #include <cstdint>
 #include <map>

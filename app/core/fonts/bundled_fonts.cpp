@@ -1,7 +1,7 @@
-#include "engine/fonts/bundled_fonts.h"
+#include "core/fonts/bundled_fonts.h"
 
+#include "core/fonts/font_generation.h"
 #include "core/theme/app_fonts.h"
-#include "engine/fonts/font_generation.h"
 
 #include <QFont>
 #include <QTextLayout>

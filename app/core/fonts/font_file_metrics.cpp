@@ -1,6 +1,6 @@
-#include "engine/fonts/font_file_metrics.h"
+#include "core/fonts/font_file_metrics.h"
 
-#include "engine/fonts/sfnt_reader.h"
+#include "core/fonts/sfnt_reader.h"
 
 #include <algorithm>
 #include <array>

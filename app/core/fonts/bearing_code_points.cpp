@@ -1,4 +1,4 @@
-#include "engine/fonts/bearing_code_points.h"
+#include "core/fonts/bearing_code_points.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "engine/fonts/font_ink_extents.h"
+#include "core/fonts/font_ink_extents.h"
 
-#include "engine/fonts/font_file_metrics.h"
-#include "engine/fonts/font_generation.h"
+#include "core/fonts/font_file_metrics.h"
+#include "core/fonts/font_generation.h"
 
 #include <QString>
 

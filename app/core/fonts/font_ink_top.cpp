@@ -1,4 +1,4 @@
-#include "engine/fonts/font_ink_top.h"
+#include "core/fonts/font_ink_top.h"
 
 #include <algorithm>
 #include <charconv>

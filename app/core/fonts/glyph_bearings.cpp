@@ -1,7 +1,7 @@
-#include "engine/fonts/glyph_bearings.h"
+#include "core/fonts/glyph_bearings.h"
 
+#include "core/fonts/bearing_code_points.h"
 #include "core/utils/font_faces.h"
-#include "engine/fonts/bearing_code_points.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +21,7 @@ struct BundledFace {
 
 // Generated at build time from the shipped font files by the same reader.
 constexpr BundledFace kBundledBearings[] = {
-#include "engine/fonts/bundled_bearings.inc"
+#include "core/fonts/bundled_bearings.inc"
     {"", "", ""},  // ends the list, which may be empty
 };
 

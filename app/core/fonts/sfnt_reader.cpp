@@ -1,4 +1,4 @@
-#include "engine/fonts/sfnt_reader.h"
+#include "core/fonts/sfnt_reader.h"
 
 #include <limits>
 

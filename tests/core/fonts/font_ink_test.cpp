@@ -1,10 +1,10 @@
 // The bounded font readers against FreeType and ttx on system fonts, hostile bytes, and the two
 // ink registries with their built-in tables.
-#include "engine/fonts/bearing_code_points.h"
-#include "engine/fonts/font_file_metrics.h"
-#include "engine/fonts/font_generation.h"
-#include "engine/fonts/font_ink_extents.h"
-#include "engine/fonts/glyph_bearings.h"
+#include "core/fonts/bearing_code_points.h"
+#include "core/fonts/font_file_metrics.h"
+#include "core/fonts/font_generation.h"
+#include "core/fonts/font_ink_extents.h"
+#include "core/fonts/glyph_bearings.h"
 
 #include <QFile>
 #include <QProcess>

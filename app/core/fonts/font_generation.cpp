@@ -1,4 +1,4 @@
-#include "engine/fonts/font_generation.h"
+#include "core/fonts/font_generation.h"
 
 #include <atomic>
 

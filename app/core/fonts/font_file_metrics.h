@@ -2,7 +2,7 @@
 // answers none for anything it cannot read, never reading outside the buffer.
 #pragma once
 
-#include "engine/fonts/font_ink_top.h"
+#include "core/fonts/font_ink_top.h"
 
 #include <cstdint>
 #include <map>
