@@ -1,9 +1,9 @@
-#include "layers/effects/reflection/water_reflection_painter.h"
+#include "engine/effects/reflection/water_reflection_painter.h"
 
+#include "engine/effects/reflection/water_wave.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/image_filter.h"
 #include "framework/canvas/shader.h"
-#include "layers/effects/reflection/water_wave.h"
 
 #include <algorithm>
 #include <cmath>

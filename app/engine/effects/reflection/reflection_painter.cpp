@@ -1,10 +1,10 @@
-#include "layers/effects/reflection/reflection_painter.h"
+#include "engine/effects/reflection/reflection_painter.h"
 
+#include "engine/effects/reflection/water_reflection_painter.h"
+#include "engine/effects/reflection/water_reflection_shader.h"
+#include "engine/effects/reflection/water_wave.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/shader.h"
-#include "layers/effects/reflection/water_reflection_painter.h"
-#include "layers/effects/reflection/water_reflection_shader.h"
-#include "layers/effects/reflection/water_wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "layers/effects/bevel/bevel_shader.h"
+#include "engine/effects/bevel/bevel_shader.h"
 
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"

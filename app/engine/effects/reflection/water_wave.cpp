@@ -1,4 +1,4 @@
-#include "layers/effects/reflection/water_wave.h"
+#include "engine/effects/reflection/water_wave.h"
 
 #include <algorithm>
 #include <cmath>

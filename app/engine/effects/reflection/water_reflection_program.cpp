@@ -1,7 +1,7 @@
-#include "layers/effects/reflection/water_reflection_program.h"
+#include "engine/effects/reflection/water_reflection_program.h"
 
+#include "engine/effects/reflection/water_wave.h"
 #include "framework/canvas/fragment_program.h"
-#include "layers/effects/reflection/water_wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "layers/effects/reflection/water_reflection_shader.h"
+#include "engine/effects/reflection/water_reflection_shader.h"
 
+#include "engine/effects/reflection/water_reflection_program.h"
+#include "engine/effects/reflection/water_wave.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
-#include "layers/effects/reflection/water_reflection_program.h"
-#include "layers/effects/reflection/water_wave.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
+#include "engine/effects/reflection/reflection_painter.h"
+#include "engine/effects/reflection/water_reflection_shader.h"
+#include "engine/effects/reflection/water_wave.h"
 #include "support/keep_for_look.h"
-#include "layers/effects/reflection/reflection_painter.h"
-#include "layers/effects/reflection/water_reflection_shader.h"
-#include "layers/effects/reflection/water_wave.h"
 
 #include "framework/canvas/canvas.h"
 #include "support/python_runner.h"

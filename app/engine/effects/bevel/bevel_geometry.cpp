@@ -1,4 +1,4 @@
-#include "layers/effects/bevel/bevel_geometry.h"
+#include "engine/effects/bevel/bevel_geometry.h"
 
 #include "engine/effects/bevel_field/bevel_field_cache.h"
 #include "engine/effects/effect_reach.h"

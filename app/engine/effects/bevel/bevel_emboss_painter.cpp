@@ -1,9 +1,7 @@
-#include "layers/effects/bevel/bevel_emboss_painter.h"
+#include "engine/effects/bevel/bevel_emboss_painter.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/color_filter.h"
-#include "layers/effects/bevel/bevel_geometry.h"
-#include "layers/effects/bevel/bevel_shader.h"
+#include "engine/effects/bevel/bevel_geometry.h"
+#include "engine/effects/bevel/bevel_shader.h"
 #include "engine/effects/bevel_field/bevel_field_cache.h"
 #include "engine/effects/contour_lut_textures.h"
 #include "engine/effects/effect_cache_key.h"
@@ -12,6 +10,8 @@
 #include "engine/effects/effect_tint.h"
 #include "engine/image/textures/material_texture_cache.h"
 #include "engine/image/textures/seamless_pattern_cache.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/color_filter.h"
 
 #include <QString>
 
