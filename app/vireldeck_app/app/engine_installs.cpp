@@ -19,6 +19,7 @@
 #include "engine/flatten/export_cache_warm.h"
 #include "engine/generators/corner_art/arts/corner_art_installs.h"
 #include "engine/generators/registry/generator_installs.h"
+#include "engine/gradient_fill/gradient_fill_painter.h"
 #include "engine/image/collage_slot_image_cache/collage_renderer.h"
 #include "engine/image/layer_cache/image_layer_warmer.h"
 #include "engine/image/lut/lut_texture_cache.h"
@@ -144,6 +145,7 @@ void installProcessParts() {
     static const Subscription imageLayers = installImageLayerPainting();
     static const Subscription deviceLayers = installDevice3DPainting();
     static const Subscription collages = installCollagePainting();
+    static const Subscription gradientFills = installGradientFillPainting();
     static const Subscription smartObjects = installSmartObjectPainting();
     installLayerCompositor();
     installMaskCompositor();

@@ -1,12 +1,13 @@
 // The five gradient shapes through the ramp program and through the fallback, kept side by side
 // to be looked at; the linear shape agrees between the two.
-#include "layers/gradient_fill/gradient_fill_layer.h"
+#include "engine/gradient_fill/gradient_fill_painter.h"
 
+#include "engine/filters/programs/gradient_ramp_program.h"
+#include "engine/filters/programs/gradient_ramp_shader.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
 #include "layers/base/layer_render_context.h"
-#include "engine/filters/programs/gradient_ramp_program.h"
-#include "engine/filters/programs/gradient_ramp_shader.h"
+#include "layers/gradient_fill/gradient_fill_layer.h"
 #include "support/keep_for_look.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ QImage paintedShape(GradientShape shape) {
 }
 
 TEST(GradientFillLooks, ShapesThroughTheProgramAndTheFallback) {
+    const Subscription painting = installGradientFillPainting();
     const GradientShape shapes[] = {GradientShape::linear, GradientShape::radial, GradientShape::angle,
                                     GradientShape::reflected, GradientShape::diamond};
     std::vector<QImage> fallback;
