@@ -3,16 +3,16 @@
 //  - a 2048² raster drawn through a 24 x 24 warp grid against cv::remap of the same mapping;
 //  - Delaunay of 50,000 points against libqhull;
 //  - a warm puppet drag on about 5,000 vertices against a 16 ms frame.
-#include "framework/async/worker_pool.h"
-#include "framework/canvas/canvas.h"
-#include "layers/base/puppet_spec.h"
+#include "core/geometry/grid_mesh.h"
 #include "engine/deform/textured_mesh_draw.h"
 #include "engine/puppet/arap/arap_solver.h"
 #include "engine/puppet/puppet_delaunay.h"
 #include "engine/puppet/puppet_mesh.h"
 #include "engine/warp/renderer/warp_renderer.h"
-#include "engine/warp/warp_geometry.h"
-#include "core/geometry/grid_mesh.h"
+#include "framework/async/worker_pool.h"
+#include "framework/canvas/canvas.h"
+#include "layers/base/puppet_spec.h"
+#include "layers/warp/warp_geometry.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

@@ -1,7 +1,7 @@
 // Font files from projects and users reach the ink readers: they must answer or refuse, never
 // read outside the bytes.
-#include "engine/fonts/bearing_code_points.h"
-#include "engine/fonts/font_file_metrics.h"
+#include "core/fonts/bearing_code_points.h"
+#include "core/fonts/font_file_metrics.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Font files from projects and the system reach the embedding readers: each answers, or refuses
 // with FontFormatError, without reading outside the bytes; a cut face is always 4-aligned.
-#include "engine/fonts/font_file_tables.h"
+#include "core/fonts/font_file_tables.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,20 +2,20 @@
 // drawn through the effect renderer, at scale 1 and at scale 2, from the cache and bypassing it.
 // Wrong input may throw the reader's failures; painting must not fail and must leave the canvas as
 // it found it.
+#include "engine/effects/bevel/bevel_emboss_painter.h"
+#include "engine/effects/bevel_field/bevel_field_cache.h"
+#include "engine/effects/bevel_field/bevel_field_codec.h"
+#include "engine/effects/effect_reach.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/effects/layer_effect_cache.h"
+#include "engine/effects/layer_effect_renderer.h"
+#include "engine/effects/reflection/reflection_painter.h"
+#include "engine/effects/stroke_contour/stroke_contour_cache.h"
+#include "engine/effects/stroke_contour/stroke_effect_painter.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "layers/base/layer_render_context.h"
-#include "layers/effects/bevel/bevel_emboss_painter.h"
-#include "layers/effects/reflection/reflection_painter.h"
-#include "engine/effects/effect_reach.h"
-#include "engine/effects/bevel_field/bevel_field_cache.h"
-#include "engine/effects/bevel_field/bevel_field_codec.h"
-#include "engine/effects/effect_seams.h"
-#include "engine/effects/layer_effect_cache.h"
-#include "engine/effects/stroke_contour/stroke_contour_cache.h"
-#include "engine/effects/stroke_contour/stroke_effect_painter.h"
-#include "engine/effects/layer_effect_renderer.h"
 #include "services/project/layer_codec.h"
 
 #include <nlohmann/json.hpp>

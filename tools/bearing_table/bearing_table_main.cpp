@@ -3,9 +3,9 @@
 // file that is missing or unreadable is left out; its family then falls back to caret edges.
 //
 // Usage: bearing_table <output.inc> <Family>=<font file>...
+#include "core/fonts/bearing_code_points.h"
+#include "core/fonts/font_file_metrics.h"
 #include "core/utils/font_faces.h"
-#include "engine/fonts/bearing_code_points.h"
-#include "engine/fonts/font_file_metrics.h"
 
 #include <QByteArray>
 

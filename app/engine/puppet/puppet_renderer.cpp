@@ -1,10 +1,10 @@
 #include "engine/puppet/puppet_renderer.h"
 
-#include "layers/base/editor_layer.h"
 #include "engine/deform/textured_mesh_draw.h"
 #include "engine/puppet/puppet_mesh_cache.h"
 #include "engine/puppet/puppet_solution_cache.h"
-#include "engine/warp/warp_geometry.h"
+#include "layers/base/editor_layer.h"
+#include "layers/warp/warp_geometry.h"
 
 #include <algorithm>
 #include <cmath>

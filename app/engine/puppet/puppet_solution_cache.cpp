@@ -1,9 +1,9 @@
 #include "engine/puppet/puppet_solution_cache.h"
 
-#include "layers/base/puppet_spec.h"
 #include "engine/puppet/puppet_anchors.h"
 #include "framework/values/json.h"
-#include "engine/warp/warp_spec.h"
+#include "layers/base/puppet_spec.h"
+#include "layers/warp/warp_spec.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "framework/values/hash_combine.h"
 #include "layers/distort/distort_mesh.h"
-#include "engine/warp/warp_geometry.h"
+#include "layers/warp/warp_geometry.h"
 
 #include <atomic>
 #include <typeinfo>

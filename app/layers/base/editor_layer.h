@@ -7,7 +7,7 @@
 #include "layers/base/puppet_spec.h"
 #include "layers/distort/distort_quad.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
-#include "engine/warp/warp_spec.h"
+#include "layers/warp/warp_spec.h"
 
 #include <QRectF>
 

@@ -3,7 +3,7 @@
 
 #include "layers/base/puppet_spec.h"
 #include "layers/distort/distort_quad.h"
-#include "engine/warp/warp_spec.h"
+#include "layers/warp/warp_spec.h"
 
 #include <cstddef>
 #include <optional>

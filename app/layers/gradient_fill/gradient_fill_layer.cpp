@@ -1,11 +1,7 @@
 #include "layers/gradient_fill/gradient_fill_layer.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/paint.h"
-#include "layers/gradient_fill/gradient_fill_fallback.h"
-#include "engine/filters/programs/gradient_ramp_shader.h"
-
 #include "framework/values/hash_combine.h"
+#include "layers/base/layer_render_context.h"
 
 #include <cmath>
 #include <numbers>
@@ -60,19 +56,9 @@ std::pair<QPointF, QPointF> gradientPointsFor(const QRectF& rect, QPointF origin
 GradientFillLayer::GradientFillLayer(LayerCommon common, GradientFillFields fields, std::optional<LayerMask> mask)
     : EditorLayerKind(std::move(common)), _fields(fields.checked()), _mask(std::move(mask)) {}
 
-void GradientFillLayer::render(Canvas& canvas, const LayerRenderContext&) const {
-    const QRectF& box = bounds();
-    if (!(box.left() < box.right() && box.top() < box.bottom())) return;
-    const auto [end, start] = points();
-    std::optional<Shader> shader = GradientRampShader::instance().buildShader(
-        _fields.dither, end, _fields.ramp, _fields.reverse, _fields.shape, _fields.aspect, start);
-    if (!shader) {
-        paintGradientFallback(canvas, box, _fields.ramp, _fields.shape, _fields.reverse, end, start);
-        return;
-    }
-    Paint paint;
-    paint.shader = std::move(shader);
-    canvas.drawRect(box, paint);
+void GradientFillLayer::render(Canvas& canvas, const LayerRenderContext& context) const {
+    // The ramp program is the engine's, whose owner installs the painter.
+    paintLayerBody(*this, canvas, context);
 }
 
 std::pair<QPointF, QPointF> GradientFillLayer::points() const {

@@ -1,5 +1,6 @@
 // A layer that fills its bounds with a gradient ramp laid out from an origin, at an angle and a
-// scale, painted through the ramp program, or through the canvas's gradients until it is loaded.
+// scale. The engine's painter draws it (engine/gradient_fill); the fallback beside it draws the
+// ramp through the canvas's gradients.
 #pragma once
 
 #include "layers/base/editor_layer.h"

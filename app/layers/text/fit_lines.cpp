@@ -1,9 +1,9 @@
 #include "layers/text/fit_lines.h"
 
+#include "core/fonts/font_ink_extents.h"
+#include "core/fonts/glyph_bearings.h"
 #include "layers/text/text_painter.h"
 #include "layers/text/text_span_builder.h"
-#include "engine/fonts/font_ink_extents.h"
-#include "engine/fonts/glyph_bearings.h"
 
 #include <QChar>
 

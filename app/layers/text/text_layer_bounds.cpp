@@ -1,14 +1,14 @@
 // The bounds members of TextLayer: slant, ink reach above and beside the box, measured size.
 #include "layers/text/text_layer.h"
 
+#include "core/fonts/font_generation.h"
+#include "core/fonts/font_ink_extents.h"
 #include "layers/text/text_block.h"
 #include "layers/text/text_layout_memo.h"
 #include "layers/text/text_layout_utils.h"
 #include "layers/text/text_on_path.h"
 #include "layers/text/text_painter.h"
 #include "layers/text/text_span_builder.h"
-#include "engine/fonts/font_generation.h"
-#include "engine/fonts/font_ink_extents.h"
 
 #include <QStringView>
 

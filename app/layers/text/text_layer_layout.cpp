@@ -1,10 +1,10 @@
 // The layout members of TextLayer: the late fields, made once per value and font generation.
 #include "layers/text/text_layer.h"
 
+#include "core/fonts/font_generation.h"
 #include "layers/text/text_layout_memo.h"
 #include "layers/text/text_painter.h"
 #include "layers/text/text_span_source.h"
-#include "engine/fonts/font_generation.h"
 
 #include <limits>
 

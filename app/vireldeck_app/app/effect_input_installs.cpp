@@ -1,21 +1,21 @@
 #include "vireldeck_app/app/effect_input_installs.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/lifetime/subscription.h"
-#include "framework/logging/log.h"
-#include "layers/base/layer_render_context.h"
-#include "layers/effects/bevel/bevel_emboss_painter.h"
-#include "layers/effects/reflection/reflection_painter.h"
-#include "layers/effects/reflection/water_reflection_shader.h"
+#include "engine/effects/bevel/bevel_emboss_painter.h"
 #include "engine/effects/bevel_field/bevel_field_cache.h"
 #include "engine/effects/bevel_field/effect_settle_loop.h"
 #include "engine/effects/effect_cache_key.h"
 #include "engine/effects/effect_seams.h"
 #include "engine/effects/layer_effect_renderer.h"
+#include "engine/effects/reflection/reflection_painter.h"
+#include "engine/effects/reflection/water_reflection_shader.h"
 #include "engine/effects/stroke_contour/stroke_contour_cache.h"
 #include "engine/effects/stroke_contour/stroke_effect_painter.h"
 #include "engine/flatten/export_cache_warm.h"
 #include "engine/flatten/render_settle.h"
+#include "framework/canvas/canvas.h"
+#include "framework/lifetime/subscription.h"
+#include "framework/logging/log.h"
+#include "layers/base/layer_render_context.h"
 
 #include <algorithm>
 

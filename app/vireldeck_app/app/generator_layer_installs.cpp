@@ -1,18 +1,18 @@
 #include "vireldeck_app/app/generator_layer_installs.h"
 
+#include "core/fonts/font_generation.h"
+#include "engine/effects/effect_cache_key.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/flatten/export_cache_warm.h"
+#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/logging/log.h"
 #include "layers/generator/generator_layer.h"
 #include "layers/generator/generator_raster_cache.h"
 #include "layers/group/group_layer.h"
-#include "engine/effects/effect_cache_key.h"
-#include "engine/effects/effect_seams.h"
-#include "engine/flatten/export_cache_warm.h"
-#include "engine/fonts/font_generation.h"
 #include "services/fonts/sources/font_availability.h"
 #include "services/fonts/sources/font_family_key.h"
 #include "services/fonts/sources/installed_font_registry.h"
-#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -5,8 +5,6 @@
 #include "deform_test_support.h"
 
 #include "core/geometry/grid_mesh.h"
-#include "layers/liquify/liquify_mesh.h"
-#include "layers/smart_object/surface_mesh_grid.h"
 #include "engine/deform/distort_mesh_renderer.h"
 #include "engine/deform/surface_mesh_renderer.h"
 #include "engine/liquify/liquify_mesh_painter.h"
@@ -15,7 +13,9 @@
 #include "engine/puppet/puppet_renderer.h"
 #include "engine/puppet/puppet_solution_cache.h"
 #include "engine/warp/renderer/warp_renderer.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/liquify/liquify_mesh.h"
+#include "layers/smart_object/surface_mesh_grid.h"
+#include "layers/warp/warp_patch.h"
 #include "support/test_paths.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "deform_test_support.h"
 
 #include "engine/warp/renderer/warp_renderer.h"
-#include "engine/warp/warp_patch.h"
+#include "layers/warp/warp_patch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "layers/base/editor_layer.h"
 
 #include "layers/base/layer_seams.h"
-#include "engine/warp/warp_geometry.h"
+#include "layers/warp/warp_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The text layer's layouts (wrapped slots, fitted lines, text on a path), its bounds and ink
 // reach, and the relayout once a font registers.
+#include "core/fonts/font_face_registration.h"
 #include "layers/text/fit_lines.h"
 #include "layers/text/text_block.h"
 #include "layers/text/text_on_path.h"
 #include "layers/text/text_span_builder.h"
 #include "layers/text/text_span_source.h"
 #include "layers/text/wrapped_text_layout.h"
-#include "engine/fonts/font_face_registration.h"
 
 #include <QFile>
 

@@ -11,7 +11,7 @@ using test::McpLiveTools;
 namespace fs = std::filesystem;
 
 // The fixture lives with the filter suites, two folders up from the MCP client.
-const char* const kFilterFixture = VD_MCP_CLIENT_DIR "/../../filters/smart_filter_fixture/smart_filters.vireldeck";
+const char* const kFilterFixture = VD_MCP_CLIENT_DIR "/../../../engine/filters/smart_filter_fixture/smart_filters.vireldeck";
 const char* const kMapEntry = "assets/filtermap_afc95f912de9ecb40675bd8278f164ce426ed963.png";
 
 // A shell line's output, run in folder; empty when it fails.

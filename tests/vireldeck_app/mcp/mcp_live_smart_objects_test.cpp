@@ -23,7 +23,7 @@ namespace {
 using test::McpLiveTools;
 namespace fs = std::filesystem;
 
-const char* const kSmartObjectFixture = VD_MCP_CLIENT_DIR "/../../filters/smart_filter_fixture/smart_filters.vireldeck";
+const char* const kSmartObjectFixture = VD_MCP_CLIENT_DIR "/../../../engine/filters/smart_filter_fixture/smart_filters.vireldeck";
 
 // Keeps the smart object's entries whose filter is named, in the order named.
 constexpr const char* kKeepFilters = R"(

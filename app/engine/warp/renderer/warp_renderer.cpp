@@ -1,9 +1,9 @@
 #include "engine/warp/renderer/warp_renderer.h"
 
 #include "core/geometry/grid_mesh.h"
-#include "layers/base/editor_layer.h"
 #include "engine/deform/textured_mesh_draw.h"
-#include "engine/warp/warp_geometry.h"
+#include "layers/base/editor_layer.h"
+#include "layers/warp/warp_geometry.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "services/fonts/sources/embedded_font_registry.h"
 
-#include "services/fonts/sources/font_family_key.h"
+#include "core/fonts/font_face_registration.h"
+#include "core/fonts/font_file_tables.h"
 #include "framework/logging/log.h"
-#include "engine/fonts/font_face_registration.h"
-#include "engine/fonts/font_file_tables.h"
+#include "services/fonts/sources/font_family_key.h"
 #include "services/project/service/archive_fonts.h"
 
 #include <QByteArray>

@@ -1,11 +1,11 @@
 #include "services/fonts/sources/installed_font_registry.h"
 
+#include "core/fonts/font_face_registration.h"
 #include "framework/async/home_thread.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
-#include "engine/fonts/font_face_registration.h"
 #include "services/fonts/sources/font_family_key.h"
 
 #include <QByteArray>

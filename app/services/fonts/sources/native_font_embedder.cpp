@@ -1,9 +1,9 @@
 #include "services/fonts/sources/native_font_embedder.h"
 
+#include "core/fonts/font_file_tables.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
-#include "engine/fonts/font_file_tables.h"
 #include "services/project/service/archive_fonts.h"
 
 #include <QFile>

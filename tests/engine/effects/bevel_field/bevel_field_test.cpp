@@ -2,9 +2,9 @@
 #include "engine/effects/bevel_field/bevel_field_codec.h"
 #include "engine/effects/bevel_field/effect_settle_loop.h"
 
-#include "framework/async/one_shot_gate.h"
-#include "layers/effects/bevel/bevel_geometry.h"
+#include "engine/effects/bevel/bevel_geometry.h"
 #include "engine/effects/effect_seams.h"
+#include "framework/async/one_shot_gate.h"
 #include "support/python_runner.h"
 #include "support/settle_task.h"
 

@@ -3,12 +3,12 @@
 #include "engine/effects/bevel_field/bevel_field_codec.h"
 #include "engine/effects/bevel_field/effect_settle_loop.h"
 
+#include "engine/effects/bevel/bevel_emboss_painter.h"
+#include "engine/effects/bevel/bevel_shader.h"
+#include "engine/effects/effect_seams.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
-#include "layers/effects/bevel/bevel_emboss_painter.h"
-#include "layers/effects/bevel/bevel_shader.h"
-#include "engine/effects/effect_seams.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/fonts/font_file_tables.h"
+#include "core/fonts/font_file_tables.h"
 
 #include "font_test_files.h"
 

@@ -1,0 +1,155 @@
+#include "engine/effects/bevel/bevel_emboss_painter.h"
+
+#include "engine/effects/bevel/bevel_geometry.h"
+#include "engine/effects/bevel/bevel_shader.h"
+#include "engine/effects/bevel_field/bevel_field_cache.h"
+#include "engine/effects/contour_lut_textures.h"
+#include "engine/effects/effect_cache_key.h"
+#include "engine/effects/effect_pass_plan.h"
+#include "engine/effects/effect_seams.h"
+#include "engine/effects/effect_tint.h"
+#include "engine/image/textures/material_texture_cache.h"
+#include "engine/image/textures/seamless_pattern_cache.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/color_filter.h"
+
+#include <QString>
+
+#include <cmath>
+#include <numbers>
+
+namespace vd {
+namespace {
+
+std::optional<QImage> contourTable(const EffectContour& contour, bool antiAliased) {
+    ContourLutTextures& tables = ContourLutTextures::instance();
+    if (!tables.lutReady(contour, antiAliased)) tables.ensureLut(contour, antiAliased);
+    return tables.lutFor(contour, antiAliased);
+}
+
+bool needsGlossTable(const BevelEmbossEffect& effect) {
+    return !effect.gloss().isLinear() || effect.glossAntiAliased;
+}
+
+std::shared_ptr<const QImage> patternImage(const BevelTexture& texture) {
+    if (texture.seamless) return SeamlessPatternCache::instance().lookup(texture.pattern);
+    MaterialTextureCache& textures = MaterialTextureCache::instance();
+    if (auto image = textures.get(texture.pattern)) return image;
+    textures.requestLoad(texture.pattern);
+    return nullptr;
+}
+
+bool patternReady(const BevelTexture& texture) {
+    return texture.seamless ? SeamlessPatternCache::instance().isReady(texture.pattern)
+                            : MaterialTextureCache::instance().contains(texture.pattern);
+}
+
+Task<void> loadPattern(BevelTexture texture) {
+    if (texture.seamless)
+        co_await SeamlessPatternCache::instance().ensure(texture.pattern);
+    else
+        co_await MaterialTextureCache::instance().ensure(texture.pattern);
+}
+
+std::optional<BevelTexturePlacement> placementFor(const BevelEmbossEffect& effect, const BevelContext& context,
+                                                  QPointF origin) {
+    if (!effect.texture || !effect.texture->enabled) return std::nullopt;
+    const BevelTexture& texture = *effect.texture;
+    const std::shared_ptr<const QImage> image = patternImage(texture);
+    if (!image || image->isNull()) {
+        BevelFieldCache::instance().noteWait("pattern " + texture.pattern, [texture] { return loadPattern(texture); });
+        return std::nullopt;
+    }
+    QPointF offset(texture.offset.dx, texture.offset.dy);
+    if (!texture.linkWithLayer) offset -= context.origin * context.rasterScale;
+    const double sign = texture.invert ? -1 : 1;
+    return BevelTexturePlacement{*image, offset - origin,
+                                 QSizeF(image->width() * texture.scale / 100, image->height() * texture.scale / 100),
+                                 sign * texture.depth / 100 * 4 * context.rasterScale};
+}
+
+// One tinted pass: the amount of one channel becomes coverage for the fill.
+void paintAmountPass(Canvas& canvas, const QImage& amounts, QPointF origin, int channel, const FillStyle& fill,
+                     double opacity, const BlendChoice& blend, double soften) {
+    if (opacity <= 0) return;
+    const QRectF rect(origin, amounts.size());
+    Paint layer;
+    layer.blendMode = bevelPassBlendMode(blend);
+    if (soften > 0) layer.imageFilter = ImageFilter::blur(soften / 2, soften / 2);
+    const double grow = soften * 1.5 + 2;
+    canvas.saveLayer(rect.adjusted(-grow, -grow, grow, grow), layer);
+    std::array<double, 20> matrix{};
+    matrix[15 + channel] = 1;
+    Paint coverage;
+    coverage.colorFilter = ColorFilter::matrix(matrix);
+    canvas.drawImage(amounts, origin, coverage);
+    canvas.drawRect(rect, tintPaint(fill, BlendMode::srcIn, rect, opacity));
+    canvas.restore();
+}
+
+// The pass images hold an unlinked pattern as it lay under the body: the key follows the body's
+// place, which the body's own tag leaves out so that other effects survive a move.
+std::string patternPlaceTag(const BevelContext& context) {
+    const QPointF at = context.origin + context.boundsOrigin;
+    return "@" + QString::number(at.x(), 'g', 17).toStdString() + "," + QString::number(at.y(), 'g', 17).toStdString();
+}
+
+}  // namespace
+
+void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,
+                      const BevelContext& context, const std::vector<LayerEffect>& effects) {
+    if (!(effect.size > 0) || silhouette.isNull()) return;
+    BevelShader& shader = BevelShader::instance();
+    // The program loads at once or never: a failed one is not waited for.
+    shader.ensureReady();
+    if (!shader.isReady()) return;
+    const std::pair<double, double> band = bevelStrokeBand(effects);
+    const int pad = bevelFieldPad(effect, band.second);
+    const std::string key = bevelFieldKey(context, pad);
+    BevelFieldCache& fields = BevelFieldCache::instance();
+    fields.noteNeeded(key, context.signature);
+    if (fields.needsField(key, context.signature)) fields.request(key, context.signature, padded(silhouette, pad));
+    const std::optional<QImage> field = fields.lookup(key, context.signature);
+    if (!field || field->width() != silhouette.width() + 2 * pad || field->height() != silhouette.height() + 2 * pad)
+        return;
+    std::optional<QImage> gloss, profile;
+    if (needsGlossTable(effect) && !(gloss = contourTable(effect.gloss(), effect.glossAntiAliased))) return;
+    if (effect.contour && effect.contour->enabled() &&
+        !(profile = contourTable(effect.contour->contour(), effect.contour->antiAliased())))
+        return;
+    const QPointF origin = offset - QPointF(pad, pad);
+    const std::optional<BevelTexturePlacement> texture = placementFor(effect, context, origin);
+    const double a = effect.angle, e = effect.altitude * std::numbers::pi / 180;
+    const std::optional<QImage> amounts = shader.renderAmounts(BevelShaderInputs{
+        .field = *field,
+        .effect = effect,
+        .glossTable = gloss,
+        .light = {std::cos(a) * std::cos(e), -std::sin(a) * std::cos(e), std::sin(e)},
+        .profileTable = profile,
+        .strokeBand = band,
+        .texture = texture ? &*texture : nullptr,
+    });
+    if (!amounts) return;
+    paintAmountPass(canvas, *amounts, origin, 0, effect.highlightFill, effect.highlightOpacity, effect.highlightBlend,
+                    effect.soften);
+    paintAmountPass(canvas, *amounts, origin, 1, effect.shadowFill, effect.shadowOpacity, effect.shadowBlend,
+                    effect.soften);
+}
+
+std::string bevelCacheTag(const BevelContext& context, const std::vector<LayerEffect>& scaledEffects) {
+    const BevelFieldCache& fields = BevelFieldCache::instance();
+    const std::pair<double, double> band = bevelStrokeBand(scaledEffects);
+    std::string tag = "|bv=" + hashText(context.signature) + (BevelShader::instance().isReady() ? "" : "!");
+    for (const LayerEffect& each : scaledEffects) {
+        const auto* bevel = each.get<BevelEmbossEffect>();
+        if (!bevel) continue;
+        const std::string key = bevelFieldKey(context, bevelFieldPad(*bevel, band.second));
+        tag += fields.isFresh(key, context.signature) ? '1' : fields.lookup(key, context.signature) ? 's' : '0';
+        if (!bevel->texture || !bevel->texture->enabled) continue;
+        tag += patternReady(*bevel->texture) ? 't' : 'u';
+        if (!bevel->texture->linkWithLayer) tag += patternPlaceTag(context);
+    }
+    return tag;
+}
+
+}  // namespace vd
