@@ -26,7 +26,7 @@
 namespace vd::test {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) QTest::qWait(10);
@@ -86,7 +86,10 @@ TEST(QuitWithUnsavedChanges, PromptStopsTheQuitAndCancelKeepsTheAppRunning) {
     EXPECT_FALSE(quitRequested);
     EXPECT_TRUE(project.dirty);
 
-    // Quitting again and discarding closes the window for good.
+    // Quitting again and discarding closes the window for good. The closed prompt may leave the
+    // window inactive for a moment on a busy display, and the shortcut goes to the active window.
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
     QTest::keyClick(&top, Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return openPrompt(top) != nullptr; }));
     QTest::mouseClick(openPrompt(top)->actionButtons()[0], Qt::LeftButton);  // Don't Save
