@@ -33,20 +33,23 @@ std::vector<std::string> SharedUserPatternStore::keepOnly(const std::set<std::st
     std::vector<std::string> dropped;
     for (auto entry = _bytes.begin(); entry != _bytes.end();) {
         const std::string ref = "user:" + entry->first;
-        if (named.contains(entry->first) || named.contains(ref) || _putSinceKeepOnly.contains(entry->first)) {
+        if (named.contains(entry->first) || named.contains(ref) || _putSinceDocumentOpened.contains(entry->first)) {
             ++entry;
             continue;
         }
         dropped.push_back(ref);
         entry = _bytes.erase(entry);
     }
-    _putSinceKeepOnly.clear();
     return dropped;
+}
+
+void SharedUserPatternStore::documentOpened() {
+    _putSinceDocumentOpened.clear();
 }
 
 void SharedUserPatternStore::keep(const std::string& sha, const std::string& bytes) {
     _bytes.insert_or_assign(sha, bytes);
-    _putSinceKeepOnly.insert(sha);
+    _putSinceDocumentOpened.insert(sha);
 }
 
 std::string sha256HexOf(std::string_view bytes) {

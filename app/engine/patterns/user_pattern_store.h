@@ -25,15 +25,17 @@ class SharedUserPatternStore : public UserPatternStore {
     // Keeps the bytes under their own digest and returns their reference.
     std::string add(const std::string& bytes);
     // Drops the bytes of every digest outside `named` (digests or references) and answers the
-    // references dropped. Bytes put since the previous call stay once more: a project being read
-    // puts its patterns before its document opens.
+    // references dropped. Bytes put since a document last opened stay: a project being read puts
+    // its patterns before its document opens.
     std::vector<std::string> keepOnly(const std::set<std::string>& named);
+    // A document opened: the bytes put before now stay only while named.
+    void documentOpened();
 
   private:
     void keep(const std::string& sha, const std::string& bytes);
 
     std::map<std::string, std::string, std::less<>> _bytes;
-    std::set<std::string> _putSinceKeepOnly;
+    std::set<std::string> _putSinceDocumentOpened;
 };
 
 std::string sha256HexOf(std::string_view bytes);

@@ -91,12 +91,14 @@ TEST(SharedUserPatternStore, OpeningKeepsOnlyEntriesWhoseBytesMatchTheirName) {
     EXPECT_EQ(g_logged[0], "[patterns] skipped " + tamperedSha + ": bytes do not match the name");
 }
 
-TEST(SharedUserPatternStore, KeepsOnlyTheNamedPatternsAndThoseJustPutOnceMore) {
+TEST(SharedUserPatternStore, KeepsOnlyTheNamedPatternsAndThoseAProjectBeingReadPut) {
     SharedUserPatternStore store;
     const std::string first = store.add("first");
     const std::string second = store.add("second");
     const std::string third = store.add("third");
-    EXPECT_TRUE(store.keepOnly({}).empty()) << "put since the last call: a project being read brought them";
+    for (int trim = 0; trim < 2; ++trim)
+        EXPECT_TRUE(store.keepOnly({}).empty()) << "no document has opened since: a project being read brought them";
+    store.documentOpened();
     const std::string opening = store.add("being read");
     // By reference or by digest.
     EXPECT_EQ(store.keepOnly({first, userPatternSha(second)}), std::vector<std::string>{third});
@@ -104,6 +106,7 @@ TEST(SharedUserPatternStore, KeepsOnlyTheNamedPatternsAndThoseJustPutOnceMore) {
     EXPECT_EQ(store.bytesFor(second), "second");
     EXPECT_FALSE(store.bytesFor(third));
     EXPECT_EQ(store.bytesFor(opening), "being read");
+    store.documentOpened();
     const std::vector<std::string> dropped = store.keepOnly({first});
     EXPECT_EQ(std::set<std::string>(dropped.begin(), dropped.end()), (std::set<std::string>{second, opening}));
     EXPECT_EQ(store.bytesFor(first), "first");
