@@ -20,10 +20,10 @@
 #include "services/storage/storage_test_support.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/sessions/document_session_manager.h"
+#include "support/image_bytes.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_project.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QTest>
@@ -72,11 +72,7 @@ LayerPtr texturedBy(const std::string& ref) {
 std::string pngOf(QColor colour) {
     QImage picture(4, 4, QImage::Format_ARGB32);
     picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return test::pngOf(picture).toStdString();
 }
 
 // Forgets every pattern, those just put as well.
