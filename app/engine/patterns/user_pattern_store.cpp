@@ -20,13 +20,36 @@ std::optional<std::string> SharedUserPatternStore::bytesFor(std::string_view sha
 
 void SharedUserPatternStore::put(const std::string& sha, const std::string& bytes) {
     if (!isUserPatternRef("user:" + sha)) return;
-    _bytes.insert_or_assign(sha, bytes);
+    keep(sha, bytes);
 }
 
 std::string SharedUserPatternStore::add(const std::string& bytes) {
     const std::string sha = sha256HexOf(bytes);
-    _bytes.insert_or_assign(sha, bytes);
+    keep(sha, bytes);
     return "user:" + sha;
+}
+
+std::vector<std::string> SharedUserPatternStore::keepOnly(const std::set<std::string>& named) {
+    std::vector<std::string> dropped;
+    for (auto entry = _bytes.begin(); entry != _bytes.end();) {
+        const std::string ref = "user:" + entry->first;
+        if (named.contains(entry->first) || named.contains(ref) || _putSinceDocumentOpened.contains(entry->first)) {
+            ++entry;
+            continue;
+        }
+        dropped.push_back(ref);
+        entry = _bytes.erase(entry);
+    }
+    return dropped;
+}
+
+void SharedUserPatternStore::documentOpened() {
+    _putSinceDocumentOpened.clear();
+}
+
+void SharedUserPatternStore::keep(const std::string& sha, const std::string& bytes) {
+    _bytes.insert_or_assign(sha, bytes);
+    _putSinceDocumentOpened.insert(sha);
 }
 
 std::string sha256HexOf(std::string_view bytes) {

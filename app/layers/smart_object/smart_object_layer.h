@@ -4,6 +4,7 @@
 #pragma once
 
 #include "layers/base/editor_layer.h"
+#include "layers/document/document_seams.h"
 #include "layers/mask/layer_mask.h"
 #include "layers/smart_object/displacement_spec.h"
 #include "layers/smart_object/smart_filter_entry.h"
@@ -74,7 +75,7 @@ using SmartObjectFilterReach = std::optional<QRectF> (*)(const SmartObjectLayer&
 // Installs the reach for the whole process; null: filters add nothing to the paint bounds.
 void setSmartObjectFilterReach(SmartObjectFilterReach reach);
 
-class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer> {
+class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer>, public SmartObjectContent {
   public:
     static constexpr std::string_view kind = "smartObject";
 
@@ -86,6 +87,8 @@ class SmartObjectLayer : public EditorLayerKind<SmartObjectLayer> {
     QRectF paintBounds() const override;
 
     const SmartObjectFields& fields() const { return _fields; }
+    // Deep walks of a layer tree go on into these.
+    const std::vector<LayerPtr>& contentLayers() const override { return _fields.source.content; }
     const LayerMask* mask() const override { return _fields.mask ? &*_fields.mask : nullptr; }
     const WarpSpec* warp() const override { return _fields.warp ? &*_fields.warp : nullptr; }
     const PuppetSpec* puppet() const override { return _fields.puppet ? &*_fields.puppet : nullptr; }

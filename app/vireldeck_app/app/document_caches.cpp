@@ -2,13 +2,17 @@
 
 #include "commands/history/history_state.h"
 #include "core/platform/freed_memory.h"
+#include "engine/filters/maps/filter_map_store.h"
+#include "engine/image/textures/material_texture_cache.h"
+#include "engine/image/textures/seamless_pattern_cache.h"
+#include "engine/patterns/named_user_patterns.h"
+#include "engine/patterns/user_pattern_store.h"
+#include "engine/watermark/document_watermark_settings.h"
+#include "engine/watermark/watermark_logo_cache.h"
 #include "framework/async/worker_pool.h"
 #include "framework/providers/provider_container.h"
 #include "layers/document/layer_tree.h"
 #include "layers/smart_object/smart_object_layer.h"
-#include "engine/watermark/document_watermark_settings.h"
-#include "engine/watermark/watermark_logo_cache.h"
-#include "engine/filters/maps/filter_map_store.h"
 #include "services/hdri/library/sky_asset_cache.h"
 #include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
@@ -82,6 +86,28 @@ void keepOnlyNamedFilterMaps(ProviderContainer& container) {
         if (bytes && !store.holds(digest)) store.put(*bytes);
 }
 
+// The user pattern store keeps only the patterns the open documents name, by the same rule as the
+// filter maps: while any history holds steps, every pattern stays. The decoded textures and tiles
+// of the ones dropped go with them.
+void keepOnlyNamedUserPatterns(ProviderContainer& container) {
+    if (anyHistoryHoldsSteps(container)) return;
+    std::set<std::string> named;
+    // The live document may be newer than its session's stored page.
+    addUserPatternsNamedBy(container.read(editorDocumentProvider).layers, named);
+    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
+        for (const PageState& page : session.pages) addUserPatternsNamedBy(page.document.layers, named);
+    const std::vector<std::string> dropped = SharedUserPatternStore::instance()->keepOnly(named);
+    if (dropped.empty()) return;
+    MaterialTextureCache::instance().forget(dropped);
+    SeamlessPatternCache::instance().forget(dropped);
+}
+
+// What a project read leaves in the process's stores that no open document names goes.
+void keepOnlyNamedProjectBytes(ProviderContainer& container) {
+    keepOnlyNamedFilterMaps(container);
+    keepOnlyNamedUserPatterns(container);
+}
+
 // The allocator keeps the pages of what a closed project freed (its pictures and filtered rasters
 // run to hundreds of megabytes) for later use, so the program would stay near its peak while it
 // edits a small project; they go back to the system, on a worker, as trimming takes a while.
@@ -97,7 +123,7 @@ void releaseReplacedProject(ProviderContainer& container) {
     clearSkyAssetCache();
     AppIconBackdropImageCache::shared()->clear();
     WatermarkLogoCache::instance().keepOnly(openWatermarkLogos(container));
-    keepOnlyNamedFilterMaps(container);
+    keepOnlyNamedProjectBytes(container);
     giveFreedMemoryBack();
 }
 
@@ -108,7 +134,7 @@ void clearAllDocumentCaches(ProviderContainer& container) {
         if (environments) environments->clear();
     });
     clearAllDocumentCaches();
-    keepOnlyNamedFilterMaps(container);
+    keepOnlyNamedProjectBytes(container);
     giveFreedMemoryBack();
 }
 
@@ -116,11 +142,18 @@ ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& contai
     ProviderContainer* providers = &container;
     return container.listen(documentSessionManagerProvider,
                             [providers](const DocumentSessionList& previous, const DocumentSessionList& next) {
-                                if (!previous.sessions.empty() && next.sessions.empty())
+                                if (!previous.sessions.empty() && next.sessions.empty()) {
                                     clearAllDocumentCaches(*providers);
-                                // A project read while the last one closed lost its maps with the rest.
-                                else if (previous.sessions.empty() && !next.sessions.empty())
-                                    keepOnlyNamedFilterMaps(*providers);
+                                } else if (next.sessions.size() > previous.sessions.size()) {
+                                    // What a project read put before its document opened is named now.
+                                    SharedUserPatternStore::instance()->documentOpened();
+                                    // A project read while the last one closed lost its maps with the rest.
+                                    if (previous.sessions.empty()) keepOnlyNamedProjectBytes(*providers);
+                                } else if (next.sessions.size() < previous.sessions.size()) {
+                                    // A closed document's patterns go, unless it was the live one:
+                                    // the live document becomes the next one's right after this.
+                                    keepOnlyNamedUserPatterns(*providers);
+                                }
                             });
 }
 

@@ -13,16 +13,17 @@ class ProviderContainer;
 // Called once the replaced project's sessions have closed and before the new project's Showcase
 // opens: the renderer drops the old scene (device, props, screen textures, sky), and the decoded
 // environments, skies and backdrop pictures go (the new project loads its own again); watermark
-// logos, and the filter maps, are kept only for the documents still open, whose bytes a save
-// writes.
+// logos, the filter maps and the user patterns are kept only for the documents still open, whose
+// bytes a save writes.
 void releaseReplacedProject(ProviderContainer& container);
 
 // Every document cache, in the disposer's order, with this container's decoded environments, and
-// the filter maps no open document names.
+// the filter maps and user patterns no open document names.
 void clearAllDocumentCaches(ProviderContainer& container);
 
 // Clears the document caches each time the last open document closes; the first document opened
-// afterwards gets back the filter maps it carries.
+// afterwards gets back the filter maps it carries. Closing any other document drops the user
+// patterns no open document names.
 ProviderSubscription clearDocumentCachesWhenNoneIsOpen(ProviderContainer& container);
 
 }  // namespace vd

@@ -1,7 +1,10 @@
+#include "engine/patterns/named_user_patterns.h"
 #include "engine/patterns/pattern_ref.h"
 #include "engine/patterns/seamless_tile.h"
 #include "engine/patterns/user_pattern_store.h"
 #include "engine/project_archive/archive_side_entries.h"
+#include "layers/group/group_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
 
 #include <QString>
 
@@ -88,6 +91,67 @@ TEST(SharedUserPatternStore, OpeningKeepsOnlyEntriesWhoseBytesMatchTheirName) {
     EXPECT_EQ(g_logged[0], "[patterns] skipped " + tamperedSha + ": bytes do not match the name");
 }
 
+TEST(SharedUserPatternStore, KeepsOnlyTheNamedPatternsAndThoseAProjectBeingReadPut) {
+    SharedUserPatternStore store;
+    const std::string first = store.add("first");
+    const std::string second = store.add("second");
+    const std::string third = store.add("third");
+    for (int trim = 0; trim < 2; ++trim)
+        EXPECT_TRUE(store.keepOnly({}).empty()) << "no document has opened since: a project being read brought them";
+    store.documentOpened();
+    const std::string opening = store.add("being read");
+    // By reference or by digest.
+    EXPECT_EQ(store.keepOnly({first, userPatternSha(second)}), std::vector<std::string>{third});
+    EXPECT_EQ(store.bytesFor(first), "first");
+    EXPECT_EQ(store.bytesFor(second), "second");
+    EXPECT_FALSE(store.bytesFor(third));
+    EXPECT_EQ(store.bytesFor(opening), "being read");
+    store.documentOpened();
+    const std::vector<std::string> dropped = store.keepOnly({first});
+    EXPECT_EQ(std::set<std::string>(dropped.begin(), dropped.end()), (std::set<std::string>{second, opening}));
+    EXPECT_EQ(store.bytesFor(first), "first");
+    EXPECT_FALSE(store.bytesFor(opening));
+}
+
+LayerPtr leaf(const std::string& id, std::vector<LayerEffect> effects, std::optional<LayerMaterial> material) {
+    LayerCommon common;
+    common.id = id;
+    common.effects = std::move(effects);
+    common.material = std::move(material);
+    return std::make_shared<GroupLayer>(common, std::vector<LayerPtr>{});
+}
+
+LayerEffect bevelPressing(const std::string& pattern) {
+    BevelEmbossEffect bevel;
+    bevel.texture = BevelTexture{.pattern = pattern};
+    return bevel;
+}
+
+TEST(NamedUserPatterns, AreTheBevelTexturesAndTextureMaterialsOfEveryLayerHoweverNested) {
+    const auto ref = [](char digit) { return "user:" + std::string(64, digit); };
+    TextureMaterial texture;
+    texture.textureAssetPath = ref('1');
+    texture.normalPath = ref('2');
+    texture.armPath = "materials/wood_arm.png";
+    TextureMaterial shipped;
+    shipped.textureAssetPath = "materials/wood.png";
+    shipped.armPath = ref('3');
+    SmartObjectFields smart;
+    smart.source.content = {leaf("inside", {bevelPressing(ref('4'))}, std::nullopt)};
+    LayerCommon smartCommon;
+    smartCommon.id = "smart";
+    const std::vector<LayerPtr> inGroup{leaf("textured", {}, texture),
+                                        std::make_shared<SmartObjectLayer>(smartCommon, smart)};
+    LayerCommon groupCommon;
+    groupCommon.id = "group";
+    const std::vector<LayerPtr> layers{
+        leaf("plain", {bevelPressing("patterns/linen.png"), ColorOverlayEffect{}}, shipped),
+        std::make_shared<GroupLayer>(groupCommon, inGroup), leaf("again", {bevelPressing(ref('1'))}, std::nullopt)};
+    std::set<std::string> refs;
+    addUserPatternsNamedBy(layers, refs);
+    EXPECT_EQ(refs, (std::set<std::string>{ref('1'), ref('2'), ref('3'), ref('4')}));
+}
+
 std::vector<std::uint8_t> randomPicture(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
@@ -132,7 +196,8 @@ TEST(SeamlessTile, BorderPixelsTakeTheirPartnerAndInnerOnesKeepTheirOwn) {
     EXPECT_EQ(makeSeamlessRgba(flat, 8, 2), seamlessByDefinition(flat, 8, 2));
     const auto tileOfFlat = makeSeamlessRgba(flat, 8, 2);
     for (int x = 0; x < 8; ++x)
-        EXPECT_TRUE(std::equal(pixel(flat, 8, (x + 4) % 8, 1), pixel(flat, 8, (x + 4) % 8, 1) + 4, pixel(tileOfFlat, 8, x, 0)));
+        EXPECT_TRUE(
+            std::equal(pixel(flat, 8, (x + 4) % 8, 1), pixel(flat, 8, (x + 4) % 8, 1) + 4, pixel(tileOfFlat, 8, x, 0)));
 }
 
 TEST(SeamlessTile, MatchesTheDefinitionAtOddSizesAndLargeOnes) {

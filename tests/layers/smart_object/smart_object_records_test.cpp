@@ -1,5 +1,8 @@
-// The surface mesh and displacement records of a smart object, and the placement of its content.
+// The surface mesh and displacement records of a smart object, the placement of its content, and
+// deep walks going on into that content.
 #include "layers/smart_object/smart_object_layer.h"
+
+#include "layers/document/layer_tree.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -117,6 +120,24 @@ TEST(SmartObjectLayer, ChangingBoundsCarriesTheMeshAndDisplacement) {
     const LayerPtr renamedPtr = layer.copyWithCommon(common);
     const auto& renamed = static_cast<const SmartObjectLayer&>(*renamedPtr);
     EXPECT_EQ(renamed.fields().surfaceMesh, fields.surfaceMesh);
+}
+
+TEST(SmartObjectLayer, DeepWalksGoOnIntoItsContentAndShallowOnesDoNot) {
+    const auto layer = [](const std::string& id, std::vector<LayerPtr> content) {
+        LayerCommon common;
+        common.id = id;
+        SmartObjectFields fields;
+        fields.source.content = std::move(content);
+        return std::make_shared<SmartObjectLayer>(common, fields);
+    };
+    const std::vector<LayerPtr> tree{layer("outer", {layer("inner", {layer("innermost", {})}), layer("beside", {})})};
+    const auto idsOf = [](const std::vector<LayerWalkRecord>& records) {
+        std::vector<std::string> ids;
+        for (const LayerWalkRecord& record : records) ids.push_back(record.layer->id());
+        return ids;
+    };
+    EXPECT_EQ(idsOf(walkLayersDeep(tree)), (std::vector<std::string>{"outer", "inner", "innermost", "beside"}));
+    EXPECT_EQ(idsOf(walkLayers(tree)), std::vector<std::string>{"outer"});
 }
 
 }  // namespace

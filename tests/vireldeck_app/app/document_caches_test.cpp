@@ -1,21 +1,26 @@
 // What the open documents leave in the process's caches: a replaced project hands the renderer's
-// scene back once and keeps only the filter maps the open documents name, and closing the last
-// document empties every document cache.
+// scene back once and keeps only the filter maps and user patterns the open documents name, and
+// closing the last document empties every document cache.
 #include "vireldeck_app/app/document_caches.h"
 #include "fake_showcase_backend_fixture.h"
 
 #include "commands/history/history_state.h"
 #include "core/config/preference_store_provider.h"
-#include "framework/prefs/memory_preference_store.h"
-#include "layers/smart_object/smart_object_layer.h"
-#include "engine/watermark/watermark_logo_cache.h"
 #include "engine/filters/maps/filter_map_store.h"
+#include "engine/image/textures/material_texture_cache.h"
+#include "engine/patterns/user_pattern_store.h"
+#include "engine/watermark/watermark_logo_cache.h"
+#include "framework/prefs/memory_preference_store.h"
+#include "layers/group/group_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
 #include "services/hdri/library/sky_asset_cache.h"
 #include "services/image/appicon_backdrop_image_cache/appicon_backdrop_image_cache.h"
+#include "services/project/service/project_stores_provider.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "services/storage/storage_test_support.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/sessions/document_session_manager.h"
+#include "support/image_bytes.h"
 #include "vireldeck_app/app/new_project_document.h"
 #include "vireldeck_app/app/vireldeck_project.h"
 
@@ -52,6 +57,30 @@ LayerPtr displacedBy(const std::string& digest, const QByteArray& bytes) {
     return std::make_shared<SmartObjectLayer>(common, fields);
 }
 
+// A layer whose texture material shows the user pattern.
+LayerPtr texturedBy(const std::string& ref) {
+    TextureMaterial texture;
+    texture.textureAssetPath = ref;
+    LayerCommon common;
+    common.id = "textured";
+    common.name = "Textured";
+    common.bounds = QRectF(0, 0, 64, 64);
+    common.material = texture;
+    return std::make_shared<GroupLayer>(common, std::vector<LayerPtr>{});
+}
+
+std::string pngOf(QColor colour) {
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(colour);
+    return test::pngOf(picture).toStdString();
+}
+
+// Forgets every pattern, those just put as well.
+void forgetAllPatterns() {
+    SharedUserPatternStore::instance()->documentOpened();
+    SharedUserPatternStore::instance()->keepOnly({});
+}
+
 class DocumentCachesTest : public test::AppDataFolders {
   protected:
     void SetUp() override {
@@ -74,6 +103,7 @@ class DocumentCachesTest : public test::AppDataFolders {
     }
     void TearDown() override {
         FilterMapStore::instance().resetForTesting();
+        forgetAllPatterns();
         project.reset();
         container.reset();
         ShowcaseRenderer::resetInstanceForTesting();
@@ -88,6 +118,24 @@ class DocumentCachesTest : public test::AppDataFolders {
         return fake ? fake->count("release") : -1;
     }
     int raised() const { return ShowcaseRenderer::instance().released().value(); }
+
+    // Saves a new project whose one layer shows the picture as a user pattern; the process's
+    // stores are the real ones.
+    std::pair<QString, std::string> savedNaming(const std::string& name, const std::string& picture) {
+        ProjectStores stores = ProjectStores::empty();
+        stores.patterns = SharedUserPatternStore::instance();
+        container->notifier(projectStoresProvider).replace(stores);
+        MaterialTextureCache::instance().setUserPatterns(SharedUserPatternStore::instance());
+        QCoro::waitFor(project->newProject());
+        const std::string ref = SharedUserPatternStore::instance()->add(picture);
+        EditorDocumentState document = container->read(editorDocumentProvider);
+        document.layers.push_back(texturedBy(ref));
+        container->notifier(editorDocumentProvider).setState(document);
+        const std::filesystem::path file = root / name;
+        saveTo->path = QString::fromStdString(file.string());
+        EXPECT_TRUE(QCoro::waitFor(project->saveTo(std::nullopt, false)));
+        return {QString::fromStdString(file.string()), ref};
+    }
 
     test::FakeShowcaseBackend* fake = nullptr;
     SaveTo* saveTo = nullptr;
@@ -143,6 +191,57 @@ TEST_F(DocumentCachesTest, AReplacedProjectKeepsOnlyTheFilterMapsTheOpenDocument
     releaseReplacedProject(*container);
     EXPECT_FALSE(maps.holds(stepped));
     EXPECT_TRUE(maps.holds(named));
+}
+
+TEST_F(DocumentCachesTest, AReplacedProjectKeepsOnlyTheUserPatternsTheOpenDocumentsName) {
+    SharedUserPatternStore& patterns = *SharedUserPatternStore::instance();
+    MaterialTextureCache& textures = MaterialTextureCache::instance();
+    const auto [first, firstRef] = savedNaming("First.vireldeck", pngOf(Qt::red));
+    const auto [second, secondRef] = savedNaming("Second.vireldeck", pngOf(Qt::blue));
+    forgetAllPatterns();
+
+    ASSERT_TRUE(QCoro::waitFor(project->openFile(first, VireldeckOpenSource::open)));
+    ASSERT_TRUE(patterns.bytesFor(firstRef)) << "the project brought its pattern";
+    ASSERT_TRUE(QCoro::waitFor(textures.ensure(firstRef)));
+    ASSERT_TRUE(QCoro::waitFor(project->openFile(second, VireldeckOpenSource::open)));
+    EXPECT_FALSE(patterns.bytesFor(firstRef)) << "no open document names the first project's pattern";
+    EXPECT_FALSE(textures.contains(firstRef)) << "nor its decoded texture";
+    const MaterialTextureCache::Texture painted = QCoro::waitFor(textures.ensure(secondRef));
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(painted->pixelColor(0, 0), QColor(Qt::blue));
+
+    // A step of a history may bring back a layer naming a pattern: while one holds steps, all stay.
+    const std::string stepped = patterns.add(pngOf(Qt::green));
+    patterns.documentOpened();
+    container->notifier(historyStateProvider).sync(HistoryState{.canUndo = true, .undoCount = 1});
+    releaseReplacedProject(*container);
+    EXPECT_TRUE(patterns.bytesFor(stepped));
+    container->notifier(historyStateProvider).sync(HistoryState{});
+    releaseReplacedProject(*container);
+    EXPECT_FALSE(patterns.bytesFor(stepped));
+    EXPECT_TRUE(patterns.bytesFor(secondRef));
+}
+
+TEST_F(DocumentCachesTest, ClosingOneOfTwoDocumentsLetsGoOfTheUserPatternsOnlyItNamed) {
+    SharedUserPatternStore& patterns = *SharedUserPatternStore::instance();
+    const auto [closed, closedRef] = savedNaming("Closed.vireldeck", pngOf(Qt::red));
+    forgetAllPatterns();
+    ASSERT_TRUE(QCoro::waitFor(project->openFile(closed, VireldeckOpenSource::open)));
+    DocumentSessionManager& sessions = container->notifier(documentSessionManagerProvider);
+    const std::string closing = *sessions.activeSessionId();
+    const std::string keptRef = patterns.add(pngOf(Qt::blue));
+    EditorDocumentState document;
+    document.canvasSize = QSizeF(64, 64);
+    document.layers = {texturedBy(keptRef)};
+    sessions.openSession(document, std::nullopt, false);
+    ASSERT_EQ(container->read(documentSessionManagerProvider).sessions.size(), 2u);
+
+    QCoro::waitFor(sessions.closeTab(closing));
+    ASSERT_EQ(container->read(documentSessionManagerProvider).sessions.size(), 1u);
+    EXPECT_FALSE(patterns.bytesFor(closedRef));
+    const MaterialTextureCache::Texture painted = QCoro::waitFor(MaterialTextureCache::instance().ensure(keptRef));
+    ASSERT_TRUE(painted) << "the open document's pattern still paints";
+    EXPECT_EQ(painted->pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(DocumentCachesTest, ClosingTheLastDocumentEmptiesEveryDocumentCache) {

@@ -1,11 +1,11 @@
 #include "engine/image/textures/material_texture_cache.h"
 
-#include "framework/assets/asset_paths.h"
-#include "framework/async/thread_hop.h"
-#include "framework/async/worker_pool.h"
 #include "engine/image/decode/srgb_decode.h"
 #include "engine/image/textures/procedural_texture.h"
 #include "engine/project_archive/project_side_stores.h"
+#include "framework/assets/asset_paths.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +18,7 @@ namespace vd {
 // One load in flight, shared by everyone who asks for its key meanwhile.
 struct MaterialTextureCache::Load {
     bool done = false;
+    bool forgotten = false;
     Texture texture;
     std::exception_ptr error;
     std::vector<std::coroutine_handle<>> waiters;
@@ -71,9 +72,8 @@ Task<MaterialTextureCache::Texture> decodeOnWorker(QByteArray bytes) {
 }
 
 Task<MaterialTextureCache::Texture> decodeFileOnWorker(QString path) {
-    OffThreadAwaiter<MaterialTextureCache::Texture> decoding(onWorker(), [path] {
-        return std::make_shared<const QImage>(decodeImageFileSrgbSync(path, asStored()));
-    });
+    OffThreadAwaiter<MaterialTextureCache::Texture> decoding(
+        onWorker(), [path] { return std::make_shared<const QImage>(decodeImageFileSrgbSync(path, asStored())); });
     co_return co_await decoding;
 }
 
@@ -151,6 +151,14 @@ Task<MaterialTextureCache::Texture> MaterialTextureCache::ensure(std::string key
     co_return co_await loading;
 }
 
+void MaterialTextureCache::forget(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        _loaded.erase(key);
+        _failedAt.erase(key);
+        if (const auto pending = _pending.find(key); pending != _pending.end()) pending->second->forgotten = true;
+    }
+}
+
 Task<MaterialTextureCache::Texture> MaterialTextureCache::loadAndCache(std::string key) {
     auto load = std::make_shared<Load>();
     _pending.insert_or_assign(key, load);
@@ -187,7 +195,7 @@ Task<MaterialTextureCache::Texture> MaterialTextureCache::loadAndCache(std::stri
             error = std::make_exception_ptr(MaterialTextureUnavailable(key, failure.what()));
     }
     _pending.erase(key);
-    if (texture) {
+    if (texture && !load->forgotten) {
         _loaded.insert_or_assign(key, texture);
         _failedAt.erase(key);
     } else if (isCloudPath(key)) {

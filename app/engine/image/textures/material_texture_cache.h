@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vd {
 
@@ -61,6 +62,8 @@ class MaterialTextureCache : public ChangeNotifier {
     // Throws MaterialTextureUnavailable for a user pattern, cloud or library key that cannot be
     // read or decoded.
     Task<Texture> ensure(std::string key);
+    // Drops the textures of the keys; a load of one under way still answers but is not kept.
+    void forget(const std::vector<std::string>& keys);
 
     struct Load;
 

@@ -1,8 +1,8 @@
 #include "engine/image/textures/seamless_pattern_cache.h"
 
+#include "engine/image/textures/material_texture_cache.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
-#include "engine/image/textures/material_texture_cache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +30,8 @@ QImage imageOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
         throw std::runtime_error("the seamless tile is not the size of its texture");
     QImage image(width, height, QImage::Format_RGBA8888);
     for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+        std::memcpy(image.scanLine(y), rgba.data() + static_cast<size_t>(y) * width * 4,
+                    static_cast<size_t>(width) * 4);
     return image;
 }
 
@@ -52,13 +53,19 @@ bool SeamlessPatternCache::isReady(const std::string& key) const {
     return std::any_of(_ready.begin(), _ready.end(), [&](const auto& entry) { return entry.first == key; });
 }
 
+void SeamlessPatternCache::forget(const std::vector<std::string>& keys) {
+    std::erase_if(
+        _ready, [&keys](const auto& entry) { return std::find(keys.begin(), keys.end(), entry.first) != keys.end(); });
+}
+
 SeamlessPatternCache::Texture SeamlessPatternCache::lookup(const std::string& key) {
     if (MaterialTextureCache::isLibraryPath(key)) {
         Texture texture = _textures.get(key);
         if (!texture) _textures.requestLoad(key);
         return texture;
     }
-    const auto found = std::find_if(_ready.begin(), _ready.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(_ready.begin(), _ready.end(), [&](const auto& entry) { return entry.first == key; });
     if (found != _ready.end()) {
         _ready.splice(_ready.end(), _ready, found);
         return _ready.back().second;
@@ -79,7 +86,8 @@ Task<SeamlessPatternCache::Texture> SeamlessPatternCache::ensure(std::string key
         Task<Texture> loading = _textures.ensure(std::move(key));
         co_return co_await loading;
     }
-    const auto found = std::find_if(_ready.begin(), _ready.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(_ready.begin(), _ready.end(), [&](const auto& entry) { return entry.first == key; });
     if (found != _ready.end()) co_return found->second;
     _pending.insert(key);
     try {

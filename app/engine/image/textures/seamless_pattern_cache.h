@@ -41,6 +41,8 @@ class SeamlessPatternCache : public ChangeNotifier {
     // texture's load does.
     Task<Texture> ensure(std::string key);
     bool isReady(const std::string& key) const;
+    // Drops the ready tiles of the keys.
+    void forget(const std::vector<std::string>& keys);
 
   private:
     Task<Texture> make(std::string key);

@@ -11,6 +11,7 @@
 #include "layers/migration/legacy_text_box_migration.h"
 #include "layers/remint/layer_id_remint.h"
 #include "layers/text/text_layer.h"
+#include "engine/patterns/named_user_patterns.h"
 #include "engine/watermark/document_watermark_settings.h"
 #include "engine/watermark/watermark_logo_cache.h"
 #include "engine/project_archive/archive_asset_dedupe.h"
@@ -37,7 +38,6 @@
 #include <cmath>
 #include <deque>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace vd {
@@ -54,16 +54,6 @@ NoArchiveFontServices g_noFonts;
 
 // ---- writing ----------------------------------------------------------------------------
 
-void scanPatternReferences(const Json& value, std::vector<std::string>& found, std::set<std::string>& seen) {
-    static const std::regex reference("^user:[0-9a-f]{64}$");
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (std::regex_match(text, reference) && seen.insert(text).second) found.push_back(text);
-    } else if (value.is_structured()) {
-        for (const Json& item : value) scanPatternReferences(item, found, seen);
-    }
-}
-
 std::vector<std::string> userLutIds(const std::vector<std::vector<LayerPtr>>& trees) {
     std::vector<std::string> ids;
     for (const auto& tree : trees)
@@ -73,17 +63,11 @@ std::vector<std::string> userLutIds(const std::vector<std::vector<LayerPtr>>& tr
     return ids;
 }
 
+// The same patterns the documents' owner keeps in the store while they are open.
 std::vector<std::string> userPatternReferences(const std::vector<std::vector<LayerPtr>>& trees) {
-    std::vector<std::string> found;
-    std::set<std::string> seen;
-    for (const auto& tree : trees)
-        for (const LayerWalkRecord& record : walkLayersDeep(tree)) {
-            for (const LayerEffect& effect : record.layer->effects())
-                scanPatternReferences(effect.toJson(), found, seen);
-            if (const auto& material = record.layer->common().material)
-                scanPatternReferences(material->toJson(), found, seen);
-        }
-    return found;
+    std::set<std::string> named;
+    for (const auto& tree : trees) addUserPatternsNamedBy(tree, named);
+    return {named.begin(), named.end()};
 }
 
 // The page's own keys, from background fill to layers, in the manifest's order.

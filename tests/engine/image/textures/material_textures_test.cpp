@@ -1,8 +1,10 @@
 // Material textures: where each kind of key is read from, the back-off of the online catalog,
-// the painted stand-ins for missing shipped textures, and the twelve seamless tiles kept.
+// the painted stand-ins for missing shipped textures, the twelve seamless tiles kept, and the
+// user patterns let go.
 #include "engine/image/textures/material_texture_cache.h"
 #include "engine/image/textures/procedural_texture.h"
 #include "engine/image/textures/seamless_pattern_cache.h"
+#include "engine/project_archive/project_side_stores.h"
 
 #include "support/image_bytes.h"
 #include "support/settle_task.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
 namespace vd {
@@ -57,7 +60,9 @@ TEST_F(Textures, KeysNameTheirSources) {
     try {
         test::settle(_cache.ensure("library:/no/such/file.png"));
     } catch (const MaterialTextureUnavailable& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("MaterialTextureUnavailable: library:/no/such/file.png is not available (", 0), 0u)
+        EXPECT_EQ(std::string(error.what())
+                      .rfind("MaterialTextureUnavailable: library:/no/such/file.png is not available (", 0),
+                  0u)
             << error.what();
     }
 }
@@ -111,6 +116,43 @@ TEST_F(Textures, TheThirteenthSeamlessTileDropsTheLeastRecentlyLookedUp) {
     EXPECT_TRUE(patterns.isReady(key(0)));
     EXPECT_FALSE(patterns.isReady(key(1)));
     EXPECT_EQ(patterns.lookup(key(1)), nullptr) << "a tile not ready answers nothing and is rebuilt";
+}
+
+struct PatternBytes : UserPatternStore {
+    std::optional<std::string> bytesFor(std::string_view ref) const override {
+        const auto found = bytes.find(std::string(ref));
+        if (found == bytes.end()) return std::nullopt;
+        return found->second;
+    }
+    void put(const std::string& ref, const std::string& picture) override { bytes[ref] = picture; }
+    std::map<std::string, std::string> bytes;
+};
+
+TEST_F(Textures, AForgottenUserPatternIsNotKeptEvenWhenItsLoadWasUnderWay) {
+    auto store = std::make_shared<PatternBytes>();
+    const std::string loaded = "user:" + std::string(64, 'a');
+    const std::string loading = "user:" + std::string(64, 'b');
+    const std::string kept = "user:" + std::string(64, 'c');
+    for (const std::string& key : {loaded, loading, kept}) store->put(key, pngOf(Qt::blue).toStdString());
+    _cache.setUserPatterns(store);
+    SeamlessPatternCache patterns(_cache);
+    ASSERT_TRUE(test::settle(patterns.ensure(loaded)));
+    ASSERT_TRUE(test::settle(patterns.ensure(kept)));
+    ASSERT_TRUE(_cache.contains(loaded));
+
+    Task<MaterialTextureCache::Texture> underWay = _cache.ensure(loading);
+    _cache.forget({loaded, loading});
+    patterns.forget({loaded, loading});
+    const MaterialTextureCache::Texture answered = test::settle(std::move(underWay));
+    ASSERT_TRUE(answered) << "whoever waited still gets the picture";
+    EXPECT_EQ(answered->pixel(0, 0), QColor(Qt::blue).rgba());
+    EXPECT_FALSE(_cache.contains(loading)) << "but it is not kept";
+    EXPECT_FALSE(_cache.contains(loaded));
+    EXPECT_FALSE(patterns.isReady(loaded));
+    EXPECT_TRUE(_cache.contains(kept));
+    EXPECT_TRUE(patterns.isReady(kept));
+    // Read again once a document names it again.
+    EXPECT_TRUE(test::settle(_cache.ensure(loaded)));
 }
 
 }  // namespace
