@@ -19,6 +19,7 @@
 #include "engine/filters/model/filter_run_context.h"
 #include "engine/filters/registry/filter_registry.h"
 #include "engine/filters/wire/filter_wire_codec.h"
+#include "services/project/filter_map_store_install.h"
 
 #include <QGuiApplication>
 
