@@ -1,7 +1,5 @@
 #include "engine/patterns/pattern_ref.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace vd {
@@ -12,16 +10,6 @@ constexpr size_t kDigestLength = 64;
 
 bool isLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
-void collectAt(const Json& value, std::set<std::string>& refs, int depth) {
-    if (depth > kMaxPatternRefDepth) return;
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        if (isUserPatternRef(text)) refs.insert(text);
-    } else if (value.is_structured()) {
-        for (const Json& item : value) collectAt(item, refs, depth + 1);
-    }
 }
 
 }  // namespace
@@ -37,10 +25,6 @@ std::string userPatternSha(std::string_view ref) {
 
 std::string userPatternEntryName(std::string_view digest) {
     return "patterns/" + std::string(digest) + ".png";
-}
-
-void collectUserPatternRefs(const Json& value, std::set<std::string>& refs) {
-    collectAt(value, refs, 0);
 }
 
 }  // namespace vd

@@ -22,6 +22,7 @@
 #include "state/environments/environment_providers.h"
 #include "state/sessions/document_session_manager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,16 +31,20 @@
 namespace vd {
 namespace {
 
+// Each open document: the live one, which may be newer than its session's stored page, then every
+// page of every session.
+void forEachOpenDocument(ProviderContainer& container, const std::function<void(const EditorDocumentState&)>& visit) {
+    visit(container.read(editorDocumentProvider));
+    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
+        for (const PageState& page : session.pages) visit(page.document);
+}
+
 std::set<std::string> openWatermarkLogos(ProviderContainer& container) {
     std::set<std::string> logos;
-    // The live document may be newer than its session's stored page.
-    if (const std::optional<std::string> logo =
-            watermarkSettingsOf(container.read(editorDocumentProvider).watermark).logoAssetId)
-        logos.insert(*logo);
-    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
-        for (const PageState& page : session.pages)
-            if (const std::optional<std::string> logo = watermarkSettingsOf(page.document.watermark).logoAssetId)
-                logos.insert(*logo);
+    forEachOpenDocument(container, [&logos](const EditorDocumentState& document) {
+        if (const std::optional<std::string> logo = watermarkSettingsOf(document.watermark).logoAssetId)
+            logos.insert(*logo);
+    });
     return logos;
 }
 
@@ -74,10 +79,8 @@ void addFilterMapsNamedBy(const std::vector<LayerPtr>& layers, NamedFilterMaps& 
 void keepOnlyNamedFilterMaps(ProviderContainer& container) {
     if (anyHistoryHoldsSteps(container)) return;
     NamedFilterMaps named;
-    // The live document may be newer than its session's stored page.
-    addFilterMapsNamedBy(container.read(editorDocumentProvider).layers, named);
-    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
-        for (const PageState& page : session.pages) addFilterMapsNamedBy(page.document.layers, named);
+    forEachOpenDocument(
+        container, [&named](const EditorDocumentState& document) { addFilterMapsNamedBy(document.layers, named); });
     FilterMapStore& store = FilterMapStore::instance();
     std::set<std::string> digests;
     for (const auto& [digest, bytes] : named) digests.insert(digest);
@@ -92,10 +95,8 @@ void keepOnlyNamedFilterMaps(ProviderContainer& container) {
 void keepOnlyNamedUserPatterns(ProviderContainer& container) {
     if (anyHistoryHoldsSteps(container)) return;
     std::set<std::string> named;
-    // The live document may be newer than its session's stored page.
-    addUserPatternsNamedBy(container.read(editorDocumentProvider).layers, named);
-    for (const DocumentSession& session : container.read(documentSessionManagerProvider).sessions)
-        for (const PageState& page : session.pages) addUserPatternsNamedBy(page.document.layers, named);
+    forEachOpenDocument(
+        container, [&named](const EditorDocumentState& document) { addUserPatternsNamedBy(document.layers, named); });
     const std::vector<std::string> dropped = SharedUserPatternStore::instance()->keepOnly(named);
     if (dropped.empty()) return;
     MaterialTextureCache::instance().forget(dropped);

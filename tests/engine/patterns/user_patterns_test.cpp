@@ -37,28 +37,6 @@ TEST(UserPatternRef, AcceptsOnlyTheExactForm) {
     EXPECT_EQ(userPatternEntryName(kSha), "patterns/" + kSha + ".png");
 }
 
-TEST(UserPatternRef, CollectsValuesNotKeysOnceEachAndStopsAtTheDepthCap) {
-    const std::string ref = "user:" + kSha;
-    const std::string other = "user:" + std::string(64, 'b');
-    Json value = Json::object();
-    value[ref] = 1;
-    value["deep"] = {{"a", Json::array({Json::array({Json::array({ref})})})}};
-    value["again"] = ref;
-    value["other"] = Json::array({other, 3, true, nullptr});
-    std::set<std::string> refs;
-    collectUserPatternRefs(value, refs);
-    EXPECT_EQ(refs, (std::set<std::string>{ref, other}));
-
-    Json nested = ref;
-    for (int i = 0; i < kMaxPatternRefDepth + 1; ++i) nested = Json::array({nested});
-    std::set<std::string> tooDeep;
-    collectUserPatternRefs(nested, tooDeep);
-    EXPECT_TRUE(tooDeep.empty());
-    std::set<std::string> atCap;
-    collectUserPatternRefs(nested[0], atCap);
-    EXPECT_EQ(atCap.size(), 1u);
-}
-
 TEST(SharedUserPatternStore, AnswersByDigestOrReferenceAndRefusesOtherNames) {
     SharedUserPatternStore store;
     const std::string ref = store.add("png bytes");
