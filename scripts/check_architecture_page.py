@@ -16,19 +16,16 @@ import re
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from check_layering import LayeringError, parse_modules  # noqa: E402
+
 MAX_PAGE_BYTES = 25_000
-CALL_RE = re.compile(r"\bvd_module\s*\(", re.MULTILINE)
-COMMENT_RE = re.compile(r"#[^\n]*")
 FOLDER_RE = re.compile(r"`([A-Za-z0-9_./-]+/)`")
 
 
 def module_folders(app: Path) -> set[str]:
     """Folders of app/ (relative to it, no trailing slash) whose CMakeLists.txt declares a module."""
-    folders = set()
-    for lists in app.rglob("CMakeLists.txt"):
-        if CALL_RE.search(COMMENT_RE.sub("", lists.read_text(encoding="utf-8"))):
-            folders.add(lists.parent.relative_to(app).as_posix())
-    return folders
+    return {module.folder.as_posix() for module in parse_modules(app).values()}
 
 
 def named_folders(page: str) -> set[str]:
@@ -68,7 +65,7 @@ def main(argv: list[str]) -> int:
     root = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent
     try:
         return check(root.resolve())
-    except (OSError, UnicodeDecodeError) as error:
+    except (LayeringError, OSError, UnicodeDecodeError) as error:
         print(f"architecture page check could not read the tree: {error}", file=sys.stderr)
         return 2
 
