@@ -5,6 +5,7 @@
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_palette.h"
+#include "framework/async/one_shot_gate.h"
 #include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "services/showcase/renderer/showcase_renderer.h"
@@ -19,6 +20,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace vd {
 namespace {
@@ -60,6 +62,25 @@ Task<std::pair<QImage, QImage>> buildScreen(ProviderContainer* providers, Showca
                                                                    std::move(look), resolved, std::move(picture));
     co_return co_await painting;
 }
+
+// The lease out now, opened when it is given back. The renderer is one: two borrowers at once
+// would each apply their shot and capture whichever landed last (a template preview's backdrop in
+// an agent's still).
+std::shared_ptr<OneShotGate>& leaseOut() {
+    static std::shared_ptr<OneShotGate> gate;
+    return gate;
+}
+
+Task<void> awaitLeaseTurn() {
+    while (std::shared_ptr<OneShotGate> out = leaseOut()) co_await *out;
+    leaseOut() = std::make_shared<OneShotGate>();
+}
+
+void endLeaseTurn() {
+    if (std::shared_ptr<OneShotGate> out = std::exchange(leaseOut(), nullptr)) out->open();
+}
+
+Task<std::optional<ShowcaseSceneLease>> takeLease(ProviderContainer& providers);
 
 }  // namespace
 
@@ -112,6 +133,31 @@ ShowcaseDriverSkyFetch showcaseDriverSkyFetch(ProviderContainer& providers) {
 }
 
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers) {
+    Task<void> waiting = awaitLeaseTurn();
+    co_await waiting;
+    std::optional<ShowcaseSceneLease> lease;
+    std::exception_ptr failure;
+    try {
+        Task<std::optional<ShowcaseSceneLease>> taking = takeLease(providers);
+        lease = co_await taking;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!lease) {
+        endLeaseTurn();
+        if (failure) std::rethrow_exception(failure);
+        co_return std::nullopt;
+    }
+    lease->release = [release = std::move(lease->release)] {
+        if (release) release();
+        endLeaseTurn();
+    };
+    co_return lease;
+}
+
+namespace {
+
+Task<std::optional<ShowcaseSceneLease>> takeLease(ProviderContainer& providers) {
     ShowcaseLiveSceneRegistry& registry = ShowcaseLiveSceneRegistry::instance();
     // A viewport that goes while its icon is drawn hands over to the next one, or to a headless driver.
     for (ShowcaseLiveScene* live = registry.live(); live && live->liveDriver(); live = registry.live()) {
@@ -163,5 +209,7 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
                                      delete raw;
                                  }};
 }
+
+}  // namespace
 
 }  // namespace vd

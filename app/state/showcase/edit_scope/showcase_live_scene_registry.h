@@ -93,7 +93,8 @@ extern const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider;
 // Lends the live driver once it holds the current icon (release re-presents the playhead's shot)
 // or a headless one (release disposes it). None, after a debug line, when the catalog or the fetch
 // function is unavailable. Throws ShowcaseIconUnavailable when the icon cannot be drawn (in time);
-// a headless driver is disposed before the failure reaches the caller.
+// a headless driver is disposed before the failure reaches the caller. One lease is out at a time:
+// a second waits until the first is released.
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers);
 
 // Where the host's native services are reached; none until the application sets it, and then

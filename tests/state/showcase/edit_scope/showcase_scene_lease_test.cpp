@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
 #include <stdexcept>
@@ -82,6 +83,41 @@ TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentAndHoldsItsShotsUntilRelease) {
     lease->release();
     ShowcaseLiveSceneRegistry::instance().clearLive(&live);
     EXPECT_EQ(ShowcaseLiveSceneRegistry::instance().live(), nullptr);
+}
+
+// Borrows the scene, notes that it was lent and gives it back.
+Task<void> borrowAndNote(ProviderContainer& providers, bool& lent) {
+    std::optional<ShowcaseSceneLease> lease = co_await showcaseSceneLease(providers);
+    lent = true;
+    if (lease) lease->release();
+}
+
+// Two borrowers at once would each apply their shot to the one renderer and capture whichever
+// landed last: the second waits for the first's release, on the live driver and on a headless one.
+TEST(ShowcaseSceneLeaseTest, ASecondBorrowerWaitsUntilTheFirstGivesTheSceneBack) {
+    ProviderContainer providers(seams(false));
+    FakeLive live;
+    live.driver = reinterpret_cast<ShowcaseSceneDriver*>(&live);  // never called through
+    for (const bool viewport : {true, false}) {
+        if (viewport) ShowcaseLiveSceneRegistry::instance().setLive(&live);
+        std::optional<ShowcaseSceneLease> first = QCoro::waitFor(showcaseSceneLease(providers));
+        ASSERT_TRUE(first);
+        bool secondLent = false;
+        Task<void> second = borrowAndNote(providers, secondLent);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(secondLent) << "viewport " << viewport;
+        first->release();
+        QCoro::waitFor(std::move(second));
+        EXPECT_TRUE(secondLent) << "viewport " << viewport;
+        ShowcaseLiveSceneRegistry::instance().clearLive(&live);
+    }
+    EXPECT_EQ(live.holds, (std::vector<bool>{true, false, true, false}));
+    // A lease that failed gives the turn back.
+    ProviderContainer failing(seams(true));
+    EXPECT_FALSE(QCoro::waitFor(leaseFailure(failing)).empty());
+    bool lent = false;
+    QCoro::waitFor(borrowAndNote(providers, lent));
+    EXPECT_TRUE(lent);
 }
 
 TEST(ShowcaseSceneLeaseTest, WithoutAViewportAHeadlessDriverIsMadeAndAFailedIconRenderReachesTheCaller) {
