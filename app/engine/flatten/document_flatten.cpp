@@ -7,6 +7,7 @@
 #include "layers/document/layer_tree.h"
 #include "layers/image/animated_image_layer.h"
 #include "engine/flatten/export_cache_warm.h"
+#include "engine/flatten/flattens_in_flight.h"
 #include "engine/flatten/layer_siblings_painter.h"
 #include "engine/flatten/render_settle.h"
 #include "engine/watermark/document_watermark_settings.h"
@@ -184,6 +185,7 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
 Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options) {
     // Refused before any warming starts.
     flattenedImageSize(document, options);
+    const FlattenInFlight inFlight;
     const PinScope pins(installedFlattenHooks());
     SettledRender once = [document, options]() { return flattenLayersOnce(document, options); };
     QImage image = co_await renderSettled(std::move(once));

@@ -182,17 +182,30 @@ Task<void> GeneratorRasterCache::bakeNow(std::string layerId, GeneratorRecipe re
         co_return;
     }
     const AliveToken alive = _alive.token();
+    const auto cancel = std::make_shared<std::atomic<bool>>(false);
+    const auto mine = _bakesNow.emplace(layerId, cancel);
     co_await acquireSlot();
     if (!alive) co_return;
     QImage image;
-    try {
-        image = co_await _bake(recipe, size);
-    } catch (...) {
-        if (alive) releaseSlot();
-        throw;
+    std::exception_ptr failure;
+    if (!cancel->load()) {
+        try {
+            Task<QImage> baking = [&] {
+                // The bake reads its flag from the slot as it starts.
+                const AsyncScope<GeneratorBakeFlag> scope(generatorBakeCancelSlot(), cancel);
+                return _bake(recipe, size);
+            }();
+            image = co_await baking;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!alive) co_return;
     }
-    if (!alive) co_return;
+    _bakesNow.erase(mine);
     releaseSlot();
+    // A layer removed meanwhile wants nothing more: its raster would stay with no layer to drop it.
+    if (cancel->load()) co_return;
+    if (failure) std::rethrow_exception(failure);
     if (displayedKeyFor(layerId) == key) co_return;
     install(layerId, key, std::move(image));
     _requests.insert_or_assign(layerId, Request{std::move(key), std::move(recipe), size});
@@ -207,6 +220,8 @@ std::optional<std::string> GeneratorRasterCache::displayedKeyFor(const std::stri
 
 void GeneratorRasterCache::remove(const std::string& layerId) {
     cancelBake(layerId);
+    const auto [first, last] = _bakesNow.equal_range(layerId);
+    for (auto now = first; now != last; ++now) now->second->store(true);
     _shown.erase(layerId);
     _previous.erase(layerId);
     _requests.erase(layerId);
@@ -215,6 +230,7 @@ void GeneratorRasterCache::remove(const std::string& layerId) {
 
 void GeneratorRasterCache::clear() {
     for (const auto& [layerId, bake] : _bakes) cancelBake(layerId);
+    for (const auto& [layerId, cancel] : _bakesNow) cancel->store(true);
     _shown.clear();
     _previous.clear();
     _requests.clear();

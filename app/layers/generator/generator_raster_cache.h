@@ -62,7 +62,8 @@ class GeneratorRasterCache : public ChangeNotifier {
     // Any shown raster or recorded request.
     bool hasAnyRaster() const { return !_shown.empty() || !_requests.empty(); }
 
-    // Does not notify; a running bake of the layer is cancelled.
+    // Does not notify; a running bake of the layer is cancelled, a bakeNow's included, whose raster
+    // is then not kept.
     void remove(const std::string& layerId);
     void clear();
 
@@ -97,6 +98,8 @@ class GeneratorRasterCache : public ChangeNotifier {
     std::map<std::string, std::string> _failedKeys;
     std::set<std::string> _running;
     std::map<std::string, RunningBake> _bakes;
+    // The cancel flags of the bakeNow calls in flight, by layer.
+    std::multimap<std::string, std::shared_ptr<std::atomic<bool>>> _bakesNow;
     int _activeBakes = 0;
     std::deque<std::shared_ptr<OneShotGate>> _slotWaiters;
     AliveFlag _alive;

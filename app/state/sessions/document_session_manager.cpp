@@ -379,10 +379,12 @@ void DocumentSessionManager::disposeTextures(const DocumentSession& session) {
 
 void DocumentSessionManager::releaseDocumentScoped(const DocumentSession& session) {
     std::vector<std::string> pageIds;
+    std::vector<LayerPtr> layers;
     for (const PageState& page : session.pages) {
         pageIds.push_back(page.id);
-        for (const EditorLayer* layer : flattenGroups(page.document.layers)) disposeLayerResources(*layer);
+        layers.insert(layers.end(), page.document.layers.begin(), page.document.layers.end());
     }
+    disposeClosedLayers(std::move(layers));
     CompareBeforeImageCache::instance().release(session.id);
     PageThumbnailCache::instance().releasePages(pageIds);
     auto& r = ref();

@@ -174,12 +174,23 @@ TEST_F(GeneratorRasterCacheTest, ABakeNoLongerWantedIsCancelledAndItsSlotPassesO
     EXPECT_FALSE(cache.displayedKeyFor("b"));
 }
 
+// Also for a bake asked for at once (a flatten's): its raster would stay with no layer to drop it.
 TEST_F(GeneratorRasterCacheTest, RemoveMidBakeLeavesNoRaster) {
     cache.imageFor("l", noise(1), size);
+    Task<void> now = cache.bakeNow("n", noise(2), size);
     cache.remove("l");
-    bakes.finishNext();
+    cache.remove("n");
+    EXPECT_TRUE(bakes.pending[1].cancel->load()) << "the bake now is told to stop";
+    bakes.finishAll();
+    EXPECT_FALSE(errorOf(now));
     EXPECT_FALSE(cache.displayedKeyFor("l"));
+    EXPECT_FALSE(cache.displayedKeyFor("n"));
     EXPECT_FALSE(cache.hasAnyRaster());
+    // The slots are free again, and a bake now of a layer still there installs.
+    Task<void> kept = cache.bakeNow("k", noise(3), size);
+    bakes.finishNext();
+    EXPECT_FALSE(errorOf(kept));
+    EXPECT_EQ(cache.displayedKeyFor("k"), GeneratorRasterCache::keyFor(noise(3), size));
 }
 
 TEST_F(GeneratorRasterCacheTest, ALayerRemovedWhileWaitingForASlotIsNotBaked) {

@@ -24,6 +24,10 @@ void clearAllDocumentCaches();
 // recursion however deep they nest. A group's children are not: the caller's walk visits them.
 void disposeLayerResources(const EditorLayer& layer);
 
+// Disposes the resources of the layers and all they hold, now and again once the flattens running
+// now have ended: one of a document closed meanwhile paints its layers and fills their caches anew.
+void disposeClosedLayers(std::vector<std::shared_ptr<const EditorLayer>> layers);
+
 // The layers in pre-order: each layer, and right after a group all that its children produce.
 std::vector<const EditorLayer*> flattenGroups(const std::vector<std::shared_ptr<const EditorLayer>>& layers);
 

@@ -1,6 +1,7 @@
 #include "services/image/document_resource_disposer/disposer_places.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
 
+#include "engine/flatten/flattens_in_flight.h"
 #include "layers/base/editor_layer.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/device/device3d_layer.h"
@@ -156,6 +157,14 @@ void pushInOrder(std::vector<const EditorLayer*>& pending, const std::vector<con
 }
 
 }  // namespace
+
+void disposeClosedLayers(std::vector<LayerPtr> layers) {
+    const auto dispose = [](const std::vector<LayerPtr>& held) {
+        for (const EditorLayer* layer : flattenGroups(held)) disposeLayerResources(*layer);
+    };
+    dispose(layers);
+    whenFlattensRunningNowEnd([dispose, layers = std::move(layers)] { dispose(layers); });
+}
 
 std::vector<const EditorLayer*> flattenGroups(const std::vector<LayerPtr>& layers) {
     std::vector<const EditorLayer*> flat;
