@@ -163,11 +163,11 @@ Task<std::optional<ShowcaseSceneLease>> takeLease(ProviderContainer& providers) 
     for (ShowcaseLiveScene* live = registry.live(); live && live->liveDriver(); live = registry.live()) {
         Task<bool> drawing = live->currentIcon();
         if (!co_await drawing || registry.live() != live || !live->liveDriver()) continue;
-        live->holdShots(true);
-        ShowcaseSceneLease lease{live->liveDriver(), [] {
-                                     // The viewport may have gone while the lease was out.
-                                     if (ShowcaseLiveScene* now = ShowcaseLiveSceneRegistry::instance().live())
-                                         now->holdShots(false);
+        registry.holdShots(true);
+        // The driver outlives a viewport that goes while the lease is out.
+        ShowcaseSceneLease lease{live->liveDriver(), [kept = live->sharedDriver()]() mutable {
+                                     ShowcaseLiveSceneRegistry::instance().holdShots(false);
+                                     kept.reset();
                                  }};
         co_return lease;
     }

@@ -63,7 +63,15 @@ class ShowcaseLiveSceneRegistry {
     ShowcaseLiveScene* live() const { return _live; }
     void setLive(ShowcaseLiveScene* scene) {
         _live = scene;
+        if (_holding && scene) scene->holdShots(true);
         if (_changed) _changed();
+    }
+    // Holds the live scene's shots, and those of one that registers meanwhile (a viewport built
+    // anew after an open while a borrower renders), until released; releasing presents the
+    // playhead's shot of the scene live then.
+    void holdShots(bool hold) {
+        _holding = hold;
+        if (_live) _live->holdShots(hold);
     }
     // A newer viewport that registered meanwhile stays registered.
     void clearLive(ShowcaseLiveScene* scene) {
@@ -77,6 +85,7 @@ class ShowcaseLiveSceneRegistry {
 
   private:
     ShowcaseLiveScene* _live = nullptr;
+    bool _holding = false;
     std::function<void()> _changed;
 };
 

@@ -66,6 +66,17 @@ TEST(ShowcaseSceneLeaseTest, TheLiveDriverIsLentAndHoldsItsShotsUntilRelease) {
     EXPECT_EQ(live.holds, std::vector<bool>{true});
     lease->release();
     EXPECT_EQ(live.holds, (std::vector<bool>{true, false}));
+    // A viewport built anew while the scene is lent holds its shots until the release too.
+    lease = QCoro::waitFor(showcaseSceneLease(providers));
+    FakeLive rebuilt;
+    rebuilt.driver = stand;
+    ShowcaseLiveSceneRegistry::instance().setLive(&rebuilt);
+    EXPECT_EQ(rebuilt.holds, std::vector<bool>{true});
+    lease->release();
+    EXPECT_EQ(rebuilt.holds, (std::vector<bool>{true, false}));
+    EXPECT_EQ(live.holds, (std::vector<bool>{true, false, true}));
+    ShowcaseLiveSceneRegistry::instance().setLive(&live);
+    live.holds = {true, false};
 
     // An icon that cannot be drawn fails the lease with its reason, and nothing is held.
     live.iconAnswer = []() -> bool { throw ShowcaseIconUnavailable("Flatten needs a canvas with a positive size"); };
