@@ -299,6 +299,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
     }
 
     Task<bool> applySteps(const ShowcaseShot& shot, bool forExport) {
+        // Another driver (a headless one for a preview, say) may have changed the scene since.
+        if (renderer.claimScene(this)) forget();
         // 1. The backdrop model: the first backdrop of the catalog.
         std::optional<std::string> backdropId;
         for (const ShowcaseCatalogEntry& entry : catalog.entries()) {

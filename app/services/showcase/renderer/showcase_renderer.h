@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vd {
@@ -82,6 +83,10 @@ class ShowcaseRenderer {
     static Task<void> disposeIfStarted();
 
     const ValueNotifier<int>& released() const { return _released; }
+    // Notes `applier` as the one whose scene the renderer holds from now on; true when another
+    // sent it last. Every driver keeps what it last sent, so one that finds another's scene here
+    // sends all of its own again.
+    bool claimScene(const void* applier) { return std::exchange(_sceneApplier, applier) != applier; }
     std::optional<int> liveTextureId() const { return _liveTextureId; }
     QImage liveImage() const { return _disposed ? QImage() : _backend->liveImage(); }
 
@@ -115,6 +120,7 @@ class ShowcaseRenderer {
 
     std::unique_ptr<ShowcaseBackend> _backend;
     ValueNotifier<int> _released{0};
+    const void* _sceneApplier = nullptr;
     std::optional<ShowcaseRendererAvailability> _availability{};
     std::shared_ptr<OneShotGate> _probing{};
     std::optional<int> _liveTextureId{};

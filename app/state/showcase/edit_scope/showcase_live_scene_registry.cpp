@@ -148,8 +148,12 @@ Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& pr
         if (failure) std::rethrow_exception(failure);
         co_return std::nullopt;
     }
+    // The live view keeps its shots while the scene is lent, a headless driver's included: it
+    // renders through the same renderer.
+    ShowcaseLiveSceneRegistry::instance().holdShots(true);
     lease->release = [release = std::move(lease->release)] {
         if (release) release();
+        ShowcaseLiveSceneRegistry::instance().holdShots(false);
         endLeaseTurn();
     };
     co_return lease;
@@ -163,12 +167,8 @@ Task<std::optional<ShowcaseSceneLease>> takeLease(ProviderContainer& providers) 
     for (ShowcaseLiveScene* live = registry.live(); live && live->liveDriver(); live = registry.live()) {
         Task<bool> drawing = live->currentIcon();
         if (!co_await drawing || registry.live() != live || !live->liveDriver()) continue;
-        registry.holdShots(true);
         // The driver outlives a viewport that goes while the lease is out.
-        ShowcaseSceneLease lease{live->liveDriver(), [kept = live->sharedDriver()]() mutable {
-                                     ShowcaseLiveSceneRegistry::instance().holdShots(false);
-                                     kept.reset();
-                                 }};
+        ShowcaseSceneLease lease{live->liveDriver(), [kept = live->sharedDriver()]() mutable { kept.reset(); }};
         co_return lease;
     }
 

@@ -99,11 +99,12 @@ Task<QImage> showcaseIconWithin(ShowcaseIconRender render);
 // The screen builder every driver made here uses; the Showcase screen provides the painter.
 extern const Provider<ShowcaseScreenBuilder> showcaseScreenBuilderProvider;
 
-// Lends the live driver once it holds the current icon (release re-presents the playhead's shot)
-// or a headless one (release disposes it). None, after a debug line, when the catalog or the fetch
-// function is unavailable. Throws ShowcaseIconUnavailable when the icon cannot be drawn (in time);
-// a headless driver is disposed before the failure reaches the caller. One lease is out at a time:
-// a second waits until the first is released.
+// Lends the live driver once it holds the current icon or a headless one (release disposes it);
+// the live view holds its shots until the release, which re-presents the playhead's shot. None,
+// after a debug line, when the catalog or the fetch function is unavailable. Throws
+// ShowcaseIconUnavailable when the icon cannot be drawn (in time); a headless driver is disposed
+// before the failure reaches the caller. One lease is out at a time: a second waits until the
+// first is released.
 Task<std::optional<ShowcaseSceneLease>> showcaseSceneLease(ProviderContainer& providers);
 
 // Where the host's native services are reached; none until the application sets it, and then

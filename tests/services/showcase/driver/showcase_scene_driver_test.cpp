@@ -291,6 +291,26 @@ TEST_F(ShowcaseSceneDriverTest, AFoldablePaintsContentAndWallpaperAndAnOpenCover
     EXPECT_EQ(backend->count("screen 32x18 outer"), 1);
 }
 
+// Every driver keeps what it last sent the one renderer: after another driver's scene (a headless
+// one's for a preview) it sends all of its own again, its backdrop colour included.
+TEST_F(ShowcaseSceneDriverTest, ADriverSendsItsSceneAgainAfterAnotherDriversScene) {
+    auto live = makeDriver();
+    ShowcaseShot mine = shotAt(0);
+    mine.backdropColor = 0xFF7831DCu;
+    present(*live, mine);
+    present(*live, mine);
+    const int colours = backend->count("backdropColor");
+    auto preview = makeDriver();
+    ShowcaseShot theirs = shotAt(0);
+    theirs.backdropColor = 0xFFE8E4DCu;
+    present(*preview, theirs);
+    EXPECT_EQ(backend->count("backdropColor"), colours + 1);
+    present(*live, mine);
+    EXPECT_EQ(backend->count("backdropColor"), colours + 2);
+    present(*live, mine);
+    EXPECT_EQ(backend->count("backdropColor"), colours + 2) << "nothing is sent twice to a scene it holds";
+}
+
 TEST_F(ShowcaseSceneDriverTest, EnvironmentChangesResendLightsThenTheBackdropColour) {
     auto driver = makeDriver();
     present(*driver, shotAt(0));
