@@ -368,6 +368,7 @@ class HostileProjects : public ::testing::TestWithParam<HostileCase> {
 TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     const HostileCase& hostile = GetParam();
     eighteenGenerators().write(pathOf("plain_before"));
+    eighteenGenerators().write(pathOf("plain_warm"));
     eighteenGenerators().write(pathOf("plain_after"));
     HostileProject made = HostileProject::plain();
     hostile.make(made);
@@ -378,6 +379,10 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     // The first still starts the 3D renderer, which stays: the level before the case includes it;
     // and the Showcase seeded for the plain project is saved before the case starts.
     ASSERT_FALSE(render(kIconCapMs).value(QStringLiteral("isError")).toBool());
+    // Then a swap to another plain project, as after the case: what any swap leaves warm (the
+    // Showcase screen's new viewport and its previews) is in the level before as in the level after.
+    ASSERT_FALSE(open(pathOf("plain_warm"), kIconCapMs).value(QStringLiteral("isError")).toBool());
+    ASSERT_GE(untilIconDrawn(kIconCapMs), 0) << program.log().toStdString();
     saveSeeded(kIconCapMs);
     const long before = program.settledResidentKb();
     program.restartPeakResident();
