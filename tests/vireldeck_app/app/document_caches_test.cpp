@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vd {
 namespace {
 
@@ -83,6 +85,17 @@ void forgetAllPatterns() {
 
 class DocumentCachesTest : public test::AppDataFolders {
   protected:
+    // A step of a history may bring back a layer naming what `held` asks about: a release keeps it
+    // while a history holds steps and lets it go once none does.
+    void expectKeptWhileAHistoryHoldsSteps(const std::function<bool()>& held) {
+        container->notifier(historyStateProvider).sync(HistoryState{.canUndo = true, .undoCount = 1});
+        releaseReplacedProject(*container);
+        EXPECT_TRUE(held());
+        container->notifier(historyStateProvider).sync(HistoryState{});
+        releaseReplacedProject(*container);
+        EXPECT_FALSE(held());
+    }
+
     void SetUp() override {
         AppDataFolders::SetUp();
         ShowcaseRenderer::resetInstanceForTesting();
@@ -182,14 +195,8 @@ TEST_F(DocumentCachesTest, AReplacedProjectKeepsOnlyTheFilterMapsTheOpenDocument
     EXPECT_FALSE(maps.holds(unnamed));
     EXPECT_EQ(maps.bytesOf(named), carried);
 
-    // A step of a history may bring back a layer naming a map: while one holds steps, all stay.
     const std::string stepped = maps.put("a map an undone step names");
-    container->notifier(historyStateProvider).sync(HistoryState{.canUndo = true, .undoCount = 1});
-    releaseReplacedProject(*container);
-    EXPECT_TRUE(maps.holds(stepped));
-    container->notifier(historyStateProvider).sync(HistoryState{});
-    releaseReplacedProject(*container);
-    EXPECT_FALSE(maps.holds(stepped));
+    expectKeptWhileAHistoryHoldsSteps([&] { return maps.holds(stepped); });
     EXPECT_TRUE(maps.holds(named));
 }
 
@@ -210,15 +217,9 @@ TEST_F(DocumentCachesTest, AReplacedProjectKeepsOnlyTheUserPatternsTheOpenDocume
     ASSERT_TRUE(painted);
     EXPECT_EQ(painted->pixelColor(0, 0), QColor(Qt::blue));
 
-    // A step of a history may bring back a layer naming a pattern: while one holds steps, all stay.
     const std::string stepped = patterns.add(pngOf(Qt::green));
     patterns.documentOpened();
-    container->notifier(historyStateProvider).sync(HistoryState{.canUndo = true, .undoCount = 1});
-    releaseReplacedProject(*container);
-    EXPECT_TRUE(patterns.bytesFor(stepped));
-    container->notifier(historyStateProvider).sync(HistoryState{});
-    releaseReplacedProject(*container);
-    EXPECT_FALSE(patterns.bytesFor(stepped));
+    expectKeptWhileAHistoryHoldsSteps([&] { return patterns.bytesFor(stepped).has_value(); });
     EXPECT_TRUE(patterns.bytesFor(secondRef));
 }
 
