@@ -295,39 +295,118 @@ VD_AVX2 inline __m256i gatherTexels(const int* texels, int perRow, Int32x8 x, In
     return _mm256_i32gather_epi32(texels, __m256i(y * perRow + x), 4);
 }
 
-// The bilinear loop of Sampler::sampleRow for whole groups of eight pixels, with the texels
-// gathered; the coordinates (16.16) and the texel indices must fit 32 bits. Answers how many
-// pixels it wrote.
-VD_AVX2 int bilinearGroups(const u8* bits, std::int64_t stride, int width, int height, bool inside, std::int32_t fu,
-                           std::int32_t fv, std::int32_t dfu, std::int32_t dfv, int count, u8* out) {
+// The filter of eight pixels from their four texel vectors, with the weights in the same pixel order.
+VD_AVX2 inline __m256i filterTexels(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i tx, __m256i ty) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low =
+        filterHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p01, zero),
+                   _mm256_unpacklo_epi8(p11, zero), _mm256_unpacklo_epi32(tx, tx), _mm256_unpacklo_epi32(ty, ty));
+    const __m256i high =
+        filterHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p01, zero),
+                   _mm256_unpackhi_epi8(p11, zero), _mm256_unpackhi_epi32(tx, tx), _mm256_unpackhi_epi32(ty, ty));
+    return _mm256_packus_epi16(low, high);
+}
+
+// Eight pixels' four texels each where some may lie on the image's last column or row: every
+// texel gathered on its own, the neighbours clamped.
+VD_AVX2 inline __m256i filterClamped(const int* texels, int perRow, int width, int height, Int32x8 u, Int32x8 v,
+                                     __m256i tx, __m256i ty) {
+    const Int32x8 x0 = clampLanes(u >> 16, width - 1), y0 = clampLanes(v >> 16, height - 1);
+    const Int32x8 x1 = clampLanes((u >> 16) + 1, width - 1), y1 = clampLanes((v >> 16) + 1, height - 1);
+    return filterTexels(gatherTexels(texels, perRow, x0, y0), gatherTexels(texels, perRow, x1, y0),
+                        gatherTexels(texels, perRow, x0, y1), gatherTexels(texels, perRow, x1, y1), tx, ty);
+}
+
+// The left texels (even words) or their right neighbours (odd words) of two loads of four
+// texel pairs, in the pixel order 0 1 4 5 | 2 3 6 7.
+template <int kOdd>
+VD_AVX2 inline __m256i pairHalves(__m256i first, __m256i second) {
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second),
+                                                 kOdd ? _MM_SHUFFLE(3, 1, 3, 1) : _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// The texel pairs (a texel and its right neighbour) at four texel indices, loaded one by one:
+// the gather instructions are slower here.
+VD_AVX2 inline __m256i texelPairs(const u8* bits, int a, int b, int c, int d) {
+    const auto pair = [bits](int index) { return reinterpret_cast<const double*>(bits + std::int64_t(index) * 4); };
+    const __m128d first = _mm_loadh_pd(_mm_load_sd(pair(a)), pair(b));
+    const __m128d second = _mm_loadh_pd(_mm_load_sd(pair(c)), pair(d));
+    return _mm256_castpd_si256(_mm256_insertf128_pd(_mm256_castpd128_pd256(first), second, 1));
+}
+
+// Swaps the middle two quarters of a vector: the pixel order 0 1 4 5 | 2 3 6 7 and back.
+VD_AVX2 inline __m256i swapMiddle(__m256i value) {
+    return _mm256_permute4x64_epi64(value, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Eight pixels whose four texels all lie in the image (x0 < width - 1, y0 < height - 1): each
+// texel and its right neighbour are one 8-byte load, half the loads of filterClamped.
+VD_AVX2 inline __m256i filterPairs(const u8* bits, int perRow, Int32x8 x0, Int32x8 y0, __m256i tx, __m256i ty) {
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), __m256i(y0 * perRow + x0));
+    const __m256i top0 = texelPairs(bits, at[0], at[1], at[2], at[3]);
+    const __m256i top1 = texelPairs(bits, at[4], at[5], at[6], at[7]);
+    const __m256i bottom0 = texelPairs(bits, at[0] + perRow, at[1] + perRow, at[2] + perRow, at[3] + perRow);
+    const __m256i bottom1 = texelPairs(bits, at[4] + perRow, at[5] + perRow, at[6] + perRow, at[7] + perRow);
+    return swapMiddle(filterTexels(pairHalves<0>(top0, top1), pairHalves<1>(top0, top1),
+                                   pairHalves<0>(bottom0, bottom1), pairHalves<1>(bottom0, bottom1), swapMiddle(tx),
+                                   swapMiddle(ty)));
+}
+
+// The eight texels from at on, lane i taking texel column[i].
+VD_AVX2 inline __m256i spreadTexels(const u8* at, __m256i column) {
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), column);
+}
+
+// Eight pixels whose top-left texels lie within eight neighbouring columns and two neighbouring
+// rows (as a gently warped raster's do), with a column and a row to spare on the right and
+// below: each row's texels are two vector loads, spread over the pixels by permutes.
+VD_AVX2 inline __m256i filterWindow(const u8* bits, std::int64_t stride, int left, int top, Int32x8 x0, Int32x8 y0,
+                                    __m256i tx, __m256i ty) {
+    const __m256i column = __m256i(x0 - left);
+    const __m256i lower = __m256i(y0 > top);  // all ones where the pixel's rows start one further down
+    const u8* row0 = bits + top * stride + std::int64_t(left) * 4;
+    const u8* row2 = row0 + stride * (_mm256_testz_si256(lower, lower) ? 1 : 2);
+    const __m256i a0 = spreadTexels(row0, column), b0 = spreadTexels(row0 + 4, column);
+    const __m256i a1 = spreadTexels(row0 + stride, column), b1 = spreadTexels(row0 + stride + 4, column);
+    const __m256i a2 = spreadTexels(row2, column), b2 = spreadTexels(row2 + 4, column);
+    return filterTexels(_mm256_blendv_epi8(a0, a1, lower), _mm256_blendv_epi8(b0, b1, lower),
+                        _mm256_blendv_epi8(a1, a2, lower), _mm256_blendv_epi8(b1, b2, lower), tx, ty);
+}
+
+// Eight pixels whose four texels all lie in the image: through the window where it fits, else
+// through texel pairs. The lanes are in order along the row, so their coordinates are too.
+VD_AVX2 inline __m256i filterInside(const u8* bits, std::int64_t stride, int width, int height, Int32x8 u, Int32x8 v,
+                                    __m256i tx, __m256i ty) {
+    const Int32x8 x0 = clampLanes(u >> 16, width - 2), y0 = clampLanes(v >> 16, height - 2);
+    const int left = std::min(x0[0], x0[7]), top = std::min(y0[0], y0[7]);
+    if (std::max(x0[0], x0[7]) - left < 8 && std::max(y0[0], y0[7]) - top < 2 && left + 9 <= width && top + 3 <= height)
+        return filterWindow(bits, stride, left, top, x0, y0, tx, ty);
+    return filterPairs(bits, int(stride / 4), x0, y0, tx, ty);
+}
+
+// The bilinear loop of Sampler::sampleRow for all count pixels, eight at a time with the texels
+// gathered; the coordinates (16.16) and the texel indices must fit 32 bits. The lanes of the last
+// group that lie past count are clamped into the image and not stored.
+VD_AVX2 void bilinearGroups(const u8* bits, std::int64_t stride, int width, int height, bool inside, std::int32_t fu,
+                            std::int32_t fv, std::int32_t dfu, std::int32_t dfv, int count, u8* out) {
     const Int32x8 step = {0, 1, 2, 3, 4, 5, 6, 7};
     Int32x8 u = fu + step * dfu, v = fv + step * dfv;
     const auto* texels = reinterpret_cast<const int*>(bits);
     const int perRow = int(stride / 4);
-    const __m256i zero = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 8 <= count; i += 8, u += 8 * dfu, v += 8 * dfv) {
-        Int32x8 x0 = u >> 16, y0 = v >> 16, x1 = x0 + 1, y1 = y0 + 1;
-        if (!inside) {
-            x1 = clampLanes(x1, width - 1);
-            y1 = clampLanes(y1, height - 1);
-            x0 = clampLanes(x0, width - 1);
-            y0 = clampLanes(y0, height - 1);
-        }
-        // Each pixel's weight in both 16-bit halves of its lane, then spread over its four
-        // channels in the order unpacking the texels gives.
+    for (int i = 0; i < count; i += 8, u += 8 * dfu, v += 8 * dfv) {
+        // Each pixel's weight in both 16-bit halves of its lane.
         const __m256i tx = __m256i(((u >> 8) & 0xFF) * 0x10001), ty = __m256i(((v >> 8) & 0xFF) * 0x10001);
-        const __m256i p00 = gatherTexels(texels, perRow, x0, y0), p10 = gatherTexels(texels, perRow, x1, y0);
-        const __m256i p01 = gatherTexels(texels, perRow, x0, y1), p11 = gatherTexels(texels, perRow, x1, y1);
-        const __m256i low = filterHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero),
-                                       _mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero),
-                                       _mm256_unpacklo_epi32(tx, tx), _mm256_unpacklo_epi32(ty, ty));
-        const __m256i high = filterHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero),
-                                        _mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero),
-                                        _mm256_unpackhi_epi32(tx, tx), _mm256_unpackhi_epi32(ty, ty));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_packus_epi16(low, high));
+        const __m256i pixels = inside ? filterInside(bits, stride, width, height, u, v, tx, ty)
+                                      : filterClamped(texels, perRow, width, height, u, v, tx, ty);
+        if (i + 8 <= count) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), pixels);
+        } else {
+            alignas(32) u8 last[32];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(last), pixels);
+            std::memcpy(out + i * 4, last, std::size_t(count - i) * 4);
+        }
     }
-    return i;
 }
 #endif
 
@@ -389,10 +468,9 @@ class Sampler {
                                   std::abs(dfu) < kLanes / 64 && std::abs(dfv) < kLanes / 64 && p.stride % 4 == 0 &&
                                   std::int64_t(p.height) * (p.stride / 4) < kLanes;
             if (lanesFit && useAvx2()) {
-                i = bilinearGroups(p.bits, p.stride, p.width, p.height, inside, std::int32_t(fu), std::int32_t(fv),
-                                   std::int32_t(dfu), std::int32_t(dfv), count, out);
-                fu += dfu * i;
-                fv += dfv * i;
+                bilinearGroups(p.bits, p.stride, p.width, p.height, inside, std::int32_t(fu), std::int32_t(fv),
+                               std::int32_t(dfu), std::int32_t(dfv), count, out);
+                return;
             }
 #endif
             for (; i < count; ++i, fu += dfu, fv += dfv) {
