@@ -293,7 +293,34 @@ bool RasterDevice::canPaintDirectly(const Paint& paint) const {
 
 void RasterDevice::paintDirectly(const QTransform& ctm, const Paint& paint,
                                  const std::function<void(QPainter&)>& draw) {
+    paintOnto(target(), ctm, paint, draw);
+}
+
+void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint, bool stroke,
+                                      const std::function<void(QPainter&)>& draw) {
     QImage& image = target();
+    const QColor color = toQColor(paint.color);
+    if (image.format() != QImage::Format_RGBA8888_Premultiplied) {
+        paintOnto(image, ctm, paint, [&](QPainter& painter) {
+            preparePainter(painter, paint, stroke, color);
+            draw(painter);
+        });
+        return;
+    }
+    // Qt fills a solid colour on an ARGB32 image in place but takes every span of an RGBA8888
+    // one through ARGB32 and back. The layouts differ only in where red and blue lie, which
+    // Qt's channel-by-channel arithmetic does not see: the same bytes seen as ARGB32, filled in
+    // the colour with red and blue swapped, come out as the RGBA8888 fill would, in less time.
+    QImage swapped(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+                   QImage::Format_ARGB32_Premultiplied);
+    paintOnto(swapped, ctm, paint, [&](QPainter& painter) {
+        preparePainter(painter, paint, stroke, QColor(color.blue(), color.green(), color.red(), color.alpha()));
+        draw(painter);
+    });
+}
+
+void RasterDevice::paintOnto(QImage& image, const QTransform& ctm, const Paint& paint,
+                             const std::function<void(QPainter&)>& draw) {
     const QRect rect = targetRect();
     QPainter painter(&image);
     painter.setClipRect(clip().bounds.translated(-rect.topLeft()));
@@ -349,8 +376,8 @@ void RasterDevice::drawCoverage(const QRectF& deviceBounds, const QTransform& ct
     const int factor = kernels::shrinkFactorFor(sigma, sigma);
     if (factor > 1) {
         // A wide blur runs on a box-shrunk coverage and is enlarged only over the clip it reaches.
-        const kernels::BlurredImage small =
-            kernels::gaussianBlur(kernels::shrinkByBox(coverage, factor), sigma / factor, sigma / factor, TileMode::decal);
+        const kernels::BlurredImage small = kernels::gaussianBlur(kernels::shrinkByBox(coverage, factor),
+                                                                  sigma / factor, sigma / factor, TileMode::decal);
         const QRect reach = area.adjusted(-radius, -radius, radius, radius) & current.bounds;
         if (reach.isEmpty()) return;
         QImage blurred = kernels::enlargeByFactor(small.image, area.topLeft() + small.offset * factor, factor, reach);
@@ -416,10 +443,7 @@ void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, con
         return;
     }
     if (canPaintDirectly(paint)) {
-        paintDirectly(ctm, paint, [&](QPainter& painter) {
-            preparePainter(painter, paint, stroke, toQColor(paint.color));
-            painter.drawPath(path);
-        });
+        paintSolidDirectly(ctm, paint, stroke, [&](QPainter& painter) { painter.drawPath(path); });
         return;
     }
     const auto source = sourceFor(paint, ctm);

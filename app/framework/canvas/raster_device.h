@@ -64,6 +64,12 @@ class RasterDevice {
     bool canPaintDirectly(const Paint& paint) const;
     // Draws with QPainter straight into the target, clipped to the clip's bounds.
     void paintDirectly(const QTransform& ctm, const Paint& paint, const std::function<void(QPainter&)>& draw);
+    // The same for a shape in the paint's solid colour, as a stroke or a fill.
+    void paintSolidDirectly(const QTransform& ctm, const Paint& paint, bool stroke,
+                            const std::function<void(QPainter&)>& draw);
+    // Draws with QPainter into image, which holds the target's pixels.
+    void paintOnto(QImage& image, const QTransform& ctm, const Paint& paint,
+                   const std::function<void(QPainter&)>& draw);
     // Draws into a layer over localBounds and composites it with the paint's blend mode and
     // image filter, as a draw with an image filter is defined.
     void drawThroughLayer(const QRectF& localBounds, const QTransform& ctm, const Paint& paint,
