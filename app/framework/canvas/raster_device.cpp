@@ -300,7 +300,7 @@ void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint,
                                       const std::function<void(QPainter&)>& draw) {
     QImage& image = target();
     const QColor color = toQColor(paint.color);
-    if (image.format() != QImage::Format_RGBA8888_Premultiplied) {
+    if (stroke || image.format() != QImage::Format_RGBA8888_Premultiplied) {
         paintOnto(image, ctm, paint, [&](QPainter& painter) {
             preparePainter(painter, paint, stroke, color);
             draw(painter);
@@ -311,6 +311,7 @@ void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint,
     // one through ARGB32 and back. The layouts differ only in where red and blue lie, which
     // Qt's channel-by-channel arithmetic does not see: the same bytes seen as ARGB32, filled in
     // the colour with red and blue swapped, come out as the RGBA8888 fill would, in less time.
+    // Not strokes: Qt draws thin ones with blending of its own for ARGB32, a unit apart.
     QImage swapped(image.bits(), image.width(), image.height(), image.bytesPerLine(),
                    QImage::Format_ARGB32_Premultiplied);
     paintOnto(swapped, ctm, paint, [&](QPainter& painter) {

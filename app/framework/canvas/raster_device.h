@@ -64,7 +64,8 @@ class RasterDevice {
     bool canPaintDirectly(const Paint& paint) const;
     // Draws with QPainter straight into the target, clipped to the clip's bounds.
     void paintDirectly(const QTransform& ctm, const Paint& paint, const std::function<void(QPainter&)>& draw);
-    // The same for a shape in the paint's solid colour, as a stroke or a fill.
+    // The same for a shape in the paint's solid colour, as a stroke or a fill; fills go the
+    // faster way through the other channel order where the bytes come out the same.
     void paintSolidDirectly(const QTransform& ctm, const Paint& paint, bool stroke,
                             const std::function<void(QPainter&)>& draw);
     // Draws with QPainter into image, which holds the target's pixels.

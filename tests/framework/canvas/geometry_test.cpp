@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <numbers>
 
 namespace vd {
@@ -95,6 +98,48 @@ TEST(ShadowTest, elevationShadowFallsBelowAndSpreadsWithHeight) {
             EXPECT_EQ(p[0] + p[1] + p[2], 0);
             EXPECT_LE(p[3], 90);
         }
+}
+
+// Solid fills reach Qt through the target's bytes seen in the other channel order (faster to
+// fill): every byte of fills and strokes, thin and wide, must be what QPainter gives on the
+// RGBA8888 image itself, over a backdrop.
+TEST(GeometryTest, solidShapesMatchQPainterByteForByte) {
+    QPainterPath curve;
+    curve.moveTo(5, 60);
+    curve.cubicTo(30, -20, 60, 140, 115, 20);
+    curve.addEllipse(QRectF(40.3, 30.7, 50.5, 33.2));
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(12.25, 8.5, 90.5, 70.75), 13, 9);
+    struct Case {
+        const QPainterPath* path;
+        std::uint32_t argb;
+        double strokeWidth;  // 0: filled
+    };
+    const Case cases[] = {
+        {&curve, 0xFF3366CC, 0},   {&curve, 0x80E0401A, 0},      {&rounded, 0x4011AAFF, 0},
+        {&curve, 0xC0FF8800, 3.5}, {&rounded, 0xFF102030, 0.75},
+    };
+    for (const Case& c : cases) {
+        QImage ours = test::blankCanvasImage(120, 90);
+        QPainter(&ours).fillRect(QRectF(20, 0, 50, 90), QColor(200, 120, 40, 180));
+        QImage theirs = ours.copy();
+        const Paint paint = c.strokeWidth > 0 ? Paint::stroke(c.argb, c.strokeWidth) : Paint::fill(c.argb);
+        Canvas(ours).drawPath(*c.path, paint);
+        QPainter painter(&theirs);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = QColor::fromRgba(c.argb);
+        if (c.strokeWidth > 0) {
+            QPen pen(color, c.strokeWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::SvgMiterJoin);
+            pen.setMiterLimit(paint.strokeMiterLimit);
+            painter.strokePath(*c.path, pen);
+        } else {
+            painter.fillPath(*c.path, color);
+        }
+        painter.end();
+        EXPECT_EQ(test::maxChannelDifference(ours, theirs), 0) << std::hex << c.argb << " " << c.strokeWidth;
+    }
 }
 
 }  // namespace
