@@ -8,7 +8,9 @@
 namespace vd::kernels {
 
 // Calls body(begin, end) over bands covering [0, rows). Runs inline when rows x costPerRow
-// (roughly pixels touched) is small; otherwise in parallel, one band per task.
-void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body);
+// (roughly pixels touched) is small; otherwise in parallel, one band per task, bandsPerThread
+// bands for each thread taking part (more bands even out threads the machine slows down).
+void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body,
+                 int bandsPerThread = 2);
 
 }  // namespace vd::kernels

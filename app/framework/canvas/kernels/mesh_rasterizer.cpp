@@ -31,6 +31,10 @@ namespace {
 using u8 = std::uint8_t;
 using u32 = std::uint32_t;
 
+// Bands for each thread of a draw: a band's own set-up is small beside its rows, and more bands
+// even out the threads that a busy machine slows down.
+constexpr int kBandsPerThread = 8;
+
 // Coordinates beyond this are off every image; clamping keeps the edge arithmetic finite.
 constexpr double kCoordinateLimit = 1 << 24;
 
@@ -1091,7 +1095,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
 
-    forEachBand(area.height(), cost, [&](int begin, int end) {
+    const auto drawBand = [&](int begin, int end) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
         // Runs of fully covered pixels that follow each other on a row are handed on together:
@@ -1285,7 +1289,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
             flush(y);
         }
-    });
+    };
+    forEachBand(area.height(), cost, drawBand, kBandsPerThread);
 }
 
 }  // namespace vd::kernels
