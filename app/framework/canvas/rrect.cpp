@@ -32,8 +32,13 @@ RRect RRect::fromRectAndCorners(const QRectF& rect, QSizeF topLeft, QSizeF topRi
 
 QPainterPath RRect::toPath() const {
     QPainterPath path;
+    addTo(path);
+    return path;
+}
+
+void RRect::addTo(QPainterPath& path) const {
     const QRectF r = rect.normalized();
-    if (r.isEmpty()) return path;
+    if (r.isEmpty()) return;
     QSizeF tl = nonNegative(topLeft), tr = nonNegative(topRight);
     QSizeF br = nonNegative(bottomRight), bl = nonNegative(bottomLeft);
     const double scale =
@@ -61,7 +66,6 @@ QPainterPath RRect::toPath() const {
     if (!tl.isNull())
         path.cubicTo(left, top + tl.height() * (1 - k), left + tl.width() * (1 - k), top, left + tl.width(), top);
     path.closeSubpath();
-    return path;
 }
 
 }  // namespace vd

@@ -21,6 +21,8 @@ struct RRect {
     // The outline, with radii scaled down together where neighbouring corners would overlap
     // and negative radii taken as zero.
     QPainterPath toPath() const;
+    // The same outline added to path as a subpath of its own (the elements toPath gives).
+    void addTo(QPainterPath& path) const;
 
     bool operator==(const RRect&) const = default;
 };

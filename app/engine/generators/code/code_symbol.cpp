@@ -1,9 +1,9 @@
 #include "engine/generators/code/code_symbol.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/paragraph.h"
 #include "engine/generators/code/code_style.h"
 #include "engine/generators/generator/fill_paint.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/paragraph.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -23,7 +23,7 @@ constexpr double kShapesPerTile = 16;
 void addTo(QPainterPath& path, const std::variant<CodeRect, CodeOval>& shape) {
     if (const CodeRect* rect = std::get_if<CodeRect>(&shape)) {
         if (rect->isRounded())
-            path.addPath(rect->toRRect().toPath());
+            rect->toRRect().addTo(path);
         else
             path.addRect(rect->rect);
     } else {

@@ -192,6 +192,8 @@ CodeGeometry QrCodeSymbol::geometryFor(QSizeF size) const {
     g.bounds = QRectF((size.width() - a) / 2, (size.height() - a) / 2, a, a);
     layout.symbol = QRectF(g.bounds.left() + q * layout.d, g.bounds.top() + q * layout.d, n * layout.d, n * layout.d);
     g.symbolRect = layout.symbol;
+    // About half the modules are dark, each a shape; the finders add a few.
+    g.shapes.reserve(std::size_t(n) * n / 2 + 16);
     ModuleShapes(*m, layout, g.shapes).add(moduleShape());
     const double d = layout.d;
     for (const auto& [row, column] : {std::pair{0, 0}, std::pair{0, n - 7}, std::pair{n - 7, 0}}) {
