@@ -276,7 +276,8 @@ const HostileCase kCases[] = {
     {"FourMasksOfOnePicture", fourMasksOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"FontRowsOfOneFace", fontRowsOfOneFace, nullptr, "already serves 4 faces", 60000, nullptr, nullptr,
      "already serves 4 faces"},
-    {"FourLargePictures", fourLargePictures, "pictures decode to more than 256 megapixels"},
+    // Each 11500-pixel picture is drawn in a 128-unit cell and decodes at that size times four.
+    {"FourLargePictures", fourLargePictures, nullptr, nullptr, 90000},
     {"EmbeddedLutsOfEveryKind", embeddedLutsOfEveryKind, nullptr, "skipped the embedded LUT user_huge", 60000, nullptr,
      nullptr, "skipped the embedded LUT user_huge"},
     {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
