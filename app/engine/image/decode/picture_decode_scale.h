@@ -8,8 +8,8 @@
 namespace vd {
 
 // The largest raster scale the program renders a document at without saying so: the backdrop
-// snapshots' cap of 4, above the icon's export scales (1 to 3) and the Showcase screen texture
-// (twice the icon canvas). A flatten at a larger scale asks for its own.
+// snapshots' cap of 4, above the icon's export scales (1 to 3) and the Showcase screen's icon
+// (1024 pixels, once a 1024-unit canvas). A flatten at a larger scale asks for its own.
 inline constexpr double kMaxPictureRasterScale = 4;
 
 // Below this share of the stored pixels on a side, decoding smaller is worth the resampling.
