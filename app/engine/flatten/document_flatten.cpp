@@ -142,7 +142,10 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
         std::optional<std::vector<LayerPtr>> wrapped = co_await hooks.wrapText(std::move(layers));
         if (wrapped) document.layers = std::move(*wrapped);
     }
-    co_await prewarmExportCaches(document);
+    const double warmScale = options.targetSize ? std::max(double(size.width()) / document.canvasSize.width(),
+                                                           double(size.height()) / document.canvasSize.height())
+                                                : options.scale;
+    co_await prewarmExportCaches(document, warmScale);
     const WatermarkSettings watermark = watermarkSettingsOf(document.watermark);
     std::optional<QImage> logo;
     if (watermark.hasContent()) logo = co_await watermarkLogo(watermark);

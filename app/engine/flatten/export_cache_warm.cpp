@@ -46,7 +46,7 @@ Subscription installExportCacheWarmers(ExportCacheWarmers warmers) {
     return installedWarmers().add(std::move(warmers));
 }
 
-Task<void> prewarmExportCaches(EditorDocumentState document) {
+Task<void> prewarmExportCaches(EditorDocumentState document, double rasterScale) {
     // Copies: owners may come and go while this warm waits.
     std::vector<std::function<Task<void>(EditorDocumentState)>> documentWarmers;
     std::vector<std::function<Task<void>(WarmRecord)>> layerWarmers;
@@ -61,7 +61,8 @@ Task<void> prewarmExportCaches(EditorDocumentState document) {
         co_await warm;
     }
     if (layerWarmers.empty() && !bakeSmartObjects) co_return;
-    const std::vector<WarmRecord> records = walkForWarm(document.layers);
+    std::vector<WarmRecord> records = walkForWarm(document.layers);
+    for (WarmRecord& record : records) record.rasterScale = rasterScale;
     std::vector<WarmRecord> smartObjects;
     for (const WarmRecord& record : records) {
         for (const auto& warmLayer : layerWarmers) {

@@ -20,6 +20,8 @@ class GroupLayer;
 struct WarmRecord {
     std::vector<std::shared_ptr<const GroupLayer>> ancestors;
     LayerPtr layer;
+    // Device pixels per document unit of the render warmed for.
+    double rasterScale = 1;
 };
 
 // Every layer in paint order, each followed by what it holds: a group's children with the group
@@ -48,7 +50,7 @@ struct ExportCacheWarmers {
 
 // Awaits each owner's document warmer; then for every layer of the tree, one after another so
 // that later layers find what earlier ones warmed, each owner's layer warmer in the order they
-// were installed; then the smart object bakes.
-Task<void> prewarmExportCaches(EditorDocumentState document);
+// were installed; then the smart object bakes. rasterScale: that of the render warmed for.
+Task<void> prewarmExportCaches(EditorDocumentState document, double rasterScale = 1);
 
 }  // namespace vd

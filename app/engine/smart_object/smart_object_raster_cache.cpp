@@ -38,7 +38,7 @@ Task<QImage> bakeOnce(SmartObjectSource source, FilterRunContext context) {
     content.canvasSize = source.size;
     content.layers = source.content;
     // What the layers draw (pictures, inner smart objects) is made before the one painting pass.
-    co_await prewarmExportCaches(content);
+    co_await prewarmExportCaches(content, k);
     context.throwIfCancelled();
     PictureRecorder recorder;
     {

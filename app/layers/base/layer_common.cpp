@@ -2,6 +2,7 @@
 
 #include "framework/values/hash_combine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -92,6 +93,10 @@ size_t LayerCommon::hash() const {
     h = hashCombine(h, material ? material->hash() : 6);
     h = hashCombine(h, blending.hash());
     return hashCombine(h, animation.hash());
+}
+
+double planeStretch(const glm::dmat4& transform) {
+    return std::max(std::hypot(transform[0][0], transform[0][1]), std::hypot(transform[1][0], transform[1][1]));
 }
 
 }  // namespace vd

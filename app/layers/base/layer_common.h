@@ -59,4 +59,7 @@ struct LayerCommon {
     size_t hash() const;
 };
 
+// The largest stretch a transform gives a unit length in the plane.
+double planeStretch(const glm::dmat4& transform);
+
 }  // namespace vd

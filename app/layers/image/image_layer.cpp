@@ -3,6 +3,7 @@
 #include "framework/values/hash_combine.h"
 #include "layers/base/layer_render_context.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -68,6 +69,18 @@ QRectF ImageLayer::visibleSrcRect() const {
     return _fields.cropRect ? *_fields.cropRect : QRectF(0, 0, _fields.sourceWidth, _fields.sourceHeight);
 }
 
+double ImageLayer::drawnScale(double stretch) const {
+    const QRectF source = visibleSrcRect();
+    const QRectF box = bounds();
+    if (!(source.width() > 0) || !(source.height() > 0)) return 1;
+    const double scale = std::max(box.width() / source.width(), box.height() / source.height()) * stretch;
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+double ImageLayer::ownStretch() const {
+    return planeStretch(common().transform);
+}
+
 bool ImageLayer::needsLiquifyMeshPath() const {
     return _fields.liquifyMesh && _fields.liquifyMesh->isEnabled() && !_fields.liquifyMesh->isZero();
 }
@@ -82,8 +95,9 @@ bool ImageLayer::hasNonRoundCornerStyle() const {
 std::shared_ptr<const ImageLayer> ImageLayer::copyWith(
     std::optional<QByteArray> sourceBytes, std::optional<ImageLayerFields> fields, std::optional<LayerMask> mask,
     std::optional<WarpSpec> warp, std::optional<DistortQuad> distortQuad,
-    std::optional<PerspectiveWarpSpec> perspectiveWarp, std::optional<TextWrap> textWrap, bool clearCropRect, bool clearMask,
-    bool clearLiquifyMesh, bool clearWarp, bool clearDistortQuad, bool clearPerspectiveWarp, bool clearTextWrap) const {
+    std::optional<PerspectiveWarpSpec> perspectiveWarp, std::optional<TextWrap> textWrap, bool clearCropRect,
+    bool clearMask, bool clearLiquifyMesh, bool clearWarp, bool clearDistortQuad, bool clearPerspectiveWarp,
+    bool clearTextWrap) const {
     auto copy = std::make_shared<ImageLayer>(*this);
     if (sourceBytes) copy->_sourceBytes = std::move(*sourceBytes);
     if (fields) {

@@ -72,6 +72,11 @@ class ImageLayer : public DeformableLayerKind<ImageLayer> {
 
     // The crop, or the whole picture.
     QRectF visibleSrcRect() const;
+    // Pixels per source pixel of the picture drawn at `stretch` device pixels per layer unit: the
+    // box over the visible source, times stretch; 1 (whole) when either is empty or not finite.
+    double drawnScale(double stretch) const;
+    // The largest stretch of the layer's own transform in the plane.
+    double ownStretch() const;
     bool needsLiquifyMeshPath() const;
     bool hasNonRoundCornerStyle() const;
 
@@ -81,9 +86,10 @@ class ImageLayer : public DeformableLayerKind<ImageLayer> {
         std::optional<QByteArray> sourceBytes = std::nullopt, std::optional<ImageLayerFields> fields = std::nullopt,
         std::optional<LayerMask> mask = std::nullopt, std::optional<WarpSpec> warp = std::nullopt,
         std::optional<DistortQuad> distortQuad = std::nullopt,
-        std::optional<PerspectiveWarpSpec> perspectiveWarp = std::nullopt, std::optional<TextWrap> textWrap = std::nullopt,
-        bool clearCropRect = false, bool clearMask = false, bool clearLiquifyMesh = false, bool clearWarp = false,
-        bool clearDistortQuad = false, bool clearPerspectiveWarp = false, bool clearTextWrap = false) const;
+        std::optional<PerspectiveWarpSpec> perspectiveWarp = std::nullopt,
+        std::optional<TextWrap> textWrap = std::nullopt, bool clearCropRect = false, bool clearMask = false,
+        bool clearLiquifyMesh = false, bool clearWarp = false, bool clearDistortQuad = false,
+        bool clearPerspectiveWarp = false, bool clearTextWrap = false) const;
 
   private:
     bool equalsOwn(const EditorLayer& other) const override;

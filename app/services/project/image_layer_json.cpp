@@ -6,6 +6,7 @@
 #include "core/json/layer_json_fields.h"
 #include "core/json/layer_read_error.h"
 #include "layers/shape/corner_style.h"
+#include "engine/image/decode/picture_decode_scale.h"
 #include "engine/image/decode/srgb_decode.h"
 #include "engine/liquify/liquify_field_to_mesh.h"
 #include "services/project/layer_mask_json.h"
@@ -200,12 +201,16 @@ std::optional<std::pair<uint32_t, uint32_t>> pngPixelSize(const QByteArray& byte
     return std::pair{at(16), at(20)};
 }
 
-// Adds the entry's picture to the read's decode budget once, by its header.
-void countPicture(const std::string& reference, const QByteArray& bytes, LayerReadContext& context) {
-    if (!context.countedPictures.insert(reference).second) return;
-    const QSize size = storedPictureSize(bytes);
+// Adds what the entry's picture decodes to, drawn at drawnScale, to the read's decode budget, by
+// its header: once, at the largest any layer naming it asks.
+void countPicture(const std::string& reference, const QByteArray& bytes, double drawnScale, LayerReadContext& context) {
+    const QSize size = pictureDecodeSize(storedPictureSize(bytes), drawnScale);
     if (!size.isValid()) return;
-    context.picturePixels += std::int64_t(size.width()) * size.height();
+    std::int64_t& counted = context.countedPictures[reference];
+    const std::int64_t pixels = std::int64_t(size.width()) * size.height();
+    if (pixels <= counted) return;
+    context.picturePixels += pixels - counted;
+    counted = pixels;
     if (context.picturePixels > LayerReadContext::kMaxPicturePixels)
         throw LayerStateError("The project's pictures decode to more than " +
                               std::to_string(LayerReadContext::kMaxPicturePixels >> 20) + " megapixels");
@@ -220,9 +225,10 @@ LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
     const std::optional<std::string> reference = readOptionalString(json, "assetRef");
     if (!reference) typeError("image", "assetRef", "a string");
     QByteArray source = requiredAsset(loadAsset, *reference);
-    countPicture(*reference, source, context);
-    if (const Json* animated = member(json, "animated"); animated != nullptr && animated->is_object())
+    if (const Json* animated = member(json, "animated"); animated != nullptr && animated->is_object()) {
+        countPicture(*reference, source, 1, context);
         if (LayerPtr layer = readAnimated(*animated, common, source, loadAsset, json)) return layer;
+    }
 
     std::optional<LayerMask> mask = layer_codec::readMask(json, loadAsset, context);
     ImageLayerFields f;
@@ -250,8 +256,10 @@ LayerPtr imageLayerFromJson(const Json& json, LayerCommon common, const AssetLoa
     if (const Json* ref = member(json, "elementRef")) f.elementRef = ElementRef::fromJson(*ref);
     LayerDeformations deformations{layer_codec::readWarp(json), layer_codec::readPuppet(json),
                                    layer_codec::readDistortQuad(json)};
-    return std::make_shared<ImageLayer>(std::move(common), std::move(source), std::move(f), std::move(deformations),
-                                        layer_codec::readPerspectiveWarp(json), std::move(mask));
+    auto layer = std::make_shared<ImageLayer>(std::move(common), source, std::move(f), std::move(deformations),
+                                              layer_codec::readPerspectiveWarp(json), std::move(mask));
+    countPicture(*reference, source, layer->drawnScale(kMaxPictureRasterScale * layer->ownStretch()), context);
+    return layer;
 }
 
 void imageLayerToJson(const EditorLayer& layer, Json& json, LayerAssets& assets) {

@@ -54,12 +54,13 @@ struct LayerReadContext {
     // Mask planes decoded so far by entry, with the entry's PNG: every layer naming one entry
     // shares one plane.
     std::map<std::string, std::pair<MaskPlane, QByteArray>> maskPlanes;
-    // What the pictures of image layers decode to, each entry counted once (equal entries share
-    // one picture): past this the project is refused before any is decoded, as each picture
+    // What the pictures of image layers decode to (at the size they are drawn, when that is
+    // smaller), each entry counted once at the largest any of its layers needs (equal entries
+    // share one picture): past this the project is refused before any is decoded, as each picture
     // stays decoded while the project is open, four bytes a pixel (1 GiB here).
     static constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
     std::int64_t picturePixels = 0;
-    std::set<std::string> countedPictures;
+    std::map<std::string, std::int64_t> countedPictures;
 };
 
 // Throws LayerUnsupportedError "Unknown layer type: <kind>" for a kind without a codec.

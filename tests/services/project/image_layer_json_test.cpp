@@ -123,30 +123,41 @@ TEST(ImageLayerJson, LayersNamingOneMaskEntryShareOnePlaneDecodedOnce) {
     EXPECT_EQ(layerToJson(*layers[1]).assets.at("masks/B.png").constData(), plane.constData());
 }
 
-TEST(ImageLayerJson, PicturesPastTheReadsDecodeBudgetAreRefusedBeforeAnyIsDecoded) {
+TEST(ImageLayerJson, PicturesPastTheReadsDecodeBudgetAtTheirDrawnSizeAreRefusedBeforeAnyIsDecoded) {
     // A PNG stating 12000 x 12000 pixels with almost none of them: the budget is judged from headers.
     const QByteArray header = QByteArray::fromHex(
         "89504e470d0a1a0a0000000d4948445200002ee000002ee00802000000de271ba60000000b49444154789c6360800100000a00017f8074"
         "5e0000000049454e44ae426082");
-    const auto imageNaming = [](const char* id, const std::string& entry) {
+    const auto imageNaming = [](const char* id, const std::string& entry, double side) {
         return frame({{"id", id},
                       {"type", "image"},
                       {"assetRef", entry},
+                      {"bounds", {0, 0, side, side}},
                       {"sourceWidth", 12000},
                       {"sourceHeight", 12000},
                       {"fileName", "big.png"}});
     };
     const AssetLoader loader = [&](const std::string&) -> std::optional<QByteArray> { return header; };
-    // One entry named by many layers decodes once and is counted once.
+    // One entry named by many layers decodes once and is counted once, at the largest drawn.
     LayerReadContext shared;
-    EXPECT_EQ(readLayerList(Json::array({imageNaming("A", "assets/A_big.png"), imageNaming("B", "assets/A_big.png")}),
-                            loader, shared)
+    EXPECT_EQ(readLayerList(
+                  Json::array({imageNaming("A", "assets/A_big.png", 12000), imageNaming("B", "assets/A_big.png", 100)}),
+                  loader, shared)
                   .size(),
               2u);
+    EXPECT_EQ(shared.picturePixels, std::int64_t{12000} * 12000);
+    // Drawn in 1024-unit boxes, four such pictures decode at 4096 x 4096 each: within the budget.
+    LayerReadContext drawnSmall;
+    Json four = Json::array();
+    for (const char* id : {"A", "B", "C", "D"})
+        four.push_back(imageNaming(id, std::string("assets/") + id + "_big.png", 1024));
+    EXPECT_EQ(readLayerList(four, loader, drawnSmall).size(), 4u);
+    EXPECT_EQ(drawnSmall.picturePixels, 4 * std::int64_t{4096} * 4096);
     LayerReadContext distinct;
     try {
-        readLayerList(Json::array({imageNaming("A", "assets/A_big.png"), imageNaming("B", "assets/B_big.png")}), loader,
-                      distinct);
+        readLayerList(
+            Json::array({imageNaming("A", "assets/A_big.png", 12000), imageNaming("B", "assets/B_big.png", 12000)}),
+            loader, distinct);
         FAIL();
     } catch (const LayerStateError& error) {
         EXPECT_STREQ(error.what(), "The project's pictures decode to more than 256 megapixels");
@@ -174,7 +185,8 @@ TEST(ImageLayerJson, ReadsTolerantlyAndRefusesWhatIsMissing) {
     withPlane["masks/L1.png"] = png(4, 4);
     for (const int side : {8, 4}) {
         Json sized = base;
-        sized["mask"] = Json{{"assetRef", "masks/L1.png"}, {"width", side}, {"height", side}, {"anchorRect", {0, 0, 2, 2}}};
+        sized["mask"] =
+            Json{{"assetRef", "masks/L1.png"}, {"width", side}, {"height", side}, {"anchorRect", {0, 0, 2, 2}}};
         const LayerPtr masked = readWith(sized, withPlane);
         EXPECT_EQ(static_cast<const ImageLayer&>(*masked).mask() != nullptr, side == 4) << side;
     }

@@ -1,9 +1,11 @@
 #include "engine/image/decode/srgb_decode.h"
 
+#include "engine/image/decode/picture_decode_scale.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
 #include "framework/io/png_structure.h"
+#include "framework/threads/mutex.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -22,6 +24,14 @@ namespace vd {
 namespace {
 
 constexpr qsizetype kProfileScanWindow = 262'144;
+// A picture of more stored pixels decodes whole before a reader scales it (PNG has no smaller
+// decode): such decodes take turns, so several at once never hold gigabytes together.
+constexpr std::int64_t kLargeDecodePixels = std::int64_t{1} << 25;
+
+Mutex& largeDecodeTurn() {
+    static Mutex turn;
+    return turn;
+}
 // Qt counts its allocation limit in whole MiB; four bytes a pixel.
 int allocationLimitMiB(std::int64_t maxPixels) {
     const std::int64_t mib = (std::max<std::int64_t>(maxPixels, 1) * 4 + (1 << 20) - 1) >> 20;
@@ -46,6 +56,23 @@ QSize scaledStoredSize(QSize stored, bool quarterTurn, const DecodeOptions& opti
     return quarterTurn ? target.transposed() : target;
 }
 
+// The options with the drawn scale's smaller size as their target, when it is smaller.
+DecodeOptions withDrawnTarget(DecodeOptions options, QSize stored, bool quarterTurn) {
+    if (options.targetWidth || options.targetHeight) return options;
+    const QSize upright = quarterTurn ? stored.transposed() : stored;
+    const QSize reduced = pictureDecodeSize(upright, options.drawnScale);
+    if (reduced == upright) return options;
+    options.targetWidth = reduced.width();
+    options.targetHeight = reduced.height();
+    return options;
+}
+
+QImage readFrame(QImageReader& reader, QSize stored) {
+    if (std::int64_t{stored.width()} * stored.height() < kLargeDecodePixels) return reader.read();
+    const MutexLock turn(largeDecodeTurn());
+    return reader.read();
+}
+
 void checkPixelCount(QSize size, std::int64_t maxPixels) {
     if (!size.isValid()) return;
     if (std::int64_t{size.width()} * std::int64_t{size.height()} > std::min(maxPixels, kMaxDecodePixels))
@@ -54,15 +81,15 @@ void checkPixelCount(QSize size, std::int64_t maxPixels) {
 }
 
 bool matchesAt(const char* data, qsizetype at, qsizetype end, std::string_view marker) {
-    return at + static_cast<qsizetype>(marker.size()) <= end && std::memcmp(data + at, marker.data(), marker.size()) == 0;
+    return at + static_cast<qsizetype>(marker.size()) <= end &&
+           std::memcmp(data + at, marker.data(), marker.size()) == 0;
 }
 
 // The stored picture turned upright as its EXIF orientation says. Done here rather than by the
 // reader, whose own turn drops the picture's colour space before it can be converted.
 QImage upright(QImage image, QImageIOHandler::Transformations transformation) {
     if (transformation == QImageIOHandler::TransformationNone) return image;
-    if (transformation == QImageIOHandler::TransformationRotate270)
-        return image.transformed(QTransform().rotate(270));
+    if (transformation == QImageIOHandler::TransformationRotate270) return image.transformed(QTransform().rotate(270));
     image = image.mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
                            transformation.testFlag(QImageIOHandler::TransformationFlip));
     return isRotatedQuarter(transformation) ? image.transformed(QTransform().rotate(90)) : image;
@@ -144,11 +171,13 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
     boundImageReader(reader, options.maxPixels);
     const QSize stored = reader.size();
     const QImageIOHandler::Transformations transformation = reader.transformation();
-    if (const QSize scaled = scaledStoredSize(stored, isRotatedQuarter(transformation), options); scaled.isValid()) {
+    const bool quarterTurn = isRotatedQuarter(transformation);
+    if (const QSize scaled = scaledStoredSize(stored, quarterTurn, withDrawnTarget(options, stored, quarterTurn));
+        scaled.isValid()) {
         checkPixelCount(scaled, options.maxPixels);
         reader.setScaledSize(scaled);
     }
-    QImage image = reader.read();
+    QImage image = readFrame(reader, stored);
     if (image.isNull()) throw ImageDecodeError(reader.errorString().toStdString());
     if (options.convertToSrgb && mayCarryColorProfile(bytes)) image = normalizeToSrgb(std::move(image));
     image = upright(std::move(image), transformation);

@@ -30,6 +30,9 @@ struct DecodeOptions {
     // Whole pixels of the upright picture; one side alone keeps the aspect ratio.
     std::optional<int> targetWidth{};
     std::optional<int> targetHeight{};
+    // Without a target: the most pixels per stored pixel the picture is drawn at. Well below 1,
+    // the picture decodes at that scale (pictureDecodeSize) rather than whole.
+    double drawnScale = 1;
     // The most pixels the stored picture may have; the decoder's allocation limit follows it.
     std::int64_t maxPixels = kMaxDecodePixels;
     // Off for pictures whose values are data (lookup tables), never shown as colours.

@@ -6,6 +6,7 @@
 #include "layers/image/image_layer.h"
 #include "layers/shape/shape_geometry.h"
 #include "engine/image/animated/animated_frame_cache.h"
+#include "engine/image/decode/picture_decode_scale.h"
 #include "engine/image/layer_cache/graded_image_cache.h"
 #include "engine/image/layer_cache/image_layer_cache.h"
 #include "engine/image/layer_cache/image_layer_seams.h"
@@ -51,7 +52,7 @@ void clipCorners(Canvas& canvas, const ImageLayer& layer) {
     canvas.clipRRect(clampedCornerRRect(layer.bounds(), cornerRadii(fields)), ClipOp::intersect, true);
 }
 
-void renderWithMatrix(Canvas& canvas, const ImageLayer& layer, const QImage& picture) {
+void renderWithMatrix(Canvas& canvas, const ImageLayer& layer, const QImage& picture, const QRectF& source) {
     const ImageAdjustments& adjustments = layer.fields().adjustments;
     Paint paint;
     paint.filterQuality = FilterQuality::high;
@@ -61,12 +62,12 @@ void renderWithMatrix(Canvas& canvas, const ImageLayer& layer, const QImage& pic
     if (adjustments.blurRadius > 0)
         paint.imageFilter = ImageFilter::blur(adjustments.blurRadius, adjustments.blurRadius);
     if (!hasRoundedCorner(layer.fields())) {
-        canvas.drawImageRect(picture, layer.visibleSrcRect(), layer.bounds(), paint);
+        canvas.drawImageRect(picture, source, layer.bounds(), paint);
         return;
     }
     canvas.save();
     clipCorners(canvas, layer);
-    canvas.drawImageRect(picture, layer.visibleSrcRect(), layer.bounds(), paint);
+    canvas.drawImageRect(picture, source, layer.bounds(), paint);
     canvas.restore();
 }
 
@@ -216,12 +217,16 @@ ImagePtr toneCurveTable(const std::string& layerId, const ImageAdjustments& adju
 }
 
 // The grade's inputs read now, on the recording thread; none when the program cannot run.
-std::shared_ptr<const GradeDraw> gradeDrawOf(const ImageLayer& layer, const ImagePtr& picture) {
+std::shared_ptr<const GradeDraw> gradeDrawOf(const ImageLayer& layer, const LayerPicture& picture) {
     const ImageLayerFields& fields = layer.fields();
     auto draw = std::make_shared<GradeDraw>();
-    draw->picture = picture;
-    draw->crop = fields.cropRect;
-    if (fields.cropRect) draw->cropSize = cropRasterSize(*fields.cropRect, fields.sourceWidth, fields.sourceHeight);
+    draw->picture = picture.image;
+    if (fields.cropRect) {
+        draw->crop = picture.inPicture(*fields.cropRect);
+        const bool reduced = picture.image->size() != picture.stored;
+        draw->cropSize = cropRasterSize(*draw->crop, reduced ? picture.image->width() : fields.sourceWidth,
+                                        reduced ? picture.image->height() : fields.sourceHeight);
+    }
     draw->size = layer.bounds().size();
     if (const ImageLayerGrade& grade = imageLayerGrade(); grade.buildShader) {
         if (grade.isReady && !grade.isReady()) return nullptr;
@@ -233,12 +238,12 @@ std::shared_ptr<const GradeDraw> gradeDrawOf(const ImageLayer& layer, const Imag
     return draw;
 }
 
-void renderWithShader(Canvas& canvas, const ImageLayer& layer, const ImagePtr& picture) {
+void renderWithShader(Canvas& canvas, const ImageLayer& layer, const LayerPicture& picture) {
     const ImageLayerFields& fields = layer.fields();
     const QRectF bounds = layer.bounds();
     const std::shared_ptr<const GradeDraw> graded = gradeDrawOf(layer, picture);
     if (!graded) {
-        renderWithMatrix(canvas, layer, *picture);
+        renderWithMatrix(canvas, layer, *picture.image, picture.inPicture(layer.visibleSrcRect()));
         return;
     }
     canvas.save();
@@ -258,23 +263,33 @@ void renderWithShader(Canvas& canvas, const ImageLayer& layer, const ImagePtr& p
     canvas.restore();
 }
 
-ImagePtr pictureFor(const EditorLayer& layer, const QByteArray& bytes) {
+LayerPicture pictureFor(const EditorLayer& layer, const QByteArray& bytes, double drawnScale) {
     ImageLayerCache& cache = ImageLayerCache::instance();
     // Decodes are started and stored on the UI thread only; elsewhere the cache is only read.
-    return onUiThread() ? cache.request(layer.id(), bytes) : cache.get(layer.id());
+    if (onUiThread()) cache.request(layer.id(), bytes, drawnScale);
+    return cache.picture(layer.id());
+}
+
+// The larger of what any render of the document may ask (at kMaxPictureRasterScale) and what
+// this canvas draws now (a zoomed view, a larger export), whose transform holds the layer's own.
+double paintedScale(const ImageLayer& layer, const Canvas& canvas) {
+    const QTransform device = canvas.transform();
+    const double stretch = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+    return std::max(layer.drawnScale(kMaxPictureRasterScale * layer.ownStretch()), layer.drawnScale(stretch));
 }
 
 void paintStill(const ImageLayer& layer, Canvas& canvas) {
-    ImagePtr picture = pictureFor(layer, layer.sourceBytes());
-    if (!picture || picture->isNull()) return;
+    LayerPicture picture = pictureFor(layer, layer.sourceBytes(), paintedScale(layer, canvas));
+    if (!picture.image || picture.image->isNull()) return;
+    // The liquified picture keeps the decoded one's size, and so its stored size.
     if (layer.needsLiquifyMeshPath() && imageLiquifyPainter())
-        if (ImagePtr liquified = imageLiquifyPainter()(layer, picture)) picture = std::move(liquified);
+        if (ImagePtr liquified = imageLiquifyPainter()(layer, picture.image)) picture.image = std::move(liquified);
     const ImageAdjustments& adjustments = layer.fields().adjustments;
     const bool gradeShader = adjustments.needsShaderPath() && imageLayerGrade().buildShader;
     if (hasGlow(adjustments) || gradeShader)
         renderWithShader(canvas, layer, picture);
     else
-        renderWithMatrix(canvas, layer, *picture);
+        renderWithMatrix(canvas, layer, *picture.image, picture.inPicture(layer.visibleSrcRect()));
 }
 
 void paintAnimated(const AnimatedImageLayer& layer, Canvas& canvas, const LayerRenderContext& context) {
@@ -284,7 +299,7 @@ void paintAnimated(const AnimatedImageLayer& layer, Canvas& canvas, const LayerR
         frame = context.exportFrames->frameOf(layer.id());
     else if (context.playbackMs && layer.playing() && onUiThread())
         frame = AnimatedFrameCache::instance().frameFor(layer, *context.playbackMs);
-    if (!frame) frame = pictureFor(layer, layer.posterBytes());
+    if (!frame) frame = pictureFor(layer, layer.posterBytes(), 1).image;
     if (!frame || frame->isNull()) return;
     Paint paint;
     paint.filterQuality = FilterQuality::high;

@@ -2,23 +2,34 @@
 
 #include "framework/logging/log.h"
 #include "layers/base/layer_render_context.h"
+#include "layers/group/group_layer.h"
 #include "layers/image/animated_image_layer.h"
 #include "layers/image/image_layer.h"
 #include "engine/flatten/export_cache_warm.h"
+#include "engine/image/decode/picture_decode_scale.h"
 #include "engine/image/layer_cache/image_layer_cache.h"
 #include "engine/image/layer_cache/image_layer_painter.h"
 #include "engine/image/lut/lut_texture_cache.h"
 #include "engine/image/lut/tone_curve_lut_cache.h"
 #include "engine/image/textures/material_texture_cache.h"
+#include <algorithm>
 
 namespace vd {
 namespace {
 
-Task<void> warmBytes(std::string layerId, QByteArray bytes) {
+Task<void> warmBytes(std::string layerId, QByteArray bytes, double drawnScale) {
     ImageLayerCache& cache = ImageLayerCache::instance();
-    if (bytes.isEmpty() || cache.holdsBytes(layerId, bytes)) co_return;
-    Task<ImagePtr> decoding = cache.decodeAndCache(std::move(layerId), std::move(bytes));
+    if (bytes.isEmpty() || cache.holdsBytes(layerId, bytes, drawnScale)) co_return;
+    Task<ImagePtr> decoding = cache.decodeAndCache(std::move(layerId), std::move(bytes), drawnScale);
     co_await decoding;
+}
+
+// What the warmed render draws the picture at, or any render of the document, if more: the
+// groups' and the layer's own stretches times the larger raster scale.
+double warmedScale(const WarmRecord& record, const ImageLayer& layer) {
+    double stretch = std::max(record.rasterScale, kMaxPictureRasterScale) * layer.ownStretch();
+    for (const auto& group : record.ancestors) stretch *= planeStretch(group->common().transform);
+    return layer.drawnScale(stretch);
 }
 
 // The grade's tables, so that a flatten draws the layer graded in its one pass.
@@ -54,7 +65,7 @@ Task<void> warmMaterialTextures(std::optional<LayerMaterial> material) {
 }  // namespace
 
 Task<void> warmAnimatedPoster(const AnimatedImageLayer& layer) {
-    Task<void> warming = warmBytes(layer.id(), layer.posterBytes());
+    Task<void> warming = warmBytes(layer.id(), layer.posterBytes(), 1);
     co_await warming;
 }
 
@@ -62,7 +73,7 @@ Task<void> warmImageLayer(WarmRecord record) {
     Task<void> materials = warmMaterialTextures(record.layer->common().material);
     co_await materials;
     if (const auto* still = dynamic_cast<const ImageLayer*>(record.layer.get())) {
-        Task<void> warming = warmBytes(still->id(), still->sourceBytes());
+        Task<void> warming = warmBytes(still->id(), still->sourceBytes(), warmedScale(record, *still));
         co_await warming;
         Task<void> tables = warmGradeTables(still->id(), still->fields().adjustments);
         co_await tables;

@@ -1,3 +1,4 @@
+#include "engine/image/decode/picture_decode_scale.h"
 #include "engine/image/wrap_contour_cache/wrap_contour_cache.h"
 
 #include "framework/async/worker_pool.h"
@@ -48,9 +49,9 @@ bool hasOutlineBody(const EditorLayer& layer) {
 // asking for a bake. None before the picture exists.
 std::optional<OutlineBody> outlineBodyOf(const EditorLayer& layer) {
     if (const auto* image = dynamic_cast<const ImageLayer*>(&layer)) {
-        std::shared_ptr<const QImage> decoded = ImageLayerCache::instance().get(layer.id());
-        if (!decoded || decoded->isNull()) return std::nullopt;
-        return OutlineBody{std::move(decoded), image->visibleSrcRect(), layer.bounds()};
+        const LayerPicture decoded = ImageLayerCache::instance().picture(layer.id());
+        if (!decoded.image || decoded.image->isNull()) return std::nullopt;
+        return OutlineBody{decoded.image, decoded.inPicture(image->visibleSrcRect()), layer.bounds()};
     }
     const auto* smart = dynamic_cast<const SmartObjectLayer*>(&layer);
     if (!smart) return std::nullopt;
@@ -101,7 +102,8 @@ QImage outlineRaster(const std::shared_ptr<const QImage>& picture, const QRectF&
 Task<void> readyForOutline(LayerPtr layer) {
     if (const auto* image = dynamic_cast<const ImageLayer*>(layer.get());
         image && !ImageLayerCache::instance().contains(layer->id())) {
-        Task<ImagePtr> decoding = ImageLayerCache::instance().decodeAndCache(layer->id(), image->sourceBytes());
+        Task<ImagePtr> decoding = ImageLayerCache::instance().decodeAndCache(
+            layer->id(), image->sourceBytes(), image->drawnScale(kMaxPictureRasterScale * image->ownStretch()));
         co_await std::move(decoding);
     }
     if (auto smart = std::dynamic_pointer_cast<const SmartObjectLayer>(layer)) {

@@ -1,7 +1,9 @@
 #include "services/image/document_resource_disposer/disposer_places.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
 
+#include "core/platform/freed_memory.h"
 #include "engine/flatten/flattens_in_flight.h"
+#include "framework/async/worker_pool.h"
 #include "layers/base/editor_layer.h"
 #include "layers/collage/collage_layer.h"
 #include "layers/device/device3d_layer.h"
@@ -60,7 +62,8 @@ constexpr std::array<LayerPlace, 31> kLayerPlaces{{
     {"StrokeContourCache.remove", [](const EditorLayer& l) { StrokeContourCache::instance().remove(l.id()); }},
     {"BevelFieldCache.remove", [](const EditorLayer& l) { BevelFieldCache::instance().remove(l.id()); }},
     {"WrapContourCache.remove", [](const EditorLayer& l) { WrapContourCache::instance().remove(l.id()); }},
-    {"LayerMaskCache.invalidateLayer", [](const EditorLayer& l) { LayerMaskCache::instance().invalidateLayer(l.id()); }},
+    {"LayerMaskCache.invalidateLayer",
+     [](const EditorLayer& l) { LayerMaskCache::instance().invalidateLayer(l.id()); }},
     {"LiquifyImageCache.invalidateLayer",
      [](const EditorLayer& l) { LiquifyImageCache::instance().invalidateLayer(l.id()); }},
     {"PresetThumbnailCache.invalidateLayer",
@@ -156,6 +159,13 @@ void pushInOrder(std::vector<const EditorLayer*>& pending, const std::vector<con
     pending.insert(pending.end(), layers.rbegin(), layers.rend());
 }
 
+// Once the last flatten that drew a closed document has ended and its caches are released: the
+// pool threads that drew it allocated tens of megabytes each in their own allocator arenas, whose
+// freed pages the allocator keeps until asked; a trim walks every arena, so it runs on a worker.
+void returnFreedPages() {
+    WorkerPool::shared().post([] { releaseFreedMemory(); });
+}
+
 }  // namespace
 
 void disposeClosedLayers(std::vector<LayerPtr> layers) {
@@ -163,7 +173,10 @@ void disposeClosedLayers(std::vector<LayerPtr> layers) {
         for (const EditorLayer* layer : flattenGroups(held)) disposeLayerResources(*layer);
     };
     dispose(layers);
-    whenFlattensRunningNowEnd([dispose, layers = std::move(layers)] { dispose(layers); });
+    whenFlattensRunningNowEnd([dispose, layers = std::move(layers)] {
+        dispose(layers);
+        returnFreedPages();
+    });
 }
 
 std::vector<const EditorLayer*> flattenGroups(const std::vector<LayerPtr>& layers) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 
 namespace vd {
 namespace {
@@ -127,6 +128,66 @@ TEST(DecodeImageSrgb, ScalesToATargetSideKeepingTheAspect) {
     EXPECT_EQ(async->size(), QSize(400, 100));
 }
 
+// A smooth two-way ramp: what a photograph far larger than drawn looks like at the drawn size.
+QImage ramp(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(255 * x / size.width(), 255 * y / size.height(), 128));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+int largestChannelGap(const QImage& a, const QImage& b) {
+    int gap = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            gap = std::max(
+                {gap, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return gap;
+}
+
+TEST(DecodeImageSrgb, APictureFarLargerThanDrawnDecodesAtTheDrawnSizeWithTheSameLook) {
+    struct Case {
+        const char* what;
+        const char* format;
+        QSize stored;
+        double drawnScale;
+        QSize decoded;
+        // libjpeg scales in the frequency domain, which rounds a level apart from a whole decode
+        // scaled afterwards.
+        int levels = 1;
+    };
+    const Case cases[] = {
+        {"PNG drawn at a tenth", "PNG", QSize(1600, 1200), 0.1, QSize(160, 120)},
+        {"JPEG drawn at a tenth", "JPEG", QSize(1600, 1200), 0.1, QSize(160, 120), 2},
+        {"sides rounded up", "PNG", QSize(1001, 999), 0.25, QSize(251, 250)},
+        {"drawn nearly whole", "PNG", QSize(400, 300), 0.8, QSize(400, 300)},
+        {"drawn larger than stored", "PNG", QSize(64, 48), 3, QSize(64, 48)},
+        {"no drawn scale", "PNG", QSize(64, 48), 0, QSize(64, 48)},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = encoded(ramp(c.stored), c.format);
+        const QImage whole = decodeImageSrgbSync(bytes);
+        const QImage drawn = decodeImageSrgbSync(bytes, DecodeOptions{.drawnScale = c.drawnScale});
+        ASSERT_EQ(drawn.size(), c.decoded) << c.what;
+        const QImage reference = whole.scaled(c.decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(largestChannelGap(drawn.convertToFormat(QImage::Format_RGB32),
+                                    reference.convertToFormat(QImage::Format_RGB32)),
+                  c.levels)
+            << c.what;
+    }
+}
+
 class TaggedPictures : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(_dir.isValid()); }
@@ -156,7 +217,8 @@ ImageCms.profileToProfile(decoded, wide, srgb, renderingIntent=ImageCms.Intent.R
 TEST_F(TaggedPictures, WideGamutJpegAndPngMatchLcms2WithinTwo) {
     for (const char* kind : {"JPEG", "PNG"}) {
         const QString file = path(kind), reference = path("reference.png");
-        test::runPython(kTaggedScript, {}, {file, reference, QString::fromLatin1(kind), QString::fromLatin1(kWideGamut)});
+        test::runPython(kTaggedScript, {},
+                        {file, reference, QString::fromLatin1(kind), QString::fromLatin1(kWideGamut)});
         const QByteArray bytes = readAllOf(file);
         ASSERT_TRUE(mayCarryColorProfile(bytes)) << kind;
         const QImage decoded = decodeImageSrgbSync(bytes).convertToFormat(QImage::Format_RGB888);

@@ -40,9 +40,9 @@ std::shared_ptr<const ImageLayer> templateLayer(std::string id) {
 
 TEST(ContentTemplates, ATemplatePictureIsDecodedOnceAndOnlyWhenAbsent) {
     int decodes = 0;
-    ImageLayerCache cache([&decodes](QByteArray bytes) {
+    ImageLayerCache cache([&decodes](QByteArray bytes, double drawnScale) {
         ++decodes;
-        return decodeImageSrgb(std::move(bytes));
+        return decodeImageSrgb(std::move(bytes), DecodeOptions{.drawnScale = drawnScale});
     });
     const auto item = templateLayer("template");
     ContentTemplateCache::wire(*item, cache);

@@ -23,9 +23,9 @@ QByteArray png(QColor colour, QSize size = QSize(8, 6)) {
 class CountingCache : public ::testing::Test {
   protected:
     int _decodes = 0;
-    ImageLayerCache _cache{[this](QByteArray bytes) {
+    ImageLayerCache _cache{[this](QByteArray bytes, double drawnScale) {
         ++_decodes;
-        return decodeImageSrgb(std::move(bytes));
+        return decodeImageSrgb(std::move(bytes), DecodeOptions{.drawnScale = drawnScale});
     }};
     int _notifications = 0;
     Subscription _listening = _cache.addListener([this] { ++_notifications; });
@@ -50,6 +50,30 @@ TEST_F(CountingCache, EqualBytesDecodeOnceAndRemovingOneLayerKeepsTheOther) {
     ASSERT_TRUE(_cache.get("b"));
     EXPECT_EQ(_cache.get("b")->pixel(0, 0), QColor(Qt::red).rgba());
     EXPECT_TRUE(_cache.holdsBytes("b", red));
+}
+
+TEST_F(CountingCache, APictureDrawnSmallDecodesSmallAndAgainOnceDrawnLarger) {
+    const QByteArray large = png(Qt::red, QSize(400, 300));
+    ASSERT_TRUE(test::settle(_cache.decodeAndCache("a", large, 0.1)));
+    const LayerPicture small = _cache.picture("a");
+    EXPECT_EQ(small.image->size(), QSize(40, 30));
+    EXPECT_EQ(small.stored, QSize(400, 300));
+    EXPECT_EQ(small.inPicture(QRectF(100, 100, 200, 100)), QRectF(10, 10, 20, 10));
+    // Drawn smaller still, the picture held serves; drawn larger, it decodes again.
+    EXPECT_EQ(_cache.request("a", large, 0.05), small.image);
+    EXPECT_EQ(_decodes, 1);
+    EXPECT_TRUE(_cache.holdsBytes("a", large, 0.1));
+    EXPECT_FALSE(_cache.holdsBytes("a", large, 0.5));
+    _cache.request("a", large, 0.5);
+    _cache.request("a", large, 0.5);
+    EXPECT_EQ(_decodes, 2) << "one decode for the larger size, however often it is asked";
+    ASSERT_TRUE(test::settle(_cache.decodeAndCache("a", large, 2)));
+    EXPECT_EQ(_cache.get("a")->size(), QSize(400, 300));
+    EXPECT_EQ(_cache.picture("a").stored, QSize(400, 300));
+    // Another layer of the same bytes drawn small borrows the whole picture.
+    const int decodes = _decodes;
+    EXPECT_EQ(test::settle(_cache.decodeAndCache("b", large, 0.1)), _cache.get("a"));
+    EXPECT_EQ(_decodes, decodes);
 }
 
 TEST_F(CountingCache, SupersededPutOrClearedDecodesStoreNothing) {

@@ -1,6 +1,7 @@
 // Painting picture layers from the cache: the corner, crop and glow sizes, what is drawn before
 // and after a decode, and a flatten that finds both a still and an animated layer warm.
 #include "engine/image/layer_cache/image_layer_painter.h"
+#include "engine/image/decode/picture_decode_scale.h"
 #include "engine/image/layer_cache/image_layer_cache.h"
 #include "engine/image/layer_cache/image_layer_warmer.h"
 
@@ -55,6 +56,25 @@ QImage paint(const EditorLayer& layer, QSize size) {
     return out;
 }
 
+// Black on the left half, white on the right.
+QImage halves(QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x) image.setPixel(x, y, qRgb(255, 255, 255));
+    return image;
+}
+
+// A flatten whose sibling painter renders each layer as it is.
+QImage flattenEach(const EditorDocumentState& document, FlattenOptions options) {
+    installLayerSiblingsPainter([](Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerPaintPass&) {
+        for (const LayerPtr& layer : layers) layer->render(canvas, LayerRenderContext{});
+    });
+    const QImage flat = test::settle(flattenLayers(document, std::move(options)));
+    installLayerSiblingsPainter({});
+    return flat;
+}
+
 void waitUntilCached(const std::string& id) {
     QEventLoop loop;
     while (!ImageLayerCache::instance().contains(id)) loop.processEvents(QEventLoop::WaitForMoreEvents);
@@ -91,7 +111,8 @@ TEST(ImageLayerPainterSizes, CornersCropAndGlow) {
 TEST_F(PainterTest, NothingUntilDecodedThenThePictureClippedToItsCorners) {
     ImageLayerFields fields;
     fields.cornerTopLeft = fields.cornerTopRight = fields.cornerBottomLeft = fields.cornerBottomRight = 80;
-    const auto layer = imageLayer("still", solidPng(Qt::red, QSize(20, 12)), QSize(20, 12), QRectF(0, 0, 100, 60), fields);
+    const auto layer =
+        imageLayer("still", solidPng(Qt::red, QSize(20, 12)), QSize(20, 12), QRectF(0, 0, 100, 60), fields);
     const QImage before = paint(*layer, QSize(100, 60));
     EXPECT_EQ(qAlpha(before.pixel(50, 30)), 0) << "a picture not decoded yet paints nothing";
     waitUntilCached("still");
@@ -103,22 +124,15 @@ TEST_F(PainterTest, NothingUntilDecodedThenThePictureClippedToItsCorners) {
 }
 
 TEST_F(PainterTest, CropShowsOnlyItsPartAndBloomBrightensAroundBrightPixels) {
-    QImage halves(20, 10, QImage::Format_ARGB32);
-    halves.fill(Qt::black);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 10; x < 20; ++x) halves.setPixel(x, y, qRgb(255, 255, 255));
     ImageLayerFields cropped;
     cropped.cropRect = QRectF(10, 0, 10, 10);
-    const auto right = imageLayer("crop", pngOf(halves), halves.size(), QRectF(0, 0, 40, 40), cropped);
+    const auto right = imageLayer("crop", pngOf(halves(QSize(20, 10))), QSize(20, 10), QRectF(0, 0, 40, 40), cropped);
     ASSERT_TRUE(test::settle(ImageLayerCache::instance().decodeAndCache("crop", right->sourceBytes())));
     const QImage shown = paint(*right, QSize(40, 40));
     EXPECT_EQ(shown.pixel(5, 20), qRgb(255, 255, 255));
 
     // Drawn 1:1, so the edge between the halves stays sharp without the glow; bloom sigma is 6.
-    QImage wide(1000, 500, QImage::Format_ARGB32);
-    wide.fill(Qt::black);
-    for (int y = 0; y < 500; ++y)
-        for (int x = 500; x < 1000; ++x) wide.setPixel(x, y, qRgb(255, 255, 255));
+    const QImage wide = halves(QSize(1000, 500));
     ImageLayerFields glowing;
     glowing.adjustments.bloom = 1;
     const auto plain = imageLayer("glow0", pngOf(wide), wide.size(), QRectF(0, 0, 1000, 500));
@@ -133,19 +147,39 @@ TEST_F(PainterTest, CropShowsOnlyItsPartAndBloomBrightensAroundBrightPixels) {
     EXPECT_EQ(qRed(with.pixel(300, 250)), 0) << "far from the white half the glow fades out";
 }
 
+TEST_F(PainterTest, APictureFarLargerThanDrawnPaintsItsCropFromASmallerDecodeAndAnExportAsksForMore) {
+    const QByteArray large = pngOf(halves(QSize(2000, 1000)));
+    ImageLayerFields cropped;
+    cropped.cropRect = QRectF(1000, 0, 1000, 1000);
+    ImageLayerFields glowing = cropped;
+    glowing.adjustments.bloom = 1;
+    for (const auto& [id, fields] : {std::pair{"large-crop", cropped}, std::pair{"large-glow", glowing}}) {
+        const auto layer = imageLayer(id, large, QSize(2000, 1000), QRectF(0, 0, 40, 40), fields);
+        ASSERT_TRUE(test::settle(ImageLayerCache::instance().decodeAndCache(
+            id, layer->sourceBytes(), layer->drawnScale(kMaxPictureRasterScale))));
+        EXPECT_EQ(ImageLayerCache::instance().get(id)->size(), QSize(320, 160)) << id;
+        const QImage shown = paint(*layer, QSize(40, 40));
+        for (const QPoint at : {QPoint(1, 1), QPoint(20, 20), QPoint(38, 38)})
+            EXPECT_EQ(shown.pixel(at), qRgb(255, 255, 255)) << id << " at " << at.x() << ", " << at.y();
+    }
+    // A flatten at eight times the canvas draws the picture at twice what the view asked for.
+    EditorDocumentState document;
+    document.canvasSize = QSizeF(40, 40);
+    document.layers = {imageLayer("large-crop", large, QSize(2000, 1000), QRectF(0, 0, 40, 40), cropped)};
+    const QImage flat = flattenEach(document, FlattenOptions{.scale = 8});
+    EXPECT_EQ(ImageLayerCache::instance().get("large-crop")->size(), QSize(640, 320));
+    EXPECT_EQ(flat.pixel(160, 160), qRgb(255, 255, 255));
+}
+
 TEST_F(PainterTest, FlattenPaintsAStillAndAnAnimatedLayerInOnePass) {
-    installLayerSiblingsPainter([](Canvas& canvas, const std::vector<LayerPtr>& layers, const LayerPaintPass&) {
-        for (const LayerPtr& layer : layers) layer->render(canvas, LayerRenderContext{});
-    });
     const auto still = imageLayer("flat-still", solidPng(Qt::red, QSize(10, 10)), QSize(10, 10), QRectF(0, 0, 50, 100));
-    const auto animated = std::make_shared<AnimatedImageLayer>(commonOf("flat-anim", QRectF(50, 0, 50, 100)),
-                                                               solidPng(Qt::green, QSize(10, 10)),
-                                                               solidPng(Qt::blue, QSize(10, 10)), std::vector<int>{100});
+    const auto animated = std::make_shared<AnimatedImageLayer>(
+        commonOf("flat-anim", QRectF(50, 0, 50, 100)), solidPng(Qt::green, QSize(10, 10)),
+        solidPng(Qt::blue, QSize(10, 10)), std::vector<int>{100});
     EditorDocumentState document;
     document.canvasSize = QSizeF(100, 100);
     document.layers = {still, animated};
-    const QImage flat = test::settle(flattenLayers(document, FlattenOptions{}));
-    installLayerSiblingsPainter({});
+    const QImage flat = flattenEach(document, FlattenOptions{});
     EXPECT_EQ(flat.pixel(25, 50), QColor(Qt::red).rgba());
     EXPECT_EQ(flat.pixel(75, 50), QColor(Qt::blue).rgba()) << "the animated layer draws its poster";
 }
@@ -155,8 +189,7 @@ TEST_F(PainterTest, FlattenPaintsAStillAndAnAnimatedLayerInOnePass) {
 TEST_F(PainterTest, MixedCornersBloomAndHalationForLooking) {
     QImage scene(240, 160, QImage::Format_ARGB32);
     for (int y = 0; y < scene.height(); ++y)
-        for (int x = 0; x < scene.width(); ++x)
-            scene.setPixel(x, y, qRgb(20 + x / 3, 30 + y / 4, 90));
+        for (int x = 0; x < scene.width(); ++x) scene.setPixel(x, y, qRgb(20 + x / 3, 30 + y / 4, 90));
     for (int y = 60; y < 100; ++y)
         for (int x = 100; x < 140; ++x) scene.setPixel(x, y, qRgb(255, 250, 230));
     ImageLayerFields fields;

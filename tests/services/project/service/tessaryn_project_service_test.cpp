@@ -2,6 +2,8 @@
 
 #include "layers/content_path/content_along_path_layer.h"
 #include "layers/image/image_layer.h"
+#include "engine/image/decode/picture_decode_scale.h"
+#include "engine/image/layer_cache/image_layer_cache.h"
 #include "engine/watermark/document_watermark_settings.h"
 #include "engine/watermark/watermark_logo_cache.h"
 #include "engine/project_archive/archive_format_error.h"
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <QProcess>
 
 namespace vd {
 namespace {
@@ -137,6 +140,39 @@ TEST(TessarynProjectService, SinglePageArchiveIsWrittenAsTheFormatSaysAndReadsBa
     EXPECT_EQ(loaded.appIcon, options.appIconMeta);
     EXPECT_EQ(loaded.designChat, options.designChat);
     EXPECT_EQ(loaded.aiResults.size(), 2u);
+}
+
+TEST(TessarynProjectService, APictureDecodedAtItsDrawnSizeIsSavedBackByteForByte) {
+    QImage noise(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    QByteArray original;
+    QBuffer buffer(&original);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    EditorDocumentState doc = document();
+    LayerCommon common;
+    common.id = "big";
+    common.bounds = QRectF(0, 0, 100, 75);
+    doc.layers = {std::make_shared<ImageLayer>(
+        common, original, ImageLayerFields{.sourceWidth = 1600, .sourceHeight = 1200, .fileName = "big.png"})};
+    const ArchiveLoadResult loaded = QCoro::waitFor(TessarynProjectService().loadFromBytes(save(doc)));
+    const auto& layer = static_cast<const ImageLayer&>(*loaded.document.layers.at(0));
+    const ImagePtr decoded = QCoro::waitFor(ImageLayerCache::instance().decodeAndCache(
+        layer.id(), layer.sourceBytes(), layer.drawnScale(kMaxPictureRasterScale)));
+    ASSERT_TRUE(decoded);
+    EXPECT_LT(decoded->width(), noise.width() / 2) << "the 100-unit layer's picture decodes smaller";
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("saved.tessaryn"));
+    std::ofstream(path.toStdString(), std::ios::binary) << save(loaded.document);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), path, QString::fromStdString("assets/" + layer.id() + "_big.png")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    EXPECT_TRUE(unzip.readAllStandardOutput() == original) << "the saved entry is the file's own bytes";
+    ImageLayerCache::instance().remove(layer.id());
 }
 
 TEST(TessarynProjectService, PagesChooseTheFormatVersionAndKeepTheirSettings) {

@@ -57,9 +57,6 @@ struct HostileCase {
     const char* windowPending = nullptr;
     // Text the agent's answer holds about what the open left out.
     const char* leftOut = nullptr;
-    // What the program needs before memory comes back within its cap after this file; until it
-    // comes, more memory kept skips the case once every other check has passed.
-    const char* memoryPending = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
@@ -276,14 +273,12 @@ const HostileCase kCases[] = {
     {"FourMasksOfOnePicture", fourMasksOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"FontRowsOfOneFace", fontRowsOfOneFace, nullptr, "already serves 4 faces", 60000, nullptr, nullptr,
      "already serves 4 faces"},
-    {"FourLargePictures", fourLargePictures, "pictures decode to more than 256 megapixels"},
+    // Each 11500-pixel picture is drawn in a 128-unit cell and decodes at that size times four.
+    {"FourLargePictures", fourLargePictures, nullptr, nullptr, 90000},
     {"EmbeddedLutsOfEveryKind", embeddedLutsOfEveryKind, nullptr, "skipped the embedded LUT user_huge", 60000, nullptr,
      nullptr, "skipped the embedded LUT user_huge"},
     {"PuppetOfManyPoints", puppetOfManyPoints, "a silhouette of more than 4096 points"},
-    // Its rasters are given back (the generator cache's own tests show it); about 100 MB more
-    // than after any other case stays, up to 160 MB beside other suites, not traced yet.
-    {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread, nullptr,
-     "what the dot field leaves beside its rasters given back"},
+    {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
     {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
     {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
@@ -462,13 +457,10 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
     std::printf("%s: resident %ld MB before, peak %ld MB, %ld MB after a plain project; its icon in %lld ms; %s\n",
                 hostile.name, before / 1024, peak / 1024, after / 1024, (long long)icon, probe.summary(mark).c_str());
     EXPECT_LT(peak - before, kPeakOverKb);
-    const bool memoryWaits = after - before >= kBackWithinKb && hostile.memoryPending;
-    if (!memoryWaits) EXPECT_LT(after - before, kBackWithinKb);
+    EXPECT_LT(after - before, kBackWithinKb);
     if (worst >= kWorstFreezeMs && hostile.windowPending && !HasFailure())
         GTEST_SKIP() << "the window waited " << worst << " ms; waits for " << hostile.windowPending << ":" << phases;
     EXPECT_LT(worst, kWorstFreezeMs) << phases << " " << probe.summary(mark);
-    if (memoryWaits && !HasFailure())
-        GTEST_SKIP() << (after - before) / 1024 << " MB stayed; waits for " << hostile.memoryPending;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileProjects, ::testing::ValuesIn(kCases),
