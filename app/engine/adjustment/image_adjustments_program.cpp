@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -310,6 +311,32 @@ VD_AVX2_EXACT inline I8 gather(const Texture& src, I8 x, I8 y) {
     return I8(_mm256_i32gather_epi32(reinterpret_cast<const int*>(src.bits), __m256i(index), 4));
 }
 
+// The texels of gather(src, x, y) picked from a window of sixteen loaded from row.
+VD_AVX2_EXACT inline I8 picked(const std::uint8_t* row, I8 index) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
+    const __m256i i = __m256i(index);
+    return I8(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, i), _mm256_permutevar8x32_epi32(high, i),
+                                 _mm256_cmpgt_epi32(i, _mm256_set1_epi32(7))));
+}
+
+// The four corner texels of eight taps when they lie on one pair of rows within sixteen texels
+// of each other, as the taps of neighbouring pixels mostly do: two loads a row and a pick
+// instead of a gather each, with the very texels the gathers read. False, with nothing read,
+// otherwise.
+VD_AVX2_EXACT inline bool fromRows(const Texture& src, I8 x0, I8 x1, I8 y0, I8 y1, I8& a, I8& b, I8& c, I8& d) {
+    constexpr int kWindow = 16;
+    if (src.width < kWindow) return false;
+    const int base = std::max(0, std::min(x0[0] - 1, src.width - kWindow));
+    const I8 first = x0 - base, second = x1 - base;
+    const __m256i outside = __m256i((first | second) & ~(kWindow - 1)) | __m256i(y0 ^ y0[0]);
+    if (!_mm256_testz_si256(outside, outside)) return false;
+    const std::uint8_t* row0 = src.bits + std::int64_t(y0[0]) * src.bytesPerLine + 4 * std::int64_t(base);
+    const std::uint8_t* row1 = src.bits + std::int64_t(y1[0]) * src.bytesPerLine + 4 * std::int64_t(base);
+    a = picked(row0, first), b = picked(row0, second), c = picked(row1, first), d = picked(row1, second);
+    return true;
+}
+
 VD_AVX2_EXACT inline F8 weighed(F8 wa, I8 a, F8 wb, I8 b, F8 wc, I8 c, F8 wd, I8 d, int shift, I8 finite) {
     const F8 value =
         (wa * channel(a, shift) + wb * channel(b, shift) + wc * channel(c, shift) + wd * channel(d, shift)) *
@@ -326,7 +353,9 @@ VD_AVX2_EXACT inline Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
     const I8 x1 = x0 + 1 < src.width - 1 ? x0 + 1 : src.width - 1;
     const I8 y1 = y0 + 1 < src.height - 1 ? y0 + 1 : src.height - 1;
     const F8 tx = fx - __builtin_convertvector(x0, F8), ty = fy - __builtin_convertvector(y0, F8);
-    const I8 a = gather(src, x0, y0), b = gather(src, x1, y0), c = gather(src, x0, y1), d = gather(src, x1, y1);
+    I8 a, b, c, d;
+    if (!fromRows(src, x0, x1, y0, y1, a, b, c, d))
+        a = gather(src, x0, y0), b = gather(src, x1, y0), c = gather(src, x0, y1), d = gather(src, x1, y1);
     const F8 wa = (1.0f - tx) * (1.0f - ty), wb = tx * (1.0f - ty), wc = (1.0f - tx) * ty, wd = tx * ty;
     return {weighed(wa, a, wb, b, wc, c, wd, d, 0, finite), weighed(wa, a, wb, b, wc, c, wd, d, 8, finite),
             weighed(wa, a, wb, b, wc, c, wd, d, 16, finite), weighed(wa, a, wb, b, wc, c, wd, d, 24, finite)};
@@ -1057,18 +1086,20 @@ VD_INLINE float roundUp(float x) {
 VD_INLINE void invertPosterizeThreshold(const float* k, Span& s) {
     const float invert = std::clamp(k[slot::invert], 0.0f, 1.0f), levels = k[slot::posterize];
     const float threshold = k[slot::threshold];
-    for (int i = 0; i < s.n; ++i) {
-        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
-        for (float* c : ch) {
-            *c = unit(*c);
-            if (invert > 0) *c = mix(*c, 1 - *c, invert);
-            if (levels >= 2) *c = roundUp(*c * (levels - 1)) / (levels - 1);
-        }
-        if (threshold > 0) {
+    const float steps = levels - 1;
+    // A channel at a time, each step a plain loop: they vectorise, and the channels do not mix.
+    for (float* c : {s.r, s.g, s.b}) {
+        for (int i = 0; i < s.n; ++i) c[i] = unit(c[i]);
+        if (invert > 0)
+            for (int i = 0; i < s.n; ++i) c[i] = mix(c[i], 1 - c[i], invert);
+        if (levels >= 2)
+            for (int i = 0; i < s.n; ++i) c[i] = roundUp(c[i] * steps) / steps;
+    }
+    if (threshold > 0)
+        for (int i = 0; i < s.n; ++i) {
             const float v = luma(s.r[i], s.g[i], s.b[i]) >= threshold ? 1.0f : 0.0f;
             s.r[i] = s.g[i] = s.b[i] = v;
         }
-    }
 }
 
 // ---- Finishing ----

@@ -13,7 +13,8 @@ constexpr std::int64_t kParallelThreshold = 1 << 15;
 
 }  // namespace
 
-void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body) {
+void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body,
+                 int bandsPerThread) {
     if (rows <= 0) return;
     WorkerPool& pool = WorkerPool::shared();
     if (rows < 2 || std::int64_t(rows) * costPerRow < kParallelThreshold || pool.ownsCurrentThread()) {
@@ -21,7 +22,7 @@ void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int
         return;
     }
     const int threads = pool.workerCount() + 1;
-    const int bands = std::min(rows, threads * 2);
+    const int bands = std::min(rows, threads * std::max(1, bandsPerThread));
     pool.parallelFor(bands, [&](int band) {
         const int begin = int(std::int64_t(rows) * band / bands);
         const int end = int(std::int64_t(rows) * (band + 1) / bands);

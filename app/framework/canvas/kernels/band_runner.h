@@ -8,7 +8,12 @@
 namespace vd::kernels {
 
 // Calls body(begin, end) over bands covering [0, rows). Runs inline when rows x costPerRow
-// (roughly pixels touched) is small; otherwise in parallel, one band per task.
-void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body);
+// (roughly pixels touched) is small; otherwise in parallel, one band per task, bandsPerThread
+// bands for each thread: more where rows differ widely in cost, so that no thread is left with
+// the dearest band after the others are done.
+inline constexpr int kEvenBandsPerThread = 2;
+inline constexpr int kUnevenBandsPerThread = 8;
+void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body,
+                 int bandsPerThread = kEvenBandsPerThread);
 
 }  // namespace vd::kernels
