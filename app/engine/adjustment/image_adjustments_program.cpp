@@ -311,6 +311,28 @@ VD_AVX2_EXACT inline I8 gather(const Texture& src, I8 x, I8 y) {
     return I8(_mm256_i32gather_epi32(reinterpret_cast<const int*>(src.bits), __m256i(index), 4));
 }
 
+// gather(src, x, y) and gather(src, x + 1, y), x and x + 1 clamped to the row: each pair read as
+// one 64-bit element where no lane is clamped, half the elements of two gathers.
+VD_AVX2_EXACT inline void texelPairs(const Texture& src, I8 x, I8 y, I8& first, I8& second) {
+    const I8 inside = (x >= 0) & (x < src.width - 1);
+    const __m256i in = __m256i(inside);
+    if (!_mm256_testc_si256(in, _mm256_set1_epi32(-1))) {
+        const I8 low = x < 0 ? 0 : (x > src.width - 1 ? src.width - 1 : x);
+        const I8 next = x + 1 < 0 ? 0 : (x + 1 > src.width - 1 ? src.width - 1 : x + 1);
+        first = gather(src, low, y), second = gather(src, next, y);
+        return;
+    }
+    const __m256i index = __m256i(y * int(src.bytesPerLine / 4) + x);
+    const auto* base = reinterpret_cast<const long long*>(src.bits);
+    const __m256i lanes0to3 = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4);
+    const __m256i lanes4to7 = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4);
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i low = _mm256_permutevar8x32_epi32(lanes0to3, split);
+    const __m256i high = _mm256_permutevar8x32_epi32(lanes4to7, split);
+    first = I8(_mm256_permute2x128_si256(low, high, 0x20));
+    second = I8(_mm256_permute2x128_si256(low, high, 0x31));
+}
+
 // The texels of gather(src, x, y) picked from a window of sixteen loaded from row.
 VD_AVX2_EXACT inline I8 picked(const std::uint8_t* row, I8 index) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
@@ -354,8 +376,10 @@ VD_AVX2_EXACT inline Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
     const I8 y1 = y0 + 1 < src.height - 1 ? y0 + 1 : src.height - 1;
     const F8 tx = fx - __builtin_convertvector(x0, F8), ty = fy - __builtin_convertvector(y0, F8);
     I8 a, b, c, d;
-    if (!fromRows(src, x0, x1, y0, y1, a, b, c, d))
-        a = gather(src, x0, y0), b = gather(src, x1, y0), c = gather(src, x0, y1), d = gather(src, x1, y1);
+    if (!fromRows(src, x0, x1, y0, y1, a, b, c, d)) {
+        texelPairs(src, x0, y0, a, b);
+        texelPairs(src, x0, y1, c, d);
+    }
     const F8 wa = (1.0f - tx) * (1.0f - ty), wb = tx * (1.0f - ty), wc = (1.0f - tx) * ty, wd = tx * ty;
     return {weighed(wa, a, wb, b, wc, c, wd, d, 0, finite), weighed(wa, a, wb, b, wc, c, wd, d, 8, finite),
             weighed(wa, a, wb, b, wc, c, wd, d, 16, finite), weighed(wa, a, wb, b, wc, c, wd, d, 24, finite)};
@@ -922,15 +946,21 @@ VD_AVX2_EXACT void lut(float amount, const FragmentSampler& table, int levels, i
             t[c] = position - __builtin_convertvector(lo[c], F8);
         }
         F8 out[3] = {splat(0), splat(0), splat(0)};
-        for (int corner = 0; corner < 8; ++corner) {
-            const int dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
-            const F8 w = (dr ? t[0] : 1.0f - t[0]) * (dg ? t[1] : 1.0f - t[1]) * (db ? t[2] : 1.0f - t[2]);
+        // The corners in the order of the one-pixel code (red fastest, then green, then blue);
+        // the red pair of a corner lies side by side in the cube's row.
+        for (int db = 0; db < 2; ++db) {
             const I8 b = lo[2] + db;
-            I8 x = gatherInts(column, b) + lo[0] + dr, y = gatherInts(row, b) + lo[1] + dg;
-            x = x < 0 ? 0 : (x > cube.width - 1 ? cube.width - 1 : x);
-            y = y < 0 ? 0 : (y > cube.height - 1 ? cube.height - 1 : y);
-            const I8 texel = gather(cube, x, y);
-            for (int c = 0; c < 3; ++c) out[c] += w * channel(texel, 8 * c);
+            const I8 tileX = gatherInts(column, b) + lo[0], tileY = gatherInts(row, b) + lo[1];
+            for (int dg = 0; dg < 2; ++dg) {
+                I8 y = tileY + dg;
+                y = y < 0 ? 0 : (y > cube.height - 1 ? cube.height - 1 : y);
+                I8 pair[2];
+                texelPairs(cube, tileX, y, pair[0], pair[1]);
+                for (int dr = 0; dr < 2; ++dr) {
+                    const F8 w = (dr ? t[0] : 1.0f - t[0]) * (dg ? t[1] : 1.0f - t[1]) * (db ? t[2] : 1.0f - t[2]);
+                    for (int c = 0; c < 3; ++c) out[c] += w * channel(pair[dr], 8 * c);
+                }
+            }
         }
         float* channels[3] = {s.r, s.g, s.b};
         for (int c = 0; c < 3; ++c) store8(channels[c] + i, rgb[c] + (out[c] / 255.0f - rgb[c]) * amount);
