@@ -366,7 +366,7 @@ VD_AVX2_EXACT inline F8 weighed(F8 wa, I8 a, F8 wb, I8 b, F8 wc, I8 c, F8 wd, I8
     return finite ? value : splat(0);
 }
 
-VD_AVX2_EXACT inline Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
+VD_AVX2_EXACT VD_INLINE Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
     const I8 finite = (u - u == 0) & (v - v == 0);
     u = finite ? u : splat(0);
     v = finite ? v : splat(0);
