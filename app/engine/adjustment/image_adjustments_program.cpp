@@ -450,13 +450,21 @@ VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Textur
             const F8 radius = load8(radii);
             Rgba8 sum{splat(0), splat(0), splat(0), splat(0)};
             F8 weightSum = splat(0);
+            // Neighbouring pixels mostly share their disc: its taps are then the same in every lane.
+            const bool oneDisc = std::all_of(taps, taps + 8, [&](int n) { return n == taps[0]; });
             for (int t = 0; t < most; ++t) {
                 F8 rho, cosine, sine;
                 I8 active;
-                for (int l = 0; l < 8; ++l) {
-                    const DiscTap& tap = discTaps(taps[l])[t];
-                    rho[l] = tap.rho, cosine[l] = tap.cosine, sine[l] = tap.sine;
-                    active[l] = t < taps[l] ? -1 : 0;
+                if (oneDisc) {
+                    const DiscTap& tap = discTaps(taps[0])[t];
+                    rho = splat(tap.rho), cosine = splat(tap.cosine), sine = splat(tap.sine);
+                    active = I8{} - 1;
+                } else {
+                    for (int l = 0; l < 8; ++l) {
+                        const DiscTap& tap = discTaps(taps[l])[t];
+                        rho[l] = tap.rho, cosine[l] = tap.cosine, sine[l] = tap.sine;
+                        active[l] = t < taps[l] ? -1 : 0;
+                    }
                 }
                 rho = rho * radius;
                 const Rgba8 p = bilinear8(src, u + rho * cosine / src.fw, v + rho * sine / src.fh);
