@@ -1038,13 +1038,29 @@ VD_INLINE void colorOverlay(const float* k, Span& s) {
     const float dx = std::cos(o[6]), dy = std::sin(o[6]);
     const float reach = 0.5f * (std::abs(dx) + std::abs(dy));
     const int mode = int(std::clamp(o[8], 0.0f, 3.0f));
-    for (int i = 0; i < s.n; ++i) {
-        const float t = std::clamp(0.5f + ((s.u[i] - 0.5f) * dx + (s.v[i] - 0.5f) * dy) / (2 * reach), 0.0f, 1.0f);
-        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
+    float t[kMaxSpan];
+    for (int i = 0; i < s.n; ++i)
+        t[i] = std::clamp(0.5f + ((s.u[i] - 0.5f) * dx + (s.v[i] - 0.5f) * dy) / (2 * reach), 0.0f, 1.0f);
+    // A channel at a time with the mode fixed for the loop: it vectorises.
+    const auto blendChannels = [&](auto blend) {
+        float* channels[3] = {s.r, s.g, s.b};
         for (int c = 0; c < 3; ++c) {
-            const float top = mix(o[c], o[3 + c], t), base = unit(*ch[c]);
-            *ch[c] = mix(*ch[c], blendOverlay(mode, base, top), o[7]);
+            float* ch = channels[c];
+            for (int i = 0; i < s.n; ++i) {
+                const float top = mix(o[c], o[3 + c], t[i]), base = unit(ch[i]);
+                ch[i] = mix(ch[i], blend(base, top), o[7]);
+            }
         }
+    };
+    switch (mode) {
+        case 1:
+            return blendChannels([](float base, float top) { return blendOverlay(1, base, top); });
+        case 2:
+            return blendChannels([](float base, float top) { return blendOverlay(2, base, top); });
+        case 3:
+            return blendChannels([](float base, float top) { return blendOverlay(3, base, top); });
+        default:
+            return blendChannels([](float base, float top) { return blendOverlay(0, base, top); });
     }
 }
 
@@ -1172,14 +1188,18 @@ VD_INLINE void grain(const float* k, const FragmentSampler& noise, Span& s) {
     if (noise.width <= 0 || noise.height <= 0) return;
     const float intensity = k[slot::grainIntensity] * 0.3f, size = std::max(k[slot::grainSize], 0.25f);
     const float rough = k[slot::grainRoughness];
+    // The texture repeats; on sides of a power of two (as ours) the wrap is a mask, not two
+    // divisions a coordinate.
+    const int width = noise.width, height = noise.height;
+    const bool masked = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
+    const auto wrap = [masked](int value, int side) {
+        return masked ? value & (side - 1) : ((value % side) + side) % side;
+    };
     for (int i = 0; i < s.n; ++i) {
         const int gx = int(std::floor(s.x[i] / size)), gy = int(std::floor(s.y[i] / size));
-        const auto wrap = [](int value, int side) { return ((value % side) + side) % side; };
-        const float coarse = byteAt(noise, wrap(gx, noise.width), wrap(gy, noise.height), 0) / 255.0f - 0.5f;
+        const float coarse = byteAt(noise, wrap(gx, width), wrap(gy, height), 0) / 255.0f - 0.5f;
         const float fine =
-            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height), 0) /
-                255.0f -
-            0.5f;
+            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, width), wrap(int(s.y[i]) * 5 + 29, height), 0) / 255.0f - 0.5f;
         const float value = mix(coarse, fine, rough);
         const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
         const float amount = intensity * value * (0.4f + 2.4f * l * (1 - l));
