@@ -878,16 +878,22 @@ inline std::uint8_t byteAt(const FragmentSampler& picture, int x, int y, int cha
     return picture.bits[std::int64_t(y) * picture.bytesPerLine + 4 * std::int64_t(x) + channel];
 }
 
-VD_INLINE void curves(const FragmentSampler& table, Span& s) {
-    if (table.width < 2 || table.height < 1) return;
-    // The three channel tables in 0..1, read once for the row.
-    const int last = table.width - 1;
+// The tone-curve table's three channels in 0..1, one after the other; empty when the table is too
+// small to read between entries.
+std::vector<float> curveLevels(const FragmentSampler& table) {
+    if (table.width < 2 || table.height < 1) return {};
     std::vector<float> levels(3 * std::size_t(table.width));
-    for (int i = 0; i <= last; ++i)
+    for (int i = 0; i < table.width; ++i)
         for (int c = 0; c < 3; ++c) levels[c * std::size_t(table.width) + i] = byteAt(table, i, 0, c) / 255.0f;
+    return levels;
+}
+
+VD_INLINE void curves(const std::vector<float>& levels, Span& s) {
+    if (levels.empty()) return;
+    const int width = int(levels.size() / 3), last = width - 1;
     float* channels[3] = {s.r, s.g, s.b};
     for (int c = 0; c < 3; ++c) {
-        const float* level = levels.data() + c * std::size_t(table.width);
+        const float* level = levels.data() + c * std::size_t(width);
         float* values = channels[c];
         for (int i = 0; i < s.n; ++i) {
             const float position = unit(values[i]) * float(last);
@@ -1224,7 +1230,8 @@ bool isIdentityMatrix(const float* m) {
     return std::equal(m, m + 20, kIdentity);
 }
 
-VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, Span& s) {
+VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, const std::vector<float>& curveTable,
+                     Span& s) {
     fetch(k, samplers[0], s);
     if (!isIdentityMatrix(k + slot::matrix)) colorMatrix(k, s);
     if (std::abs(k[slot::exposure]) > kOn || std::abs(k[slot::highlights]) > kOn || std::abs(k[slot::shadows]) > kOn ||
@@ -1237,7 +1244,7 @@ VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, 
     if (std::abs(k[slot::vibrance]) > kOn) vibrance(k, s);
     if (k[slot::hslActive] > 0.5f) hslMixer(k, s);
     if (k[slot::selectiveActive] > 0.5f) selectiveColor(k, s);
-    if (k[slot::hasCurves] > 0.5f) curves(samplers[3], s);
+    if (k[slot::hasCurves] > 0.5f) curves(curveTable, s);
     if (k[slot::lutIntensity] > 0) lut(k, samplers[2], s);
     if (k[slot::splitToneActive] > 0.5f) splitTone(k, s);
     if (k[slot::overlay + 7] > kOn) colorOverlay(k, s);
@@ -1264,6 +1271,9 @@ VD_INLINE void shadeRowBody(const FragmentArgs& args, const float* xs, const flo
     const std::array<float, kAdjustmentUniformCount> sane = saneUniforms(args.uniforms);
     const float* k = sane.data();
     const float width = std::max(k[slot::size], 1e-6f), height = std::max(k[slot::size + 1], 1e-6f);
+    // Read once for the row rather than for each of its spans.
+    const std::vector<float> curveTable =
+        k[slot::hasCurves] > 0.5f ? curveLevels(args.samplers[3]) : std::vector<float>{};
     Span span;
     for (int done = 0; done < count; done += kMaxSpan) {
         span.n = std::min(kMaxSpan, count - done);
@@ -1273,7 +1283,7 @@ VD_INLINE void shadeRowBody(const FragmentArgs& args, const float* xs, const flo
             span.u[i] = span.x[i] / width;
             span.v[i] = span.y[i] / height;
         }
-        grade(k, args.samplers, span);
+        grade(k, args.samplers, curveTable, span);
         store(span, rgba + 4 * done);
     }
 }
