@@ -431,6 +431,18 @@ VD_AVX2_EXACT void ringMeans(const Texture& src, const Span& s, int count, float
     }
 }
 
+// bokehRadiusAt() lane by lane.
+VD_AVX2_EXACT inline F8 bokehRadii(const float* k, const FetchConstants& f, F8 u, F8 v) {
+    const float radius = k[slot::bokehRadius];
+    if (radius <= kOn) return splat(0);
+    const F8 dx = u - k[slot::bokehFocusX], dy = v - k[slot::bokehFocusY];
+    const F8 turned = -f.tiltSin * dx + f.tiltCos * dy;
+    const F8 across = turned < 0.0f ? -turned : turned;
+    const float half = k[slot::bokehFocusArea] * 0.5f, edge = half + 0.3f;
+    const F8 share = clampTo((across - half) / std::max(edge - half, 1e-6f), 1);
+    return share * share * (3.0f - 2.0f * share) * radius * 0.04f * f.shorterSide;
+}
+
 // The source under eight pixels, lens-blurred where the blur reaches: each lane runs the disc
 // of its own tap count, a lane past its count adding nothing (a weight of 0).
 VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Texture& src, const Span& s, int count,
@@ -438,9 +450,9 @@ VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Textur
     for (int i = 0; i + 8 <= count; i += 8) {
         const F8 u = load8(s.u + i), v = load8(s.v + i);
         float radii[8];
+        store8(radii, bokehRadii(k, f, u, v));
         int taps[8], most = 0;
         for (int l = 0; l < 8; ++l) {
-            radii[l] = bokehRadiusAt(k, f, s.u[i + l], s.v[i + l]);
             taps[l] = radii[l] >= 0.5f ? std::clamp(int(radii[l]), kMinDiscTaps, kMaxDiscTaps) : 0;
             most = std::max(most, taps[l]);
         }
