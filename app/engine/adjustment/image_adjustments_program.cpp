@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -310,6 +311,54 @@ VD_AVX2_EXACT inline I8 gather(const Texture& src, I8 x, I8 y) {
     return I8(_mm256_i32gather_epi32(reinterpret_cast<const int*>(src.bits), __m256i(index), 4));
 }
 
+// gather(src, x, y) and gather(src, x + 1, y), x and x + 1 clamped to the row: each pair read as
+// one 64-bit element where no lane is clamped, half the elements of two gathers.
+VD_AVX2_EXACT inline void texelPairs(const Texture& src, I8 x, I8 y, I8& first, I8& second) {
+    const I8 inside = (x >= 0) & (x < src.width - 1);
+    const __m256i in = __m256i(inside);
+    if (!_mm256_testc_si256(in, _mm256_set1_epi32(-1))) {
+        const I8 low = x < 0 ? 0 : (x > src.width - 1 ? src.width - 1 : x);
+        const I8 next = x + 1 < 0 ? 0 : (x + 1 > src.width - 1 ? src.width - 1 : x + 1);
+        first = gather(src, low, y), second = gather(src, next, y);
+        return;
+    }
+    const __m256i index = __m256i(y * int(src.bytesPerLine / 4) + x);
+    const auto* base = reinterpret_cast<const long long*>(src.bits);
+    const __m256i lanes0to3 = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4);
+    const __m256i lanes4to7 = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4);
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i low = _mm256_permutevar8x32_epi32(lanes0to3, split);
+    const __m256i high = _mm256_permutevar8x32_epi32(lanes4to7, split);
+    first = I8(_mm256_permute2x128_si256(low, high, 0x20));
+    second = I8(_mm256_permute2x128_si256(low, high, 0x31));
+}
+
+// The texels of gather(src, x, y) picked from a window of sixteen loaded from row.
+VD_AVX2_EXACT inline I8 picked(const std::uint8_t* row, I8 index) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
+    const __m256i i = __m256i(index);
+    return I8(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, i), _mm256_permutevar8x32_epi32(high, i),
+                                 _mm256_cmpgt_epi32(i, _mm256_set1_epi32(7))));
+}
+
+// The four corner texels of eight taps when they lie on one pair of rows within sixteen texels
+// of each other, as the taps of neighbouring pixels mostly do: two loads a row and a pick
+// instead of a gather each, with the very texels the gathers read. False, with nothing read,
+// otherwise.
+VD_AVX2_EXACT inline bool fromRows(const Texture& src, I8 x0, I8 x1, I8 y0, I8 y1, I8& a, I8& b, I8& c, I8& d) {
+    constexpr int kWindow = 16;
+    if (src.width < kWindow) return false;
+    const int base = std::max(0, std::min(x0[0] - 1, src.width - kWindow));
+    const I8 first = x0 - base, second = x1 - base;
+    const __m256i outside = __m256i((first | second) & ~(kWindow - 1)) | __m256i(y0 ^ y0[0]);
+    if (!_mm256_testz_si256(outside, outside)) return false;
+    const std::uint8_t* row0 = src.bits + std::int64_t(y0[0]) * src.bytesPerLine + 4 * std::int64_t(base);
+    const std::uint8_t* row1 = src.bits + std::int64_t(y1[0]) * src.bytesPerLine + 4 * std::int64_t(base);
+    a = picked(row0, first), b = picked(row0, second), c = picked(row1, first), d = picked(row1, second);
+    return true;
+}
+
 VD_AVX2_EXACT inline F8 weighed(F8 wa, I8 a, F8 wb, I8 b, F8 wc, I8 c, F8 wd, I8 d, int shift, I8 finite) {
     const F8 value =
         (wa * channel(a, shift) + wb * channel(b, shift) + wc * channel(c, shift) + wd * channel(d, shift)) *
@@ -317,7 +366,7 @@ VD_AVX2_EXACT inline F8 weighed(F8 wa, I8 a, F8 wb, I8 b, F8 wc, I8 c, F8 wd, I8
     return finite ? value : splat(0);
 }
 
-VD_AVX2_EXACT inline Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
+VD_AVX2_EXACT VD_INLINE Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
     const I8 finite = (u - u == 0) & (v - v == 0);
     u = finite ? u : splat(0);
     v = finite ? v : splat(0);
@@ -326,7 +375,11 @@ VD_AVX2_EXACT inline Rgba8 bilinear8(const Texture& src, F8 u, F8 v) {
     const I8 x1 = x0 + 1 < src.width - 1 ? x0 + 1 : src.width - 1;
     const I8 y1 = y0 + 1 < src.height - 1 ? y0 + 1 : src.height - 1;
     const F8 tx = fx - __builtin_convertvector(x0, F8), ty = fy - __builtin_convertvector(y0, F8);
-    const I8 a = gather(src, x0, y0), b = gather(src, x1, y0), c = gather(src, x0, y1), d = gather(src, x1, y1);
+    I8 a, b, c, d;
+    if (!fromRows(src, x0, x1, y0, y1, a, b, c, d)) {
+        texelPairs(src, x0, y0, a, b);
+        texelPairs(src, x0, y1, c, d);
+    }
     const F8 wa = (1.0f - tx) * (1.0f - ty), wb = tx * (1.0f - ty), wc = (1.0f - tx) * ty, wd = tx * ty;
     return {weighed(wa, a, wb, b, wc, c, wd, d, 0, finite), weighed(wa, a, wb, b, wc, c, wd, d, 8, finite),
             weighed(wa, a, wb, b, wc, c, wd, d, 16, finite), weighed(wa, a, wb, b, wc, c, wd, d, 24, finite)};
@@ -378,6 +431,18 @@ VD_AVX2_EXACT void ringMeans(const Texture& src, const Span& s, int count, float
     }
 }
 
+// bokehRadiusAt() lane by lane.
+VD_AVX2_EXACT inline F8 bokehRadii(const float* k, const FetchConstants& f, F8 u, F8 v) {
+    const float radius = k[slot::bokehRadius];
+    if (radius <= kOn) return splat(0);
+    const F8 dx = u - k[slot::bokehFocusX], dy = v - k[slot::bokehFocusY];
+    const F8 turned = -f.tiltSin * dx + f.tiltCos * dy;
+    const F8 across = turned < 0.0f ? -turned : turned;
+    const float half = k[slot::bokehFocusArea] * 0.5f, edge = half + 0.3f;
+    const F8 share = clampTo((across - half) / std::max(edge - half, 1e-6f), 1);
+    return share * share * (3.0f - 2.0f * share) * radius * 0.04f * f.shorterSide;
+}
+
 // The source under eight pixels, lens-blurred where the blur reaches: each lane runs the disc
 // of its own tap count, a lane past its count adding nothing (a weight of 0).
 VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Texture& src, const Span& s, int count,
@@ -385,9 +450,9 @@ VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Textur
     for (int i = 0; i + 8 <= count; i += 8) {
         const F8 u = load8(s.u + i), v = load8(s.v + i);
         float radii[8];
+        store8(radii, bokehRadii(k, f, u, v));
         int taps[8], most = 0;
         for (int l = 0; l < 8; ++l) {
-            radii[l] = bokehRadiusAt(k, f, s.u[i + l], s.v[i + l]);
             taps[l] = radii[l] >= 0.5f ? std::clamp(int(radii[l]), kMinDiscTaps, kMaxDiscTaps) : 0;
             most = std::max(most, taps[l]);
         }
@@ -397,13 +462,21 @@ VD_AVX2_EXACT void centres(const float* k, const FetchConstants& f, const Textur
             const F8 radius = load8(radii);
             Rgba8 sum{splat(0), splat(0), splat(0), splat(0)};
             F8 weightSum = splat(0);
+            // Neighbouring pixels mostly share their disc: its taps are then the same in every lane.
+            const bool oneDisc = std::all_of(taps, taps + 8, [&](int n) { return n == taps[0]; });
             for (int t = 0; t < most; ++t) {
                 F8 rho, cosine, sine;
                 I8 active;
-                for (int l = 0; l < 8; ++l) {
-                    const DiscTap& tap = discTaps(taps[l])[t];
-                    rho[l] = tap.rho, cosine[l] = tap.cosine, sine[l] = tap.sine;
-                    active[l] = t < taps[l] ? -1 : 0;
+                if (oneDisc) {
+                    const DiscTap& tap = discTaps(taps[0])[t];
+                    rho = splat(tap.rho), cosine = splat(tap.cosine), sine = splat(tap.sine);
+                    active = I8{} - 1;
+                } else {
+                    for (int l = 0; l < 8; ++l) {
+                        const DiscTap& tap = discTaps(taps[l])[t];
+                        rho[l] = tap.rho, cosine[l] = tap.cosine, sine[l] = tap.sine;
+                        active[l] = t < taps[l] ? -1 : 0;
+                    }
                 }
                 rho = rho * radius;
                 const Rgba8 p = bilinear8(src, u + rho * cosine / src.fw, v + rho * sine / src.fh);
@@ -817,16 +890,22 @@ inline std::uint8_t byteAt(const FragmentSampler& picture, int x, int y, int cha
     return picture.bits[std::int64_t(y) * picture.bytesPerLine + 4 * std::int64_t(x) + channel];
 }
 
-VD_INLINE void curves(const FragmentSampler& table, Span& s) {
-    if (table.width < 2 || table.height < 1) return;
-    // The three channel tables in 0..1, read once for the row.
-    const int last = table.width - 1;
+// The tone-curve table's three channels in 0..1, one after the other; empty when the table is too
+// small to read between entries.
+std::vector<float> curveLevels(const FragmentSampler& table) {
+    if (table.width < 2 || table.height < 1) return {};
     std::vector<float> levels(3 * std::size_t(table.width));
-    for (int i = 0; i <= last; ++i)
+    for (int i = 0; i < table.width; ++i)
         for (int c = 0; c < 3; ++c) levels[c * std::size_t(table.width) + i] = byteAt(table, i, 0, c) / 255.0f;
+    return levels;
+}
+
+VD_INLINE void curves(const std::vector<float>& levels, Span& s) {
+    if (levels.empty()) return;
+    const int width = int(levels.size() / 3), last = width - 1;
     float* channels[3] = {s.r, s.g, s.b};
     for (int c = 0; c < 3; ++c) {
-        const float* level = levels.data() + c * std::size_t(table.width);
+        const float* level = levels.data() + c * std::size_t(width);
         float* values = channels[c];
         for (int i = 0; i < s.n; ++i) {
             const float position = unit(values[i]) * float(last);
@@ -893,15 +972,21 @@ VD_AVX2_EXACT void lut(float amount, const FragmentSampler& table, int levels, i
             t[c] = position - __builtin_convertvector(lo[c], F8);
         }
         F8 out[3] = {splat(0), splat(0), splat(0)};
-        for (int corner = 0; corner < 8; ++corner) {
-            const int dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
-            const F8 w = (dr ? t[0] : 1.0f - t[0]) * (dg ? t[1] : 1.0f - t[1]) * (db ? t[2] : 1.0f - t[2]);
+        // The corners in the order of the one-pixel code (red fastest, then green, then blue);
+        // the red pair of a corner lies side by side in the cube's row.
+        for (int db = 0; db < 2; ++db) {
             const I8 b = lo[2] + db;
-            I8 x = gatherInts(column, b) + lo[0] + dr, y = gatherInts(row, b) + lo[1] + dg;
-            x = x < 0 ? 0 : (x > cube.width - 1 ? cube.width - 1 : x);
-            y = y < 0 ? 0 : (y > cube.height - 1 ? cube.height - 1 : y);
-            const I8 texel = gather(cube, x, y);
-            for (int c = 0; c < 3; ++c) out[c] += w * channel(texel, 8 * c);
+            const I8 tileX = gatherInts(column, b) + lo[0], tileY = gatherInts(row, b) + lo[1];
+            for (int dg = 0; dg < 2; ++dg) {
+                I8 y = tileY + dg;
+                y = y < 0 ? 0 : (y > cube.height - 1 ? cube.height - 1 : y);
+                I8 pair[2];
+                texelPairs(cube, tileX, y, pair[0], pair[1]);
+                for (int dr = 0; dr < 2; ++dr) {
+                    const F8 w = (dr ? t[0] : 1.0f - t[0]) * (dg ? t[1] : 1.0f - t[1]) * (db ? t[2] : 1.0f - t[2]);
+                    for (int c = 0; c < 3; ++c) out[c] += w * channel(pair[dr], 8 * c);
+                }
+            }
         }
         float* channels[3] = {s.r, s.g, s.b};
         for (int c = 0; c < 3; ++c) store8(channels[c] + i, rgb[c] + (out[c] / 255.0f - rgb[c]) * amount);
@@ -971,13 +1056,29 @@ VD_INLINE void colorOverlay(const float* k, Span& s) {
     const float dx = std::cos(o[6]), dy = std::sin(o[6]);
     const float reach = 0.5f * (std::abs(dx) + std::abs(dy));
     const int mode = int(std::clamp(o[8], 0.0f, 3.0f));
-    for (int i = 0; i < s.n; ++i) {
-        const float t = std::clamp(0.5f + ((s.u[i] - 0.5f) * dx + (s.v[i] - 0.5f) * dy) / (2 * reach), 0.0f, 1.0f);
-        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
+    float t[kMaxSpan];
+    for (int i = 0; i < s.n; ++i)
+        t[i] = std::clamp(0.5f + ((s.u[i] - 0.5f) * dx + (s.v[i] - 0.5f) * dy) / (2 * reach), 0.0f, 1.0f);
+    // A channel at a time with the mode fixed for the loop: it vectorises.
+    const auto blendChannels = [&](auto blend) {
+        float* channels[3] = {s.r, s.g, s.b};
         for (int c = 0; c < 3; ++c) {
-            const float top = mix(o[c], o[3 + c], t), base = unit(*ch[c]);
-            *ch[c] = mix(*ch[c], blendOverlay(mode, base, top), o[7]);
+            float* ch = channels[c];
+            for (int i = 0; i < s.n; ++i) {
+                const float top = mix(o[c], o[3 + c], t[i]), base = unit(ch[i]);
+                ch[i] = mix(ch[i], blend(base, top), o[7]);
+            }
         }
+    };
+    switch (mode) {
+        case 1:
+            return blendChannels([](float base, float top) { return blendOverlay(1, base, top); });
+        case 2:
+            return blendChannels([](float base, float top) { return blendOverlay(2, base, top); });
+        case 3:
+            return blendChannels([](float base, float top) { return blendOverlay(3, base, top); });
+        default:
+            return blendChannels([](float base, float top) { return blendOverlay(0, base, top); });
     }
 }
 
@@ -1057,18 +1158,20 @@ VD_INLINE float roundUp(float x) {
 VD_INLINE void invertPosterizeThreshold(const float* k, Span& s) {
     const float invert = std::clamp(k[slot::invert], 0.0f, 1.0f), levels = k[slot::posterize];
     const float threshold = k[slot::threshold];
-    for (int i = 0; i < s.n; ++i) {
-        float* ch[3] = {&s.r[i], &s.g[i], &s.b[i]};
-        for (float* c : ch) {
-            *c = unit(*c);
-            if (invert > 0) *c = mix(*c, 1 - *c, invert);
-            if (levels >= 2) *c = roundUp(*c * (levels - 1)) / (levels - 1);
-        }
-        if (threshold > 0) {
+    const float steps = levels - 1;
+    // A channel at a time, each step a plain loop: they vectorise, and the channels do not mix.
+    for (float* c : {s.r, s.g, s.b}) {
+        for (int i = 0; i < s.n; ++i) c[i] = unit(c[i]);
+        if (invert > 0)
+            for (int i = 0; i < s.n; ++i) c[i] = mix(c[i], 1 - c[i], invert);
+        if (levels >= 2)
+            for (int i = 0; i < s.n; ++i) c[i] = roundUp(c[i] * steps) / steps;
+    }
+    if (threshold > 0)
+        for (int i = 0; i < s.n; ++i) {
             const float v = luma(s.r[i], s.g[i], s.b[i]) >= threshold ? 1.0f : 0.0f;
             s.r[i] = s.g[i] = s.b[i] = v;
         }
-    }
 }
 
 // ---- Finishing ----
@@ -1103,14 +1206,18 @@ VD_INLINE void grain(const float* k, const FragmentSampler& noise, Span& s) {
     if (noise.width <= 0 || noise.height <= 0) return;
     const float intensity = k[slot::grainIntensity] * 0.3f, size = std::max(k[slot::grainSize], 0.25f);
     const float rough = k[slot::grainRoughness];
+    // The texture repeats; on sides of a power of two (as ours) the wrap is a mask, not two
+    // divisions a coordinate.
+    const int width = noise.width, height = noise.height;
+    const bool masked = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
+    const auto wrap = [masked](int value, int side) {
+        return masked ? value & (side - 1) : ((value % side) + side) % side;
+    };
     for (int i = 0; i < s.n; ++i) {
         const int gx = int(std::floor(s.x[i] / size)), gy = int(std::floor(s.y[i] / size));
-        const auto wrap = [](int value, int side) { return ((value % side) + side) % side; };
-        const float coarse = byteAt(noise, wrap(gx, noise.width), wrap(gy, noise.height), 0) / 255.0f - 0.5f;
+        const float coarse = byteAt(noise, wrap(gx, width), wrap(gy, height), 0) / 255.0f - 0.5f;
         const float fine =
-            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, noise.width), wrap(int(s.y[i]) * 5 + 29, noise.height), 0) /
-                255.0f -
-            0.5f;
+            byteAt(noise, wrap(int(s.x[i]) * 7 + 13, width), wrap(int(s.y[i]) * 5 + 29, height), 0) / 255.0f - 0.5f;
         const float value = mix(coarse, fine, rough);
         const float l = unit(luma(s.r[i], s.g[i], s.b[i]));
         const float amount = intensity * value * (0.4f + 2.4f * l * (1 - l));
@@ -1135,7 +1242,8 @@ bool isIdentityMatrix(const float* m) {
     return std::equal(m, m + 20, kIdentity);
 }
 
-VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, Span& s) {
+VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, const std::vector<float>& curveTable,
+                     Span& s) {
     fetch(k, samplers[0], s);
     if (!isIdentityMatrix(k + slot::matrix)) colorMatrix(k, s);
     if (std::abs(k[slot::exposure]) > kOn || std::abs(k[slot::highlights]) > kOn || std::abs(k[slot::shadows]) > kOn ||
@@ -1148,7 +1256,7 @@ VD_INLINE void grade(const float* k, std::span<const FragmentSampler> samplers, 
     if (std::abs(k[slot::vibrance]) > kOn) vibrance(k, s);
     if (k[slot::hslActive] > 0.5f) hslMixer(k, s);
     if (k[slot::selectiveActive] > 0.5f) selectiveColor(k, s);
-    if (k[slot::hasCurves] > 0.5f) curves(samplers[3], s);
+    if (k[slot::hasCurves] > 0.5f) curves(curveTable, s);
     if (k[slot::lutIntensity] > 0) lut(k, samplers[2], s);
     if (k[slot::splitToneActive] > 0.5f) splitTone(k, s);
     if (k[slot::overlay + 7] > kOn) colorOverlay(k, s);
@@ -1175,6 +1283,9 @@ VD_INLINE void shadeRowBody(const FragmentArgs& args, const float* xs, const flo
     const std::array<float, kAdjustmentUniformCount> sane = saneUniforms(args.uniforms);
     const float* k = sane.data();
     const float width = std::max(k[slot::size], 1e-6f), height = std::max(k[slot::size + 1], 1e-6f);
+    // Read once for the row rather than for each of its spans.
+    const std::vector<float> curveTable =
+        k[slot::hasCurves] > 0.5f ? curveLevels(args.samplers[3]) : std::vector<float>{};
     Span span;
     for (int done = 0; done < count; done += kMaxSpan) {
         span.n = std::min(kMaxSpan, count - done);
@@ -1184,7 +1295,7 @@ VD_INLINE void shadeRowBody(const FragmentArgs& args, const float* xs, const flo
             span.u[i] = span.x[i] / width;
             span.v[i] = span.y[i] / height;
         }
-        grade(k, args.samplers, span);
+        grade(k, args.samplers, curveTable, span);
         store(span, rgba + 4 * done);
     }
 }

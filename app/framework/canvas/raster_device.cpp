@@ -408,7 +408,8 @@ void RasterDevice::composite(const QRect& requested, const RowShader& source, co
     };
     std::uint32_t solid = 0;
     const bool isSolid = source.constantColor(solid);
-    kernels::forEachBand(area.height(), width, [&](int begin, int end) {
+    const int bandsPerThread = source.unevenRows() ? kernels::kUnevenBandsPerThread : kernels::kEvenBandsPerThread;
+    const auto compositeBand = [&](int begin, int end) {
         std::vector<u8> colors(isSolid ? 0 : std::size_t(width) * 4);
         std::vector<u8> combined(static_cast<std::size_t>(width));
         for (int row = begin; row < end; ++row) {
@@ -432,7 +433,8 @@ void RasterDevice::composite(const QRect& requested, const RowShader& source, co
             u8* dst = bits + (y - origin.y()) * stride + std::int64_t(area.left() - origin.x()) * 4;
             kernels::blendRow(mode, src, isSolid ? 0 : 1, dst, cov, width);
         }
-    });
+    };
+    kernels::forEachBand(area.height(), width, compositeBand, bandsPerThread);
 }
 
 void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, const Paint& paint, bool stroke) {

@@ -18,7 +18,7 @@ struct BandPlan {
 
 // workers = max(1, processors - 1); bands = min(2 workers, ceil(height / minBandRows)); each
 // band ceil(height / bands) rows. Empty for a height of 0. A maxBandRows above 0 adds bands (and
-// so batches, between which a run can stop) until none is higher, never below minBandRows.
+// so smaller bands running when a run stops) until none is higher, never below minBandRows.
 BandPlan planBands(int height, int minBandRows, int processors, int maxBandRows = 0);
 
 // The processors the band runner plans for when none is given: the host's.

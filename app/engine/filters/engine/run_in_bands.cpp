@@ -8,6 +8,7 @@
 #include "engine/filters/model/filter_run_context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -36,7 +37,7 @@ BandSlice sliceOf(const QByteArray& pixels, int width, int height, int halo, int
 }
 
 // What a band's job holds until it ends: the pixels its slice views (and their owner, when they
-// are a view themselves) and the result it writes into, so that a run given up on mid-batch can
+// are a view themselves) and the result it writes into, so that a run given up on while bands run can
 // let go of them while its bands finish.
 struct BandHold {
     QByteArray pixels;
@@ -44,14 +45,38 @@ struct BandHold {
     QByteArray result;
 };
 
-// One band on a worker; the writer's captures are copied. The worker writes the band's rows
-// into the result itself, so that the first touch of the result's pages runs in parallel. It lets
-// go of its hold before it answers, so that a run that waited for it finds the result its own
-// again.
-Task<QByteArray> runBand(BandHold hold, BandSlice slice, const BandWriter& writer, char* into) {
-    std::function<QByteArray(QByteArray)> job = [hold = std::move(hold), slice = std::move(slice), writer,
-                                                 into](QByteArray) mutable {
-        writer(slice, reinterpret_cast<std::uint8_t*>(into));
+// The bands of one run, claimed in order by its runners until none is left or the run stops
+// (cancelled, or a band failed): a runner that ends a band takes the next at once, with no
+// batch to wait for.
+struct BandQueue {
+    BandPlan plan;
+    int width = 0, height = 0, halo = 0;
+    std::atomic<int> next{0};
+    std::atomic<bool> stopped{false};
+};
+
+// One runner on a worker; the writer's captures are copied. The runner writes each band's rows
+// into the result itself, so that the first touch of the result's pages runs in parallel. It
+// lets go of its hold before it answers, so that a run that waited for it finds the result its
+// own again.
+Task<QByteArray> runBands(BandHold hold, std::shared_ptr<BandQueue> queue, const BandWriter& writer, char* target) {
+    std::function<QByteArray(QByteArray)> job = [hold = std::move(hold), queue = std::move(queue), writer,
+                                                 target](QByteArray) mutable {
+        const qsizetype rowBytes = qsizetype(queue->width) * 4;
+        try {
+            while (!queue->stopped.load()) {
+                const int band = queue->next.fetch_add(1);
+                if (band >= queue->plan.bandCount()) break;
+                const int start = queue->plan.starts[band];
+                writer(sliceOf(hold.pixels, queue->width, queue->height, queue->halo, start,
+                               queue->plan.bandEnd(band, queue->height)),
+                       reinterpret_cast<std::uint8_t*>(target + start * rowBytes));
+            }
+        } catch (...) {
+            queue->stopped = true;
+            hold = BandHold{};
+            throw;
+        }
         hold = BandHold{};
         return QByteArray();
     };
@@ -70,8 +95,8 @@ BandWriter writerOf(BandKernel kernel) {
     };
 }
 
-// Every band of a batch awaited; the first failure rethrown once all have ended.
-Task<void> awaitBatch(std::vector<Task<QByteArray>> running) {
+// Every runner awaited; the first failure rethrown once all have ended.
+Task<void> awaitRunners(std::vector<Task<QByteArray>> running) {
     std::exception_ptr failure;
     for (Task<QByteArray>& band : running) {
         try {
@@ -102,20 +127,21 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
     const int maxBandRows =
         options.maxBandPixels > 0 ? int(std::clamp<std::int64_t>(options.maxBandPixels / width, 1, height)) : 0;
-    const BandPlan plan = planBands(height, options.minBandRows, processors, maxBandRows);
-    for (int first = 0; first < plan.bandCount(); first += plan.workers) {
-        if (isCancelled && isCancelled()) co_return std::nullopt;
-        const int last = std::min(plan.bandCount(), first + plan.workers);
-        std::vector<Task<QByteArray>> running;
-        running.reserve(last - first);
-        for (int band = first; band < last; ++band)
-            running.push_back(runBand(
-                BandHold{pixels, options.pixelsOwner, result},
-                sliceOf(pixels, width, height, std::max(halo, 0), plan.starts[band], plan.bandEnd(band, height)),
-                writer, target + plan.starts[band] * rowBytes));
-        // A cancel does not wait for the batch's bands to end: they finish on their own.
-        Task<bool> batch = unlessCancelled(awaitBatch(std::move(running)), isCancelled);
-        if (!co_await batch) co_return std::nullopt;
+    auto queue = std::make_shared<BandQueue>();
+    queue->plan = planBands(height, options.minBandRows, processors, maxBandRows);
+    queue->width = width, queue->height = height, queue->halo = std::max(halo, 0);
+    if (isCancelled && isCancelled()) co_return std::nullopt;
+    const int runners = std::min(queue->plan.workers, queue->plan.bandCount());
+    std::vector<Task<QByteArray>> running;
+    running.reserve(runners);
+    for (int runner = 0; runner < runners; ++runner)
+        running.push_back(runBands(BandHold{pixels, options.pixelsOwner, result}, queue, writer, target));
+    // A cancel does not wait for the bands being written to end: they finish on their own, and
+    // no runner takes another.
+    Task<bool> all = unlessCancelled(awaitRunners(std::move(running)), isCancelled);
+    if (!co_await all) {
+        queue->stopped = true;
+        co_return std::nullopt;
     }
     co_return result;
 }

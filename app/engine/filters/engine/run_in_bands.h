@@ -1,5 +1,6 @@
 // The CPU band runner: an image cut into bands of rows, each band a view of its rows and halo
-// run by a kernel on a background worker, batch by batch, with cancellation between batches.
+// run by a kernel on a background worker; as many bands run at once as the plan has workers, a
+// worker taking the next band as soon as it ends one, until the run ends or is cancelled.
 #pragma once
 
 #include "framework/async/task.h"
@@ -29,14 +30,14 @@ struct BandRunOptions {
     std::shared_ptr<const void> pixelsOwner;
 };
 
-// The band size of the filters' runs: a batch of them takes a fraction of a second for most
-// kernels even on the largest layer.
+// The band size of the filters' runs: the bands running when a run is cancelled take a fraction
+// of a second for most kernels even on the largest layer.
 inline constexpr std::int64_t kCancellableBandPixels = 262'144;
 
 // pixels: the whole image, packed RGBA of width x height. Completes with a new buffer of the
-// same size, or nothing when isCancelled answered true before a batch or while one ran (then at
-// once: the batch's bands end on their own). A kernel's failure
-// propagates once the other bands of its batch have finished; no later batch starts. A kernel
+// same size, or nothing when isCancelled answered true before the first band or while bands ran
+// (then at once: the running bands end on their own, and no other begins). A kernel's failure
+// propagates once the bands running beside it have finished; no other band begins. A kernel
 // answering more rows than its band is an error (std::length_error).
 Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isCancelled, int halo, QByteArray pixels,
                                            int width, BandKernel kernel, BandRunOptions options = {});

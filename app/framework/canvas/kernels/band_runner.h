@@ -9,8 +9,11 @@ namespace vd::kernels {
 
 // Calls body(begin, end) over bands covering [0, rows). Runs inline when rows x costPerRow
 // (roughly pixels touched) is small; otherwise in parallel, one band per task, bandsPerThread
-// bands for each thread taking part (more bands even out threads the machine slows down).
+// bands for each thread: more where rows differ widely in cost, so that no thread is left with
+// the dearest band after the others are done (and the machine's other programs slow some threads).
+inline constexpr int kEvenBandsPerThread = 2;
+inline constexpr int kUnevenBandsPerThread = 8;
 void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body,
-                 int bandsPerThread = 2);
+                 int bandsPerThread = kEvenBandsPerThread);
 
 }  // namespace vd::kernels

@@ -31,9 +31,6 @@ namespace {
 using u8 = std::uint8_t;
 using u32 = std::uint32_t;
 
-// Bands for each thread of a draw: a band's own set-up is small beside its rows, and more bands
-// even out the threads that a busy machine slows down.
-constexpr int kBandsPerThread = 8;
 
 // Coordinates beyond this are off every image; clamping keeps the edge arithmetic finite.
 constexpr double kCoordinateLimit = 1 << 24;
@@ -1290,7 +1287,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             flush(y);
         }
     };
-    forEachBand(area.height(), cost, drawBand, kBandsPerThread);
+    // A band's own set-up is small beside its rows, and rows cost unevenly where triangles crowd.
+    forEachBand(area.height(), cost, drawBand, kUnevenBandsPerThread);
 }
 
 }  // namespace vd::kernels

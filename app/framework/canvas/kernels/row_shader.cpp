@@ -302,6 +302,8 @@ class FragmentShader final : public RowShader {
         }
     }
 
+    bool unevenRows() const override { return true; }
+
   private:
     const ShaderData& _data;
     QTransform _localFromDevice;

@@ -21,6 +21,9 @@ class RowShader {
     // The shaded pixels in place, when the shader has them stored as they are (an image at
     // full opacity): saves copying a row before blending it.
     virtual const std::uint8_t* directRow(int x0, int y) const { return nullptr; }
+    // True when rows may differ widely in cost (a pixel program whose work depends on where
+    // the pixel lies): callers then cut finer bands.
+    virtual bool unevenRows() const { return false; }
 
     // One premultiplied RGBA colour (bytes R, G, B, A in memory order) everywhere.
     static std::unique_ptr<RowShader> solid(std::uint32_t rgba);

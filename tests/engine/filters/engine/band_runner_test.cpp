@@ -74,11 +74,11 @@ QByteArray rowNumbered(int width, int height) {
     return bytes;
 }
 
-TEST(RunInBands, JoinsBandsAndTestsCancellationBeforeEachBatch) {
+TEST(RunInBands, JoinsBandsAndTestsCancellationBeforeTheFirstBand) {
     struct Case {
-        int height, processors, cancelTests;
+        int height, processors;
     };
-    for (const Case c : {Case{100, 8, 1}, Case{1000, 1, 2}, Case{1000, 8, 2}}) {
+    for (const Case c : {Case{100, 8}, Case{1000, 1}, Case{1000, 8}}) {
         SCOPED_TRACE(c.height);
         auto recorder = std::make_shared<Recorder>();
         int tests = 0;
@@ -87,8 +87,8 @@ TEST(RunInBands, JoinsBandsAndTestsCancellationBeforeEachBatch) {
             c.height, [&tests] { return ++tests < 0; }, 2, pixels, 3, copyingKernel(recorder), {32, c.processors}));
         ASSERT_TRUE(out);
         EXPECT_EQ(*out, pixels);
-        // Before each batch, and on a timer while a slow one runs.
-        EXPECT_GE(tests, c.cancelTests);
+        // Before the first band, and on a timer while slow ones run.
+        EXPECT_GE(tests, 1);
         // A writer puts each band's rows in the result itself, at the band's own rows.
         const BandWriter writer = [](const BandSlice& slice, std::uint8_t* into) {
             const qsizetype rowBytes = qsizetype(slice.width) * 4;
@@ -148,7 +148,7 @@ TEST(RunInBands, ACancelMidBatchEndsTheRunWithoutWaitingForItsBands) {
         held->changed.notify_all();
         EXPECT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(20), [&held] { return held->ended == 2; }));
     }
-    EXPECT_TRUE(bandsBegun(2)) << "no band of a later batch began";
+    EXPECT_TRUE(bandsBegun(2)) << "no other band began";
 }
 
 TEST(RunInBands, HandsEachBandItsHaloSlice) {

@@ -1,3 +1,5 @@
+#include "engine/filters/engine/band_slice.h"
+#include "engine/filters/engine/straight_color.h"
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"
 #include "engine/filters/model/filter_run_context.h"
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -124,6 +129,50 @@ TEST(HsbHsl, ConvertsChannelOrders) {
     EXPECT_EQ(back.pixelColor(0, 0), QColor(255, 0, 0));
     const QImage hsl = test::settle(hsbHsl(image, HsbHslMode::rgb, HsbHslMode::hsl, never()));
     EXPECT_EQ(hsl.pixelColor(0, 0), QColor(0, 255, 128));
+}
+
+// RGB to HSB of one premultiplied pixel through the double maths, rounded as the filter rounds.
+std::array<std::uint8_t, 4> hsbByDoubleMaths(const std::uint8_t* p) {
+    const std::uint8_t a = p[3];
+    if (a == 0) return {0, 0, 0, 0};
+    const auto hsb = rgbToHsb(toStraight(p[0], a) / 255.0, toStraight(p[1], a) / 255.0, toStraight(p[2], a) / 255.0);
+    std::array<std::uint8_t, 4> out{0, 0, 0, a};
+    for (int c = 0; c < 3; ++c) {
+        const double scaled = hsb[c] * 255;
+        out[c] = toPremultiplied(scaled <= 0 ? 0 : scaled >= 255 ? 255 : std::uint8_t(scaled + 0.5), a);
+    }
+    return out;
+}
+
+// The fast row conversion rounds its integer quotients and takes the double maths' answer where a
+// hue or a saturation lies exactly halfway between two bytes: every opaque colour, and random
+// partly transparent pixels, come out as the double maths makes them.
+TEST(HsbHsl, RgbToHsbRowsMatchTheDoubleMaths) {
+    const int width = 4096, height = 4096 + 64;
+    QByteArray pixels(qsizetype(width) * height * 4, Qt::Uninitialized);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(pixels.data());
+    for (std::uint32_t i = 0; i < (1u << 24); ++i) {
+        for (int c = 0; c < 3; ++c) bytes[4 * i + c] = std::uint8_t(i >> (8 * c));
+        bytes[4 * i + 3] = 255;
+    }
+    std::mt19937 random(3);
+    for (qsizetype i = qsizetype(1) << 24; i < qsizetype(width) * height; ++i) {
+        const auto a = std::uint8_t(random());
+        for (int c = 0; c < 3; ++c) bytes[4 * i + c] = std::uint8_t(random() % (a + 1u));
+        bytes[4 * i + 3] = a;
+    }
+    const BandSlice slice{pixels, 0, width, height, 0, height};
+    std::vector<std::uint8_t> converted(pixels.size());
+    hsbHslBand(slice, converted.data(), HsbHslMode::rgb, HsbHslMode::hsb);
+    int mismatches = 0;
+    for (qsizetype i = 0; i < qsizetype(width) * height && mismatches < 5; ++i) {
+        const auto expected = hsbByDoubleMaths(bytes + 4 * i);
+        const std::uint8_t* got = converted.data() + 4 * i;
+        if (std::equal(expected.begin(), expected.end(), got)) continue;
+        ++mismatches;
+        ADD_FAILURE() << "pixel " << i << ": " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]) << " for "
+                      << int(expected[0]) << "," << int(expected[1]) << "," << int(expected[2]);
+    }
 }
 
 TEST(CustomKernel, KeepsAFlatColourAndScales) {
