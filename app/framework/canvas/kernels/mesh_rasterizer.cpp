@@ -31,7 +31,6 @@ namespace {
 using u8 = std::uint8_t;
 using u32 = std::uint32_t;
 
-
 // Coordinates beyond this are off every image; clamping keeps the edge arithmetic finite.
 constexpr double kCoordinateLimit = 1 << 24;
 
