@@ -1,7 +1,8 @@
 // Backdrop snapshots: a picture of what lies below a layer in its sibling list (the siblings
 // painted before it, over an optional base beneath them all), for the blend modes the canvas
 // lacks, blend-if and channel limits, adjustments, glass and magnifiers. Made while the list
-// paints, kept in the snapshot cache unless the render bypasses caches.
+// paints (or, for adjustments, recorded then and rastered at playback), kept in the snapshot
+// cache unless the render bypasses caches.
 #pragma once
 
 #include "engine/image/backdrop/backdrop_snapshot_cache.h"
