@@ -80,9 +80,9 @@ void releaseBakeCurveTexture(const std::string& key) {
     ToneCurveLutCache::instance().remove(key);
 }
 
-std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const AdjustmentLayer& layer) {
+std::function<std::optional<QImage>(const QImage&)> adjustmentLayerGrade(const AdjustmentLayer& layer) {
     const ImageAdjustments& adjustments = layer.adjustments();
-    if (adjustments.isIdentity() || image.isNull()) return std::nullopt;
+    if (adjustments.isIdentity()) return {};
     ImagePtr lut;
     if (adjustments.lutId) {
         LutTextureCache& luts = LutTextureCache::instance();
@@ -95,15 +95,23 @@ std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const Adjus
         tables.request(layer.id(), *adjustments.toneCurves);
         curves = tables.current(layer.id());
     }
-    // The same backdrop under the same value is graded once: a repaint finds it kept.
-    const GradedImageKey key{.picture = gradedImageIdentity(&image),
-                             .adjustments = adjustments,
-                             .lut = gradedImageIdentity(lut.get()),
-                             .curves = gradedImageIdentity(curves.get()),
-                             .size = QSizeF(image.size()),
-                             .region = image.rect()};
-    return *GradedImageCache::instance().imageFor(
-        key, [&] { return gradeImageSync(adjustments, curves.get(), lut.get(), image); });
+    return [adjustments, lut, curves](const QImage& image) -> std::optional<QImage> {
+        if (image.isNull()) return std::nullopt;
+        // The same backdrop under the same value is graded once: a repaint finds it kept.
+        const GradedImageKey key{.picture = gradedImageIdentity(&image),
+                                 .adjustments = adjustments,
+                                 .lut = gradedImageIdentity(lut.get()),
+                                 .curves = gradedImageIdentity(curves.get()),
+                                 .size = QSizeF(image.size()),
+                                 .region = image.rect()};
+        return *GradedImageCache::instance().imageFor(
+            key, [&] { return gradeImageSync(adjustments, curves.get(), lut.get(), image); });
+    };
+}
+
+std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const AdjustmentLayer& layer) {
+    const std::function<std::optional<QImage>(const QImage&)> grade = adjustmentLayerGrade(layer);
+    return grade ? grade(image) : std::nullopt;
 }
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 // Grading whole pictures with a develop value: through the adjustments program when the value
 // needs it and the program is loaded, else through the colour matrix (which carries brightness,
-// contrast, saturation, hue, temperature and tint only). UI thread.
+// contrast, saturation, hue, temperature and tint only). UI thread, but for the grades made for
+// playback.
 #pragma once
 
 #include "framework/async/task.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,9 +36,12 @@ Task<std::optional<QImage>> gradeImageForBake(ImageAdjustments adjustments, std:
 // Drops the tone-curve table a bake kept under key.
 void releaseBakeCurveTexture(const std::string& key);
 
-// What lies below an adjustment layer graded by it, with the tables the caches hold now; a
-// missing one is asked for and left out of this frame. None when the value changes nothing. The
-// result is kept in the graded image cache by the backdrop's identity and the value.
+// How an adjustment layer grades what lies below it, with the tables the caches hold now (read
+// on the UI thread; a missing one is asked for and left out of this frame); empty when the value
+// changes nothing. The grade holds values only and runs on any thread; its result is kept in the
+// graded image cache by the backdrop's identity and the value.
+std::function<std::optional<QImage>(const QImage& image)> adjustmentLayerGrade(const AdjustmentLayer& layer);
+// adjustmentLayerGrade(layer) run over image at once.
 std::optional<QImage> gradeBelowAdjustmentLayer(const QImage& image, const AdjustmentLayer& layer);
 
 }  // namespace vd

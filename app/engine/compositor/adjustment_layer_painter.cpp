@@ -28,24 +28,30 @@ Paint withMode(BlendMode mode) {
 
 void setAdjustmentGrader(AdjustmentGrader grader) { installedGrader() = std::move(grader); }
 
-std::optional<QImage> gradeToImage(const QImage& image, const AdjustmentLayer& layer) {
-    const AdjustmentGrader& grader = installedGrader();
-    return grader ? grader(image, layer) : std::nullopt;
-}
-
 bool adjustmentIsInert(const AdjustmentLayer& layer) {
     return !layer.isVisible() || layer.adjustments().isIdentity() || layer.common().opacity <= 0;
 }
 
-void paintAdjustmentOverBackdrop(Canvas& canvas, const QImage& backdrop, const AdjustmentLayer& layer,
-                                 const QRectF& destRect, const QImage* maskAlpha, const QRectF& maskRect,
-                                 const QImage* gate) {
-    if (adjustmentIsInert(layer)) return;
-    const std::optional<QImage> graded = gradeToImage(backdrop, layer);
+std::optional<AdjustmentDraw> adjustmentDrawOf(const AdjustmentLayer& layer, const QImage* maskAlpha,
+                                               const QRectF& maskRect) {
+    const AdjustmentGrader& grader = installedGrader();
+    if (adjustmentIsInert(layer) || !grader) return std::nullopt;
+    AdjustmentGrade grade = grader(layer);
+    if (!grade) return std::nullopt;
+    AdjustmentDraw draw{std::move(grade), compositeAlphaOf(layer), layer.common().blendMode, std::nullopt, maskRect};
+    if (maskAlpha) draw.maskAlpha = *maskAlpha;
+    return draw;
+}
+
+void paintAdjustmentOverBackdrop(Canvas& canvas, const QImage& backdrop, const AdjustmentDraw& draw,
+                                 const QRectF& destRect, const QImage* gate) {
+    const std::optional<QImage> graded = draw.grade(backdrop);
     if (!graded) return;
     const QRectF source(backdrop.rect());
-    const double alpha = compositeAlphaOf(layer);
-    const BlendMode mode = layer.common().blendMode;
+    const double alpha = draw.alpha;
+    const BlendMode mode = draw.mode;
+    const QImage* maskAlpha = draw.maskAlpha ? &*draw.maskAlpha : nullptr;
+    const QRectF& maskRect = draw.maskRect;
     if ((alpha >= 1 || std::isnan(alpha)) && mode == BlendMode::srcOver && !maskAlpha && !gate) {
         canvas.drawImageRect(*graded, source, destRect, withMode(BlendMode::src));
         return;
@@ -76,12 +82,19 @@ void paintAdjustmentLayer(Canvas& canvas, const SiblingStep& step) {
     const QImage* maskAlpha = active ? readyMaskAlpha(*layer) : nullptr;
     // A mask still being prepared leaves the adjustment out of this paint.
     if (active && !maskAlpha) return;
+    std::optional<AdjustmentDraw> draw = adjustmentDrawOf(*layer, maskAlpha, active ? active->anchor : QRectF());
+    if (!draw) return;
     const SnapshotRequest request{"adjust", true, step.base};
-    const std::optional<BackdropSnapshot> backdrop =
-        snapshotBelow(step.layers, step.index, step.size, step.context, step.editingLayerId, request);
-    if (!backdrop || !backdrop->image) return;
-    paintAdjustmentOverBackdrop(canvas, *backdrop->image, *layer, QRectF(QPointF(0, 0), step.size), maskAlpha,
-                                active ? active->anchor : QRectF());
+    std::optional<DeferredSnapshot> below =
+        recordSnapshotBelow(step.layers, step.index, step.size, step.context, step.editingLayerId, request);
+    if (!below) return;
+    // The backdrop's raster, its grade and the draw wait for playback.
+    const QRectF destRect(QPointF(0, 0), step.size);
+    canvas.drawDeferred([below = std::make_shared<const DeferredSnapshot>(std::move(*below)),
+                         draw = std::make_shared<const AdjustmentDraw>(std::move(*draw)), destRect](Canvas& c) {
+        const BackdropSnapshot backdrop = below->image();
+        if (backdrop.image) paintAdjustmentOverBackdrop(c, *backdrop.image, *draw, destRect);
+    });
 }
 
 bool hasDocumentScopeAdjustment(const std::vector<LayerPtr>& layers) {

@@ -51,7 +51,77 @@ bool getsBackdrop(const EditorLayer& layer) {
     return (material && material->get<GlassMaterial>()) || dynamic_cast<const MagnifierLayer*>(&layer);
 }
 
+// Where a snapshot's pixels come from and where they are kept; none when it would have none.
+std::optional<SnapshotPlan> planSnapshot(const std::vector<LayerPtr>& layers, std::size_t index, QSizeF size,
+                                         const LayerRenderContext& context,
+                                         const std::optional<std::string>& editingLayerId,
+                                         const SnapshotRequest& request) {
+    index = std::min(index, layers.size());
+    if (index == 0 && !request.base) return std::nullopt;
+    SnapshotPlan plan;
+    plan.scale = request.region ? request.regionScale : snapshotRasterScale(size);
+    const QSizeF covered = request.region ? request.region->size() : size;
+    const std::int64_t width = pixelSide(covered.width(), plan.scale), height = pixelSide(covered.height(), plan.scale);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    if (width * height > (std::int64_t(1) << 28))
+        throw std::runtime_error("A backdrop snapshot of " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels is too large");
+    plan.pixels = QSize(int(width), int(height));
+    if (request.region) plan.origin = request.region->topLeft();
+    plan.keep = !context.bypassLayerCaches;
+    plan.identities = identitiesOf(layers, index, request.base);
+    const std::string tag = (request.region ? regionTag(request.tag, *request.region) : std::string(request.tag)) +
+                            contextTag(context, editingLayerId);
+    plan.key = BackdropSnapshotCache::keyFor(size, plan.identities, tag, plan.scale);
+    plan.generation = BackdropSnapshotCache::instance().generation();
+    return plan;
+}
+
+ImagePtr keptSnapshot(const SnapshotPlan& plan) {
+    return plan.keep ? BackdropSnapshotCache::instance().get(plan.key, plan.identities) : nullptr;
+}
+
+// The canvas set to take document units onto the plan's pixels.
+void placeOnPlan(Canvas& canvas, const SnapshotPlan& plan) {
+    if (plan.scale != 1) canvas.scale(plan.scale);
+    if (!plan.origin.isNull()) canvas.translate(-plan.origin.x(), -plan.origin.y());
+}
+
+// The plan's pixels painted by paint (in pixels), kept when the plan keeps them.
+BackdropSnapshot rasterSnapshot(const SnapshotPlan& plan, const std::function<void(Canvas&)>& paint) {
+    QImage picture(plan.pixels, QImage::Format_RGBA8888_Premultiplied);
+    if (picture.isNull()) throw std::runtime_error("Out of memory for a backdrop snapshot");
+    picture.fill(Qt::transparent);
+    {
+        Canvas canvas(picture);
+        paint(canvas);
+    }
+    auto image = std::make_shared<const QImage>(std::move(picture));
+    if (!plan.keep) return BackdropSnapshot{std::move(image), true};
+    BackdropSnapshotCache::instance().putIfCurrent(plan.key, plan.identities, image, plan.generation);
+    return BackdropSnapshot{std::move(image), false};
+}
+
+// The layers below and the base under them, painted in document units.
+void paintBelow(Canvas& canvas, const std::vector<LayerPtr>& layers, std::size_t index, QSizeF size,
+                const LayerRenderContext& context, const std::optional<std::string>& editingLayerId,
+                const SnapshotRequest& request) {
+    if (request.base && request.base->painter) request.base->painter(canvas, size);
+    const std::vector<LayerPtr> below(layers.begin(),
+                                      layers.begin() + static_cast<std::ptrdiff_t>(std::min(index, layers.size())));
+    SiblingPaintOptions options;
+    options.editingLayerId = editingLayerId;
+    options.enableBackdrop = request.enableBackdrop;
+    paintLayerSiblings(canvas, below, size, context, options);
+}
+
 }  // namespace
+
+BackdropSnapshot DeferredSnapshot::image() const {
+    if (kept) return BackdropSnapshot{kept, false};
+    if (const ImagePtr cached = keptSnapshot(plan)) return BackdropSnapshot{cached, false};
+    return rasterSnapshot(plan, [this](Canvas& canvas) { below.playback(canvas); });
+}
 
 double snapshotRasterScale(QSizeF size) {
     const double area = size.width() * size.height();
@@ -66,42 +136,33 @@ std::optional<BackdropSnapshot> snapshotBelow(const std::vector<LayerPtr>& layer
                                               const LayerRenderContext& context,
                                               const std::optional<std::string>& editingLayerId,
                                               const SnapshotRequest& request) {
-    index = std::min(index, layers.size());
-    if (index == 0 && !request.base) return std::nullopt;
-    const double scale = request.region ? request.regionScale : snapshotRasterScale(size);
-    const QSizeF covered = request.region ? request.region->size() : size;
-    const std::int64_t width = pixelSide(covered.width(), scale), height = pixelSide(covered.height(), scale);
-    if (width <= 0 || height <= 0) return std::nullopt;
-    if (width * height > (std::int64_t(1) << 28))
-        throw std::runtime_error("A backdrop snapshot of " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " pixels is too large");
+    const std::optional<SnapshotPlan> plan = planSnapshot(layers, index, size, context, editingLayerId, request);
+    if (!plan) return std::nullopt;
+    if (ImagePtr cached = keptSnapshot(*plan)) return BackdropSnapshot{std::move(cached), false};
+    return rasterSnapshot(*plan, [&](Canvas& canvas) {
+        placeOnPlan(canvas, *plan);
+        paintBelow(canvas, layers, index, size, context, editingLayerId, request);
+    });
+}
 
-    SnapshotIdentities identities = identitiesOf(layers, index, request.base);
-    const std::string tag = (request.region ? regionTag(request.tag, *request.region) : std::string(request.tag)) +
-                            contextTag(context, editingLayerId);
-    BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
-    const std::string key = BackdropSnapshotCache::keyFor(size, identities, tag, scale);
-    if (!context.bypassLayerCaches)
-        if (ImagePtr cached = cache.get(key, identities)) return BackdropSnapshot{std::move(cached), false};
-
-    QImage picture(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
-    if (picture.isNull()) throw std::runtime_error("Out of memory for a backdrop snapshot");
-    picture.fill(Qt::transparent);
+std::optional<DeferredSnapshot> recordSnapshotBelow(const std::vector<LayerPtr>& layers, std::size_t index, QSizeF size,
+                                                    const LayerRenderContext& context,
+                                                    const std::optional<std::string>& editingLayerId,
+                                                    const SnapshotRequest& request) {
+    std::optional<SnapshotPlan> plan = planSnapshot(layers, index, size, context, editingLayerId, request);
+    if (!plan) return std::nullopt;
+    DeferredSnapshot deferred{.plan = std::move(*plan)};
+    deferred.kept = keptSnapshot(deferred.plan);
+    if (deferred.kept) return deferred;
+    // Recorded as the direct snapshot paints it: the same transform over the same pixels.
+    PictureRecorder recorder;
     {
-        Canvas canvas(picture);
-        if (scale != 1) canvas.scale(scale);
-        if (request.region) canvas.translate(-request.region->left(), -request.region->top());
-        if (request.base && request.base->painter) request.base->painter(canvas, size);
-        const std::vector<LayerPtr> below(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(index));
-        SiblingPaintOptions options;
-        options.editingLayerId = editingLayerId;
-        options.enableBackdrop = request.enableBackdrop;
-        paintLayerSiblings(canvas, below, size, context, options);
+        Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(deferred.plan.pixels)));
+        placeOnPlan(canvas, deferred.plan);
+        paintBelow(canvas, layers, index, size, context, editingLayerId, request);
     }
-    auto image = std::make_shared<const QImage>(std::move(picture));
-    if (context.bypassLayerCaches) return BackdropSnapshot{std::move(image), true};
-    cache.put(key, std::move(identities), image);
-    return BackdropSnapshot{std::move(image), false};
+    deferred.below = recorder.endRecording();
+    return deferred;
 }
 
 std::optional<BackdropPack> buildBackdropFor(const EditorLayer& layer, const std::vector<LayerPtr>& layers,

@@ -1,15 +1,21 @@
 // Backdrop snapshots: a picture of what lies below a layer in its sibling list (the siblings
 // painted before it, over an optional base beneath them all), for the blend modes the canvas
 // lacks, blend-if and channel limits, adjustments, glass and magnifiers. Made while the list
-// paints, kept in the snapshot cache unless the render bypasses caches.
+// paints (or, for adjustments, recorded then and rastered at playback), kept in the snapshot
+// cache unless the render bypasses caches.
 #pragma once
 
-#include "layers/base/editor_layer.h"
+#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 #include "engine/image/decode/srgb_decode.h"
+#include "framework/canvas/picture.h"
+#include "layers/base/editor_layer.h"
 
+#include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,12 +58,42 @@ struct SnapshotRequest {
     double regionScale = 1;
 };
 
+// Where a snapshot's pixels come from and where they are kept.
+struct SnapshotPlan {
+    QSize pixels;
+    double scale = 1;
+    QPointF origin;  // the document point at the top-left pixel
+    bool keep = true;
+    std::string key;
+    SnapshotIdentities identities;
+    std::uint64_t generation = 0;  // the cache's when the plan was made
+};
+
+// A snapshot made at recording to be rastered at playback: the kept picture when the cache had
+// one, else the siblings and base recorded onto the snapshot's pixels. Values only.
+struct DeferredSnapshot {
+    SnapshotPlan plan;
+    ImagePtr kept;
+    Picture below;
+
+    // The kept picture, else the recording rastered (and kept unless the render bypasses caches
+    // or the cache was cleared meanwhile). Any thread.
+    BackdropSnapshot image() const;
+};
+
 // The picture of layers[0, index) over the base; none when nothing lies below or the picture
 // would have no pixels.
 std::optional<BackdropSnapshot> snapshotBelow(const std::vector<LayerPtr>& layers, std::size_t index, QSizeF size,
                                               const LayerRenderContext& context,
                                               const std::optional<std::string>& editingLayerId,
                                               const SnapshotRequest& request);
+
+// As snapshotBelow, recorded now and rastered when image() is asked (at playback): the
+// recording thread only records the layers below.
+std::optional<DeferredSnapshot> recordSnapshotBelow(const std::vector<LayerPtr>& layers, std::size_t index, QSizeF size,
+                                                    const LayerRenderContext& context,
+                                                    const std::optional<std::string>& editingLayerId,
+                                                    const SnapshotRequest& request);
 
 // The raster scale of a full-document snapshot: the render's raster scale, kept between 0.5 and
 // what holds the picture near 32,000,000 pixels (at most 4, at least 1).

@@ -91,9 +91,11 @@ void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::
             const std::optional<ActiveMask> active = activeMaskOf(*adjustment);
             const QImage* maskAlpha = active ? readyMaskAlpha(*adjustment) : nullptr;
             if (active && !maskAlpha) continue;
+            const std::optional<AdjustmentDraw> draw =
+                adjustmentDrawOf(*adjustment, maskAlpha, active ? active->anchor : QRectF());
+            if (!draw) continue;
             accumulator = renderWorldImage(step.size, scale, [&](Canvas& c) {
-                paintAdjustmentOverBackdrop(c, accumulator, *adjustment, documentRect, maskAlpha,
-                                            active ? active->anchor : QRectF(), &gate);
+                paintAdjustmentOverBackdrop(c, accumulator, *draw, documentRect, &gate);
             });
             continue;
         }

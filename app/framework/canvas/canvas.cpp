@@ -342,4 +342,14 @@ void Canvas::drawPicture(const Picture& picture) {
     picture.playback(*this);
 }
 
+void Canvas::drawDeferred(Picture::Op op) {
+    Picture::Op balanced = [op = std::move(op)](Canvas& c) {
+        const int count = c.save();
+        op(c);
+        c.restoreToCount(count);
+    };
+    if (_recorder) return record(std::move(balanced));
+    balanced(*this);
+}
+
 }  // namespace vd

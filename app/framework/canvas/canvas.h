@@ -106,6 +106,9 @@ class Canvas {
     void drawMesh(const TriangleMesh& mesh, BlendMode mode, const Paint& paint);
     void drawParagraph(const Paragraph& paragraph, QPointF topLeft, const Paint& paint = {});
     void drawPicture(const Picture& picture);
+    // Runs op on this canvas now, or, while recording, when the recording plays (on the thread
+    // that plays it): op holds values only. The save count is the same afterwards.
+    void drawDeferred(Picture::Op op);
 
   private:
     struct State;

@@ -9,13 +9,48 @@
 
 namespace vd {
 
-void PlainTextBlock::paint(Canvas& canvas, QPointF offset) const { canvas.drawParagraph(*_painter, offset); }
-double PlainTextBlock::width() const { return _painter->width(); }
-double PlainTextBlock::height() const { return _painter->height(); }
-double PlainTextBlock::firstBaseline() const { return _painter->alphabeticBaseline(); }
+PlainTextBlock::PlainTextBlock(Paragraph unlaid, double minWidth, double maxWidth)
+    : _unlaid(std::make_shared<const Paragraph>(std::move(unlaid))), _minWidth(minWidth), _maxWidth(maxWidth) {
+    // A width the text sets is laid out at once, in the fonts of now.
+    if (!fixedWidth()) laidOut();
+}
+
+void PlainTextBlock::paint(Canvas& canvas, QPointF offset) const {
+    const std::optional<double> fixed = fixedWidth();
+    if (!fixed) return canvas.drawParagraph(laidOut(), offset);
+    canvas.drawDeferred([unlaid = _unlaid, width = *fixed, offset](Canvas& c) {
+        Paragraph local = unlaid->unlaidCopy();
+        local.layout(width);
+        c.drawParagraph(local, offset);
+    });
+}
+
+double PlainTextBlock::width() const {
+    return laidOut().width();
+}
+double PlainTextBlock::height() const {
+    return laidOut().height();
+}
+double PlainTextBlock::firstBaseline() const {
+    return laidOut().alphabeticBaseline();
+}
 
 std::vector<TextBox> PlainTextBlock::boxesForSelection(qsizetype start, qsizetype end, BoxHeightStyle height) const {
-    return _painter->boxesForRange(int(start), int(end), height);
+    return laidOut().boxesForRange(int(start), int(end), height);
+}
+
+const Paragraph& PlainTextBlock::laidOut() const {
+    std::call_once(_laying, [this] {
+        _laidOut.emplace(_unlaid->unlaidCopy());
+        _laidOut->layoutBetween(_minWidth, _maxWidth);
+    });
+    return *_laidOut;
+}
+
+std::optional<double> PlainTextBlock::fixedWidth() const {
+    // layoutBetween lays such a paragraph out at maxWidth and keeps that width.
+    if (std::isfinite(_maxWidth) && _maxWidth > 0 && _minWidth >= _maxWidth) return _maxWidth;
+    return std::nullopt;
 }
 
 WrappedTextBlock::WrappedTextBlock(WrappedTextLayout layout, SpanBuilder spans, TextAlign align)

@@ -7,7 +7,10 @@
 
 #include <QPointF>
 
+#include <cmath>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vd {
@@ -27,9 +30,12 @@ class TextBlock {
     virtual double firstBaseline() const = 0;
 };
 
+// One paragraph laid out between two widths when first measured. Painted at a fixed width, it is
+// never laid out for the paint: a recording lays it out where it plays (a long text costs the
+// recording thread nothing).
 class PlainTextBlock final : public TextBlock {
   public:
-    explicit PlainTextBlock(std::shared_ptr<const Paragraph> painter) : _painter(std::move(painter)) {}
+    PlainTextBlock(Paragraph unlaid, double minWidth, double maxWidth);
     void paint(Canvas& canvas, QPointF offset) const override;
     double width() const override;
     double height() const override;
@@ -37,7 +43,15 @@ class PlainTextBlock final : public TextBlock {
     double firstBaseline() const override;
 
   private:
-    std::shared_ptr<const Paragraph> _painter;
+    const Paragraph& laidOut() const;
+    // The width the layout takes without laying out: both bounds the same finite width.
+    std::optional<double> fixedWidth() const;
+
+    std::shared_ptr<const Paragraph> _unlaid;
+    double _minWidth;
+    double _maxWidth;
+    mutable std::once_flag _laying;
+    mutable std::optional<Paragraph> _laidOut;
 };
 
 class WrappedTextBlock final : public TextBlock {

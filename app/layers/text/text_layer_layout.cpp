@@ -66,8 +66,8 @@ std::shared_ptr<const TextBlock> TextLayer::createBlock(const SpanBuilder& spans
     const double width = bounds().width();
     const double minWidth = _fields.hasFixedWidth && width > 0 ? width : 0;
     const double maxWidth = width > 0 ? width : std::numeric_limits<double>::infinity();
-    return std::make_shared<PlainTextBlock>(std::make_shared<const Paragraph>(laidOutPainter(
-        spans(0, _fields.content.size()), _fields.textAlign, LineBehaviour::firstLine, minWidth, maxWidth)));
+    return std::make_shared<PlainTextBlock>(
+        textPainter(spans(0, _fields.content.size()), _fields.textAlign, LineBehaviour::firstLine), minWidth, maxWidth);
 }
 
 }  // namespace vd

@@ -157,7 +157,7 @@ void installProcessParts() {
     installGeneratorLayers();
     installLayerCacheCoherence();
     static const Subscription grading = installAdjustmentGrading();
-    setAdjustmentGrader(&gradeBelowAdjustmentLayer);
+    setAdjustmentGrader(&adjustmentLayerGrade);
     installVectorFrameSeams();
     installLaurelWreathSeam();
     installMagnifierPainting();

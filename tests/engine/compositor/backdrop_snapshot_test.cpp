@@ -1,21 +1,28 @@
 // Backdrop snapshots: their sizes and scales, their keys and the cache that keeps them.
 #include "engine/compositor/backdrop_snapshot.h"
 #include "compositor_test_support.h"
+#include "engine/compositor/adjustment_layer_painter.h"
 #include "engine/compositor/canvas_render_context.h"
 #include "engine/compositor/clip_chain_painter.h"
 #include "engine/compositor/layer_compositor_install.h"
 #include "engine/compositor/layer_geometry.h"
 #include "engine/compositor/mask_compositor_install.h"
-#include "framework/notify/change_notifier.h"
-#include "layers/adjustment_layer/adjustment_layer.h"
+#include "engine/compositor/sibling_compositor.h"
 #include "engine/flatten/document_flatten.h"
 #include "engine/image/backdrop/backdrop_snapshot_cache.h"
+#include "framework/notify/change_notifier.h"
+#include "layers/adjustment_layer/adjustment_layer.h"
 #include "support/settle_task.h"
+
+#include <QCoro/QCoroTask>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numbers>
 
 namespace vd {
@@ -99,6 +106,11 @@ EditorDocumentState adjustedDesign() {
 TEST_F(BackdropSnapshotTest, AFlattenKeepsItsSnapshotsForTheNextOfTheSameDesignUnderTheSameLight) {
     installLayerCompositor();
     installMaskCompositor();
+    // Without a grader an adjustment grades nothing and needs no snapshot.
+    setAdjustmentGrader([](const AdjustmentLayer&) -> AdjustmentGrade {
+        return [](const QImage& image) { return std::optional<QImage>(image); };
+    });
+    const auto ungraded = qScopeGuard([] { setAdjustmentGrader({}); });
     BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
     const EditorDocumentState design = adjustedDesign();
     const auto flatten = [&design](FlattenOptions options) {
@@ -118,6 +130,60 @@ TEST_F(BackdropSnapshotTest, AFlattenKeepsItsSnapshotsForTheNextOfTheSameDesignU
     bypassed.bypassLayerCaches = true;
     EXPECT_EQ(flatten(bypassed), first);
     EXPECT_EQ(cache.size(), 2u) << "a bypassed flatten stores nothing";
+}
+
+TEST_F(BackdropSnapshotTest, ARecordedAdjustmentRastersAndGradesItsBackdropOnlyWhenItPlays) {
+    installLayerCompositor();
+    installMaskCompositor();
+    // Counts the grades and the threads they run on; inverts the colours.
+    static std::atomic<int> grades = 0;
+    static std::atomic<bool> gradedOnRecordingThread = false;
+    const Qt::HANDLE recordingThread = QThread::currentThreadId();
+    grades = 0;
+    setAdjustmentGrader([recordingThread](const AdjustmentLayer&) -> AdjustmentGrade {
+        return [recordingThread](const QImage& image) {
+            ++grades;
+            if (QThread::currentThreadId() == recordingThread) gradedOnRecordingThread = true;
+            QImage graded = image.convertToFormat(QImage::Format_RGBA8888);
+            graded.invertPixels(QImage::InvertRgb);
+            return std::optional<QImage>(graded.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+        };
+    });
+    const auto ungraded = qScopeGuard([] { setAdjustmentGrader({}); });
+    BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
+    const EditorDocumentState design = adjustedDesign();
+    const QSize size(16, 16);
+    const BackdropBase base{[](Canvas& c, QSizeF s) { c.drawRect(QRectF(QPointF(0, 0), s), Paint::fill(0xFF101010u)); },
+                            std::make_shared<int>(1)};
+    SiblingPaintOptions options;
+    options.base = &base;
+    const auto record = [&] {
+        PictureRecorder recorder;
+        {
+            Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(size)));
+            paintLayerSiblings(canvas, design.layers, QSizeF(size), {}, options);
+        }
+        return recorder.endRecording();
+    };
+
+    const Picture first = record();
+    EXPECT_EQ(cache.size(), 0u) << "recording rasters no snapshot";
+    EXPECT_EQ(grades, 0) << "recording grades nothing";
+    const QImage played = QCoro::waitFor(first.toImageAsync(size.width(), size.height()));
+    EXPECT_FALSE(gradedOnRecordingThread) << "the grade ran where the picture played";
+    EXPECT_EQ(grades, 1);
+    EXPECT_EQ(cache.size(), 1u) << "the playback kept its snapshot";
+    LayerRenderContext bypass;
+    bypass.bypassLayerCaches = true;
+    const QImage direct = test::composite(design.layers, size, options, bypass);
+    EXPECT_EQ(played, direct) << "the playback paints what a direct paint does";
+    EXPECT_EQ(test::pixelAt(played, 8, 8), qRgba(0xDF, 0x9F, 0x5F, 0xFF)) << "the layer below inverted";
+
+    const Picture again = record();
+    EXPECT_EQ(again.toImage(size.width(), size.height()), played) << "the kept snapshot serves the next recording";
+    EXPECT_EQ(cache.size(), 1u);
+    cache.clear();
+    EXPECT_EQ(record().toImage(size.width(), size.height()), played);
 }
 
 TEST_F(BackdropSnapshotTest, ARegionIsCoveredAtItsOwnScale) {

@@ -83,10 +83,12 @@ LayerPtr adjustment(const std::string& id, double opacity = 1, std::optional<Lay
 }
 
 // A test grade: every colour inverted.
-std::optional<QImage> invert(const QImage& image, const AdjustmentLayer&) {
-    QImage graded = image.convertToFormat(QImage::Format_RGBA8888);
-    graded.invertPixels(QImage::InvertRgb);
-    return graded.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+AdjustmentGrade invert(const AdjustmentLayer&) {
+    return [](const QImage& image) -> std::optional<QImage> {
+        QImage graded = image.convertToFormat(QImage::Format_RGBA8888);
+        graded.invertPixels(QImage::InvertRgb);
+        return graded.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    };
 }
 
 class MaskCompositorTest : public ::testing::Test {

@@ -132,5 +132,45 @@ TEST(TextPainting, PassesSlantClipFittedLinesAndPathText) {
     EXPECT_GT(onRing, 300) << "the text stands on the circle";
 }
 
+// A fixed-width box leaves laying its text out to the playback of a recording; a width the text
+// sets is laid out while recording. Either way the playback paints what a direct paint does.
+TEST(TextPainting, ARecordingPlaysBackWhatADirectPaintDraws) {
+    struct Case {
+        const char* name;
+        bool fixedWidth;
+        bool passes;
+    };
+    const Case cases[] = {{"fixed width", true, false},
+                          {"fixed width with shadow and outline", true, true},
+                          {"width of the text", false, true}};
+    const LayerRenderContext context;
+    for (const Case& c : cases) {
+        TextLayerFields fields =
+            fieldsOf("Wrapped words on several lines of a narrow box", 28, FillStyle(SolidFill{0xFF2050C0u}));
+        fields.hasFixedWidth = c.fixedWidth;
+        if (c.passes) {
+            fields.shadowOffset = QPointF(3, 4);
+            fields.shadowBlurRadius = 3;
+            fields.strokeWidth = 2;
+            fields.strokeStyle = FillStyle(SolidFill{0xFF000000u});
+        }
+        const auto layer = layerAt(QRectF(10, 10, 180, 200), fields);
+        QImage direct(220, 240, QImage::Format_RGBA8888_Premultiplied);
+        direct.fill(Qt::transparent);
+        {
+            Canvas canvas(direct);
+            layer->render(canvas, context);
+        }
+        PictureRecorder recorder;
+        {
+            Canvas canvas(recorder, QRectF(0, 0, 220, 240));
+            layer->render(canvas, context);
+        }
+        const QImage played = recorder.endRecording().toImage(220, 240);
+        EXPECT_GT(inkIn(played, played.rect()), 100) << c.name;
+        EXPECT_EQ(played, direct) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vd

@@ -49,6 +49,7 @@ std::string BackdropSnapshotCache::keyFor(QSizeF size, const SnapshotIdentities&
 }
 
 ImagePtr BackdropSnapshotCache::get(const std::string& key, const SnapshotIdentities& identities) {
+    const MutexLock lock(_mutex);
     const auto found = _entries.find(key);
     if (found == _entries.end() || found->second->identities != identities) return nullptr;
     _order.splice(_order.end(), _order, found->second);
@@ -56,6 +57,32 @@ ImagePtr BackdropSnapshotCache::get(const std::string& key, const SnapshotIdenti
 }
 
 void BackdropSnapshotCache::put(const std::string& key, SnapshotIdentities identities, ImagePtr image) {
+    const MutexLock lock(_mutex);
+    store(key, std::move(identities), std::move(image));
+}
+
+void BackdropSnapshotCache::putIfCurrent(const std::string& key, SnapshotIdentities identities, ImagePtr image,
+                                         std::uint64_t generation) {
+    const MutexLock lock(_mutex);
+    if (generation == _generation) store(key, std::move(identities), std::move(image));
+}
+
+std::uint64_t BackdropSnapshotCache::generation() const {
+    const MutexLock lock(_mutex);
+    return _generation;
+}
+
+std::int64_t BackdropSnapshotCache::totalBytes() const {
+    const MutexLock lock(_mutex);
+    return _totalBytes;
+}
+
+std::size_t BackdropSnapshotCache::size() const {
+    const MutexLock lock(_mutex);
+    return _entries.size();
+}
+
+void BackdropSnapshotCache::store(const std::string& key, SnapshotIdentities identities, ImagePtr image) {
     if (!image) return;
     if (const auto found = _entries.find(key); found != _entries.end()) evict(found->second);
     const std::int64_t bytes = bytesOf(*image);
@@ -66,9 +93,14 @@ void BackdropSnapshotCache::put(const std::string& key, SnapshotIdentities ident
 }
 
 void BackdropSnapshotCache::clear() {
-    _entries.clear();
-    _order.clear();
-    _totalBytes = 0;
+    Order dropped;
+    {
+        const MutexLock lock(_mutex);
+        _entries.clear();
+        dropped.swap(_order);
+        _totalBytes = 0;
+        ++_generation;
+    }
     notifyListeners();
 }
 

@@ -2,12 +2,14 @@
 // reused while nothing they show has changed. Least recently used first out once the pictures
 // pass 192 MiB, two always kept. Keys are built from the identities of what was painted; each
 // entry keeps that identity list and a lookup compares it, so two lists whose hashes collide
-// never share a picture. UI thread.
+// never share a picture. Lookups and stores from any thread (a recording's playback keeps the
+// pictures it rasters); clearing and its notification on the UI thread.
 #pragma once
 
+#include "engine/image/decode/srgb_decode.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/notify/change_notifier.h"
-#include "engine/image/decode/srgb_decode.h"
+#include "framework/threads/mutex.h"
 
 #include <QSizeF>
 
@@ -44,13 +46,18 @@ class BackdropSnapshotCache : public ChangeNotifier {
     ImagePtr get(const std::string& key, const SnapshotIdentities& identities);
     // Stores the picture (replacing the key's entry) and evicts down to the budget.
     void put(const std::string& key, SnapshotIdentities identities, ImagePtr image);
+    // As put, unless the cache was cleared since generation() answered `generation`: a picture
+    // rastered from a recording made before a clear may show what the clear dropped.
+    void putIfCurrent(const std::string& key, SnapshotIdentities identities, ImagePtr image, std::uint64_t generation);
+    // Counts the clears.
+    std::uint64_t generation() const;
     // Drops every picture and notifies.
     void clear();
     // Drops every picture whenever source notifies, for as long as the subscription is kept.
     [[nodiscard]] Subscription clearOn(Listenable& source);
 
-    std::int64_t totalBytes() const { return _totalBytes; }
-    std::size_t size() const { return _entries.size(); }
+    std::int64_t totalBytes() const;
+    std::size_t size() const;
 
   private:
     struct Entry {
@@ -61,11 +68,14 @@ class BackdropSnapshotCache : public ChangeNotifier {
     };
     using Order = std::list<Entry>;
 
-    void evict(Order::iterator entry);
+    void store(const std::string& key, SnapshotIdentities identities, ImagePtr image) REQUIRES(_mutex);
+    void evict(Order::iterator entry) REQUIRES(_mutex);
 
-    Order _order;  // least recently used first
-    std::map<std::string, Order::iterator, std::less<>> _entries;
-    std::int64_t _totalBytes = 0;
+    mutable Mutex _mutex;
+    Order _order GUARDED_BY(_mutex);  // least recently used first
+    std::map<std::string, Order::iterator, std::less<>> _entries GUARDED_BY(_mutex);
+    std::int64_t _totalBytes GUARDED_BY(_mutex) = 0;
+    std::uint64_t _generation GUARDED_BY(_mutex) = 0;
 };
 
 }  // namespace vd
