@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <future>
+#include <memory>
 #include <stdexcept>
 
 namespace vd {
@@ -35,9 +36,10 @@ WorkerPool& renderExecutor() {
 QImage onQtPool(std::function<QImage()> work) {
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) return work();
-    std::packaged_task<QImage()> task(std::move(work));
-    std::future<QImage> result = task.get_future();
-    pool->start([&task] { task(); });
+    // Shared with the pool's job: the waiter may return while the job is still leaving the task.
+    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(work));
+    std::future<QImage> result = task->get_future();
+    pool->start([task] { (*task)(); });
     return result.get();
 }
 
