@@ -220,25 +220,28 @@ EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std:
     EdgeLinks links;
     links.outline.assign(triangles.size(), 0);
     links.neighbour.assign(triangles.size(), {-1, -1, -1});
-    for (std::size_t i = 0; i < triangles.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            const auto [low, high] = endsOf(triangles[i], k);
-            auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
-            if (last - first > std::ptrdiff_t(kScanned)) {
-                first = std::lower_bound(first, last, std::uint64_t(high) << 32);
-                last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
-            }
-            const std::uint32_t self = std::uint32_t(i * 3 + k);
-            int count = 0;
-            std::uint32_t other = self;
-            for (auto at = first; at != last; ++at)
-                if (std::uint32_t(*at >> 32) == high) {
-                    ++count;
-                    if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
+    // Each triangle's look-ups write only its own entries: on the pool.
+    forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
+        for (std::size_t i = std::size_t(begin); i < std::size_t(end); ++i)
+            for (int k = 0; k < 3; ++k) {
+                const auto [low, high] = endsOf(triangles[i], k);
+                auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
+                if (last - first > std::ptrdiff_t(kScanned)) {
+                    first = std::lower_bound(first, last, std::uint64_t(high) << 32);
+                    last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
                 }
-            if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
-            if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
-        }
+                const std::uint32_t self = std::uint32_t(i * 3 + k);
+                int count = 0;
+                std::uint32_t other = self;
+                for (auto at = first; at != last; ++at)
+                    if (std::uint32_t(*at >> 32) == high) {
+                        ++count;
+                        if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
+                    }
+                if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
+                if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
+            }
+    });
     return links;
 }
 
@@ -691,35 +694,67 @@ std::int64_t packShift(int x, int y) {
 // together, whose row spans are then one copy instead of one per triangle. A patch keeps the
 // triangles' own outer edges, so it meets the triangles around it exactly as they did; it has no
 // outline edge, at most three slanted edges and at most one horizontal or vertical edge each way.
-// Joined triangles lose their rows in placed and are listed in memberList; the patches are
-// appended to shapes and placed.
-std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles,
-                                       const std::vector<std::uint32_t>& same, const EdgeLinks& links,
-                                       const std::vector<QPointF>& device, const QRect& area,
-                                       const std::vector<std::int64_t>& shiftOf, ShapeStore& shapes,
-                                       std::vector<Key>& placed, std::vector<int>& memberList) {
-    const int n = int(indexTriangles.size());
-    const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
+// Which triangles end up together changes no pixel, so runs of the mesh's triangles are joined
+// on their own, on the pool.
+struct JoinInput {
+    const std::vector<std::array<int, 3>>& indexTriangles;
+    const std::vector<std::uint32_t>& same;
+    const EdgeLinks& links;
+    const std::vector<QPointF>& device;
+    const QRect& area;
+    const std::vector<std::int64_t>& shiftOf;
+};
+
+// The patches one run of triangles makes, firstMember counting from the start of members.
+struct PatchRun {
+    std::vector<Triangle> patches;
+    std::vector<int> members;
+};
+
+// The merged vertex numbers the joinable triangles of [begin, end) use: [low, high], or low > high.
+std::pair<std::uint32_t, std::uint32_t> vertexSpan(const JoinInput& in, int begin, int end) {
+    std::uint32_t low = std::numeric_limits<std::uint32_t>::max(), high = 0;
+    for (int i = begin; i < end; ++i) {
+        if (in.shiftOf[i] == kNotJoinable) continue;
+        for (const int v : in.indexTriangles[i]) {
+            low = std::min(low, in.same[v]);
+            high = std::max(high, in.same[v]);
+        }
+    }
+    return {low, high};
+}
+
+// Joins the joinable triangles of [begin, end) among themselves: marks them in joined and takes
+// their rows from placed (both only in [begin, end)), and lists the patches in run.
+void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>& joined, std::vector<Key>& placed,
+             PatchRun& run) {
+    const auto [low, high] = vertexSpan(in, begin, end);
+    if (low > high) return;
+    const std::vector<std::int64_t>& shiftOf = in.shiftOf;
+    const QRect& area = in.area;
+    const int n = end - begin;
+    const auto joinable = [&](int i) { return i >= begin && i < end && shiftOf[i] != kNotJoinable; };
+    // Vertices numbered from low, so the run's own lists stay as short as its span.
+    const QPointF* device = in.device.data() + low;
     // For every joinable triangle, its merged vertex numbers in the order its edges were set up
     // in, and the triangle across each of those edges (the one from corner k to corner k + 1).
     std::vector<std::array<std::uint32_t, 3>> corners(static_cast<std::size_t>(n));
     std::vector<std::array<int, 3>> across(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    for (int i = begin; i < end; ++i) {
         if (!joinable(i)) continue;
-        std::array<std::uint32_t, 3> c{same[indexTriangles[i][0]], same[indexTriangles[i][1]],
-                                       same[indexTriangles[i][2]]};
-        const std::array<int, 3>& nb = links.neighbour[i];
+        const std::array<int, 3>& t = in.indexTriangles[i];
+        std::array<std::uint32_t, 3> c{in.same[t[0]] - low, in.same[t[1]] - low, in.same[t[2]] - low};
+        const std::array<int, 3>& nb = in.links.neighbour[i];
         if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) {
             std::swap(c[1], c[2]);
-            across[i] = {nb[2], nb[1], nb[0]};
+            across[i - begin] = {nb[2], nb[1], nb[0]};
         } else {
-            across[i] = nb;
+            across[i - begin] = nb;
         }
-        corners[i] = c;
+        corners[i - begin] = c;
     }
     std::vector<char> done(std::size_t(n), 0);
-    std::vector<std::uint8_t> joined(std::size_t(n), 0);
-    const std::size_t vertices = device.size();
+    const std::size_t vertices = std::size_t(high - low) + 1;
     std::vector<std::uint32_t> next(vertices), prev(vertices);
     // The triangle whose edge runs from the vertex to next, as triangle × 3 + edge.
     std::vector<int> owner(vertices);
@@ -729,10 +764,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
     // Rows are cheapest as few wide shapes: every patch first grows across the edges that cross
     // rows, and only then up and down. The first pass starts only patches that can grow sideways.
     for (int pass = 0; pass < 2; ++pass)
-        for (int seed = 0; seed < n; ++seed) {
-            if (done[seed] || !joinable(seed)) continue;
-            done[seed] = 1;
-            const std::array<std::uint32_t, 3> c = corners[seed];
+        for (int seed = begin; seed < end; ++seed) {
+            if (done[seed - begin] || !joinable(seed)) continue;
+            done[seed - begin] = 1;
+            const std::array<std::uint32_t, 3> c = corners[seed - begin];
             for (int k = 0; k < 3; ++k) {
                 next[c[k]] = c[(k + 1) % 3];
                 prev[c[(k + 1) % 3]] = c[k];
@@ -752,10 +787,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 for (std::size_t qi = 0; qi < queue.size(); ++qi) {
                     const std::uint32_t p = queue[qi], q = next[p];
                     if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
-                    const int other = across[std::size_t(owner[p] / 3)][owner[p] % 3];
-                    if (other < 0 || done[other] || !joinable(other)) continue;
+                    const int other = across[std::size_t(owner[p] / 3 - begin)][owner[p] % 3];
+                    if (other < 0 || !joinable(other) || done[other - begin]) continue;
                     if (shiftOf[other] != shiftOf[seed]) continue;
-                    const std::array<std::uint32_t, 3>& oc = corners[other];
+                    const std::array<std::uint32_t, 3>& oc = corners[other - begin];
                     int at = -1;  // the neighbour runs q → p → w
                     for (int k = 0; k < 3; ++k)
                         if (oc[k] == q && oc[(k + 1) % 3] == p) at = k;
@@ -777,7 +812,7 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     owner[p] = other * 3 + (at + 1) % 3;
                     owner[w] = other * 3 + (at + 2) % 3;
                     onChain[w] = 1;
-                    done[other] = 1;
+                    done[other - begin] = 1;
                     members.push_back(other);
                     queue.push_back(p);
                     queue.push_back(w);
@@ -816,7 +851,7 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 } while (v != start);
             }
             if (members.size() < 2) {
-                if (pass == 0) done[seed] = 0;  // another patch may still take it in
+                if (pass == 0) done[seed - begin] = 0;  // another patch may still take it in
                 continue;
             }
             // A patch that comes to nothing leaves its triangles to be drawn one by one: trying
@@ -853,16 +888,49 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
             patch.v = Linear{0, 1, double(patch.shiftY)};
             patch.order = seed;
             if (!trimEmptyRows(patch)) continue;
-            patch.firstMember = int(memberList.size());
+            patch.firstMember = int(run.members.size());
             patch.memberCount = int(members.size());
             for (const int m : members) {
                 placed[m] = {0, 0, 0, m};
                 joined[m] = 1;
-                memberList.push_back(m);
+                run.members.push_back(m);
             }
+            run.patches.push_back(patch);
+        }
+}
+
+// Joined triangles lose their rows in placed and are listed in memberList; the patches are
+// appended to shapes and placed. Returns which triangles were joined.
+std::vector<std::uint8_t> joinOneToOne(const JoinInput& in, ShapeStore& shapes, std::vector<Key>& placed,
+                                       std::vector<int>& memberList) {
+    const int n = int(in.indexTriangles.size());
+    std::vector<std::uint8_t> joined(std::size_t(n), 0);
+    // Runs of triangles that follow each other in the list, which in a grid lie together. Each
+    // run's lists cover its vertex span; where the runs' spans add up to far more than the mesh
+    // (its triangles list far-apart vertices together), it is joined as one run instead.
+    constexpr int kRunLength = 512;
+    int runs = (n + kRunLength - 1) / kRunLength;
+    std::uint64_t spans = 0;
+    for (int r = 0; r < runs; ++r) {
+        const auto [low, high] = vertexSpan(in, r * kRunLength, std::min(n, (r + 1) * kRunLength));
+        if (low <= high) spans += std::uint64_t(high - low) + 1;
+    }
+    if (spans > 4 * std::uint64_t(in.device.size()) + std::uint64_t(n)) runs = 1;
+    const int length = runs == 1 ? n : kRunLength;
+    std::vector<PatchRun> found(static_cast<std::size_t>(runs));
+    forEachBand(runs, std::int64_t(length) * 64, [&](int first, int last) {
+        for (int r = first; r < last; ++r)
+            joinRun(in, r * length, std::min(n, (r + 1) * length), joined, placed, found[std::size_t(r)]);
+    });
+    for (PatchRun& run : found) {
+        const int offset = int(memberList.size());
+        memberList.insert(memberList.end(), run.members.begin(), run.members.end());
+        for (Triangle& patch : run.patches) {
+            patch.firstMember += offset;
             placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
             shapes.push_back(patch);
         }
+    }
     return joined;
 }
 
@@ -1074,7 +1142,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     std::vector<int> memberList;
     if (joining) {
         const std::vector<std::uint8_t> joined =
-            joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed, memberList);
+            joinOneToOne({indexTriangles, same, links, device, area, shiftOf}, triangles, placed, memberList);
         // The deferred triangles left out of every patch are set up in full after all.
         full.clear();
         for (std::size_t i = 0; i < deferred.size(); ++i)
