@@ -196,54 +196,61 @@ struct EdgeLinks {
     std::vector<std::array<int, 3>> neighbour;
 };
 
-EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
-    const auto endsOf = [&](const std::array<int, 3>& t, int k) {
-        const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
-        return std::pair<std::uint32_t, std::uint32_t>(std::min(a, b), std::max(a, b));
-    };
-    std::vector<std::uint32_t> start(same.size() + 1, 0);
-    for (const auto& t : triangles)
-        for (int k = 0; k < 3; ++k) ++start[endsOf(t, k).first + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    // The upper end in the high half, the edge (triangle × 3 + k) in the low half.
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    std::vector<std::uint64_t> others(std::size_t(start.back()));
-    for (std::size_t i = 0; i < triangles.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            const auto [low, high] = endsOf(triangles[i], k);
-            others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
-        }
-    // Most runs are a handful long and are scanned; the long runs of a fan are sorted and searched.
-    constexpr std::uint32_t kScanned = 32;
-    for (std::size_t v = 0; v + 1 < start.size(); ++v)
-        if (start[v + 1] - start[v] > kScanned) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
-    EdgeLinks links;
-    links.outline.assign(triangles.size(), 0);
-    links.neighbour.assign(triangles.size(), {-1, -1, -1});
-    // Each triangle's look-ups write only its own entries: on the pool.
-    forEachBand(int(triangles.size()), 64, [&](int begin, int end) {
-        for (std::size_t i = std::size_t(begin); i < std::size_t(end); ++i)
+// The edges filed under their lower ends: others[start[v], start[v + 1]) are those of vertex v,
+// the upper end in the high half, the edge (triangle × 3 + k) in the low half.
+class EdgeIndex {
+  public:
+    EdgeIndex(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same)
+        : _triangles(triangles), _same(same), _start(same.size() + 1, 0) {
+        for (const auto& t : triangles)
+            for (int k = 0; k < 3; ++k) ++_start[endsOf(t, k).first + 1];
+        for (std::size_t i = 1; i < _start.size(); ++i) _start[i] += _start[i - 1];
+        std::vector<std::uint32_t> fill(_start.begin(), _start.end() - 1);
+        _others.resize(std::size_t(_start.back()));
+        for (std::size_t i = 0; i < triangles.size(); ++i)
             for (int k = 0; k < 3; ++k) {
                 const auto [low, high] = endsOf(triangles[i], k);
-                auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
-                if (last - first > std::ptrdiff_t(kScanned)) {
-                    first = std::lower_bound(first, last, std::uint64_t(high) << 32);
-                    last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
-                }
-                const std::uint32_t self = std::uint32_t(i * 3 + k);
-                int count = 0;
-                std::uint32_t other = self;
-                for (auto at = first; at != last; ++at)
-                    if (std::uint32_t(*at >> 32) == high) {
-                        ++count;
-                        if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
-                    }
-                if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
-                if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
+                _others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
             }
-    });
-    return links;
-}
+        for (std::size_t v = 0; v + 1 < _start.size(); ++v)
+            if (_start[v + 1] - _start[v] > kScanned)
+                std::sort(_others.begin() + _start[v], _others.begin() + _start[v + 1]);
+    }
+
+    // Fills in triangle i's entries of links, which are sized for every triangle.
+    void link(std::size_t i, EdgeLinks& links) const {
+        for (int k = 0; k < 3; ++k) {
+            const auto [low, high] = endsOf(_triangles[i], k);
+            auto first = _others.begin() + _start[low], last = _others.begin() + _start[low + 1];
+            if (last - first > std::ptrdiff_t(kScanned)) {
+                first = std::lower_bound(first, last, std::uint64_t(high) << 32);
+                last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
+            }
+            const std::uint32_t self = std::uint32_t(i * 3 + k);
+            int count = 0;
+            std::uint32_t other = self;
+            for (auto at = first; at != last; ++at)
+                if (std::uint32_t(*at >> 32) == high) {
+                    ++count;
+                    if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
+                }
+            if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
+            if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
+        }
+    }
+
+  private:
+    // Most runs are a handful long and are scanned; the long runs of a fan are sorted and searched.
+    static constexpr std::uint32_t kScanned = 32;
+    std::pair<std::uint32_t, std::uint32_t> endsOf(const std::array<int, 3>& t, int k) const {
+        const std::uint32_t a = _same[t[k]], b = _same[t[(k + 1) % 3]];
+        return {std::min(a, b), std::max(a, b)};
+    }
+    const std::vector<std::array<int, 3>>& _triangles;
+    const std::vector<std::uint32_t>& _same;
+    std::vector<std::uint32_t> _start;
+    std::vector<std::uint64_t> _others;
+};
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     std::vector<std::array<int, 3>> out;
@@ -711,11 +718,10 @@ struct PatchRun {
     std::vector<int> members;
 };
 
-// The merged vertex numbers the joinable triangles of [begin, end) use: [low, high], or low > high.
+// The merged vertex numbers the triangles of [begin, end) use: [low, high], or low > high.
 std::pair<std::uint32_t, std::uint32_t> vertexSpan(const JoinInput& in, int begin, int end) {
     std::uint32_t low = std::numeric_limits<std::uint32_t>::max(), high = 0;
     for (int i = begin; i < end; ++i) {
-        if (in.shiftOf[i] == kNotJoinable) continue;
         for (const int v : in.indexTriangles[i]) {
             low = std::min(low, in.same[v]);
             high = std::max(high, in.same[v]);
@@ -899,29 +905,25 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
         }
 }
 
-// Joined triangles lose their rows in placed and are listed in memberList; the patches are
-// appended to shapes and placed. Returns which triangles were joined.
-std::vector<std::uint8_t> joinOneToOne(const JoinInput& in, ShapeStore& shapes, std::vector<Key>& placed,
-                                       std::vector<int>& memberList) {
+// Triangles that follow each other in the list, which in a grid lie together, are set up and
+// joined in runs of this many on the pool.
+constexpr int kRunLength = 512;
+
+// Whether each run's lists, which cover its vertex span, stay small beside the mesh: not where
+// the runs' spans add up to far more (its triangles list far-apart vertices together).
+bool runsFit(const JoinInput& in) {
     const int n = int(in.indexTriangles.size());
-    std::vector<std::uint8_t> joined(std::size_t(n), 0);
-    // Runs of triangles that follow each other in the list, which in a grid lie together. Each
-    // run's lists cover its vertex span; where the runs' spans add up to far more than the mesh
-    // (its triangles list far-apart vertices together), it is joined as one run instead.
-    constexpr int kRunLength = 512;
-    int runs = (n + kRunLength - 1) / kRunLength;
     std::uint64_t spans = 0;
-    for (int r = 0; r < runs; ++r) {
-        const auto [low, high] = vertexSpan(in, r * kRunLength, std::min(n, (r + 1) * kRunLength));
+    for (int begin = 0; begin < n; begin += kRunLength) {
+        const auto [low, high] = vertexSpan(in, begin, std::min(n, begin + kRunLength));
         if (low <= high) spans += std::uint64_t(high - low) + 1;
     }
-    if (spans > 4 * std::uint64_t(in.device.size()) + std::uint64_t(n)) runs = 1;
-    const int length = runs == 1 ? n : kRunLength;
-    std::vector<PatchRun> found(static_cast<std::size_t>(runs));
-    forEachBand(runs, std::int64_t(length) * 64, [&](int first, int last) {
-        for (int r = first; r < last; ++r)
-            joinRun(in, r * length, std::min(n, (r + 1) * length), joined, placed, found[std::size_t(r)]);
-    });
+    return spans <= 4 * std::uint64_t(in.device.size()) + std::uint64_t(n);
+}
+
+// Appends the runs' patches to shapes and placed, in run order, and lists their members in memberList.
+void keepPatches(std::vector<PatchRun>& found, ShapeStore& shapes, std::vector<Key>& placed,
+                 std::vector<int>& memberList) {
     for (PatchRun& run : found) {
         const int offset = int(memberList.size());
         memberList.insert(memberList.end(), run.members.begin(), run.members.end());
@@ -931,7 +933,6 @@ std::vector<std::uint8_t> joinOneToOne(const JoinInput& in, ShapeStore& shapes, 
             shapes.push_back(patch);
         }
     }
-    return joined;
 }
 
 }  // namespace
@@ -967,7 +968,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    const EdgeLinks links = linkEdges(indexTriangles, same);
+    // Filed here; each run of triangles looks up its own links on the pool.
+    const EdgeIndex edgeIndex(indexTriangles, same);
+    EdgeLinks links;
+    links.outline.assign(indexTriangles.size(), 0);
+    links.neighbour.assign(indexTriangles.size(), {-1, -1, -1});
     const std::vector<std::uint8_t>& outline = links.outline;
 
     QTransform imageFromLocal;
@@ -1126,31 +1131,41 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         triangles.fresh(i) = tri;
         placed[i] = {tri.top, tri.bottom, tri.left, i};
     };
-    // The quick test first, here; the others are set up in full on the pool.
-    std::vector<int> full;
-    full.reserve(indexTriangles.size());
-    for (int i = 0; i < int(indexTriangles.size()); ++i) {
-        placed[i] = {0, 0, 0, i};  // no rows
-        if (joining && defer(i))
-            deferred[i] = 1;
-        else
-            full.push_back(i);
-    }
-    forEachBand(int(full.size()), 64, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) setUpInto(full[i]);
+    // Each run of triangles, on the pool: their links, then the quick test and the full set-up
+    // of those it does not defer, then (where the runs' lists fit) their patches and the set-up of
+    // the deferred ones left out of every patch. Writes go only to the run's own triangles.
+    const int n = int(indexTriangles.size());
+    const JoinInput joinInput{indexTriangles, same, links, device, area, shiftOf};
+    const bool joinInRuns = joining && runsFit(joinInput);
+    std::vector<std::uint8_t> joined(joining ? indexTriangles.size() : 0, 0);
+    const auto runs = std::size_t((n + kRunLength - 1) / kRunLength);
+    std::vector<PatchRun> found(joinInRuns ? runs : 1);
+    const auto setUpLeftOut = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            if (deferred[i] && !joined[i]) setUpInto(i);
+    };
+    forEachBand(int(runs), std::int64_t(kRunLength) * 64, [&](int first, int last) {
+        for (int r = first; r < last; ++r) {
+            const int begin = r * kRunLength, end = std::min(n, begin + kRunLength);
+            for (int i = begin; i < end; ++i) edgeIndex.link(std::size_t(i), links);
+            for (int i = begin; i < end; ++i) {
+                placed[i] = {0, 0, 0, i};  // no rows
+                if (joining && defer(i))
+                    deferred[i] = 1;
+                else
+                    setUpInto(i);
+            }
+            if (!joinInRuns) continue;
+            joinRun(joinInput, begin, end, joined, placed, found[std::size_t(r)]);
+            setUpLeftOut(begin, end);
+        }
     });
-    std::vector<int> memberList;
-    if (joining) {
-        const std::vector<std::uint8_t> joined =
-            joinOneToOne({indexTriangles, same, links, device, area, shiftOf}, triangles, placed, memberList);
-        // The deferred triangles left out of every patch are set up in full after all.
-        full.clear();
-        for (std::size_t i = 0; i < deferred.size(); ++i)
-            if (deferred[i] && !joined[i]) full.push_back(int(i));
-        forEachBand(int(full.size()), 64, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) setUpInto(full[i]);
-        });
+    if (joining && !joinInRuns) {
+        joinRun(joinInput, 0, n, joined, placed, found.front());
+        forEachBand(n, 64, setUpLeftOut);
     }
+    std::vector<int> memberList;
+    keepPatches(found, triangles, placed, memberList);
     // Only what has rows is looked at again, by every band.
     std::erase_if(placed, [](const Key& key) { return key.top >= key.bottom; });
 
