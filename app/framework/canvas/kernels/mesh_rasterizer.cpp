@@ -196,34 +196,32 @@ struct EdgeLinks {
     std::vector<std::array<int, 3>> neighbour;
 };
 
-EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
-    const auto endsOf = [&](const std::array<int, 3>& t, int k) {
-        const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
-        return std::pair<std::uint32_t, std::uint32_t>(std::min(a, b), std::max(a, b));
-    };
-    std::vector<std::uint32_t> start(same.size() + 1, 0);
-    for (const auto& t : triangles)
-        for (int k = 0; k < 3; ++k) ++start[endsOf(t, k).first + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    // The upper end in the high half, the edge (triangle × 3 + k) in the low half.
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    std::vector<std::uint64_t> others(std::size_t(start.back()));
-    for (std::size_t i = 0; i < triangles.size(); ++i)
+// The edges filed under their lower ends: others[start[v], start[v + 1]) are those of vertex v,
+// the upper end in the high half, the edge (triangle × 3 + k) in the low half.
+class EdgeIndex {
+  public:
+    EdgeIndex(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same)
+        : _triangles(triangles), _same(same), _start(same.size() + 1, 0) {
+        for (const auto& t : triangles)
+            for (int k = 0; k < 3; ++k) ++_start[endsOf(t, k).first + 1];
+        for (std::size_t i = 1; i < _start.size(); ++i) _start[i] += _start[i - 1];
+        std::vector<std::uint32_t> fill(_start.begin(), _start.end() - 1);
+        _others.resize(std::size_t(_start.back()));
+        for (std::size_t i = 0; i < triangles.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                const auto [low, high] = endsOf(triangles[i], k);
+                _others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
+            }
+        for (std::size_t v = 0; v + 1 < _start.size(); ++v)
+            if (_start[v + 1] - _start[v] > kScanned)
+                std::sort(_others.begin() + _start[v], _others.begin() + _start[v + 1]);
+    }
+
+    // Fills in triangle i's entries of links, which are sized for every triangle.
+    void link(std::size_t i, EdgeLinks& links) const {
         for (int k = 0; k < 3; ++k) {
-            const auto [low, high] = endsOf(triangles[i], k);
-            others[fill[low]++] = std::uint64_t(high) << 32 | std::uint64_t(i * 3 + k);
-        }
-    // Most runs are a handful long and are scanned; the long runs of a fan are sorted and searched.
-    constexpr std::uint32_t kScanned = 32;
-    for (std::size_t v = 0; v + 1 < start.size(); ++v)
-        if (start[v + 1] - start[v] > kScanned) std::sort(others.begin() + start[v], others.begin() + start[v + 1]);
-    EdgeLinks links;
-    links.outline.assign(triangles.size(), 0);
-    links.neighbour.assign(triangles.size(), {-1, -1, -1});
-    for (std::size_t i = 0; i < triangles.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            const auto [low, high] = endsOf(triangles[i], k);
-            auto first = others.begin() + start[low], last = others.begin() + start[low + 1];
+            const auto [low, high] = endsOf(_triangles[i], k);
+            auto first = _others.begin() + _start[low], last = _others.begin() + _start[low + 1];
             if (last - first > std::ptrdiff_t(kScanned)) {
                 first = std::lower_bound(first, last, std::uint64_t(high) << 32);
                 last = std::upper_bound(first, last, std::uint64_t(high) << 32 | 0xFFFFFFFFu);
@@ -239,8 +237,20 @@ EdgeLinks linkEdges(const std::vector<std::array<int, 3>>& triangles, const std:
             if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
             if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
         }
-    return links;
-}
+    }
+
+  private:
+    // Most runs are a handful long and are scanned; the long runs of a fan are sorted and searched.
+    static constexpr std::uint32_t kScanned = 32;
+    std::pair<std::uint32_t, std::uint32_t> endsOf(const std::array<int, 3>& t, int k) const {
+        const std::uint32_t a = _same[t[k]], b = _same[t[(k + 1) % 3]];
+        return {std::min(a, b), std::max(a, b)};
+    }
+    const std::vector<std::array<int, 3>>& _triangles;
+    const std::vector<std::uint32_t>& _same;
+    std::vector<std::uint32_t> _start;
+    std::vector<std::uint64_t> _others;
+};
 
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     std::vector<std::array<int, 3>> out;
@@ -691,35 +701,66 @@ std::int64_t packShift(int x, int y) {
 // together, whose row spans are then one copy instead of one per triangle. A patch keeps the
 // triangles' own outer edges, so it meets the triangles around it exactly as they did; it has no
 // outline edge, at most three slanted edges and at most one horizontal or vertical edge each way.
-// Joined triangles lose their rows in placed and are listed in memberList; the patches are
-// appended to shapes and placed.
-std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& indexTriangles,
-                                       const std::vector<std::uint32_t>& same, const EdgeLinks& links,
-                                       const std::vector<QPointF>& device, const QRect& area,
-                                       const std::vector<std::int64_t>& shiftOf, ShapeStore& shapes,
-                                       std::vector<Key>& placed, std::vector<int>& memberList) {
-    const int n = int(indexTriangles.size());
-    const auto joinable = [&](int i) { return shiftOf[i] != kNotJoinable; };
+// Which triangles end up together changes no pixel, so runs of the mesh's triangles are joined
+// on their own, on the pool.
+struct JoinInput {
+    const std::vector<std::array<int, 3>>& indexTriangles;
+    const std::vector<std::uint32_t>& same;
+    const EdgeLinks& links;
+    const std::vector<QPointF>& device;
+    const QRect& area;
+    const std::vector<std::int64_t>& shiftOf;
+};
+
+// The patches one run of triangles makes, firstMember counting from the start of members.
+struct PatchRun {
+    std::vector<Triangle> patches;
+    std::vector<int> members;
+};
+
+// The merged vertex numbers the triangles of [begin, end) use: [low, high], or low > high.
+std::pair<std::uint32_t, std::uint32_t> vertexSpan(const JoinInput& in, int begin, int end) {
+    std::uint32_t low = std::numeric_limits<std::uint32_t>::max(), high = 0;
+    for (int i = begin; i < end; ++i) {
+        for (const int v : in.indexTriangles[i]) {
+            low = std::min(low, in.same[v]);
+            high = std::max(high, in.same[v]);
+        }
+    }
+    return {low, high};
+}
+
+// Joins the joinable triangles of [begin, end) among themselves: marks them in joined and takes
+// their rows from placed (both only in [begin, end)), and lists the patches in run.
+void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>& joined, std::vector<Key>& placed,
+             PatchRun& run) {
+    const auto [low, high] = vertexSpan(in, begin, end);
+    if (low > high) return;
+    const std::vector<std::int64_t>& shiftOf = in.shiftOf;
+    const QRect& area = in.area;
+    const int n = end - begin;
+    const auto joinable = [&](int i) { return i >= begin && i < end && shiftOf[i] != kNotJoinable; };
+    // Vertices numbered from low, so the run's own lists stay as short as its span.
+    const QPointF* device = in.device.data() + low;
     // For every joinable triangle, its merged vertex numbers in the order its edges were set up
     // in, and the triangle across each of those edges (the one from corner k to corner k + 1).
     std::vector<std::array<std::uint32_t, 3>> corners(static_cast<std::size_t>(n));
     std::vector<std::array<int, 3>> across(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    for (int i = begin; i < end; ++i) {
         if (!joinable(i)) continue;
-        std::array<std::uint32_t, 3> c{same[indexTriangles[i][0]], same[indexTriangles[i][1]],
-                                       same[indexTriangles[i][2]]};
-        const std::array<int, 3>& nb = links.neighbour[i];
+        const std::array<int, 3>& t = in.indexTriangles[i];
+        std::array<std::uint32_t, 3> c{in.same[t[0]] - low, in.same[t[1]] - low, in.same[t[2]] - low};
+        const std::array<int, 3>& nb = in.links.neighbour[i];
         if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) {
             std::swap(c[1], c[2]);
-            across[i] = {nb[2], nb[1], nb[0]};
+            across[i - begin] = {nb[2], nb[1], nb[0]};
         } else {
-            across[i] = nb;
+            across[i - begin] = nb;
         }
-        corners[i] = c;
+        corners[i - begin] = c;
     }
     std::vector<char> done(std::size_t(n), 0);
-    std::vector<std::uint8_t> joined(std::size_t(n), 0);
-    const std::size_t vertices = device.size();
+    const std::size_t vertices = std::size_t(high - low) + 1;
     std::vector<std::uint32_t> next(vertices), prev(vertices);
     // The triangle whose edge runs from the vertex to next, as triangle × 3 + edge.
     std::vector<int> owner(vertices);
@@ -729,10 +770,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
     // Rows are cheapest as few wide shapes: every patch first grows across the edges that cross
     // rows, and only then up and down. The first pass starts only patches that can grow sideways.
     for (int pass = 0; pass < 2; ++pass)
-        for (int seed = 0; seed < n; ++seed) {
-            if (done[seed] || !joinable(seed)) continue;
-            done[seed] = 1;
-            const std::array<std::uint32_t, 3> c = corners[seed];
+        for (int seed = begin; seed < end; ++seed) {
+            if (done[seed - begin] || !joinable(seed)) continue;
+            done[seed - begin] = 1;
+            const std::array<std::uint32_t, 3> c = corners[seed - begin];
             for (int k = 0; k < 3; ++k) {
                 next[c[k]] = c[(k + 1) % 3];
                 prev[c[(k + 1) % 3]] = c[k];
@@ -752,10 +793,10 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 for (std::size_t qi = 0; qi < queue.size(); ++qi) {
                     const std::uint32_t p = queue[qi], q = next[p];
                     if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
-                    const int other = across[std::size_t(owner[p] / 3)][owner[p] % 3];
-                    if (other < 0 || done[other] || !joinable(other)) continue;
+                    const int other = across[std::size_t(owner[p] / 3 - begin)][owner[p] % 3];
+                    if (other < 0 || !joinable(other) || done[other - begin]) continue;
                     if (shiftOf[other] != shiftOf[seed]) continue;
-                    const std::array<std::uint32_t, 3>& oc = corners[other];
+                    const std::array<std::uint32_t, 3>& oc = corners[other - begin];
                     int at = -1;  // the neighbour runs q → p → w
                     for (int k = 0; k < 3; ++k)
                         if (oc[k] == q && oc[(k + 1) % 3] == p) at = k;
@@ -777,7 +818,7 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                     owner[p] = other * 3 + (at + 1) % 3;
                     owner[w] = other * 3 + (at + 2) % 3;
                     onChain[w] = 1;
-                    done[other] = 1;
+                    done[other - begin] = 1;
                     members.push_back(other);
                     queue.push_back(p);
                     queue.push_back(w);
@@ -816,7 +857,7 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
                 } while (v != start);
             }
             if (members.size() < 2) {
-                if (pass == 0) done[seed] = 0;  // another patch may still take it in
+                if (pass == 0) done[seed - begin] = 0;  // another patch may still take it in
                 continue;
             }
             // A patch that comes to nothing leaves its triangles to be drawn one by one: trying
@@ -853,17 +894,45 @@ std::vector<std::uint8_t> joinOneToOne(const std::vector<std::array<int, 3>>& in
             patch.v = Linear{0, 1, double(patch.shiftY)};
             patch.order = seed;
             if (!trimEmptyRows(patch)) continue;
-            patch.firstMember = int(memberList.size());
+            patch.firstMember = int(run.members.size());
             patch.memberCount = int(members.size());
             for (const int m : members) {
                 placed[m] = {0, 0, 0, m};
                 joined[m] = 1;
-                memberList.push_back(m);
+                run.members.push_back(m);
             }
+            run.patches.push_back(patch);
+        }
+}
+
+// Triangles that follow each other in the list, which in a grid lie together, are set up and
+// joined in runs of this many on the pool.
+constexpr int kRunLength = 512;
+
+// Whether each run's lists, which cover its vertex span, stay small beside the mesh: not where
+// the runs' spans add up to far more (its triangles list far-apart vertices together).
+bool runsFit(const JoinInput& in) {
+    const int n = int(in.indexTriangles.size());
+    std::uint64_t spans = 0;
+    for (int begin = 0; begin < n; begin += kRunLength) {
+        const auto [low, high] = vertexSpan(in, begin, std::min(n, begin + kRunLength));
+        if (low <= high) spans += std::uint64_t(high - low) + 1;
+    }
+    return spans <= 4 * std::uint64_t(in.device.size()) + std::uint64_t(n);
+}
+
+// Appends the runs' patches to shapes and placed, in run order, and lists their members in memberList.
+void keepPatches(std::vector<PatchRun>& found, ShapeStore& shapes, std::vector<Key>& placed,
+                 std::vector<int>& memberList) {
+    for (PatchRun& run : found) {
+        const int offset = int(memberList.size());
+        memberList.insert(memberList.end(), run.members.begin(), run.members.end());
+        for (Triangle& patch : run.patches) {
+            patch.firstMember += offset;
             placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
             shapes.push_back(patch);
         }
-    return joined;
+    }
 }
 
 }  // namespace
@@ -899,7 +968,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    const EdgeLinks links = linkEdges(indexTriangles, same);
+    // Filed here; each run of triangles looks up its own links on the pool.
+    const EdgeIndex edgeIndex(indexTriangles, same);
+    EdgeLinks links;
+    links.outline.assign(indexTriangles.size(), 0);
+    links.neighbour.assign(indexTriangles.size(), {-1, -1, -1});
     const std::vector<std::uint8_t>& outline = links.outline;
 
     QTransform imageFromLocal;
@@ -1058,31 +1131,41 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         triangles.fresh(i) = tri;
         placed[i] = {tri.top, tri.bottom, tri.left, i};
     };
-    // The quick test first, here; the others are set up in full on the pool.
-    std::vector<int> full;
-    full.reserve(indexTriangles.size());
-    for (int i = 0; i < int(indexTriangles.size()); ++i) {
-        placed[i] = {0, 0, 0, i};  // no rows
-        if (joining && defer(i))
-            deferred[i] = 1;
-        else
-            full.push_back(i);
-    }
-    forEachBand(int(full.size()), 64, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) setUpInto(full[i]);
+    // Each run of triangles, on the pool: their links, then the quick test and the full set-up
+    // of those it does not defer, then (where the runs' lists fit) their patches and the set-up of
+    // the deferred ones left out of every patch. Writes go only to the run's own triangles.
+    const int n = int(indexTriangles.size());
+    const JoinInput joinInput{indexTriangles, same, links, device, area, shiftOf};
+    const bool joinInRuns = joining && runsFit(joinInput);
+    std::vector<std::uint8_t> joined(joining ? indexTriangles.size() : 0, 0);
+    const auto runs = std::size_t((n + kRunLength - 1) / kRunLength);
+    std::vector<PatchRun> found(joinInRuns ? runs : 1);
+    const auto setUpLeftOut = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            if (deferred[i] && !joined[i]) setUpInto(i);
+    };
+    forEachBand(int(runs), std::int64_t(kRunLength) * 64, [&](int first, int last) {
+        for (int r = first; r < last; ++r) {
+            const int begin = r * kRunLength, end = std::min(n, begin + kRunLength);
+            for (int i = begin; i < end; ++i) edgeIndex.link(std::size_t(i), links);
+            for (int i = begin; i < end; ++i) {
+                placed[i] = {0, 0, 0, i};  // no rows
+                if (joining && defer(i))
+                    deferred[i] = 1;
+                else
+                    setUpInto(i);
+            }
+            if (!joinInRuns) continue;
+            joinRun(joinInput, begin, end, joined, placed, found[std::size_t(r)]);
+            setUpLeftOut(begin, end);
+        }
     });
-    std::vector<int> memberList;
-    if (joining) {
-        const std::vector<std::uint8_t> joined =
-            joinOneToOne(indexTriangles, same, links, device, area, shiftOf, triangles, placed, memberList);
-        // The deferred triangles left out of every patch are set up in full after all.
-        full.clear();
-        for (std::size_t i = 0; i < deferred.size(); ++i)
-            if (deferred[i] && !joined[i]) full.push_back(int(i));
-        forEachBand(int(full.size()), 64, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) setUpInto(full[i]);
-        });
+    if (joining && !joinInRuns) {
+        joinRun(joinInput, 0, n, joined, placed, found.front());
+        forEachBand(n, 64, setUpLeftOut);
     }
+    std::vector<int> memberList;
+    keepPatches(found, triangles, placed, memberList);
     // Only what has rows is looked at again, by every band.
     std::erase_if(placed, [](const Key& key) { return key.top >= key.bottom; });
 
