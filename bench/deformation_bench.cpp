@@ -156,9 +156,10 @@ void puppetBench() {
             warm = std::move(solution.positions);
         }));
     }
-    std::printf("warm puppet drag on %zu vertices (%d iterations) against a 16 ms frame on 1 thread: solve %.1f ms, "
-                "frame 16.0 ms, ratio %.2f\n",
-                mesh->vertexCount(), iterations, median(frames), median(frames) / 16.0);
+    std::printf(
+        "warm puppet drag on %zu vertices (%d iterations, factors %.1f MB) against a 16 ms frame on 1 thread: "
+        "solve %.1f ms, frame 16.0 ms, ratio %.2f\n",
+        mesh->vertexCount(), iterations, double(system->factorBytes()) / 1e6, median(frames), median(frames) / 16.0);
 }
 
 }  // namespace

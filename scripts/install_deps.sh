@@ -17,6 +17,8 @@ packages=(
   # maths, JSON, images, archives, codes, digests
   libglm-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev
   libzip-dev libqrencode-dev libzxing-dev libssl-dev
+  # sparse Cholesky: the puppet solver's factored systems (header-only)
+  libeigen3-dev
   # media, RAW, text recognition, fonts
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libx264-dev
   libraw-dev libtesseract-dev tesseract-ocr-eng libfontconfig-dev libfreetype-dev

@@ -1,8 +1,12 @@
-// A map from text keys that keeps the most recently used entries up to a capacity: the puppet's
-// mesh and solution caches. UI thread only, like them.
+// A map from text keys that keeps the most recently used entries up to a capacity and, when
+// given, a byte budget over what each entry weighed when added: the puppet's mesh and solution
+// caches. UI thread only, like them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <list>
 #include <string>
 #include <string_view>
@@ -14,50 +18,70 @@ namespace vd {
 template <typename Value>
 class KeyedLru {
   public:
-    explicit KeyedLru(std::size_t capacity) : _capacity(capacity) {}
+    using Weigher = std::function<std::int64_t(const Value&)>;
+
+    explicit KeyedLru(std::size_t capacity, std::int64_t byteBudget = std::numeric_limits<std::int64_t>::max(),
+                      Weigher bytesOf = {})
+        : _capacity(capacity), _byteBudget(byteBudget), _bytesOf(std::move(bytesOf)) {}
 
     // The value under key, made the most recent; null when there is none.
     Value* find(const std::string& key) {
         const auto at = _index.find(key);
         if (at == _index.end()) return nullptr;
         _entries.splice(_entries.end(), _entries, at->second);
-        return &at->second->second;
+        return &at->second->value;
     }
 
-    // Adds a key that is not held as the most recent, then lets the least recent go beyond the capacity.
+    // Adds a key that is not held as the most recent, then lets the least recent go beyond the
+    // capacity or the budget; the one added stays, however much it weighs.
     Value& insert(const std::string& key, Value value) {
-        _entries.emplace_back(key, std::move(value));
+        const std::int64_t bytes = _bytesOf ? _bytesOf(value) : 0;
+        _entries.push_back({key, std::move(value), bytes});
+        _bytes += bytes;
         const auto added = std::prev(_entries.end());
         _index[key] = added;
-        while (_entries.size() > _capacity) {
-            _index.erase(_entries.front().first);
-            _entries.pop_front();
-        }
-        return added->second;
+        while (_entries.size() > _capacity || (_bytes > _byteBudget && _entries.size() > 1)) erase(_entries.begin());
+        return added->value;
     }
 
     void eraseKeysStartingWith(std::string_view prefix) {
         for (auto at = _entries.begin(); at != _entries.end();) {
-            if (!at->first.starts_with(prefix)) {
+            if (!at->key.starts_with(prefix)) {
                 ++at;
                 continue;
             }
-            _index.erase(at->first);
-            at = _entries.erase(at);
+            at = erase(at);
         }
     }
 
     void clear() {
         _entries.clear();
         _index.clear();
+        _bytes = 0;
     }
 
     std::size_t size() const { return _entries.size(); }
+    // What the held entries weighed when added.
+    std::int64_t bytes() const { return _bytes; }
 
   private:
-    using Entries = std::list<std::pair<std::string, Value>>;  // least recent first
+    struct Held {
+        std::string key;
+        Value value;
+        std::int64_t bytes = 0;
+    };
+    using Entries = std::list<Held>;  // least recent first
+
+    typename Entries::iterator erase(typename Entries::iterator at) {
+        _bytes -= at->bytes;
+        _index.erase(at->key);
+        return _entries.erase(at);
+    }
 
     std::size_t _capacity;
+    std::int64_t _byteBudget;
+    Weigher _bytesOf;
+    std::int64_t _bytes = 0;
     Entries _entries;
     std::unordered_map<std::string, typename Entries::iterator> _index;
 };

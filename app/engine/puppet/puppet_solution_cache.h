@@ -1,6 +1,6 @@
 // The solved puppet positions of layers: one entry per layer, mesh, pin layout and envelope
 // warp, re-solved from the last solution only when the drag (targets, rotations, mode) changes.
-// At most 12 entries, least recently used first out. UI thread.
+// At most 12 entries and 96 MB of solver factors, least recently used first out. UI thread.
 #pragma once
 
 #include "engine/puppet/arap/arap_solver.h"
@@ -19,6 +19,7 @@ struct WarpSpec;
 class PuppetSolutionCache {
   public:
     static constexpr std::size_t kCapacity = 12;
+    static constexpr std::int64_t kFactorBudget = 96'000'000;
     using WarpFunction = std::function<std::vector<float>(const std::vector<float>& positions)>;
 
     static PuppetSolutionCache& instance();
@@ -28,6 +29,8 @@ class PuppetSolutionCache {
     void invalidateLayer(const std::string& layerId);
     void clear();
     std::size_t size() const { return _entries.size(); }
+    // What the held solver factors take.
+    std::int64_t factorBytes() const { return _entries.bytes(); }
     // How many solves ran (for tests and diagnostics).
     std::int64_t solveCount() const { return _solves; }
 
@@ -43,7 +46,8 @@ class PuppetSolutionCache {
                             const QRectF& bounds);
     static std::vector<ArapConstraint> constrain(const Entry& entry, const PuppetSpec& spec, const QRectF& bounds);
 
-    KeyedLru<Entry> _entries{kCapacity};
+    KeyedLru<Entry> _entries{kCapacity, kFactorBudget,
+                             [](const Entry& e) { return e.system ? e.system->factorBytes() : std::int64_t(0); }};
     std::int64_t _solves = 0;
 };
 

@@ -2,7 +2,9 @@
 #include "deform_test_support.h"
 
 #include "engine/puppet/arap/arap_solver.h"
+#include "engine/puppet/arap/normal_factor.h"
 #include "engine/puppet/arap/sparse_solver.h"
+#include "engine/puppet/keyed_lru.h"
 #include "engine/puppet/puppet_mesh.h"
 #include "engine/puppet/puppet_mesh_cache.h"
 #include "engine/puppet/puppet_renderer.h"
@@ -10,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 
 namespace vd {
 namespace {
@@ -34,6 +38,12 @@ PuppetPin pin(QPointF rest, QPointF position, int depth = 0) {
     p.position = position;
     p.depth = depth;
     return p;
+}
+
+// A 100-unit square meshed at 16 with vertices at the pins (20, 20) and (80, 70).
+std::optional<PuppetMesh> pinnedSquareMesh() {
+    return buildPuppetMesh(QRectF(0, 0, 100, 100), {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, {{20, 20}, {80, 70}},
+                           16);
 }
 
 class PuppetCaches : public ::testing::Test {
@@ -125,8 +135,7 @@ TEST_F(PuppetCaches, MeshesAreSharedPerKeyAndTheSixtyFifthKeyEvictsTheLeastRecen
 }
 
 TEST(Arap, RigidTranslationDistortOnlyStepOneAndAWarmStartOfTheWrongLength) {
-    const auto mesh =
-        buildPuppetMesh(QRectF(0, 0, 100, 100), {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, {{20, 20}, {80, 70}}, 16);
+    const auto mesh = pinnedSquareMesh();
     ASSERT_TRUE(mesh);
     const int a = mesh->nearestVertex({20, 20}), b = mesh->nearestVertex({80, 70});
     const auto system = buildArapSystem(mesh->positions, mesh->indices, {a, b});
@@ -157,8 +166,7 @@ TEST(Arap, RigidTranslationDistortOnlyStepOneAndAWarmStartOfTheWrongLength) {
 // Two systems of one matrix solved side by side take the very steps each takes alone, also when
 // one settles long before the other.
 TEST(Arap, APairOfSolvesEqualsTwoSingleOnes) {
-    const auto mesh =
-        buildPuppetMesh(QRectF(0, 0, 100, 100), {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, {{20, 20}, {80, 70}}, 16);
+    const auto mesh = pinnedSquareMesh();
     ASSERT_TRUE(mesh);
     const auto system =
         buildArapSystem(mesh->positions, mesh->indices, {mesh->nearestVertex({20, 20}), mesh->nearestVertex({80, 70})});
@@ -178,6 +186,59 @@ TEST(Arap, APairOfSolvesEqualsTwoSingleOnes) {
     EXPECT_EQ(x1, single1);
 }
 
+// The substitution meets the normal equations to rounding, where conjugate gradients stop at a
+// relative residual of 1e-4; a system one pin cannot hold fixed gets no factor and still solves.
+TEST(Arap, FactoredStagesSolveTheNormalEquationsAndASingularOneIterates) {
+    const auto mesh = pinnedSquareMesh();
+    ASSERT_TRUE(mesh);
+    const int a = mesh->nearestVertex({20, 20}), b = mesh->nearestVertex({80, 70});
+    const auto system = buildArapSystem(mesh->positions, mesh->indices, {a, b});
+    ASSERT_TRUE(system && system->step1Factor && system->step2Factor);
+    EXPECT_GT(system->factorBytes(), 0);
+    for (const auto& [matrix, normal, factor] :
+         {std::tuple{&system->step1Matrix, &system->step1Normal, system->step1Factor.get()},
+          std::tuple{&system->step2Matrix, &system->step2Normal, system->step2Factor.get()}}) {
+        std::vector<double> rhs(std::size_t(matrix->rows));
+        for (std::size_t i = 0; i < rhs.size(); ++i) rhs[i] = std::sin(double(i)) * 3;
+        std::vector<double> direct, iterated(std::size_t(matrix->cols), 0.0), g(iterated.size(), 0.0), product;
+        ASSERT_TRUE(factor->solve(*matrix, rhs, direct));
+        static_cast<void>(solveNormalEquations(*matrix, *normal, rhs, iterated));
+        matrix->multiplyTransposed(rhs, g);
+        normal->multiply(direct, product);
+        double residual = 0, scale = 0, apart = 0, size = 0;
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            residual = std::max(residual, std::abs(product[i] - g[i]));
+            scale = std::max(scale, std::abs(g[i]));
+            apart = std::max(apart, std::abs(direct[i] - iterated[i]));
+            size = std::max(size, std::abs(direct[i]));
+        }
+        EXPECT_LT(residual, 1e-10 * scale);
+        EXPECT_LT(apart, 1e-2 * size);
+    }
+
+    const auto onePin = buildArapSystem(mesh->positions, mesh->indices, {a});
+    ASSERT_TRUE(onePin);
+    EXPECT_FALSE(onePin->step1Factor);  // rotation and scale about the pin stay free
+    const ArapSolution solved = solveArap(*onePin, {{a, 25, 25}}, PuppetMode::rigid);
+    EXPECT_GT(solved.iterations, 13);
+    EXPECT_TRUE(std::ranges::all_of(solved.positions, [](float v) { return std::isfinite(v); }));
+}
+
+TEST(PuppetKeyedLru, TheByteBudgetLetsTheLeastRecentGoButKeepsTheOneAdded) {
+    KeyedLru<int> lru(3, 10, [](const int& bytes) { return std::int64_t(bytes); });
+    lru.insert("a", 4);
+    lru.insert("b", 4);
+    ASSERT_TRUE(lru.find("a"));  // b is the least recent now
+    lru.insert("c", 4);
+    EXPECT_FALSE(lru.find("b"));
+    EXPECT_EQ(lru.bytes(), 8);
+    lru.insert("d", 30);
+    EXPECT_EQ(lru.size(), 1u);
+    EXPECT_TRUE(lru.find("d"));
+    lru.eraseKeysStartingWith("d");
+    EXPECT_EQ(lru.bytes(), 0);
+}
+
 TEST_F(PuppetCaches, SolutionsAreReusedPerDragAndModeChangesSolveAgain) {
     test::Deformations d;
     d.puppet = puppet({pin({0.2, 0.2}, {0.1, 0.2}), pin({0.8, 0.8}, {0.8, 0.8})});
@@ -189,6 +250,7 @@ TEST_F(PuppetCaches, SolutionsAreReusedPerDragAndModeChangesSolveAgain) {
     const auto first = deformedMeshPositions(layer, *mesh, layer.bounds());
     EXPECT_EQ(deformedMeshPositions(layer, *mesh, layer.bounds()), first);
     EXPECT_EQ(cache.solveCount(), before + 1);
+    EXPECT_GT(cache.factorBytes(), 0);  // the entry's system is factored, and counted against the budget
     test::Deformations normal = d;
     normal.puppet->mode = PuppetMode::normal;
     static_cast<void>(

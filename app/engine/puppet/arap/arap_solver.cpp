@@ -9,6 +9,21 @@ namespace {
 constexpr int kRefineRounds = 6;
 constexpr double kSettledMove = 4e-4;
 
+// The factor's substitution where the stage has one, else conjugate gradients from x; the steps taken.
+int solveStage(const SparseMatrix& a, const SparseMatrix& normal, const NormalFactor* factor,
+               const std::vector<double>& b, std::vector<double>& x) {
+    if (factor && factor->solve(a, b, x)) return 1;
+    return solveNormalEquations(a, normal, b, x).iterations;
+}
+
+int solveStagePair(const SparseMatrix& a, const SparseMatrix& normal, const NormalFactor* factor,
+                   const std::vector<double>& b0, std::vector<double>& x0, const std::vector<double>& b1,
+                   std::vector<double>& x1) {
+    if (factor && factor->solvePair(a, b0, x0, b1, x1)) return 2;
+    const auto [along0, along1] = solveNormalEquationsPair(a, normal, b0, x0, b1, x1);
+    return along0.iterations + along1.iterations;
+}
+
 struct Shape {
     std::vector<double> x, y;
 };
@@ -134,8 +149,7 @@ Refined refine(const ArapSystem& s, const Shape& first, const Shape& constrained
     std::vector<double> bx(s.edgeFrom.size()), by(s.edgeFrom.size());
     for (int round = 0; round < kRefineRounds; ++round) {
         step2Rhs(s, out.shape, constrained, w, bx, by);
-        const auto [alongX, alongY] = solveNormalEquationsPair(s.step2Matrix, s.step2Normal, bx, ux, by, uy);
-        out.iterations += alongX.iterations + alongY.iterations;
+        out.iterations += solveStagePair(s.step2Matrix, s.step2Normal, s.step2Factor.get(), bx, ux, by, uy);
         double largest = 0;
         for (std::size_t v = 0; v < n; ++v) {
             const std::int32_t f = s.freeIndex[v];
@@ -174,7 +188,13 @@ std::optional<ArapSystem> buildArapSystem(const std::vector<float>& rest, const 
     s.step2Matrix = step2Matrix(s);
     s.step1Normal = normalMatrix(s.step1Matrix);
     s.step2Normal = normalMatrix(s.step2Matrix);
+    s.step1Factor = NormalFactor::of(s.step1Normal);
+    s.step2Factor = NormalFactor::of(s.step2Normal);
     return s;
+}
+
+std::int64_t ArapSystem::factorBytes() const {
+    return (step1Factor ? step1Factor->bytes() : 0) + (step2Factor ? step2Factor->bytes() : 0);
 }
 
 ArapSolution solveArap(const ArapSystem& system, const std::vector<ArapConstraint>& constraints, PuppetMode mode,
@@ -199,7 +219,7 @@ ArapSolution solveArap(const ArapSystem& system, const std::vector<ArapConstrain
             u[at(f) * 2 + 1] = warm ? double((*warmStart)[v * 2 + 1]) : constrained.y[v];
         }
     ArapSolution solution;
-    solution.iterations = solveNormalEquations(system.step1Matrix, system.step1Normal, rhs, u).iterations;
+    solution.iterations = solveStage(system.step1Matrix, system.step1Normal, system.step1Factor.get(), rhs, u);
     Shape first = constrained;
     for (std::size_t v = 0; v < n; ++v)
         if (const std::int32_t f = system.freeIndex[v]; f >= 0) {
