@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <span>
 
 namespace vd {
@@ -63,55 +65,88 @@ void paintBase(Canvas& canvas, const EditorLayer& base, const SiblingStep& step)
     paintLayerTree(canvas, base, step.size, step.context, {step.editingLayerId, pack ? &*pack : nullptr});
 }
 
-// The whole document rectangle rendered at the raster scale.
-QImage renderWorldImage(QSizeF size, double scale, const CanvasPainter& painter) {
-    QImage image(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale))),
-                 QImage::Format_RGBA8888_Premultiplied);
+// The whole document rectangle at the raster scale, recorded: the recording canvas carries the
+// scale, so painters that read the device transform see what a raster canvas shows them.
+Picture recordWorld(QSize pixels, double scale, const CanvasPainter& painter) {
+    PictureRecorder recorder;
+    {
+        Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        if (scale != 1) canvas.scale(scale);
+        painter(canvas);
+    }
+    return recorder.endRecording();
+}
+
+QImage rasterWorld(QSize pixels, const Picture& picture) {
+    QImage image(pixels, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     Canvas canvas(image);
-    if (scale != 1) canvas.scale(scale);
-    painter(canvas);
+    picture.playback(canvas);
     return image;
 }
 
+// The chain's images, filled where its recording plays; one playback at a time uses them.
+struct ClipChainImages {
+    std::mutex playing;
+    QImage accumulator;
+    QImage gate;
+};
+
+// Records the chain and leaves its rasters, grades included, to the playback: each step is a
+// picture drawing over the image of the steps before it, read at playback through `images`.
 void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::span<const LayerPtr> clipped,
                                   const SiblingStep& step) {
     if (!base.isVisible() || isEmptyArea(base.bounds())) return;
     const double scale = clipChainRasterScale(step.size);
+    const QSize pixels(std::max(1, int(std::ceil(step.size.width() * scale))),
+                       std::max(1, int(std::ceil(step.size.height() * scale))));
     const QRectF documentRect(QPointF(0, 0), step.size);
+    const QRectF source(QPointF(0, 0), QSizeF(pixels));
     const LayerTreePaintOptions options{step.editingLayerId, nullptr};
-    QImage accumulator = renderWorldImage(
-        step.size, scale, [&](Canvas& c) { paintLayerTree(c, base, step.size, step.context, options); });
-    const QImage gate =
-        renderWorldImage(step.size, scale, [&](Canvas& c) { paintLayerSilhouette(c, base, step.size, step.context); });
-    const QRectF pixels(accumulator.rect());
+    auto images = std::make_shared<ClipChainImages>();
+    std::vector<Picture> steps{
+        recordWorld(pixels, scale, [&](Canvas& c) { paintLayerTree(c, base, step.size, step.context, options); })};
+    const Picture gate =
+        recordWorld(pixels, scale, [&](Canvas& c) { paintLayerSilhouette(c, base, step.size, step.context); });
     for (const LayerPtr& layer : clipped) {
         if (const auto* adjustment = dynamic_cast<const AdjustmentLayer*>(layer.get())) {
             if (adjustmentIsInert(*adjustment)) continue;
             const std::optional<ActiveMask> active = activeMaskOf(*adjustment);
             const QImage* maskAlpha = active ? readyMaskAlpha(*adjustment) : nullptr;
             if (active && !maskAlpha) continue;
-            const std::optional<AdjustmentDraw> draw =
+            std::optional<AdjustmentDraw> draw =
                 adjustmentDrawOf(*adjustment, maskAlpha, active ? active->anchor : QRectF());
             if (!draw) continue;
-            accumulator = renderWorldImage(step.size, scale, [&](Canvas& c) {
-                paintAdjustmentOverBackdrop(c, accumulator, *draw, documentRect, &gate);
-            });
+            steps.push_back(recordWorld(pixels, scale, [&](Canvas& c) {
+                c.drawDeferred([images, draw = std::move(*draw), documentRect](Canvas& d) {
+                    paintAdjustmentOverBackdrop(d, images->accumulator, draw, documentRect, &images->gate);
+                });
+            }));
             continue;
         }
-        accumulator = renderWorldImage(step.size, scale, [&](Canvas& c) {
-            c.drawImageRect(accumulator, pixels, documentRect);
+        steps.push_back(recordWorld(pixels, scale, [&](Canvas& c) {
+            c.drawDeferred([images, source, documentRect](Canvas& d) {
+                d.drawImageRect(images->accumulator, source, documentRect);
+            });
             c.saveLayer(documentRect, Paint{});
-            c.drawImageRect(gate, pixels, documentRect);
+            c.drawDeferred(
+                [images, source, documentRect](Canvas& d) { d.drawImageRect(images->gate, source, documentRect); });
             c.saveLayer(documentRect, modePaint(BlendMode::srcIn));
             paintLayerTree(c, *layer, step.size, step.context, options);
             c.restore();
             c.restore();
-        });
+        }));
     }
-    Paint draw;
-    draw.filterQuality = FilterQuality::high;
-    canvas.drawImageRect(accumulator, pixels, documentRect, draw);
+    canvas.drawDeferred([images, steps = std::move(steps), gate, pixels, source, documentRect](Canvas& c) {
+        const std::lock_guard lock(images->playing);
+        images->gate = rasterWorld(pixels, gate);
+        for (const Picture& next : steps) images->accumulator = rasterWorld(pixels, next);
+        Paint draw;
+        draw.filterQuality = FilterQuality::high;
+        c.drawImageRect(images->accumulator, source, documentRect, draw);
+        images->accumulator = QImage();
+        images->gate = QImage();
+    });
 }
 
 }  // namespace

@@ -132,14 +132,14 @@ TEST_F(BackdropSnapshotTest, AFlattenKeepsItsSnapshotsForTheNextOfTheSameDesignU
     EXPECT_EQ(cache.size(), 2u) << "a bypassed flatten stores nothing";
 }
 
-TEST_F(BackdropSnapshotTest, ARecordedAdjustmentRastersAndGradesItsBackdropOnlyWhenItPlays) {
-    installLayerCompositor();
-    installMaskCompositor();
-    // Counts the grades and the threads they run on; inverts the colours.
-    static std::atomic<int> grades = 0;
-    static std::atomic<bool> gradedOnRecordingThread = false;
+// Counts the grades and whether one ran on the installing thread; inverts the colours.
+std::atomic<int> grades = 0;
+std::atomic<bool> gradedOnRecordingThread = false;
+
+void installCountingInverter() {
     const Qt::HANDLE recordingThread = QThread::currentThreadId();
     grades = 0;
+    gradedOnRecordingThread = false;
     setAdjustmentGrader([recordingThread](const AdjustmentLayer&) -> AdjustmentGrade {
         return [recordingThread](const QImage& image) {
             ++grades;
@@ -149,6 +149,21 @@ TEST_F(BackdropSnapshotTest, ARecordedAdjustmentRastersAndGradesItsBackdropOnlyW
             return std::optional<QImage>(graded.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
         };
     });
+}
+
+Picture recordSiblings(const std::vector<LayerPtr>& layers, QSize size, const SiblingPaintOptions& options = {}) {
+    PictureRecorder recorder;
+    {
+        Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(size)));
+        paintLayerSiblings(canvas, layers, QSizeF(size), {}, options);
+    }
+    return recorder.endRecording();
+}
+
+TEST_F(BackdropSnapshotTest, ARecordedAdjustmentRastersAndGradesItsBackdropOnlyWhenItPlays) {
+    installLayerCompositor();
+    installMaskCompositor();
+    installCountingInverter();
     const auto ungraded = qScopeGuard([] { setAdjustmentGrader({}); });
     BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
     const EditorDocumentState design = adjustedDesign();
@@ -157,14 +172,7 @@ TEST_F(BackdropSnapshotTest, ARecordedAdjustmentRastersAndGradesItsBackdropOnlyW
                             std::make_shared<int>(1)};
     SiblingPaintOptions options;
     options.base = &base;
-    const auto record = [&] {
-        PictureRecorder recorder;
-        {
-            Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(size)));
-            paintLayerSiblings(canvas, design.layers, QSizeF(size), {}, options);
-        }
-        return recorder.endRecording();
-    };
+    const auto record = [&] { return recordSiblings(design.layers, size, options); };
 
     const Picture first = record();
     EXPECT_EQ(cache.size(), 0u) << "recording rasters no snapshot";
@@ -184,6 +192,34 @@ TEST_F(BackdropSnapshotTest, ARecordedAdjustmentRastersAndGradesItsBackdropOnlyW
     EXPECT_EQ(cache.size(), 1u);
     cache.clear();
     EXPECT_EQ(record().toImage(size.width(), size.height()), played);
+}
+
+// An adjustment clipped to the layer below grades the chain's image only where it plays.
+TEST_F(BackdropSnapshotTest, ARecordedClipChainRastersAndGradesOnlyWhenItPlays) {
+    installLayerCompositor();
+    installMaskCompositor();
+    installCountingInverter();
+    const auto ungraded = qScopeGuard([] { setAdjustmentGrader({}); });
+    ImageAdjustments adjustments;
+    adjustments.brightness = 20;
+    LayerCommon clipped = test::commonOf("grade", QRectF(0, 0, 16, 16));
+    clipped.clipToBelow = true;
+    const std::vector<LayerPtr> layers{
+        solid("base", QRectF(4, 4, 8, 8), 0xFF2060A0u),
+        std::make_shared<AdjustmentLayer>(clipped, AdjustmentKind::brightnessContrast, adjustments),
+        solid("over", QRectF(0, 0, 6, 16), 0xFF00FF00u, [](LayerCommon& c) { c.clipToBelow = true; })};
+    const QSize size(16, 16);
+
+    const Picture recorded = recordSiblings(layers, size);
+    EXPECT_EQ(grades, 0) << "recording grades nothing";
+    const QImage played = QCoro::waitFor(recorded.toImageAsync(size.width(), size.height()));
+    EXPECT_FALSE(gradedOnRecordingThread) << "the grade ran where the picture played";
+    EXPECT_EQ(grades, 1);
+    EXPECT_EQ(played, test::composite(layers, size)) << "the playback paints what a direct paint does";
+    EXPECT_EQ(test::pixelAt(played, 10, 10), qRgba(0xDF, 0x9F, 0x5F, 0xFF)) << "the base inverted";
+    EXPECT_EQ(test::pixelAt(played, 5, 5), qRgba(0, 0xFF, 0, 0xFF)) << "the layer over it, clipped to the base";
+    EXPECT_EQ(qAlpha(test::pixelAt(played, 2, 2)), 0) << "nothing outside the base";
+    EXPECT_EQ(recorded.toImage(size.width(), size.height()), played) << "a second playback paints the same";
 }
 
 TEST_F(BackdropSnapshotTest, ARegionIsCoveredAtItsOwnScale) {
