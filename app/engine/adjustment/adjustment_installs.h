@@ -1,6 +1,6 @@
 // Plugs develop grading into the engine: the built-in LUT looks for the LUT cache, the program's
 // load, the image layers' grade and the export warmer of adjustment layers' tables. The
-// adjustment layers' grader itself is gradeBelowAdjustmentLayer (graded_image.h), which start-up
+// adjustment layers' grader itself is adjustmentLayerGrade (graded_image.h), which start-up
 // hands to the compositor. UI thread; the subscription removes what this installed.
 #pragma once
 
