@@ -5,11 +5,6 @@
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/image_allocation.h"
 
-#include <QThread>
-#include <QThreadPool>
-
-#include <future>
-#include <memory>
 #include <stdexcept>
 
 namespace vd {
@@ -26,21 +21,6 @@ constexpr int kRenderThreads = 2;
 WorkerPool& renderExecutor() {
     static WorkerPool pool(kRenderThreads);
     return pool;
-}
-
-// Qt's raster engine hands the spans of a large fill on an RGBA image to its global thread pool
-// and waits for them, unless it already runs on one of that pool's threads: from any other thread
-// every large fill is a round of wake-ups, most of a chart's or a code's playback. The render
-// executor's job therefore runs on a thread of that pool, where Qt fills inline, and waits for it;
-// the executor keeps its two playbacks at a time and its place in the waits at exit.
-QImage onQtPool(std::function<QImage()> work) {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) return work();
-    // Shared with the pool's job: the waiter may return while the job is still leaving the task.
-    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(work));
-    std::future<QImage> result = task->get_future();
-    pool->start([task] { (*task)(); });
-    return result.get();
 }
 
 }  // namespace
@@ -69,8 +49,7 @@ QCoro::Task<QImage> Picture::toImageAsync(int width, int height) const {
     const Executor offThread = [](std::function<void()> work) { renderExecutor().post(std::move(work)); };
     const Picture self = *this;
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
-    OffThreadAwaiter<QImage> rasterised(
-        offThread, [self, width, height] { return onQtPool([&] { return self.toImage(width, height); }); });
+    OffThreadAwaiter<QImage> rasterised(offThread, [self, width, height] { return self.toImage(width, height); });
     co_return co_await rasterised;
 }
 
