@@ -77,12 +77,15 @@ endfunction()
 # DISPLAY marks suites that need a real X display (the 3D renderer); sanitizer builds preload the
 # GL driver into them (cmake/sanitizers.cmake). NO_UNITY compiles a suite file by file, for
 # suites whose files each keep their own helpers of the same names. SERIAL runs
-# a suite's tests alone, for stress tests that measure the program under their own load only.
+# a suite's tests alone, for probes that measure the window under their own load only. HEAVY
+# marks suites whose every test drives the whole program (software GL, 1080p renders, videos):
+# each test runs on an X display of its own and takes four of ctest's job slots, so at most two
+# run beside each other on eight and one alone on fewer, and light suites fill the slots left.
 # Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test).
 # VD_TEST_SOURCE_DIR is the suite's folder relative to the source root, as are all paths in the
 # suites' definitions (tests/CMakeLists.txt says why); ctest gives every test the root itself.
 function(vd_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL;HEAVY" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   _vd_drop_nested(sources)
@@ -114,8 +117,14 @@ function(vd_test name)
   # gtest_discover_tests hands PROPERTIES on as one flat list, which drops an empty value and splits
   # a list value: ENVIRONMENT holds the source root alone, the platform or the preloaded driver goes
   # in through ENVIRONMENT_MODIFICATION.
+  set(processors 1)
+  if(ARG_HEAVY)
+    set(processors 4)
+    # gtest_discover_tests starts both the listing and each test through the emulator.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${VD_SOURCE_ROOT}/tests/support/run_on_own_display.sh)
+  endif()
   set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "VD_SOURCE_ROOT=${VD_SOURCE_ROOT}" LABELS ${name}
-    RUN_SERIAL ${serial})
+    RUN_SERIAL ${serial} PROCESSORS ${processors})
   if(NOT ARG_DISPLAY)
     list(APPEND properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   elseif(VD_SOFTWARE_GL_DRIVER)

@@ -148,7 +148,7 @@ long VireldeckProgram::cpuMs() const {
     return (fields[11].toLong() + fields[12].toLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
-long VireldeckProgram::settledResidentKb(int capMs) const {
+bool VireldeckProgram::waitUntilSettled(int capMs) const {
     long reference = residentKb();
     long cpuAtStart = cpuMs();
     QElapsedTimer steady;
@@ -157,7 +157,7 @@ long VireldeckProgram::settledResidentKb(int capMs) const {
         steady.restart();
         cpuAtStart = cpuMs();
     };
-    static_cast<void>(QTest::qWaitFor(
+    return QTest::qWaitFor(
         [&] {
             const long now = residentKb();
             if (std::abs(now - reference) >= 8 * 1024) {
@@ -171,7 +171,11 @@ long VireldeckProgram::settledResidentKb(int capMs) const {
             restart();
             return false;
         },
-        capMs));
+        capMs);
+}
+
+long VireldeckProgram::settledResidentKb(int capMs) const {
+    static_cast<void>(waitUntilSettled(capMs));
     return residentKb();
 }
 

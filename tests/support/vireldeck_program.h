@@ -51,8 +51,10 @@ class VireldeckProgram {
 
     // Resident memory of the program in kB (VmRSS), -1 once it has gone.
     long residentKb() const;
-    // The resident memory once it has stayed within 8 MB for two seconds in which the program
-    // was idle, using under a twentieth of a core (or after `capMs`).
+    // Waits (up to `capMs`) until the resident memory has stayed within 8 MB for two seconds in
+    // which the program was idle, using under a twentieth of a core; false when it never did.
+    bool waitUntilSettled(int capMs) const;
+    // The resident memory once settled as above (or after `capMs`).
     long settledResidentKb(int capMs = 60000) const;
     // The CPU time the program has used so far, -1 once it has gone.
     long cpuMs() const;

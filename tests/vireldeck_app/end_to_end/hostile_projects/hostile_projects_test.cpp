@@ -413,8 +413,9 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         EXPECT_LT(took * 1000, hostile.budgetMs);
     } else {
         ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << dump(opened).toStdString();
-        if (hostile.leftOut)
+        if (hostile.leftOut) {
             EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.leftOut))) << dump(opened).toStdString();
+        }
         const qint64 drawn = untilIconDrawn(hostile.budgetMs);
         EXPECT_GE(drawn, 0) << "the icon was not drawn";
         endPhase("icon");
@@ -422,8 +423,9 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         EXPECT_FALSE(rendered.value(QStringLiteral("isError")).toBool()) << dump(rendered).toStdString();
         endPhase("render");
         EXPECT_LT(sinceOpen.elapsed() + took * 1000, hostile.budgetMs);
-        if (hostile.logged)
+        if (hostile.logged) {
             EXPECT_TRUE(program.waitForLog(hostile.logged, 10000)) << program.log().right(4000).toStdString();
+        }
         const QJsonObject saved =
             call(QStringLiteral("save_project"), {{QStringLiteral("path"), pathOf("saved")}}, hostile.budgetMs);
         ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << dump(saved).toStdString();

@@ -10,6 +10,7 @@
 #include "vireldeck_app/end_to_end/product_road/design_road_support.h"
 #include "vireldeck_app/end_to_end/product_road/product_road_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPainter>
@@ -210,11 +211,9 @@ class RenderRoad : public ProductRoad {
 
 // Each design, saved with its Showcase, opened after another in one program: a render at once after
 // the open shows the design as a render taken once the program has long settled shows it, never a
-// black screen or the design opened before. VD_OPEN_RENDER_RUNS repeats the road; VD_OPEN_RENDER_SETTLE_MS sets the
-// wait before the reference render (20 s unless given).
+// black screen or the design opened before. VD_OPEN_RENDER_RUNS repeats the road.
 TEST_F(RenderRoad, ARenderAtOnceAfterAnOpenShowsTheOpenedDesign) {
     const int runs = fromEnvironment("VD_OPEN_RENDER_RUNS", 1);
-    const int settleMs = fromEnvironment("VD_OPEN_RENDER_SETTLE_MS", 20000);
     const std::vector<std::pair<QString, QString>> files = designs();
     for (const auto& [name, path] : files) ASSERT_NO_FATAL_FAILURE(saveWithItsShowcase(path)) << name.toStdString();
     for (int run = 0; run < runs; ++run) {
@@ -222,7 +221,10 @@ TEST_F(RenderRoad, ARenderAtOnceAfterAnOpenShowsTheOpenedDesign) {
             const QJsonObject opened = open(path);
             ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << name.toStdString() << textOf(opened);
             const QImage atOnce = still();
-            QTest::qWait(settleMs);
+            QElapsedTimer settling;
+            settling.start();
+            ASSERT_TRUE(program.waitUntilSettled(kCalmCapMs)) << name.toStdString() << " never settled";
+            const qint64 settleMs = settling.elapsed();
             const QImage settled = still();
             ASSERT_FALSE(atOnce.isNull()) << name.toStdString();
             ASSERT_EQ(atOnce.size(), settled.size()) << name.toStdString();
@@ -231,9 +233,9 @@ TEST_F(RenderRoad, ARenderAtOnceAfterAnOpenShowsTheOpenedDesign) {
             keepForLook(settled, QString::fromStdString(kept + "_settled"));
             const int64_t apart = pixelsApart(atOnce, settled, 6);
             std::printf(
-                "run %d, %s: the render at once after the open is %lld pixels beyond 6 levels from one %d ms "
-                "later\n",
-                run + 1, name.toLocal8Bit().constData(), static_cast<long long>(apart), settleMs);
+                "run %d, %s: the render at once after the open is %lld pixels beyond 6 levels from one once "
+                "settled, %lld ms later\n",
+                run + 1, name.toLocal8Bit().constData(), static_cast<long long>(apart), static_cast<long long>(settleMs));
             EXPECT_LE(apart, 100) << name.toStdString() << " in run " << run + 1;
             expectLivelyCentre(atOnce, 200, "the device screen at once after the open");
         }
