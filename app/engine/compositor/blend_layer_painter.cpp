@@ -5,6 +5,7 @@
 #include "engine/compositor/compositor_seams.h"
 #include "engine/compositor/layer_geometry.h"
 #include "engine/compositor/layer_tree_painter.h"
+#include "engine/compositor/offscreen_recording.h"
 #include "framework/canvas/canvas.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/base/layer_seams.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 
 namespace vd {
 namespace {
@@ -31,28 +31,16 @@ bool isFinite(const QRectF& rect) {
            std::isfinite(rect.bottom());
 }
 
-QImage transparentImage(int width, int height) {
-    if (std::int64_t(width) * std::int64_t(height) > (std::int64_t(1) << 28))
-        throw std::runtime_error("An offscreen layer of " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " pixels is too large");
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    if (image.isNull()) throw std::runtime_error("Out of memory for an offscreen layer");
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// The layer alone, scaled by scale about the rectangle's top-left corner.
-QImage layerAlone(const SiblingStep& step, const QRectF& rect, double scale, QSize pixels) {
-    QImage image = transparentImage(pixels.width(), pixels.height());
-    Canvas canvas(image);
-    if (scale != 1) canvas.scale(scale);
-    canvas.translate(-rect.left(), -rect.top());
-    paintLayerTree(canvas, *step.layers[step.index], step.size, step.context, {step.editingLayerId, nullptr});
-    return image;
+// The layer alone, recorded scaled by scale about the rectangle's top-left corner.
+Picture recordLayerAlone(const SiblingStep& step, const QRectF& rect, double scale, QSize pixels) {
+    return recordOffscreen(pixels, scale, [&](Canvas& canvas) {
+        canvas.translate(-rect.left(), -rect.top());
+        paintLayerTree(canvas, *step.layers[step.index], step.size, step.context, {step.editingLayerId, nullptr});
+    });
 }
 
 QImage filled(const Shader& shader, QSize pixels) {
-    QImage image = transparentImage(pixels.width(), pixels.height());
+    QImage image = transparentOffscreen(pixels);
     Canvas canvas(image);
     Paint paint;
     paint.shader = shader;
@@ -143,32 +131,35 @@ void paintCustomBlendLayer(Canvas& canvas, const SiblingStep& step) {
     request.enableBackdrop = true;
     request.region = footprint;
     request.regionScale = s;
-    const ExtendedBlendShader& shader = ExtendedBlendShader::instance();
-    std::optional<BackdropSnapshot> backdrop;
-    if (shader.isReady())
-        backdrop = snapshotBelow(step.layers, step.index, step.size, step.context, step.editingLayerId, request);
+    std::optional<DeferredSnapshot> backdrop;
+    if (ExtendedBlendShader::instance().isReady())
+        backdrop = recordSnapshotBelow(step.layers, step.index, step.size, step.context, step.editingLayerId, request);
     if (!backdrop) {
         paintPlainly(canvas, step);
         return;
     }
     const QSize pixels(static_cast<int>(std::ceil(footprint.width() * s)), static_cast<int>(std::ceil(footprint.height() * s)));
-    const QImage alone = layerAlone(step, footprint, s, pixels);
     const LayerCommon& common = layer.common();
-    const int code = common.extendedBlend ? extendedBlendModeShaderCode(*common.extendedBlend) : -1;
-    const std::optional<Shader> blend = shader.buildShader(*backdrop->image, common.blending.blendIf,
-                                                           common.blending.channels, code, pixels, alone);
-    if (!blend) {
-        paintPlainly(canvas, step);
-        return;
-    }
-    const QImage result = withoutBelow(filled(*blend, pixels), *backdrop->image);
-    canvas.save();
-    canvas.clipRect(footprint);
-    Paint paint;
-    paint.filterQuality = s != 1 ? FilterQuality::medium : FilterQuality::none;
-    canvas.drawImageRect(result, QRectF(0, 0, pixels.width(), pixels.height()),
-                         QRectF(footprint.topLeft(), QSizeF(pixels.width() / s, pixels.height() / s)), paint);
-    canvas.restore();
+    // The backdrop's and the layer's rasters, the blend and the draw wait for playback; the
+    // program was ready when recorded and stays loaded.
+    canvas.drawDeferred([below = std::make_shared<const DeferredSnapshot>(std::move(*backdrop)),
+                         alone = recordLayerAlone(step, footprint, s, pixels), blendIf = common.blending.blendIf,
+                         channels = common.blending.channels,
+                         code = common.extendedBlend ? extendedBlendModeShaderCode(*common.extendedBlend) : -1, pixels,
+                         footprint, s](Canvas& c) {
+        const BackdropSnapshot snapshot = below->image();
+        const std::optional<Shader> blend = ExtendedBlendShader::instance().buildShader(
+            *snapshot.image, blendIf, channels, code, pixels, rasterOffscreen(pixels, alone));
+        if (!blend) return;
+        const QImage result = withoutBelow(filled(*blend, pixels), *snapshot.image);
+        c.save();
+        c.clipRect(footprint);
+        Paint paint;
+        paint.filterQuality = s != 1 ? FilterQuality::medium : FilterQuality::none;
+        c.drawImageRect(result, QRectF(0, 0, pixels.width(), pixels.height()),
+                        QRectF(footprint.topLeft(), QSizeF(pixels.width() / s, pixels.height() / s)), paint);
+        c.restore();
+    });
 }
 
 bool paintDissolveLayer(Canvas& canvas, const SiblingStep& step) {
@@ -183,16 +174,17 @@ bool paintDissolveLayer(Canvas& canvas, const SiblingStep& step) {
                            QPointF(std::ceil(box.right()), std::ceil(box.bottom())));
     const QSize pixels = dissolveImageSize(pixelRect);
     const double f = dissolveScale(pixelRect);
-    const QImage alone = layerAlone(step, pixelRect, f, pixels);
-    const std::optional<Shader> dissolve =
-        shader.buildShader(*noise, QPointF(pixelRect.left() * f, pixelRect.top() * f),
-                           layer.common().blending.dissolveSeed, pixels, alone);
-    if (!dissolve) return false;
-    const QImage result = filled(*dissolve, pixels);
     Paint paint;
     paint.antiAlias = false;
     paint.filterQuality = dissolveFilterQuality(canvas, pixels.width(), pixelRect.width());
-    canvas.drawImageRect(result, QRectF(0, 0, pixels.width(), pixels.height()), pixelRect, paint);
+    // The layer's raster, the dissolve and the draw wait for playback.
+    canvas.drawDeferred([alone = recordLayerAlone(step, pixelRect, f, pixels), noise, pixels, pixelRect, f,
+                         seed = layer.common().blending.dissolveSeed, paint](Canvas& c) {
+        const std::optional<Shader> dissolve = DissolveShader::instance().buildShader(
+            *noise, QPointF(pixelRect.left() * f, pixelRect.top() * f), seed, pixels, rasterOffscreen(pixels, alone));
+        if (!dissolve) return;
+        c.drawImageRect(filled(*dissolve, pixels), QRectF(0, 0, pixels.width(), pixels.height()), pixelRect, paint);
+    });
     return true;
 }
 

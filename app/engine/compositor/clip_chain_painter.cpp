@@ -5,6 +5,7 @@
 #include "engine/compositor/layer_geometry.h"
 #include "engine/compositor/layer_tree_painter.h"
 #include "engine/compositor/masked_body_painter.h"
+#include "engine/compositor/offscreen_recording.h"
 #include "engine/compositor/sibling_compositor.h"
 #include "engine/compositor/spatial_scene_painter.h"
 #include "framework/canvas/canvas.h"
@@ -65,26 +66,6 @@ void paintBase(Canvas& canvas, const EditorLayer& base, const SiblingStep& step)
     paintLayerTree(canvas, base, step.size, step.context, {step.editingLayerId, pack ? &*pack : nullptr});
 }
 
-// The whole document rectangle at the raster scale, recorded: the recording canvas carries the
-// scale, so painters that read the device transform see what a raster canvas shows them.
-Picture recordWorld(QSize pixels, double scale, const CanvasPainter& painter) {
-    PictureRecorder recorder;
-    {
-        Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        if (scale != 1) canvas.scale(scale);
-        painter(canvas);
-    }
-    return recorder.endRecording();
-}
-
-QImage rasterWorld(QSize pixels, const Picture& picture) {
-    QImage image(pixels, QImage::Format_RGBA8888_Premultiplied);
-    image.fill(Qt::transparent);
-    Canvas canvas(image);
-    picture.playback(canvas);
-    return image;
-}
-
 // The chain's images, filled where its recording plays; one playback at a time uses them.
 struct ClipChainImages {
     std::mutex playing;
@@ -105,9 +86,9 @@ void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::
     const LayerTreePaintOptions options{step.editingLayerId, nullptr};
     auto images = std::make_shared<ClipChainImages>();
     std::vector<Picture> steps{
-        recordWorld(pixels, scale, [&](Canvas& c) { paintLayerTree(c, base, step.size, step.context, options); })};
+        recordOffscreen(pixels, scale, [&](Canvas& c) { paintLayerTree(c, base, step.size, step.context, options); })};
     const Picture gate =
-        recordWorld(pixels, scale, [&](Canvas& c) { paintLayerSilhouette(c, base, step.size, step.context); });
+        recordOffscreen(pixels, scale, [&](Canvas& c) { paintLayerSilhouette(c, base, step.size, step.context); });
     for (const LayerPtr& layer : clipped) {
         if (const auto* adjustment = dynamic_cast<const AdjustmentLayer*>(layer.get())) {
             if (adjustmentIsInert(*adjustment)) continue;
@@ -117,14 +98,14 @@ void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::
             std::optional<AdjustmentDraw> draw =
                 adjustmentDrawOf(*adjustment, maskAlpha, active ? active->anchor : QRectF());
             if (!draw) continue;
-            steps.push_back(recordWorld(pixels, scale, [&](Canvas& c) {
+            steps.push_back(recordOffscreen(pixels, scale, [&](Canvas& c) {
                 c.drawDeferred([images, draw = std::move(*draw), documentRect](Canvas& d) {
                     paintAdjustmentOverBackdrop(d, images->accumulator, draw, documentRect, &images->gate);
                 });
             }));
             continue;
         }
-        steps.push_back(recordWorld(pixels, scale, [&](Canvas& c) {
+        steps.push_back(recordOffscreen(pixels, scale, [&](Canvas& c) {
             c.drawDeferred([images, source, documentRect](Canvas& d) {
                 d.drawImageRect(images->accumulator, source, documentRect);
             });
@@ -139,8 +120,8 @@ void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::
     }
     canvas.drawDeferred([images, steps = std::move(steps), gate, pixels, source, documentRect](Canvas& c) {
         const std::lock_guard lock(images->playing);
-        images->gate = rasterWorld(pixels, gate);
-        for (const Picture& next : steps) images->accumulator = rasterWorld(pixels, next);
+        images->gate = rasterOffscreen(pixels, gate);
+        for (const Picture& next : steps) images->accumulator = rasterOffscreen(pixels, next);
         Paint draw;
         draw.filterQuality = FilterQuality::high;
         c.drawImageRect(images->accumulator, source, documentRect, draw);

@@ -10,6 +10,7 @@
 #include "engine/compositor/sibling_compositor.h"
 #include "engine/flatten/document_flatten.h"
 #include "engine/image/backdrop/backdrop_snapshot_cache.h"
+#include "engine/image/textures/frost_noise_texture.h"
 #include "framework/notify/change_notifier.h"
 #include "layers/adjustment_layer/adjustment_layer.h"
 #include "support/settle_task.h"
@@ -220,6 +221,38 @@ TEST_F(BackdropSnapshotTest, ARecordedClipChainRastersAndGradesOnlyWhenItPlays) 
     EXPECT_EQ(test::pixelAt(played, 5, 5), qRgba(0, 0xFF, 0, 0xFF)) << "the layer over it, clipped to the base";
     EXPECT_EQ(qAlpha(test::pixelAt(played, 2, 2)), 0) << "nothing outside the base";
     EXPECT_EQ(recorded.toImage(size.width(), size.height()), played) << "a second playback paints the same";
+}
+
+// An extended blend mode's backdrop and layer rasters, its blend and a dissolve's grain are made
+// where the picture plays, as a direct paint makes them.
+TEST_F(BackdropSnapshotTest, RecordedBlendAndDissolveLayersRasterOnlyWhenTheyPlay) {
+    installLayerCompositor();
+    test::settle(FrostNoiseTexture::instance().ensure());
+    const std::vector<LayerPtr> layers{
+        solid("below", QRectF(0, 0, 16, 16), 0x80643C14u),
+        solid("burn", QRectF(2, 2, 10, 10), 0xC0C86432u,
+              [](LayerCommon& c) { c.extendedBlend = ExtendedBlendMode::linearBurn; }),
+        solid("grain", QRectF(6, 6, 10, 10), 0xFF2080F0u, [](LayerCommon& c) {
+            c.extendedBlend = ExtendedBlendMode::dissolve;
+            c.opacity = 0.5;
+        })};
+    const QSize size(16, 16);
+    BackdropSnapshotCache& cache = BackdropSnapshotCache::instance();
+
+    const Picture recorded = recordSiblings(layers, size);
+    EXPECT_EQ(cache.size(), 0u) << "recording rasters no backdrop";
+    const QImage played = QCoro::waitFor(recorded.toImageAsync(size.width(), size.height()));
+    EXPECT_EQ(cache.size(), 1u) << "the playback kept the blend's backdrop";
+    LayerRenderContext bypass;
+    bypass.bypassLayerCaches = true;
+    EXPECT_EQ(played, test::composite(layers, size, {}, bypass)) << "the playback paints what a direct paint does";
+    EXPECT_NE(test::pixelAt(played, 4, 4), test::pixelAt(test::composite({layers[0]}, size), 4, 4))
+        << "the blend shows";
+    int grains = 0;
+    for (int x = 12; x < 16; ++x)
+        for (int y = 12; y < 16; ++y) grains += qAlpha(test::pixelAt(played, x, y)) == 0xFF ? 1 : 0;
+    EXPECT_GT(grains, 0) << "the dissolve shows some of its pixels whole";
+    EXPECT_LT(grains, 16) << "and leaves others to what lies below";
 }
 
 TEST_F(BackdropSnapshotTest, ARegionIsCoveredAtItsOwnScale) {
