@@ -300,6 +300,7 @@ void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint,
                                       const std::function<void(QPainter&)>& draw) {
     QImage& image = target();
     const QColor color = toQColor(paint.color);
+    // Not strokes: Qt draws thin ones with blending of its own for ARGB32, a unit apart.
     if (stroke || image.format() != QImage::Format_RGBA8888_Premultiplied) {
         paintOnto(image, ctm, paint, [&](QPainter& painter) {
             preparePainter(painter, paint, stroke, color);
@@ -307,16 +308,24 @@ void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint,
         });
         return;
     }
+    paintInSwappedChannels(ctm, paint, color, [&](QPainter& painter, const QColor& swapped) {
+        preparePainter(painter, paint, stroke, swapped);
+        draw(painter);
+    });
+}
+
+void RasterDevice::paintInSwappedChannels(const QTransform& ctm, const Paint& paint, const QColor& color,
+                                          const std::function<void(QPainter&, const QColor&)>& draw) {
     // Qt fills a solid colour on an ARGB32 image in place but takes every span of an RGBA8888
-    // one through ARGB32 and back. The layouts differ only in where red and blue lie, which
-    // Qt's channel-by-channel arithmetic does not see: the same bytes seen as ARGB32, filled in
-    // the colour with red and blue swapped, come out as the RGBA8888 fill would, in less time.
-    // Not strokes: Qt draws thin ones with blending of its own for ARGB32, a unit apart.
+    // one through ARGB32 and back (handing large fills to its thread pool and waiting). The
+    // layouts differ only in where red and blue lie, which Qt's channel-by-channel arithmetic
+    // does not see: the same bytes seen as ARGB32, filled in the colour with red and blue
+    // swapped, come out as the RGBA8888 fill would, in less time.
+    QImage& image = target();
     QImage swapped(image.bits(), image.width(), image.height(), image.bytesPerLine(),
                    QImage::Format_ARGB32_Premultiplied);
     paintOnto(swapped, ctm, paint, [&](QPainter& painter) {
-        preparePainter(painter, paint, stroke, QColor(color.blue(), color.green(), color.red(), color.alpha()));
-        draw(painter);
+        draw(painter, QColor(color.blue(), color.green(), color.red(), color.alpha()));
     });
 }
 
@@ -644,6 +653,16 @@ void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, co
         return;
     }
     if (!clip().mask) {
+        // Text filled from its outlines is a solid path fill like any other.
+        const std::optional<std::uint32_t> outline =
+            target().format() == QImage::Format_RGBA8888_Premultiplied ? paragraph.outlineColor(ctm) : std::nullopt;
+        if (outline) {
+            paintInSwappedChannels(ctm, Paint{}, toQColor(*outline), [&](QPainter& painter, const QColor& swapped) {
+                painter.setPen(swapped);
+                paragraph.paintOutlines(painter, topLeft);
+            });
+            return;
+        }
         paintDirectly(ctm, Paint{}, [&](QPainter& painter) { paragraph.paint(painter, topLeft); });
         return;
     }

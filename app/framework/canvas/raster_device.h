@@ -4,6 +4,7 @@
 
 #include "framework/canvas/canvas.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -68,6 +69,10 @@ class RasterDevice {
     // faster way through the other channel order where the bytes come out the same.
     void paintSolidDirectly(const QTransform& ctm, const Paint& paint, bool stroke,
                             const std::function<void(QPainter&)>& draw);
+    // Draws into the RGBA8888 target seen as ARGB32, handing draw the colour with red and blue
+    // swapped: for solid fills only, whose bytes come out as they would on the target itself.
+    void paintInSwappedChannels(const QTransform& ctm, const Paint& paint, const QColor& color,
+                                const std::function<void(QPainter&, const QColor&)>& draw);
     // Draws with QPainter into image, which holds the target's pixels.
     void paintOnto(QImage& image, const QTransform& ctm, const Paint& paint,
                    const std::function<void(QPainter&)>& draw);
