@@ -86,6 +86,9 @@ class Canvas {
     void drawLine(QPointF from, QPointF to, const Paint& paint);  // always stroked
     void drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint);
     void drawPath(const QPainterPath& path, const Paint& paint);  // fill rule as for clipPath
+    // The same as a drawPath of each path in turn. Many solid fills over a large area are filled
+    // in bands of rows at once on the worker pool.
+    void drawPaths(std::span<const QPainterPath> paths, const Paint& paint);
     // The soft shadow a shape raised elevation local units above the canvas casts, lit from
     // above: a faint ambient shadow all round and a stronger key shadow below, both in
     // colour's hue with their own fraction of its alpha. Unless the occluder is transparent,

@@ -1,5 +1,6 @@
 #include "framework/canvas/raster_device.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/kernels/backdrop_filter.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/blend_row.h"
@@ -11,6 +12,7 @@
 #include "framework/canvas/kernels/pixel_math.h"
 #include "framework/canvas/kernels/row_shader.h"
 #include "framework/canvas/paragraph.h"
+#include "framework/canvas/private_path.h"
 #include "framework/canvas/shader_data.h"
 #include "framework/canvas/to_qcolor.h"
 
@@ -466,6 +468,60 @@ void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, con
             painter.drawPath(path);
         },
         *source);
+}
+
+void RasterDevice::drawPaths(std::span<const QPainterPath> paths, const QTransform& ctm, const Paint& paint) {
+    const bool stroke = paint.style == PaintStyle::stroke;
+    if (!stroke && paths.size() > 1 && !paint.imageFilter && canPaintDirectly(paint) &&
+        target().format() == QImage::Format_RGBA8888_Premultiplied)
+        return fillPathsInBands(paths, ctm, paint);
+    for (const QPainterPath& path : paths) drawPath(privatePathCopy(path), ctm, paint, stroke);
+}
+
+void RasterDevice::fillPathsInBands(std::span<const QPainterPath> paths, const QTransform& ctm, const Paint& paint) {
+    // One more pixel each way: anti-aliased edges reach into the pixels they touch.
+    std::vector<QRect> bounds;
+    bounds.reserve(paths.size());
+    QRect all;
+    double heights = 0;
+    for (const QPainterPath& path : paths) {
+        const QRectF device = ctm.mapRect(pointBoundsOf(path));
+        bounds.push_back(roundOut(device).adjusted(-1, -1, 1, 1));
+        all |= bounds.back();
+        heights += device.height();
+    }
+    const QRect area = all & clip().bounds;
+    if (area.isEmpty()) return;
+    // A path across a band's edge is rasterised by both bands: bands several paths tall keep
+    // that to a small part of the work. Each pixel still sees every fill, in order, with the
+    // coverage Qt gives it unclipped, so the bytes are those of one painter.
+    constexpr int kMinBandRows = 64;
+    constexpr double kPathsPerBand = 4;
+    WorkerPool& pool = WorkerPool::shared();
+    const double bandRows = std::max(double(kMinBandRows), kPathsPerBand * heights / double(paths.size()));
+    const int bands =
+        pool.ownsCurrentThread() ? 1 : std::clamp(int(area.height() / bandRows), 1, pool.workerCount() + 1);
+    const QRect rect = targetRect();
+    QImage& image = target();
+    const QColor color = toQColor(paint.color);
+    const QColor swapped(color.blue(), color.green(), color.red(), color.alpha());
+    const auto fillBand = [&](int band) {
+        const int top = area.top() + int(std::int64_t(area.height()) * band / bands);
+        const int bottom = area.top() + int(std::int64_t(area.height()) * (band + 1) / bands);
+        const QRect rows(area.left(), top, area.width(), bottom - top);
+        // The target's bytes seen as ARGB32, as paintInSwappedChannels fills them.
+        QImage view(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+                    QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&view);
+        painter.setClipRect(rows.translated(-rect.topLeft()));
+        painter.setTransform(ctm * QTransform::fromTranslate(-rect.left(), -rect.top()));
+        painter.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+        preparePainter(painter, paint, false, swapped);
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (bounds[i].intersects(rows)) painter.drawPath(privatePathCopy(paths[i]));
+    };
+    if (bands == 1) return fillBand(0);
+    pool.parallelFor(bands, fillBand);
 }
 
 void RasterDevice::fillClip(const Paint& paint, const QTransform& ctm) {

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <numbers>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -139,6 +140,68 @@ TEST(GeometryTest, solidShapesMatchQPainterByteForByte) {
         }
         painter.end();
         EXPECT_EQ(test::maxChannelDifference(ours, theirs), 0) << std::hex << c.argb << " " << c.strokeWidth;
+    }
+}
+
+// Many solid fills over a large area are filled in bands of rows on the worker pool: every byte
+// must be what one drawPath after another gives, with paths crossing the bands' edges, overlaps,
+// translucency, a scale, a clip, a layer offset from the canvas, a recording played back, and the
+// road through a gradient.
+TEST(GeometryTest, manyPathsFillAsOneDrawPathAfterAnother) {
+    std::vector<QPainterPath> paths;
+    for (int row = 0; row < 48; ++row) {
+        QPainterPath tile;
+        for (int column = 0; column < 12; ++column)
+            RRect::fromRectXY(QRectF(column * 21.3 + row % 3, row * 13.7, 23.1, 15.1), 5, 3).addTo(tile);
+        paths.push_back(tile);
+        QPainterPath oval;
+        oval.addEllipse(QRectF(row * 7.1, row * 12.3, 20.5, 11.2));
+        paths.push_back(oval);
+    }
+    Paint gradient = Paint::fill(0xFFFFFFFF);
+    gradient.shader = Shader::linearGradient(QPointF(0, 0), QPointF(300, 400), {0xFF2040A0, 0xC0E04010});
+    struct Case {
+        const char* name;
+        Paint paint;
+        double scale;
+        bool clipped, layered, recorded;
+    };
+    const Case cases[] = {
+        {"opaque", Paint::fill(0xFF101418), 1, false, false, false},
+        {"translucent, scaled", Paint::fill(0x90C02060), 1.7, false, false, false},
+        {"clipped, in a layer", Paint::fill(0xFF2080F0), 1, true, true, false},
+        {"recorded", Paint::fill(0xE0306010), 1.3, false, false, true},
+        {"gradient", gradient, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        QImage ours = test::blankCanvasImage(460, 680);
+        QPainter(&ours).fillRect(QRectF(0, 100, 460, 200), QColor(200, 120, 40, 180));
+        QImage theirs = ours.copy();
+        const auto draw = [&](Canvas& canvas, bool together) {
+            canvas.scale(c.scale);
+            if (c.clipped) canvas.clipRect(QRectF(13, 27, 250, 520));
+            if (c.layered) canvas.saveLayer(QRectF(7, 5, 290, 400), Paint{});
+            if (together)
+                canvas.drawPaths(paths, c.paint);
+            else
+                for (const QPainterPath& path : paths) canvas.drawPath(path, c.paint);
+            if (c.layered) canvas.restore();
+        };
+        if (c.recorded) {
+            PictureRecorder recorder;
+            {
+                Canvas recording(recorder);
+                draw(recording, true);
+            }
+            Canvas canvas(ours);
+            recorder.endRecording().playback(canvas);
+        } else {
+            Canvas canvas(ours);
+            draw(canvas, true);
+        }
+        Canvas canvas(theirs);
+        draw(canvas, false);
+        EXPECT_EQ(test::maxChannelDifference(ours, theirs), 0) << c.name;
     }
 }
 

@@ -135,8 +135,8 @@ void drawTiled(Canvas& canvas, std::span<const CodeShape> shapes, const Paint& p
         const int row = tileOf(centre.y(), area.top(), area.height());
         addSolid(tiles[size_t(row) * side + column], shape.shape);
     }
-    for (const QPainterPath& tile : tiles)
-        if (!tile.isEmpty()) canvas.drawPath(tile, paint);
+    std::erase_if(tiles, [](const QPainterPath& tile) { return tile.isEmpty(); });
+    canvas.drawPaths(tiles, paint);
 }
 
 // Runs of shapes of one ink drawn tiled; rings keep their own even-odd fill, and a lone shape (a
