@@ -269,12 +269,12 @@ void Canvas::drawPath(const QPainterPath& path, const Paint& paint) {
     drawShape(path, paint);
 }
 
-void Canvas::drawPaths(std::span<const QPainterPath> paths, const Paint& paint) {
+void Canvas::fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const Paint& paint) {
     if (_recorder) {
-        auto copy = std::make_shared<const std::vector<QPainterPath>>(paths.begin(), paths.end());
-        return record([copy, paint](Canvas& c) { c.drawPaths(*copy, paint); });
+        auto copy = std::make_shared<const std::vector<std::vector<QPainterPath>>>(groups.begin(), groups.end());
+        return record([copy, paint](Canvas& c) { c.fillPathGroups(*copy, paint); });
     }
-    _device->drawPaths(paths, state().matrix, paint);
+    _device->fillPathGroups(groups, state().matrix, paint);
 }
 
 void Canvas::drawShadow(const QPainterPath& path, std::uint32_t argb, double elevation, bool transparentOccluder) {

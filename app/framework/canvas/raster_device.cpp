@@ -166,6 +166,17 @@ void applyBlurStyle(QImage& blurred, const QImage& original, QPoint originOffset
     }
 }
 
+// One path of a group's paths in order, or of those that keep (the others reach no pixel the
+// caller fills). Copied element by element, so the shared paths are only read.
+template <typename Keep>
+QPainterPath groupPath(const std::vector<QPainterPath>& group, Keep keep) {
+    QPainterPath path;
+    if (!group.empty()) path.setFillRule(group.front().fillRule());
+    for (size_t i = 0; i < group.size(); ++i)
+        if (keep(i)) path.addPath(group[i]);
+    return path;
+}
+
 }  // namespace
 
 RasterDevice::RasterDevice(QImage& target) : _root(&target) {
@@ -470,37 +481,34 @@ void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, con
         *source);
 }
 
-void RasterDevice::drawPaths(std::span<const QPainterPath> paths, const QTransform& ctm, const Paint& paint) {
-    const bool stroke = paint.style == PaintStyle::stroke;
-    if (!stroke && paths.size() > 1 && !paint.imageFilter && canPaintDirectly(paint) &&
+void RasterDevice::fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm,
+                                  const Paint& paint) {
+    if (groups.size() > 1 && !paint.imageFilter && canPaintDirectly(paint) &&
         target().format() == QImage::Format_RGBA8888_Premultiplied)
-        return fillPathsInBands(paths, ctm, paint);
-    for (const QPainterPath& path : paths) drawPath(privatePathCopy(path), ctm, paint, stroke);
+        return fillPathGroupsInBands(groups, ctm, paint);
+    for (const std::vector<QPainterPath>& group : groups)
+        drawPath(groupPath(group, [](size_t) { return true; }), ctm, paint, false);
 }
 
-void RasterDevice::fillPathsInBands(std::span<const QPainterPath> paths, const QTransform& ctm, const Paint& paint) {
+void RasterDevice::fillPathGroupsInBands(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm,
+                                         const Paint& paint) {
     // One more pixel each way: anti-aliased edges reach into the pixels they touch.
-    std::vector<QRect> bounds;
-    bounds.reserve(paths.size());
+    std::vector<std::vector<QRect>> bounds(groups.size());
     QRect all;
-    double heights = 0;
-    for (const QPainterPath& path : paths) {
-        const QRectF device = ctm.mapRect(pointBoundsOf(path));
-        bounds.push_back(roundOut(device).adjusted(-1, -1, 1, 1));
-        all |= bounds.back();
-        heights += device.height();
-    }
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const QPainterPath& path : groups[g]) {
+            bounds[g].push_back(roundOut(ctm.mapRect(pointBoundsOf(path))).adjusted(-1, -1, 1, 1));
+            all |= bounds[g].back();
+        }
     const QRect area = all & clip().bounds;
     if (area.isEmpty()) return;
-    // A path across a band's edge is rasterised by both bands: bands several paths tall keep
-    // that to a small part of the work. Each pixel still sees every fill, in order, with the
-    // coverage Qt gives it unclipped, so the bytes are those of one painter.
+    // Qt's rasteriser sums each pixel's coverage in integers from the edges on its row, so a band
+    // that leaves out the paths reaching none of its rows, and clips the rest to them, gives every
+    // pixel the bytes one painter filling whole groups gives.
     constexpr int kMinBandRows = 64;
-    constexpr double kPathsPerBand = 4;
     WorkerPool& pool = WorkerPool::shared();
-    const double bandRows = std::max(double(kMinBandRows), kPathsPerBand * heights / double(paths.size()));
     const int bands =
-        pool.ownsCurrentThread() ? 1 : std::clamp(int(area.height() / bandRows), 1, pool.workerCount() + 1);
+        pool.ownsCurrentThread() ? 1 : std::clamp(area.height() / kMinBandRows, 1, pool.workerCount() + 1);
     const QRect rect = targetRect();
     QImage& image = target();
     const QColor color = toQColor(paint.color);
@@ -517,8 +525,10 @@ void RasterDevice::fillPathsInBands(std::span<const QPainterPath> paths, const Q
         painter.setTransform(ctm * QTransform::fromTranslate(-rect.left(), -rect.top()));
         painter.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
         preparePainter(painter, paint, false, swapped);
-        for (size_t i = 0; i < paths.size(); ++i)
-            if (bounds[i].intersects(rows)) painter.drawPath(privatePathCopy(paths[i]));
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const QPainterPath path = groupPath(groups[g], [&](size_t i) { return bounds[g][i].intersects(rows); });
+            if (!path.isEmpty()) painter.drawPath(path);
+        }
     };
     if (bands == 1) return fillBand(0);
     pool.parallelFor(bands, fillBand);

@@ -36,9 +36,9 @@ class RasterDevice {
 
     // Fills (or strokes) path; stroke overrides the paint's style (lines are always stroked).
     void drawPath(const QPainterPath& path, const QTransform& ctm, const Paint& paint, bool stroke);
-    // Each path drawn in turn with the paint's style. The paths are only read: a recording's
-    // playbacks on other threads may be reading them too.
-    void drawPaths(std::span<const QPainterPath> paths, const QTransform& ctm, const Paint& paint);
+    // As Canvas::fillPathGroups. The paths are only read: a recording's playbacks on other
+    // threads may be reading them too.
+    void fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm, const Paint& paint);
     void fillClip(const Paint& paint, const QTransform& ctm);
     void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                        const Paint& paint);
@@ -77,8 +77,9 @@ class RasterDevice {
     // swapped: for solid fills only, whose bytes come out as they would on the target itself.
     void paintInSwappedChannels(const QTransform& ctm, const Paint& paint, const QColor& color,
                                 const std::function<void(QPainter&, const QColor&)>& draw);
-    // Solid fills of many paths, rows of the target filled in bands at once.
-    void fillPathsInBands(std::span<const QPainterPath> paths, const QTransform& ctm, const Paint& paint);
+    // Solid fills of many groups, rows of the target filled in bands at once.
+    void fillPathGroupsInBands(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm,
+                               const Paint& paint);
     // Draws with QPainter into image, which holds the target's pixels.
     void paintOnto(QImage& image, const QTransform& ctm, const Paint& paint,
                    const std::function<void(QPainter&)>& draw);

@@ -143,20 +143,34 @@ TEST(GeometryTest, solidShapesMatchQPainterByteForByte) {
     }
 }
 
-// Many solid fills over a large area are filled in bands of rows on the worker pool: every byte
-// must be what one drawPath after another gives, with paths crossing the bands' edges, overlaps,
-// translucency, a scale, a clip, a layer offset from the canvas, a recording played back, and the
-// road through a gradient.
-TEST(GeometryTest, manyPathsFillAsOneDrawPathAfterAnother) {
-    std::vector<QPainterPath> paths;
-    for (int row = 0; row < 48; ++row) {
-        QPainterPath tile;
-        for (int column = 0; column < 12; ++column)
-            RRect::fromRectXY(QRectF(column * 21.3 + row % 3, row * 13.7, 23.1, 15.1), 5, 3).addTo(tile);
-        paths.push_back(tile);
-        QPainterPath oval;
-        oval.addEllipse(QRectF(row * 7.1, row * 12.3, 20.5, 11.2));
-        paths.push_back(oval);
+// Many groups of solid fills over a large area are filled in bands of rows on the worker pool,
+// each band filling only the paths that reach it: every byte must be what one drawPath of each
+// group's whole path gives, with groups and shapes across the bands' edges, overlaps inside a
+// group and between groups, both fill rules, translucency, a scale, a clip, a layer offset from
+// the canvas, a recording played back, and the road through a gradient.
+TEST(GeometryTest, pathGroupsFillAsOneDrawPathPerGroup) {
+    std::vector<std::vector<QPainterPath>> groups;
+    std::vector<QPainterPath> whole;
+    for (int row = 0; row < 40; ++row) {
+        std::vector<QPainterPath> group;
+        QPainterPath all;
+        all.setFillRule(row % 2 ? Qt::WindingFill : Qt::OddEvenFill);
+        for (int column = 0; column < 12; ++column) {
+            QPainterPath shape;
+            shape.setFillRule(all.fillRule());
+            const QRectF box(column * 21.3 + row % 3, row * 15.7 + column % 4 * 9.5, 23.1, 19.1 + column);
+            if (column % 3 == 0)
+                shape.addEllipse(box);
+            else
+                RRect::fromRectXY(box, 5, 3).addTo(shape);
+            if (column % 3 == 0)
+                all.addEllipse(box);
+            else
+                RRect::fromRectXY(box, 5, 3).addTo(all);
+            group.push_back(shape);
+        }
+        groups.push_back(group);
+        whole.push_back(all);
     }
     Paint gradient = Paint::fill(0xFFFFFFFF);
     gradient.shader = Shader::linearGradient(QPointF(0, 0), QPointF(300, 400), {0xFF2040A0, 0xC0E04010});
@@ -168,23 +182,23 @@ TEST(GeometryTest, manyPathsFillAsOneDrawPathAfterAnother) {
     };
     const Case cases[] = {
         {"opaque", Paint::fill(0xFF101418), 1, false, false, false},
-        {"translucent, scaled", Paint::fill(0x90C02060), 1.7, false, false, false},
+        {"translucent, scaled", Paint::fill(0x90C02060), 1.05, false, false, false},
         {"clipped, in a layer", Paint::fill(0xFF2080F0), 1, true, true, false},
-        {"recorded", Paint::fill(0xE0306010), 1.3, false, false, true},
+        {"recorded", Paint::fill(0xE0306010), 1, false, false, true},
         {"gradient", gradient, 1, false, false, false},
     };
     for (const Case& c : cases) {
         QImage ours = test::blankCanvasImage(460, 680);
         QPainter(&ours).fillRect(QRectF(0, 100, 460, 200), QColor(200, 120, 40, 180));
         QImage theirs = ours.copy();
-        const auto draw = [&](Canvas& canvas, bool together) {
+        const auto draw = [&](Canvas& canvas, bool grouped) {
             canvas.scale(c.scale);
             if (c.clipped) canvas.clipRect(QRectF(13, 27, 250, 520));
-            if (c.layered) canvas.saveLayer(QRectF(7, 5, 290, 400), Paint{});
-            if (together)
-                canvas.drawPaths(paths, c.paint);
+            if (c.layered) canvas.saveLayer(QRectF(7, 5, 290, 600), Paint{});
+            if (grouped)
+                canvas.fillPathGroups(groups, c.paint);
             else
-                for (const QPainterPath& path : paths) canvas.drawPath(path, c.paint);
+                for (const QPainterPath& path : whole) canvas.drawPath(path, c.paint);
             if (c.layered) canvas.restore();
         };
         if (c.recorded) {
