@@ -263,7 +263,7 @@ TEST(StyledParagraphTest, mixedSpansRenderAndReplay) {
 
 // Large text of one plain colour reaches Qt through the target seen in the other channel order,
 // as solid fills do; every byte must stay what QPainter draws on the RGBA8888 image itself, over a
-// backdrop, in one line or two, cut by the ellipsis, scaled, and in fallback faces.
+// backdrop, in one line or two, cut by the ellipsis, scaled, spaced, aligned, and in fallback faces.
 TEST(StyledParagraphTest, largePlainTextMatchesQPainterByteForByte) {
     struct Case {
         const char* name;
@@ -273,6 +273,8 @@ TEST(StyledParagraphTest, largePlainTextMatchesQPainterByteForByte) {
         double width;
         double scale;
         bool outlined;  // takes the other channel order
+        double letterSpacing = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
     };
     const QString mixed = QStringLiteral("Wq 94,5% \u05E9\u05DC\u05D5\u05DD \u4E2D\u6587 fi");
     const Case cases[] = {
@@ -283,11 +285,16 @@ TEST(StyledParagraphTest, largePlainTextMatchesQPainterByteForByte) {
         {"fallback faces", mixed, 0xFF303030, 80, 1400, 1, true},
         {"scaled", QStringLiteral("Wafer 17"), 0xC0106030, 40, 600, 2, true},
         {"cached glyphs", QStringLiteral("Wafer 17"), 0xC0106030, 40, 600, 1, false},
+        {"letter-spaced", QStringLiteral("4,096 AV"), 0xFF1D1F24, 72, 900, 1, true, 5.5},
+        {"justified", QStringLiteral("alpha beta gamma delta"), 0xFF2040A0, 70, 600, 1, true, 0, Qt::AlignJustify},
+        {"centred", QStringLiteral("alpha beta gamma"), 0xFF2040A0, 70, 700, 1, true, 0, Qt::AlignHCenter},
     };
     for (const Case& c : cases) {
         TextStyle style = calSans(c.size);
         style.color = c.argb;
+        if (c.letterSpacing > 0) style.letterSpacing = c.letterSpacing;
         ParagraphStyle paragraphStyle;
+        paragraphStyle.alignment = c.alignment;
         paragraphStyle.maxLines = 2;
         paragraphStyle.ellipsis = QStringLiteral("\u2026");
         const Paragraph paragraph = laidOut(span(c.text, style), c.width, paragraphStyle);
