@@ -2,6 +2,7 @@
 
 #include "framework/canvas/paragraph.h"
 #include "framework/canvas/picture.h"
+#include "framework/canvas/private_path.h"
 #include "framework/canvas/raster_device.h"
 #include "framework/logging/log.h"
 
@@ -22,15 +23,6 @@ const QRectF kUnbounded(-1e9, -1e9, 2e9, 2e9);
 // Qt measures arc angles in degrees, counter-clockwise on screen; ours are radians, clockwise.
 double qtDegrees(double radians) {
     return -qRadiansToDegrees(radians);
-}
-
-// A path that shares no data with path. QPainter keeps caches inside a path's shared data,
-// and a recording is replayed on any thread: each replay draws its own copy.
-QPainterPath privateCopy(const QPainterPath& path) {
-    QPainterPath copy;
-    copy.setFillRule(path.fillRule());
-    copy.addPath(path);
-    return copy;
 }
 
 }  // namespace
@@ -157,7 +149,7 @@ void Canvas::clipRRect(const RRect& rrect, ClipOp op, bool antiAlias) {
 
 void Canvas::clipPath(const QPainterPath& path, ClipOp op, bool antiAlias) {
     if (_recorder) {
-        record([path, op, antiAlias](Canvas& c) { c.clipPath(privateCopy(path), op, antiAlias); });
+        record([path, op, antiAlias](Canvas& c) { c.clipPath(privatePathCopy(path), op, antiAlias); });
         if (op == ClipOp::intersect) state().recordedClip &= state().matrix.mapRect(path.boundingRect());
         return;
     }
@@ -187,7 +179,8 @@ void Canvas::drawPaint(const Paint& paint) {
 
 void Canvas::drawShape(const QPainterPath& path, const Paint& paint, bool forceStroke) {
     if (_recorder)
-        return record([path, paint, forceStroke](Canvas& c) { c.drawShape(privateCopy(path), paint, forceStroke); });
+        return record(
+            [path, paint, forceStroke](Canvas& c) { c.drawShape(privatePathCopy(path), paint, forceStroke); });
     _device->drawPath(path, state().matrix, paint, forceStroke || paint.style == PaintStyle::stroke);
 }
 
@@ -274,6 +267,14 @@ void Canvas::drawPoints(PointMode mode, std::span<const QPointF> points, const P
 
 void Canvas::drawPath(const QPainterPath& path, const Paint& paint) {
     drawShape(path, paint);
+}
+
+void Canvas::fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const Paint& paint) {
+    if (_recorder) {
+        auto copy = std::make_shared<const std::vector<std::vector<QPainterPath>>>(groups.begin(), groups.end());
+        return record([copy, paint](Canvas& c) { c.fillPathGroups(*copy, paint); });
+    }
+    _device->fillPathGroups(groups, state().matrix, paint);
 }
 
 void Canvas::drawShadow(const QPainterPath& path, std::uint32_t argb, double elevation, bool transparentOccluder) {

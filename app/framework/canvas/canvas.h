@@ -86,6 +86,11 @@ class Canvas {
     void drawLine(QPointF from, QPointF to, const Paint& paint);  // always stroked
     void drawPoints(PointMode mode, std::span<const QPointF> points, const Paint& paint);
     void drawPath(const QPainterPath& path, const Paint& paint);  // fill rule as for clipPath
+    // Fills each group as drawPath of one path made of the group's paths in order (with the fill
+    // rule of its first), the groups in turn: paths of a group meet without the seam two fills
+    // leave. Many solid groups over a large area are filled in bands of rows at once on the
+    // worker pool, each band filling only the paths that reach it.
+    void fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const Paint& paint);
     // The soft shadow a shape raised elevation local units above the canvas casts, lit from
     // above: a faint ambient shadow all round and a stronger key shadow below, both in
     // colour's hue with their own fraction of its alpha. Unless the occluder is transparent,

@@ -9,13 +9,16 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -43,6 +46,30 @@ double pixelSizeOf(const QFont& font) {
 
 double sanePixels(double v) {
     return std::isfinite(v) ? std::clamp(v, -1e4, 1e4) : 0.0;
+}
+
+// Qt blends glyphs up to this pixel size (under the device scale) from cached coverage masks and
+// fills larger ones from their outlines; QT_MAX_CACHED_GLYPH_SIZE moves the limit.
+double cachedGlyphLimit() {
+    static const double limit = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set > 0 ? double(set) : 64.0;
+    }();
+    return limit;
+}
+
+// Qt draws the glyphs of a colour font (bitmap, layered or SVG glyphs) as images at every size.
+// Reading a table copies it, so the answer is kept per face; faces are few.
+bool hasColorGlyphs(const QRawFont& font) {
+    thread_local std::unordered_map<QString, bool> known;
+    const QString key = font.familyName() + QChar(0) + font.styleName() + QChar(0) + QString::number(font.weight()) +
+                        QChar(0) + QString::number(int(font.style()));
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    bool color = false;
+    for (const char* tag : {"CBDT", "sbix", "COLR", "SVG "}) color = color || !font.fontTable(tag).isEmpty();
+    if (known.size() >= 256) known.clear();
+    known.emplace(key, color);
+    return color;
 }
 
 }  // namespace
@@ -523,6 +550,35 @@ void Paragraph::paint(QPainter& painter, QPointF origin) const {
     for (int i = 0; i < int(_lines.size()); ++i) _layout->lineAt(i).draw(&painter, origin);
     if (_styled) paintDecorations(painter, origin);
     painter.restore();
+}
+
+std::optional<std::uint32_t> Paragraph::outlineColor(const QTransform& device) const {
+    if (_lines.empty() || device.type() > QTransform::TxScale) return std::nullopt;
+    std::uint32_t color = _style.color;
+    if (_styled) {
+        if (_runs.empty()) return std::nullopt;
+        color = _runs.front().color();
+        for (const Run& run : _runs) {
+            const TextStyle& s = run.style;
+            const bool plain = !s.foreground || (s.foreground->style == PaintStyle::fill && !s.foreground->shader);
+            const bool bare = (!s.shadows || s.shadows->empty()) && (!s.decoration || s.decoration->kinds == 0);
+            if (!plain || !bare || run.color() != color) return std::nullopt;
+        }
+    }
+    const double limit = cachedGlyphLimit() + 1;
+    const double scaleSquared = std::abs(device.determinant());
+    for (int i = 0; i < int(_lines.size()); ++i)
+        for (const QGlyphRun& run : _layout->lineAt(i).glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            if (font.pixelSize() * font.pixelSize() * scaleSquared <= limit * limit || hasColorGlyphs(font))
+                return std::nullopt;
+        }
+    return color;
+}
+
+void Paragraph::paintOutlines(QPainter& painter, QPointF origin) const {
+    for (int i = 0; i < int(_lines.size()); ++i)
+        for (const QGlyphRun& run : _layout->lineAt(i).glyphRuns()) painter.drawGlyphRun(origin, run);
 }
 
 }  // namespace vd

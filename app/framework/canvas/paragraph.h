@@ -19,6 +19,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTransform;
 
 namespace vd {
 
@@ -148,6 +149,13 @@ class Paragraph {
 
     // Draws the laid-out lines with their top-left corner at origin.
     void paint(QPainter& painter, QPointF origin) const;
+
+    // The one colour (ARGB) of a paragraph whose every glyph Qt fills from its outline under
+    // device: plain runs in that colour, no shadows or decorations, no colour font, and every
+    // size above those Qt draws from its glyph cache. Empty for any other paragraph.
+    std::optional<std::uint32_t> outlineColor(const QTransform& device) const;
+    // For such a paragraph, the pixels paint draws, with the painter's pen as the colour.
+    void paintOutlines(QPainter& painter, QPointF origin) const;
 
     struct Run;
 

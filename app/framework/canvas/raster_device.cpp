@@ -1,5 +1,6 @@
 #include "framework/canvas/raster_device.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/kernels/backdrop_filter.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/blend_row.h"
@@ -11,6 +12,7 @@
 #include "framework/canvas/kernels/pixel_math.h"
 #include "framework/canvas/kernels/row_shader.h"
 #include "framework/canvas/paragraph.h"
+#include "framework/canvas/private_path.h"
 #include "framework/canvas/shader_data.h"
 #include "framework/canvas/to_qcolor.h"
 
@@ -164,6 +166,17 @@ void applyBlurStyle(QImage& blurred, const QImage& original, QPoint originOffset
     }
 }
 
+// One path of a group's paths in order, or of those that keep (the others reach no pixel the
+// caller fills). Copied element by element, so the shared paths are only read.
+template <typename Keep>
+QPainterPath groupPath(const std::vector<QPainterPath>& group, Keep keep) {
+    QPainterPath path;
+    if (!group.empty()) path.setFillRule(group.front().fillRule());
+    for (size_t i = 0; i < group.size(); ++i)
+        if (keep(i)) path.addPath(group[i]);
+    return path;
+}
+
 }  // namespace
 
 RasterDevice::RasterDevice(QImage& target) : _root(&target) {
@@ -300,6 +313,7 @@ void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint,
                                       const std::function<void(QPainter&)>& draw) {
     QImage& image = target();
     const QColor color = toQColor(paint.color);
+    // Not strokes: Qt draws thin ones with blending of its own for ARGB32, a unit apart.
     if (stroke || image.format() != QImage::Format_RGBA8888_Premultiplied) {
         paintOnto(image, ctm, paint, [&](QPainter& painter) {
             preparePainter(painter, paint, stroke, color);
@@ -307,16 +321,24 @@ void RasterDevice::paintSolidDirectly(const QTransform& ctm, const Paint& paint,
         });
         return;
     }
+    paintInSwappedChannels(ctm, paint, color, [&](QPainter& painter, const QColor& swapped) {
+        preparePainter(painter, paint, stroke, swapped);
+        draw(painter);
+    });
+}
+
+void RasterDevice::paintInSwappedChannels(const QTransform& ctm, const Paint& paint, const QColor& color,
+                                          const std::function<void(QPainter&, const QColor&)>& draw) {
     // Qt fills a solid colour on an ARGB32 image in place but takes every span of an RGBA8888
-    // one through ARGB32 and back. The layouts differ only in where red and blue lie, which
-    // Qt's channel-by-channel arithmetic does not see: the same bytes seen as ARGB32, filled in
-    // the colour with red and blue swapped, come out as the RGBA8888 fill would, in less time.
-    // Not strokes: Qt draws thin ones with blending of its own for ARGB32, a unit apart.
+    // one through ARGB32 and back (handing large fills to its thread pool and waiting). The
+    // layouts differ only in where red and blue lie, which Qt's channel-by-channel arithmetic
+    // does not see: the same bytes seen as ARGB32, filled in the colour with red and blue
+    // swapped, come out as the RGBA8888 fill would, in less time.
+    QImage& image = target();
     QImage swapped(image.bits(), image.width(), image.height(), image.bytesPerLine(),
                    QImage::Format_ARGB32_Premultiplied);
     paintOnto(swapped, ctm, paint, [&](QPainter& painter) {
-        preparePainter(painter, paint, stroke, QColor(color.blue(), color.green(), color.red(), color.alpha()));
-        draw(painter);
+        draw(painter, QColor(color.blue(), color.green(), color.red(), color.alpha()));
     });
 }
 
@@ -457,6 +479,59 @@ void RasterDevice::drawPath(const QPainterPath& path, const QTransform& ctm, con
             painter.drawPath(path);
         },
         *source);
+}
+
+void RasterDevice::fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm,
+                                  const Paint& paint) {
+    if (groups.size() > 1 && !paint.imageFilter && canPaintDirectly(paint) &&
+        target().format() == QImage::Format_RGBA8888_Premultiplied)
+        return fillPathGroupsInBands(groups, ctm, paint);
+    for (const std::vector<QPainterPath>& group : groups)
+        drawPath(groupPath(group, [](size_t) { return true; }), ctm, paint, false);
+}
+
+void RasterDevice::fillPathGroupsInBands(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm,
+                                         const Paint& paint) {
+    // One more pixel each way: anti-aliased edges reach into the pixels they touch.
+    std::vector<std::vector<QRect>> bounds(groups.size());
+    QRect all;
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const QPainterPath& path : groups[g]) {
+            bounds[g].push_back(roundOut(ctm.mapRect(pointBoundsOf(path))).adjusted(-1, -1, 1, 1));
+            all |= bounds[g].back();
+        }
+    const QRect area = all & clip().bounds;
+    if (area.isEmpty()) return;
+    // Qt's rasteriser sums each pixel's coverage in integers from the edges on its row, so a band
+    // that leaves out the paths reaching none of its rows, and clips the rest to them, gives every
+    // pixel the bytes one painter filling whole groups gives.
+    constexpr int kMinBandRows = 64;
+    WorkerPool& pool = WorkerPool::shared();
+    const int bands =
+        pool.ownsCurrentThread() ? 1 : std::clamp(area.height() / kMinBandRows, 1, pool.workerCount() + 1);
+    const QRect rect = targetRect();
+    QImage& image = target();
+    const QColor color = toQColor(paint.color);
+    const QColor swapped(color.blue(), color.green(), color.red(), color.alpha());
+    const auto fillBand = [&](int band) {
+        const int top = area.top() + int(std::int64_t(area.height()) * band / bands);
+        const int bottom = area.top() + int(std::int64_t(area.height()) * (band + 1) / bands);
+        const QRect rows(area.left(), top, area.width(), bottom - top);
+        // The target's bytes seen as ARGB32, as paintInSwappedChannels fills them.
+        QImage view(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+                    QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&view);
+        painter.setClipRect(rows.translated(-rect.topLeft()));
+        painter.setTransform(ctm * QTransform::fromTranslate(-rect.left(), -rect.top()));
+        painter.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+        preparePainter(painter, paint, false, swapped);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const QPainterPath path = groupPath(groups[g], [&](size_t i) { return bounds[g][i].intersects(rows); });
+            if (!path.isEmpty()) painter.drawPath(path);
+        }
+    };
+    if (bands == 1) return fillBand(0);
+    pool.parallelFor(bands, fillBand);
 }
 
 void RasterDevice::fillClip(const Paint& paint, const QTransform& ctm) {
@@ -644,6 +719,16 @@ void RasterDevice::drawParagraph(const Paragraph& paragraph, QPointF topLeft, co
         return;
     }
     if (!clip().mask) {
+        // Text filled from its outlines is a solid path fill like any other.
+        const std::optional<std::uint32_t> outline =
+            target().format() == QImage::Format_RGBA8888_Premultiplied ? paragraph.outlineColor(ctm) : std::nullopt;
+        if (outline) {
+            paintInSwappedChannels(ctm, Paint{}, toQColor(*outline), [&](QPainter& painter, const QColor& swapped) {
+                painter.setPen(swapped);
+                paragraph.paintOutlines(painter, topLeft);
+            });
+            return;
+        }
         paintDirectly(ctm, Paint{}, [&](QPainter& painter) { paragraph.paint(painter, topLeft); });
         return;
     }

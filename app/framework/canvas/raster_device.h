@@ -4,6 +4,7 @@
 
 #include "framework/canvas/canvas.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vd {
@@ -34,6 +36,9 @@ class RasterDevice {
 
     // Fills (or strokes) path; stroke overrides the paint's style (lines are always stroked).
     void drawPath(const QPainterPath& path, const QTransform& ctm, const Paint& paint, bool stroke);
+    // As Canvas::fillPathGroups. The paths are only read: a recording's playbacks on other
+    // threads may be reading them too.
+    void fillPathGroups(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm, const Paint& paint);
     void fillClip(const Paint& paint, const QTransform& ctm);
     void drawImageRect(const QImage& image, const QRectF& src, const QRectF& dst, const QTransform& ctm,
                        const Paint& paint);
@@ -68,6 +73,13 @@ class RasterDevice {
     // faster way through the other channel order where the bytes come out the same.
     void paintSolidDirectly(const QTransform& ctm, const Paint& paint, bool stroke,
                             const std::function<void(QPainter&)>& draw);
+    // Draws into the RGBA8888 target seen as ARGB32, handing draw the colour with red and blue
+    // swapped: for solid fills only, whose bytes come out as they would on the target itself.
+    void paintInSwappedChannels(const QTransform& ctm, const Paint& paint, const QColor& color,
+                                const std::function<void(QPainter&, const QColor&)>& draw);
+    // Solid fills of many groups, rows of the target filled in bands at once.
+    void fillPathGroupsInBands(std::span<const std::vector<QPainterPath>> groups, const QTransform& ctm,
+                               const Paint& paint);
     // Draws with QPainter into image, which holds the target's pixels.
     void paintOnto(QImage& image, const QTransform& ctm, const Paint& paint,
                    const std::function<void(QPainter&)>& draw);

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <numbers>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -139,6 +140,82 @@ TEST(GeometryTest, solidShapesMatchQPainterByteForByte) {
         }
         painter.end();
         EXPECT_EQ(test::maxChannelDifference(ours, theirs), 0) << std::hex << c.argb << " " << c.strokeWidth;
+    }
+}
+
+// Many groups of solid fills over a large area are filled in bands of rows on the worker pool,
+// each band filling only the paths that reach it: every byte must be what one drawPath of each
+// group's whole path gives, with groups and shapes across the bands' edges, overlaps inside a
+// group and between groups, both fill rules, translucency, a scale, a clip, a layer offset from
+// the canvas, a recording played back, and the road through a gradient.
+TEST(GeometryTest, pathGroupsFillAsOneDrawPathPerGroup) {
+    std::vector<std::vector<QPainterPath>> groups;
+    std::vector<QPainterPath> whole;
+    for (int row = 0; row < 40; ++row) {
+        std::vector<QPainterPath> group;
+        QPainterPath all;
+        all.setFillRule(row % 2 ? Qt::WindingFill : Qt::OddEvenFill);
+        for (int column = 0; column < 12; ++column) {
+            QPainterPath shape;
+            shape.setFillRule(all.fillRule());
+            const QRectF box(column * 21.3 + row % 3, row * 15.7 + column % 4 * 9.5, 23.1, 19.1 + column);
+            if (column % 3 == 0)
+                shape.addEllipse(box);
+            else
+                RRect::fromRectXY(box, 5, 3).addTo(shape);
+            if (column % 3 == 0)
+                all.addEllipse(box);
+            else
+                RRect::fromRectXY(box, 5, 3).addTo(all);
+            group.push_back(shape);
+        }
+        groups.push_back(group);
+        whole.push_back(all);
+    }
+    Paint gradient = Paint::fill(0xFFFFFFFF);
+    gradient.shader = Shader::linearGradient(QPointF(0, 0), QPointF(300, 400), {0xFF2040A0, 0xC0E04010});
+    struct Case {
+        const char* name;
+        Paint paint;
+        double scale;
+        bool clipped, layered, recorded;
+    };
+    const Case cases[] = {
+        {"opaque", Paint::fill(0xFF101418), 1, false, false, false},
+        {"translucent, scaled", Paint::fill(0x90C02060), 1.05, false, false, false},
+        {"clipped, in a layer", Paint::fill(0xFF2080F0), 1, true, true, false},
+        {"recorded", Paint::fill(0xE0306010), 1, false, false, true},
+        {"gradient", gradient, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        QImage ours = test::blankCanvasImage(460, 680);
+        QPainter(&ours).fillRect(QRectF(0, 100, 460, 200), QColor(200, 120, 40, 180));
+        QImage theirs = ours.copy();
+        const auto draw = [&](Canvas& canvas, bool grouped) {
+            canvas.scale(c.scale);
+            if (c.clipped) canvas.clipRect(QRectF(13, 27, 250, 520));
+            if (c.layered) canvas.saveLayer(QRectF(7, 5, 290, 600), Paint{});
+            if (grouped)
+                canvas.fillPathGroups(groups, c.paint);
+            else
+                for (const QPainterPath& path : whole) canvas.drawPath(path, c.paint);
+            if (c.layered) canvas.restore();
+        };
+        if (c.recorded) {
+            PictureRecorder recorder;
+            {
+                Canvas recording(recorder);
+                draw(recording, true);
+            }
+            Canvas canvas(ours);
+            recorder.endRecording().playback(canvas);
+        } else {
+            Canvas canvas(ours);
+            draw(canvas, true);
+        }
+        Canvas canvas(theirs);
+        draw(canvas, false);
+        EXPECT_EQ(test::maxChannelDifference(ours, theirs), 0) << c.name;
     }
 }
 

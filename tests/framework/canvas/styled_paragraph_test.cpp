@@ -10,8 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,65 @@ TEST(StyledParagraphTest, mixedSpansRenderAndReplay) {
         recorder.endRecording().playback(canvas);
     }
     EXPECT_EQ(test::maxChannelDifference(image, replayed), 0);
+}
+
+// Large text of one plain colour reaches Qt through the target seen in the other channel order,
+// as solid fills do; every byte must stay what QPainter draws on the RGBA8888 image itself, over a
+// backdrop, in one line or two, cut by the ellipsis, scaled, spaced, aligned, and in fallback faces.
+TEST(StyledParagraphTest, largePlainTextMatchesQPainterByteForByte) {
+    struct Case {
+        const char* name;
+        QString text;
+        std::uint32_t argb;
+        double size;
+        double width;
+        double scale;
+        bool outlined;  // takes the other channel order
+        double letterSpacing = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+    const QString mixed = QStringLiteral("Wq 94,5% \u05E9\u05DC\u05D5\u05DD \u4E2D\u6587 fi");
+    const Case cases[] = {
+        {"opaque", QStringLiteral("C12 AVATAR"), 0xFF1D1F24, 86, 900, 1, true},
+        {"translucent", QStringLiteral("C12 AVATAR"), 0x80C81E5A, 86, 900, 1, true},
+        {"two lines", QStringLiteral("alpha beta gamma"), 0xFF2040A0, 70, 420, 1, true},
+        {"ellipsis", QStringLiteral("alpha beta gamma delta"), 0xFF2040A0, 90, 500, 1, true},
+        {"fallback faces", mixed, 0xFF303030, 80, 1400, 1, true},
+        {"scaled", QStringLiteral("Wafer 17"), 0xC0106030, 40, 600, 2, true},
+        {"cached glyphs", QStringLiteral("Wafer 17"), 0xC0106030, 40, 600, 1, false},
+        {"letter-spaced", QStringLiteral("4,096 AV"), 0xFF1D1F24, 72, 900, 1, true, 5.5},
+        {"justified", QStringLiteral("alpha beta gamma delta"), 0xFF2040A0, 70, 600, 1, true, 0, Qt::AlignJustify},
+        {"centred", QStringLiteral("alpha beta gamma"), 0xFF2040A0, 70, 700, 1, true, 0, Qt::AlignHCenter},
+    };
+    for (const Case& c : cases) {
+        TextStyle style = calSans(c.size);
+        style.color = c.argb;
+        if (c.letterSpacing > 0) style.letterSpacing = c.letterSpacing;
+        ParagraphStyle paragraphStyle;
+        paragraphStyle.alignment = c.alignment;
+        paragraphStyle.maxLines = 2;
+        paragraphStyle.ellipsis = QStringLiteral("\u2026");
+        const Paragraph paragraph = laidOut(span(c.text, style), c.width, paragraphStyle);
+        const QTransform device = QTransform::fromScale(c.scale, c.scale);
+        EXPECT_EQ(paragraph.outlineColor(device).has_value(), c.outlined) << c.name;
+        QImage ours = test::blankCanvasImage(int(c.scale * (c.width + 40)), int(c.scale * (paragraph.height() + 40)));
+        QPainter(&ours).fillRect(QRectF(0, 0, ours.width() / 2.0, ours.height()), QColor(40, 90, 200, 200));
+        QImage theirs = ours.copy();
+        {
+            Canvas canvas(ours);
+            canvas.scale(c.scale, c.scale);
+            canvas.drawParagraph(paragraph, QPointF(10.3, 12.7));
+        }
+        QPainter painter(&theirs);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(device);
+        paragraph.paint(painter, QPointF(10.3, 12.7));
+        painter.end();
+        EXPECT_EQ(test::maxChannelDifference(ours, theirs), 0) << c.name;
+    }
+    TextStyle shadowed = calSans(86);
+    shadowed.shadows = std::vector<TextShadow>{{0xA0000000, QPointF(3, 4), 0}};
+    EXPECT_FALSE(laidOut(span(QStringLiteral("C12"), shadowed)).outlineColor(QTransform()));
 }
 
 }  // namespace

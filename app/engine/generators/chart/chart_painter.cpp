@@ -1,10 +1,10 @@
 #include "engine/generators/chart/chart_painter.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/values/argb.h"
+#include "core/fill/fill_paint.h"
 #include "engine/generators/chart/chart_text.h"
 #include "engine/generators/generator/fill_paint.h"
-#include "core/fill/fill_paint.h"
+#include "framework/canvas/canvas.h"
+#include "framework/values/argb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,8 @@ uint32_t gridColor(const FillStyle& label) {
 
 QPointF anchorShift(ChartAnchor anchor, double w, double h) {
     double dx = -w;
-    if (anchor == ChartAnchor::topLeft || anchor == ChartAnchor::centerLeft || anchor == ChartAnchor::bottomLeft) dx = 0;
+    if (anchor == ChartAnchor::topLeft || anchor == ChartAnchor::centerLeft || anchor == ChartAnchor::bottomLeft)
+        dx = 0;
     if (anchor == ChartAnchor::topCenter || anchor == ChartAnchor::center || anchor == ChartAnchor::bottomCenter)
         dx = -w / 2;
     double dy = -h;
@@ -36,10 +37,14 @@ QPointF anchorShift(ChartAnchor anchor, double w, double h) {
 void drawText(Canvas& canvas, const ChartTextShape& text, const FillStyle& fill, double opacity,
               const std::string& family) {
     const uint32_t color = argbScaleAlpha(fillColor(fill), opacity);
-    const Paragraph paragraph =
-        buildChartParagraph(text.text, family, color, text.weight, text.fontSize, text.maxWidth);
-    const double w = std::clamp(paragraph.maxIntrinsicWidth(), 0.0, std::max(0.0, text.maxWidth));
-    canvas.drawParagraph(paragraph, text.at + anchorShift(text.anchor, w, paragraph.height()));
+    // Laid out once, where the recording plays: a layout's glyphs belong to the font cache of the
+    // thread that made it, and the recording thread need not wait for any.
+    canvas.drawDeferred([text, color, family](Canvas& c) {
+        const Paragraph paragraph =
+            buildChartParagraph(text.text, family, color, text.weight, text.fontSize, text.maxWidth);
+        const double w = std::clamp(chartTextNaturalWidth(paragraph), 0.0, std::max(0.0, text.maxWidth));
+        c.drawParagraph(paragraph, text.at + anchorShift(text.anchor, w, paragraph.height()));
+    });
 }
 
 FillStyle turned(const FillStyle& fill, double turn) {
@@ -54,11 +59,16 @@ FillStyle turned(const FillStyle& fill, double turn) {
 
 FillStyle chartFillFor(ChartInk ink, int seriesIndex, const ChartStyleSpec& style) {
     switch (ink) {
-        case ChartInk::series: return style.paletteAt(seriesIndex);
-        case ChartInk::track: return style.track;
-        case ChartInk::label: return style.labelColor;
-        case ChartInk::grid: return SolidFill{gridColor(style.labelColor)};
-        case ChartInk::onSeries: return SolidFill{chartInkOn(fillColor(style.paletteAt(seriesIndex)))};
+        case ChartInk::series:
+            return style.paletteAt(seriesIndex);
+        case ChartInk::track:
+            return style.track;
+        case ChartInk::label:
+            return style.labelColor;
+        case ChartInk::grid:
+            return SolidFill{gridColor(style.labelColor)};
+        case ChartInk::onSeries:
+            return SolidFill{chartInkOn(fillColor(style.paletteAt(seriesIndex)))};
     }
     return style.labelColor;
 }
@@ -67,7 +77,8 @@ void paintChartGeometry(Canvas& canvas, const ChartGeometry& geometry, const Cha
     for (const ChartShape& shape : geometry.shapes) {
         const FillStyle fill = chartFillFor(shape.ink, shape.seriesIndex, style);
         if (const auto* rrect = std::get_if<ChartRRectShape>(&shape.kind)) {
-            canvas.drawRRect(rrect->rrect, fillPaint(turned(fill, rrect->gradientTurn), rrect->rrect.rect, shape.opacity));
+            canvas.drawRRect(rrect->rrect,
+                             fillPaint(turned(fill, rrect->gradientTurn), rrect->rrect.rect, shape.opacity));
         } else if (const auto* path = std::get_if<ChartPathShape>(&shape.kind)) {
             Paint paint = fillPaint(fill, path->path.boundingRect(), shape.opacity);
             if (path->stroke) {

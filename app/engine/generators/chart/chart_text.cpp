@@ -28,7 +28,12 @@ Paragraph buildChartParagraph(const QString& text, const std::string& fontFamily
 }
 
 double measureChartText(const QString& text, const std::string& fontFamily, double fontSize) {
-    return buildChartParagraph(text, fontFamily, 0xFF000000u, 500, fontSize, 1000000).maxIntrinsicWidth();
+    return chartTextNaturalWidth(buildChartParagraph(text, fontFamily, 0xFF000000u, 500, fontSize, 1000000));
+}
+
+double chartTextNaturalWidth(const Paragraph& paragraph) {
+    const bool whole = paragraph.lineCount() == 1 && !paragraph.didExceedMaxLines();
+    return whole ? paragraph.longestLine() : paragraph.maxIntrinsicWidth();
 }
 
 uint32_t chartInkOn(uint32_t argb) {

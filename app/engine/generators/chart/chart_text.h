@@ -15,6 +15,9 @@ namespace vd {
 Paragraph buildChartParagraph(const QString& text, const std::string& fontFamily, uint32_t color, int weight,
                               double fontSize, double width);
 double measureChartText(const QString& text, const std::string& fontFamily, double fontSize);
+// The width of a laid-out chart text unbroken. When its one line holds the whole text, that line's
+// width, with no second layout to measure it.
+double chartTextNaturalWidth(const Paragraph& paragraph);
 
 // White, or the dark ink 0xFF1D1F24 when it sets the colour off better (WCAG contrast; a tie is white).
 uint32_t chartInkOn(uint32_t argb);

@@ -125,7 +125,7 @@ void drawTiled(Canvas& canvas, std::span<const CodeShape> shapes, const Paint& p
     QRectF area;
     for (const CodeShape& shape : shapes) area |= boundsOf(shape.shape);
     const int side = std::max(1, int(std::lround(std::sqrt(double(shapes.size()) / kShapesPerTile))));
-    std::vector<QPainterPath> tiles(size_t(side) * side);
+    std::vector<std::vector<QPainterPath>> tiles(size_t(side) * side);
     const auto tileOf = [&](double at, double from, double span) {
         return span > 0 ? std::clamp(int((at - from) / span * side), 0, side - 1) : 0;
     };
@@ -133,10 +133,12 @@ void drawTiled(Canvas& canvas, std::span<const CodeShape> shapes, const Paint& p
         const QPointF centre = boundsOf(shape.shape).center();
         const int column = tileOf(centre.x(), area.left(), area.width());
         const int row = tileOf(centre.y(), area.top(), area.height());
-        addSolid(tiles[size_t(row) * side + column], shape.shape);
+        QPainterPath path;
+        addSolid(path, shape.shape);
+        tiles[size_t(row) * side + column].push_back(std::move(path));
     }
-    for (const QPainterPath& tile : tiles)
-        if (!tile.isEmpty()) canvas.drawPath(tile, paint);
+    std::erase_if(tiles, [](const std::vector<QPainterPath>& tile) { return tile.empty(); });
+    canvas.fillPathGroups(tiles, paint);
 }
 
 // Runs of shapes of one ink drawn tiled; rings keep their own even-odd fill, and a lone shape (a

@@ -168,7 +168,8 @@ def lum(c):
 c = %1
 l, d = lum(c), lum(0xFF1D1F24)
 print(0xFFFFFFFF if (l + 0.05) / (d + 0.05) <= 1.05 / (l + 0.05) else 0xFF1D1F24)
-)").arg(argb);
+)")
+                               .arg(argb);
     QProcess python;
     python.start("python3", {"-c", script});
     python.waitForFinished(60000);
@@ -187,6 +188,23 @@ TEST(ChartText, ClampingMovesOnlyTextAnchors) {
                                       {ChartRRectShape{}, ChartInk::series, 0, 1}};
     const std::vector<ChartShape> clamped = clampChartText(shapes, QSizeF(50, 100));
     EXPECT_EQ(std::get<ChartTextShape>(clamped[0].kind).at, QPointF(0, 100));
+}
+
+// A text whose one line holds it all is measured from that line instead of being laid out again:
+// the width must be the full measure's, with spaces at either end, other scripts, a hard break
+// and a cut text.
+TEST(ChartText, TheNaturalWidthIsTheFullMeasureWithoutASecondLayout) {
+    const QString texts[] = {QStringLiteral("94"), QStringLiteral(" C12  "), QStringLiteral("ffi AVATAR $1,234.5"),
+                             QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u4E2D\u6587 mixed"),
+                             QStringLiteral("two\nlines")};
+    for (const QString& text : texts)
+        for (const std::string family : {"", "DejaVu Serif"})
+            for (const double maxWidth : {1e6, 40.0}) {
+                const Paragraph laid = buildChartParagraph(text, family, 0xFF000000u, 500, 23.5, maxWidth);
+                const Paragraph measured = buildChartParagraph(text, family, 0xFF000000u, 500, 23.5, maxWidth);
+                EXPECT_EQ(chartTextNaturalWidth(laid), measured.maxIntrinsicWidth())
+                    << text.toStdString() << " " << family << " " << maxWidth;
+            }
 }
 
 }  // namespace
