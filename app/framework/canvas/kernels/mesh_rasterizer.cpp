@@ -685,6 +685,12 @@ bool turnsInward(QPointF a, QPointF b, QPointF c) {
     return cross > 0 && cross * cross > 1e-18 * (ux * ux + uy * uy) * (vx * vx + vy * vy);
 }
 
+// Whether an axis-aligned line at this coordinate runs through pixel centres, or so near that
+// rounding decides on which side they lie.
+bool nearPixelCentres(double coordinate) {
+    return std::abs(coordinate - (std::floor(coordinate) + 0.5)) < 0x1p-20;
+}
+
 bool alongAxis(QPointF a, QPointF b) {
     return a.x() == b.x() || a.y() == b.y();
 }
@@ -846,11 +852,17 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
                 std::uint32_t v = start;
                 do {
                     const QPointF a = device[prev[v]], b = device[v], d = device[next[v]];
-                    if (!((a.x() == b.x() && b.x() == d.x()) || (a.y() == b.y() && b.y() == d.y()))) {
+                    const bool vertical = a.x() == b.x() && b.x() == d.x(),
+                               horizontal = a.y() == b.y() && b.y() == d.y();
+                    if (!(vertical || horizontal)) {
                         if (count < int(turns.size()))
                             turns[count++] = b;
                         else
                             fits = false;
+                    } else if (nearPixelCentres(vertical ? b.x() : b.y())) {
+                        // One edge for the whole run would decide the pixel centres on it for
+                        // all its pieces at once, where the triangles beside decide piece by piece.
+                        fits = false;
                     }
                     onChain[v] = 0;
                     v = next[v];
