@@ -2,6 +2,7 @@
 
 #include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/kernels/simd.h"
 
 #include <algorithm>
 #include <bit>
@@ -425,12 +426,14 @@ VD_INLINE bool opaqueRun(const u8* pixels, int count) {
 VD_INLINE int copyWhileOpaque(const u8* src, u8* dst, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        u32 words[8];
-        std::memcpy(words, src + std::int64_t(i) * 4, sizeof words);
-        u32 all = words[0];
-        for (int k = 1; k < 8; ++k) all &= words[k];
-        if ((all >> 24) != 0xFF) return i;
-        std::memcpy(dst + std::int64_t(i) * 4, words, sizeof words);
+        Uint32x8 block;
+        std::memcpy(&block, src + std::int64_t(i) * 4, sizeof block);
+        // All eight words ANDed together in register, halving the lanes three times.
+        Uint32x8 all = block & __builtin_shufflevector(block, block, 4, 5, 6, 7, 0, 1, 2, 3);
+        all &= __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5);
+        all &= __builtin_shufflevector(all, all, 1, 0, 3, 2, 5, 4, 7, 6);
+        if ((all[0] >> 24) != 0xFF) return i;
+        std::memcpy(dst + std::int64_t(i) * 4, &block, sizeof block);
     }
     if (i == count || !opaqueRun(src + std::int64_t(i) * 4, count - i)) return i;
     std::memcpy(dst + std::int64_t(i) * 4, src + std::int64_t(i) * 4, std::size_t(count - i) * 4);
