@@ -19,7 +19,6 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -1469,9 +1468,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         drawBand(0, rows, BandShapes{keys, store, members, state});
         return;
     }
-    std::unique_ptr<std::atomic<bool>[]> runDone(new std::atomic<bool>[std::size_t(runs)]);
-    for (int run = 0; run < runs; ++run) runDone[std::size_t(run)] = false;
-    // An exception leaves every waiting band free to go; the first is thrown here afterwards.
+    // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
+    // holds a core a run needs.
+    std::atomic<int> runsLeft{runs};
+    // A run that fails still counts as done, and the bands then draw nothing; the first
+    // exception is thrown here afterwards.
     std::atomic<bool> abandoned{false};
     std::mutex errorMutex;
     std::exception_ptr error;
@@ -1488,17 +1489,16 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             } catch (...) {
                 keepError();
             }
-            runDone[std::size_t(index)].store(true, std::memory_order_release);
+            if (runsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) runsLeft.notify_all();
             return;
         }
         try {
             const auto [begin, end] = bandRows(rows, index - runs, bands);
             if (begin >= end) return;
-            for (int run = 0; run < runs; ++run)
-                while (!runDone[std::size_t(run)].load(std::memory_order_acquire)) {
-                    if (abandoned) return;
-                    std::this_thread::yield();
-                }
+            for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
+                 left = runsLeft.load(std::memory_order_acquire))
+                runsLeft.wait(left, std::memory_order_acquire);
+            if (abandoned) return;
             const std::vector<Key> keys = keysOf(area.top() + begin, area.top() + end);
             drawBand(begin, end, BandShapes{keys, store, members, state});
         } catch (...) {
