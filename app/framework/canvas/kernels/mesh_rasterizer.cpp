@@ -188,40 +188,48 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
     return same;
 }
 
-// How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
-// numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
-// k + 1, and neighbour[k] the one other triangle that does (-1 for none or several). Each edge
-// is filed under its lower end and looked up in its short run there: the lists stay in cache,
-// where a hash of all edges missed it on nearly every look-up.
-struct EdgeLinks {
-    std::vector<std::uint8_t> outline;
-    std::vector<std::array<int, 3>> neighbour;
-};
-
 // Marks a triangle that joinOneToOne leaves alone; others hold their texel shift, packed.
 constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
 
-// What setting up the triangles writes for each of them, each only to its own entries.
+// What setting up the triangles writes for each of them, each only to its own entries. The
+// entries are left as they come from the allocator until clear: the pool's threads clear their
+// own, so the fresh pages are first touched there instead of on the calling thread.
 struct SetUpState {
-    EdgeLinks links;
+    // How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
+    // numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
+    // k + 1, and neighbour[k] the one other triangle that does (-1 for none or several).
+    std::unique_ptr<std::uint8_t[]> outline;
+    std::unique_ptr<std::array<int, 3>[]> neighbour;
     // What joining needs of each triangle, kept apart from the large set-up triangles it would
     // otherwise have to read.
-    std::vector<std::int64_t> shiftOf;
-    std::vector<Key> placed;  // where each lies, or no rows
-    std::vector<std::uint8_t> deferred, joined;
+    std::unique_ptr<std::int64_t[]> shiftOf;
+    std::unique_ptr<Key[]> placed;  // where each lies, or no rows
+    std::unique_ptr<std::uint8_t[]> deferred, joined;
 
-    explicit SetUpState(std::size_t n) {
-        links.outline.assign(n, 0);
-        links.neighbour.assign(n, {-1, -1, -1});
-        shiftOf.assign(n, kNotJoinable);
-        placed.assign(n, Key{0, 0, 0, 0});
-        deferred.assign(n, 0);
-        joined.assign(n, 0);
+    explicit SetUpState(std::size_t n)
+        : outline(std::make_unique_for_overwrite<std::uint8_t[]>(n)),
+          neighbour(std::make_unique_for_overwrite<std::array<int, 3>[]>(n)),
+          shiftOf(std::make_unique_for_overwrite<std::int64_t[]>(n)),
+          placed(std::make_unique_for_overwrite<Key[]>(n)),
+          deferred(std::make_unique_for_overwrite<std::uint8_t[]>(n)),
+          joined(std::make_unique_for_overwrite<std::uint8_t[]>(n)) {}
+
+    // Triangles [begin, end) as none is set up yet.
+    void clear(int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            outline[i] = 0;
+            neighbour[i] = {-1, -1, -1};
+            shiftOf[i] = kNotJoinable;
+            placed[i] = {0, 0, 0, i};
+            deferred[i] = joined[i] = 0;
+        }
     }
 };
 
 // The edges filed under their lower ends: others[start[v], start[v + 1]) are those of vertex v,
-// the upper end in the high half, the edge (triangle × 3 + k) in the low half.
+// the upper end in the high half, the edge (triangle × 3 + k) in the low half. Each edge is
+// looked up in its short run there: the lists stay in cache, where a hash of all edges missed
+// it on nearly every look-up.
 class EdgeIndex {
   public:
     EdgeIndex(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same)
@@ -776,7 +784,7 @@ void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRu
         if (!joinable(i)) continue;
         const std::array<int, 3>& t = in.indexTriangles[i];
         std::array<std::uint32_t, 3> c{in.same[t[0]] - low, in.same[t[1]] - low, in.same[t[2]] - low};
-        const std::array<int, 3>& nb = state.links.neighbour[std::size_t(i)];
+        const std::array<int, 3>& nb = state.neighbour[std::size_t(i)];
         if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) {
             std::swap(c[1], c[2]);
             across[i - begin] = {nb[2], nb[1], nb[0]};
@@ -1067,7 +1075,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // shift is only marked in shiftOf at first: it will most likely be joined into a patch,
     // which makes its own rows and span ends of no use.
     const auto defer = [&](SetUpState& state, int index) {
-        if (vertexShift.empty() || state.links.outline[std::size_t(index)] != 0) return false;
+        if (vertexShift.empty() || state.outline[std::size_t(index)] != 0) return false;
         const std::array<int, 3>& t = indexTriangles[index];
         const std::int64_t shift = vertexShift[t[0]];
         if (shift == kNotJoinable || shift != vertexShift[t[1]] || shift != vertexShift[t[2]] ||
@@ -1155,7 +1163,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const auto setUpInto = [&](SetUpState& state, ShapeStore& store, int i) {
         const auto at = std::size_t(i);
         Triangle tri;
-        if (!setUp(i, state.links.outline[at], tri)) return;
+        if (!setUp(i, state.outline[at], tri)) return;
         if (joining && tri.shifted && !tri.anyOutline) state.shiftOf[at] = packShift(tri.shiftX, tri.shiftY);
         tri.order = i;
         store.fresh(at) = tri;
@@ -1169,9 +1177,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // The triangles of [begin, end): their links, then the quick test and the full set-up of those
     // it does not defer.
     const auto setUpRange = [&](SetUpState& state, ShapeStore& store, int begin, int end) {
+        state.clear(begin, end);
         for (int i = begin; i < end; ++i) {
             const auto at = std::size_t(i);
-            edgeIndex.link(at, state.links.outline[at], state.links.neighbour[at]);
+            edgeIndex.link(at, state.outline[at], state.neighbour[at]);
         }
         for (int i = begin; i < end; ++i) {
             if (joining && defer(state, i))
@@ -1313,7 +1322,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 for (int k = 0; k < patch.memberCount; ++k) {
                     const int index = shapes.members[std::size_t(patch.firstMember + k)];
                     Triangle member;
-                    if (!setUp(index, shapes.state.links.outline[std::size_t(index)], member)) continue;
+                    if (!setUp(index, shapes.state.outline[std::size_t(index)], member)) continue;
                     member.order = index;
                     at->second.push_back(member);
                 }
@@ -1399,9 +1408,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         joinRun(joinInput, 0, n, state, found.front());
         forEachBand(n, 64, [&](int begin, int end) { setUpLeftOut(state, store, begin, end); });
         std::vector<int> members;
-        keepPatches(found, store, state.placed, members);
-        std::erase_if(state.placed, [](const Key& key) { return key.top >= key.bottom; });
-        const BandShapes shapes{state.placed, store, members, state};
+        std::vector<Key> keys(state.placed.get(), state.placed.get() + n);
+        keepPatches(found, store, keys, members);
+        std::erase_if(keys, [](const Key& key) { return key.top >= key.bottom; });
+        const BandShapes shapes{keys, store, members, state};
         forEachBand(
             area.height(), cost, [&](int begin, int end) { drawBand(begin, end, shapes); }, kUnevenBandsPerThread);
         return;
@@ -1414,7 +1424,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     constexpr int kPatchesPerRun = kRunLength / 2;
     ShapeStore store(std::size_t(n) + std::size_t(runs) * kPatchesPerRun);
     store.resize(std::size_t(n) + std::size_t(runs) * kPatchesPerRun);
-    std::vector<int> members(std::size_t(n), 0);
+    std::vector<int> members(static_cast<std::size_t>(n));
     std::vector<int> patchCount(std::size_t(runs), 0);
     // The rows each run's shapes reach, [top, bottom).
     std::vector<std::pair<int, int>> runRows(std::size_t(runs), {0, 0});
