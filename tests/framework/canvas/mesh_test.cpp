@@ -201,6 +201,9 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
         {"fractional", oneToOne(12, {3.3, 2.6}, {9.71, 8.37}, {4, 3}, still)},
         {"dented", oneToOne(12, {3.3, 2.6}, {9.71, 8.37}, {4, 3}, dented)},
         {"past the texture", oneToOne(12, {5, 5}, {11.5, 10}, {-20, 12}, still)},
+        // Every row of cell edges through pixel centres, whose owners the triangles on either
+        // side decide edge piece by edge piece.
+        {"through pixel centres", oneToOne(12, {3.3, 2.5}, {9.71, 9}, {4, 3}, still)},
     };
     // The same grid as a soup of separate triangles, whose shared edges are found by position.
     TriangleMesh soup;

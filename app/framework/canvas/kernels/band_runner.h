@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace vd::kernels {
 
@@ -15,5 +16,13 @@ inline constexpr int kEvenBandsPerThread = 2;
 inline constexpr int kUnevenBandsPerThread = 8;
 void forEachBand(int rows, std::int64_t costPerRow, const std::function<void(int begin, int end)>& body,
                  int bandsPerThread = kEvenBandsPerThread);
+
+// How many bands forEachBand makes of these rows: 1 where it runs inline.
+int bandCount(int rows, std::int64_t costPerRow, int bandsPerThread = kEvenBandsPerThread);
+
+// The rows [begin, end) of band `band` of count over rows.
+inline std::pair<int, int> bandRows(int rows, int band, int count) {
+    return {int(std::int64_t(rows) * band / count), int(std::int64_t(rows) * (band + 1) / count)};
+}
 
 }  // namespace vd::kernels

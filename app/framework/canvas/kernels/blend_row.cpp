@@ -2,6 +2,7 @@
 
 #include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/kernels/simd.h"
 
 #include <algorithm>
 #include <bit>
@@ -420,6 +421,25 @@ VD_INLINE bool opaqueRun(const u8* pixels, int count) {
     return (all >> 24) == 0xFF;
 }
 
+// Copies src to dst eight pixels at a time for as long as they are opaque, where over is a
+// copy, reading each pixel once: how many it copied (count when all were).
+VD_INLINE int copyWhileOpaque(const u8* src, u8* dst, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Uint32x8 block;
+        std::memcpy(&block, src + std::int64_t(i) * 4, sizeof block);
+        // All eight words ANDed together in register, halving the lanes three times.
+        Uint32x8 all = block & __builtin_shufflevector(block, block, 4, 5, 6, 7, 0, 1, 2, 3);
+        all &= __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5);
+        all &= __builtin_shufflevector(all, all, 1, 0, 3, 2, 5, 4, 7, 6);
+        if ((all[0] >> 24) != 0xFF) return i;
+        std::memcpy(dst + std::int64_t(i) * 4, &block, sizeof block);
+    }
+    if (i == count || !opaqueRun(src + std::int64_t(i) * 4, count - i)) return i;
+    std::memcpy(dst + std::int64_t(i) * 4, src + std::int64_t(i) * 4, std::size_t(count - i) * 4);
+    return count;
+}
+
 template <int Step>
 VD_INLINE void srcOverRowBody(const u8* src, u8* dst, const u8* coverage, int count) {
     constexpr int srcStep = Step;
@@ -428,11 +448,9 @@ VD_INLINE void srcOverRowBody(const u8* src, u8* dst, const u8* coverage, int co
         const int n = std::min(kChunk, count - done);
         const u8* sp = src + std::int64_t(done) * srcStep * 4;
         u8* dp = dst + std::int64_t(done) * 4;
-        if (srcStep == 1 && coverage == nullptr && opaqueRun(sp, n)) {
-            // An opaque source hides what lies below: over is a copy.
-            std::memcpy(dp, sp, std::size_t(n) * 4);
-            continue;
-        }
+        // An opaque source hides what lies below. Where only a first part is opaque, the whole
+        // chunk is blended as well: over those pixels it gives the copy again.
+        if (srcStep == 1 && coverage == nullptr && copyWhileOpaque(sp, dp, n) == n) continue;
         for (int i = 0; i < n; ++i) {
             const u32 keep = 255 - sp[i * srcStep * 4 + 3];
             for (int c = 0; c < 4; ++c) mixed[i * 4 + c] = u8(sp[i * srcStep * 4 + c] + div255(dp[i * 4 + c] * keep));

@@ -1,5 +1,6 @@
 #include "framework/canvas/kernels/mesh_rasterizer.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/kernels/backdrop_filter.h"
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
@@ -15,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -186,18 +188,48 @@ std::vector<std::uint32_t> samePositions(const std::vector<QPointF>& positions) 
     return same;
 }
 
-// How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
-// numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
-// k + 1, and neighbour[k] the one other triangle that does (-1 for none or several). Each edge
-// is filed under its lower end and looked up in its short run there: the lists stay in cache,
-// where a hash of all edges missed it on nearly every look-up.
-struct EdgeLinks {
-    std::vector<std::uint8_t> outline;
-    std::vector<std::array<int, 3>> neighbour;
+// Marks a triangle that joinOneToOne leaves alone; others hold their texel shift, packed.
+constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
+
+// What setting up the triangles writes for each of them, each only to its own entries. The
+// entries are left as they come from the allocator until clear: the pool's threads clear their
+// own, so the fresh pages are first touched there instead of on the calling thread.
+struct SetUpState {
+    // How each triangle's edges meet the rest of the mesh (ends compared by their merged vertex
+    // numbers): bit k of outline set when no other triangle uses its edge from vertex k to vertex
+    // k + 1, and neighbour[k] the one other triangle that does (-1 for none or several).
+    std::unique_ptr<std::uint8_t[]> outline;
+    std::unique_ptr<std::array<int, 3>[]> neighbour;
+    // What joining needs of each triangle, kept apart from the large set-up triangles it would
+    // otherwise have to read.
+    std::unique_ptr<std::int64_t[]> shiftOf;
+    std::unique_ptr<Key[]> placed;  // where each lies, or no rows
+    std::unique_ptr<std::uint8_t[]> deferred, joined;
+
+    explicit SetUpState(std::size_t n)
+        : outline(std::make_unique_for_overwrite<std::uint8_t[]>(n)),
+          neighbour(std::make_unique_for_overwrite<std::array<int, 3>[]>(n)),
+          shiftOf(std::make_unique_for_overwrite<std::int64_t[]>(n)),
+          placed(std::make_unique_for_overwrite<Key[]>(n)),
+          deferred(std::make_unique_for_overwrite<std::uint8_t[]>(n)),
+          joined(std::make_unique_for_overwrite<std::uint8_t[]>(n)) {}
+
+    // Triangles [begin, end) as none is set up yet.
+    void clear(int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            outline[i] = 0;
+            neighbour[i] = {-1, -1, -1};
+            shiftOf[i] = kNotJoinable;
+            placed[i] = {0, 0, 0, i};
+            deferred[i] = joined[i] = 0;
+        }
+    }
 };
 
 // The edges filed under their lower ends: others[start[v], start[v + 1]) are those of vertex v,
-// the upper end in the high half, the edge (triangle × 3 + k) in the low half.
+// the upper end in the high half, the edge (triangle × 3 + k) in the low half. Each edge is
+// looked up in its short run there: the lists stay in cache, where a hash of all edges missed
+// it on nearly every look-up.
 class EdgeIndex {
   public:
     EdgeIndex(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same)
@@ -217,8 +249,8 @@ class EdgeIndex {
                 std::sort(_others.begin() + _start[v], _others.begin() + _start[v + 1]);
     }
 
-    // Fills in triangle i's entries of links, which are sized for every triangle.
-    void link(std::size_t i, EdgeLinks& links) const {
+    // Fills in triangle i's outline bits and neighbours.
+    void link(std::size_t i, std::uint8_t& outline, std::array<int, 3>& neighbour) const {
         for (int k = 0; k < 3; ++k) {
             const auto [low, high] = endsOf(_triangles[i], k);
             auto first = _others.begin() + _start[low], last = _others.begin() + _start[low + 1];
@@ -234,8 +266,8 @@ class EdgeIndex {
                     ++count;
                     if (std::uint32_t(*at) != self) other = std::uint32_t(*at);
                 }
-            if (count == 1) links.outline[i] |= std::uint8_t(1 << k);
-            if (count == 2 && other / 3 != i) links.neighbour[i][k] = int(other / 3);
+            if (count == 1) outline |= std::uint8_t(1 << k);
+            if (count == 2 && other / 3 != i) neighbour[k] = int(other / 3);
         }
     }
 
@@ -255,6 +287,7 @@ class EdgeIndex {
 std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
     std::vector<std::array<int, 3>> out;
     const int n = int(mesh.positions.size());
+    out.reserve(mesh.indices.empty() ? std::size_t(n) / 3 : mesh.indices.size() / 3);
     if (mesh.indices.empty()) {
         for (int i = 0; i + 2 < n; i += 3) out.push_back({i, i + 1, i + 2});
         return out;
@@ -685,12 +718,16 @@ bool turnsInward(QPointF a, QPointF b, QPointF c) {
     return cross > 0 && cross * cross > 1e-18 * (ux * ux + uy * uy) * (vx * vx + vy * vy);
 }
 
+// Whether an axis-aligned line at this coordinate runs through pixel centres, or so near that
+// rounding decides on which side they lie.
+bool nearPixelCentres(double coordinate) {
+    return std::abs(coordinate - (std::floor(coordinate) + 0.5)) < 0x1p-20;
+}
+
 bool alongAxis(QPointF a, QPointF b) {
     return a.x() == b.x() || a.y() == b.y();
 }
 
-// Marks a triangle that joinOneToOne leaves alone; others hold their texel shift, packed.
-constexpr std::int64_t kNotJoinable = std::numeric_limits<std::int64_t>::min();
 std::int64_t packShift(int x, int y) {
     return std::int64_t(std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(y));
 }
@@ -706,10 +743,8 @@ std::int64_t packShift(int x, int y) {
 struct JoinInput {
     const std::vector<std::array<int, 3>>& indexTriangles;
     const std::vector<std::uint32_t>& same;
-    const EdgeLinks& links;
     const std::vector<QPointF>& device;
     const QRect& area;
-    const std::vector<std::int64_t>& shiftOf;
 };
 
 // The patches one run of triangles makes, firstMember counting from the start of members.
@@ -730,16 +765,15 @@ std::pair<std::uint32_t, std::uint32_t> vertexSpan(const JoinInput& in, int begi
     return {low, high};
 }
 
-// Joins the joinable triangles of [begin, end) among themselves: marks them in joined and takes
-// their rows from placed (both only in [begin, end)), and lists the patches in run.
-void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>& joined, std::vector<Key>& placed,
-             PatchRun& run) {
+// Joins the joinable triangles of [begin, end) among themselves: marks them joined in state and
+// takes their rows from its placed (both only in [begin, end)), and lists the patches in run.
+void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRun& run) {
     const auto [low, high] = vertexSpan(in, begin, end);
     if (low > high) return;
-    const std::vector<std::int64_t>& shiftOf = in.shiftOf;
+    const auto shiftOf = [&state](int i) { return state.shiftOf[std::size_t(i)]; };
     const QRect& area = in.area;
     const int n = end - begin;
-    const auto joinable = [&](int i) { return i >= begin && i < end && shiftOf[i] != kNotJoinable; };
+    const auto joinable = [&](int i) { return i >= begin && i < end && shiftOf(i) != kNotJoinable; };
     // Vertices numbered from low, so the run's own lists stay as short as its span.
     const QPointF* device = in.device.data() + low;
     // For every joinable triangle, its merged vertex numbers in the order its edges were set up
@@ -750,7 +784,7 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
         if (!joinable(i)) continue;
         const std::array<int, 3>& t = in.indexTriangles[i];
         std::array<std::uint32_t, 3> c{in.same[t[0]] - low, in.same[t[1]] - low, in.same[t[2]] - low};
-        const std::array<int, 3>& nb = in.links.neighbour[i];
+        const std::array<int, 3>& nb = state.neighbour[std::size_t(i)];
         if (lineOf(device[c[0]], device[c[1]]).at(device[c[2]].x(), device[c[2]].y()) < 0) {
             std::swap(c[1], c[2]);
             across[i - begin] = {nb[2], nb[1], nb[0]};
@@ -795,7 +829,7 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
                     if (!onChain[p] || (sideways && device[p].y() == device[q].y())) continue;
                     const int other = across[std::size_t(owner[p] / 3 - begin)][owner[p] % 3];
                     if (other < 0 || !joinable(other) || done[other - begin]) continue;
-                    if (shiftOf[other] != shiftOf[seed]) continue;
+                    if (shiftOf(other) != shiftOf(seed)) continue;
                     const std::array<std::uint32_t, 3>& oc = corners[other - begin];
                     int at = -1;  // the neighbour runs q → p → w
                     for (int k = 0; k < 3; ++k)
@@ -846,11 +880,17 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
                 std::uint32_t v = start;
                 do {
                     const QPointF a = device[prev[v]], b = device[v], d = device[next[v]];
-                    if (!((a.x() == b.x() && b.x() == d.x()) || (a.y() == b.y() && b.y() == d.y()))) {
+                    const bool vertical = a.x() == b.x() && b.x() == d.x(),
+                               horizontal = a.y() == b.y() && b.y() == d.y();
+                    if (!(vertical || horizontal)) {
                         if (count < int(turns.size()))
                             turns[count++] = b;
                         else
                             fits = false;
+                    } else if (nearPixelCentres(vertical ? b.x() : b.y())) {
+                        // One edge for the whole run would decide the pixel centres on it for
+                        // all its pieces at once, where the triangles beside decide piece by piece.
+                        fits = false;
                     }
                     onChain[v] = 0;
                     v = next[v];
@@ -875,8 +915,8 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
             }
             Triangle patch;
             patch.shifted = true;
-            patch.shiftX = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]) >> 32)));
-            patch.shiftY = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf[seed]))));
+            patch.shiftX = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf(seed)) >> 32)));
+            patch.shiftY = int(std::int32_t(std::uint32_t(std::uint64_t(shiftOf(seed)))));
             if (!placeShape(patch, edges.data(), count, QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), area))
                 continue;
             // Only the slanted edges are read row by row: they move into the shape's own three.
@@ -897,8 +937,8 @@ void joinRun(const JoinInput& in, int begin, int end, std::vector<std::uint8_t>&
             patch.firstMember = int(run.members.size());
             patch.memberCount = int(members.size());
             for (const int m : members) {
-                placed[m] = {0, 0, 0, m};
-                joined[m] = 1;
+                state.placed[std::size_t(m)] = {0, 0, 0, m};
+                state.joined[std::size_t(m)] = 1;
                 run.members.push_back(m);
             }
             run.patches.push_back(patch);
@@ -935,6 +975,15 @@ void keepPatches(std::vector<PatchRun>& found, ShapeStore& shapes, std::vector<K
     }
 }
 
+// What a band draws from: the shapes that reach it, where they are stored, the members of the
+// patches among them and the state their set-up left.
+struct BandShapes {
+    const std::vector<Key>& keys;
+    const ShapeStore& store;
+    const std::vector<int>& members;
+    const SetUpState& state;
+};
+
 }  // namespace
 
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
@@ -968,12 +1017,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    // Filed here; each run of triangles looks up its own links on the pool.
+    // Filed here; the triangles look up their own links on the pool.
     const EdgeIndex edgeIndex(indexTriangles, same);
-    EdgeLinks links;
-    links.outline.assign(indexTriangles.size(), 0);
-    links.neighbour.assign(indexTriangles.size(), {-1, -1, -1});
-    const std::vector<std::uint8_t>& outline = links.outline;
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
@@ -1011,10 +1056,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
     }
 
-    // What joining needs of each triangle, kept apart from the large set-up triangles it would
-    // otherwise have to read.
     const bool joining = paint.image && !hasColors;
-    std::vector<std::int64_t> shiftOf(joining ? indexTriangles.size() : 0, kNotJoinable);
 
     // Where a vertex's image point is its device point moved by whole texels, that shift.
     std::vector<std::int64_t> vertexShift;
@@ -1032,19 +1074,20 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // A triangle with no outline edge whose corners all show the image one to one with the same
     // shift is only marked in shiftOf at first: it will most likely be joined into a patch,
     // which makes its own rows and span ends of no use.
-    const auto defer = [&](int index) {
-        if (vertexShift.empty() || outline[index] != 0) return false;
+    const auto defer = [&](SetUpState& state, int index) {
+        if (vertexShift.empty() || state.outline[std::size_t(index)] != 0) return false;
         const std::array<int, 3>& t = indexTriangles[index];
         const std::int64_t shift = vertexShift[t[0]];
         if (shift == kNotJoinable || shift != vertexShift[t[1]] || shift != vertexShift[t[2]] ||
             lineOf(device[t[0]], device[t[1]]).at(device[t[2]].x(), device[t[2]].y()) == 0)
             return false;
-        shiftOf[index] = shift;
+        state.shiftOf[std::size_t(index)] = shift;
         return true;
     };
 
-    // Sets up triangle index into tri: whether it has rows in area.
-    const auto setUp = [&](int index, Triangle& tri) {
+    // Sets up triangle index, whose edges on the mesh's outline outline marks, into tri: whether
+    // it has rows in area.
+    const auto setUp = [&](int index, std::uint8_t outline, Triangle& tri) {
         std::array<int, 3> t = indexTriangles[index];
         std::array<QPointF, 3> d{device[t[0]], device[t[1]], device[t[2]]};
         // Which of the triangle's own edges each edge k is, once the order is made clockwise.
@@ -1054,7 +1097,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             std::swap(d[1], d[2]);
             edgeAt = {2, 1, 0};
         }
-        for (int k = 0; k < 3; ++k) tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3], (outline[index] >> edgeAt[k] & 1) != 0);
+        for (int k = 0; k < 3; ++k) tri.edges[k] = edgeOf(d[k], d[(k + 1) % 3], (outline >> edgeAt[k] & 1) != 0);
         const double area2 = tri.edges[0].at(d[2].x(), d[2].y());
         if (!(area2 > 0)) return false;
         const double minX = std::min({d[0].x(), d[1].x(), d[2].x()});
@@ -1115,66 +1158,50 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         }
         return trimEmptyRows(tri);
     };
-    // Every triangle set up once, on the pool; the bands pick the ones that reach their rows.
-    // Room for the patches of joined triangles too: each holds at least two.
-    ShapeStore triangles(indexTriangles.size() + indexTriangles.size() / 2);
-    triangles.resize(indexTriangles.size());
-    std::vector<Key> placed(indexTriangles.size());
-    std::vector<std::uint8_t> deferred(indexTriangles.size(), 0);
     // Set up on the stack and stored only when it has rows: most of a one-to-one grid is
     // joined, and its triangles' room in the store is then never touched.
-    const auto setUpInto = [&](int i) {
+    const auto setUpInto = [&](SetUpState& state, ShapeStore& store, int i) {
+        const auto at = std::size_t(i);
         Triangle tri;
-        if (!setUp(i, tri)) return;
-        if (joining && tri.shifted && !tri.anyOutline) shiftOf[i] = packShift(tri.shiftX, tri.shiftY);
+        if (!setUp(i, state.outline[at], tri)) return;
+        if (joining && tri.shifted && !tri.anyOutline) state.shiftOf[at] = packShift(tri.shiftX, tri.shiftY);
         tri.order = i;
-        triangles.fresh(i) = tri;
-        placed[i] = {tri.top, tri.bottom, tri.left, i};
+        store.fresh(at) = tri;
+        state.placed[at] = {tri.top, tri.bottom, tri.left, i};
     };
-    // Each run of triangles, on the pool: their links, then the quick test and the full set-up
-    // of those it does not defer, then (where the runs' lists fit) their patches and the set-up of
-    // the deferred ones left out of every patch. Writes go only to the run's own triangles.
-    const int n = int(indexTriangles.size());
-    const JoinInput joinInput{indexTriangles, same, links, device, area, shiftOf};
-    const bool joinInRuns = joining && runsFit(joinInput);
-    std::vector<std::uint8_t> joined(joining ? indexTriangles.size() : 0, 0);
-    const auto runs = std::size_t((n + kRunLength - 1) / kRunLength);
-    std::vector<PatchRun> found(joinInRuns ? runs : 1);
-    const auto setUpLeftOut = [&](int begin, int end) {
+    const auto setUpLeftOut = [&](SetUpState& state, ShapeStore& store, int begin, int end) {
         for (int i = begin; i < end; ++i)
-            if (deferred[i] && !joined[i]) setUpInto(i);
+            if (state.deferred[std::size_t(i)] && !state.joined[std::size_t(i)]) setUpInto(state, store, i);
     };
-    forEachBand(int(runs), std::int64_t(kRunLength) * 64, [&](int first, int last) {
-        for (int r = first; r < last; ++r) {
-            const int begin = r * kRunLength, end = std::min(n, begin + kRunLength);
-            for (int i = begin; i < end; ++i) edgeIndex.link(std::size_t(i), links);
-            for (int i = begin; i < end; ++i) {
-                placed[i] = {0, 0, 0, i};  // no rows
-                if (joining && defer(i))
-                    deferred[i] = 1;
-                else
-                    setUpInto(i);
-            }
-            if (!joinInRuns) continue;
-            joinRun(joinInput, begin, end, joined, placed, found[std::size_t(r)]);
-            setUpLeftOut(begin, end);
+    const int n = int(indexTriangles.size());
+    // The triangles of [begin, end): their links, then the quick test and the full set-up of those
+    // it does not defer.
+    const auto setUpRange = [&](SetUpState& state, ShapeStore& store, int begin, int end) {
+        state.clear(begin, end);
+        for (int i = begin; i < end; ++i) {
+            const auto at = std::size_t(i);
+            edgeIndex.link(at, state.outline[at], state.neighbour[at]);
         }
-    });
-    if (joining && !joinInRuns) {
-        joinRun(joinInput, 0, n, joined, placed, found.front());
-        forEachBand(n, 64, setUpLeftOut);
-    }
-    std::vector<int> memberList;
-    keepPatches(found, triangles, placed, memberList);
-    // Only what has rows is looked at again, by every band.
-    std::erase_if(placed, [](const Key& key) { return key.top >= key.bottom; });
+        for (int i = begin; i < end; ++i) {
+            if (joining && defer(state, i))
+                state.deferred[std::size_t(i)] = 1;
+            else
+                setUpInto(state, store, i);
+        }
+    };
+    // Which triangles end up in a patch changes no pixel, so each part of the mesh joins its own.
+    const JoinInput joinInput{indexTriangles, same, device, area};
+    const auto joinPart = [&](SetUpState& state, ShapeStore& store, int begin, int end, PatchRun& found) {
+        joinRun(joinInput, begin, end, state, found);
+        setUpLeftOut(state, store, begin, end);
+    };
 
     std::optional<Sampler> sampler;
     if (paint.image) sampler.emplace(*paint.image, maxLevel);
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
 
-    const auto drawBand = [&](int begin, int end) {
+    const auto drawBand = [&](int begin, int end, const BandShapes& shapes) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
         // Runs of fully covered pixels that follow each other on a row are handed on together:
@@ -1271,13 +1298,13 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::vector<Key>& keys = keptKeys;
         mine.clear();
         keys.clear();
-        for (const Key& key : placed)
+        for (const Key& key : shapes.keys)
             if (key.top < bandBottom && key.bottom > bandTop) keys.push_back(key);
         // In the order the rows meet them.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
         });
-        for (const Key& key : keys) mine.push_back(&triangles[key.order]);
+        for (const Key& key : keys) mine.push_back(&shapes.store[std::size_t(key.order)]);
         const auto byLeft = [](const Triangle* a, const Triangle* b) {
             return a->left != b->left ? a->left < b->left : a->order < b->order;
         };
@@ -1293,9 +1320,9 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             auto [at, fresh] = takenApart.try_emplace(&patch);
             if (fresh)
                 for (int k = 0; k < patch.memberCount; ++k) {
-                    const int index = memberList[std::size_t(patch.firstMember + k)];
+                    const int index = shapes.members[std::size_t(patch.firstMember + k)];
                     Triangle member;
-                    if (!setUp(index, member)) continue;
+                    if (!setUp(index, shapes.state.outline[std::size_t(index)], member)) continue;
                     member.order = index;
                     at->second.push_back(member);
                 }
@@ -1369,8 +1396,126 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             flush(y);
         }
     };
-    // A band's own set-up is small beside its rows, and rows cost unevenly where triangles crowd.
-    forEachBand(area.height(), cost, drawBand, kUnevenBandsPerThread);
+    SetUpState state(indexTriangles.size());
+    const bool joinInRuns = joining && runsFit(joinInput);
+    if (joining && !joinInRuns) {
+        // The triangles set up on the pool, joined on this thread, the ones left out of every
+        // patch set up on the pool, then drawn in bands.
+        ShapeStore store(indexTriangles.size() + indexTriangles.size() / 2);
+        store.resize(indexTriangles.size());
+        forEachBand(n, 64, [&](int begin, int end) { setUpRange(state, store, begin, end); });
+        std::vector<PatchRun> found(1);
+        joinRun(joinInput, 0, n, state, found.front());
+        forEachBand(n, 64, [&](int begin, int end) { setUpLeftOut(state, store, begin, end); });
+        std::vector<int> members;
+        std::vector<Key> keys(state.placed.get(), state.placed.get() + n);
+        keepPatches(found, store, keys, members);
+        std::erase_if(keys, [](const Key& key) { return key.top >= key.bottom; });
+        const BandShapes shapes{keys, store, members, state};
+        forEachBand(
+            area.height(), cost, [&](int begin, int end) { drawBand(begin, end, shapes); }, kUnevenBandsPerThread);
+        return;
+    }
+    // One hand-off to the pool: runs of triangles are set up (and joined), and the bands of rows
+    // then draw what the runs have set up, each band waiting for all runs.
+    const int runs = (n + kRunLength - 1) / kRunLength;
+    // Each run's patches have room after the triangles, and their members in the list at the
+    // run's own place: a patch holds at least two of its run's triangles.
+    constexpr int kPatchesPerRun = kRunLength / 2;
+    ShapeStore store(std::size_t(n) + std::size_t(runs) * kPatchesPerRun);
+    store.resize(std::size_t(n) + std::size_t(runs) * kPatchesPerRun);
+    std::vector<int> members(static_cast<std::size_t>(n));
+    std::vector<int> patchCount(std::size_t(runs), 0);
+    // The rows each run's shapes reach, [top, bottom).
+    std::vector<std::pair<int, int>> runRows(std::size_t(runs), {0, 0});
+    const auto patchSlot = [&](int run, int k) { return n + run * kPatchesPerRun + k; };
+    const auto setUpRun = [&](int run) {
+        const int begin = run * kRunLength, end = std::min(n, begin + kRunLength);
+        setUpRange(state, store, begin, end);
+        PatchRun found;
+        if (joinInRuns) joinPart(state, store, begin, end, found);
+        for (std::size_t k = 0; k < found.patches.size(); ++k) {
+            Triangle& patch = store.fresh(std::size_t(patchSlot(run, int(k))));
+            patch = found.patches[k];
+            patch.firstMember += begin;
+        }
+        std::copy(found.members.begin(), found.members.end(), members.begin() + begin);
+        patchCount[std::size_t(run)] = int(found.patches.size());
+        int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+        const auto widen = [&](int shapeTop, int shapeBottom) {
+            if (shapeTop >= shapeBottom) return;
+            top = std::min(top, shapeTop);
+            bottom = std::max(bottom, shapeBottom);
+        };
+        for (int i = begin; i < end; ++i) widen(state.placed[std::size_t(i)].top, state.placed[std::size_t(i)].bottom);
+        for (const Triangle& patch : found.patches) widen(patch.top, patch.bottom);
+        if (top < bottom) runRows[std::size_t(run)] = {top, bottom};
+    };
+    // The shapes that reach the rows [top, bottom).
+    const auto keysOf = [&](int top, int bottom) {
+        std::vector<Key> keys;
+        const auto reaches = [&](const Key& key) {
+            return key.top < bottom && key.bottom > top && key.top < key.bottom;
+        };
+        for (int run = 0; run < runs; ++run) {
+            const auto [runTop, runBottom] = runRows[std::size_t(run)];
+            if (runTop >= bottom || runBottom <= top) continue;
+            for (int i = run * kRunLength, end = std::min(n, i + kRunLength); i < end; ++i)
+                if (reaches(state.placed[std::size_t(i)])) keys.push_back(state.placed[std::size_t(i)]);
+            for (int k = 0; k < patchCount[std::size_t(run)]; ++k) {
+                const Triangle& patch = store[std::size_t(patchSlot(run, k))];
+                const Key key{patch.top, patch.bottom, patch.left, patchSlot(run, k)};
+                if (reaches(key)) keys.push_back(key);
+            }
+        }
+        return keys;
+    };
+    const int rows = area.height();
+    const int bands = bandCount(rows, cost, kUnevenBandsPerThread);
+    if (bands <= 1) {
+        for (int run = 0; run < runs; ++run) setUpRun(run);
+        const std::vector<Key> keys = keysOf(area.top(), area.top() + rows);
+        drawBand(0, rows, BandShapes{keys, store, members, state});
+        return;
+    }
+    // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
+    // holds a core a run needs.
+    std::atomic<int> runsLeft{runs};
+    // A run that fails still counts as done, and the bands then draw nothing; the first
+    // exception is thrown here afterwards.
+    std::atomic<bool> abandoned{false};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+    const auto keepError = [&] {
+        const std::lock_guard lock(errorMutex);
+        if (!error) error = std::current_exception();
+        abandoned = true;
+    };
+    // The pool hands out indices in order, so every run is taken before any band waits for it.
+    WorkerPool::shared().parallelFor(runs + bands, [&](int index) {
+        if (index < runs) {
+            try {
+                setUpRun(index);
+            } catch (...) {
+                keepError();
+            }
+            if (runsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) runsLeft.notify_all();
+            return;
+        }
+        try {
+            const auto [begin, end] = bandRows(rows, index - runs, bands);
+            if (begin >= end) return;
+            for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
+                 left = runsLeft.load(std::memory_order_acquire))
+                runsLeft.wait(left, std::memory_order_acquire);
+            if (abandoned) return;
+            const std::vector<Key> keys = keysOf(area.top() + begin, area.top() + end);
+            drawBand(begin, end, BandShapes{keys, store, members, state});
+        } catch (...) {
+            keepError();
+        }
+    });
+    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace vd::kernels
