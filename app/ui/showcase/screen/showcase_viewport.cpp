@@ -297,11 +297,13 @@ void ShowcaseViewport::syncExportHeight() {
 
 ShowcaseViewport::~ShowcaseViewport() {
     *_alive = false;
+    // Gone from the registry before the waits hear it: a borrower resumes as each opens and looks
+    // for the live scene again, and a wait it made on this one would never be answered.
+    ShowcaseLiveSceneRegistry::instance().clearLive(this);
     for (const std::shared_ptr<IconWait>& wait : std::exchange(_iconWaits, {})) {
         wait->sceneWent = true;
         wait->answered.open();
     }
-    ShowcaseLiveSceneRegistry::instance().clearLive(this);
     // A camera gesture still waiting for its key is not lost with the view: keyed where an edit
     // scope can take it, else dropped so it cannot leak into the next viewport.
     if (!_providers.isDisposed()) {
@@ -484,6 +486,7 @@ void ShowcaseViewport::settleIconWaits() {
 }
 
 Task<bool> ShowcaseViewport::currentIcon() {
+    if (!*_alive) co_return false;
     if (!_driver) co_return true;
     auto wait = std::make_shared<IconWait>();
     _iconWaits.push_back(wait);

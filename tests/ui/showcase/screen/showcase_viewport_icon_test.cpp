@@ -111,6 +111,12 @@ Task<void> waitForCurrentIcon(ShowcaseLiveScene& scene, std::shared_ptr<IconWait
     result->done = true;
 }
 
+// The live scene a borrower finds once its wait for `scene`'s icon answered.
+Task<void> liveOnceItWent(ShowcaseLiveScene& scene, ShowcaseLiveScene*& live) {
+    co_await scene.currentIcon();
+    live = ShowcaseLiveSceneRegistry::instance().live();
+}
+
 TEST(ShowcaseViewportIconTest, LutPicturesAndToneCurveTablesThatLandLaterDrawTheIconAgain) {
     ViewportRig rig;
     const int before = rig.icons.started;
@@ -186,9 +192,14 @@ TEST(ShowcaseViewportIconTest, AWaitHearsWhyTheIconCannotBeDrawnOrThatTheViewpor
     auto gone = std::make_shared<IconWaitResult>();
     Task<void> goneWait = waitForCurrentIcon(*rig.viewport, gone);
     EXPECT_FALSE(gone->done);
+    ShowcaseLiveScene* seen = rig.viewport.get();
+    Task<void> lookAgain = liveOnceItWent(*rig.viewport, seen);
     rig.viewport.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone->done; }, kCapMs));
     EXPECT_EQ(gone->outcome, "went");
+    // A borrower that looks for the live scene again as its wait hears the news (the scene lease
+    // does) no longer finds the viewport that is going, whose own waits nobody would answer.
+    EXPECT_EQ(seen, nullptr);
 }
 
 }  // namespace
