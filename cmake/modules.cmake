@@ -77,15 +77,17 @@ endfunction()
 # DISPLAY marks suites that need a real X display (the 3D renderer); sanitizer builds preload the
 # GL driver into them (cmake/sanitizers.cmake). NO_UNITY compiles a suite file by file, for
 # suites whose files each keep their own helpers of the same names. SERIAL runs
-# a suite's tests alone, for probes that measure the window under their own load only. HEAVY
+# a suite's tests alone, for probes that measure the window under their own load only.
+# OWN_DISPLAY runs each test on an X display of its own, for suites that need the keyboard focus
+# or click at screen positions, which another suite's window on a shared display may take. HEAVY
 # marks suites whose every test drives the whole program (software GL, 1080p renders, videos):
-# each test runs on an X display of its own and takes four of ctest's job slots, so at most two
-# run beside each other on eight and one alone on fewer, and light suites fill the slots left.
+# each test has its own display and takes four of ctest's job slots, so at most two run beside
+# each other on eight and one alone on fewer, and light suites fill the slots left.
 # Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test).
 # VD_TEST_SOURCE_DIR is the suite's folder relative to the source root, as are all paths in the
 # suites' definitions (tests/CMakeLists.txt says why); ctest gives every test the root itself.
 function(vd_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL;HEAVY" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL;HEAVY;OWN_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   _vd_drop_nested(sources)
@@ -120,6 +122,8 @@ function(vd_test name)
   set(processors 1)
   if(ARG_HEAVY)
     set(processors 4)
+  endif()
+  if(ARG_HEAVY OR ARG_OWN_DISPLAY)
     # gtest_discover_tests starts both the listing and each test through the emulator.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${VD_SOURCE_ROOT}/tests/support/run_on_own_display.sh)
   endif()
