@@ -47,11 +47,15 @@ struct EffectBackdrop {
     QRectF bodyWorldRect;
 };
 
+// A bevel made ready where its layer records: it paints a silhouette whose top-left lies at offset,
+// on any thread, from what was looked up then.
+using BevelPaint = std::function<void(Canvas&, const QImage& silhouette, QPointF offset)>;
+
 struct EffectSeams {
-    // Bevel and emboss. Fallback: no bevel. Key tag fallback: "|bv=" and the signature's hash.
-    std::function<void(Canvas&, const BevelEmbossEffect&, const QImage& silhouette, QPointF offset, const BevelContext&,
-                       const std::vector<LayerEffect>& effects)>
-        paintBevel;
+    // Bevel and emboss, prepared on the UI thread; empty paints nothing. Fallback: no bevel. Key
+    // tag fallback: "|bv=" and the signature's hash.
+    std::function<BevelPaint(const BevelEmbossEffect&, const BevelContext&, const std::vector<LayerEffect>& effects)>
+        prepareBevel;
     std::function<std::string(const BevelContext&, const std::vector<LayerEffect>& scaledEffects)> bevelTag;
     // A stroke: solid on the silhouette, or dashed or offset along the traced edge (context given
     // when the stroke uses it). Fallback: no stroke.

@@ -1,9 +1,12 @@
 #include "engine/effects/bevel_field/bevel_field_cache.h"
 
+#include "engine/effects/bevel_field/bevel_field_codec.h"
 #include "framework/async/one_shot_gate.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
-#include "engine/effects/bevel_field/bevel_field_codec.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +97,31 @@ void BevelFieldCache::request(const std::string& key, const std::string& signatu
         return;
     }
     start(key, std::move(request));
+}
+
+bool BevelFieldCache::postRequest(const std::string& key, const std::string& signature, QImage paddedSilhouette) {
+    if (std::this_thread::get_id() == _home) {
+        if (needsField(key, signature)) request(key, signature, std::move(paddedSilhouette));
+        return true;
+    }
+    {
+        const MutexLock lock(_postMutex);
+        _posted.push_back(Posted{key, signature, std::move(paddedSilhouette)});
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [this] { landPosted(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void BevelFieldCache::landPosted() {
+    std::vector<Posted> posted;
+    {
+        const MutexLock lock(_postMutex);
+        posted.swap(_posted);
+    }
+    for (Posted& each : posted)
+        if (needsField(each.key, each.signature)) request(each.key, each.signature, std::move(each.image));
 }
 
 void BevelFieldCache::start(const std::string& key, Request request) {

@@ -2,11 +2,12 @@
 // looked up out), one computation in flight and one request queued per key. Each computation runs on the worker pool
 // from a copy of the silhouette's bytes; its result lands on the UI thread, where a token that was dropped meanwhile
 // (clear, remove) makes it count for nothing. The cache also keeps the watches of settled renders: the needs and waits
-// a render noted, so that a final render can wait for them and paint again. UI thread.
+// a render noted, so that a final render can wait for them and paint again. UI thread, but for postRequest.
 #pragma once
 
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
+#include "framework/threads/mutex.h"
 
 #include <QImage>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,12 @@ class BevelFieldCache : public ChangeNotifier {
     // Computes a field from the padded silhouette, now or once the key's computation lands; a
     // newer request replaces the queued one.
     void request(const std::string& key, const std::string& signature, QImage paddedSilhouette);
+    // As request when the field is needed, from any thread: on the UI thread at once (answering
+    // true); from a picture's playback on the UI thread's next turn of its event loop, or at
+    // landPosted, whichever comes first, and dropped then when the field is no longer needed.
+    bool postRequest(const std::string& key, const std::string& signature, QImage paddedSilhouette);
+    // Makes the posted requests; a settled render calls it once its playback has finished.
+    void landPosted();
 
     // The settle protocol. With no watch open noting costs nothing and runs nothing.
     std::shared_ptr<BevelWatch> openWatch();
@@ -97,6 +105,11 @@ class BevelFieldCache : public ChangeNotifier {
         std::string signature;
         QImage image;
     };
+    struct Posted {
+        std::string key;
+        std::string signature;
+        QImage image;
+    };
     struct Waiter {
         std::vector<std::pair<std::string, std::string>> noted;
         std::shared_ptr<OneShotGate> gate;
@@ -119,6 +132,9 @@ class BevelFieldCache : public ChangeNotifier {
     std::int64_t _budget = kByteBudget;
     std::int64_t _bytes = 0;
     mutable std::uint64_t _uses = 0;
+    const std::thread::id _home = std::this_thread::get_id();
+    Mutex _postMutex;
+    std::vector<Posted> _posted GUARDED_BY(_postMutex);
 };
 
 }  // namespace vd
