@@ -61,7 +61,7 @@ struct PassSources {
     std::vector<std::pair<BevelEmbossEffect, BevelPaint>> bevels;
     std::optional<LayerMaterial> material;
     bool isText = false;
-    // Read on the UI thread only: a layer with a material is painted where it records.
+    // What the material sees: a layer with a material is painted where it records.
     const EffectBackdrop* backdrop = nullptr;
     std::optional<StrokeContourContext> stroke;
     std::optional<QPainterPath> tracedEdge;
@@ -362,7 +362,8 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
         paintAndDraw(canvas, *sources, draw);
         return;
     }
-    // The blurs, dilations and bevel amounts run where the picture plays.
+    // The blurs, dilations and bevel amounts run where the picture plays, from values alone.
+    sources->backdrop = nullptr;
     canvas.drawDeferred([sources = std::make_shared<const PassSources>(std::move(*sources)), draw](Canvas& target) {
         paintAndDraw(target, *sources, draw);
     });
