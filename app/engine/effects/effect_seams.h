@@ -47,21 +47,20 @@ struct EffectBackdrop {
     QRectF bodyWorldRect;
 };
 
-// A bevel made ready where its layer records: it paints a silhouette whose top-left lies at offset,
-// on any thread, from what was looked up then.
-using BevelPaint = std::function<void(Canvas&, const QImage& silhouette, QPointF offset)>;
+// An effect made ready where its layer records: it paints a silhouette whose top-left lies at
+// offset, on any thread, from what was looked up then.
+using SilhouettePaint = std::function<void(Canvas&, const QImage& silhouette, QPointF offset)>;
 
 struct EffectSeams {
     // Bevel and emboss, prepared on the UI thread; empty paints nothing. Fallback: no bevel. Key
     // tag fallback: "|bv=" and the signature's hash.
-    std::function<BevelPaint(const BevelEmbossEffect&, const BevelContext&, const std::vector<LayerEffect>& effects)>
+    std::function<SilhouettePaint(const BevelEmbossEffect&, const BevelContext&,
+                                  const std::vector<LayerEffect>& effects)>
         prepareBevel;
     std::function<std::string(const BevelContext&, const std::vector<LayerEffect>& scaledEffects)> bevelTag;
     // A stroke: solid on the silhouette, or dashed or offset along the traced edge (context given
-    // when the stroke uses it). Fallback: no stroke.
-    std::function<void(Canvas&, const StrokeEffect&, const QImage& silhouette, QPointF offset,
-                       const StrokeContourContext* context)>
-        paintStroke;
+    // when the stroke uses it), prepared on the UI thread; empty paints nothing. Fallback: no stroke.
+    std::function<SilhouettePaint(const StrokeEffect&, const StrokeContourContext* context)> prepareStroke;
     // The traced edge of the layer's body, or none while it is not traced. Fallback: none.
     std::function<std::optional<QPainterPath>(const StrokeContourContext&)> tracedEdge;
     // Key tag of the traced edge's freshness. Fallback: "|sd=" and the signature's hash.

@@ -58,12 +58,12 @@ struct PassSources {
     Picture body;
     std::optional<Picture> silhouette;
     double bodyAlpha = 1;
-    std::vector<std::pair<BevelEmbossEffect, BevelPaint>> bevels;
+    std::vector<std::pair<BevelEmbossEffect, SilhouettePaint>> bevels;
+    std::vector<std::pair<StrokeEffect, SilhouettePaint>> strokes;
     std::optional<LayerMaterial> material;
     bool isText = false;
     // What the material sees: a layer with a material is painted where it records.
     const EffectBackdrop* backdrop = nullptr;
-    std::optional<StrokeContourContext> stroke;
     std::optional<QPainterPath> tracedEdge;
     double strokeReach = 0;
 };
@@ -98,18 +98,23 @@ struct PassInputs {
     const QImage& silhouette;
 };
 
-void paintStroke(Canvas& canvas, const StrokeEffect& stroke, const PassInputs& in) {
-    const PassSources& s = in.sources;
-    if (const auto& paint = s.seams.paintStroke)
-        paint(canvas, stroke, in.silhouette, s.bodyOffset, usesTracedEdge(stroke) && s.stroke ? &*s.stroke : nullptr);
-}
-
-void paintBevel(Canvas& canvas, const BevelEmbossEffect& bevel, const PassInputs& in) {
-    for (const auto& [effect, paint] : in.sources.bevels)
-        if (effect == bevel) {
+// The prepared paint of an effect, by value: one paint serves every copy of the effect in the plan.
+template <typename Effect>
+void paintPrepared(Canvas& canvas, const std::vector<std::pair<Effect, SilhouettePaint>>& prepared,
+                   const Effect& effect, const PassInputs& in) {
+    for (const auto& [each, paint] : prepared)
+        if (each == effect) {
             if (paint) paint(canvas, in.silhouette, in.sources.bodyOffset);
             return;
         }
+}
+
+void paintStroke(Canvas& canvas, const StrokeEffect& stroke, const PassInputs& in) {
+    paintPrepared(canvas, in.sources.strokes, stroke, in);
+}
+
+void paintBevel(Canvas& canvas, const BevelEmbossEffect& bevel, const PassInputs& in) {
+    paintPrepared(canvas, in.sources.bevels, bevel, in);
 }
 
 void paintInteriorEffect(Canvas& canvas, const LayerEffect& effect, const PassInputs& in) {
@@ -264,21 +269,23 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
     s.material = layer.common().material;
     s.isText = dynamic_cast<const TextLayer*>(&layer) != nullptr;
     s.backdrop = request.backdrop;
-    s.stroke = slow.stroke;
     s.tracedEdge = tracedEdgeFor(s.seams, s.effects, slow.stroke);
     s.strokeReach = outwardStrokeReach(s.effects);
-    if (slow.bevel && s.seams.prepareBevel)
-        for (const LayerEffect& effect : s.effects)
-            if (const auto* bevel = effect.get<BevelEmbossEffect>())
-                s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
+    for (const LayerEffect& effect : s.effects) {
+        if (const auto* stroke = effect.get<StrokeEffect>(); stroke && s.seams.prepareStroke)
+            s.strokes.emplace_back(
+                *stroke,
+                s.seams.prepareStroke(*stroke, usesTracedEdge(*stroke) && slow.stroke ? &*slow.stroke : nullptr));
+        if (const auto* bevel = effect.get<BevelEmbossEffect>(); bevel && slow.bevel && s.seams.prepareBevel)
+            s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
+    }
     return s;
 }
 
 // Whether the passes paint from the sources' values alone, so that they may be painted where the
-// picture plays: materials, reflections, contour maps and traced edges read caches of the UI thread.
-bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled,
-                      const std::optional<StrokeContourContext>& stroke) {
-    if (layer.common().material || stroke || !contourTagFor(enabled).empty()) return false;
+// picture plays: materials, reflections and contour maps read caches of the UI thread.
+bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled) {
+    if (layer.common().material || !contourTagFor(enabled).empty()) return false;
     return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
 }
 
@@ -358,7 +365,7 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     if (!sources) return;
     const PassDraw draw{layer.bounds().topLeft(),       request.blitOpacity, !request.bypassCache, layer.id(), key,
                         cache.generationTag(layer.id())};
-    if (!paintsFromValues(layer, enabled, stroke)) {
+    if (!paintsFromValues(layer, enabled)) {
         paintAndDraw(canvas, *sources, draw);
         return;
     }

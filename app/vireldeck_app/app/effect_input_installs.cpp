@@ -62,7 +62,7 @@ void installEffectSeams() {
     EffectSeams seams = EffectSeams::current();
     seams.prepareBevel = prepareBevelEmboss;
     seams.bevelTag = bevelCacheTag;
-    seams.paintStroke = paintStrokeEffect;
+    seams.prepareStroke = prepareStrokeEffect;
     seams.strokeDashTag = strokeDashCacheTag;
     seams.tracedEdge = [](const StrokeContourContext& context) {
         return StrokeContourCache::instance().lookup(StrokeContourCache::keyFor(context.layerId, context.rasterScale));

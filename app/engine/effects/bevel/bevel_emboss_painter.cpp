@@ -172,8 +172,8 @@ void paintLooked(Canvas& canvas, const BevelLookups& in, const QImage& silhouett
 
 }  // namespace
 
-BevelPaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContext& context,
-                              const std::vector<LayerEffect>& effects) {
+SilhouettePaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContext& context,
+                                   const std::vector<LayerEffect>& effects) {
     if (!(effect.size > 0)) return {};
     BevelShader& shader = BevelShader::instance();
     // The program loads at once or never: a failed one is not waited for.
@@ -194,7 +194,7 @@ BevelPaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContex
 void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,
                       const BevelContext& context, const std::vector<LayerEffect>& effects) {
     if (silhouette.isNull()) return;
-    if (const BevelPaint paint = prepareBevelEmboss(effect, context, effects)) paint(canvas, silhouette, offset);
+    if (const SilhouettePaint paint = prepareBevelEmboss(effect, context, effects)) paint(canvas, silhouette, offset);
 }
 
 std::string bevelCacheTag(const BevelContext& context, const std::vector<LayerEffect>& scaledEffects) {

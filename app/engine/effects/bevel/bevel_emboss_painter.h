@@ -20,8 +20,8 @@ class Canvas;
 
 // Looks up what the bevel paints from (noting and asking as a paint does) and answers the paint
 // of it; none when the bevel paints nothing (no size, no program).
-BevelPaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContext& context,
-                              const std::vector<LayerEffect>& effects);
+SilhouettePaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContext& context,
+                                   const std::vector<LayerEffect>& effects);
 // prepareBevelEmboss and its paint at once. effect and effects scaled to the pass; silhouette's
 // alpha is the body's coverage, its top-left at offset on the canvas.
 void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,

@@ -5,9 +5,6 @@
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -100,28 +97,13 @@ void BevelFieldCache::request(const std::string& key, const std::string& signatu
 }
 
 bool BevelFieldCache::postRequest(const std::string& key, const std::string& signature, QImage paddedSilhouette) {
-    if (std::this_thread::get_id() == _home) {
-        if (needsField(key, signature)) request(key, signature, std::move(paddedSilhouette));
-        return true;
-    }
-    {
-        const MutexLock lock(_postMutex);
-        _posted.push_back(Posted{key, signature, std::move(paddedSilhouette)});
-    }
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [this] { landPosted(); }, Qt::QueuedConnection);
-    return false;
+    return _inbox.callOrKeep([this, key, signature, image = std::move(paddedSilhouette)]() mutable {
+        if (needsField(key, signature)) request(key, signature, std::move(image));
+    });
 }
 
 void BevelFieldCache::landPosted() {
-    std::vector<Posted> posted;
-    {
-        const MutexLock lock(_postMutex);
-        posted.swap(_posted);
-    }
-    for (Posted& each : posted)
-        if (needsField(each.key, each.signature)) request(each.key, each.signature, std::move(each.image));
+    _inbox.runKept();
 }
 
 void BevelFieldCache::start(const std::string& key, Request request) {

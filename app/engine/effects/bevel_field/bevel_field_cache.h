@@ -5,9 +5,9 @@
 // a render noted, so that a final render can wait for them and paint again. UI thread, but for postRequest.
 #pragma once
 
+#include "framework/async/home_inbox.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
-#include "framework/threads/mutex.h"
 
 #include <QImage>
 
@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -105,11 +104,6 @@ class BevelFieldCache : public ChangeNotifier {
         std::string signature;
         QImage image;
     };
-    struct Posted {
-        std::string key;
-        std::string signature;
-        QImage image;
-    };
     struct Waiter {
         std::vector<std::pair<std::string, std::string>> noted;
         std::shared_ptr<OneShotGate> gate;
@@ -132,9 +126,7 @@ class BevelFieldCache : public ChangeNotifier {
     std::int64_t _budget = kByteBudget;
     std::int64_t _bytes = 0;
     mutable std::uint64_t _uses = 0;
-    const std::thread::id _home = std::this_thread::get_id();
-    Mutex _postMutex;
-    std::vector<Posted> _posted GUARDED_BY(_postMutex);
+    HomeInbox _inbox;
 };
 
 }  // namespace vd

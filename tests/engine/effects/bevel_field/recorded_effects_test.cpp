@@ -1,6 +1,6 @@
 // A layer's effects recorded and played back on the render executor: the passes are painted where
-// the picture plays, not while it records, the bevel's field is asked for from there, and the
-// played picture is the direct paint's, byte for byte.
+// the picture plays, not while it records, the bevel's field and the stroke's traced edge are asked
+// for from there, and the played picture is the direct paint's, byte for byte.
 #include "engine/effects/bevel_field/bevel_field_cache.h"
 #include "engine/effects/bevel_field/effect_settle_loop.h"
 
@@ -8,6 +8,7 @@
 #include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_support.h"
 #include "engine/effects/layer_effect_cache.h"
+#include "engine/effects/stroke_contour/stroke_contour_cache.h"
 #include "engine/effects/stroke_contour/stroke_effect_painter.h"
 #include "framework/canvas/canvas.h"
 #include "support/keep_for_look.h"
@@ -24,13 +25,23 @@ namespace {
 
 constexpr QSize kStyledCanvas(160, 136);
 
-LayerPtr styledSquare() {
+LayerPtr styledSquare(const StrokeEffect& stroke) {
     DropShadowEffect shadow;
     shadow.blur = 10;
     shadow.offset = {0, 6};
-    return test::squareWith({LayerEffect(shadow), LayerEffect(OuterGlowEffect{}), LayerEffect(StrokeEffect{.width = 4}),
+    return test::squareWith({LayerEffect(shadow), LayerEffect(OuterGlowEffect{}), LayerEffect(stroke),
                              LayerEffect(BevelEmbossEffect{.size = 8, .useGlobalLight = false})},
                             QRectF(40, 32, 72, 56), 0xFF3070E0u, "styled");
+}
+
+Task<QImage> strokeSettled(const EffectRender& render) {
+    return StrokeContourCache::instance().renderSettled(render);
+}
+
+void clearCaches() {
+    BevelFieldCache::instance().clear();
+    StrokeContourCache::instance().clear();
+    LayerEffectCache::instance().clear();
 }
 
 Picture recorded(const EditorLayer& layer) {
@@ -49,19 +60,24 @@ class RecordedEffects : public ::testing::Test {
         EffectSeams seams = _saved;
         seams.prepareBevel = prepareBevelEmboss;
         seams.bevelTag = bevelCacheTag;
-        seams.paintStroke = [this](Canvas& canvas, const StrokeEffect& stroke, const QImage& silhouette, QPointF offset,
-                                   const StrokeContourContext* context) {
-            if (std::this_thread::get_id() == _recordingThread) _strokedWhileRecording = true;
-            paintStrokeEffect(canvas, stroke, silhouette, offset, context);
+        seams.strokeDashTag = strokeDashCacheTag;
+        seams.tracedEdge = [](const StrokeContourContext& context) {
+            return StrokeContourCache::instance().lookup(
+                StrokeContourCache::keyFor(context.layerId, context.rasterScale));
+        };
+        seams.prepareStroke = [this](const StrokeEffect& stroke, const StrokeContourContext* context) {
+            return [this, paint = prepareStrokeEffect(stroke, context)](Canvas& canvas, const QImage& silhouette,
+                                                                        QPointF offset) {
+                if (std::this_thread::get_id() == _recordingThread) _strokedWhileRecording = true;
+                paint(canvas, silhouette, offset);
+            };
         };
         EffectSeams::install(std::move(seams));
-        BevelFieldCache::instance().clear();
-        LayerEffectCache::instance().clear();
+        clearCaches();
     }
     void TearDown() override {
         EffectSeams::install(_saved);
-        BevelFieldCache::instance().clear();
-        LayerEffectCache::instance().clear();
+        clearCaches();
     }
 
     EffectSeams _saved;
@@ -70,25 +86,37 @@ class RecordedEffects : public ::testing::Test {
 };
 
 TEST_F(RecordedEffects, PlayBackWhereThePicturePlaysAsTheyPaintDirectly) {
-    const LayerPtr layer = styledSquare();
-    const Picture once = recorded(*layer);
-    EXPECT_EQ(LayerEffectCache::instance().entryCount(), 0u) << "recording paints no pass";
-    const QImage unsettled = QCoro::waitFor(once.toImageAsync(kStyledCanvas.width(), kStyledCanvas.height()));
-    EXPECT_FALSE(_strokedWhileRecording) << "the passes were painted where the picture played";
-    EXPECT_GT(LayerEffectCache::instance().entryCount(), 0u) << "the playback kept its passes";
+    const int w = kStyledCanvas.width(), h = kStyledCanvas.height();
+    const struct {
+        const char* name;
+        StrokeEffect stroke;
+    } cases[] = {
+        {"a solid stroke", StrokeEffect{.width = 4}},
+        {"a dashed stroke off the traced edge",
+         StrokeEffect{.width = 3, .dashStyle = StrokeDashStyle::dashed, .offset = 4}},
+    };
+    for (const auto& each : cases) {
+        clearCaches();
+        _strokedWhileRecording = false;
+        const LayerPtr layer = styledSquare(each.stroke);
+        const Picture once = recorded(*layer);
+        EXPECT_EQ(LayerEffectCache::instance().entryCount(), 0u) << each.name << ": recording paints no pass";
+        const QImage unsettled = QCoro::waitFor(once.toImageAsync(w, h));
+        EXPECT_FALSE(_strokedWhileRecording) << each.name << ": the passes were painted where the picture played";
+        EXPECT_GT(LayerEffectCache::instance().entryCount(), 0u) << each.name << ": the playback kept its passes";
 
-    // From empty caches, the field asked for by the playback is waited for and painted.
-    BevelFieldCache::instance().clear();
-    LayerEffectCache::instance().clear();
-    const QImage played = test::settle(settleEffectInputs([&]() -> Task<QImage> {
-        co_return co_await recorded(*layer).toImageAsync(kStyledCanvas.width(), kStyledCanvas.height());
-    }));
-    const QImage direct = test::renderLayer(*layer, kStyledCanvas);
-    test::keepForLook(played, "recorded_effects_played");
-    EXPECT_EQ(test::pixelsApart(played, direct, 0, true), 0) << "the playback paints what a direct paint does";
-    EXPECT_GT(test::pixelsApart(played, unsettled, 0, true), 0) << "the settled picture shows the bevel";
-    EXPECT_EQ(QCoro::waitFor(recorded(*layer).toImageAsync(kStyledCanvas.width(), kStyledCanvas.height())), direct)
-        << "a recording drawn from the kept passes paints the same";
+        // From empty caches, the field and the trace asked for by the playback are waited for and painted.
+        clearCaches();
+        const QImage played = test::settle(settleEffectInputs(
+            [&]() -> Task<QImage> { co_return co_await recorded(*layer).toImageAsync(w, h); }, strokeSettled));
+        const QImage direct = test::renderLayer(*layer, kStyledCanvas);
+        test::keepForLook(played, QString("recorded_effects_%1").arg(each.stroke.offset));
+        EXPECT_EQ(test::pixelsApart(played, direct, 0, true), 0)
+            << each.name << ": the playback paints what a direct paint does";
+        EXPECT_GT(test::pixelsApart(played, unsettled, 0, true), 0) << each.name << ": the settled picture differs";
+        EXPECT_EQ(QCoro::waitFor(recorded(*layer).toImageAsync(w, h)), direct)
+            << each.name << ": a recording drawn from the kept passes paints the same";
+    }
 }
 
 }  // namespace
