@@ -38,7 +38,10 @@ Task<QImage> strokeSettled(const EffectRender& render) {
     return StrokeContourCache::instance().renderSettled(render);
 }
 
+// Requests an earlier playback left for the UI thread go first, so they cannot serve the next one.
 void clearCaches() {
+    BevelFieldCache::instance().landPosted();
+    StrokeContourCache::instance().landPosted();
     BevelFieldCache::instance().clear();
     StrokeContourCache::instance().clear();
     LayerEffectCache::instance().clear();
