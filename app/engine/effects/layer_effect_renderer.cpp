@@ -241,6 +241,22 @@ struct SlowInputs {
     const std::optional<StrokeContourContext>& stroke;
 };
 
+template <typename Effect>
+bool isPrepared(const std::vector<std::pair<Effect, SilhouettePaint>>& prepared, const Effect& effect) {
+    return std::ranges::any_of(prepared, [&](const auto& each) { return each.first == effect; });
+}
+
+// Prepares the stroke or bevel as a pass paints it, once for each distinct copy.
+void prepareSlow(PassSources& s, const LayerEffect& effect, const SlowInputs& slow) {
+    if (const auto* stroke = effect.get<StrokeEffect>();
+        stroke && s.seams.prepareStroke && !isPrepared(s.strokes, *stroke))
+        s.strokes.emplace_back(
+            *stroke, s.seams.prepareStroke(*stroke, usesTracedEdge(*stroke) && slow.stroke ? &*slow.stroke : nullptr));
+    if (const auto* bevel = effect.get<BevelEmbossEffect>();
+        bevel && slow.bevel && s.seams.prepareBevel && !isPrepared(s.bevels, *bevel))
+        s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
+}
+
 // The sources of the layer's passes: the body recorded, the bevels prepared. None when the pass
 // images would be empty or above their cap.
 std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const std::vector<LayerEffect>& enabled,
@@ -271,14 +287,10 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
     s.backdrop = request.backdrop;
     s.tracedEdge = tracedEdgeFor(s.seams, s.effects, slow.stroke);
     s.strokeReach = outwardStrokeReach(s.effects);
-    for (const LayerEffect& effect : s.effects) {
-        if (const auto* stroke = effect.get<StrokeEffect>(); stroke && s.seams.prepareStroke)
-            s.strokes.emplace_back(
-                *stroke,
-                s.seams.prepareStroke(*stroke, usesTracedEdge(*stroke) && slow.stroke ? &*slow.stroke : nullptr));
-        if (const auto* bevel = effect.get<BevelEmbossEffect>(); bevel && slow.bevel && s.seams.prepareBevel)
-            s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
-    }
+    for (const LayerEffect& effect : s.effects) prepareSlow(s, effect, slow);
+    // A hollow layer's blended passes paint copies of its interior effects in source-over.
+    for (const CompositePass& pass : s.plan)
+        for (const LayerEffect& effect : pass.interiorEffects) prepareSlow(s, effect, slow);
     return s;
 }
 

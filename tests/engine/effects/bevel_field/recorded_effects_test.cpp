@@ -122,5 +122,29 @@ TEST_F(RecordedEffects, PlayBackWhereThePicturePlaysAsTheyPaintDirectly) {
     }
 }
 
+// A hollow layer's blended passes paint source-over copies of its bevel sides and stroke; each
+// copy is painted, as the layer's own effects are.
+TEST_F(RecordedEffects, AHollowLayersBlendedPassesPaintTheirBevelSidesAndStroke) {
+    const auto hollow = [](std::vector<LayerEffect> effects) {
+        LayerPtr layer = test::squareWith(std::move(effects), QRectF(40, 32, 72, 56), 0xFF3070E0u, "hollow");
+        LayerCommon common = layer->common();
+        common.fillOpacity = 0;
+        return layer->copyWithCommon(std::move(common));
+    };
+    const LayerEffect bevel(BevelEmbossEffect{.size = 8, .useGlobalLight = false});
+    const LayerEffect stroke(StrokeEffect{.blendMode = BlendMode::multiply, .width = 4});
+    const auto settled = [&](const LayerPtr& layer) {
+        return test::settle(settleEffectInputs(
+            [&]() -> Task<QImage> {
+                co_return co_await recorded(*layer).toImageAsync(kStyledCanvas.width(), kStyledCanvas.height());
+            },
+            strokeSettled));
+    };
+    const QImage both = settled(hollow({stroke, bevel}));
+    test::keepForLook(both, "recorded_effects_hollow");
+    EXPECT_GT(test::pixelsApart(both, settled(hollow({stroke})), 0, true), 0) << "the bevel's sides were painted";
+    EXPECT_GT(test::pixelsApart(both, settled(hollow({bevel})), 0, true), 0) << "the stroke was painted";
+}
+
 }  // namespace
 }  // namespace vd
