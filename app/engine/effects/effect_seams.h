@@ -71,10 +71,11 @@ struct EffectSeams {
         paintReflection;
     // Key tag of the water shader for a ripple reflection. Fallback: "|wr=0".
     std::function<std::string()> waterShaderTag;
-    // The material over the body raster. Fallback: the body drawn plain.
-    std::function<void(Canvas&, const LayerMaterial&, const QImage& body, QPointF offset,
-                       const EffectBackdrop* backdrop, double rasterScale, bool isText)>
-        paintMaterial;
+    // The material over the body raster (the paint's silhouette is the body), prepared on the UI
+    // thread with what it reads of the backdrop. Fallback: the body drawn plain.
+    std::function<SilhouettePaint(const LayerMaterial&, const EffectBackdrop* backdrop, double rasterScale,
+                                  bool isText)>
+        prepareMaterial;
     // Key tags of a material's textures and frost noise. Fallback: empty.
     std::function<std::string(const LayerMaterial&)> materialTags;
     // Key tag of the generator bakes the layer (or its subtree) shows. Fallback: empty.

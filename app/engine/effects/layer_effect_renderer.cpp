@@ -16,6 +16,7 @@
 #include "framework/logging/log.h"
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_render_context.h"
+#include "layers/materials/layer_material.h"
 #include "layers/text/text_layer.h"
 
 #include <algorithm>
@@ -60,10 +61,8 @@ struct PassSources {
     double bodyAlpha = 1;
     std::vector<std::pair<BevelEmbossEffect, SilhouettePaint>> bevels;
     std::vector<std::pair<StrokeEffect, SilhouettePaint>> strokes;
-    std::optional<LayerMaterial> material;
-    bool isText = false;
-    // What the material sees: a layer with a material is painted where it records.
-    const EffectBackdrop* backdrop = nullptr;
+    // The body with its material; none without one.
+    SilhouettePaint material;
     std::optional<QPainterPath> tracedEdge;
     double strokeReach = 0;
 };
@@ -135,10 +134,9 @@ void paintBodyAndOverlays(Canvas& canvas, const PassInputs& in) {
     const bool dimmed = alpha < 1;
     Paint dim = Paint::withOpacity(alpha);
     dim.color |= 0x00FFFFFFu;
-    const auto& paintMaterial = s.seams.paintMaterial;
-    if (s.material && paintMaterial) {
+    if (s.material) {
         if (dimmed) canvas.saveLayer(QRectF(s.bodyOffset, in.body.size()), dim);
-        paintMaterial(canvas, *s.material, in.body, s.bodyOffset, s.backdrop, s.rasterScale, s.isText);
+        s.material(canvas, in.body, s.bodyOffset);
         if (dimmed) canvas.restore();
     } else {
         canvas.drawImage(in.body, s.bodyOffset, dimmed ? dim : Paint{});
@@ -282,9 +280,9 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
     s.body = recordBody(request, request.body, bodyArea, rasterScale, s.bodySize);
     if (request.silhouette) s.silhouette = recordBody(request, request.silhouette, bodyArea, rasterScale, s.bodySize);
     s.bodyAlpha = bodyAlphaFor(layer);
-    s.material = layer.common().material;
-    s.isText = dynamic_cast<const TextLayer*>(&layer) != nullptr;
-    s.backdrop = request.backdrop;
+    if (const auto& material = layer.common().material; material && s.seams.prepareMaterial)
+        s.material = s.seams.prepareMaterial(*material, request.backdrop, rasterScale,
+                                             dynamic_cast<const TextLayer*>(&layer) != nullptr);
     s.tracedEdge = tracedEdgeFor(s.seams, s.effects, slow.stroke);
     s.strokeReach = outwardStrokeReach(s.effects);
     for (const LayerEffect& effect : s.effects) prepareSlow(s, effect, slow);
@@ -295,9 +293,10 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
 }
 
 // Whether the passes paint from the sources' values alone, so that they may be painted where the
-// picture plays: materials, reflections and contour maps read caches of the UI thread.
+// picture plays: textures, reflections and contour maps read caches of the UI thread.
 bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled) {
-    if (layer.common().material || !contourTagFor(enabled).empty()) return false;
+    const auto& material = layer.common().material;
+    if ((material && material->get<TextureMaterial>()) || !contourTagFor(enabled).empty()) return false;
     return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
 }
 
@@ -381,8 +380,7 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
         paintAndDraw(canvas, *sources, draw);
         return;
     }
-    // The blurs, dilations and bevel amounts run where the picture plays, from values alone.
-    sources->backdrop = nullptr;
+    // The blurs, dilations, bevel amounts and finishes run where the picture plays, from values alone.
     canvas.drawDeferred([sources = std::make_shared<const PassSources>(std::move(*sources)), draw](Canvas& target) {
         paintAndDraw(target, *sources, draw);
     });
