@@ -47,17 +47,20 @@ struct EffectBackdrop {
     QRectF bodyWorldRect;
 };
 
+// An effect made ready where its layer records: it paints a silhouette whose top-left lies at
+// offset, on any thread, from what was looked up then.
+using SilhouettePaint = std::function<void(Canvas&, const QImage& silhouette, QPointF offset)>;
+
 struct EffectSeams {
-    // Bevel and emboss. Fallback: no bevel. Key tag fallback: "|bv=" and the signature's hash.
-    std::function<void(Canvas&, const BevelEmbossEffect&, const QImage& silhouette, QPointF offset, const BevelContext&,
-                       const std::vector<LayerEffect>& effects)>
-        paintBevel;
+    // Bevel and emboss, prepared on the UI thread; empty paints nothing. Fallback: no bevel. Key
+    // tag fallback: "|bv=" and the signature's hash.
+    std::function<SilhouettePaint(const BevelEmbossEffect&, const BevelContext&,
+                                  const std::vector<LayerEffect>& effects)>
+        prepareBevel;
     std::function<std::string(const BevelContext&, const std::vector<LayerEffect>& scaledEffects)> bevelTag;
     // A stroke: solid on the silhouette, or dashed or offset along the traced edge (context given
-    // when the stroke uses it). Fallback: no stroke.
-    std::function<void(Canvas&, const StrokeEffect&, const QImage& silhouette, QPointF offset,
-                       const StrokeContourContext* context)>
-        paintStroke;
+    // when the stroke uses it), prepared on the UI thread; empty paints nothing. Fallback: no stroke.
+    std::function<SilhouettePaint(const StrokeEffect&, const StrokeContourContext* context)> prepareStroke;
     // The traced edge of the layer's body, or none while it is not traced. Fallback: none.
     std::function<std::optional<QPainterPath>(const StrokeContourContext&)> tracedEdge;
     // Key tag of the traced edge's freshness. Fallback: "|sd=" and the signature's hash.
@@ -68,10 +71,11 @@ struct EffectSeams {
         paintReflection;
     // Key tag of the water shader for a ripple reflection. Fallback: "|wr=0".
     std::function<std::string()> waterShaderTag;
-    // The material over the body raster. Fallback: the body drawn plain.
-    std::function<void(Canvas&, const LayerMaterial&, const QImage& body, QPointF offset,
-                       const EffectBackdrop* backdrop, double rasterScale, bool isText)>
-        paintMaterial;
+    // The material over the body raster (the paint's silhouette is the body), prepared on the UI
+    // thread with what it reads of the backdrop. Fallback: the body drawn plain.
+    std::function<SilhouettePaint(const LayerMaterial&, const EffectBackdrop* backdrop, double rasterScale,
+                                  bool isText)>
+        prepareMaterial;
     // Key tags of a material's textures and frost noise. Fallback: empty.
     std::function<std::string(const LayerMaterial&)> materialTags;
     // Key tag of the generator bakes the layer (or its subtree) shows. Fallback: empty.

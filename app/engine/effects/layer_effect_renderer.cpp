@@ -1,10 +1,5 @@
 #include "engine/effects/layer_effect_renderer.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/logging/log.h"
-#include "layers/base/editor_layer.h"
-#include "layers/base/layer_render_context.h"
-#include "layers/text/text_layer.h"
 #include "engine/effects/body_submerge.h"
 #include "engine/effects/effect_cache_key.h"
 #include "engine/effects/effect_raster_scale.h"
@@ -16,8 +11,18 @@
 #include "engine/effects/layer_fill_opacity.h"
 #include "engine/effects/nested_effect_budget.h"
 #include "engine/effects/outer_effect_painter.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/picture.h"
+#include "framework/logging/log.h"
+#include "layers/base/editor_layer.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/materials/layer_material.h"
+#include "layers/text/text_layer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -35,126 +40,168 @@ void paintBody(Canvas& canvas, const EffectRenderRequest& request, const EffectB
         request.layer.render(canvas, request.context);
 }
 
-// The body drawn at the scale with the body rectangle's top-left at (0, 0).
-QImage rasterizeBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, const QRectF& r,
-                     double scale) {
-    QImage image = blankRaster(int(std::ceil(r.width() * scale)), int(std::ceil(r.height() * scale)));
-    if (image.isNull()) return image;
-    Canvas canvas(image);
+// What the passes of one layer are painted from, as values: made where the layer records, so that
+// painting them reads nothing of the layer, the request or the seams' owners.
+struct PassSources {
+    EffectSeams seams;
+    std::vector<LayerEffect> effects;  // scaled
+    std::vector<CompositePass> plan;
+    double rasterScale = 1;
+    QRectF padded;
+    QSize size;
+    QPointF bodyOffset;
+    QSize bodySize;
+    QRectF bodyRect;
+    // From the layer's bounds origin to the images' top-left corner, document units.
+    QPointF offset;
+    // The body (and the silhouette, when it is not the body) at the raster scale with the body
+    // rectangle's top-left at (0, 0).
+    Picture body;
+    std::optional<Picture> silhouette;
+    double bodyAlpha = 1;
+    std::vector<std::pair<BevelEmbossEffect, SilhouettePaint>> bevels;
+    std::vector<std::pair<StrokeEffect, SilhouettePaint>> strokes;
+    // The body with its material; none without one.
+    SilhouettePaint material;
+    std::optional<QPainterPath> tracedEdge;
+    double strokeReach = 0;
+};
+
+Picture recordBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, const QRectF& r, double scale,
+                   QSize size) {
+    PictureRecorder recorder;
+    Canvas canvas(recorder, QRectF(QPointF(0, 0), QSizeF(size)));
     if (scale != 1) canvas.scale(scale);
     canvas.translate(-r.left(), -r.top());
     paintBody(canvas, request, painter);
+    return recorder.endRecording();
+}
+
+QImage rasterOf(const Picture& picture, QSize size) {
+    QImage image = blankRaster(size.width(), size.height());
+    if (image.isNull()) return image;
+    Canvas canvas(image);
+    canvas.drawPicture(picture);
     return image;
 }
 
 // The water lines cut the body only where a reflection painter shows what lies below them.
-QImage submerged(const QImage& raster, QPointF offset, const std::vector<LayerEffect>& effects,
-                 const QRectF& bodyRect) {
-    if (raster.isNull() || !EffectSeams::current().paintReflection) return raster;
-    return submerge(raster, offset, effects, bodyRect);
+QImage submerged(const QImage& raster, const PassSources& s) {
+    if (raster.isNull() || !s.seams.paintReflection) return raster;
+    return submerge(raster, s.bodyOffset, s.effects, s.bodyRect);
 }
 
 struct PassInputs {
-    const EffectRenderRequest& request;
-    const std::vector<LayerEffect>& effects;  // scaled
+    const PassSources& sources;
     const QImage& body;
     const QImage& silhouette;
-    QPointF bodyOffset;
-    QRectF bodyRect;
-    double rasterScale;
-    const std::optional<BevelContext>& bevel;
-    const std::optional<StrokeContourContext>& stroke;
-    const QPainterPath* tracedEdge;
-    double strokeReach;
 };
 
+// The prepared paint of an effect, by value: one paint serves every copy of the effect in the plan.
+template <typename Effect>
+void paintPrepared(Canvas& canvas, const std::vector<std::pair<Effect, SilhouettePaint>>& prepared,
+                   const Effect& effect, const PassInputs& in) {
+    for (const auto& [each, paint] : prepared)
+        if (each == effect) {
+            if (paint) paint(canvas, in.silhouette, in.sources.bodyOffset);
+            return;
+        }
+}
+
 void paintStroke(Canvas& canvas, const StrokeEffect& stroke, const PassInputs& in) {
-    if (const auto& paint = EffectSeams::current().paintStroke)
-        paint(canvas, stroke, in.silhouette, in.bodyOffset,
-              usesTracedEdge(stroke) && in.stroke ? &*in.stroke : nullptr);
+    paintPrepared(canvas, in.sources.strokes, stroke, in);
 }
 
 void paintBevel(Canvas& canvas, const BevelEmbossEffect& bevel, const PassInputs& in) {
-    if (const auto& paint = EffectSeams::current().paintBevel; paint && in.bevel)
-        paint(canvas, bevel, in.silhouette, in.bodyOffset, *in.bevel, in.effects);
+    paintPrepared(canvas, in.sources.bevels, bevel, in);
 }
 
 void paintInteriorEffect(Canvas& canvas, const LayerEffect& effect, const PassInputs& in) {
+    const QPointF offset = in.sources.bodyOffset;
     if (const auto* overlay = effect.get<ColorOverlayEffect>())
-        paintFill(canvas, *overlay, in.silhouette, in.bodyOffset);
+        paintFill(canvas, *overlay, in.silhouette, offset);
     else if (const auto* bevel = effect.get<BevelEmbossEffect>())
         paintBevel(canvas, *bevel, in);
     else if (effect.category() == EffectCategory::inner)
-        paintInner(canvas, effect, in.silhouette, in.bodyOffset);
+        paintInner(canvas, effect, in.silhouette, offset);
     else if (const auto* stroke = effect.get<StrokeEffect>())
         paintStroke(canvas, *stroke, in);
 }
 
 void paintBodyAndOverlays(Canvas& canvas, const PassInputs& in) {
-    const EditorLayer& layer = in.request.layer;
-    const double alpha = bodyAlphaFor(layer);
+    const PassSources& s = in.sources;
+    const double alpha = s.bodyAlpha;
     const bool dimmed = alpha < 1;
     Paint dim = Paint::withOpacity(alpha);
     dim.color |= 0x00FFFFFFu;
-    const auto& material = layer.common().material;
-    const auto& paintMaterial = EffectSeams::current().paintMaterial;
-    if (material && paintMaterial) {
-        if (dimmed) canvas.saveLayer(QRectF(in.bodyOffset, in.body.size()), dim);
-        paintMaterial(canvas, *material, in.body, in.bodyOffset, in.request.backdrop, in.rasterScale,
-                      dynamic_cast<const TextLayer*>(&layer) != nullptr);
+    if (s.material) {
+        if (dimmed) canvas.saveLayer(QRectF(s.bodyOffset, in.body.size()), dim);
+        s.material(canvas, in.body, s.bodyOffset);
         if (dimmed) canvas.restore();
     } else {
-        canvas.drawImage(in.body, in.bodyOffset, dimmed ? dim : Paint{});
+        canvas.drawImage(in.body, s.bodyOffset, dimmed ? dim : Paint{});
     }
-    for (const LayerEffect& e : in.effects)
-        if (const auto* overlay = e.get<ColorOverlayEffect>())
-            paintFill(canvas, *overlay, in.silhouette, in.bodyOffset);
-    for (const LayerEffect& e : in.effects)
+    for (const LayerEffect& e : s.effects)
+        if (const auto* overlay = e.get<ColorOverlayEffect>()) paintFill(canvas, *overlay, in.silhouette, s.bodyOffset);
+    for (const LayerEffect& e : s.effects)
         if (e.category() == EffectCategory::inner && !e.get<BevelEmbossEffect>())
-            paintInner(canvas, e, in.silhouette, in.bodyOffset);
-    for (const LayerEffect& e : in.effects)
+            paintInner(canvas, e, in.silhouette, s.bodyOffset);
+    for (const LayerEffect& e : s.effects)
         if (const auto* stroke = e.get<StrokeEffect>()) paintStroke(canvas, *stroke, in);
-    for (const LayerEffect& e : in.effects)
+    for (const LayerEffect& e : s.effects)
         if (const auto* bevel = e.get<BevelEmbossEffect>()) paintBevel(canvas, *bevel, in);
 }
 
-QImage paintPass(const CompositePass& pass, const PassInputs& in, const QRectF& padded, QSize size) {
-    QImage image = blankRaster(size.width(), size.height());
+QImage paintPass(const CompositePass& pass, const PassInputs& in) {
+    const PassSources& s = in.sources;
+    QImage image = blankRaster(s.size.width(), s.size.height());
     if (image.isNull()) return image;
     Canvas canvas(image);
-    canvas.translate(-padded.left(), -padded.top());
+    canvas.translate(-s.padded.left(), -s.padded.top());
     const bool srcOver = pass.passBlend == BlendMode::srcOver;
+    const QPainterPath* traced = s.tracedEdge ? &*s.tracedEdge : nullptr;
     for (const LayerEffect& effect : pass.outerEffects) {
         const QImage& source = effect.get<ReflectionEffect>() ? in.body : in.silhouette;
-        paintOuter(canvas, effect,
-                   OuterPaintInput{source, in.bodyOffset, srcOver, in.tracedEdge, in.strokeReach, in.bodyRect});
+        paintOuter(canvas, effect, OuterPaintInput{source, s.bodyOffset, srcOver, traced, s.strokeReach, s.bodyRect});
     }
     for (const LayerEffect& effect : pass.interiorEffects) paintInteriorEffect(canvas, effect, in);
     if (pass.paintsBody) paintBodyAndOverlays(canvas, in);
     return image;
 }
 
-std::optional<QPainterPath> tracedEdgeFor(const std::vector<LayerEffect>& effects,
+// The pass images, in plan order; none when the body could not be rasterised.
+std::vector<QImage> paintPasses(const PassSources& s) {
+    const QImage body = submerged(rasterOf(s.body, s.bodySize), s);
+    if (body.isNull()) return {};
+    const QImage silhouette = s.silhouette ? submerged(rasterOf(*s.silhouette, s.bodySize), s) : body;
+    if (silhouette.isNull()) return {};
+    const PassInputs inputs{.sources = s, .body = body, .silhouette = silhouette};
+    std::vector<QImage> images;
+    for (const CompositePass& pass : s.plan) images.push_back(paintPass(pass, inputs));
+    return images;
+}
+
+std::optional<QPainterPath> tracedEdgeFor(const EffectSeams& seams, const std::vector<LayerEffect>& effects,
                                           const std::optional<StrokeContourContext>& stroke) {
-    const auto& lookup = EffectSeams::current().tracedEdge;
-    if (!stroke || !lookup) return std::nullopt;
+    if (!stroke || !seams.tracedEdge) return std::nullopt;
     for (const LayerEffect& effect : effects)
-        if (const auto* s = effect.get<StrokeEffect>(); s && s->offset != 0) return lookup(*stroke);
+        if (const auto* s = effect.get<StrokeEffect>(); s && s->offset != 0) return seams.tracedEdge(*stroke);
     return std::nullopt;
 }
 
 bool drawCached(Canvas& canvas, const EffectRenderRequest& request, const std::string& key,
                 const std::vector<CompositePass>& plan, double scale) {
     LayerEffectCache& cache = LayerEffectCache::instance();
-    std::vector<const LayerEffectCache::Entry*> found;
+    std::vector<LayerEffectCache::Entry> found;
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        const LayerEffectCache::Entry* entry = cache.touch(LayerEffectCache::passKey(request.layer.id(), key, int(i)));
+        std::optional<LayerEffectCache::Entry> entry =
+            cache.touch(LayerEffectCache::passKey(request.layer.id(), key, int(i)));
         if (!entry) return false;
-        found.push_back(entry);
+        found.push_back(std::move(*entry));
     }
     const QPointF origin = request.layer.bounds().topLeft();
     for (std::size_t i = 0; i < plan.size(); ++i)
-        blitPass(canvas, found[i]->image, origin + found[i]->offset, plan[i].passBlend, scale, request.blitOpacity);
+        blitPass(canvas, found[i].image, origin + found[i].offset, plan[i].passBlend, scale, request.blitOpacity);
     return true;
 }
 
@@ -187,6 +234,95 @@ void drawPlain(Canvas& canvas, const EffectRenderRequest& request) {
     canvas.restore();
 }
 
+struct SlowInputs {
+    const std::optional<BevelContext>& bevel;
+    const std::optional<StrokeContourContext>& stroke;
+};
+
+template <typename Effect>
+bool isPrepared(const std::vector<std::pair<Effect, SilhouettePaint>>& prepared, const Effect& effect) {
+    return std::ranges::any_of(prepared, [&](const auto& each) { return each.first == effect; });
+}
+
+// Prepares the stroke or bevel as a pass paints it, once for each distinct copy.
+void prepareSlow(PassSources& s, const LayerEffect& effect, const SlowInputs& slow) {
+    if (const auto* stroke = effect.get<StrokeEffect>();
+        stroke && s.seams.prepareStroke && !isPrepared(s.strokes, *stroke))
+        s.strokes.emplace_back(
+            *stroke, s.seams.prepareStroke(*stroke, usesTracedEdge(*stroke) && slow.stroke ? &*slow.stroke : nullptr));
+    if (const auto* bevel = effect.get<BevelEmbossEffect>();
+        bevel && slow.bevel && s.seams.prepareBevel && !isPrepared(s.bevels, *bevel))
+        s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
+}
+
+// The sources of the layer's passes: the body recorded, the bevels prepared. None when the pass
+// images would be empty or above their cap.
+std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const std::vector<LayerEffect>& enabled,
+                                      const QRectF& bodyArea, double rasterScale, const SlowInputs& slow) {
+    const EditorLayer& layer = request.layer;
+    PassSources s;
+    s.seams = EffectSeams::current();
+    for (const LayerEffect& effect : enabled)
+        s.effects.push_back(rasterScale == 1 ? effect : effect.scaledBy(rasterScale));
+    s.plan = planPasses(s.effects, isHollow(layer));
+    s.padded = paddedPassRect(bodyArea, s.effects, rasterScale);
+    s.size = QSize(int(std::ceil(s.padded.width())), int(std::ceil(s.padded.height())));
+    if (s.size.width() <= 0 || s.size.height() <= 0) return std::nullopt;
+    if (std::int64_t(s.size.width()) * s.size.height() > kMaxPassPixels) {
+        logWarning("LayerEffectRenderer", "pass image too large for " + layer.id());
+        return std::nullopt;
+    }
+    s.rasterScale = rasterScale;
+    s.bodyOffset = scaled(bodyArea, rasterScale).topLeft();
+    s.bodySize = QSize(int(std::ceil(bodyArea.width() * rasterScale)), int(std::ceil(bodyArea.height() * rasterScale)));
+    s.bodyRect = scaled(layer.bounds(), rasterScale);
+    s.offset = s.padded.topLeft() / rasterScale - layer.bounds().topLeft();
+    s.body = recordBody(request, request.body, bodyArea, rasterScale, s.bodySize);
+    if (request.silhouette) s.silhouette = recordBody(request, request.silhouette, bodyArea, rasterScale, s.bodySize);
+    s.bodyAlpha = bodyAlphaFor(layer);
+    if (const auto& material = layer.common().material; material && s.seams.prepareMaterial)
+        s.material = s.seams.prepareMaterial(*material, request.backdrop, rasterScale,
+                                             dynamic_cast<const TextLayer*>(&layer) != nullptr);
+    s.tracedEdge = tracedEdgeFor(s.seams, s.effects, slow.stroke);
+    s.strokeReach = outwardStrokeReach(s.effects);
+    for (const LayerEffect& effect : s.effects) prepareSlow(s, effect, slow);
+    // A hollow layer's blended passes paint copies of its interior effects in source-over.
+    for (const CompositePass& pass : s.plan)
+        for (const LayerEffect& effect : pass.interiorEffects) prepareSlow(s, effect, slow);
+    return s;
+}
+
+// Whether the passes paint from the sources' values alone, so that they may be painted where the
+// picture plays: textures, reflections and contour maps read caches of the UI thread.
+bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled) {
+    const auto& material = layer.common().material;
+    if ((material && material->get<TextureMaterial>()) || !contourTagFor(enabled).empty()) return false;
+    return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
+}
+
+// Where the passes are drawn and kept.
+struct PassDraw {
+    QPointF boundsOrigin;
+    double blitOpacity = 1;
+    bool keep = false;
+    std::string layerId;
+    std::string key;
+    std::string generation;
+};
+
+void paintAndDraw(Canvas& canvas, const PassSources& s, const PassDraw& d) {
+    std::vector<QImage> images = paintPasses(s);
+    if (images.size() != s.plan.size()) return;
+    const QPointF origin = d.boundsOrigin + s.offset;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (!images[i].isNull()) blitPass(canvas, images[i], origin, s.plan[i].passBlend, s.rasterScale, d.blitOpacity);
+    if (!d.keep) return;
+    LayerEffectCache& cache = LayerEffectCache::instance();
+    for (std::size_t i = 0; i < images.size(); ++i)
+        cache.putIfCurrent(LayerEffectCache::passKey(d.layerId, d.key, int(i)), std::move(images[i]), s.offset,
+                           d.layerId, d.generation);
+}
+
 }  // namespace
 
 void blitPass(Canvas& canvas, const QImage& image, QPointF offset, BlendMode mode, double rasterScale, double opacity) {
@@ -199,49 +335,6 @@ void blitPass(Canvas& canvas, const QImage& image, QPointF offset, BlendMode mod
     paint.filterQuality = FilterQuality::medium;
     canvas.drawImageRect(image, QRectF(image.rect()),
                          QRectF(offset, QSizeF(image.width() / rasterScale, image.height() / rasterScale)), paint);
-}
-
-PassImages renderToImages(const EffectRenderRequest& request, const std::vector<LayerEffect>& enabled,
-                          double rasterScale, const std::optional<BevelContext>& bevel,
-                          const std::optional<StrokeContourContext>& stroke) {
-    std::vector<LayerEffect> effects;
-    for (const LayerEffect& effect : enabled)
-        effects.push_back(rasterScale == 1 ? effect : effect.scaledBy(rasterScale));
-    const std::vector<CompositePass> plan = planPasses(effects, isHollow(request.layer));
-    const QRectF bodyArea = effectBodyRect(request.layer, request.context);
-    const QRectF paintRect = scaled(bodyArea, rasterScale);
-    const QRectF padded = paddedPassRect(bodyArea, effects, rasterScale);
-    const QSize size(int(std::ceil(padded.width())), int(std::ceil(padded.height())));
-    if (size.width() <= 0 || size.height() <= 0) return {};
-    if (std::int64_t(size.width()) * size.height() > kMaxPassPixels) {
-        logWarning("LayerEffectRenderer", "pass image too large for " + request.layer.id());
-        return {};
-    }
-    const QRectF bodyRect = scaled(request.layer.bounds(), rasterScale);
-    const QImage body =
-        submerged(rasterizeBody(request, request.body, bodyArea, rasterScale), paintRect.topLeft(), effects, bodyRect);
-    if (body.isNull()) return {};
-    const QImage silhouette = request.silhouette
-                                  ? submerged(rasterizeBody(request, request.silhouette, bodyArea, rasterScale),
-                                              paintRect.topLeft(), effects, bodyRect)
-                                  : body;
-    if (silhouette.isNull()) return {};
-    const std::optional<QPainterPath> traced = tracedEdgeFor(effects, stroke);
-    const PassInputs inputs{.request = request,
-                            .effects = effects,
-                            .body = body,
-                            .silhouette = silhouette,
-                            .bodyOffset = paintRect.topLeft(),
-                            .bodyRect = bodyRect,
-                            .rasterScale = rasterScale,
-                            .bevel = bevel,
-                            .stroke = stroke,
-                            .tracedEdge = traced ? &*traced : nullptr,
-                            .strokeReach = outwardStrokeReach(effects)};
-    PassImages out;
-    for (const CompositePass& pass : plan) out.images.push_back(paintPass(pass, inputs, padded, size));
-    out.offset = padded.topLeft() / rasterScale - request.layer.bounds().topLeft();
-    return out;
 }
 
 void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
@@ -277,16 +370,20 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     const std::string key =
         effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke, bodyArea});
     if (!request.bypassCache && drawCached(canvas, request, key, plan, scale)) return;
+    // Held while the body records: the levels inside it choose their raster scales meanwhile.
     const NestedEffectBudget::Hold hold(passBytes(bodyArea, enabled, scale, plan.size()));
-    PassImages passes = renderToImages(request, enabled, scale, bevel, stroke);
-    if (passes.images.size() != plan.size()) return;
-    const QPointF origin = layer.bounds().topLeft() + passes.offset;
-    for (std::size_t i = 0; i < plan.size(); ++i)
-        if (!passes.images[i].isNull())
-            blitPass(canvas, passes.images[i], origin, plan[i].passBlend, scale, request.blitOpacity);
-    if (request.bypassCache) return;
-    for (std::size_t i = 0; i < plan.size(); ++i)
-        cache.put(LayerEffectCache::passKey(layer.id(), key, int(i)), std::move(passes.images[i]), passes.offset);
+    std::optional<PassSources> sources = sourcesFor(request, enabled, bodyArea, scale, SlowInputs{bevel, stroke});
+    if (!sources) return;
+    const PassDraw draw{layer.bounds().topLeft(),       request.blitOpacity, !request.bypassCache, layer.id(), key,
+                        cache.generationTag(layer.id())};
+    if (!paintsFromValues(layer, enabled)) {
+        paintAndDraw(canvas, *sources, draw);
+        return;
+    }
+    // The blurs, dilations, bevel amounts and finishes run where the picture plays, from values alone.
+    canvas.drawDeferred([sources = std::make_shared<const PassSources>(std::move(*sources)), draw](Canvas& target) {
+        paintAndDraw(target, *sources, draw);
+    });
 }
 
 }  // namespace vd

@@ -1,19 +1,20 @@
 // Draws one layer with its enabled effects and its material: the body rasterised offscreen at a
 // raster scale that follows the canvas's device scale, the effects painted around and on it into
 // one to several pass images (kept in the layer effect cache under a key of everything they
-// depend on), each drawn onto the canvas with its pass's blend mode. UI thread, synchronous.
+// depend on), each drawn onto the canvas with its pass's blend mode. Called on the UI thread. The
+// body is recorded there; while the canvas records, the passes of a layer whose painters read only
+// values (no texture finish, reflection or contour map) are painted where the picture plays.
 #pragma once
 
-#include "layers/base/global_light.h"
 #include "engine/effects/effect_pass_plan.h"
 #include "engine/effects/effect_seams.h"
+#include "layers/base/global_light.h"
 
 #include <QImage>
 #include <QPointF>
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace vd {
 
@@ -41,19 +42,7 @@ struct EffectRenderRequest {
     const EffectBackdrop* backdrop = nullptr;
 };
 
-struct PassImages {
-    std::vector<QImage> images;
-    // From the layer's bounds origin to the images' top-left corner, document units.
-    QPointF offset;
-};
-
 void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request);
-
-// The body pass images of a plan; no images when the layer has nothing to rasterise.
-// effects: enabled, light resolved, unscaled.
-PassImages renderToImages(const EffectRenderRequest& request, const std::vector<LayerEffect>& effects,
-                          double rasterScale, const std::optional<BevelContext>& bevel,
-                          const std::optional<StrokeContourContext>& stroke);
 
 // Draws one pass image at offset (document units) in the blend mode: scaled down by the raster
 // scale with medium filtering, its alpha multiplied by opacity below 1.

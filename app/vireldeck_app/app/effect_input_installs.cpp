@@ -40,12 +40,14 @@ Task<void> warmEffectInputs(WarmRecord record) {
     const LayerPtr layer = record.layer;
     const EffectRender paint = [layer]() -> Task<QImage> {
         const LayerRenderContext context{};
-        // Through the pass cache, recorded and never played back: passes already kept for these
-        // inputs cost nothing, and new ones are kept for the flatten that follows.
+        // Through the pass cache: passes already kept for these inputs cost nothing, and new ones,
+        // painted where the recording plays, are kept for the flatten that follows. Only the
+        // passes count, so the recording plays onto a single pixel.
         PictureRecorder recorder;
         Canvas canvas(recorder);
         renderWithEffects(canvas, EffectRenderRequest{.layer = *layer, .context = context});
-        recorder.endRecording();
+        const Picture picture = recorder.endRecording();
+        co_await picture.toImageAsync(1, 1);
         co_return QImage();
     };
     try {
@@ -58,9 +60,9 @@ Task<void> warmEffectInputs(WarmRecord record) {
 
 void installEffectSeams() {
     EffectSeams seams = EffectSeams::current();
-    seams.paintBevel = paintBevelEmboss;
+    seams.prepareBevel = prepareBevelEmboss;
     seams.bevelTag = bevelCacheTag;
-    seams.paintStroke = paintStrokeEffect;
+    seams.prepareStroke = prepareStrokeEffect;
     seams.strokeDashTag = strokeDashCacheTag;
     seams.tracedEdge = [](const StrokeContourContext& context) {
         return StrokeContourCache::instance().lookup(StrokeContourCache::keyFor(context.layerId, context.rasterScale));

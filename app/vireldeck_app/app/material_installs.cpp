@@ -28,7 +28,7 @@ Task<void> warmMaterial(WarmRecord record) {
 
 void installMaterialRenderer() {
     EffectSeams seams = EffectSeams::current();
-    seams.paintMaterial = &MaterialRenderer::paint;
+    seams.prepareMaterial = &MaterialRenderer::prepare;
     seams.materialTags = &materialTags;
     EffectSeams::install(std::move(seams));
     // Once per process: the resources it warms are the process's.

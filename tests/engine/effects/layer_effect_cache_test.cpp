@@ -1,8 +1,8 @@
 // The pass image cache, its keys and generations, and drawing from it.
 #include "engine/effects/layer_effect_cache.h"
 #include "effect_support.h"
-#include "layers/group/group_layer.h"
 #include "engine/effects/effect_cache_key.h"
+#include "layers/group/group_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(LayerEffectCache, KeepsItsBudgetByRecencyAndDropsLayersByPrefix) {
     EXPECT_EQ(cache.bytes(), 800);
     cache.invalidateLayer("a");
     EXPECT_EQ(cache.entryCount(), 1u) << "invalidating a keeps ab";
-    EXPECT_NE(cache.touch("ab|c|k|p0"), nullptr);
+    EXPECT_TRUE(cache.touch("ab|c|k|p0"));
     const int before = notices;
     cache.invalidateLayer("nobody");
     EXPECT_EQ(notices, before) << "nothing removed, nothing heard";
@@ -36,10 +36,10 @@ TEST(LayerEffectCache, KeepsItsBudgetByRecencyAndDropsLayersByPrefix) {
     cache.put("x|c|k|p0", image(4000, 4000), {});
     cache.put("y|c|k|p0", image(4000, 4000), {});
     cache.put("z|c|k|p0", image(4000, 4000), {});
-    ASSERT_NE(cache.touch("x|c|k|p0"), nullptr);
+    ASSERT_TRUE(cache.touch("x|c|k|p0"));
     cache.put("w|c|k|p0", image(4000, 4000), {});
-    EXPECT_NE(cache.touch("x|c|k|p0"), nullptr) << "a touched entry is the most recent";
-    EXPECT_EQ(cache.touch("y|c|k|p0"), nullptr) << "the least recent went";
+    EXPECT_TRUE(cache.touch("x|c|k|p0")) << "a touched entry is the most recent";
+    EXPECT_FALSE(cache.touch("y|c|k|p0")) << "the least recent went";
 
     cache.clear();
     EXPECT_EQ(cache.generationTag("nobody"), "1.0");

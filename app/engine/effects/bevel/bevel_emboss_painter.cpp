@@ -51,21 +51,28 @@ Task<void> loadPattern(BevelTexture texture) {
         co_await MaterialTextureCache::instance().ensure(texture.pattern);
 }
 
-std::optional<BevelTexturePlacement> placementFor(const BevelEmbossEffect& effect, const BevelContext& context,
-                                                  QPointF origin) {
-    if (!effect.texture || !effect.texture->enabled) return std::nullopt;
+// The pattern under the bevel, asked for (and noted as a wait) while it is not loaded; null
+// without a texture.
+std::shared_ptr<const QImage> patternFor(const BevelEmbossEffect& effect) {
+    if (!effect.texture || !effect.texture->enabled) return nullptr;
     const BevelTexture& texture = *effect.texture;
-    const std::shared_ptr<const QImage> image = patternImage(texture);
-    if (!image || image->isNull()) {
-        BevelFieldCache::instance().noteWait("pattern " + texture.pattern, [texture] { return loadPattern(texture); });
-        return std::nullopt;
-    }
+    std::shared_ptr<const QImage> image = patternImage(texture);
+    if (image && !image->isNull()) return image;
+    BevelFieldCache::instance().noteWait("pattern " + texture.pattern, [texture] { return loadPattern(texture); });
+    return nullptr;
+}
+
+std::optional<BevelTexturePlacement> placementFor(const BevelEmbossEffect& effect, const QImage* pattern,
+                                                  const BevelContext& context, QPointF origin) {
+    if (!pattern) return std::nullopt;
+    const BevelTexture& texture = *effect.texture;
     QPointF offset(texture.offset.dx, texture.offset.dy);
     if (!texture.linkWithLayer) offset -= context.origin * context.rasterScale;
     const double sign = texture.invert ? -1 : 1;
-    return BevelTexturePlacement{*image, offset - origin,
-                                 QSizeF(image->width() * texture.scale / 100, image->height() * texture.scale / 100),
-                                 sign * texture.depth / 100 * 4 * context.rasterScale};
+    return BevelTexturePlacement{
+        *pattern, offset - origin,
+        QSizeF(pattern->width() * texture.scale / 100, pattern->height() * texture.scale / 100),
+        sign * texture.depth / 100 * 4 * context.rasterScale};
 }
 
 // One tinted pass: the amount of one channel becomes coverage for the fill.
@@ -94,39 +101,53 @@ std::string patternPlaceTag(const BevelContext& context) {
     return "@" + QString::number(at.x(), 'g', 17).toStdString() + "," + QString::number(at.y(), 'g', 17).toStdString();
 }
 
-}  // namespace
+// What one bevel paints from, looked up where its layer records.
+struct BevelLookups {
+    BevelEmbossEffect effect;
+    BevelContext context;
+    std::pair<double, double> band;
+    int pad = 0;
+    std::string key;
+    bool requestField = false;
+    std::optional<QImage> field;
+    bool tablesReady = false;
+    std::optional<QImage> gloss, profile;
+    std::shared_ptr<const QImage> pattern;
+};
 
-void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,
-                      const BevelContext& context, const std::vector<LayerEffect>& effects) {
-    if (!(effect.size > 0) || silhouette.isNull()) return;
-    BevelShader& shader = BevelShader::instance();
-    // The program loads at once or never: a failed one is not waited for.
-    shader.ensureReady();
-    if (!shader.isReady()) return;
-    const std::pair<double, double> band = bevelStrokeBand(effects);
-    const int pad = bevelFieldPad(effect, band.second);
-    const std::string key = bevelFieldKey(context, pad);
+// The field, tables and pattern, each asked for only once what it follows is there.
+void lookUp(BevelLookups& in) {
     BevelFieldCache& fields = BevelFieldCache::instance();
-    fields.noteNeeded(key, context.signature);
-    if (fields.needsField(key, context.signature)) fields.request(key, context.signature, padded(silhouette, pad));
-    const std::optional<QImage> field = fields.lookup(key, context.signature);
+    fields.noteNeeded(in.key, in.context.signature);
+    in.requestField = fields.needsField(in.key, in.context.signature);
+    in.field = fields.lookup(in.key, in.context.signature);
+    if (!in.field) return;
+    const BevelEmbossEffect& effect = in.effect;
+    if (needsGlossTable(effect) && !(in.gloss = contourTable(effect.gloss(), effect.glossAntiAliased))) return;
+    if (effect.contour && effect.contour->enabled() &&
+        !(in.profile = contourTable(effect.contour->contour(), effect.contour->antiAliased())))
+        return;
+    in.tablesReady = true;
+    in.pattern = patternFor(effect);
+}
+
+void paintFrom(Canvas& canvas, const BevelLookups& in, const QImage& silhouette, QPointF offset) {
+    const int pad = in.pad;
+    const std::optional<QImage>& field = in.field;
     if (!field || field->width() != silhouette.width() + 2 * pad || field->height() != silhouette.height() + 2 * pad)
         return;
-    std::optional<QImage> gloss, profile;
-    if (needsGlossTable(effect) && !(gloss = contourTable(effect.gloss(), effect.glossAntiAliased))) return;
-    if (effect.contour && effect.contour->enabled() &&
-        !(profile = contourTable(effect.contour->contour(), effect.contour->antiAliased())))
-        return;
+    if (!in.tablesReady) return;
+    const BevelEmbossEffect& effect = in.effect;
     const QPointF origin = offset - QPointF(pad, pad);
-    const std::optional<BevelTexturePlacement> texture = placementFor(effect, context, origin);
+    const std::optional<BevelTexturePlacement> texture = placementFor(effect, in.pattern.get(), in.context, origin);
     const double a = effect.angle, e = effect.altitude * std::numbers::pi / 180;
-    const std::optional<QImage> amounts = shader.renderAmounts(BevelShaderInputs{
+    const std::optional<QImage> amounts = BevelShader::instance().renderAmounts(BevelShaderInputs{
         .field = *field,
         .effect = effect,
-        .glossTable = gloss,
+        .glossTable = in.gloss,
         .light = {std::cos(a) * std::cos(e), -std::sin(a) * std::cos(e), std::sin(e)},
-        .profileTable = profile,
-        .strokeBand = band,
+        .profileTable = in.profile,
+        .strokeBand = in.band,
         .texture = texture ? &*texture : nullptr,
     });
     if (!amounts) return;
@@ -134,6 +155,46 @@ void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QIm
                     effect.soften);
     paintAmountPass(canvas, *amounts, origin, 1, effect.shadowFill, effect.shadowOpacity, effect.shadowBlend,
                     effect.soften);
+}
+
+void paintLooked(Canvas& canvas, const BevelLookups& in, const QImage& silhouette, QPointF offset) {
+    if (silhouette.isNull()) return;
+    BevelFieldCache& fields = BevelFieldCache::instance();
+    if (in.requestField && fields.postRequest(in.key, in.context.signature, padded(silhouette, in.pad))) {
+        // Asked for on the UI thread: a computation that landed at once is painted at once.
+        BevelLookups now = in;
+        lookUp(now);
+        paintFrom(canvas, now, silhouette, offset);
+        return;
+    }
+    paintFrom(canvas, in, silhouette, offset);
+}
+
+}  // namespace
+
+SilhouettePaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContext& context,
+                                   const std::vector<LayerEffect>& effects) {
+    if (!(effect.size > 0)) return {};
+    BevelShader& shader = BevelShader::instance();
+    // The program loads at once or never: a failed one is not waited for.
+    shader.ensureReady();
+    if (!shader.isReady()) return {};
+    auto in = std::make_shared<BevelLookups>();
+    in->effect = effect;
+    in->context = context;
+    in->band = bevelStrokeBand(effects);
+    in->pad = bevelFieldPad(effect, in->band.second);
+    in->key = bevelFieldKey(context, in->pad);
+    lookUp(*in);
+    return
+        [in = std::shared_ptr<const BevelLookups>(std::move(in))](
+            Canvas& canvas, const QImage& silhouette, QPointF offset) { paintLooked(canvas, *in, silhouette, offset); };
+}
+
+void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,
+                      const BevelContext& context, const std::vector<LayerEffect>& effects) {
+    if (silhouette.isNull()) return;
+    if (const SilhouettePaint paint = prepareBevelEmboss(effect, context, effects)) paint(canvas, silhouette, offset);
 }
 
 std::string bevelCacheTag(const BevelContext& context, const std::vector<LayerEffect>& scaledEffects) {

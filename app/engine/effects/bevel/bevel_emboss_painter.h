@@ -1,9 +1,11 @@
 // Paints a bevel over a pass: the relief's amounts from the layer's distance field, tinted by
 // the highlight and shadow fills, each in its own layer with its blend mode and softening. A live
 // paint draws what is ready and asks for the rest (the field, a pattern); a settled render notes
-// what was missing so that it paints again once it lands. UI thread.
+// what was missing so that it paints again once it lands. Prepared on the UI thread, where the
+// caches are read; the prepared paint runs on any thread.
 #pragma once
 
+#include "engine/effects/effect_seams.h"
 #include "layers/effects/layer_effect.h"
 
 #include <QImage>
@@ -15,10 +17,13 @@
 namespace vd {
 
 class Canvas;
-struct BevelContext;
 
-// effect and effects scaled to the pass; silhouette's alpha is the body's coverage, its top-left
-// at offset on the canvas.
+// Looks up what the bevel paints from (noting and asking as a paint does) and answers the paint
+// of it; none when the bevel paints nothing (no size, no program).
+SilhouettePaint prepareBevelEmboss(const BevelEmbossEffect& effect, const BevelContext& context,
+                                   const std::vector<LayerEffect>& effects);
+// prepareBevelEmboss and its paint at once. effect and effects scaled to the pass; silhouette's
+// alpha is the body's coverage, its top-left at offset on the canvas.
 void paintBevelEmboss(Canvas& canvas, const BevelEmbossEffect& effect, const QImage& silhouette, QPointF offset,
                       const BevelContext& context, const std::vector<LayerEffect>& effects);
 

@@ -1,9 +1,9 @@
 #include "engine/effects/bevel_field/bevel_field_cache.h"
 
+#include "engine/effects/bevel_field/bevel_field_codec.h"
 #include "framework/async/one_shot_gate.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
-#include "engine/effects/bevel_field/bevel_field_codec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +94,16 @@ void BevelFieldCache::request(const std::string& key, const std::string& signatu
         return;
     }
     start(key, std::move(request));
+}
+
+bool BevelFieldCache::postRequest(const std::string& key, const std::string& signature, QImage paddedSilhouette) {
+    return _inbox.callOrKeep([this, key, signature, image = std::move(paddedSilhouette)]() mutable {
+        if (needsField(key, signature)) request(key, signature, std::move(image));
+    });
+}
+
+void BevelFieldCache::landPosted() {
+    _inbox.runKept();
 }
 
 void BevelFieldCache::start(const std::string& key, Request request) {

@@ -2,9 +2,10 @@
 // looked up out), one computation in flight and one request queued per key. Each computation runs on the worker pool
 // from a copy of the silhouette's bytes; its result lands on the UI thread, where a token that was dropped meanwhile
 // (clear, remove) makes it count for nothing. The cache also keeps the watches of settled renders: the needs and waits
-// a render noted, so that a final render can wait for them and paint again. UI thread.
+// a render noted, so that a final render can wait for them and paint again. UI thread, but for postRequest.
 #pragma once
 
+#include "framework/async/home_inbox.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 
@@ -57,6 +58,12 @@ class BevelFieldCache : public ChangeNotifier {
     // Computes a field from the padded silhouette, now or once the key's computation lands; a
     // newer request replaces the queued one.
     void request(const std::string& key, const std::string& signature, QImage paddedSilhouette);
+    // As request when the field is needed, from any thread: on the UI thread at once (answering
+    // true); from a picture's playback on the UI thread's next turn of its event loop, or at
+    // landPosted, whichever comes first, and dropped then when the field is no longer needed.
+    bool postRequest(const std::string& key, const std::string& signature, QImage paddedSilhouette);
+    // Makes the posted requests; a settled render calls it once its playback has finished.
+    void landPosted();
 
     // The settle protocol. With no watch open noting costs nothing and runs nothing.
     std::shared_ptr<BevelWatch> openWatch();
@@ -119,6 +126,7 @@ class BevelFieldCache : public ChangeNotifier {
     std::int64_t _budget = kByteBudget;
     std::int64_t _bytes = 0;
     mutable std::uint64_t _uses = 0;
+    HomeInbox _inbox;
 };
 
 }  // namespace vd

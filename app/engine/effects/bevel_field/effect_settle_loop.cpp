@@ -1,9 +1,9 @@
 #include "engine/effects/bevel_field/effect_settle_loop.h"
 
+#include "engine/effects/bevel_field/bevel_field_cache.h"
 #include "framework/async/one_shot_gate.h"
 #include "framework/async/timeout.h"
 #include "framework/logging/log.h"
-#include "engine/effects/bevel_field/bevel_field_cache.h"
 
 #include <exception>
 
@@ -39,6 +39,8 @@ Task<QImage> settleEffectInputs(EffectRender render, StrokeSettledPass strokePas
         } catch (...) {
             failure = std::current_exception();
         }
+        // The fields its playback found missing are asked for now, so the wait below includes them.
+        cache.landPosted();
         cache.closeWatch(watch);
         if (failure) std::rethrow_exception(failure);
         if (watch->isEmpty() || pass >= kMaxSettlePasses) co_return result;

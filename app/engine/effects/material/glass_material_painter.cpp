@@ -5,7 +5,6 @@
 #include "engine/effects/effect_seams.h"
 #include "engine/effects/material/material_fills.h"
 #include "engine/filters/programs/glass_shaders.h"
-#include "engine/image/textures/frost_noise_texture.h"
 
 #include <QTransform>
 
@@ -159,12 +158,11 @@ bool backdropUsable(const EffectBackdrop* backdrop, const QRectF& bodyRect) {
 }
 
 void paintGlass(Canvas& canvas, const GlassMaterial& glass, const MaterialBody& body, const EffectBackdrop* backdrop,
-                bool glyphSurface) {
+                bool glyphSurface, const std::shared_ptr<const QImage>& noise) {
     const QRectF rect = body.rect();
     // A zero-sized body or world rectangle cannot be mapped: such glass shows no backdrop.
     const bool hasBackdrop = backdropUsable(backdrop, rect);
     const GlassFinish finish = glassFinishFor(glass, hasBackdrop);
-    const std::shared_ptr<const QImage> noise = FrostNoiseTexture::instance().image();
     bool refracted = false;
     if (hasBackdrop) {
         const GlassRoute route{glass,

@@ -3,6 +3,8 @@
 // a bright rim. Without a usable backdrop the glass is its tint (at least 0.18), grain and rim.
 #pragma once
 
+#include <memory>
+
 #include "engine/effects/material/material_body.h"
 
 namespace vd {
@@ -30,7 +32,8 @@ bool usesLiquidOptics(const GlassMaterial& glass);
 // positive size, and a body of positive size.
 bool backdropUsable(const EffectBackdrop* backdrop, const QRectF& bodyRect);
 
+// noise: the frost noise texture, none while it is not made.
 void paintGlass(Canvas& canvas, const GlassMaterial& glass, const MaterialBody& body, const EffectBackdrop* backdrop,
-                bool glyphSurface);
+                bool glyphSurface, const std::shared_ptr<const QImage>& noise);
 
 }  // namespace vd

@@ -1,14 +1,17 @@
 #include "engine/effects/material/material_renderer.h"
 
-#include "framework/canvas/canvas.h"
-#include "layers/materials/layer_material.h"
 #include "engine/effects/material/glass_material_painter.h"
 #include "engine/effects/material/metal_material_painter.h"
 #include "engine/effects/material/texture_material_painter.h"
+#include "engine/image/textures/frost_noise_texture.h"
+#include "framework/canvas/canvas.h"
+#include "layers/materials/layer_material.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace vd {
 namespace {
@@ -19,38 +22,62 @@ void paintSolid(Canvas& canvas, const SolidMaterial& solid, const QRectF& rect) 
     canvas.drawRect(rect, paint);
 }
 
-void paintKind(Canvas& canvas, const LayerMaterial& material, const MaterialBody& body, const EffectBackdrop* backdrop,
-               double rasterScale, bool glyphSurface) {
+// What the material paints from, looked up where its layer records.
+struct MaterialInputs {
+    LayerMaterial material;
+    std::optional<EffectBackdrop> backdrop;
+    double rasterScale = 1;
+    bool glyphSurface = false;
+    std::shared_ptr<const QImage> noise;
+};
+
+void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& body) {
+    const LayerMaterial& material = in.material;
     if (const auto* solid = material.get<SolidMaterial>())
         paintSolid(canvas, *solid, body.rect());
     else if (const auto* metal = material.get<MetalMaterial>())
-        paintMetal(canvas, *metal, body, rasterScale);
+        paintMetal(canvas, *metal, body, in.rasterScale);
     else if (const auto* texture = material.get<TextureMaterial>())
-        paintTexture(canvas, *texture, body.rect(), rasterScale);
+        paintTexture(canvas, *texture, body.rect(), in.rasterScale);
     else if (const auto* glass = material.get<GlassMaterial>())
-        paintGlass(canvas, *glass, body, backdrop, glyphSurface);
+        paintGlass(canvas, *glass, body, in.backdrop ? &*in.backdrop : nullptr, in.glyphSurface, in.noise);
 }
 
-}  // namespace
-
-void MaterialRenderer::paint(Canvas& canvas, const LayerMaterial& material, const QImage& body, QPointF offset,
-                             const EffectBackdrop* backdrop, double rasterScale, bool glyphSurface) {
+void paintWith(Canvas& canvas, const MaterialInputs& in, const QImage& body, QPointF offset) {
     const MaterialBody held{body, offset};
     const QRectF rect = held.rect();
-    const double opacity = std::clamp(material.opacity(), 0.0, 1.0);
+    const double opacity = std::clamp(in.material.opacity(), 0.0, 1.0);
     canvas.saveLayer(rect, Paint{});
     canvas.drawImage(body, offset);
     Paint strength = Paint::withOpacity(opacity);
     strength.color |= 0x00FFFFFFu;
     canvas.saveLayer(rect, strength);
     canvas.drawImage(body, offset);
-    paintKind(canvas, material, held, backdrop, rasterScale, glyphSurface);
+    paintKind(canvas, in, held);
     // The kinds reach past the body (the metal's bloom, the glass's grain): keep its coverage only.
     Paint keep;
     keep.blendMode = BlendMode::dstIn;
     canvas.drawImage(body, offset, keep);
     canvas.restore();
     canvas.restore();
+}
+
+}  // namespace
+
+SilhouettePaint MaterialRenderer::prepare(const LayerMaterial& material, const EffectBackdrop* backdrop,
+                                          double rasterScale, bool glyphSurface) {
+    auto in = std::make_shared<MaterialInputs>(MaterialInputs{material, std::nullopt, rasterScale, glyphSurface, {}});
+    if (material.get<GlassMaterial>()) {
+        if (backdrop) in->backdrop = *backdrop;
+        in->noise = FrostNoiseTexture::instance().image();
+    }
+    return [in = std::shared_ptr<const MaterialInputs>(std::move(in))](
+               Canvas& canvas, const QImage& body, QPointF offset) { paintWith(canvas, *in, body, offset); };
+}
+
+void MaterialRenderer::paint(Canvas& canvas, const LayerMaterial& material, const QImage& body, QPointF offset,
+                             const EffectBackdrop* backdrop, double rasterScale, bool glyphSurface) {
+    prepare(material, backdrop, rasterScale, glyphSurface)(canvas, body, offset);
 }
 
 }  // namespace vd

@@ -139,6 +139,17 @@ void StrokeContourCache::noteNeeded(const std::string& key, const std::string& s
     for (const auto& watch : _watches) (*watch)[key] = signature;
 }
 
+bool StrokeContourCache::postRequest(const std::string& key, const std::string& signature, QImage silhouette) {
+    return _inbox.callOrKeep([this, key, signature, image = std::move(silhouette)]() mutable {
+        if (needsTrace(key, signature)) request(key, signature, std::move(image));
+        noteNeeded(key, signature);
+    });
+}
+
+void StrokeContourCache::landPosted() {
+    _inbox.runKept();
+}
+
 std::optional<QPainterPath> StrokeContourCache::lookup(const std::string& key) const {
     const auto found = _entries.find(key);
     if (found == _entries.end()) return std::nullopt;
@@ -151,7 +162,8 @@ std::optional<std::vector<ContourLoop>> StrokeContourCache::lookupLoops(const st
     return found->second.loops;
 }
 
-Task<QImage> StrokeContourCache::renderSettled(std::function<Task<QImage>()> render, std::chrono::milliseconds timeout) {
+Task<QImage> StrokeContourCache::renderSettled(std::function<Task<QImage>()> render,
+                                               std::chrono::milliseconds timeout) {
     auto watch = std::make_shared<Watch>();
     _watches.push_back(watch);
     QImage result;
@@ -162,6 +174,8 @@ Task<QImage> StrokeContourCache::renderSettled(std::function<Task<QImage>()> ren
     } catch (...) {
         failure = std::current_exception();
     }
+    // The traces its playback found missing are asked for, and noted, while the watch is open.
+    landPosted();
     std::erase(_watches, watch);
     if (failure) std::rethrow_exception(failure);
     if (watch->empty()) co_return result;

@@ -2,12 +2,13 @@
 // key with the signature it was traced for, one trace in flight and one request queued per key.
 // Traces run on the worker pool from a copy of the silhouette's bytes; a result whose token was
 // dropped meanwhile counts for nothing. A settled pass renders, waits for the traces that render
-// needed (at most the time-out), and renders once more. UI thread.
+// needed (at most the time-out), and renders once more. UI thread, but for postRequest.
 #pragma once
 
+#include "engine/effects/stroke_contour/alpha_contour_trace.h"
+#include "framework/async/home_inbox.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
-#include "engine/effects/stroke_contour/alpha_contour_trace.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -39,6 +40,12 @@ class StrokeContourCache : public ChangeNotifier {
     // A null image is a failed trace: the key keeps what it had.
     void request(const std::string& key, const std::string& signature, QImage silhouette);
     void noteNeeded(const std::string& key, const std::string& signature);
+    // Asks for the trace when it is needed and notes it, from any thread: on the UI thread at once
+    // (answering true); from a picture's playback on the UI thread's next turn of its event loop,
+    // or at landPosted, whichever comes first.
+    bool postRequest(const std::string& key, const std::string& signature, QImage silhouette);
+    // Makes the posted requests; a settled render calls it once its playback has finished.
+    void landPosted();
     // Whatever the key holds, of any signature.
     std::optional<QPainterPath> lookup(const std::string& key) const;
     std::optional<std::vector<ContourLoop>> lookupLoops(const std::string& key) const;
@@ -73,7 +80,8 @@ class StrokeContourCache : public ChangeNotifier {
 
     void start(const std::string& key, Request request);
     Task<void> traceAndLand(std::string key, std::shared_ptr<Token> token, QImage image);
-    void land(const std::string& key, const std::shared_ptr<Token>& token, std::optional<std::vector<ContourLoop>> loops);
+    void land(const std::string& key, const std::shared_ptr<Token>& token,
+              std::optional<std::vector<ContourLoop>> loops);
     Task<void> whenPairsSettled(Watch pairs);
     void settleIdle();
 
@@ -83,6 +91,7 @@ class StrokeContourCache : public ChangeNotifier {
     std::vector<std::shared_ptr<Watch>> _watches;
     std::vector<Waiter> _waiters;
     Trace _trace;
+    HomeInbox _inbox;
 };
 
 }  // namespace vd

@@ -1,16 +1,19 @@
 #include "engine/effects/stroke_contour/stroke_effect_painter.h"
 
 #include "core/geometry/dash_path.h"
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/image_filter.h"
 #include "engine/effects/effect_cache_key.h"
 #include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_tint.h"
 #include "engine/effects/outer_effect_painter.h"
 #include "engine/effects/stroke_contour/offset_contour.h"
 #include "engine/effects/stroke_contour/stroke_contour_cache.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/image_filter.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -78,14 +81,29 @@ void strokeDashes(Canvas& canvas, const QPainterPath& dashes, double width, Pain
     canvas.drawPath(dashes, paint);
 }
 
-void paintTracedStroke(Canvas& canvas, const StrokeEffect& effect, const QImage& silhouette, QPointF offset,
-                       const StrokeContourContext& context) {
+// What a traced stroke paints from, looked up where its layer records.
+struct TracedLookups {
+    StrokeEffect effect;
+    std::string key;
+    std::string signature;
+    bool requestTrace = false;
+    std::optional<QPainterPath> traced;
+    std::vector<ContourLoop> loops;
+};
+
+void lookUp(TracedLookups& in) {
     StrokeContourCache& cache = StrokeContourCache::instance();
-    const std::string key = StrokeContourCache::keyFor(context.layerId, context.rasterScale);
-    if (cache.needsTrace(key, context.signature)) cache.request(key, context.signature, silhouette.copy());
-    cache.noteNeeded(key, context.signature);
-    const std::optional<QPainterPath> traced = cache.lookup(key);
+    in.requestTrace = cache.needsTrace(in.key, in.signature);
+    // A trace still to be asked for is noted when it is asked for, as a paint asks, then notes.
+    if (!in.requestTrace) cache.noteNeeded(in.key, in.signature);
+    in.traced = cache.lookup(in.key);
+    if (in.traced && in.effect.offset != 0) in.loops = cache.lookupLoops(in.key).value_or(std::vector<ContourLoop>{});
+}
+
+void paintTracedFrom(Canvas& canvas, const TracedLookups& in, const QImage& silhouette, QPointF offset) {
+    const std::optional<QPainterPath>& traced = in.traced;
     if (!traced) return;
+    const StrokeEffect& effect = in.effect;
     const QPainterPath edge = traced->translated(offset);
     const double w = effect.width;
     const QRectF rect(offset, silhouette.size());
@@ -99,8 +117,7 @@ void paintTracedStroke(Canvas& canvas, const StrokeEffect& effect, const QImage&
     if (effect.offset != 0) {
         QPainterPath clip = edge;
         clip.setFillRule(Qt::OddEvenFill);
-        const QPainterPath along =
-            offsetContourPath(cache.lookupLoops(key).value_or(std::vector<ContourLoop>{}), centre).translated(offset);
+        const QPainterPath along = offsetContourPath(in.loops, centre).translated(offset);
         if (effect.dashStyle == StrokeDashStyle::dotted)
             drawDots(canvas, evenDotCentres(along, gap + w), w / 2, paint);
         else if (effect.dashStyle == StrokeDashStyle::dashed)
@@ -124,6 +141,17 @@ void paintTracedStroke(Canvas& canvas, const StrokeEffect& effect, const QImage&
     canvas.restore();
 }
 
+void paintTraced(Canvas& canvas, const TracedLookups& in, const QImage& silhouette, QPointF offset) {
+    if (in.requestTrace && StrokeContourCache::instance().postRequest(in.key, in.signature, silhouette.copy())) {
+        // Asked for on the UI thread: a trace that landed at once is painted at once.
+        TracedLookups now = in;
+        lookUp(now);
+        paintTracedFrom(canvas, now, silhouette, offset);
+        return;
+    }
+    paintTracedFrom(canvas, in, silhouette, offset);
+}
+
 }  // namespace
 
 std::pair<double, double> strokeDashAndGap(const StrokeEffect& effect) {
@@ -133,15 +161,29 @@ std::pair<double, double> strokeDashAndGap(const StrokeEffect& effect) {
             effect.dashGap > 0 ? effect.dashGap : std::max(4.0, 2 * w)};
 }
 
+SilhouettePaint prepareStrokeEffect(const StrokeEffect& effect, const StrokeContourContext* context) {
+    // Also on the solid path: the position table's radii would turn negative.
+    if (!(effect.width > 0)) return {};
+    if (!usesTracedEdge(effect))
+        return [effect](Canvas& canvas, const QImage& silhouette, QPointF offset) {
+            if (!silhouette.isNull()) paintDilatedStroke(canvas, effect, silhouette, offset);
+        };
+    if (!context) return {};
+    auto in = std::make_shared<TracedLookups>();
+    in->effect = effect;
+    in->key = StrokeContourCache::keyFor(context->layerId, context->rasterScale);
+    in->signature = context->signature;
+    lookUp(*in);
+    return [in = std::shared_ptr<const TracedLookups>(std::move(in))](Canvas& canvas, const QImage& silhouette,
+                                                                      QPointF offset) {
+        if (!silhouette.isNull()) paintTraced(canvas, *in, silhouette, offset);
+    };
+}
+
 void paintStrokeEffect(Canvas& canvas, const StrokeEffect& effect, const QImage& silhouette, QPointF offset,
                        const StrokeContourContext* context) {
-    // Also on the solid path: the position table's radii would turn negative.
-    if (!(effect.width > 0) || silhouette.isNull()) return;
-    if (!usesTracedEdge(effect)) {
-        paintDilatedStroke(canvas, effect, silhouette, offset);
-        return;
-    }
-    if (context) paintTracedStroke(canvas, effect, silhouette, offset, *context);
+    if (silhouette.isNull()) return;
+    if (const SilhouettePaint paint = prepareStrokeEffect(effect, context)) paint(canvas, silhouette, offset);
 }
 
 std::string strokeDashCacheTag(const StrokeContourContext& context) {

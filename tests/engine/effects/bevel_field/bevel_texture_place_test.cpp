@@ -57,7 +57,7 @@ class BevelTexturePlace : public ::testing::Test {
         registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
         _saved = EffectSeams::current();
         EffectSeams seams = _saved;
-        seams.paintBevel = paintBevelEmboss;
+        seams.prepareBevel = prepareBevelEmboss;
         seams.bevelTag = bevelCacheTag;
         EffectSeams::install(std::move(seams));
         BevelFieldCache::instance().clear();

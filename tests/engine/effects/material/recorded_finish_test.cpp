@@ -1,0 +1,89 @@
+// A layer's finish recorded with its effects and played back on the render executor: the passes,
+// the finish among them, are painted where the picture plays, from a copy of the backdrop, and the
+// played picture is the direct paint's, byte for byte.
+#include "engine/effects/material/material_renderer.h"
+
+#include "engine/effects/effect_seams.h"
+#include "engine/effects/effect_support.h"
+#include "engine/effects/layer_effect_cache.h"
+#include "engine/filters/programs/glass_shaders.h"
+#include "framework/canvas/canvas.h"
+#include "layers/materials/layer_material.h"
+#include "support/keep_for_look.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vd {
+namespace {
+
+constexpr QSize kFinishCanvas(128, 112);
+
+LayerPtr finished(LayerMaterial material) {
+    LayerPtr layer = test::squareWith({LayerEffect(DropShadowEffect{})}, QRectF(24, 20, 72, 56), 0xFF3070E0u, "done");
+    LayerCommon common = layer->common();
+    common.material = std::move(material);
+    return layer->copyWithCommon(std::move(common));
+}
+
+QImage striped() {
+    QImage image = test::blank(kFinishCanvas.width(), kFinishCanvas.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, (x / 8 + y / 8) % 2 ? 0xFFE04020u : 0xFF20A040u);
+    return image;
+}
+
+class RecordedFinish : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+        GlassRefractionShader::instance().ensureReady();
+        _saved = EffectSeams::current();
+        EffectSeams seams = _saved;
+        seams.prepareMaterial = &MaterialRenderer::prepare;
+        EffectSeams::install(std::move(seams));
+        LayerEffectCache::instance().clear();
+    }
+    void TearDown() override {
+        EffectSeams::install(_saved);
+        LayerEffectCache::instance().clear();
+    }
+
+    EffectSeams _saved;
+};
+
+TEST_F(RecordedFinish, PlaysBackWhereThePicturePlaysAsItPaintsDirectly) {
+    const LayerMaterial finishes[] = {
+        LayerMaterial(MetalMaterial{}),
+        LayerMaterial(GlassMaterial{.blurSigma = 4, .edgeHighlight = 0.6, .thicknessPx = 4}),
+    };
+    const QRectF body(24, 20, 72, 56);
+    for (const LayerMaterial& material : finishes) {
+        LayerEffectCache::instance().clear();
+        const LayerPtr layer = finished(material);
+        const LayerRenderContext context;
+        // Gone before the recording plays: the playback holds its own copy.
+        auto backdrop = std::make_unique<EffectBackdrop>(
+            EffectBackdrop{striped(), QRectF(QPointF(0, 0), QSizeF(kFinishCanvas)), body});
+        const EffectRenderRequest request{.layer = *layer, .context = context, .backdrop = backdrop.get()};
+        PictureRecorder recorder;
+        Canvas canvas(recorder);
+        renderWithEffects(canvas, request);
+        const Picture picture = recorder.endRecording();
+        EXPECT_EQ(LayerEffectCache::instance().entryCount(), 0u) << "recording paints no pass";
+        QImage direct = test::blank(kFinishCanvas.width(), kFinishCanvas.height());
+        Canvas directCanvas(direct);
+        renderWithEffects(
+            directCanvas,
+            EffectRenderRequest{.layer = *layer, .context = context, .bypassCache = true, .backdrop = backdrop.get()});
+        backdrop.reset();
+        const QImage played = QCoro::waitFor(picture.toImageAsync(kFinishCanvas.width(), kFinishCanvas.height()));
+        test::keepForLook(played, QString("recorded_finish_%1").arg(material.get<GlassMaterial>() ? "glass" : "metal"));
+        EXPECT_EQ(played, direct) << "the playback paints what a direct paint does";
+        EXPECT_GT(LayerEffectCache::instance().entryCount(), 0u) << "the playback kept its passes";
+    }
+}
+
+}  // namespace
+}  // namespace vd
