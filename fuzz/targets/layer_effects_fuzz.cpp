@@ -48,9 +48,9 @@ bool drawnAtFuzzingCost(const vd::EditorLayer& layer) {
 // no event loop for them to land on.
 void installPainters() {
     vd::EffectSeams seams = vd::EffectSeams::current();
-    seams.paintBevel = vd::paintBevelEmboss;
+    seams.prepareBevel = vd::prepareBevelEmboss;
     seams.bevelTag = vd::bevelCacheTag;
-    seams.paintStroke = vd::paintStrokeEffect;
+    seams.prepareStroke = vd::prepareStrokeEffect;
     seams.strokeDashTag = vd::strokeDashCacheTag;
     seams.tracedEdge = [](const vd::StrokeContourContext& context) {
         return vd::StrokeContourCache::instance().lookup(

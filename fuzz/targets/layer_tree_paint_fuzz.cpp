@@ -43,7 +43,7 @@ void paintPictureBounds(const vd::EditorLayer& layer, vd::Canvas& canvas, const 
 // them.
 void installMaterialsAndMagnifiers() {
     vd::EffectSeams effects = vd::EffectSeams::current();
-    effects.paintMaterial = &vd::MaterialRenderer::paint;
+    effects.prepareMaterial = &vd::MaterialRenderer::prepare;
     vd::EffectSeams::install(std::move(effects));
     vd::CompositorSeams seams = vd::CompositorSeams::current();
     seams.renderWithEffects = [](vd::Canvas& canvas, const vd::EffectPaintRequest& request) {
