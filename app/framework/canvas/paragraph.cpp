@@ -474,7 +474,6 @@ void Paragraph::paintShadows(QPainter& painter, QPointF origin) const {
             // A blurred shadow is drawn in device pixels, blurred, and placed back.
             QRectF local;
             for (const QGlyphRun& glyph : glyphs) local |= glyph.boundingRect().translated(at);
-            const int reach = kernels::gaussianRadius(sigma) + 1;
             const QRect area = device.mapRect(local).toAlignedRect().adjusted(-1, -1, 1, 1);
             if (area.isEmpty() || std::int64_t(area.width()) * area.height() > kernels::kMaxImagePixels / 4) continue;
             QImage ink = kernels::allocateImage(area.size(), QImage::Format_RGBA8888_Premultiplied);
@@ -487,7 +486,6 @@ void Paragraph::paintShadows(QPainter& painter, QPointF origin) const {
                 for (const QGlyphRun& glyph : glyphs) inkPainter.drawGlyphRun(at, glyph);
             }
             const kernels::BlurredImage blurred = kernels::gaussianBlur(ink, sigma, sigma, TileMode::decal);
-            (void)reach;
             painter.save();
             painter.resetTransform();
             painter.drawImage(area.topLeft() + blurred.offset, blurred.image);
