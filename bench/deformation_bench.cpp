@@ -2,12 +2,15 @@
 // the same threads on both sides; prints the medians and their ratio (each goal: at most 1.0).
 //  - a 2048² raster drawn through a 24 x 24 warp grid against cv::remap of the same mapping;
 //  - Delaunay of 50,000 points against libqhull;
-//  - a warm puppet drag on about 5,000 vertices against a 16 ms frame.
+//  - a warm puppet drag on about 5,000 vertices against a 16 ms frame;
+//  - the calling thread's share of the first solve after a pin change against making the solver
+//    system in place, as the solution cache did before it made systems on the worker pool.
 #include "core/geometry/grid_mesh.h"
 #include "engine/deform/textured_mesh_draw.h"
 #include "engine/puppet/arap/arap_solver.h"
 #include "engine/puppet/puppet_delaunay.h"
 #include "engine/puppet/puppet_mesh.h"
+#include "engine/puppet/puppet_solution_cache.h"
 #include "engine/warp/renderer/warp_renderer.h"
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
@@ -22,6 +25,7 @@ extern "C" {
 #include <libqhull_r/qhull_ra.h>
 }
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -77,7 +81,8 @@ void warpBench(int threads) {
             mapX.at<float>(y, x) = float(p.x() * (kSide - 1));
             mapY.at<float>(y, x) = float(p.y() * (kSide - 1));
         }
-    const cv::Mat src(kSide, kSide, CV_8UC4, const_cast<uchar*>(raster.constBits()), std::size_t(raster.bytesPerLine()));
+    const cv::Mat src(kSide, kSide, CV_8UC4, const_cast<uchar*>(raster.constBits()),
+                      std::size_t(raster.bytesPerLine()));
     cv::Mat dst(kSide, kSide, CV_8UC4);
     QImage target(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);
     cv::setNumThreads(threads);
@@ -95,9 +100,10 @@ void warpBench(int threads) {
         theirs.push_back(b);
         ratios.push_back(a / b);
     }
-    std::printf("2048² raster through a 24x24 warp against cv::remap on %d threads: mesh %.1f ms, remap %.1f ms, "
-                "ratio %.2f\n",
-                threads, median(ours), median(theirs), median(ratios));
+    std::printf(
+        "2048² raster through a 24x24 warp against cv::remap on %d threads: mesh %.1f ms, remap %.1f ms, "
+        "ratio %.2f\n",
+        threads, median(ours), median(theirs), median(ratios));
 }
 
 double qhullDelaunay(std::vector<double> points) {
@@ -162,13 +168,60 @@ void puppetBench() {
         mesh->vertexCount(), iterations, double(system->factorBytes()) / 1e6, median(frames), median(frames) / 16.0);
 }
 
+// A two-pin puppet of the bench's square whose second pin rests a little lower each time: a new
+// pin layout (a new cache key) on the same two mesh vertices.
+vd::PuppetSpec movedLayout(int i) {
+    vd::PuppetSpec spec;
+    spec.contours = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    vd::PuppetPin left, right;
+    left.rest = left.position = QPointF(0.2, 0.2);
+    right.rest = QPointF(0.8, 0.8 + 1e-4 * (i + 1));
+    right.position = QPointF(0.82, 0.79);
+    spec.pins = {left, right};
+    return spec;
+}
+
+void firstSolveBench() {
+    const std::vector<std::vector<QPointF>> square{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}};
+    const auto mesh = vd::buildPuppetMesh(QRectF(0, 0, 1000, 1000), square, {{200, 200}, {800, 800}}, 64);
+    if (!mesh) return;
+    const int a = mesh->nearestVertex({200, 200}), b = mesh->nearestVertex({800, 800});
+    vd::PuppetSolutionCache& cache = vd::PuppetSolutionCache::instance();
+    const vd::PuppetSolutionCache::WarpFunction noWarp = [](const std::vector<float>& positions) { return positions; };
+    const QRectF bounds(0, 0, 1000, 1000);
+    std::vector<double> calling, inPlace;
+    for (int i = 0; i < kPairs; ++i) {
+        const vd::PuppetSpec spec = movedLayout(i);
+        calling.push_back(millisecondsOf(
+            [&] { benchmark::DoNotOptimize(cache.positionsFor(noWarp, bounds, "bench", *mesh, spec, nullptr)); }));
+        bool landed = false;
+        vd::Task<void> waiting = [](vd::Task<void> solvable, bool& done) -> vd::Task<void> {
+            co_await std::move(solvable);
+            done = true;
+        }(cache.whenSolvable(noWarp, bounds, "bench", *mesh, spec, nullptr), landed);
+        QEventLoop loop;
+        while (!landed) loop.processEvents(QEventLoop::WaitForMoreEvents);
+        inPlace.push_back(millisecondsOf([&] {
+            benchmark::DoNotOptimize(vd::buildArapSystem(mesh->positions, mesh->indices, {a, b}));
+        }));
+    }
+    std::printf(
+        "first puppet solve after a pin change on %zu vertices, the calling thread's time against making the "
+        "system in place: cache %.2f ms, in place %.1f ms, ratio %.3f\n",
+        mesh->vertexCount(), median(calling), median(inPlace), median(calling) / median(inPlace));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    warpBench(vd::WorkerPool::shared().workerCount() + 1);
-    delaunayBench();
+    // "puppet" runs only the single-threaded puppet rows, beside other work on a shared machine.
+    if (!app.arguments().contains("puppet")) {
+        warpBench(vd::WorkerPool::shared().workerCount() + 1);
+        delaunayBench();
+    }
     puppetBench();
+    firstSolveBench();
     return 0;
 }

@@ -1,6 +1,6 @@
 // A map from text keys that keeps the most recently used entries up to a capacity and, when
-// given, a byte budget over what each entry weighed when added: the puppet's mesh and solution
-// caches. UI thread only, like them.
+// given, a byte budget over what each entry weighed when added or weighed again: the puppet's mesh
+// and solution caches. Not locked: its owner guards it.
 #pragma once
 
 #include <cstddef>
@@ -40,13 +40,33 @@ class KeyedLru {
         _bytes += bytes;
         const auto added = std::prev(_entries.end());
         _index[key] = added;
-        while (_entries.size() > _capacity || (_bytes > _byteBudget && _entries.size() > 1)) erase(_entries.begin());
+        evictAllBut(added);
         return added->value;
     }
 
-    void eraseKeysStartingWith(std::string_view prefix) {
+    // Weighs the value under key again (it grew), then lets the least recent go beyond the budget;
+    // that one stays.
+    void reweigh(const std::string& key) {
+        const auto at = _index.find(key);
+        if (at == _index.end() || !_bytesOf) return;
+        const auto held = at->second;
+        _bytes -= held->bytes;
+        held->bytes = _bytesOf(held->value);
+        _bytes += held->bytes;
+        evictAllBut(held);
+    }
+
+    // The most recent value under a key beginning with prefix, left where it is in the order.
+    const Value* newestStartingWith(std::string_view prefix) const {
+        for (auto at = _entries.rbegin(); at != _entries.rend(); ++at)
+            if (at->key.starts_with(prefix)) return &at->value;
+        return nullptr;
+    }
+
+    // Those under keys beginning with prefix for which drop holds; all of them without it.
+    void eraseKeysStartingWith(std::string_view prefix, const std::function<bool(const Value&)>& drop = {}) {
         for (auto at = _entries.begin(); at != _entries.end();) {
-            if (!at->key.starts_with(prefix)) {
+            if (!at->key.starts_with(prefix) || (drop && !drop(at->value))) {
                 ++at;
                 continue;
             }
@@ -71,6 +91,12 @@ class KeyedLru {
         std::int64_t bytes = 0;
     };
     using Entries = std::list<Held>;  // least recent first
+
+    void evictAllBut(typename Entries::iterator kept) {
+        auto at = _entries.begin();
+        while (at != _entries.end() && (_entries.size() > _capacity || (_bytes > _byteBudget && _entries.size() > 1)))
+            at = at == kept ? std::next(at) : erase(at);
+    }
 
     typename Entries::iterator erase(typename Entries::iterator at) {
         _bytes -= at->bytes;

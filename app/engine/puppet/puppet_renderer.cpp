@@ -29,8 +29,7 @@ bool PuppetRenderer::paintBody(Canvas& canvas, const EditorLayer& layer, const B
     return true;
 }
 
-std::vector<std::vector<std::uint32_t>> PuppetRenderer::indexRunsByDepth(const PuppetSpec& spec,
-                                                                         const PuppetMesh& mesh,
+std::vector<std::vector<std::uint32_t>> PuppetRenderer::indexRunsByDepth(const PuppetSpec& spec, const PuppetMesh& mesh,
                                                                          const QRectF& bounds) {
     if (spec.depthLevels().size() <= 1 || spec.pins.empty()) return {mesh.indices};
     std::vector<QPointF> pins;
@@ -59,14 +58,38 @@ std::vector<std::vector<std::uint32_t>> PuppetRenderer::indexRunsByDepth(const P
     return runs;
 }
 
+namespace {
+
+// The solution cache's inputs for the layer's body laid over sourceRect.
+template <typename Call>
+auto withPuppetSolveInputs(const EditorLayer& layer, const PuppetMesh& mesh, const QRectF& sourceRect,
+                           const PuppetSpec& spec, const Call& call) {
+    const WarpSpec* warp = layer.warp();
+    const PuppetSolutionCache::WarpFunction warpFunction = [warp, sourceRect](const std::vector<float>& positions) {
+        return warp ? warpLocal(positions, *warp, sourceRect) : positions;
+    };
+    return call(PuppetSolutionCache::instance(), warpFunction, layer.bounds(), layer.id(), mesh, spec, warp);
+}
+
+}  // namespace
+
 std::vector<float> deformedMeshPositions(const EditorLayer& layer, const PuppetMesh& mesh, const QRectF& sourceRect) {
     const PuppetSpec* spec = layer.puppet();
     if (!spec) return mesh.positions;
-    const WarpSpec* warp = layer.warp();
-    const auto warpFunction = [&](const std::vector<float>& positions) {
-        return warp ? warpLocal(positions, *warp, sourceRect) : positions;
-    };
-    return PuppetSolutionCache::instance().positionsFor(warpFunction, layer.bounds(), layer.id(), mesh, *spec, warp);
+    return withPuppetSolveInputs(layer, mesh, sourceRect, *spec, [](PuppetSolutionCache& cache, const auto&... in) {
+        return cache.positionsFor(in...);
+    });
+}
+
+Task<void> whenPuppetSolvable(std::shared_ptr<const EditorLayer> layer) {
+    const PuppetSpec* spec = layer ? layer->puppet() : nullptr;
+    if (!spec) co_return;
+    const PuppetMeshPtr mesh = PuppetMeshCache::instance().meshFor(*layer);
+    if (!mesh || mesh->isEmpty()) co_return;
+    Task<void> solvable =
+        withPuppetSolveInputs(*layer, *mesh, deformationSourceRect(*layer), *spec,
+                              [](PuppetSolutionCache& cache, const auto&... in) { return cache.whenSolvable(in...); });
+    co_await solvable;
 }
 
 std::vector<float> puppetTexCoords(const PuppetMesh& mesh, const QRectF& sourceRect, const QImage& raster) {

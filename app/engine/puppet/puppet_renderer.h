@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/deform/body_raster.h"
+#include "framework/async/task.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,9 @@ class PuppetRenderer {
 };
 
 std::vector<float> deformedMeshPositions(const EditorLayer& layer, const PuppetMesh& mesh, const QRectF& sourceRect);
+// Completes once the layer's puppet solve has its system, so that a paint after it draws the
+// solved mesh; at once without a puppet or a mesh.
+Task<void> whenPuppetSolvable(std::shared_ptr<const EditorLayer> layer);
 // Each rest vertex in raster pixels.
 std::vector<float> puppetTexCoords(const PuppetMesh& mesh, const QRectF& sourceRect, const QImage& raster);
 // The positions moved by the envelope warp laid over the source rectangle; outside it, a vertex

@@ -1,6 +1,9 @@
 #include "engine/puppet/puppet_solution_cache.h"
 
 #include "engine/puppet/puppet_anchors.h"
+#include "framework/async/one_shot_gate.h"
+#include "framework/async/worker_pool.h"
+#include "framework/logging/log.h"
 #include "framework/values/json.h"
 #include "layers/base/puppet_spec.h"
 #include "layers/warp/warp_spec.h"
@@ -8,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <exception>
 
 namespace vd {
 namespace {
@@ -17,7 +21,9 @@ std::string warpDigest(const WarpSpec* warp) {
     return warp->toList().dump();
 }
 
-std::string rounded(double value) { return std::to_string(std::llround(value * 100000)); }
+std::string rounded(double value) {
+    return std::to_string(std::llround(value * 100000));
+}
 
 std::string dragKey(const PuppetSpec& spec) {
     std::string key(puppetModeName(spec.mode));
@@ -28,6 +34,10 @@ std::string dragKey(const PuppetSpec& spec) {
     return key;
 }
 
+void onWorkerPool(std::function<void()> work) {
+    WorkerPool::shared().post(std::move(work));
+}
+
 }  // namespace
 
 PuppetSolutionCache& PuppetSolutionCache::instance() {
@@ -35,17 +45,35 @@ PuppetSolutionCache& PuppetSolutionCache::instance() {
     return cache;
 }
 
+PuppetSolutionCache::BuildHandle& PuppetSolutionCache::BuildHandle::operator=(BuildHandle&& other) noexcept {
+    if (build && build != other.build) build->cancelled = true;
+    build = std::move(other.build);
+    return *this;
+}
+
+PuppetSolutionCache::BuildHandle::~BuildHandle() {
+    if (build) build->cancelled = true;
+}
+
+std::string PuppetSolutionCache::meshKey(const std::string& layerId, const PuppetMesh& mesh) {
+    // The mesh's serial, not its address: a freed mesh's address may come back for another.
+    return layerId + "|" + std::to_string(mesh.vertexCount()) + "x" + std::to_string(mesh.triangleCount()) + "|" +
+           std::to_string(mesh.serial) + "|";
+}
+
+std::string PuppetSolutionCache::keyOf(const Inputs& in) {
+    return meshKey(in.layerId, in.mesh) + puppetAnchorSignature(in.spec) + "|" + warpDigest(in.warp);
+}
+
 PuppetSolutionCache::Entry PuppetSolutionCache::buildEntry(const PuppetMesh& mesh, std::vector<float> base,
                                                            const PuppetSpec& spec, const QRectF& bounds) {
     Entry entry;
-    std::vector<int> pinned;
     for (const PuppetPinAnchor& anchor : puppetPinAnchors(spec, bounds)) {
         std::vector<int> group{mesh.nearestVertex(anchor.rest)};
         for (const QPointF& arm : anchor.restArms) group.push_back(mesh.nearestVertex(arm));
-        pinned.insert(pinned.end(), group.begin(), group.end());
+        entry.pinned.insert(entry.pinned.end(), group.begin(), group.end());
         entry.groups.push_back(std::move(group));
     }
-    entry.system = buildArapSystem(base, mesh.indices, pinned);
     entry.base = std::move(base);
     return entry;
 }
@@ -67,36 +95,150 @@ std::vector<ArapConstraint> PuppetSolutionCache::constrain(const Entry& entry, c
     return constraints;
 }
 
+PuppetSolutionCache::Entry& PuppetSolutionCache::entryFor(const std::string& key, const Inputs& in) {
+    if (Entry* held = _entries.find(key)) return *held;
+    // Another layout of the layer supersedes the systems still being made that nobody awaits.
+    _entries.eraseKeysStartingWith(in.layerId + "|",
+                                   [](const Entry& e) { return !e.made && e.building.build && e.waiters == 0; });
+    const bool warped = in.warp && !in.warp->isIdentity();
+    std::vector<float> base = warped ? in.warpFunction(in.mesh.positions) : in.mesh.positions;
+    Entry entry = buildEntry(in.mesh, std::move(base), in.spec, in.bounds);
+    const Entry* sameMesh = _entries.newestStartingWith(meshKey(in.layerId, in.mesh));
+    entry.shownMeanwhile = sameMesh && sameMesh->warm ? *sameMesh->warm : entry.base;
+    Entry& added = _entries.insert(key, std::move(entry));
+    startBuild(key, added, in.mesh.indices);
+    return added;
+}
+
+void PuppetSolutionCache::startBuild(const std::string& key, Entry& entry, const std::vector<std::uint32_t>& indices) {
+    auto build = std::make_shared<Build>();
+    build->landed = std::make_shared<OneShotGate>();
+    entry.building = BuildHandle(build);
+    // Runs by itself; it catches everything, and the build's entry decides whether its landing counts.
+    Executor executor = _executor ? _executor : Executor(onWorkerPool);
+    [[maybe_unused]] Task<void> running =
+        makeAndLand(key, std::move(build), std::move(executor), entry.base, indices, entry.pinned);
+}
+
+Task<void> PuppetSolutionCache::makeAndLand(std::string key, std::shared_ptr<Build> build, Executor executor,
+                                            std::vector<float> rest, std::vector<std::uint32_t> indices,
+                                            std::vector<int> pinned) {
+    std::shared_ptr<const ArapSystem> system;
+    try {
+        OffThreadAwaiter<std::shared_ptr<const ArapSystem>> making(
+            std::move(executor),
+            [build, rest = std::move(rest), indices = std::move(indices),
+             pinned = std::move(pinned)]() -> std::shared_ptr<const ArapSystem> {
+                const auto cancelled = [&build] { return build->cancelled.load(); };
+                if (cancelled()) return nullptr;
+                std::optional<ArapSystem> made = buildArapSystem(rest, indices, pinned, cancelled);
+                if (!made || cancelled()) return nullptr;
+                return std::make_shared<const ArapSystem>(std::move(*made));
+            });
+        system = co_await making;
+    } catch (const std::exception& error) {
+        logWarning("PuppetSolutionCache", "no system for " + key + ": " + error.what());
+    }
+    land(key, build, std::move(system));
+}
+
+void PuppetSolutionCache::land(const std::string& key, const std::shared_ptr<Build>& build,
+                               std::shared_ptr<const ArapSystem> system) {
+    bool landed = false;
+    {
+        const MutexLock lock(_mutex);
+        Entry* entry = _entries.find(key);
+        if (entry && entry->building.build == build) {
+            entry->system = std::move(system);
+            entry->made = true;
+            entry->building = BuildHandle();
+            _entries.reweigh(key);
+            landed = true;
+        }
+    }
+    // A dropped system is freed here, on the thread that asked for it, before anyone resumes.
+    system.reset();
+    build->landed->open();
+    if (landed) notifyListeners();
+}
+
 std::vector<float> PuppetSolutionCache::positionsFor(const WarpFunction& warpFunction, const QRectF& bounds,
                                                      const std::string& layerId, const PuppetMesh& mesh,
                                                      const PuppetSpec& spec, const WarpSpec* warp) {
     if (mesh.isEmpty()) return mesh.positions;
-    // The mesh's serial, not its address: a freed mesh's address may come back for another.
-    const std::string key = layerId + "|" + std::to_string(mesh.vertexCount()) + "x" +
-                            std::to_string(mesh.triangleCount()) + "|" + std::to_string(mesh.serial) + "|" +
-                            puppetAnchorSignature(spec) + "|" + warpDigest(warp);
-    Entry* held = _entries.find(key);
-    if (!held) {
-        const bool warped = warp && !warp->isIdentity();
-        std::vector<float> base = warped ? warpFunction(mesh.positions) : mesh.positions;
-        held = &_entries.insert(key, buildEntry(mesh, std::move(base), spec, bounds));
-    }
-    Entry& entry = *held;
-    if (!entry.system || spec.isIdentity()) return entry.base;
+    const Inputs in{warpFunction, bounds, layerId, mesh, spec, warp};
+    const std::string key = keyOf(in);
+    std::shared_ptr<const ArapSystem> system;
+    std::optional<std::vector<float>> warm;
+    std::vector<ArapConstraint> constraints;
     const std::string drag = dragKey(spec);
-    if (entry.lastDragKey == drag && entry.warm) return *entry.warm;
-    ArapSolution solution =
-        solveArap(*entry.system, constrain(entry, spec, bounds), spec.mode, entry.warm ? &*entry.warm : nullptr);
+    {
+        const MutexLock lock(_mutex);
+        const Entry& entry = entryFor(key, in);
+        if (!entry.made) return spec.isIdentity() ? entry.base : entry.shownMeanwhile;
+        if (!entry.system || spec.isIdentity()) return entry.base;
+        if (entry.lastDragKey == drag && entry.warm) return *entry.warm;
+        system = entry.system;
+        warm = entry.warm;
+        constraints = constrain(entry, spec, bounds);
+    }
+    ArapSolution solution = solveArap(*system, constraints, spec.mode, warm ? &*warm : nullptr);
+    const MutexLock lock(_mutex);
     ++_solves;
-    entry.lastDragKey = drag;
-    entry.warm = std::move(solution.positions);
-    return *entry.warm;
+    Entry* entry = _entries.find(key);
+    if (!entry || entry->system != system) return std::move(solution.positions);
+    entry->lastDragKey = drag;
+    entry->warm = std::move(solution.positions);
+    return *entry->warm;
+}
+
+Task<void> PuppetSolutionCache::whenSolvable(const WarpFunction& warpFunction, const QRectF& bounds,
+                                             const std::string& layerId, const PuppetMesh& mesh, const PuppetSpec& spec,
+                                             const WarpSpec* warp) {
+    if (mesh.isEmpty()) co_return;
+    const Inputs in{warpFunction, bounds, layerId, mesh, spec, warp};
+    const std::string key = keyOf(in);
+    std::shared_ptr<Build> build;
+    {
+        const MutexLock lock(_mutex);
+        Entry& entry = entryFor(key, in);
+        if (entry.made) co_return;
+        build = entry.building.build;
+        ++entry.waiters;
+    }
+    co_await *build->landed;
+    const MutexLock lock(_mutex);
+    if (Entry* entry = _entries.find(key); entry && entry->waiters > 0) --entry->waiters;
 }
 
 void PuppetSolutionCache::invalidateLayer(const std::string& layerId) {
+    const MutexLock lock(_mutex);
     _entries.eraseKeysStartingWith(layerId + "|");
 }
 
-void PuppetSolutionCache::clear() { _entries.clear(); }
+void PuppetSolutionCache::clear() {
+    const MutexLock lock(_mutex);
+    _entries.clear();
+}
+
+std::size_t PuppetSolutionCache::size() const {
+    const MutexLock lock(_mutex);
+    return _entries.size();
+}
+
+std::int64_t PuppetSolutionCache::factorBytes() const {
+    const MutexLock lock(_mutex);
+    return _entries.bytes();
+}
+
+std::int64_t PuppetSolutionCache::solveCount() const {
+    const MutexLock lock(_mutex);
+    return _solves;
+}
+
+void PuppetSolutionCache::setExecutorForTesting(Executor executor) {
+    const MutexLock lock(_mutex);
+    _executor = std::move(executor);
+}
 
 }  // namespace vd

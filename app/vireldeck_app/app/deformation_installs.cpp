@@ -1,20 +1,20 @@
 #include "vireldeck_app/app/deformation_installs.h"
 
 #include "engine/compositor/deformation_renderers.h"
-#include "layers/base/editor_layer.h"
-#include "layers/image/image_layer.h"
-#include "layers/smart_object/smart_object_layer.h"
-#include "layers/smart_object/surface_mesh_grid.h"
 #include "engine/deform/distort_mesh_renderer.h"
 #include "engine/deform/surface_mesh_renderer.h"
-#include "engine/image/layer_cache/image_layer_seams.h"
 #include "engine/effects/effect_seams.h"
 #include "engine/flatten/export_cache_warm.h"
+#include "engine/image/layer_cache/image_layer_seams.h"
 #include "engine/liquify/liquify_image_cache.h"
 #include "engine/mockups/displacement_renderer.h"
 #include "engine/perspective_warp/pw_renderer.h"
 #include "engine/puppet/puppet_renderer.h"
 #include "engine/warp/renderer/warp_renderer.h"
+#include "layers/base/editor_layer.h"
+#include "layers/image/image_layer.h"
+#include "layers/smart_object/smart_object_layer.h"
+#include "layers/smart_object/surface_mesh_grid.h"
 
 namespace vd {
 namespace {
@@ -36,6 +36,12 @@ void installDisplacement(DeformationRenderers& renderers) {
     seams.displacementTag = [](const EditorLayer& layer) { return DisplacementRenderer::tag(layer); };
     EffectSeams::install(std::move(seams));
     static const Subscription warmers = installExportCacheWarmers(ExportCacheWarmers{.warmLayer = &warmDisplacement});
+}
+
+// A flatten paints each puppet with its solver system made, off the UI thread, before it records.
+Task<void> warmPuppet(WarmRecord record) {
+    Task<void> solvable = whenPuppetSolvable(std::move(record.layer));
+    co_await std::move(solvable);
 }
 
 }  // namespace
@@ -64,6 +70,7 @@ void installDeformations() {
     installDisplacement(renderers);
     DeformationRenderers::install(std::move(renderers));
     setPuppetEnvelopeProvider(puppetDeformedEnvelope);
+    static const Subscription puppetWarmers = installExportCacheWarmers(ExportCacheWarmers{.warmLayer = &warmPuppet});
     setImageLiquifyPainter([](const ImageLayer& layer, const ImagePtr& picture) -> ImagePtr {
         const std::optional<LiquifyMesh>& mesh = layer.fields().liquifyMesh;
         if (!mesh) return nullptr;

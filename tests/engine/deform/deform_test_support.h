@@ -2,11 +2,13 @@
 // colour) and carries whichever deformations a case gives it.
 #pragma once
 
+#include "engine/puppet/puppet_renderer.h"
 #include "framework/canvas/canvas.h"
 #include "layers/base/editor_layer.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/distort/distort_quad.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
+#include "support/settle_task.h"
 
 #include <QImage>
 
@@ -28,7 +30,9 @@ class DeformedLayer : public EditorLayerKind<DeformedLayer> {
   public:
     static constexpr std::string_view kind = "test_deformed";
     DeformedLayer(const QRectF& bounds, QImage picture, Deformations deformations = {}, std::string id = "l")
-        : EditorLayerKind(commonFor(bounds, std::move(id))), _picture(std::move(picture)), _d(std::move(deformations)) {}
+        : EditorLayerKind(commonFor(bounds, std::move(id))),
+          _picture(std::move(picture)),
+          _d(std::move(deformations)) {}
     std::string_view kindName() const override { return kind; }
     void render(Canvas& canvas, const LayerRenderContext&) const override { paintBody(canvas); }
     void paintBody(Canvas& canvas) const {
@@ -57,6 +61,11 @@ class DeformedLayer : public EditorLayerKind<DeformedLayer> {
     QImage _picture;
     Deformations _d;
 };
+
+// Waits, as a flatten does before it paints, until the layer's puppet solve has its system.
+inline void settlePuppetSolve(const EditorLayer& layer) {
+    settle(whenPuppetSolvable(std::shared_ptr<const EditorLayer>(std::shared_ptr<void>(), &layer)));
+}
 
 // Premultiplied RGBA, transparent.
 inline QImage blankImage(int width, int height) {

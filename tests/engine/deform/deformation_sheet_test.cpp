@@ -93,12 +93,15 @@ TEST(DeformationSheet, EveryDeformationDraws) {
         test::Deformations d;
         d.warp = WarpSpec{}.copyWith(style, 0.5);
         draw(sheet, QString::fromUtf8(warpStyleName(style).data()), d,
-             [](Canvas& c, const test::DeformedLayer& l, const BodyPainter& body) { WarpRenderer::paintBody(c, l, body); });
+             [](Canvas& c, const test::DeformedLayer& l, const BodyPainter& body) {
+                 WarpRenderer::paintBody(c, l, body);
+             });
     }
 
     const std::vector<double> u{0, 0.5, 1}, v{0, 0.5, 1};
     std::vector<QPointF> points = identityLatticePoints(u, v);
-    for (std::size_t i = 0; i < points.size(); ++i) points[i] += QPointF(0.08 * std::sin(i * 1.3), 0.08 * std::cos(i * 0.7));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] += QPointF(0.08 * std::sin(i * 1.3), 0.08 * std::cos(i * 0.7));
     test::Deformations lattice;
     lattice.warp = WarpSpec{};
     lattice.warp->lattice = WarpLattice::tryBuild(points, {0.5}, {0.5});
@@ -133,7 +136,8 @@ TEST(DeformationSheet, EveryDeformationDraws) {
             moved[i] = float(120 + dx * cs - dy * sn);
             moved[i + 1] = float(120 + dx * sn + dy * cs);
         }
-        const QImage baked = LiquifyMeshPainter::bakeToImageSync(rest.copyWith(std::nullopt, std::nullopt, moved), picture);
+        const QImage baked =
+            LiquifyMeshPainter::bakeToImageSync(rest.copyWith(std::nullopt, std::nullopt, moved), picture);
         c.drawImageRect(baked, QRectF(baked.rect()), l.bounds(), Paint{});
     });
 
@@ -151,6 +155,7 @@ TEST(DeformationSheet, EveryDeformationDraws) {
         d.puppet = spec;
         draw(sheet, QString("puppet ") + QString::fromUtf8(puppetModeName(mode).data()), d,
              [](Canvas& c, const test::DeformedLayer& l, const BodyPainter& body) {
+                 test::settlePuppetSolve(l);
                  EXPECT_TRUE(PuppetRenderer::paintBody(c, l, body));
              });
     }

@@ -12,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/lifetime/subscription.h"
+#include "support/settle_task.h"
+
+#include <QEventLoop>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 namespace vd {
@@ -247,14 +253,16 @@ TEST_F(PuppetCaches, SolutionsAreReusedPerDragAndModeChangesSolveAgain) {
     ASSERT_TRUE(mesh);
     PuppetSolutionCache& cache = PuppetSolutionCache::instance();
     const std::int64_t before = cache.solveCount();
+    test::settlePuppetSolve(layer);
     const auto first = deformedMeshPositions(layer, *mesh, layer.bounds());
     EXPECT_EQ(deformedMeshPositions(layer, *mesh, layer.bounds()), first);
     EXPECT_EQ(cache.solveCount(), before + 1);
     EXPECT_GT(cache.factorBytes(), 0);  // the entry's system is factored, and counted against the budget
     test::Deformations normal = d;
     normal.puppet->mode = PuppetMode::normal;
-    static_cast<void>(
-        deformedMeshPositions(test::DeformedLayer(QRectF(0, 0, 100, 100), QImage(), normal), *mesh, layer.bounds()));
+    const test::DeformedLayer normalLayer(QRectF(0, 0, 100, 100), QImage(), normal);
+    test::settlePuppetSolve(normalLayer);  // the same entry: nothing to wait for
+    static_cast<void>(deformedMeshPositions(normalLayer, *mesh, layer.bounds()));
     EXPECT_EQ(cache.solveCount(), before + 2);
     EXPECT_EQ(cache.size(), 1u);  // the same entry, solved again
 }
@@ -280,6 +288,7 @@ TEST_F(PuppetCaches, ADraggedPinMovesThePaintedBodyAndDepthsDrawInOrder) {
     const test::DeformedLayer layer(QRectF(10, 10, 60, 40), QImage(), d);
     QImage drawn = test::blankImage(120, 60);
     Canvas canvas(drawn);
+    test::settlePuppetSolve(layer);
     ASSERT_TRUE(PuppetRenderer::paintBody(canvas, layer, [&](Canvas& c) { layer.paintBody(c); }));
     EXPECT_GT(drawn.pixelColor(20, 30).alpha(), 200);
     EXPECT_GT(drawn.pixelColor(80, 30).alpha(), 200);  // past the bounds' right edge (70)
@@ -290,6 +299,104 @@ TEST_F(PuppetCaches, ADraggedPinMovesThePaintedBodyAndDepthsDrawInOrder) {
     test::Deformations same = d;
     same.puppet->pins[1].depth = 0;
     EXPECT_EQ(PuppetRenderer::indexRunsByDepth(*same.puppet, *mesh, layer.bounds()).size(), 1u);
+}
+
+// Makes the cache's systems wherever the test says: queued until run.
+class HeldBuilds {
+  public:
+    HeldBuilds() {
+        PuppetSolutionCache::instance().setExecutorForTesting(
+            [this](std::function<void()> job) { _jobs.push_back(std::move(job)); });
+    }
+    ~HeldBuilds() { PuppetSolutionCache::instance().setExecutorForTesting({}); }
+    std::size_t queued() const { return _jobs.size(); }
+    // Runs the queued jobs on a thread of their own and waits until their systems have landed.
+    void runElsewhereAndLand(std::size_t landings) {
+        std::size_t landed = 0;
+        const Subscription counting = PuppetSolutionCache::instance().addListener([&landed] { ++landed; });
+        std::thread worker([jobs = std::exchange(_jobs, {})] {
+            for (const auto& job : jobs) job();
+        });
+        worker.join();
+        QEventLoop loop;
+        for (int turn = 0; turn < 1000 && landed < landings; ++turn) loop.processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(landed, landings);
+    }
+
+  private:
+    std::vector<std::function<void()>> _jobs;
+};
+
+// The solve of the pinned square as it runs on one thread: system, factors and substitution at once.
+std::vector<float> solvedInPlace(const PuppetMesh& mesh, const std::vector<ArapConstraint>& pins) {
+    std::vector<int> pinned;
+    for (const ArapConstraint& c : pins) pinned.push_back(c.vertex);
+    const auto system = buildArapSystem(mesh.positions, mesh.indices, pinned);
+    return system ? solveArap(*system, pins, PuppetMode::rigid).positions : std::vector<float>();
+}
+
+const PuppetSolutionCache::WarpFunction kNoWarp = [](const std::vector<float>& positions) { return positions; };
+
+TEST_F(PuppetCaches, ANewPinLayoutIsFactoredOffTheCallingThreadAndSettlesOnTheSolveInPlace) {
+    const auto mesh = pinnedSquareMesh();
+    ASSERT_TRUE(mesh);
+    const QRectF bounds(0, 0, 100, 100);
+    const int a = mesh->nearestVertex({20, 20}), b = mesh->nearestVertex({80, 70});
+    PuppetSolutionCache& cache = PuppetSolutionCache::instance();
+    HeldBuilds builds;
+    const PuppetSpec onePin = puppet({pin({0.2, 0.2}, {0.1, 0.2})});
+    // Nothing solved yet: the rest positions meanwhile, and the system waits for its job.
+    EXPECT_EQ(cache.positionsFor(kNoWarp, bounds, "L", *mesh, onePin, nullptr), mesh->positions);
+    EXPECT_EQ(builds.queued(), 1u);
+    EXPECT_EQ(cache.factorBytes(), 0);
+    builds.runElsewhereAndLand(1);
+    const std::vector<float> shown = cache.positionsFor(kNoWarp, bounds, "L", *mesh, onePin, nullptr);
+    EXPECT_NE(shown, mesh->positions);
+
+    // A second pin: what the layer showed stays until the new system lands, then the drag settles
+    // on exactly the positions of the solve made in place.
+    const PuppetSpec twoPins = puppet({pin({0.2, 0.2}, {0.1, 0.2}), pin({0.8, 0.7}, {0.85, 0.6})});
+    const std::int64_t solves = cache.solveCount();
+    EXPECT_EQ(cache.positionsFor(kNoWarp, bounds, "L", *mesh, twoPins, nullptr), shown);
+    EXPECT_EQ(cache.solveCount(), solves);
+    builds.runElsewhereAndLand(1);
+    EXPECT_EQ(cache.positionsFor(kNoWarp, bounds, "L", *mesh, twoPins, nullptr),
+              solvedInPlace(*mesh, {{a, 10, 20}, {b, 85, 60}}));
+    EXPECT_GT(cache.factorBytes(), 0);
+}
+
+TEST_F(PuppetCaches, ASystemForALayoutLeftBeforeItLandsIsDroppedUnlessAFlattenAwaitsIt) {
+    const auto mesh = pinnedSquareMesh();
+    ASSERT_TRUE(mesh);
+    const QRectF bounds(0, 0, 100, 100);
+    PuppetSolutionCache& cache = PuppetSolutionCache::instance();
+    HeldBuilds builds;
+    const PuppetSpec first = puppet({pin({0.2, 0.2}, {0.1, 0.2}), pin({0.8, 0.7}, {0.8, 0.7})});
+    const PuppetSpec second =
+        puppet({pin({0.2, 0.2}, {0.1, 0.2}), pin({0.8, 0.7}, {0.8, 0.7}), pin({0.5, 0.5}, {0.5, 0.5})});
+    static_cast<void>(cache.positionsFor(kNoWarp, bounds, "L", *mesh, first, nullptr));
+    static_cast<void>(cache.positionsFor(kNoWarp, bounds, "L", *mesh, second, nullptr));
+    EXPECT_EQ(cache.size(), 1u);  // the first layout's entry went with its build
+    builds.runElsewhereAndLand(1);
+    const std::int64_t secondBytes = cache.factorBytes();
+    EXPECT_GT(secondBytes, 0);
+
+    // A flatten awaiting a layout keeps its build through the layer's next layout.
+    const PuppetSpec third = puppet({pin({0.2, 0.2}, {0.3, 0.2}), pin({0.5, 0.5}, {0.5, 0.5})});
+    bool solvable = false;
+    Task<void> awaiting = [](Task<void> wait, bool& done) -> Task<void> {
+        co_await std::move(wait);
+        done = true;
+    }(cache.whenSolvable(kNoWarp, bounds, "L", *mesh, first, nullptr), solvable);
+    static_cast<void>(cache.positionsFor(kNoWarp, bounds, "L", *mesh, third, nullptr));
+    EXPECT_EQ(builds.queued(), 2u);
+    builds.runElsewhereAndLand(2);
+    test::settle(awaiting);
+    EXPECT_TRUE(solvable);
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_GT(cache.factorBytes(), secondBytes);
+    cache.invalidateLayer("L");
+    EXPECT_EQ(cache.factorBytes(), 0);
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ Refined refine(const ArapSystem& s, const Shape& first, const Shape& constrained
 }  // namespace
 
 std::optional<ArapSystem> buildArapSystem(const std::vector<float>& rest, const std::vector<std::uint32_t>& indices,
-                                          const std::vector<int>& pinnedVertices) {
+                                          const std::vector<int>& pinnedVertices,
+                                          const std::function<bool()>& cancelled) {
     const std::size_t n = rest.size() / 2;
     if (n <= 2 || indices.size() < 3) return std::nullopt;
     if (std::ranges::any_of(indices, [n](std::uint32_t i) { return i >= n; })) return std::nullopt;
@@ -188,7 +189,10 @@ std::optional<ArapSystem> buildArapSystem(const std::vector<float>& rest, const 
     s.step2Matrix = step2Matrix(s);
     s.step1Normal = normalMatrix(s.step1Matrix);
     s.step2Normal = normalMatrix(s.step2Matrix);
+    const auto stopped = [&] { return cancelled && cancelled(); };
+    if (stopped()) return std::nullopt;
     s.step1Factor = NormalFactor::of(s.step1Normal);
+    if (stopped()) return std::nullopt;
     s.step2Factor = NormalFactor::of(s.step2Normal);
     return s;
 }

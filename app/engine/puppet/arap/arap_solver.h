@@ -8,6 +8,7 @@
 #include "layers/base/puppet_spec.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,9 +49,11 @@ struct ArapSolution {
 };
 
 // None with fewer than 3 vertices, no triangle, nothing or everything pinned, or no record.
-// Pinned numbers may repeat or lie out of range.
+// Pinned numbers may repeat or lie out of range. The factors take most of the time: cancelled is
+// asked before each, and none is made once it answers true (the system is then of no use).
 std::optional<ArapSystem> buildArapSystem(const std::vector<float>& rest, const std::vector<std::uint32_t>& indices,
-                                          const std::vector<int>& pinnedVertices);
+                                          const std::vector<int>& pinnedVertices,
+                                          const std::function<bool()>& cancelled = {});
 
 // Constraints out of range are ignored; a later one on a vertex wins. A warm start is used only
 // when it holds exactly two values per vertex, and only by a stage without a factor. Non-finite
