@@ -103,7 +103,8 @@ void ShowcaseViewer::attach(int width, int height) {
 void ShowcaseViewer::detach() {
     if (!_swapChain) return;
     dropLiveFrame();
-    _engine->flushAndWait();
+    // Not waited for: the destruction follows the frames already sent to the GL thread, so one still
+    // drawing into this swap chain ends first, and its read-back writes only into its own picture.
     _engine->destroy(_swapChain);
     _swapChain = nullptr;
     _liveBuffers = {};
@@ -244,7 +245,7 @@ void ShowcaseViewer::dropExportTarget() {
 
 void ShowcaseViewer::releaseExportTarget() {
     if (!_exportChain) return;
-    _engine->flushAndWait();
+    waitForGlThread();
     dropExportTarget();
 }
 
@@ -262,10 +263,15 @@ Task<bool> ShowcaseViewer::passed(filament::Fence* fence, int capMs) {
     co_return past;
 }
 
+void ShowcaseViewer::waitForGlThread() {
+    ++_glThreadWaits;
+    _engine->flushAndWait();
+}
+
 bool ShowcaseViewer::beginFrame(filament::SwapChain* swapChain, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (_renderer->beginFrame(swapChain)) return true;
-        _engine->flushAndWait();
+        waitForGlThread();
     }
     return false;
 }
@@ -296,7 +302,7 @@ std::shared_ptr<ShowcaseViewer::ReadBack> ShowcaseViewer::requestFrame(int width
 }
 
 void ShowcaseViewer::awaitPixels(const ReadBack& readBack) {
-    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) _engine->flushAndWait();
+    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) waitForGlThread();
     if (!readBack.delivered) throw std::runtime_error("the frame's pixels never arrived");
 }
 
