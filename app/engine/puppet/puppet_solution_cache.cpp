@@ -96,18 +96,21 @@ std::vector<ArapConstraint> PuppetSolutionCache::constrain(const Entry& entry, c
 }
 
 PuppetSolutionCache::Entry& PuppetSolutionCache::entryFor(const std::string& key, const Inputs& in) {
-    if (Entry* held = _entries.find(key)) return *held;
-    // Another layout of the layer supersedes the systems still being made that nobody awaits.
-    _entries.eraseKeysStartingWith(in.layerId + "|",
-                                   [](const Entry& e) { return !e.made && e.building.build && e.waiters == 0; });
-    const bool warped = in.warp && !in.warp->isIdentity();
-    std::vector<float> base = warped ? in.warpFunction(in.mesh.positions) : in.mesh.positions;
-    Entry entry = buildEntry(in.mesh, std::move(base), in.spec, in.bounds);
-    const Entry* sameMesh = _entries.newestStartingWith(meshKey(in.layerId, in.mesh));
-    entry.shownMeanwhile = sameMesh && sameMesh->warm ? *sameMesh->warm : entry.base;
-    Entry& added = _entries.insert(key, std::move(entry));
-    startBuild(key, added, in.mesh.indices);
-    return added;
+    Entry* held = _entries.find(key);
+    if (!held) {
+        // Another layout of the layer supersedes the systems still being made that nobody awaits.
+        _entries.eraseKeysStartingWith(in.layerId + "|",
+                                       [](const Entry& e) { return !e.made && e.building.build && e.waiters == 0; });
+        const bool warped = in.warp && !in.warp->isIdentity();
+        std::vector<float> base = warped ? in.warpFunction(in.mesh.positions) : in.mesh.positions;
+        Entry entry = buildEntry(in.mesh, std::move(base), in.spec, in.bounds);
+        const Entry* sameMesh = _entries.newestStartingWith(meshKey(in.layerId, in.mesh));
+        entry.shownMeanwhile = sameMesh && sameMesh->warm ? *sameMesh->warm : entry.base;
+        held = &_entries.insert(key, std::move(entry));
+    }
+    // Pins at rest leave the rest positions: the system is made once one moves.
+    if (!held->made && !held->building.build && !in.spec.isIdentity()) startBuild(key, *held, in.mesh.indices);
+    return *held;
 }
 
 void PuppetSolutionCache::startBuild(const std::string& key, Entry& entry, const std::vector<std::uint32_t>& indices) {

@@ -42,7 +42,7 @@ class PuppetSolutionCache : public ChangeNotifier {
     std::vector<float> positionsFor(const WarpFunction& warpFunction, const QRectF& bounds, const std::string& layerId,
                                     const PuppetMesh& mesh, const PuppetSpec& spec, const WarpSpec* warp);
     // Completes once the entry of these inputs has its system, or has none to make, or has gone;
-    // starts making it. Meanwhile no other layout of the layer cancels it.
+    // starts making it. Meanwhile no other layout of the layer cancels it. At once for pins at rest.
     Task<void> whenSolvable(const WarpFunction& warpFunction, const QRectF& bounds, const std::string& layerId,
                             const PuppetMesh& mesh, const PuppetSpec& spec, const WarpSpec* warp);
     void invalidateLayer(const std::string& layerId);
@@ -97,7 +97,7 @@ class PuppetSolutionCache : public ChangeNotifier {
     static Entry buildEntry(const PuppetMesh& mesh, std::vector<float> base, const PuppetSpec& spec,
                             const QRectF& bounds);
     static std::vector<ArapConstraint> constrain(const Entry& entry, const PuppetSpec& spec, const QRectF& bounds);
-    // The entry under key, added and its build started when missing.
+    // The entry under key, added when missing, its build started when it needs one.
     Entry& entryFor(const std::string& key, const Inputs& in) REQUIRES(_mutex);
     void startBuild(const std::string& key, Entry& entry, const std::vector<std::uint32_t>& indices) REQUIRES(_mutex);
     // Never takes the lock before its first suspension: it starts under the caller's.
