@@ -5,6 +5,7 @@
 //   resolution it offers (the figures its description states).
 // Needs an X display (run under Xvfb).
 #include "support/goal_lines.h"
+#include "support/load_average.h"
 #include "support/vireldeck_program.h"
 
 #include <QCoreApplication>
@@ -29,13 +30,6 @@ using test::VireldeckProgram;
 constexpr int kStartCapMs = 90000;
 constexpr int kSceneCapMs = 180000;
 const QByteArray kSceneShown = "the 3D scene is on screen";
-// The first three fields of /proc/loadavg: other work on the machine inflates every figure.
-std::string loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly)) return "unknown";
-    return file.readAll().split(' ').mid(0, 3).join(' ').toStdString();
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -66,9 +60,10 @@ void BM_FirstToolCall(benchmark::State& run) {
         if (!loadingAtAnswer) goal("start %zu: the scene was on screen before the first answer", answered.size());
     }
     const double first = median(answered);
-    goal("first tools/call after the endpoint file appears vs the goal (median of %zu starts): %.0f ms vs 1000 ms, "
-         "ratio %.2f (goal <= 1); the scene came up %.1f s after the endpoint file",
-         answered.size(), first * 1000, first, median(shown));
+    goal(
+        "first tools/call after the endpoint file appears vs the goal (median of %zu starts): %.0f ms vs 1000 ms, "
+        "ratio %.2f (goal <= 1); the scene came up %.1f s after the endpoint file",
+        answered.size(), first * 1000, first, median(shown));
 }
 
 // The Showcase's timeline with `durationMs`, through set_showcase_timeline.
@@ -99,22 +94,23 @@ void BM_VideoPerSecond(benchmark::State& run) {
         }
         double seconds[2] = {0, 0};
         for (const bool fourK : {false, true}) {
-            const QJsonObject answer =
-                program.callTool(QStringLiteral("render_appicon_showcase"),
-                                 {{QStringLiteral("format"), QStringLiteral("mp4")},
-                                  {QStringLiteral("resolution"), fourK ? QStringLiteral("4k") : QStringLiteral("1080p")}},
-                                 3600000, &seconds[fourK]);
+            const QJsonObject answer = program.callTool(
+                QStringLiteral("render_appicon_showcase"),
+                {{QStringLiteral("format"), QStringLiteral("mp4")},
+                 {QStringLiteral("resolution"), fourK ? QStringLiteral("4k") : QStringLiteral("1080p")}},
+                3600000, &seconds[fourK]);
             const QJsonObject written = answer.value(QStringLiteral("structuredContent")).toObject();
             if (!QFile::exists(written.value(QStringLiteral("path")).toString())) {
                 run.SkipWithError("the render wrote no file");
                 return;
             }
             const QJsonObject size = written.value(QStringLiteral("size")).toObject();
-            goal("mp4 through render_appicon_showcase at %s (%dx%d, %d frames) vs the clip: %.1f s vs %.1f s, "
-                 "ratio %.1f s per second of video",
-                 fourK ? "4k" : "1080p", size.value(QStringLiteral("width")).toInt(),
-                 size.value(QStringLiteral("height")).toInt(), written.value(QStringLiteral("frames")).toInt(),
-                 seconds[fourK], kClipMs / 1000.0, seconds[fourK] / (kClipMs / 1000.0));
+            goal(
+                "mp4 through render_appicon_showcase at %s (%dx%d, %d frames) vs the clip: %.1f s vs %.1f s, "
+                "ratio %.1f s per second of video",
+                fourK ? "4k" : "1080p", size.value(QStringLiteral("width")).toInt(),
+                size.value(QStringLiteral("height")).toInt(), written.value(QStringLiteral("frames")).toInt(),
+                seconds[fourK], kClipMs / 1000.0, seconds[fourK] / (kClipMs / 1000.0));
         }
     }
     goal("machine: %u hardware threads, load average at the end %s", std::thread::hardware_concurrency(),

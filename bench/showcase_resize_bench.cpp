@@ -2,11 +2,11 @@
 // run: every resize gives the live view a swap chain of the new size while the frame of the size
 // before may still be on its way (goal: no answer to _NET_WM_PING slower than 100 ms). Needs an X
 // display without a window manager (Xvfb) and xdotool.
+#include "support/load_average.h"
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -29,13 +29,6 @@ constexpr int kResizes = 24;
 constexpr int kResizePaceMs = 150;
 constexpr double kGoalMs = 100;
 const QByteArray kSceneShown = "the 3D scene is on screen";
-
-// The first three fields of /proc/loadavg: other work on the machine inflates every figure.
-std::string loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly)) return "unknown";
-    return file.readAll().split(' ').mid(0, 3).join(' ').toStdString();
-}
 
 bool resize(std::uint32_t window, int width, int height) {
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
