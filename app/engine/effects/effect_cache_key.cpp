@@ -1,11 +1,11 @@
 #include "engine/effects/effect_cache_key.h"
 
-#include "layers/base/editor_layer.h"
-#include "layers/group/group_layer.h"
-#include "layers/materials/layer_material.h"
 #include "engine/effects/contour_lut_textures.h"
 #include "engine/effects/contour_map_shader.h"
 #include "engine/effects/layer_effect_cache.h"
+#include "layers/base/editor_layer.h"
+#include "layers/group/group_layer.h"
+#include "layers/materials/layer_material.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,16 +54,9 @@ bool contourReady(const std::optional<EffectContour>& contour, bool antiAliased)
 }
 
 std::optional<bool> contourDigit(const LayerEffect& effect) {
-    if (const auto* glow = effect.get<InnerGlowEffect>()) {
-        if (!glow->hasContour() && glow->source != GlowSource::center) return std::nullopt;
-        return contourReady(glow->contour, glow->contourAntiAliased);
-    }
-    if (const auto* glow = effect.get<OuterGlowEffect>()) {
-        if (!glow->hasContour()) return std::nullopt;
-        return contourReady(glow->contour, glow->contourAntiAliased);
-    }
-    if (const auto* satin = effect.get<SatinEffect>()) return contourReady(satin->contour, satin->contourAntiAliased);
-    return std::nullopt;
+    const std::optional<ContourUse> use = contourUseOf(effect);
+    if (!use) return std::nullopt;
+    return contourReady(*use->contour, use->antiAliased);
 }
 
 bool hasRipple(const std::vector<LayerEffect>& effects) {

@@ -65,6 +65,7 @@ struct PassSources {
     SilhouettePaint material;
     std::optional<QPainterPath> tracedEdge;
     double strokeReach = 0;
+    ContourLookups contours;
 };
 
 Picture recordBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, const QRectF& r, double scale,
@@ -123,7 +124,7 @@ void paintInteriorEffect(Canvas& canvas, const LayerEffect& effect, const PassIn
     else if (const auto* bevel = effect.get<BevelEmbossEffect>())
         paintBevel(canvas, *bevel, in);
     else if (effect.category() == EffectCategory::inner)
-        paintInner(canvas, effect, in.silhouette, offset);
+        paintInner(canvas, effect, in.silhouette, offset, in.sources.contours);
     else if (const auto* stroke = effect.get<StrokeEffect>())
         paintStroke(canvas, *stroke, in);
 }
@@ -145,7 +146,7 @@ void paintBodyAndOverlays(Canvas& canvas, const PassInputs& in) {
         if (const auto* overlay = e.get<ColorOverlayEffect>()) paintFill(canvas, *overlay, in.silhouette, s.bodyOffset);
     for (const LayerEffect& e : s.effects)
         if (e.category() == EffectCategory::inner && !e.get<BevelEmbossEffect>())
-            paintInner(canvas, e, in.silhouette, s.bodyOffset);
+            paintInner(canvas, e, in.silhouette, s.bodyOffset, s.contours);
     for (const LayerEffect& e : s.effects)
         if (const auto* stroke = e.get<StrokeEffect>()) paintStroke(canvas, *stroke, in);
     for (const LayerEffect& e : s.effects)
@@ -162,7 +163,8 @@ QImage paintPass(const CompositePass& pass, const PassInputs& in) {
     const QPainterPath* traced = s.tracedEdge ? &*s.tracedEdge : nullptr;
     for (const LayerEffect& effect : pass.outerEffects) {
         const QImage& source = effect.get<ReflectionEffect>() ? in.body : in.silhouette;
-        paintOuter(canvas, effect, OuterPaintInput{source, s.bodyOffset, srcOver, traced, s.strokeReach, s.bodyRect});
+        paintOuter(canvas, effect,
+                   OuterPaintInput{source, s.bodyOffset, srcOver, traced, s.strokeReach, s.bodyRect, &s.contours});
     }
     for (const LayerEffect& effect : pass.interiorEffects) paintInteriorEffect(canvas, effect, in);
     if (pass.paintsBody) paintBodyAndOverlays(canvas, in);
@@ -285,7 +287,10 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
                                              dynamic_cast<const TextLayer*>(&layer) != nullptr);
     s.tracedEdge = tracedEdgeFor(s.seams, s.effects, slow.stroke);
     s.strokeReach = outwardStrokeReach(s.effects);
-    for (const LayerEffect& effect : s.effects) prepareSlow(s, effect, slow);
+    for (const LayerEffect& effect : s.effects) {
+        prepareSlow(s, effect, slow);
+        s.contours.prepare(effect);
+    }
     // A hollow layer's blended passes paint copies of its interior effects in source-over.
     for (const CompositePass& pass : s.plan)
         for (const LayerEffect& effect : pass.interiorEffects) prepareSlow(s, effect, slow);
@@ -293,10 +298,10 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
 }
 
 // Whether the passes paint from the sources' values alone, so that they may be painted where the
-// picture plays: textures, reflections and contour maps read caches of the UI thread.
+// picture plays: textures and reflections read caches of the UI thread.
 bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled) {
     const auto& material = layer.common().material;
-    if ((material && material->get<TextureMaterial>()) || !contourTagFor(enabled).empty()) return false;
+    if (material && material->get<TextureMaterial>()) return false;
     return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
 }
 

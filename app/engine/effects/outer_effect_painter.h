@@ -16,6 +16,7 @@
 namespace vd {
 
 class Canvas;
+class ContourLookups;
 class FillStyle;
 
 struct OuterPaintInput {
@@ -24,7 +25,8 @@ struct OuterPaintInput {
     bool srcOverPass = true;   // in a pass of its own the effect paints in source-over
     const QPainterPath* tracedEdge = nullptr;
     double strokeReach = 0;
-    QRectF bodyRect;  // the layer's bounds in raster pixels
+    QRectF bodyRect;                           // the layer's bounds in raster pixels
+    const ContourLookups* contours = nullptr;  // a contoured glow paints nothing without them
 };
 
 void paintOuter(Canvas& canvas, const LayerEffect& effect, const OuterPaintInput& input);
