@@ -298,10 +298,8 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
 }
 
 // Whether the passes paint from the sources' values alone, so that they may be painted where the
-// picture plays: textures and reflections read caches of the UI thread.
-bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled) {
-    const auto& material = layer.common().material;
-    if (material && material->get<TextureMaterial>()) return false;
+// picture plays: reflections read programs of the UI thread.
+bool paintsFromValues(const std::vector<LayerEffect>& enabled) {
     return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
 }
 
@@ -381,7 +379,7 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     if (!sources) return;
     const PassDraw draw{layer.bounds().topLeft(),       request.blitOpacity, !request.bypassCache, layer.id(), key,
                         cache.generationTag(layer.id())};
-    if (!paintsFromValues(layer, enabled)) {
+    if (!paintsFromValues(enabled)) {
         paintAndDraw(canvas, *sources, draw);
         return;
     }

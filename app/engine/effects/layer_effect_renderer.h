@@ -3,7 +3,7 @@
 // one to several pass images (kept in the layer effect cache under a key of everything they
 // depend on), each drawn onto the canvas with its pass's blend mode. Called on the UI thread. The
 // body is recorded there; while the canvas records, the passes of a layer whose painters read only
-// values (no texture finish or reflection) are painted where the picture plays.
+// values (no reflection) are painted where the picture plays.
 #pragma once
 
 #include "engine/effects/effect_pass_plan.h"

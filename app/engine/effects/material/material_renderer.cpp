@@ -29,6 +29,7 @@ struct MaterialInputs {
     double rasterScale = 1;
     bool glyphSurface = false;
     std::shared_ptr<const QImage> noise;
+    std::optional<TextureLookups> texture;
 };
 
 void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& body) {
@@ -37,8 +38,8 @@ void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& bod
         paintSolid(canvas, *solid, body.rect());
     else if (const auto* metal = material.get<MetalMaterial>())
         paintMetal(canvas, *metal, body, in.rasterScale);
-    else if (const auto* texture = material.get<TextureMaterial>())
-        paintTexture(canvas, *texture, body.rect(), in.rasterScale);
+    else if (in.texture)
+        paintTexture(canvas, *in.texture, body.rect(), in.rasterScale);
     else if (const auto* glass = material.get<GlassMaterial>())
         paintGlass(canvas, *glass, body, in.backdrop ? &*in.backdrop : nullptr, in.glyphSurface, in.noise);
 }
@@ -71,6 +72,7 @@ SilhouettePaint MaterialRenderer::prepare(const LayerMaterial& material, const E
         if (backdrop) in->backdrop = *backdrop;
         in->noise = FrostNoiseTexture::instance().image();
     }
+    if (const auto* texture = material.get<TextureMaterial>()) in->texture = lookUpTexture(*texture);
     return [in = std::shared_ptr<const MaterialInputs>(std::move(in))](
                Canvas& canvas, const QImage& body, QPointF offset) { paintWith(canvas, *in, body, offset); };
 }
