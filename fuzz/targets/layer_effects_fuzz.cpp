@@ -56,7 +56,7 @@ void installPainters() {
         return vd::StrokeContourCache::instance().lookup(
             vd::StrokeContourCache::keyFor(context.layerId, context.rasterScale));
     };
-    seams.paintReflection = vd::paintReflectionEffect;
+    seams.prepareReflection = vd::prepareReflectionEffect;
     vd::EffectSeams::install(std::move(seams));
     vd::BevelFieldCache::instance().setComputeForTesting([](QByteArray rgba, int w, int h) -> vd::Task<QByteArray> {
         co_return vd::bevelFieldRgba(rgba, w, h);

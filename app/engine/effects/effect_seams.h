@@ -50,6 +50,10 @@ struct EffectBackdrop {
 // An effect made ready where its layer records: it paints a silhouette whose top-left lies at
 // offset, on any thread, from what was looked up then.
 using SilhouettePaint = std::function<void(Canvas&, const QImage& silhouette, QPointF offset)>;
+// A reflection made ready where its layer records: it paints from the body raster whose top-left
+// lies at offset, in the mode, on any thread; bodyRect is the layer's bounds in raster pixels.
+using ReflectionPaint =
+    std::function<void(Canvas&, const QImage& body, QPointF offset, BlendMode mode, const QRectF& bodyRect)>;
 
 struct EffectSeams {
     // Bevel and emboss, prepared on the UI thread; empty paints nothing. Fallback: no bevel. Key
@@ -65,10 +69,9 @@ struct EffectSeams {
     std::function<std::optional<QPainterPath>(const StrokeContourContext&)> tracedEdge;
     // Key tag of the traced edge's freshness. Fallback: "|sd=" and the signature's hash.
     std::function<std::string(const StrokeContourContext&)> strokeDashTag;
-    // A reflection from the body raster. Fallback: none.
-    std::function<void(Canvas&, const ReflectionEffect&, const QImage& body, QPointF offset, BlendMode mode,
-                       const QRectF& bodyRect)>
-        paintReflection;
+    // A reflection from the body raster, prepared on the UI thread; empty paints nothing. Fallback:
+    // none, and the body is not cut at its water lines.
+    std::function<ReflectionPaint(const ReflectionEffect&)> prepareReflection;
     // Key tag of the water shader for a ripple reflection. Fallback: "|wr=0".
     std::function<std::string()> waterShaderTag;
     // The material over the body raster (the paint's silhouette is the body), prepared on the UI

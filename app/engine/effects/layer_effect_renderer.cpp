@@ -61,6 +61,7 @@ struct PassSources {
     double bodyAlpha = 1;
     std::vector<std::pair<BevelEmbossEffect, SilhouettePaint>> bevels;
     std::vector<std::pair<StrokeEffect, SilhouettePaint>> strokes;
+    std::vector<std::pair<ReflectionEffect, ReflectionPaint>> reflections;
     // The body with its material; none without one.
     SilhouettePaint material;
     std::optional<QPainterPath> tracedEdge;
@@ -88,7 +89,7 @@ QImage rasterOf(const Picture& picture, QSize size) {
 
 // The water lines cut the body only where a reflection painter shows what lies below them.
 QImage submerged(const QImage& raster, const PassSources& s) {
-    if (raster.isNull() || !s.seams.paintReflection) return raster;
+    if (raster.isNull() || !s.seams.prepareReflection) return raster;
     return submerge(raster, s.bodyOffset, s.effects, s.bodyRect);
 }
 
@@ -98,15 +99,19 @@ struct PassInputs {
     const QImage& silhouette;
 };
 
-// The prepared paint of an effect, by value: one paint serves every copy of the effect in the plan.
+// The prepared paint of an effect: one paint serves every copy of the effect in the plan.
+template <typename Effect, typename Prepared>
+const Prepared* preparedFor(const std::vector<std::pair<Effect, Prepared>>& prepared, const Effect& effect) {
+    for (const auto& [each, paint] : prepared)
+        if (each == effect) return &paint;
+    return nullptr;
+}
+
 template <typename Effect>
 void paintPrepared(Canvas& canvas, const std::vector<std::pair<Effect, SilhouettePaint>>& prepared,
                    const Effect& effect, const PassInputs& in) {
-    for (const auto& [each, paint] : prepared)
-        if (each == effect) {
-            if (paint) paint(canvas, in.silhouette, in.sources.bodyOffset);
-            return;
-        }
+    if (const SilhouettePaint* paint = preparedFor(prepared, effect); paint && *paint)
+        (*paint)(canvas, in.silhouette, in.sources.bodyOffset);
 }
 
 void paintStroke(Canvas& canvas, const StrokeEffect& stroke, const PassInputs& in) {
@@ -162,9 +167,11 @@ QImage paintPass(const CompositePass& pass, const PassInputs& in) {
     const bool srcOver = pass.passBlend == BlendMode::srcOver;
     const QPainterPath* traced = s.tracedEdge ? &*s.tracedEdge : nullptr;
     for (const LayerEffect& effect : pass.outerEffects) {
-        const QImage& source = effect.get<ReflectionEffect>() ? in.body : in.silhouette;
-        paintOuter(canvas, effect,
-                   OuterPaintInput{source, s.bodyOffset, srcOver, traced, s.strokeReach, s.bodyRect, &s.contours});
+        const auto* reflection = effect.get<ReflectionEffect>();
+        paintOuter(
+            canvas, effect,
+            OuterPaintInput{reflection ? in.body : in.silhouette, s.bodyOffset, srcOver, traced, s.strokeReach,
+                            s.bodyRect, &s.contours, reflection ? preparedFor(s.reflections, *reflection) : nullptr});
     }
     for (const LayerEffect& effect : pass.interiorEffects) paintInteriorEffect(canvas, effect, in);
     if (pass.paintsBody) paintBodyAndOverlays(canvas, in);
@@ -241,19 +248,17 @@ struct SlowInputs {
     const std::optional<StrokeContourContext>& stroke;
 };
 
-template <typename Effect>
-bool isPrepared(const std::vector<std::pair<Effect, SilhouettePaint>>& prepared, const Effect& effect) {
-    return std::ranges::any_of(prepared, [&](const auto& each) { return each.first == effect; });
-}
-
-// Prepares the stroke or bevel as a pass paints it, once for each distinct copy.
+// Prepares the stroke, bevel or reflection as a pass paints it, once for each distinct copy.
 void prepareSlow(PassSources& s, const LayerEffect& effect, const SlowInputs& slow) {
+    if (const auto* reflection = effect.get<ReflectionEffect>();
+        reflection && s.seams.prepareReflection && !preparedFor(s.reflections, *reflection))
+        s.reflections.emplace_back(*reflection, s.seams.prepareReflection(*reflection));
     if (const auto* stroke = effect.get<StrokeEffect>();
-        stroke && s.seams.prepareStroke && !isPrepared(s.strokes, *stroke))
+        stroke && s.seams.prepareStroke && !preparedFor(s.strokes, *stroke))
         s.strokes.emplace_back(
             *stroke, s.seams.prepareStroke(*stroke, usesTracedEdge(*stroke) && slow.stroke ? &*slow.stroke : nullptr));
     if (const auto* bevel = effect.get<BevelEmbossEffect>();
-        bevel && slow.bevel && s.seams.prepareBevel && !isPrepared(s.bevels, *bevel))
+        bevel && slow.bevel && s.seams.prepareBevel && !preparedFor(s.bevels, *bevel))
         s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
 }
 
@@ -295,12 +300,6 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
     for (const CompositePass& pass : s.plan)
         for (const LayerEffect& effect : pass.interiorEffects) prepareSlow(s, effect, slow);
     return s;
-}
-
-// Whether the passes paint from the sources' values alone, so that they may be painted where the
-// picture plays: reflections read programs of the UI thread.
-bool paintsFromValues(const std::vector<LayerEffect>& enabled) {
-    return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
 }
 
 // Where the passes are drawn and kept.
@@ -379,11 +378,8 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     if (!sources) return;
     const PassDraw draw{layer.bounds().topLeft(),       request.blitOpacity, !request.bypassCache, layer.id(), key,
                         cache.generationTag(layer.id())};
-    if (!paintsFromValues(enabled)) {
-        paintAndDraw(canvas, *sources, draw);
-        return;
-    }
-    // The blurs, dilations, bevel amounts and finishes run where the picture plays, from values alone.
+    // The blurs, dilations, bevel amounts, finishes and reflections run where the picture plays, from
+    // values alone.
     canvas.drawDeferred([sources = std::make_shared<const PassSources>(std::move(*sources)), draw](Canvas& target) {
         paintAndDraw(target, *sources, draw);
     });

@@ -1,7 +1,6 @@
 #include "engine/effects/outer_effect_painter.h"
 
 #include "core/fill/fill_style.h"
-#include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_tint.h"
 #include "engine/effects/inner_effect_painter.h"
 #include "engine/mask/mask_refine_service.h"
@@ -246,9 +245,8 @@ void paintOuter(Canvas& canvas, const LayerEffect& effect, const OuterPaintInput
                             glow->blur, glow->spread);
     } else if (const auto* extrude = effect.get<ExtrudeEffect>()) {
         paintExtrude(canvas, *extrude, in.silhouette, in.offset, mode, in.tracedEdge, in.strokeReach);
-    } else if (const auto* reflection = effect.get<ReflectionEffect>()) {
-        if (const auto& paint = EffectSeams::current().paintReflection)
-            paint(canvas, *reflection, in.silhouette, in.offset, mode, in.bodyRect);
+    } else if (effect.get<ReflectionEffect>() && in.reflection && *in.reflection) {
+        (*in.reflection)(canvas, in.silhouette, in.offset, mode, in.bodyRect);
     }
 }
 
