@@ -147,7 +147,6 @@ std::string effectKey(const EffectKeyInput& in) {
     const std::string materialHash = MaterialRegistry::hashOf(material);
     std::string key = effectsHash(in.effects);
     if (!materialHash.empty()) key += "|m=" + materialHash;
-    if (in.backdrop) key += "|b=" + hex(std::uint64_t(in.backdrop->image.cacheKey()));
     if (!materialHash.empty() && seams.materialTags) key += seams.materialTags(*material);
     key += in.tagPrefix;
     if (layer.common().fillOpacity != 1) key += "|f=" + number(layer.common().fillOpacity);
@@ -166,7 +165,12 @@ std::string effectKey(const EffectKeyInput& in) {
         key += "|br=" + number(in.bodyRect.left()) + "," + number(in.bodyRect.top()) + "," +
                number(in.bodyRect.width()) + "," + number(in.bodyRect.height());
     if (in.rasterScale != 1) key += "|rs=" + number(in.rasterScale);
+    if (in.backdrop && !in.backdrop->pending()) key += backdropKeyTag(in.backdrop->image);
     return key;
+}
+
+std::string backdropKeyTag(const QImage& backdrop) {
+    return "|b=" + hex(std::uint64_t(backdrop.cacheKey()));
 }
 
 }  // namespace vd

@@ -6,12 +6,15 @@
 
 #include "layers/effects/layer_effect.h"
 
+#include "framework/canvas/lazy_image.h"
+
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,11 +43,17 @@ struct StrokeContourContext {
     std::string signature;
 };
 
-// The backdrop a material sees, with the world rectangles it needs.
+// The backdrop a material sees, with the world rectangles it needs: the image, or while it is
+// still to be rastered (where the picture plays) what makes it.
 struct EffectBackdrop {
     QImage image;
     QRectF backdropWorldRect;
     QRectF bodyWorldRect;
+    std::shared_ptr<const LazyImage> later{};
+
+    bool pending() const { return image.isNull() && later; }
+    // The image, made now when it was pending. Any thread.
+    QImage resolved() const { return pending() ? later->get() : image; }
 };
 
 // An effect made ready where its layer records: it paints a silhouette whose top-left lies at

@@ -310,6 +310,8 @@ struct PassDraw {
     std::string layerId;
     std::string key;
     std::string generation;
+    // A backdrop rastered at playback: its tag completes the key.
+    std::shared_ptr<const LazyImage> backdropLater;
 };
 
 void paintAndDraw(Canvas& canvas, const PassSources& s, const PassDraw& d) {
@@ -320,9 +322,10 @@ void paintAndDraw(Canvas& canvas, const PassSources& s, const PassDraw& d) {
         if (!images[i].isNull()) blitPass(canvas, images[i], origin, s.plan[i].passBlend, s.rasterScale, d.blitOpacity);
     if (!d.keep) return;
     LayerEffectCache& cache = LayerEffectCache::instance();
+    const std::string key = d.backdropLater ? d.key + backdropKeyTag(d.backdropLater->get()) : d.key;
     for (std::size_t i = 0; i < images.size(); ++i)
-        cache.putIfCurrent(LayerEffectCache::passKey(d.layerId, d.key, int(i)), std::move(images[i]), s.offset,
-                           d.layerId, d.generation);
+        cache.putIfCurrent(LayerEffectCache::passKey(d.layerId, key, int(i)), std::move(images[i]), s.offset, d.layerId,
+                           d.generation);
 }
 
 }  // namespace
@@ -371,13 +374,21 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     const auto stroke = strokeContourContextFor(layer, enabled, prefix, scale, cache);
     const std::string key =
         effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke, bodyArea});
-    if (!request.bypassCache && drawCached(canvas, request, key, plan, scale)) return;
+    // Over a backdrop still to be rastered the key is not whole yet, and no kept pass can match it:
+    // that backdrop is new.
+    const bool backdropPending = request.backdrop && request.backdrop->pending();
+    if (!request.bypassCache && !backdropPending && drawCached(canvas, request, key, plan, scale)) return;
     // Held while the body records: the levels inside it choose their raster scales meanwhile.
     const NestedEffectBudget::Hold hold(passBytes(bodyArea, enabled, scale, plan.size()));
     std::optional<PassSources> sources = sourcesFor(request, enabled, bodyArea, scale, SlowInputs{bevel, stroke});
     if (!sources) return;
-    const PassDraw draw{layer.bounds().topLeft(),       request.blitOpacity, !request.bypassCache, layer.id(), key,
-                        cache.generationTag(layer.id())};
+    const PassDraw draw{layer.bounds().topLeft(),
+                        request.blitOpacity,
+                        !request.bypassCache,
+                        layer.id(),
+                        key,
+                        cache.generationTag(layer.id()),
+                        backdropPending ? request.backdrop->later : nullptr};
     // The blurs, dilations, bevel amounts, finishes and reflections run where the picture plays, from
     // values alone.
     canvas.drawDeferred([sources = std::make_shared<const PassSources>(std::move(*sources)), draw](Canvas& target) {

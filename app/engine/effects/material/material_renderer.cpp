@@ -32,6 +32,17 @@ struct MaterialInputs {
     std::optional<TextureLookups> texture;
 };
 
+// A backdrop recorded with the layers below is rastered here, by the first pass that reads it.
+void paintGlassOver(Canvas& canvas, const GlassMaterial& glass, const MaterialBody& body, const MaterialInputs& in) {
+    if (!in.backdrop) {
+        paintGlass(canvas, glass, body, nullptr, in.glyphSurface, in.noise);
+        return;
+    }
+    const EffectBackdrop& held = *in.backdrop;
+    const EffectBackdrop backdrop{held.resolved(), held.backdropWorldRect, held.bodyWorldRect};
+    paintGlass(canvas, glass, body, &backdrop, in.glyphSurface, in.noise);
+}
+
 void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& body) {
     const LayerMaterial& material = in.material;
     if (const auto* solid = material.get<SolidMaterial>())
@@ -41,7 +52,7 @@ void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& bod
     else if (in.texture)
         paintTexture(canvas, *in.texture, body.rect(), in.rasterScale);
     else if (const auto* glass = material.get<GlassMaterial>())
-        paintGlass(canvas, *glass, body, in.backdrop ? &*in.backdrop : nullptr, in.glyphSurface, in.noise);
+        paintGlassOver(canvas, *glass, body, in);
 }
 
 void paintWith(Canvas& canvas, const MaterialInputs& in, const QImage& body, QPointF offset) {
