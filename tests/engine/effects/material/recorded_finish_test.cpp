@@ -3,9 +3,8 @@
 // textures looked up while recording, and the played picture is the direct paint's, byte for byte.
 #include "engine/effects/material/material_renderer.h"
 
-#include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_support.h"
-#include "engine/effects/layer_effect_cache.h"
+#include "engine/effects/recorded_passes_fixture.h"
 #include "engine/filters/programs/glass_shaders.h"
 #include "engine/filters/programs/texture_lighting_shader.h"
 #include "engine/image/textures/material_texture_cache.h"
@@ -16,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace vd {
 namespace {
@@ -39,33 +36,20 @@ QImage striped() {
     return image;
 }
 
-class RecordedFinish : public ::testing::Test {
+class RecordedFinish : public test::RecordedPassesTest {
   protected:
     void SetUp() override {
+        RecordedPassesTest::SetUp();
         registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
         GlassRefractionShader::instance().ensureReady();
         TextureLightingShader::instance().ensureReady();
-        _saved = EffectSeams::current();
         EffectSeams seams = _saved;
         seams.prepareMaterial = [this](const LayerMaterial& material, const EffectBackdrop* backdrop,
                                        double rasterScale, bool isText) {
-            return [this, paint = MaterialRenderer::prepare(material, backdrop, rasterScale, isText)](
-                       Canvas& canvas, const QImage& body, QPointF offset) {
-                if (std::this_thread::get_id() == _recordingThread) ++_paintedWhileRecording;
-                paint(canvas, body, offset);
-            };
+            return watched(MaterialRenderer::prepare(material, backdrop, rasterScale, isText));
         };
         EffectSeams::install(std::move(seams));
-        LayerEffectCache::instance().clear();
     }
-    void TearDown() override {
-        EffectSeams::install(_saved);
-        LayerEffectCache::instance().clear();
-    }
-
-    EffectSeams _saved;
-    const std::thread::id _recordingThread = std::this_thread::get_id();
-    std::atomic<int> _paintedWhileRecording = 0;
 };
 
 // Shipped textures that are not there load as painted stand-ins.

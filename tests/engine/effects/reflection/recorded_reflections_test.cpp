@@ -3,45 +3,28 @@
 // plays, and the played picture is the direct paint's, byte for byte.
 #include "engine/effects/reflection/reflection_painter.h"
 
-#include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_support.h"
-#include "engine/effects/layer_effect_cache.h"
+#include "engine/effects/recorded_passes_fixture.h"
 #include "framework/canvas/picture.h"
 #include "support/keep_for_look.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace vd {
 namespace {
 
 constexpr QSize kWaterCanvas(144, 160);
 
-class RecordedReflections : public ::testing::Test {
+class RecordedReflections : public test::RecordedPassesTest {
   protected:
     void SetUp() override {
-        _saved = EffectSeams::current();
+        RecordedPassesTest::SetUp();
         EffectSeams seams = _saved;
-        seams.prepareReflection = [this](const ReflectionEffect& effect) -> ReflectionPaint {
-            return [this, paint = prepareReflectionEffect(effect)](Canvas& canvas, const QImage& body, QPointF offset,
-                                                                   BlendMode mode, const QRectF& bodyRect) {
-                if (std::this_thread::get_id() == _recordingThread) ++_paintedWhileRecording;
-                paint(canvas, body, offset, mode, bodyRect);
-            };
+        seams.prepareReflection = [this](const ReflectionEffect& effect) {
+            return watched(ReflectionPaint(prepareReflectionEffect(effect)));
         };
         EffectSeams::install(std::move(seams));
-        LayerEffectCache::instance().clear();
     }
-    void TearDown() override {
-        EffectSeams::install(_saved);
-        LayerEffectCache::instance().clear();
-    }
-
-    EffectSeams _saved;
-    const std::thread::id _recordingThread = std::this_thread::get_id();
-    std::atomic<int> _paintedWhileRecording = 0;
 };
 
 TEST_F(RecordedReflections, PaintWhereThePicturePlaysAsTheyPaintDirectly) {
