@@ -43,10 +43,9 @@ std::optional<Shader> glassShader(const LensLookups& in, const QImage& backdrop,
     const QRectF lens = layer.bounds();
     const MagnifierGlassParams params = magnifierGlassParams(f.dispersion, f.refraction, f.surfaceReach);
     const MagnifierGlassUv uv = magnifierGlassUv(backdrop.size(), source, lens);
-    const std::shared_ptr<const QImage>& body = in.body;
     return LiquidGlassShader::instance().buildShader(LiquidGlassInputs{
         .backdrop = backdrop,
-        .body = *body,
+        .body = *in.body,
         .origin = lens.topLeft(),
         .size = lens.size(),
         .backdropOrigin = uv.origin,
@@ -86,12 +85,10 @@ void paintLens(Canvas& canvas, const LensLookups& in, const QImage& backdrop, co
     canvas.restore();
 }
 
-void paintLooked(Canvas& canvas, const LensLookups& in, const MagnifierBackdrop* backdrop) {
+void paintLooked(Canvas& canvas, const LensLookups& in, const MagnifierBackdrop& backdrop) {
     const MagnifierLayer& layer = *in.layer;
-    if (!positive(layer.bounds())) return;
-    if (backdrop)
-        if (const std::optional<QRectF> source = MagnifierRenderer::sourceRectOf(layer, *backdrop))
-            paintLens(canvas, in, backdrop->image, *source);
+    if (const std::optional<QRectF> source = MagnifierRenderer::sourceRectOf(layer, backdrop))
+        paintLens(canvas, in, backdrop.image, *source);
     MagnifierRenderer::paintRing(canvas, layer);
 }
 
@@ -117,7 +114,11 @@ std::optional<QRectF> MagnifierRenderer::sourceRectOf(const MagnifierLayer& laye
 
 void MagnifierRenderer::paint(Canvas& canvas, const MagnifierLayer& layer, const MagnifierBackdrop* backdrop) {
     if (!positive(layer.bounds())) return;
-    paintLooked(canvas, lookUpLens(layer), backdrop);
+    if (!backdrop) {
+        paintRing(canvas, layer);
+        return;
+    }
+    paintLooked(canvas, lookUpLens(layer), *backdrop);
 }
 
 void MagnifierRenderer::paintOverLater(Canvas& canvas, const MagnifierLayer& layer,
@@ -128,7 +129,7 @@ void MagnifierRenderer::paintOverLater(Canvas& canvas, const MagnifierLayer& lay
         [in = lookUpLens(layer), later = std::move(later), backdropWorldRect, bodyWorldRect](Canvas& c) {
             const QImage image = later->get();
             const MagnifierBackdrop backdrop{image, backdropWorldRect, bodyWorldRect};
-            paintLooked(c, in, &backdrop);
+            paintLooked(c, in, backdrop);
         });
 }
 
