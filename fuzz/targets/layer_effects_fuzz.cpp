@@ -58,9 +58,8 @@ void installPainters() {
     };
     seams.prepareReflection = vd::prepareReflectionEffect;
     vd::EffectSeams::install(std::move(seams));
-    vd::BevelFieldCache::instance().setComputeForTesting([](QByteArray rgba, int w, int h) -> vd::Task<QByteArray> {
-        co_return vd::bevelFieldRgba(rgba, w, h);
-    });
+    vd::BevelFieldCache::instance().setComputeForTesting(
+        [](QByteArray rgba, int w, int h) -> vd::Task<QByteArray> { co_return vd::bevelFieldRgba(rgba, w, h); });
     vd::StrokeContourCache::instance().setTraceForTesting(
         [](QByteArray rgba, int w, int h) -> vd::Task<std::vector<vd::ContourLoop>> {
             co_return vd::traceAlphaContours(rgba, w, h);
