@@ -56,11 +56,10 @@ void installPainters() {
         return vd::StrokeContourCache::instance().lookup(
             vd::StrokeContourCache::keyFor(context.layerId, context.rasterScale));
     };
-    seams.paintReflection = vd::paintReflectionEffect;
+    seams.prepareReflection = vd::prepareReflectionEffect;
     vd::EffectSeams::install(std::move(seams));
-    vd::BevelFieldCache::instance().setComputeForTesting([](QByteArray rgba, int w, int h) -> vd::Task<QByteArray> {
-        co_return vd::bevelFieldRgba(rgba, w, h);
-    });
+    vd::BevelFieldCache::instance().setComputeForTesting(
+        [](QByteArray rgba, int w, int h) -> vd::Task<QByteArray> { co_return vd::bevelFieldRgba(rgba, w, h); });
     vd::StrokeContourCache::instance().setTraceForTesting(
         [](QByteArray rgba, int w, int h) -> vd::Task<std::vector<vd::ContourLoop>> {
             co_return vd::traceAlphaContours(rgba, w, h);

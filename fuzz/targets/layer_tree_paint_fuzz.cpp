@@ -7,12 +7,6 @@
 #include "engine/compositor/backdrop_snapshot.h"
 #include "engine/compositor/compositor_seams.h"
 #include "engine/compositor/sibling_compositor.h"
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
-#include "layers/base/layer_render_context.h"
-#include "layers/generator/generator_raster_cache.h"
-#include "layers/overlay/magnifier_layer.h"
 #include "engine/effects/layer_effect_renderer.h"
 #include "engine/effects/material/material_renderer.h"
 #include "engine/filters/programs/glass_shaders.h"
@@ -20,6 +14,12 @@
 #include "engine/image/magnifier/magnifier_renderer.h"
 #include "engine/image/shaders/dissolve_shader.h"
 #include "engine/image/shaders/extended_blend_shader.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/generator/generator_raster_cache.h"
+#include "layers/overlay/magnifier_layer.h"
 #include "services/project/layer_codec.h"
 
 #include <nlohmann/json.hpp>
@@ -48,9 +48,10 @@ void installMaterialsAndMagnifiers() {
     vd::CompositorSeams seams = vd::CompositorSeams::current();
     seams.renderWithEffects = [](vd::Canvas& canvas, const vd::EffectPaintRequest& request) {
         std::optional<vd::EffectBackdrop> backdrop;
-        if (request.backdrop && request.backdrop->image)
-            backdrop = vd::EffectBackdrop{*request.backdrop->image, request.backdrop->backdropWorldRect,
-                                          request.backdrop->bodyWorldRect};
+        if (request.backdrop && (request.backdrop->image || request.backdrop->later))
+            backdrop = vd::EffectBackdrop{request.backdrop->image ? *request.backdrop->image : QImage(),
+                                          request.backdrop->backdropWorldRect, request.backdrop->bodyWorldRect,
+                                          request.backdrop->later};
         vd::renderWithEffects(canvas, vd::EffectRenderRequest{.layer = request.layer,
                                                               .context = request.context,
                                                               .bypassCache = true,
@@ -60,6 +61,9 @@ void installMaterialsAndMagnifiers() {
     };
     seams.paintMagnifier = [](vd::Canvas& canvas, const vd::EditorLayer& layer, const vd::BackdropPack* pack) {
         const auto& lens = static_cast<const vd::MagnifierLayer&>(layer);
+        if (pack && !pack->image && pack->later)
+            return vd::MagnifierRenderer::paintOverLater(canvas, lens, pack->later, pack->backdropWorldRect,
+                                                         pack->bodyWorldRect);
         if (!pack || !pack->image) return vd::MagnifierRenderer::paint(canvas, lens, nullptr);
         const vd::MagnifierBackdrop backdrop{*pack->image, pack->backdropWorldRect, pack->bodyWorldRect};
         vd::MagnifierRenderer::paint(canvas, lens, &backdrop);

@@ -3,10 +3,10 @@
 #include "engine/compositor/canvas_render_context.h"
 #include "engine/compositor/layer_geometry.h"
 #include "engine/compositor/sibling_compositor.h"
+#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 #include "framework/canvas/canvas.h"
 #include "layers/base/layer_render_context.h"
 #include "layers/overlay/magnifier_layer.h"
-#include "engine/image/backdrop/backdrop_snapshot_cache.h"
 
 #include <QString>
 
@@ -172,10 +172,17 @@ std::optional<BackdropPack> buildBackdropFor(const EditorLayer& layer, const std
     SnapshotRequest request;
     request.tag = "glass";
     request.enableBackdrop = false;
-    std::optional<BackdropSnapshot> snapshot = snapshotBelow(layers, index, size, context, editingLayerId, request);
+    std::optional<DeferredSnapshot> snapshot =
+        recordSnapshotBelow(layers, index, size, context, editingLayerId, request);
     if (!snapshot) return std::nullopt;
-    return BackdropPack{std::move(snapshot->image), snapshot->owned, QRectF(QPointF(0, 0), size),
-                        transformedAabb(layer)};
+    BackdropPack pack{.image = snapshot->kept,
+                      .owned = false,
+                      .backdropWorldRect = QRectF(QPointF(0, 0), size),
+                      .bodyWorldRect = transformedAabb(layer)};
+    if (!pack.image)
+        pack.later = std::make_shared<const LazyImage>(
+            [below = std::make_shared<const DeferredSnapshot>(std::move(*snapshot))] { return *below->image().image; });
+    return pack;
 }
 
 }  // namespace vd

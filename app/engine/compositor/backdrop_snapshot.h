@@ -1,12 +1,13 @@
 // Backdrop snapshots: a picture of what lies below a layer in its sibling list (the siblings
 // painted before it, over an optional base beneath them all), for the blend modes the canvas
-// lacks, blend-if and channel limits, adjustments, glass and magnifiers. Made while the list
-// paints (or, for adjustments, recorded then and rastered at playback), kept in the snapshot
-// cache unless the render bypasses caches.
+// lacks, blend-if and channel limits, adjustments, glass and magnifiers. Recorded while the list
+// paints and rastered where the picture plays (made at once for the callers that ask for the
+// image), kept in the snapshot cache unless the render bypasses caches.
 #pragma once
 
 #include "engine/image/backdrop/backdrop_snapshot_cache.h"
 #include "engine/image/decode/srgb_decode.h"
+#include "framework/canvas/lazy_image.h"
 #include "framework/canvas/picture.h"
 #include "layers/base/editor_layer.h"
 
@@ -41,9 +42,11 @@ struct BackdropSnapshot {
     bool owned = false;
 };
 
-// The backdrop a glass material or a magnifier is painted over.
+// The backdrop a glass material or a magnifier is painted over: the kept picture when the cache
+// had one, else the snapshot rastered where the picture plays (once, by its first reader).
 struct BackdropPack {
     ImagePtr image;
+    std::shared_ptr<const LazyImage> later;
     bool owned = false;
     QRectF backdropWorldRect;  // the document rectangle the image covers
     QRectF bodyWorldRect;      // the layer's transformed box
@@ -99,7 +102,8 @@ std::optional<DeferredSnapshot> recordSnapshotBelow(const std::vector<LayerPtr>&
 // what holds the picture near 32,000,000 pixels (at most 4, at least 1).
 double snapshotRasterScale(QSizeF size);
 
-// The backdrop of a glass-material or magnifier layer; none for any other layer.
+// The backdrop of a glass-material or magnifier layer; none for any other layer. Only the layers
+// below are recorded here.
 std::optional<BackdropPack> buildBackdropFor(const EditorLayer& layer, const std::vector<LayerPtr>& layers,
                                              std::size_t index, QSizeF size, const LayerRenderContext& context,
                                              const std::optional<std::string>& editingLayerId);

@@ -5,6 +5,19 @@
 
 namespace vd {
 
+std::optional<ContourUse> contourUseOf(const LayerEffect& effect) {
+    if (const auto* glow = effect.get<InnerGlowEffect>()) {
+        if (!glow->hasContour() && glow->source != GlowSource::center) return std::nullopt;
+        return ContourUse{&glow->contour, glow->contourAntiAliased};
+    }
+    if (const auto* glow = effect.get<OuterGlowEffect>()) {
+        if (!glow->hasContour()) return std::nullopt;
+        return ContourUse{&glow->contour, glow->contourAntiAliased};
+    }
+    if (const auto* satin = effect.get<SatinEffect>()) return ContourUse{&satin->contour, satin->contourAntiAliased};
+    return std::nullopt;
+}
+
 ContourMapShader::ContourMapShader() : FragmentShaderWrapper(kContourMapProgram) {}
 
 ContourMapShader& ContourMapShader::instance() {

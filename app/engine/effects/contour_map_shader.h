@@ -1,9 +1,11 @@
 // The contour-map shader: turns an amount image into a glow mask through a contour table and a
 // range (the contoured glows and the satin). Loaded once or failed for good; without it those
-// effects are left out and the cache key says so. UI thread.
+// effects are left out and the cache key says so. Loaded on the UI thread; a loaded program
+// renders on any thread.
 #pragma once
 
 #include "engine/image/shaders/fragment_shader_wrapper.h"
+#include "layers/effects/layer_effect.h"
 
 #include <QImage>
 
@@ -11,6 +13,14 @@
 #include <vector>
 
 namespace vd {
+
+// The contour an effect paints through the contour map, and whether it is smoothed.
+struct ContourUse {
+    const std::optional<EffectContour>* contour = nullptr;
+    bool antiAliased = false;
+};
+// A contoured glow, a glow from the centre or a satin; none for every other effect.
+std::optional<ContourUse> contourUseOf(const LayerEffect& effect);
 
 class ContourMapShader : public FragmentShaderWrapper {
   public:

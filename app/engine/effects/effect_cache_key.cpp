@@ -1,11 +1,11 @@
 #include "engine/effects/effect_cache_key.h"
 
-#include "layers/base/editor_layer.h"
-#include "layers/group/group_layer.h"
-#include "layers/materials/layer_material.h"
 #include "engine/effects/contour_lut_textures.h"
 #include "engine/effects/contour_map_shader.h"
 #include "engine/effects/layer_effect_cache.h"
+#include "layers/base/editor_layer.h"
+#include "layers/group/group_layer.h"
+#include "layers/materials/layer_material.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,16 +54,9 @@ bool contourReady(const std::optional<EffectContour>& contour, bool antiAliased)
 }
 
 std::optional<bool> contourDigit(const LayerEffect& effect) {
-    if (const auto* glow = effect.get<InnerGlowEffect>()) {
-        if (!glow->hasContour() && glow->source != GlowSource::center) return std::nullopt;
-        return contourReady(glow->contour, glow->contourAntiAliased);
-    }
-    if (const auto* glow = effect.get<OuterGlowEffect>()) {
-        if (!glow->hasContour()) return std::nullopt;
-        return contourReady(glow->contour, glow->contourAntiAliased);
-    }
-    if (const auto* satin = effect.get<SatinEffect>()) return contourReady(satin->contour, satin->contourAntiAliased);
-    return std::nullopt;
+    const std::optional<ContourUse> use = contourUseOf(effect);
+    if (!use) return std::nullopt;
+    return contourReady(*use->contour, use->antiAliased);
 }
 
 bool hasRipple(const std::vector<LayerEffect>& effects) {
@@ -154,7 +147,6 @@ std::string effectKey(const EffectKeyInput& in) {
     const std::string materialHash = MaterialRegistry::hashOf(material);
     std::string key = effectsHash(in.effects);
     if (!materialHash.empty()) key += "|m=" + materialHash;
-    if (in.backdrop) key += "|b=" + hex(std::uint64_t(in.backdrop->image.cacheKey()));
     if (!materialHash.empty() && seams.materialTags) key += seams.materialTags(*material);
     key += in.tagPrefix;
     if (layer.common().fillOpacity != 1) key += "|f=" + number(layer.common().fillOpacity);
@@ -173,7 +165,12 @@ std::string effectKey(const EffectKeyInput& in) {
         key += "|br=" + number(in.bodyRect.left()) + "," + number(in.bodyRect.top()) + "," +
                number(in.bodyRect.width()) + "," + number(in.bodyRect.height());
     if (in.rasterScale != 1) key += "|rs=" + number(in.rasterScale);
+    if (in.backdrop && !in.backdrop->pending()) key += backdropKeyTag(in.backdrop->image);
     return key;
+}
+
+std::string backdropKeyTag(const QImage& backdrop) {
+    return "|b=" + hex(std::uint64_t(backdrop.cacheKey()));
 }
 
 }  // namespace vd

@@ -51,6 +51,10 @@ struct EffectKeyInput {
     // What the body paints (effectBodyRect): keyed where it is not the raster bounds.
     QRectF bodyRect{};
 };
+// A backdrop still to be rastered leaves its tag out: the passes painted over it are kept under
+// the key with the tag of the image they were painted over.
 std::string effectKey(const EffectKeyInput& input);
+// The last part of an effect key with a backdrop: which image it is.
+std::string backdropKeyTag(const QImage& backdrop);
 
 }  // namespace vd

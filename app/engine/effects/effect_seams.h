@@ -6,12 +6,15 @@
 
 #include "layers/effects/layer_effect.h"
 
+#include "framework/canvas/lazy_image.h"
+
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,16 +43,26 @@ struct StrokeContourContext {
     std::string signature;
 };
 
-// The backdrop a material sees, with the world rectangles it needs.
+// The backdrop a material sees, with the world rectangles it needs: the image, or while it is
+// still to be rastered (where the picture plays) what makes it.
 struct EffectBackdrop {
     QImage image;
     QRectF backdropWorldRect;
     QRectF bodyWorldRect;
+    std::shared_ptr<const LazyImage> later{};
+
+    bool pending() const { return image.isNull() && later; }
+    // The image, made now when it was pending. Any thread.
+    QImage resolved() const { return pending() ? later->get() : image; }
 };
 
 // An effect made ready where its layer records: it paints a silhouette whose top-left lies at
 // offset, on any thread, from what was looked up then.
 using SilhouettePaint = std::function<void(Canvas&, const QImage& silhouette, QPointF offset)>;
+// A reflection made ready where its layer records: it paints from the body raster whose top-left
+// lies at offset, in the mode, on any thread; bodyRect is the layer's bounds in raster pixels.
+using ReflectionPaint =
+    std::function<void(Canvas&, const QImage& body, QPointF offset, BlendMode mode, const QRectF& bodyRect)>;
 
 struct EffectSeams {
     // Bevel and emboss, prepared on the UI thread; empty paints nothing. Fallback: no bevel. Key
@@ -65,10 +78,9 @@ struct EffectSeams {
     std::function<std::optional<QPainterPath>(const StrokeContourContext&)> tracedEdge;
     // Key tag of the traced edge's freshness. Fallback: "|sd=" and the signature's hash.
     std::function<std::string(const StrokeContourContext&)> strokeDashTag;
-    // A reflection from the body raster. Fallback: none.
-    std::function<void(Canvas&, const ReflectionEffect&, const QImage& body, QPointF offset, BlendMode mode,
-                       const QRectF& bodyRect)>
-        paintReflection;
+    // A reflection from the body raster, prepared on the UI thread; empty paints nothing. Fallback:
+    // none, and the body is not cut at its water lines.
+    std::function<ReflectionPaint(const ReflectionEffect&)> prepareReflection;
     // Key tag of the water shader for a ripple reflection. Fallback: "|wr=0".
     std::function<std::string()> waterShaderTag;
     // The material over the body raster (the paint's silhouette is the body), prepared on the UI

@@ -1,11 +1,12 @@
 #include "engine/effects/inner_effect_painter.h"
 
-#include "framework/canvas/canvas.h"
 #include "core/fill/fill_style.h"
 #include "engine/effects/contour_lut_textures.h"
 #include "engine/effects/contour_map_shader.h"
 #include "engine/effects/effect_tint.h"
+#include "framework/canvas/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,8 +40,9 @@ void paintInnerTinted(Canvas& canvas, const QImage& silhouette, QPointF offset, 
     canvas.restore();
 }
 
-void paintContouredInnerGlow(Canvas& canvas, const InnerGlowEffect& glow, const QImage& silhouette, QPointF offset) {
-    const ContourInputs inputs = contourInputs(glow.contour, glow.contourAntiAliased);
+void paintContouredInnerGlow(Canvas& canvas, const InnerGlowEffect& glow, const QImage& silhouette, QPointF offset,
+                             const ContourLookups& contours) {
+    const ContourInputs inputs = contours.find(glow.contour, glow.contourAntiAliased);
     if (!inputs.ready) return;
     const QRectF box(offset, silhouette.size());
     const QImage amount = amountImage(silhouette, offset, box, glow.blur + glow.choke);
@@ -49,8 +51,9 @@ void paintContouredInnerGlow(Canvas& canvas, const InnerGlowEffect& glow, const 
         paintMaskTinted(canvas, *mask, box, glow.fillStyle, glow.blendMode, box, glow.opacity, &silhouette, offset);
 }
 
-void paintSatin(Canvas& canvas, const SatinEffect& satin, const QImage& silhouette, QPointF offset) {
-    const ContourInputs inputs = contourInputs(satin.contour, satin.contourAntiAliased);
+void paintSatin(Canvas& canvas, const SatinEffect& satin, const QImage& silhouette, QPointF offset,
+                const ContourLookups& contours) {
+    const ContourInputs inputs = contours.find(satin.contour, satin.contourAntiAliased);
     if (!inputs.ready) return;
     const QRectF box(offset, silhouette.size());
     const double a = satin.angleDeg * std::numbers::pi / 180;
@@ -87,6 +90,21 @@ ContourInputs contourInputs(const std::optional<EffectContour>& contour, bool an
     return {std::move(table), ready};
 }
 
+void ContourLookups::prepare(const LayerEffect& effect) {
+    const std::optional<ContourUse> use = contourUseOf(effect);
+    if (!use) return;
+    const std::optional<EffectContour>& contour = *use->contour;
+    const bool held = std::ranges::any_of(
+        _entries, [&](const Entry& each) { return each.contour == contour && each.antiAliased == use->antiAliased; });
+    if (!held) _entries.push_back(Entry{contour, use->antiAliased, contourInputs(contour, use->antiAliased)});
+}
+
+ContourInputs ContourLookups::find(const std::optional<EffectContour>& contour, bool antiAliased) const {
+    for (const Entry& each : _entries)
+        if (each.contour == contour && each.antiAliased == antiAliased) return each.inputs;
+    return {};
+}
+
 QImage amountImage(const QImage& silhouette, QPointF offset, const QRectF& box, double sigma, double spread) {
     const QSize size = wholeSize(box);
     QImage amount = blankRaster(size.width(), size.height());
@@ -119,15 +137,16 @@ void paintMaskTinted(Canvas& canvas, const QImage& mask, const QRectF& box, cons
     canvas.restore();
 }
 
-void paintInner(Canvas& canvas, const LayerEffect& effect, const QImage& silhouette, QPointF offset) {
+void paintInner(Canvas& canvas, const LayerEffect& effect, const QImage& silhouette, QPointF offset,
+                const ContourLookups& contours) {
     if (const auto* shadow = effect.get<InnerShadowEffect>()) {
         paintInnerTinted(canvas, silhouette, offset, shadow->fillStyle, QPointF(shadow->offset.dx, shadow->offset.dy),
                          shadow->blendMode, shadow->opacity, shadow->blur, shadow->choke);
     } else if (const auto* satin = effect.get<SatinEffect>()) {
-        paintSatin(canvas, *satin, silhouette, offset);
+        paintSatin(canvas, *satin, silhouette, offset, contours);
     } else if (const auto* glow = effect.get<InnerGlowEffect>()) {
         if (glow->hasContour() || glow->source == GlowSource::center)
-            paintContouredInnerGlow(canvas, *glow, silhouette, offset);
+            paintContouredInnerGlow(canvas, *glow, silhouette, offset, contours);
         else
             paintInnerTinted(canvas, silhouette, offset, glow->fillStyle, QPointF(0, 0), glow->blendMode, glow->opacity,
                              glow->blur, glow->choke);

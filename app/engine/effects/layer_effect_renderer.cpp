@@ -61,10 +61,12 @@ struct PassSources {
     double bodyAlpha = 1;
     std::vector<std::pair<BevelEmbossEffect, SilhouettePaint>> bevels;
     std::vector<std::pair<StrokeEffect, SilhouettePaint>> strokes;
+    std::vector<std::pair<ReflectionEffect, ReflectionPaint>> reflections;
     // The body with its material; none without one.
     SilhouettePaint material;
     std::optional<QPainterPath> tracedEdge;
     double strokeReach = 0;
+    ContourLookups contours;
 };
 
 Picture recordBody(const EffectRenderRequest& request, const EffectBodyPainter* painter, const QRectF& r, double scale,
@@ -87,7 +89,7 @@ QImage rasterOf(const Picture& picture, QSize size) {
 
 // The water lines cut the body only where a reflection painter shows what lies below them.
 QImage submerged(const QImage& raster, const PassSources& s) {
-    if (raster.isNull() || !s.seams.paintReflection) return raster;
+    if (raster.isNull() || !s.seams.prepareReflection) return raster;
     return submerge(raster, s.bodyOffset, s.effects, s.bodyRect);
 }
 
@@ -97,15 +99,19 @@ struct PassInputs {
     const QImage& silhouette;
 };
 
-// The prepared paint of an effect, by value: one paint serves every copy of the effect in the plan.
+// The prepared paint of an effect: one paint serves every copy of the effect in the plan.
+template <typename Effect, typename Prepared>
+const Prepared* preparedFor(const std::vector<std::pair<Effect, Prepared>>& prepared, const Effect& effect) {
+    for (const auto& [each, paint] : prepared)
+        if (each == effect) return &paint;
+    return nullptr;
+}
+
 template <typename Effect>
 void paintPrepared(Canvas& canvas, const std::vector<std::pair<Effect, SilhouettePaint>>& prepared,
                    const Effect& effect, const PassInputs& in) {
-    for (const auto& [each, paint] : prepared)
-        if (each == effect) {
-            if (paint) paint(canvas, in.silhouette, in.sources.bodyOffset);
-            return;
-        }
+    if (const SilhouettePaint* paint = preparedFor(prepared, effect); paint && *paint)
+        (*paint)(canvas, in.silhouette, in.sources.bodyOffset);
 }
 
 void paintStroke(Canvas& canvas, const StrokeEffect& stroke, const PassInputs& in) {
@@ -123,7 +129,7 @@ void paintInteriorEffect(Canvas& canvas, const LayerEffect& effect, const PassIn
     else if (const auto* bevel = effect.get<BevelEmbossEffect>())
         paintBevel(canvas, *bevel, in);
     else if (effect.category() == EffectCategory::inner)
-        paintInner(canvas, effect, in.silhouette, offset);
+        paintInner(canvas, effect, in.silhouette, offset, in.sources.contours);
     else if (const auto* stroke = effect.get<StrokeEffect>())
         paintStroke(canvas, *stroke, in);
 }
@@ -145,7 +151,7 @@ void paintBodyAndOverlays(Canvas& canvas, const PassInputs& in) {
         if (const auto* overlay = e.get<ColorOverlayEffect>()) paintFill(canvas, *overlay, in.silhouette, s.bodyOffset);
     for (const LayerEffect& e : s.effects)
         if (e.category() == EffectCategory::inner && !e.get<BevelEmbossEffect>())
-            paintInner(canvas, e, in.silhouette, s.bodyOffset);
+            paintInner(canvas, e, in.silhouette, s.bodyOffset, s.contours);
     for (const LayerEffect& e : s.effects)
         if (const auto* stroke = e.get<StrokeEffect>()) paintStroke(canvas, *stroke, in);
     for (const LayerEffect& e : s.effects)
@@ -161,8 +167,11 @@ QImage paintPass(const CompositePass& pass, const PassInputs& in) {
     const bool srcOver = pass.passBlend == BlendMode::srcOver;
     const QPainterPath* traced = s.tracedEdge ? &*s.tracedEdge : nullptr;
     for (const LayerEffect& effect : pass.outerEffects) {
-        const QImage& source = effect.get<ReflectionEffect>() ? in.body : in.silhouette;
-        paintOuter(canvas, effect, OuterPaintInput{source, s.bodyOffset, srcOver, traced, s.strokeReach, s.bodyRect});
+        const auto* reflection = effect.get<ReflectionEffect>();
+        paintOuter(
+            canvas, effect,
+            OuterPaintInput{reflection ? in.body : in.silhouette, s.bodyOffset, srcOver, traced, s.strokeReach,
+                            s.bodyRect, &s.contours, reflection ? preparedFor(s.reflections, *reflection) : nullptr});
     }
     for (const LayerEffect& effect : pass.interiorEffects) paintInteriorEffect(canvas, effect, in);
     if (pass.paintsBody) paintBodyAndOverlays(canvas, in);
@@ -239,19 +248,17 @@ struct SlowInputs {
     const std::optional<StrokeContourContext>& stroke;
 };
 
-template <typename Effect>
-bool isPrepared(const std::vector<std::pair<Effect, SilhouettePaint>>& prepared, const Effect& effect) {
-    return std::ranges::any_of(prepared, [&](const auto& each) { return each.first == effect; });
-}
-
-// Prepares the stroke or bevel as a pass paints it, once for each distinct copy.
+// Prepares the stroke, bevel or reflection as a pass paints it, once for each distinct copy.
 void prepareSlow(PassSources& s, const LayerEffect& effect, const SlowInputs& slow) {
+    if (const auto* reflection = effect.get<ReflectionEffect>();
+        reflection && s.seams.prepareReflection && !preparedFor(s.reflections, *reflection))
+        s.reflections.emplace_back(*reflection, s.seams.prepareReflection(*reflection));
     if (const auto* stroke = effect.get<StrokeEffect>();
-        stroke && s.seams.prepareStroke && !isPrepared(s.strokes, *stroke))
+        stroke && s.seams.prepareStroke && !preparedFor(s.strokes, *stroke))
         s.strokes.emplace_back(
             *stroke, s.seams.prepareStroke(*stroke, usesTracedEdge(*stroke) && slow.stroke ? &*slow.stroke : nullptr));
     if (const auto* bevel = effect.get<BevelEmbossEffect>();
-        bevel && slow.bevel && s.seams.prepareBevel && !isPrepared(s.bevels, *bevel))
+        bevel && slow.bevel && s.seams.prepareBevel && !preparedFor(s.bevels, *bevel))
         s.bevels.emplace_back(*bevel, s.seams.prepareBevel(*bevel, *slow.bevel, s.effects));
 }
 
@@ -285,19 +292,14 @@ std::optional<PassSources> sourcesFor(const EffectRenderRequest& request, const 
                                              dynamic_cast<const TextLayer*>(&layer) != nullptr);
     s.tracedEdge = tracedEdgeFor(s.seams, s.effects, slow.stroke);
     s.strokeReach = outwardStrokeReach(s.effects);
-    for (const LayerEffect& effect : s.effects) prepareSlow(s, effect, slow);
+    for (const LayerEffect& effect : s.effects) {
+        prepareSlow(s, effect, slow);
+        s.contours.prepare(effect);
+    }
     // A hollow layer's blended passes paint copies of its interior effects in source-over.
     for (const CompositePass& pass : s.plan)
         for (const LayerEffect& effect : pass.interiorEffects) prepareSlow(s, effect, slow);
     return s;
-}
-
-// Whether the passes paint from the sources' values alone, so that they may be painted where the
-// picture plays: textures, reflections and contour maps read caches of the UI thread.
-bool paintsFromValues(const EditorLayer& layer, const std::vector<LayerEffect>& enabled) {
-    const auto& material = layer.common().material;
-    if ((material && material->get<TextureMaterial>()) || !contourTagFor(enabled).empty()) return false;
-    return std::ranges::none_of(enabled, [](const LayerEffect& effect) { return effect.get<ReflectionEffect>(); });
 }
 
 // Where the passes are drawn and kept.
@@ -308,6 +310,8 @@ struct PassDraw {
     std::string layerId;
     std::string key;
     std::string generation;
+    // A backdrop rastered at playback: its tag completes the key.
+    std::shared_ptr<const LazyImage> backdropLater;
 };
 
 void paintAndDraw(Canvas& canvas, const PassSources& s, const PassDraw& d) {
@@ -318,9 +322,10 @@ void paintAndDraw(Canvas& canvas, const PassSources& s, const PassDraw& d) {
         if (!images[i].isNull()) blitPass(canvas, images[i], origin, s.plan[i].passBlend, s.rasterScale, d.blitOpacity);
     if (!d.keep) return;
     LayerEffectCache& cache = LayerEffectCache::instance();
+    const std::string key = d.backdropLater ? d.key + backdropKeyTag(d.backdropLater->get()) : d.key;
     for (std::size_t i = 0; i < images.size(); ++i)
-        cache.putIfCurrent(LayerEffectCache::passKey(d.layerId, d.key, int(i)), std::move(images[i]), s.offset,
-                           d.layerId, d.generation);
+        cache.putIfCurrent(LayerEffectCache::passKey(d.layerId, key, int(i)), std::move(images[i]), s.offset, d.layerId,
+                           d.generation);
 }
 
 }  // namespace
@@ -369,18 +374,23 @@ void renderWithEffects(Canvas& canvas, const EffectRenderRequest& request) {
     const auto stroke = strokeContourContextFor(layer, enabled, prefix, scale, cache);
     const std::string key =
         effectKey(EffectKeyInput{layer, enabled, scale, request.backdrop, prefix, bevel, stroke, bodyArea});
-    if (!request.bypassCache && drawCached(canvas, request, key, plan, scale)) return;
+    // Over a backdrop still to be rastered the key is not whole yet, and no kept pass can match it:
+    // that backdrop is new.
+    const bool backdropPending = request.backdrop && request.backdrop->pending();
+    if (!request.bypassCache && !backdropPending && drawCached(canvas, request, key, plan, scale)) return;
     // Held while the body records: the levels inside it choose their raster scales meanwhile.
     const NestedEffectBudget::Hold hold(passBytes(bodyArea, enabled, scale, plan.size()));
     std::optional<PassSources> sources = sourcesFor(request, enabled, bodyArea, scale, SlowInputs{bevel, stroke});
     if (!sources) return;
-    const PassDraw draw{layer.bounds().topLeft(),       request.blitOpacity, !request.bypassCache, layer.id(), key,
-                        cache.generationTag(layer.id())};
-    if (!paintsFromValues(layer, enabled)) {
-        paintAndDraw(canvas, *sources, draw);
-        return;
-    }
-    // The blurs, dilations, bevel amounts and finishes run where the picture plays, from values alone.
+    const PassDraw draw{layer.bounds().topLeft(),
+                        request.blitOpacity,
+                        !request.bypassCache,
+                        layer.id(),
+                        key,
+                        cache.generationTag(layer.id()),
+                        backdropPending ? request.backdrop->later : nullptr};
+    // The blurs, dilations, bevel amounts, finishes and reflections run where the picture plays, from
+    // values alone.
     canvas.drawDeferred([sources = std::make_shared<const PassSources>(std::move(*sources)), draw](Canvas& target) {
         paintAndDraw(target, *sources, draw);
     });

@@ -2,8 +2,8 @@
 // raster scale that follows the canvas's device scale, the effects painted around and on it into
 // one to several pass images (kept in the layer effect cache under a key of everything they
 // depend on), each drawn onto the canvas with its pass's blend mode. Called on the UI thread. The
-// body is recorded there; while the canvas records, the passes of a layer whose painters read only
-// values (no texture finish, reflection or contour map) are painted where the picture plays.
+// body is recorded and what the passes read of caches and programs is looked up there; while the
+// canvas records, the passes are painted where the picture plays.
 #pragma once
 
 #include "engine/effects/effect_pass_plan.h"

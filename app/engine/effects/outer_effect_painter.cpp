@@ -1,13 +1,12 @@
 #include "engine/effects/outer_effect_painter.h"
 
-#include "framework/canvas/canvas.h"
-#include "framework/canvas/kernels/gaussian_blur.h"
-#include "framework/values/argb.h"
 #include "core/fill/fill_style.h"
-#include "engine/effects/effect_seams.h"
 #include "engine/effects/effect_tint.h"
 #include "engine/effects/inner_effect_painter.h"
 #include "engine/mask/mask_refine_service.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/kernels/gaussian_blur.h"
+#include "framework/values/argb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,12 +111,13 @@ void drawSpread(Canvas& canvas, const QImage& image, QPointF offset, double spre
     canvas.drawImage(image, offset, paint);
 }
 
-void paintContouredOuterGlow(Canvas& canvas, const OuterGlowEffect& glow, const QImage& image, QPointF offset,
-                             BlendMode mode, const QRectF& tintRect) {
-    const ContourInputs inputs = contourInputs(glow.contour, glow.contourAntiAliased);
+void paintContouredOuterGlow(Canvas& canvas, const OuterGlowEffect& glow, const OuterPaintInput& in, BlendMode mode,
+                             const QRectF& tintRect) {
+    if (!in.contours) return;
+    const ContourInputs inputs = in.contours->find(glow.contour, glow.contourAntiAliased);
     if (!inputs.ready) return;
     const QRectF box = grown(tintRect, 3 * glow.blur + glow.spread + 4);
-    const QImage amount = amountImage(image, offset, box, glow.blur, glow.spread);
+    const QImage amount = amountImage(in.silhouette, in.offset, box, glow.blur, glow.spread);
     if (const std::optional<QImage> mask = contourMask(false, inputs.table, amount, glow.range, false))
         paintMaskTinted(canvas, *mask, box, glow.fillStyle, mode, tintRect, glow.opacity);
 }
@@ -239,15 +239,14 @@ void paintOuter(Canvas& canvas, const LayerEffect& effect, const OuterPaintInput
                         shadow->blur, shadow->spread);
     } else if (const auto* glow = effect.get<OuterGlowEffect>()) {
         if (glow->hasContour())
-            paintContouredOuterGlow(canvas, *glow, in.silhouette, in.offset, mode, tintRect);
+            paintContouredOuterGlow(canvas, *glow, in, mode, tintRect);
         else
             paintTintedBlur(canvas, in.silhouette, in.offset, glow->fillStyle, mode, tintRect, glow->opacity,
                             glow->blur, glow->spread);
     } else if (const auto* extrude = effect.get<ExtrudeEffect>()) {
         paintExtrude(canvas, *extrude, in.silhouette, in.offset, mode, in.tracedEdge, in.strokeReach);
-    } else if (const auto* reflection = effect.get<ReflectionEffect>()) {
-        if (const auto& paint = EffectSeams::current().paintReflection)
-            paint(canvas, *reflection, in.silhouette, in.offset, mode, in.bodyRect);
+    } else if (effect.get<ReflectionEffect>() && in.reflection && *in.reflection) {
+        (*in.reflection)(canvas, in.silhouette, in.offset, mode, in.bodyRect);
     }
 }
 

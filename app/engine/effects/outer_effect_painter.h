@@ -1,8 +1,9 @@
 // The outer effects painted around a layer's silhouette on a pass canvas: the drop shadow, the
-// outer glow (plain or through a contour) and the extrude; the reflection goes to its painter's
-// seam. Lengths are raster pixels (the effects come scaled); images are premultiplied.
+// outer glow (plain or through a contour) and the extrude; the reflection paints as it was
+// prepared. Lengths are raster pixels (the effects come scaled); images are premultiplied.
 #pragma once
 
+#include "engine/effects/effect_seams.h"
 #include "layers/effects/layer_effect.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@
 namespace vd {
 
 class Canvas;
+class ContourLookups;
 class FillStyle;
 
 struct OuterPaintInput {
@@ -24,7 +26,9 @@ struct OuterPaintInput {
     bool srcOverPass = true;   // in a pass of its own the effect paints in source-over
     const QPainterPath* tracedEdge = nullptr;
     double strokeReach = 0;
-    QRectF bodyRect;  // the layer's bounds in raster pixels
+    QRectF bodyRect;                              // the layer's bounds in raster pixels
+    const ContourLookups* contours = nullptr;     // a contoured glow paints nothing without them
+    const ReflectionPaint* reflection = nullptr;  // the reflection's prepared paint, when there is one
 };
 
 void paintOuter(Canvas& canvas, const LayerEffect& effect, const OuterPaintInput& input);

@@ -67,7 +67,7 @@ void installEffectSeams() {
     seams.tracedEdge = [](const StrokeContourContext& context) {
         return StrokeContourCache::instance().lookup(StrokeContourCache::keyFor(context.layerId, context.rasterScale));
     };
-    seams.paintReflection = paintReflectionEffect;
+    seams.prepareReflection = prepareReflectionEffect;
     seams.waterShaderTag = [] { return std::string(WaterReflectionShader::instance().isReady() ? "|wr=1" : "|wr=0"); };
     EffectSeams::install(std::move(seams));
 }

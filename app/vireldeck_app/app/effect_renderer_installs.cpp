@@ -1,13 +1,9 @@
 #include "vireldeck_app/app/effect_renderer_installs.h"
 
+#include "engine/brush/live_brush_stroke_cache.h"
 #include "engine/compositor/backdrop_snapshot.h"
 #include "engine/compositor/canvas_render_context.h"
 #include "engine/compositor/compositor_seams.h"
-#include "framework/canvas/canvas.h"
-#include "framework/lifetime/subscription.h"
-#include "layers/base/layer_render_context.h"
-#include "layers/base/layer_seams.h"
-#include "engine/brush/live_brush_stroke_cache.h"
 #include "engine/effects/contour_lut_textures.h"
 #include "engine/effects/contour_map_shader.h"
 #include "engine/effects/effect_reach.h"
@@ -19,6 +15,10 @@
 #include "engine/image/live_edits/live_deform_patch_cache.h"
 #include "engine/mask/layer_mask_cache.h"
 #include "engine/selection/live_mask_stroke_cache.h"
+#include "framework/canvas/canvas.h"
+#include "framework/lifetime/subscription.h"
+#include "layers/base/layer_render_context.h"
+#include "layers/base/layer_seams.h"
 #include "state/documents/document/document_layer_services.h"
 
 namespace vd {
@@ -34,9 +34,9 @@ bool bypassesCache(const EditorLayer& layer, const LayerRenderContext& context) 
 
 void renderThroughEffects(Canvas& canvas, const EffectPaintRequest& request) {
     std::optional<EffectBackdrop> backdrop;
-    if (request.backdrop && request.backdrop->image)
-        backdrop = EffectBackdrop{*request.backdrop->image, request.backdrop->backdropWorldRect,
-                                  request.backdrop->bodyWorldRect};
+    if (const BackdropPack* pack = request.backdrop; pack && (pack->image || pack->later))
+        backdrop = EffectBackdrop{pack->image ? *pack->image : QImage(), pack->backdropWorldRect, pack->bodyWorldRect,
+                                  pack->later};
     const EffectBodyPainter body = request.body;
     std::optional<EffectBodyPainter> silhouette;
     if (request.silhouette) silhouette = *request.silhouette;

@@ -29,7 +29,19 @@ struct MaterialInputs {
     double rasterScale = 1;
     bool glyphSurface = false;
     std::shared_ptr<const QImage> noise;
+    std::optional<TextureLookups> texture;
 };
+
+// A backdrop recorded with the layers below is rastered here, by the first pass that reads it.
+void paintGlassOver(Canvas& canvas, const GlassMaterial& glass, const MaterialBody& body, const MaterialInputs& in) {
+    if (!in.backdrop) {
+        paintGlass(canvas, glass, body, nullptr, in.glyphSurface, in.noise);
+        return;
+    }
+    const EffectBackdrop& held = *in.backdrop;
+    const EffectBackdrop backdrop{held.resolved(), held.backdropWorldRect, held.bodyWorldRect};
+    paintGlass(canvas, glass, body, &backdrop, in.glyphSurface, in.noise);
+}
 
 void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& body) {
     const LayerMaterial& material = in.material;
@@ -37,10 +49,10 @@ void paintKind(Canvas& canvas, const MaterialInputs& in, const MaterialBody& bod
         paintSolid(canvas, *solid, body.rect());
     else if (const auto* metal = material.get<MetalMaterial>())
         paintMetal(canvas, *metal, body, in.rasterScale);
-    else if (const auto* texture = material.get<TextureMaterial>())
-        paintTexture(canvas, *texture, body.rect(), in.rasterScale);
+    else if (in.texture)
+        paintTexture(canvas, *in.texture, body.rect(), in.rasterScale);
     else if (const auto* glass = material.get<GlassMaterial>())
-        paintGlass(canvas, *glass, body, in.backdrop ? &*in.backdrop : nullptr, in.glyphSurface, in.noise);
+        paintGlassOver(canvas, *glass, body, in);
 }
 
 void paintWith(Canvas& canvas, const MaterialInputs& in, const QImage& body, QPointF offset) {
@@ -71,6 +83,7 @@ SilhouettePaint MaterialRenderer::prepare(const LayerMaterial& material, const E
         if (backdrop) in->backdrop = *backdrop;
         in->noise = FrostNoiseTexture::instance().image();
     }
+    if (const auto* texture = material.get<TextureMaterial>()) in->texture = lookUpTexture(*texture);
     return [in = std::shared_ptr<const MaterialInputs>(std::move(in))](
                Canvas& canvas, const QImage& body, QPointF offset) { paintWith(canvas, *in, body, offset); };
 }

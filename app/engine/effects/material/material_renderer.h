@@ -1,7 +1,7 @@
 // Paints a layer's body together with its material: the body, then the material over it at the
 // material's opacity, kept inside the body's alpha. The effect renderer calls it in the body pass
 // in place of the plain body draw. Prepared on the UI thread, where the frost noise and textures
-// are looked up; a prepared solid, metal or glass paints on any thread, a texture on the UI thread.
+// are looked up; a prepared finish paints on any thread.
 #pragma once
 
 #include "engine/effects/effect_seams.h"

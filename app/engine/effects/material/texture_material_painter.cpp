@@ -1,10 +1,8 @@
 #include "engine/effects/material/texture_material_painter.h"
 
-#include "framework/canvas/canvas.h"
-#include "layers/materials/texture_material.h"
 #include "engine/effects/material/material_fills.h"
 #include "engine/filters/programs/texture_lighting_shader.h"
-#include "engine/image/textures/material_texture_cache.h"
+#include "framework/canvas/canvas.h"
 
 #include <QTransform>
 
@@ -29,22 +27,14 @@ MaterialTextureCache::Texture loaded(const std::string& key) {
 }
 
 // True when the lit path painted; false sends the caller down the flat path.
-bool paintLit(Canvas& canvas, const TextureMaterial& texture, const QRectF& rect, double rasterScale) {
-    TextureLightingShader& program = TextureLightingShader::instance();
-    if (!program.isReady()) {
-        program.ensureReady();
-        return false;
-    }
-    const MaterialTextureCache::Texture albedo = loaded(texture.textureAssetPath);
-    const MaterialTextureCache::Texture normal = loaded(*texture.normalPath);
-    const MaterialTextureCache::Texture arm = texture.armPath ? loaded(*texture.armPath) : nullptr;
-    if (!albedo || !normal) return false;
-    const TexturePlacement placed = texturePlacement(texture, rect, albedo->size(), rasterScale);
-    std::optional<Shader> shader = program.buildShader(TextureLightingInputs{
-        .arm = arm ? std::optional<QImage>(*arm) : std::nullopt,
+bool paintLit(Canvas& canvas, const TextureLookups& in, const QRectF& rect, double rasterScale) {
+    const TextureMaterial& texture = in.texture;
+    const TexturePlacement placed = texturePlacement(texture, rect, in.albedo->size(), rasterScale);
+    std::optional<Shader> shader = TextureLightingShader::instance().buildShader(TextureLightingInputs{
+        .arm = in.arm ? std::optional<QImage>(*in.arm) : std::nullopt,
         .origin = placed.origin,
-        .albedo = *albedo,
-        .normalMap = *normal,
+        .albedo = *in.albedo,
+        .normalMap = *in.normal,
         .tint = texture.tintColor,
         .lightAngle = texture.lightAngleDeg,
         .lightElevation = texture.lightElevationDeg,
@@ -59,8 +49,9 @@ bool paintLit(Canvas& canvas, const TextureMaterial& texture, const QRectF& rect
     return true;
 }
 
-void paintFlat(Canvas& canvas, const TextureMaterial& texture, const QRectF& rect, double rasterScale) {
-    const MaterialTextureCache::Texture albedo = loaded(texture.textureAssetPath);
+void paintFlat(Canvas& canvas, const TextureLookups& in, const QRectF& rect, double rasterScale) {
+    const TextureMaterial& texture = in.texture;
+    const MaterialTextureCache::Texture& albedo = in.albedo;
     if (!albedo) {
         fillAtop(canvas, rect, Paint::fill(texture.tintColor));
         return;
@@ -98,9 +89,27 @@ TexturePlacement texturePlacement(const TextureMaterial& texture, const QRectF& 
     return {centre - QPointF(w / 2 * f * c - h / 2 * f * n, w / 2 * f * n + h / 2 * f * c), f};
 }
 
-void paintTexture(Canvas& canvas, const TextureMaterial& texture, const QRectF& bodyRect, double rasterScale) {
-    if (texture.normalPath && paintLit(canvas, texture, bodyRect, rasterScale)) return;
-    paintFlat(canvas, texture, bodyRect, rasterScale);
+TextureLookups lookUpTexture(const TextureMaterial& texture) {
+    TextureLookups in{texture};
+    if (texture.normalPath) {
+        TextureLightingShader& program = TextureLightingShader::instance();
+        if (program.isReady()) {
+            in.albedo = loaded(texture.textureAssetPath);
+            in.normal = loaded(*texture.normalPath);
+            in.arm = texture.armPath ? loaded(*texture.armPath) : nullptr;
+            in.lit = in.albedo && in.normal;
+        } else {
+            // Painted flat this time; lit once the program is there.
+            program.ensureReady();
+        }
+    }
+    if (!in.lit) in.albedo = loaded(texture.textureAssetPath);
+    return in;
+}
+
+void paintTexture(Canvas& canvas, const TextureLookups& looked, const QRectF& bodyRect, double rasterScale) {
+    if (looked.lit && paintLit(canvas, looked, bodyRect, rasterScale)) return;
+    paintFlat(canvas, looked, bodyRect, rasterScale);
 }
 
 }  // namespace vd

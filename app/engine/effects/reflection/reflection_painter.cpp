@@ -27,6 +27,8 @@ struct Placement {
     QRectF rect;
     double waterline;
     double centreX;
+    // The ripple program was loaded when the reflection was prepared.
+    bool rippleReady = false;
 };
 
 // Output row r shows the body band r / stretch to (r + 1) / stretch above the waterline, scaled
@@ -74,20 +76,23 @@ void paintTiltedRows(Canvas& canvas, const ReflectionEffect& effect, const Place
 
 // The ripple program's image over rect (left floored, right ceiled), or false without it.
 bool paintRipple(Canvas& canvas, const ReflectionEffect& effect, const Placement& p, double centreInOut) {
-    const QRectF r(QPointF(std::floor(p.rect.left()), p.rect.top()), QPointF(std::ceil(p.rect.right()), p.rect.bottom()));
+    if (!p.rippleReady) return false;
+    const QRectF r(QPointF(std::floor(p.rect.left()), p.rect.top()),
+                   QPointF(std::ceil(p.rect.right()), p.rect.bottom()));
     const QRectF source(QPointF(r.left() - p.o.x(), 0), QPointF(r.right() - p.o.x(), p.waterline - p.o.y()));
     const std::optional<QImage> image =
         WaterReflectionShader::instance().renderRipple(source, p.body, effect, r.size(), centreInOut);
     if (!image) return false;
-    paintDepthBlur(canvas, p.rect, [&](Canvas& c) { c.drawImage(*image, r.topLeft()); }, effect.blur);
+    paintDepthBlur(
+        canvas, p.rect, [&](Canvas& c) { c.drawImage(*image, r.topLeft()); }, effect.blur);
     paintReflectionTint(canvas, p.rect, effect);
     return true;
 }
 
 void paintContent(Canvas& canvas, const ReflectionEffect& effect, const Placement& p) {
-    WaterReflectionShader::instance().ensureReady();
     if (!isLevel(effect)) {
-        if (effect.style == ReflectionStyle::ripple && paintRipple(canvas, effect, p, p.centreX - std::floor(p.rect.left())))
+        if (effect.style == ReflectionStyle::ripple &&
+            paintRipple(canvas, effect, p, p.centreX - std::floor(p.rect.left())))
             return;
         paintTiltedRows(canvas, effect, p, effect.style != ReflectionStyle::mirror);
         return;
@@ -105,7 +110,7 @@ void paintContent(Canvas& canvas, const ReflectionEffect& effect, const Placemen
 }
 
 void paintReflection(Canvas& canvas, const ReflectionEffect& effect, const QImage& body, QPointF o, BlendMode mode,
-                     double waterline, double centreX) {
+                     double waterline, double centreX, bool rippleReady) {
     const std::optional<QRectF> rect = reflectionRectFor(effect, o, body.width(), waterline, centreX);
     if (!rect) return;
     const QRectF grown = rect->adjusted(-1, -1, 1, 1);
@@ -114,7 +119,7 @@ void paintReflection(Canvas& canvas, const ReflectionEffect& effect, const QImag
     canvas.saveLayer(grown, layer);
     canvas.save();
     canvas.clipRect(*rect);
-    paintContent(canvas, effect, Placement{body, o, *rect, waterline, centreX});
+    paintContent(canvas, effect, Placement{body, o, *rect, waterline, centreX, rippleReady});
     canvas.restore();
     Paint fade;
     fade.blendMode = BlendMode::dstIn;
@@ -132,8 +137,8 @@ struct Rotated {
 Rotated rotateBodyAbout(const QImage& body, QPointF o, QPointF pivot, double a) {
     const double c = std::cos(a), s = std::sin(a);
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (const QPointF& corner : {o, o + QPointF(body.width(), 0), o + QPointF(0, body.height()),
-                                  o + QPointF(body.width(), body.height())}) {
+    for (const QPointF& corner :
+         {o, o + QPointF(body.width(), 0), o + QPointF(0, body.height()), o + QPointF(body.width(), body.height())}) {
         const double x = (corner.x() - pivot.x()) * c + (corner.y() - pivot.y()) * s + pivot.x();
         const double y = pivot.y() - (corner.x() - pivot.x()) * s + (corner.y() - pivot.y()) * c;
         minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -152,8 +157,8 @@ Rotated rotateBodyAbout(const QImage& body, QPointF o, QPointF pivot, double a) 
     return {image, QPointF(minX, minY)};
 }
 
-void paintTiltedWaterline(Canvas& canvas, const ReflectionEffect& effect, const QImage& body, QPointF o,
-                          BlendMode mode, const QRectF& layerRect) {
+void paintTiltedWaterline(Canvas& canvas, const ReflectionEffect& effect, const QImage& body, QPointF o, BlendMode mode,
+                          const QRectF& layerRect, bool rippleReady) {
     const double a = radians(effect.waterlineAngle);
     const QPointF pivot = reflectionPivotFor(effect, layerRect, o.y() + body.height());
     const Rotated turned = rotateBodyAbout(body, o, pivot, a);
@@ -168,7 +173,8 @@ void paintTiltedWaterline(Canvas& canvas, const ReflectionEffect& effect, const 
     {
         Canvas picture(raster);
         picture.translate(-l, -t);
-        paintReflection(picture, effect, turned.image, turned.offset, BlendMode::srcOver, pivot.y(), pivot.x());
+        paintReflection(picture, effect, turned.image, turned.offset, BlendMode::srcOver, pivot.y(), pivot.x(),
+                        rippleReady);
     }
     canvas.save();
     canvas.translate(pivot.x(), pivot.y());
@@ -181,6 +187,18 @@ void paintTiltedWaterline(Canvas& canvas, const ReflectionEffect& effect, const 
     canvas.restore();
 }
 
+void paintReady(Canvas& canvas, const ReflectionEffect& effect, bool rippleReady, const QImage& body,
+                QPointF bodyOffset, BlendMode mode, const QRectF& layerRect) {
+    if (body.isNull()) return;
+    if (effect.waterlineAngle != 0) {
+        paintTiltedWaterline(canvas, effect, body, bodyOffset, mode, layerRect, rippleReady);
+        return;
+    }
+    paintReflection(canvas, effect, body, bodyOffset, mode,
+                    reflectionAxisFor(effect, bodyOffset, layerRect, body.height()), layerRect.center().x(),
+                    rippleReady);
+}
+
 }  // namespace
 
 double reflectionAxisFor(const ReflectionEffect& effect, QPointF bodyOffset, const QRectF& layerRect,
@@ -190,8 +208,9 @@ double reflectionAxisFor(const ReflectionEffect& effect, QPointF bodyOffset, con
 }
 
 QPointF reflectionPivotFor(const ReflectionEffect& effect, const QRectF& layerRect, double bodyBottom) {
-    const double y = effect.waterline >= 1 ? bodyBottom
-                                           : layerRect.top() + std::clamp(effect.waterline, 0.0, 1.0) * layerRect.height();
+    const double y = effect.waterline >= 1
+                         ? bodyBottom
+                         : layerRect.top() + std::clamp(effect.waterline, 0.0, 1.0) * layerRect.height();
     return {layerRect.center().x(), y};
 }
 
@@ -209,18 +228,23 @@ std::optional<QRectF> reflectionRectFor(const ReflectionEffect& effect, QPointF 
     const double ripplePad = effect.style == ReflectionStyle::mirror ? 0 : std::max(effect.ripple, 0.0);
     const double skewPad = effect.skew != 0 ? std::abs(std::tan(radians(effect.skew))) * height : 0;
     const double pad = ripplePad + skewPad + perspectivePad;
-    return QRectF(QPointF(o.x() - pad, waterline + effect.gap), QPointF(o.x() + bodyWidth + pad, waterline + effect.gap + height));
+    return QRectF(QPointF(o.x() - pad, waterline + effect.gap),
+                  QPointF(o.x() + bodyWidth + pad, waterline + effect.gap + height));
+}
+
+std::function<void(Canvas&, const QImage& body, QPointF bodyOffset, BlendMode mode, const QRectF& layerRect)>
+prepareReflectionEffect(const ReflectionEffect& effect) {
+    WaterReflectionShader& shader = WaterReflectionShader::instance();
+    shader.ensureReady();
+    return [effect, rippleReady = shader.isReady()](Canvas& canvas, const QImage& body, QPointF bodyOffset,
+                                                    BlendMode mode, const QRectF& layerRect) {
+        paintReady(canvas, effect, rippleReady, body, bodyOffset, mode, layerRect);
+    };
 }
 
 void paintReflectionEffect(Canvas& canvas, const ReflectionEffect& effect, const QImage& body, QPointF bodyOffset,
                            BlendMode mode, const QRectF& layerRect) {
-    if (body.isNull()) return;
-    if (effect.waterlineAngle != 0) {
-        paintTiltedWaterline(canvas, effect, body, bodyOffset, mode, layerRect);
-        return;
-    }
-    paintReflection(canvas, effect, body, bodyOffset, mode, reflectionAxisFor(effect, bodyOffset, layerRect, body.height()),
-                    layerRect.center().x());
+    prepareReflectionEffect(effect)(canvas, body, bodyOffset, mode, layerRect);
 }
 
 }  // namespace vd

@@ -2,7 +2,8 @@
 // the body above the waterline, fading from the effect's opacity to nothing; a mirror, water rows
 // or the ripple program; level, or row by row in perspective, stretched and skewed; a tilted
 // waterline turns the body, reflects it level and turns the result back. Lengths in raster pixels.
-// UI thread.
+// Prepared on the UI thread, where the ripple program is loaded; a prepared reflection paints on
+// any thread.
 #pragma once
 
 #include "framework/canvas/blend_mode.h"
@@ -12,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <functional>
 #include <optional>
 
 namespace vd {
@@ -26,7 +28,11 @@ QPointF reflectionPivotFor(const ReflectionEffect& effect, const QRectF& layerRe
 std::optional<QRectF> reflectionRectFor(const ReflectionEffect& effect, QPointF bodyOffset, double bodyWidth,
                                         double waterline, double centreX);
 
-// The effect renderer's entry: body at bodyOffset, layerRect the layer's bounds in raster pixels.
+// The effect renderer's entry, made ready on the UI thread: paints the body at bodyOffset, with
+// layerRect the layer's bounds in raster pixels.
+std::function<void(Canvas&, const QImage& body, QPointF bodyOffset, BlendMode mode, const QRectF& layerRect)>
+prepareReflectionEffect(const ReflectionEffect& effect);
+// Prepares and paints at once.
 void paintReflectionEffect(Canvas& canvas, const ReflectionEffect& effect, const QImage& body, QPointF bodyOffset,
                            BlendMode mode, const QRectF& layerRect);
 

@@ -27,10 +27,13 @@ FragmentProgram waterReflectionProgram() {
             const double scale = 1 + t * u[14] * 0.5;
             const double shift = d * u[16] + wave.dx(d, height);
             const double x = centre + (xs[i] - centre - shift) / scale;
-            const double row = std::clamp(sourceHeight - d / stretch + wave.dySource(d, height), 0.0, sourceHeight - 0.5);
+            const double row =
+                std::clamp(sourceHeight - d / stretch + wave.dySource(d, height), 0.0, sourceHeight - 0.5);
             float* out = rgba + 4 * i;
             const double bx = left + x, by = top + row;
-            if (bx < 0 || bx >= bodyW || sourceHeight <= 0) {
+            // Past the body's sides or below its last row (a waterline under the body) nothing of
+            // it shows: the clamped texel would smear its edge into the water.
+            if (bx < 0 || bx >= bodyW || by >= bodyH || sourceHeight <= 0) {
                 std::fill(out, out + 4, 0.0f);
                 continue;
             }

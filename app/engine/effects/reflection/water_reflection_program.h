@@ -1,7 +1,7 @@
 // The ripple reflection program ("shaders/water_reflection.frag"): each output pixel d rows below
 // the reflection's top shows the body row d / stretch above the waterline (moved by the wave's
 // vertical shift), its column moved sideways by the wave and the skew and scaled about the layer's
-// centre by the perspective, sampled at the nearest pixel.
+// centre by the perspective, sampled at the nearest pixel; transparent where that lies off the body.
 //
 // Uniforms: 0, 1 output size; 2, 3, 4, 5 source rectangle in body pixels (left, top, width, height;
 // its bottom is the waterline); 6 ripple; 7 wavelength; 8, 9, 10 the three phases; 11 seed;

@@ -1,10 +1,11 @@
 #include "engine/image/magnifier/magnifier_renderer.h"
 
-#include "framework/canvas/canvas.h"
-#include "layers/overlay/magnifier_geometry.h"
-#include "layers/overlay/magnifier_layer.h"
 #include "engine/filters/programs/glass_shaders.h"
 #include "engine/image/textures/magnifier_lens_body_cache.h"
+#include "framework/canvas/canvas.h"
+#include "framework/canvas/lazy_image.h"
+#include "layers/overlay/magnifier_geometry.h"
+#include "layers/overlay/magnifier_layer.h"
 
 #include <QImage>
 
@@ -20,18 +21,31 @@ bool positive(const QRectF& rect) {
     return rect.width() > 0 && rect.height() > 0;
 }
 
-std::optional<Shader> glassShader(const MagnifierLayer& layer, const QImage& backdrop, const QRectF& source) {
-    const LiquidGlassShader& program = LiquidGlassShader::instance();
-    if (!layer.hasGlass() || !program.isReady()) return std::nullopt;
+// What the lens paints from, looked up on the UI thread: the layer, and the lens body when the
+// lens has glass and the program is loaded.
+struct LensLookups {
+    std::shared_ptr<const MagnifierLayer> layer;
+    std::shared_ptr<const QImage> body;
+};
+
+LensLookups lookUpLens(const MagnifierLayer& layer) {
+    LensLookups in{std::make_shared<const MagnifierLayer>(layer), nullptr};
+    const MagnifierFields& f = layer.fields();
+    if (layer.hasGlass() && LiquidGlassShader::instance().isReady())
+        in.body = MagnifierLensBodyCache::instance().obtain(layer.bounds(), f.shapeType, f.cornerRadius);
+    return in;
+}
+
+std::optional<Shader> glassShader(const LensLookups& in, const QImage& backdrop, const QRectF& source) {
+    if (!in.body) return std::nullopt;
+    const MagnifierLayer& layer = *in.layer;
     const MagnifierFields& f = layer.fields();
     const QRectF lens = layer.bounds();
     const MagnifierGlassParams params = magnifierGlassParams(f.dispersion, f.refraction, f.surfaceReach);
     const MagnifierGlassUv uv = magnifierGlassUv(backdrop.size(), source, lens);
-    const std::shared_ptr<const QImage> body =
-        MagnifierLensBodyCache::instance().obtain(lens, f.shapeType, f.cornerRadius);
-    return program.buildShader(LiquidGlassInputs{
+    return LiquidGlassShader::instance().buildShader(LiquidGlassInputs{
         .backdrop = backdrop,
-        .body = *body,
+        .body = *in.body,
         .origin = lens.topLeft(),
         .size = lens.size(),
         .backdropOrigin = uv.origin,
@@ -50,13 +64,14 @@ std::optional<Shader> glassShader(const MagnifierLayer& layer, const QImage& bac
     });
 }
 
-void paintLens(Canvas& canvas, const MagnifierLayer& layer, const QImage& backdrop, const QRectF& source) {
+void paintLens(Canvas& canvas, const LensLookups& in, const QImage& backdrop, const QRectF& source) {
+    const MagnifierLayer& layer = *in.layer;
     const QRectF lens = layer.bounds();
     Paint sharp;
     sharp.filterQuality = FilterQuality::high;
     canvas.save();
     canvas.clipPath(MagnifierRenderer::lensPathOf(layer), ClipOp::intersect, true);
-    if (std::optional<Shader> shader = glassShader(layer, backdrop, source)) {
+    if (std::optional<Shader> shader = glassShader(in, backdrop, source)) {
         canvas.saveLayer(lens, Paint{});
         canvas.drawImageRect(backdrop, source, lens, sharp);
         Paint glass;
@@ -68,6 +83,13 @@ void paintLens(Canvas& canvas, const MagnifierLayer& layer, const QImage& backdr
         canvas.drawImageRect(backdrop, source, lens, sharp);
     }
     canvas.restore();
+}
+
+void paintLooked(Canvas& canvas, const LensLookups& in, const MagnifierBackdrop& backdrop) {
+    const MagnifierLayer& layer = *in.layer;
+    if (const std::optional<QRectF> source = MagnifierRenderer::sourceRectOf(layer, backdrop))
+        paintLens(canvas, in, backdrop.image, *source);
+    MagnifierRenderer::paintRing(canvas, layer);
 }
 
 }  // namespace
@@ -92,10 +114,23 @@ std::optional<QRectF> MagnifierRenderer::sourceRectOf(const MagnifierLayer& laye
 
 void MagnifierRenderer::paint(Canvas& canvas, const MagnifierLayer& layer, const MagnifierBackdrop* backdrop) {
     if (!positive(layer.bounds())) return;
-    if (backdrop)
-        if (const std::optional<QRectF> source = sourceRectOf(layer, *backdrop))
-            paintLens(canvas, layer, backdrop->image, *source);
-    paintRing(canvas, layer);
+    if (!backdrop) {
+        paintRing(canvas, layer);
+        return;
+    }
+    paintLooked(canvas, lookUpLens(layer), *backdrop);
+}
+
+void MagnifierRenderer::paintOverLater(Canvas& canvas, const MagnifierLayer& layer,
+                                       std::shared_ptr<const LazyImage> later, const QRectF& backdropWorldRect,
+                                       const QRectF& bodyWorldRect) {
+    if (!positive(layer.bounds())) return;
+    canvas.drawDeferred(
+        [in = lookUpLens(layer), later = std::move(later), backdropWorldRect, bodyWorldRect](Canvas& c) {
+            const QImage image = later->get();
+            const MagnifierBackdrop backdrop{image, backdropWorldRect, bodyWorldRect};
+            paintLooked(c, in, backdrop);
+        });
 }
 
 void MagnifierRenderer::paintRing(Canvas& canvas, const MagnifierLayer& layer) {

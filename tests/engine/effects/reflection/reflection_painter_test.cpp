@@ -23,7 +23,8 @@ const QPointF kOffset(80, 20);
 QImage striped() {
     QImage body(40, 100, QImage::Format_RGBA8888_Premultiplied);
     body.fill(QColor(220, 40, 40));
-    for (int x = 0; x < 40; ++x) body.setPixelColor(x, 99, QColor(0, 0, 255)), body.setPixelColor(x, 0, QColor(0, 255, 0));
+    for (int x = 0; x < 40; ++x)
+        body.setPixelColor(x, 99, QColor(0, 0, 255)), body.setPixelColor(x, 0, QColor(0, 255, 0));
     return body;
 }
 
@@ -87,8 +88,8 @@ TEST(ReflectionPainting, PerspectiveStretchAndSkew) {
 
 TEST(ReflectionPainting, StillWaterIsTheMirrorAndTheRippleProgramRuns) {
     const QImage mirror = paint(ReflectionEffect{.opacity = 1, .length = 1});
-    const QImage still = paint(ReflectionEffect{.opacity = 1, .length = 1, .style = ReflectionStyle::water,
-                                                .ripple = 0, .blur = 0});
+    const QImage still =
+        paint(ReflectionEffect{.opacity = 1, .length = 1, .style = ReflectionStyle::water, .ripple = 0, .blur = 0});
     int far = 0;
     for (int y = 120; y < 220; ++y)
         for (int x = 60; x < 140; ++x)
@@ -97,16 +98,53 @@ TEST(ReflectionPainting, StillWaterIsTheMirrorAndTheRippleProgramRuns) {
     EXPECT_EQ(far, 0);
     WaterReflectionShader::instance().ensureReady();
     ASSERT_TRUE(WaterReflectionShader::instance().isReady());
-    const ReflectionEffect ripple{.opacity = 1, .length = 1, .style = ReflectionStyle::ripple, .ripple = 6,
-                                  .wavelength = 20, .blur = 3, .tint = 0xFF2060FFu, .tintAmount = 0.3};
+    const ReflectionEffect ripple{.opacity = 1,
+                                  .length = 1,
+                                  .style = ReflectionStyle::ripple,
+                                  .ripple = 6,
+                                  .wavelength = 20,
+                                  .blur = 3,
+                                  .tint = 0xFF2060FFu,
+                                  .tintAmount = 0.3};
     const QImage rippled = paint(ripple);
     test::keepForLook(rippled, "reflection_ripple");
-    test::keepForLook(paint(ReflectionEffect{.opacity = 1, .length = 1, .style = ReflectionStyle::water, .ripple = 6,
-                                             .wavelength = 20, .blur = 3}),
-                      "reflection_water");
+    test::keepForLook(
+        paint(ReflectionEffect{
+            .opacity = 1, .length = 1, .style = ReflectionStyle::water, .ripple = 6, .wavelength = 20, .blur = 3}),
+        "reflection_water");
     test::keepForLook(paint(ReflectionEffect{.opacity = 1, .length = 1, .waterlineAngle = 20}), "reflection_tilted");
     EXPECT_GT(qAlpha(rippled.pixel(100, 125)), 200);
     EXPECT_GT(qBlue(rippled.pixel(100, 150)), qBlue(mirror.pixel(100, 150))) << "tinted";
+}
+
+// A waterline below the body (inside a layer taller than its raster) reflects the gap between them
+// as clear water, in the ripple program as in the painted rows.
+TEST(ReflectionPainting, AWaterlineBelowTheBodyShowsClearWaterAboveItsReflection) {
+    WaterReflectionShader::instance().ensureReady();
+    ASSERT_TRUE(WaterReflectionShader::instance().isReady());
+    const QImage body = striped();
+    // The layer runs 60 below the body; the waterline lies 40 below its bottom, at y 160.
+    const QRectF layer(kOffset, QSizeF(40, 160));
+    for (const ReflectionStyle style : {ReflectionStyle::ripple, ReflectionStyle::water}) {
+        const ReflectionEffect effect{.opacity = 1,
+                                      .length = 0.8,
+                                      .style = style,
+                                      .waterline = 0.875,
+                                      .ripple = 0,
+                                      .blur = 0,
+                                      .perspective = 0.2};
+        QImage pass(kW, kH, QImage::Format_RGBA8888_Premultiplied);
+        pass.fill(Qt::transparent);
+        Canvas canvas(pass);
+        paintReflectionEffect(canvas, effect, body, kOffset, BlendMode::srcOver, layer);
+        test::keepForLook(pass, QString("reflection_below_body_%1").arg(int(style)));
+        int covered = 0;
+        for (int y = 161; y < 198; ++y)
+            for (int x = 60; x < 140; ++x) covered += qAlpha(pass.pixel(x, y)) > 0;
+        EXPECT_EQ(covered, 0) << int(style) << ": the 40 rows of water between the waterline and the body";
+        EXPECT_GT(qBlue(pass.pixel(100, 200)), 2 * qRed(pass.pixel(100, 200)))
+            << int(style) << ": then the body's blue last row";
+    }
 }
 
 TEST(WaterWave, MatchesAnIndependentComputation) {
