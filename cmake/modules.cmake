@@ -83,11 +83,14 @@ endfunction()
 # marks suites whose every test drives the whole program (software GL, 1080p renders, videos):
 # each test has its own display and takes four of ctest's job slots, so at most two run beside
 # each other on eight and one alone on fewer, and light suites fill the slots left.
+# COST is about a test's seconds: ctest starts the costliest first, as it would from the cost data
+# a run leaves behind, which a fresh clone lacks (the long suites would otherwise start last, by
+# their place in the list, and run on alone at the end); HEAVY suites cost 100 unless they say.
 # Qt Test's own absolute test-data folders, which no suite uses, are left out (see vd_qt_test).
 # VD_TEST_SOURCE_DIR is the suite's folder relative to the source root, as are all paths in the
 # suites' definitions (tests/CMakeLists.txt says why); ctest gives every test the root itself.
 function(vd_test name)
-  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL;HEAVY;OWN_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;DISPLAY;NO_UNITY;SERIAL;HEAVY;OWN_DISPLAY" "TIMEOUT;COST" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
   _vd_drop_nested(sources)
@@ -122,13 +125,19 @@ function(vd_test name)
   set(processors 1)
   if(ARG_HEAVY)
     set(processors 4)
+    if(NOT ARG_COST)
+      set(ARG_COST 100)
+    endif()
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
   endif()
   if(ARG_HEAVY OR ARG_OWN_DISPLAY)
     # gtest_discover_tests starts both the listing and each test through the emulator.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${VD_SOURCE_ROOT}/tests/support/run_on_own_display.sh)
   endif()
   set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "VD_SOURCE_ROOT=${VD_SOURCE_ROOT}" LABELS ${name}
-    RUN_SERIAL ${serial} PROCESSORS ${processors})
+    RUN_SERIAL ${serial} PROCESSORS ${processors} COST ${ARG_COST})
   if(NOT ARG_DISPLAY)
     list(APPEND properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   elseif(VD_SOFTWARE_GL_DRIVER)

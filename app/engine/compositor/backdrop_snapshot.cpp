@@ -176,7 +176,6 @@ std::optional<BackdropPack> buildBackdropFor(const EditorLayer& layer, const std
         recordSnapshotBelow(layers, index, size, context, editingLayerId, request);
     if (!snapshot) return std::nullopt;
     BackdropPack pack{.image = snapshot->kept,
-                      .owned = false,
                       .backdropWorldRect = QRectF(QPointF(0, 0), size),
                       .bodyWorldRect = transformedAabb(layer)};
     if (!pack.image)

@@ -47,7 +47,6 @@ struct BackdropSnapshot {
 struct BackdropPack {
     ImagePtr image;
     std::shared_ptr<const LazyImage> later;
-    bool owned = false;
     QRectF backdropWorldRect;  // the document rectangle the image covers
     QRectF bodyWorldRect;      // the layer's transformed box
 };

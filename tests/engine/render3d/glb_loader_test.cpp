@@ -89,7 +89,7 @@ TEST(GlbLoader, RefusesForgedStructureBeforeAllocatingOrRecursing) {
         edited([](auto& m) {
             m.document["buffers"][0]["uri"] = "data:application/octet-stream;base64,AA*A";
         }),
-        test::glbFile(json::parse(std::string(2000, '[') + std::string(2000, ']')), ""),
+        test::glbFile(std::string(2000, '[') + std::string(2000, ']'), ""),
         edited([](auto& m) { m.document["scenes"][0]["nodes"] = {7}; }),
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_THROW(loadGlbScene(cases[i]), Glb3DException) << "case " << i;

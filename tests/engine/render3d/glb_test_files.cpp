@@ -17,7 +17,10 @@ void word(QByteArray& out, uint32_t value) {
 }  // namespace
 
 QByteArray glbFile(const nlohmann::json& document, const std::string& bin, bool withBin) {
-    std::string text = document.dump();
+    return glbFile(document.dump(), bin, withBin);
+}
+
+QByteArray glbFile(std::string text, const std::string& bin, bool withBin) {
     pad(text, ' ');
     std::string data = bin;
     pad(data, '\0');

@@ -13,6 +13,8 @@ namespace vd::test {
 
 // The container around a JSON document and an optional binary chunk, both padded to 4 bytes.
 QByteArray glbFile(const nlohmann::json& document, const std::string& bin, bool withBin = true);
+// The same around a document's text as it stands: nesting too deep to write from a value.
+QByteArray glbFile(std::string text, const std::string& bin, bool withBin = true);
 
 // A document with one mesh of one primitive whose positions (and normals, when given) are the
 // floats of the binary; indices are 16-bit. The caller edits the document before writing it.
