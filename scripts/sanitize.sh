@@ -4,7 +4,8 @@
 #   tests/sanitizer/asan_modules.txt names (compiling what they link, and nothing else), all their
 #   tests but those tests/sanitizer/asan_excluded_tests.txt lists, with LeakSanitizer over all but
 #   those tests/sanitizer/leak_unchecked_tests.txt lists;
-#   ThreadSanitizer over the suites tests/sanitizer/tsan_suites.txt names.
+#   ThreadSanitizer over the suites tests/sanitizer/tsan_suites.txt names, all their tests but those
+#   tests/sanitizer/tsan_excluded_tests.txt lists.
 # Any finding fails the run, and every test runs once.
 #   VD_SANITIZE_RUNS  which runs: "asan tsan" (default), or one of them
 #   VD_SANITIZE_JOBS  parallel compiles and tests (default: all cores)
@@ -84,6 +85,7 @@ for run in $runs; do
     dir=${VD_TSAN_BUILD_DIR:-build-tsan}
     bash scripts/configure_sanitized.sh "$dir" thread
     mapfile -t tsan_suites < <(list_names "$supp/tsan_suites.txt")
+    mapfile -t tsan_excluded < <(list_names "$supp/tsan_excluded_tests.txt")
     echo "tsan: ${tsan_suites[*]}"
     started=$SECONDS
     cmake --build "$dir" --parallel "$jobs" --target "${tsan_suites[@]/#/vd_test_}"
@@ -94,7 +96,7 @@ for run in $runs; do
     QT_QPA_PLATFORM=offscreen \
     TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
       env -u DISPLAY ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 900 \
-        -R "$(suites_regex "${tsan_suites[@]}")" || status=1
+        -R "$(suites_regex "${tsan_suites[@]}")" -E "$(any_of "${tsan_excluded[@]}")" || status=1
     echo "tsan tests: $((SECONDS - started)) s"
     ;;
   *)
