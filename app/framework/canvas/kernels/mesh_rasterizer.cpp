@@ -5,6 +5,7 @@
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/image_allocation.h"
+#include "framework/canvas/kernels/one_to_one_cover.h"
 #include "framework/canvas/kernels/pixel_math.h"
 
 #include <algorithm>
@@ -984,6 +985,32 @@ struct BandShapes {
     const SetUpState& state;
 };
 
+// Draws a one-to-one cover as rows of the image's own texels, the opacity applied as the
+// triangles apply it: false, drawing nothing, where some of its texels lie off the image (there
+// the tiling decides).
+bool drawCover(const OneToOneCover& cover, const MeshPaint& paint, const QRect& area, const MeshSpanSink& sink) {
+    const QImage& image = paint.image->image;
+    if (!image.rect().contains(cover.rect.translated(cover.shiftX, cover.shiftY))) return false;
+    const QRect drawn = cover.rect & area;
+    if (drawn.isEmpty()) return true;
+    const u8* bits = image.constBits();
+    const std::int64_t stride = image.bytesPerLine();
+    const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
+    const int width = drawn.width();
+    forEachBand(drawn.height(), width, [&](int begin, int end) {
+        std::vector<u8> faded(alpha == 255 ? 0 : std::size_t(width) * 4);
+        for (int y = drawn.top() + begin; y < drawn.top() + end; ++y) {
+            const u8* texels = bits + (y + cover.shiftY) * stride + std::int64_t(drawn.left() + cover.shiftX) * 4;
+            if (alpha != 255) {
+                for (std::size_t i = 0; i < faded.size(); ++i) faded[i] = mulDiv255(texels[i], alpha);
+                texels = faded.data();
+            }
+            sink(y, drawn.left(), width, texels, nullptr);
+        }
+    });
+    return true;
+}
+
 }  // namespace
 
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
@@ -1017,8 +1044,6 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    // Filed here; the triangles look up their own links on the pool.
-    const EdgeIndex edgeIndex(indexTriangles, same);
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
@@ -1034,6 +1059,12 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         for (std::size_t i = 0; i < imagePoints.size(); ++i)
             imagePoints[i] = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
     }
+    if (paint.image && !hasColors && paint.image->quality != FilterQuality::none)
+        if (const std::optional<OneToOneCover> cover = oneToOneCover(indexTriangles, same, device, imagePoints))
+            if (drawCover(*cover, paint, area, sink)) return;
+    // Filed here; the triangles look up their own links on the pool.
+    const EdgeIndex edgeIndex(indexTriangles, same);
+
     // The mip levels the sampler needs, from how much each edge shrinks from texture to device.
     int maxLevel = 0;
     if (mipmaps) {
