@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace vd::kernels {
 
@@ -59,43 +58,41 @@ bool runsFromTo(std::vector<std::pair<double, double>>& pieces, double from, dou
     return from == to;
 }
 
-// The edges filed under their lower merged vertex: ends[start[v], start[v + 1]) are vertex v's,
-// each its upper vertex << 1 | 1 where it runs low → high. Kept per thread: fresh blocks this
-// large come from the system, page faults and all.
-struct EdgeLists {
-    std::vector<std::uint32_t> start;
-    std::vector<std::uint64_t> ends;
+// The edges of the mesh filed under their lower merged vertex, each other end once with how many
+// more times the edge runs up to it than down from it. A vertex has a few of them in a mesh of
+// cells; one that meets more (a fan) makes the mesh take the long way.
+struct VertexEdges {
+    static constexpr int kCapacity = 8;
+    std::array<std::uint32_t, kCapacity> upper;
+    std::array<std::int8_t, kCapacity> net;
+    std::uint8_t count;
 };
 
-EdgeLists& edgeLists(const std::vector<std::array<int, 3>>& triangles, const std::vector<std::uint32_t>& same) {
-    thread_local EdgeLists lists;
-    thread_local std::vector<std::uint32_t> fill;
-    lists.start.assign(same.size() + 1, 0);
-    for (const auto& t : triangles)
-        for (int k = 0; k < 3; ++k) ++lists.start[std::min(same[t[k]], same[t[(k + 1) % 3]]) + 1];
-    for (std::size_t i = 1; i < lists.start.size(); ++i) lists.start[i] += lists.start[i - 1];
-    fill.assign(lists.start.begin(), lists.start.end() - 1);
-    lists.ends.resize(lists.start.back());
+// Null where a vertex meets too many edges. Kept per thread: fresh blocks this large come from
+// the system, page faults and all.
+const std::vector<VertexEdges>* edgesByVertex(const std::vector<std::array<int, 3>>& triangles,
+                                              const std::vector<std::uint32_t>& same) {
+    thread_local std::vector<VertexEdges> edges;
+    edges.resize(same.size());
+    for (VertexEdges& v : edges) v.count = 0;
     for (const auto& t : triangles)
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
-            lists.ends[fill[std::min(a, b)]++] = std::uint64_t(std::max(a, b)) << 1 | std::uint64_t(a < b);
+            VertexEdges& v = edges[std::min(a, b)];
+            const std::uint32_t upper = std::max(a, b);
+            const std::int8_t step = a < b ? 1 : -1;
+            int j = 0;
+            while (j < v.count && v.upper[j] != upper) ++j;
+            if (j == v.count) {
+                if (j == VertexEdges::kCapacity) return nullptr;
+                v.upper[j] = upper;
+                v.net[j] = 0;
+                ++v.count;
+            }
+            // A count that large is no tiling either, and must not wrap round to one.
+            if (std::abs(v.net[j] += step) > 2) return nullptr;
         }
-    return lists;
-}
-
-// Sorts the few edges of one vertex (a fan's many go to std::sort).
-void sortRun(std::uint64_t* first, std::uint64_t* last) {
-    if (last - first > 16) {
-        std::sort(first, last);
-        return;
-    }
-    for (std::uint64_t* i = first + 1; i < last; ++i) {
-        const std::uint64_t held = *i;
-        std::uint64_t* j = i;
-        for (; j > first && held < *(j - 1); --j) *j = *(j - 1);
-        *j = held;
-    }
+    return &edges;
 }
 
 }  // namespace
@@ -114,17 +111,15 @@ std::optional<OneToOneCover> oneToOneCover(const std::vector<std::array<int, 3>>
     const QPointF centre((left + right) / 2, (top + bottom) / 2);
     // What is left of the edges once opposite pairs cancel: pieces of the four sides.
     std::array<std::vector<std::pair<double, double>>, 4> sides;
-    EdgeLists& lists = edgeLists(triangles, same);
-    for (std::uint32_t low = 0; low + 1 < lists.start.size(); ++low) {
-        const std::span<std::uint64_t> run(lists.ends.data() + lists.start[low],
-                                           lists.start[low + 1] - lists.start[low]);
-        sortRun(run.data(), run.data() + run.size());
-        for (std::size_t i = 0; i < run.size();) {
-            const std::uint64_t high = run[i] >> 1;
-            int net = 0;
-            for (; i < run.size() && run[i] >> 1 == high; ++i) net += run[i] & 1 ? 1 : -1;
+    const std::vector<VertexEdges>* edges = edgesByVertex(triangles, same);
+    if (!edges) return std::nullopt;
+    for (std::uint32_t low = 0; low < edges->size(); ++low) {
+        const VertexEdges& v = (*edges)[low];
+        for (int j = 0; j < v.count; ++j) {
+            const int net = v.net[j];
             if (net == 0) continue;
             if (net != 1 && net != -1) return std::nullopt;
+            const std::uint32_t high = v.upper[j];
             const QPointF from = device[net > 0 ? low : high], to = device[net > 0 ? high : low];
             // A side's piece, run the way the triangles turn.
             if (turnOf(from, to, centre) != turn) return std::nullopt;

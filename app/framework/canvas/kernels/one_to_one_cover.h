@@ -23,7 +23,8 @@ struct OneToOneCover {
 // whole-pixel corners: all turn the same way, and their edges cancel in pairs except along the
 // rectangle's sides, which they run round once. The winding of that boundary is then 1 inside
 // and 0 outside, so every point inside lies in exactly one triangle. Triangles index device
-// and image; same maps each vertex to the first vertex at its position. Nothing otherwise.
+// and image; same maps each vertex to the first vertex at its position. Nothing otherwise, and
+// nothing where a vertex meets more than a few edges (a fan), which costs a search to pair up.
 std::optional<OneToOneCover> oneToOneCover(const std::vector<std::array<int, 3>>& triangles,
                                            const std::vector<std::uint32_t>& same, const std::vector<QPointF>& device,
                                            const std::vector<QPointF>& image);
