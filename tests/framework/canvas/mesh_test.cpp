@@ -337,6 +337,36 @@ TEST(MeshTest, meshesCoveringARectangleOneToOneDrawAsTheirTriangles) {
     EXPECT_GT(covered, 20);  // most grids are drawn as rows
 }
 
+// A wide area is drawn in columns: the pixels must be those a narrower area gives, which draws
+// in one. The mesh runs off the right of both pictures, so both areas start at the same column
+// and only their widths differ; it folds over itself where its middle cells are squeezed.
+TEST(MeshTest, wideAreasDrawTheSamePixelsAsNarrowOnes) {
+    QImage texture(120, 40, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) {
+            const int a = (x + y) % 5 == 0 ? 100 : 255;
+            test::setPixel(texture, x, y, {(x * 9) % a, (y * 17) % a, ((x * y) * 3) % a, a});
+        }
+    const TriangleMesh mesh = grid(40, QRectF(-7.3, 1.6, 1500, 44), texture.size(), [](QPointF p) {
+        const double fold = p.x() > 600 && p.x() < 700 ? -0.6 * (p.x() - 600) : 0;
+        return QPointF(p.x() + fold + 3 * std::sin(p.y() * 0.3), p.y() + 6 * std::sin(p.x() * 0.011));
+    });
+    for (const FilterQuality quality : {FilterQuality::none, FilterQuality::low, FilterQuality::medium})
+        for (const BlendMode mode : {BlendMode::srcOver, BlendMode::multiply}) {
+            Paint paint = imagePaint(texture, quality);
+            paint.color = 0xB0FFFFFFu;
+            const auto draw = [&](int width) {
+                QImage picture = test::blankCanvasImage(width, 56);
+                picture.fill(QColor(40, 90, 160, 200));
+                Canvas(picture).drawMesh(mesh, mode, paint);
+                return picture;
+            };
+            const QImage wide = draw(1400), narrow = draw(520);
+            EXPECT_EQ(test::maxChannelDifference(wide.copy(0, 0, 520, 56), narrow), 0)
+                << "quality " << int(quality) << ", mode " << int(mode);
+        }
+}
+
 // Where a mesh's parts overlap, each pixel is drawn over once by each of them, in the order of
 // their left sides: the same as drawing them one at a time. Squares on whole pixels have no
 // anti-aliased pixel, so whole rows of them wait together before they are drawn.

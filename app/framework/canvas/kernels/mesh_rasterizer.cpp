@@ -98,7 +98,7 @@ struct Linear {
 
 // Where a set-up triangle lies, small enough for every band to scan and sort.
 struct Key {
-    int top, bottom, left, order;
+    int top, bottom, left, right, order;
 };
 
 // What every row reads comes first: one cache line, where a row meets some hundred triangles.
@@ -221,7 +221,7 @@ struct SetUpState {
             outline[i] = 0;
             neighbour[i] = {-1, -1, -1};
             shiftOf[i] = kNotJoinable;
-            placed[i] = {0, 0, 0, i};
+            placed[i] = {0, 0, 0, 0, i};
             deferred[i] = joined[i] = 0;
         }
     }
@@ -468,14 +468,17 @@ class Sampler {
     }
 
     // Premultiplied RGBA of count pixels whose level-0 image coordinates start at (u, v) and
-    // step by (du, dv).
-    void sampleRow(double u, double v, double du, double dv, int level, int count, u8* out) const {
+    // step by (du, dv), from pixel skip on: the same bytes as those pixels of the whole row.
+    void sampleRow(double u, double v, double du, double dv, int level, int count, u8* out, int skip = 0) const {
         const Plane& p = _planes[std::min(level, int(_planes.size()) - 1)];
         u *= p.scaleX;
         du *= p.scaleX;
         v *= p.scaleY;
         dv *= p.scaleY;
         if (_data.quality == FilterQuality::none) {
+            // Stepped as the whole row steps: each addition rounds.
+            for (int i = 0; i < skip; ++i, u += du, v += dv) {
+            }
             for (int i = 0; i < count; ++i, u += du, v += dv) {
                 const u8* t = texel(p, floorToIndex(float(u)), floorToIndex(float(v)));
                 if (t)
@@ -490,8 +493,8 @@ class Sampler {
         constexpr double kOne = 65536;
         constexpr double kLimit = double(1 << 30) * kOne;
         auto fixed = [&](double x) { return std::int64_t(floorOf(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
-        std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
         const std::int64_t dfu = fixed(du), dfv = fixed(dv);
+        std::int64_t fu = fixed(u - 0.5) + dfu * skip, fv = fixed(v - 0.5) + dfv * skip;
         const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
         const std::int64_t maxU = std::int64_t(p.width - 1) << 16, maxV = std::int64_t(p.height - 1) << 16;
         const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < maxU && std::min(fv, lastV) >= 0 &&
@@ -938,12 +941,24 @@ void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRu
             patch.firstMember = int(run.members.size());
             patch.memberCount = int(members.size());
             for (const int m : members) {
-                state.placed[std::size_t(m)] = {0, 0, 0, m};
+                state.placed[std::size_t(m)] = {0, 0, 0, 0, m};
                 state.joined[std::size_t(m)] = 1;
                 run.members.push_back(m);
             }
             run.patches.push_back(patch);
         }
+}
+
+// Wide areas are drawn in columns of about this many pixels, all bands of one column before the
+// next: the texels a band reads are then mostly still in cache for the band below, where a warp's
+// rows cross many rows of the image and a band of whole rows reads more than the cache holds
+// (a 2048² flag drew in three quarters of the time; narrower or wider columns gained less).
+constexpr int kColumnWidth = 512;
+
+// The columns [left, right) of column k of count over area.
+std::pair<int, int> columnOf(const QRect& area, int k, int count) {
+    return {area.left() + int(std::int64_t(area.width()) * k / count),
+            area.left() + int(std::int64_t(area.width()) * (k + 1) / count)};
 }
 
 // Triangles that follow each other in the list, which in a grid lie together, are set up and
@@ -970,7 +985,7 @@ void keepPatches(std::vector<PatchRun>& found, ShapeStore& shapes, std::vector<K
         memberList.insert(memberList.end(), run.members.begin(), run.members.end());
         for (Triangle& patch : run.patches) {
             patch.firstMember += offset;
-            placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
+            placed.push_back({patch.top, patch.bottom, patch.left, patch.right, int(shapes.size())});
             shapes.push_back(patch);
         }
     }
@@ -1198,7 +1213,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (joining && tri.shifted && !tri.anyOutline) state.shiftOf[at] = packShift(tri.shiftX, tri.shiftY);
         tri.order = i;
         store.fresh(at) = tri;
-        state.placed[at] = {tri.top, tri.bottom, tri.left, i};
+        state.placed[at] = {tri.top, tri.bottom, tri.left, tri.right, i};
     };
     const auto setUpLeftOut = [&](SetUpState& state, ShapeStore& store, int begin, int end) {
         for (int i = begin; i < end; ++i)
@@ -1232,8 +1247,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
 
-    const auto drawBand = [&](int begin, int end, const BandShapes& shapes) {
+    // Draws the rows [begin, end) of area within the columns [columns.first, columns.second).
+    const auto drawBand = [&](int begin, int end, const BandShapes& shapes, std::pair<int, int> columns) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
+        const auto [columnLeft, columnRight] = columns;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
         // Runs of fully covered pixels that follow each other on a row are handed on together:
         // a mesh's spans are short, and each hand-off costs more than a few pixels.
@@ -1248,8 +1265,9 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             runTexels = nullptr;
         };
         const bool texelsAsTheyAre = sampler && !hasColors && alpha == 255;
-        // Shades the span of one triangle on row y into the row buffer at its place.
-        const auto shadeSpan = [&](const Triangle& tri, int y, int first, int last) {
+        // Shades the pixels [first, last) of the span of one triangle on row y that starts at
+        // origin into the row buffer at their place.
+        const auto shadeSpan = [&](const Triangle& tri, int y, int origin, int first, int last) {
             const int n = last - first;
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
@@ -1293,7 +1311,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 if (texels)
                     std::memcpy(pixels, texels, std::size_t(n) * 4);
                 else
-                    sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
+                    sampler->sampleRow(tri.u.at(origin + 0.5, py), tri.v.at(origin + 0.5, py), tri.u.dx, tri.v.dx,
+                                       tri.level, n, pixels, first - origin);
             } else {
                 for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
             }
@@ -1330,7 +1349,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         mine.clear();
         keys.clear();
         for (const Key& key : shapes.keys)
-            if (key.top < bandBottom && key.bottom > bandTop) keys.push_back(key);
+            if (key.top < bandBottom && key.bottom > bandTop && key.left < columnRight && key.right > columnLeft)
+                keys.push_back(key);
         // In the order the rows meet them.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
@@ -1423,7 +1443,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             } else if (!disjoint && !ordered)
                 std::sort(spans.begin(), spans.begin() + count,
                           [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
-            for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
+            // Each pixel is shaded as its whole span (within area) shades it.
+            for (std::size_t i = 0; i < count; ++i) {
+                const int first = std::max(spans[i].first, columnLeft), last = std::min(spans[i].last, columnRight);
+                if (first < last) shadeSpan(*spans[i].tri, y, spans[i].first, first, last);
+            }
             flush(y);
         }
     };
@@ -1444,7 +1468,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::erase_if(keys, [](const Key& key) { return key.top >= key.bottom; });
         const BandShapes shapes{keys, store, members, state};
         forEachBand(
-            area.height(), cost, [&](int begin, int end) { drawBand(begin, end, shapes); }, kUnevenBandsPerThread);
+            area.height(), cost, [&](int begin, int end) { drawBand(begin, end, shapes, columnOf(area, 0, 1)); },
+            kUnevenBandsPerThread);
         return;
     }
     // One hand-off to the pool: runs of triangles are set up (and joined), and the bands of rows
@@ -1495,7 +1520,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 if (reaches(state.placed[std::size_t(i)])) keys.push_back(state.placed[std::size_t(i)]);
             for (int k = 0; k < patchCount[std::size_t(run)]; ++k) {
                 const Triangle& patch = store[std::size_t(patchSlot(run, k))];
-                const Key key{patch.top, patch.bottom, patch.left, patchSlot(run, k)};
+                const Key key{patch.top, patch.bottom, patch.left, patch.right, patchSlot(run, k)};
                 if (reaches(key)) keys.push_back(key);
             }
         }
@@ -1503,10 +1528,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     };
     const int rows = area.height();
     const int bands = bandCount(rows, cost, kUnevenBandsPerThread);
+    const int columns = std::max(1, (area.width() + kColumnWidth / 2) / kColumnWidth);
     if (bands <= 1) {
         for (int run = 0; run < runs; ++run) setUpRun(run);
         const std::vector<Key> keys = keysOf(area.top(), area.top() + rows);
-        drawBand(0, rows, BandShapes{keys, store, members, state});
+        drawBand(0, rows, BandShapes{keys, store, members, state}, columnOf(area, 0, 1));
         return;
     }
     // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
@@ -1523,7 +1549,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         abandoned = true;
     };
     // The pool hands out indices in order, so every run is taken before any band waits for it.
-    WorkerPool::shared().parallelFor(runs + bands, [&](int index) {
+    WorkerPool::shared().parallelFor(runs + columns * bands, [&](int index) {
         if (index < runs) {
             try {
                 setUpRun(index);
@@ -1534,14 +1560,15 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             return;
         }
         try {
-            const auto [begin, end] = bandRows(rows, index - runs, bands);
+            const int column = (index - runs) / bands;
+            const auto [begin, end] = bandRows(rows, (index - runs) % bands, bands);
             if (begin >= end) return;
             for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
                  left = runsLeft.load(std::memory_order_acquire))
                 runsLeft.wait(left, std::memory_order_acquire);
             if (abandoned) return;
             const std::vector<Key> keys = keysOf(area.top() + begin, area.top() + end);
-            drawBand(begin, end, BandShapes{keys, store, members, state});
+            drawBand(begin, end, BandShapes{keys, store, members, state}, columnOf(area, column, columns));
         } catch (...) {
             keepError();
         }
