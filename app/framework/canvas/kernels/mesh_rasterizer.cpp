@@ -1065,14 +1065,19 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool mipmaps = paint.image && paint.image->quality >= FilterQuality::medium;
 
     // Device positions once per vertex; each band sets up the triangles that reach its rows.
+    // The identity, as most meshes are drawn, maps each point to itself: no call per vertex.
+    const bool untransformed = ctm.type() == QTransform::TxNone;
     std::vector<QPointF> device(mesh.positions.size());
-    for (std::size_t i = 0; i < device.size(); ++i) device[i] = clampPoint(ctm.map(mesh.positions[i]));
+    for (std::size_t i = 0; i < device.size(); ++i)
+        device[i] = clampPoint(untransformed ? mesh.positions[i] : ctm.map(mesh.positions[i]));
     // And image positions once per vertex, rather than once for each triangle that uses it.
     std::vector<QPointF> imagePoints;
     if (paint.image) {
+        const std::vector<QPointF>& local = hasTex ? mesh.texCoords : mesh.positions;
+        const bool unmoved = imageFromLocal.type() == QTransform::TxNone;
         imagePoints.resize(mesh.positions.size());
         for (std::size_t i = 0; i < imagePoints.size(); ++i)
-            imagePoints[i] = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
+            imagePoints[i] = unmoved ? local[i] : imageFromLocal.map(local[i]);
     }
     if (paint.image && !hasColors && paint.image->quality != FilterQuality::none)
         if (const std::optional<OneToOneCover> cover = oneToOneCover(indexTriangles, same, device, imagePoints))
