@@ -949,10 +949,10 @@ void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRu
         }
 }
 
-// Wide areas are drawn in columns of about this many pixels, all bands of one column before the
-// next: the texels a band reads are then mostly still in cache for the band below, where a warp's
-// rows cross many rows of the image and a band of whole rows reads more than the cache holds
-// (a 2048² flag drew in three quarters of the time; narrower or wider columns gained less).
+// Wide areas are drawn in columns of about this many pixels, each in bands as many times taller
+// as there are columns: a warp's rows cross many rows of the image, and the texels a band of whole
+// rows reads outgrow the cache before the rows below come to read them again (on one core a 2048²
+// flag drew in three quarters of the time; narrower or wider columns gained less).
 constexpr int kColumnWidth = 512;
 
 // The columns [left, right) of column k of count over area.
@@ -1533,7 +1533,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     };
     const int rows = area.height();
     const int bands = bandCount(rows, cost, kUnevenBandsPerThread);
-    const int columns = std::max(1, (area.width() + kColumnWidth / 2) / kColumnWidth);
+    // As many pieces as bands of whole rows would make, so that the pool still hands them out
+    // one at a time (in runs of several, the runs' set-up would fall to one thread).
+    const int columns = std::max(1, std::min(bands, (area.width() + kColumnWidth / 2) / kColumnWidth));
+    const int tall = std::max(1, bands / columns);
     if (bands <= 1) {
         for (int run = 0; run < runs; ++run) setUpRun(run);
         const std::vector<Key> keys = keysOf(area.top(), area.top() + rows);
@@ -1554,7 +1557,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         abandoned = true;
     };
     // The pool hands out indices in order, so every run is taken before any band waits for it.
-    WorkerPool::shared().parallelFor(runs + columns * bands, [&](int index) {
+    WorkerPool::shared().parallelFor(runs + columns * tall, [&](int index) {
         if (index < runs) {
             try {
                 setUpRun(index);
@@ -1565,8 +1568,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             return;
         }
         try {
-            const int column = (index - runs) / bands;
-            const auto [begin, end] = bandRows(rows, (index - runs) % bands, bands);
+            const int column = (index - runs) / tall;
+            const auto [begin, end] = bandRows(rows, (index - runs) % tall, tall);
             if (begin >= end) return;
             for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
                  left = runsLeft.load(std::memory_order_acquire))
