@@ -285,19 +285,26 @@ class EdgeIndex {
     std::vector<std::uint64_t> _others;
 };
 
-std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
-    std::vector<std::array<int, 3>> out;
+// Calls visit with the vertex numbers of each triangle the mesh draws: its index triples that
+// name vertices it has, or its vertices three by three without indices.
+template <typename Visit>
+void forEachTriangle(const TriangleMesh& mesh, Visit&& visit) {
     const int n = int(mesh.positions.size());
-    out.reserve(mesh.indices.empty() ? std::size_t(n) / 3 : mesh.indices.size() / 3);
     if (mesh.indices.empty()) {
-        for (int i = 0; i + 2 < n; i += 3) out.push_back({i, i + 1, i + 2});
-        return out;
+        for (int i = 0; i + 2 < n; i += 3) visit(std::array<int, 3>{i, i + 1, i + 2});
+        return;
     }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (a < std::uint32_t(n) && b < std::uint32_t(n) && c < std::uint32_t(n))
-            out.push_back({int(a), int(b), int(c)});
+            visit(std::array<int, 3>{int(a), int(b), int(c)});
     }
+}
+
+std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
+    std::vector<std::array<int, 3>> out;
+    out.reserve(mesh.indices.empty() ? mesh.positions.size() / 3 : mesh.indices.size() / 3);
+    forEachTriangle(mesh, [&](const std::array<int, 3>& t) { out.push_back(t); });
     return out;
 }
 
@@ -1032,16 +1039,16 @@ QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
     // Each vertex a triangle uses, mapped once however many triangles share it.
     std::vector<std::uint8_t> used(mesh.positions.size(), 0);
     bool any = false;
-    for (const auto& t : trianglesOf(mesh))
-        for (const int i : t) {
-            used[std::size_t(i)] = 1;
-            any = true;
-        }
+    forEachTriangle(mesh, [&](const std::array<int, 3>& t) {
+        for (const int i : t) used[std::size_t(i)] = 1;
+        any = true;
+    });
     if (!any) return {};
+    const bool untransformed = ctm.type() == QTransform::TxNone;
     double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
     for (std::size_t i = 0; i < used.size(); ++i) {
         if (!used[i]) continue;
-        const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
+        const QPointF p = clampPoint(untransformed ? mesh.positions[i] : ctm.map(mesh.positions[i]));
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());

@@ -68,14 +68,16 @@ struct VertexEdges {
     std::uint8_t count;
 };
 
-// Null where a vertex meets too many edges. Kept per thread: fresh blocks this large come from
-// the system, page faults and all.
+// Null where a vertex meets too many edges or some triangle does not turn the given way. Kept
+// per thread: fresh blocks this large come from the system, page faults and all.
 const std::vector<VertexEdges>* edgesByVertex(const std::vector<std::array<int, 3>>& triangles,
-                                              const std::vector<std::uint32_t>& same) {
+                                              const std::vector<std::uint32_t>& same,
+                                              const std::vector<QPointF>& device, int turn) {
     thread_local std::vector<VertexEdges> edges;
     edges.resize(same.size());
     for (VertexEdges& v : edges) v.count = 0;
-    for (const auto& t : triangles)
+    for (const auto& t : triangles) {
+        if (turnOf(device[t[0]], device[t[1]], device[t[2]]) != turn) return nullptr;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t a = same[t[k]], b = same[t[(k + 1) % 3]];
             VertexEdges& v = edges[std::min(a, b)];
@@ -92,6 +94,7 @@ const std::vector<VertexEdges>* edgesByVertex(const std::vector<std::array<int, 
             // A count that large is no tiling either, and must not wrap round to one.
             if (std::abs(v.net[j] += step) > 2) return nullptr;
         }
+    }
     return &edges;
 }
 
@@ -104,14 +107,13 @@ std::optional<OneToOneCover> oneToOneCover(const std::vector<std::array<int, 3>>
     std::optional<OneToOneCover> cover = boundsAndShift(device, image);
     if (!cover) return std::nullopt;
     const int turn = turnOf(device[triangles.front()[0]], device[triangles.front()[1]], device[triangles.front()[2]]);
-    for (const auto& t : triangles)
-        if (turn == 0 || turnOf(device[t[0]], device[t[1]], device[t[2]]) != turn) return std::nullopt;
+    if (turn == 0) return std::nullopt;
     const QRect& r = cover->rect;
     const double left = r.left(), top = r.top(), right = left + r.width(), bottom = top + r.height();
     const QPointF centre((left + right) / 2, (top + bottom) / 2);
     // What is left of the edges once opposite pairs cancel: pieces of the four sides.
     std::array<std::vector<std::pair<double, double>>, 4> sides;
-    const std::vector<VertexEdges>* edges = edgesByVertex(triangles, same);
+    const std::vector<VertexEdges>* edges = edgesByVertex(triangles, same, device, turn);
     if (!edges) return std::nullopt;
     for (std::uint32_t low = 0; low < edges->size(); ++low) {
         const VertexEdges& v = (*edges)[low];
