@@ -1108,8 +1108,12 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                     if (squared > 0.26 || (squared > 0.24 && std::hypot(dx, dy) > 0.5)) shrink = std::max(shrink, 1.0);
                     continue;
                 }
+                // Only a shrink of 2 or more picks a level: an edge plainly below it (its squared
+                // lengths, with room for their rounding) needs no lengths worked out.
+                const double ex = a.x() - b.x(), ey = a.y() - b.y(), squared = dx * dx + dy * dy;
+                if (squared > 0.26 && ex * ex + ey * ey < 3.99 * squared) continue;
                 const double onScreen = std::hypot(dx, dy);
-                if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
+                if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(ex, ey) / onScreen);
             }
         while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
     }
