@@ -2,11 +2,14 @@
 #include "canvas_test_support.h"
 
 #include "framework/canvas/canvas.h"
+#include "framework/canvas/kernels/one_to_one_cover.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,6 +238,132 @@ TEST(MeshTest, oneToOneMeshesDrawExactlyAsTheirTriangles) {
             EXPECT_EQ(test::maxChannelDifference(joined, apart), 0) << c.name << " at opacity " << opacity;
             if (opacity == 1.0 && std::string(c.name) == "dented")
                 test::savePicture(joined, QStringLiteral("mesh_one_to_one_dented.png"));
+        }
+}
+
+// A mesh that lays its image one to one over a whole rectangle is drawn as rows of texels; the
+// picture must be the one its triangles make (drawn again with white vertex colours, which
+// leave each texel as it is), whatever the blend mode, opacity, clip and offset, and where its
+// texels run off the image (which the rows cannot copy).
+TEST(MeshTest, meshesCoveringARectangleOneToOneDrawAsTheirTriangles) {
+    QImage texture(96, 80, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) {
+            const int a = (x * 5 + y * 11) % 7 == 0 ? 90 : 255;
+            test::setPixel(texture, x, y, {(x * 13) % a, (y * 7) % a, ((x + 2 * y) * 5) % a, a});
+        }
+    QImage background = test::blankCanvasImage(90, 76);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            test::setPixel(background, x, y,
+                           (x / 4 + y / 3) % 3 ? test::Rgba{30, 70, 10, 120} : test::Rgba{0, 0, 0, 0});
+    std::mt19937 random(21);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // Cut points of [from, from + length) into count pieces of at least 3 pixels, the inner ones anywhere.
+    const auto cuts = [&](int from, int length, int count) {
+        std::vector<double> at{double(from)};
+        for (int k = 1; k < count; ++k) at.push_back(from + length * double(k) / count + uniform(-0.4, 0.4));
+        at.push_back(from + length);
+        return at;
+    };
+    const BlendMode modes[] = {BlendMode::srcOver, BlendMode::src, BlendMode::multiply, BlendMode::dstOut};
+    int covered = 0;
+    for (int round = 0; round < 48; ++round) {
+        const int columns = pick(1, 6), rows = pick(1, 6);
+        const int width = pick(columns * 4, 60), height = pick(rows * 4, 50);
+        const std::vector<double> xs = cuts(pick(0, 20), width, columns), ys = cuts(pick(0, 18), height, rows);
+        // Texels off the image now and then.
+        const QPointF shift(pick(-3, 20), pick(-3, 14));
+        TriangleMesh mesh;
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= columns; ++i) {
+                const bool inner = i > 0 && j > 0 && i < columns && j < rows;
+                const QPointF p(xs[i] + (inner ? uniform(-0.9, 0.9) : 0), ys[j] + (inner ? uniform(-0.9, 0.9) : 0));
+                mesh.positions.push_back(p);
+                mesh.texCoords.push_back(p + shift);
+            }
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i) {
+                const auto at = [&](int di, int dj) { return std::uint32_t((j + dj) * (columns + 1) + i + di); };
+                if (pick(0, 1))
+                    mesh.indices.insert(mesh.indices.end(),
+                                        {at(0, 0), at(1, 0), at(0, 1), at(1, 0), at(1, 1), at(0, 1)});
+                else
+                    mesh.indices.insert(mesh.indices.end(),
+                                        {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)});
+            }
+        if (round % 4 == 3) {  // a soup of separate triangles
+            TriangleMesh soup;
+            for (const std::uint32_t i : mesh.indices) {
+                soup.positions.push_back(mesh.positions[i]);
+                soup.texCoords.push_back(mesh.texCoords[i]);
+            }
+            mesh = soup;
+        }
+        const QPoint offset(pick(-3, 6), pick(-3, 6));
+        const bool clipped = round % 3 == 1;
+        const QRectF clip(uniform(0, 30), uniform(0, 25), 40, 36);
+        // What the rasterizer checks: the device points against the image points.
+        std::vector<QPointF> device;
+        for (const QPointF& p : mesh.positions) device.push_back(p + offset);
+        std::vector<std::uint32_t> same(mesh.positions.size());
+        std::iota(same.begin(), same.end(), 0u);
+        std::vector<std::array<int, 3>> triangles;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size() && round % 4 != 3; i += 3)
+            triangles.push_back({int(mesh.indices[i]), int(mesh.indices[i + 1]), int(mesh.indices[i + 2])});
+        if (const auto cover = kernels::oneToOneCover(triangles, same, device, mesh.texCoords))
+            covered += texture.rect().contains(cover->rect.translated(cover->shiftX, cover->shiftY));
+        for (const double opacity : {1.0, 0.6}) {
+            Paint paint = imagePaint(texture, FilterQuality::medium);
+            paint.color = (std::uint32_t(std::lround(opacity * 255)) << 24) | 0xFFFFFFu;
+            const BlendMode mode = modes[(round + int(opacity * 2)) % 4];
+            const auto draw = [&](const TriangleMesh& drawn) {
+                QImage picture = background.copy();
+                Canvas canvas(picture);
+                canvas.translate(offset.x(), offset.y());
+                if (clipped) canvas.clipRect(clip);
+                canvas.drawMesh(drawn, mode, paint);
+                return picture;
+            };
+            TriangleMesh white = mesh;
+            white.colors.assign(white.positions.size(), 0xFFFFFFFFu);
+            ASSERT_EQ(test::maxChannelDifference(draw(mesh), draw(white)), 0)
+                << "round " << round << " at opacity " << opacity;
+        }
+    }
+    EXPECT_GT(covered, 20);  // most grids are drawn as rows
+}
+
+// A wide area is drawn in columns: the pixels must be those a narrower area gives, which draws
+// in one. The mesh runs off the right of both pictures, so both areas start at the same column
+// and only their widths differ; it folds over itself where its middle cells are squeezed.
+TEST(MeshTest, wideAreasDrawTheSamePixelsAsNarrowOnes) {
+    QImage texture(120, 40, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) {
+            const int a = (x + y) % 5 == 0 ? 100 : 255;
+            test::setPixel(texture, x, y, {(x * 9) % a, (y * 17) % a, ((x * y) * 3) % a, a});
+        }
+    const TriangleMesh mesh = grid(40, QRectF(-7.3, 1.6, 1500, 44), texture.size(), [](QPointF p) {
+        const double fold = p.x() > 600 && p.x() < 700 ? -0.6 * (p.x() - 600) : 0;
+        return QPointF(p.x() + fold + 3 * std::sin(p.y() * 0.3), p.y() + 6 * std::sin(p.x() * 0.011));
+    });
+    for (const FilterQuality quality : {FilterQuality::none, FilterQuality::low, FilterQuality::medium})
+        for (const BlendMode mode : {BlendMode::srcOver, BlendMode::multiply}) {
+            Paint paint = imagePaint(texture, quality);
+            paint.color = 0xB0FFFFFFu;
+            const auto draw = [&](int width) {
+                QImage picture = test::blankCanvasImage(width, 56);
+                picture.fill(QColor(40, 90, 160, 200));
+                Canvas(picture).drawMesh(mesh, mode, paint);
+                return picture;
+            };
+            const QImage wide = draw(1400), narrow = draw(520);
+            EXPECT_EQ(test::maxChannelDifference(wide.copy(0, 0, 520, 56), narrow), 0)
+                << "quality " << int(quality) << ", mode " << int(mode);
         }
 }
 

@@ -5,6 +5,7 @@
 #include "framework/canvas/kernels/band_runner.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/image_allocation.h"
+#include "framework/canvas/kernels/one_to_one_cover.h"
 #include "framework/canvas/kernels/pixel_math.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ struct Linear {
 
 // Where a set-up triangle lies, small enough for every band to scan and sort.
 struct Key {
-    int top, bottom, left, order;
+    int top, bottom, left, right, order;
 };
 
 // What every row reads comes first: one cache line, where a row meets some hundred triangles.
@@ -220,7 +221,7 @@ struct SetUpState {
             outline[i] = 0;
             neighbour[i] = {-1, -1, -1};
             shiftOf[i] = kNotJoinable;
-            placed[i] = {0, 0, 0, i};
+            placed[i] = {0, 0, 0, 0, i};
             deferred[i] = joined[i] = 0;
         }
     }
@@ -284,19 +285,26 @@ class EdgeIndex {
     std::vector<std::uint64_t> _others;
 };
 
-std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
-    std::vector<std::array<int, 3>> out;
+// Calls visit with the vertex numbers of each triangle the mesh draws: its index triples that
+// name vertices it has, or its vertices three by three without indices.
+template <typename Visit>
+void forEachTriangle(const TriangleMesh& mesh, Visit&& visit) {
     const int n = int(mesh.positions.size());
-    out.reserve(mesh.indices.empty() ? std::size_t(n) / 3 : mesh.indices.size() / 3);
     if (mesh.indices.empty()) {
-        for (int i = 0; i + 2 < n; i += 3) out.push_back({i, i + 1, i + 2});
-        return out;
+        for (int i = 0; i + 2 < n; i += 3) visit(std::array<int, 3>{i, i + 1, i + 2});
+        return;
     }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (a < std::uint32_t(n) && b < std::uint32_t(n) && c < std::uint32_t(n))
-            out.push_back({int(a), int(b), int(c)});
+            visit(std::array<int, 3>{int(a), int(b), int(c)});
     }
+}
+
+std::vector<std::array<int, 3>> trianglesOf(const TriangleMesh& mesh) {
+    std::vector<std::array<int, 3>> out;
+    out.reserve(mesh.indices.empty() ? mesh.positions.size() / 3 : mesh.indices.size() / 3);
+    forEachTriangle(mesh, [&](const std::array<int, 3>& t) { out.push_back(t); });
     return out;
 }
 
@@ -467,14 +475,17 @@ class Sampler {
     }
 
     // Premultiplied RGBA of count pixels whose level-0 image coordinates start at (u, v) and
-    // step by (du, dv).
-    void sampleRow(double u, double v, double du, double dv, int level, int count, u8* out) const {
+    // step by (du, dv), from pixel skip on: the same bytes as those pixels of the whole row.
+    void sampleRow(double u, double v, double du, double dv, int level, int count, u8* out, int skip = 0) const {
         const Plane& p = _planes[std::min(level, int(_planes.size()) - 1)];
         u *= p.scaleX;
         du *= p.scaleX;
         v *= p.scaleY;
         dv *= p.scaleY;
         if (_data.quality == FilterQuality::none) {
+            // Stepped as the whole row steps: each addition rounds.
+            for (int i = 0; i < skip; ++i, u += du, v += dv) {
+            }
             for (int i = 0; i < count; ++i, u += du, v += dv) {
                 const u8* t = texel(p, floorToIndex(float(u)), floorToIndex(float(v)));
                 if (t)
@@ -489,8 +500,8 @@ class Sampler {
         constexpr double kOne = 65536;
         constexpr double kLimit = double(1 << 30) * kOne;
         auto fixed = [&](double x) { return std::int64_t(floorOf(std::clamp(x * kOne, -kLimit, kLimit) + 0.5)); };
-        std::int64_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
         const std::int64_t dfu = fixed(du), dfv = fixed(dv);
+        std::int64_t fu = fixed(u - 0.5) + dfu * skip, fv = fixed(v - 0.5) + dfv * skip;
         const std::int64_t lastU = fu + dfu * (count - 1), lastV = fv + dfv * (count - 1);
         const std::int64_t maxU = std::int64_t(p.width - 1) << 16, maxV = std::int64_t(p.height - 1) << 16;
         const bool inside = std::min(fu, lastU) >= 0 && std::max(fu, lastU) < maxU && std::min(fv, lastV) >= 0 &&
@@ -937,12 +948,24 @@ void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRu
             patch.firstMember = int(run.members.size());
             patch.memberCount = int(members.size());
             for (const int m : members) {
-                state.placed[std::size_t(m)] = {0, 0, 0, m};
+                state.placed[std::size_t(m)] = {0, 0, 0, 0, m};
                 state.joined[std::size_t(m)] = 1;
                 run.members.push_back(m);
             }
             run.patches.push_back(patch);
         }
+}
+
+// Wide areas are drawn in columns of about this many pixels, each in bands as many times taller
+// as there are columns: a warp's rows cross many rows of the image, and the texels a band of whole
+// rows reads outgrow the cache before the rows below come to read them again (on one core a 2048²
+// flag drew in three quarters of the time; narrower or wider columns gained less).
+constexpr int kColumnWidth = 512;
+
+// The columns [left, right) of column k of count over area.
+std::pair<int, int> columnOf(const QRect& area, int k, int count) {
+    return {area.left() + int(std::int64_t(area.width()) * k / count),
+            area.left() + int(std::int64_t(area.width()) * (k + 1) / count)};
 }
 
 // Triangles that follow each other in the list, which in a grid lie together, are set up and
@@ -969,7 +992,7 @@ void keepPatches(std::vector<PatchRun>& found, ShapeStore& shapes, std::vector<K
         memberList.insert(memberList.end(), run.members.begin(), run.members.end());
         for (Triangle& patch : run.patches) {
             patch.firstMember += offset;
-            placed.push_back({patch.top, patch.bottom, patch.left, int(shapes.size())});
+            placed.push_back({patch.top, patch.bottom, patch.left, patch.right, int(shapes.size())});
             shapes.push_back(patch);
         }
     }
@@ -984,22 +1007,48 @@ struct BandShapes {
     const SetUpState& state;
 };
 
+// Draws a one-to-one cover as rows of the image's own texels, the opacity applied as the
+// triangles apply it: false, drawing nothing, where some of its texels lie off the image (there
+// the tiling decides).
+bool drawCover(const OneToOneCover& cover, const MeshPaint& paint, const QRect& area, const MeshSpanSink& sink) {
+    const QImage& image = paint.image->image;
+    if (!image.rect().contains(cover.rect.translated(cover.shiftX, cover.shiftY))) return false;
+    const QRect drawn = cover.rect & area;
+    if (drawn.isEmpty()) return true;
+    const u8* bits = image.constBits();
+    const std::int64_t stride = image.bytesPerLine();
+    const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
+    const int width = drawn.width();
+    forEachBand(drawn.height(), width, [&](int begin, int end) {
+        std::vector<u8> faded(alpha == 255 ? 0 : std::size_t(width) * 4);
+        for (int y = drawn.top() + begin; y < drawn.top() + end; ++y) {
+            const u8* texels = bits + (y + cover.shiftY) * stride + std::int64_t(drawn.left() + cover.shiftX) * 4;
+            if (alpha != 255) {
+                for (std::size_t i = 0; i < faded.size(); ++i) faded[i] = mulDiv255(texels[i], alpha);
+                texels = faded.data();
+            }
+            sink(y, drawn.left(), width, texels, nullptr);
+        }
+    });
+    return true;
+}
+
 }  // namespace
 
 QRect meshDeviceBounds(const TriangleMesh& mesh, const QTransform& ctm) {
     // Each vertex a triangle uses, mapped once however many triangles share it.
     std::vector<std::uint8_t> used(mesh.positions.size(), 0);
     bool any = false;
-    for (const auto& t : trianglesOf(mesh))
-        for (const int i : t) {
-            used[std::size_t(i)] = 1;
-            any = true;
-        }
+    forEachTriangle(mesh, [&](const std::array<int, 3>& t) {
+        for (const int i : t) used[std::size_t(i)] = 1;
+        any = true;
+    });
     if (!any) return {};
+    const bool untransformed = ctm.type() == QTransform::TxNone;
     double left = kCoordinateLimit, top = kCoordinateLimit, right = -kCoordinateLimit, bottom = -kCoordinateLimit;
     for (std::size_t i = 0; i < used.size(); ++i) {
         if (!used[i]) continue;
-        const QPointF p = clampPoint(ctm.map(mesh.positions[i]));
+        const QPointF p = clampPoint(untransformed ? mesh.positions[i] : ctm.map(mesh.positions[i]));
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());
@@ -1017,23 +1066,32 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const bool hasColors = !mesh.colors.empty();
     const std::vector<std::array<int, 3>> indexTriangles = trianglesOf(mesh);
     const std::vector<std::uint32_t> same = samePositions(mesh.positions);
-    // Filed here; the triangles look up their own links on the pool.
-    const EdgeIndex edgeIndex(indexTriangles, same);
 
     QTransform imageFromLocal;
     if (paint.image) imageFromLocal = paint.image->matrix.inverted();
     const bool mipmaps = paint.image && paint.image->quality >= FilterQuality::medium;
 
     // Device positions once per vertex; each band sets up the triangles that reach its rows.
+    // The identity, as most meshes are drawn, maps each point to itself: no call per vertex.
+    const bool untransformed = ctm.type() == QTransform::TxNone;
     std::vector<QPointF> device(mesh.positions.size());
-    for (std::size_t i = 0; i < device.size(); ++i) device[i] = clampPoint(ctm.map(mesh.positions[i]));
+    for (std::size_t i = 0; i < device.size(); ++i)
+        device[i] = clampPoint(untransformed ? mesh.positions[i] : ctm.map(mesh.positions[i]));
     // And image positions once per vertex, rather than once for each triangle that uses it.
     std::vector<QPointF> imagePoints;
     if (paint.image) {
+        const std::vector<QPointF>& local = hasTex ? mesh.texCoords : mesh.positions;
+        const bool unmoved = imageFromLocal.type() == QTransform::TxNone;
         imagePoints.resize(mesh.positions.size());
         for (std::size_t i = 0; i < imagePoints.size(); ++i)
-            imagePoints[i] = imageFromLocal.map(hasTex ? mesh.texCoords[i] : mesh.positions[i]);
+            imagePoints[i] = unmoved ? local[i] : imageFromLocal.map(local[i]);
     }
+    if (paint.image && !hasColors && paint.image->quality != FilterQuality::none)
+        if (const std::optional<OneToOneCover> cover = oneToOneCover(indexTriangles, same, device, imagePoints))
+            if (drawCover(*cover, paint, area, sink)) return;
+    // Filed here; the triangles look up their own links on the pool.
+    const EdgeIndex edgeIndex(indexTriangles, same);
+
     // The mip levels the sampler needs, from how much each edge shrinks from texture to device.
     int maxLevel = 0;
     if (mipmaps) {
@@ -1050,8 +1108,12 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                     if (squared > 0.26 || (squared > 0.24 && std::hypot(dx, dy) > 0.5)) shrink = std::max(shrink, 1.0);
                     continue;
                 }
+                // Only a shrink of 2 or more picks a level: an edge plainly below it (its squared
+                // lengths, with room for their rounding) needs no lengths worked out.
+                const double ex = a.x() - b.x(), ey = a.y() - b.y(), squared = dx * dx + dy * dy;
+                if (squared > 0.26 && ex * ex + ey * ey < 3.99 * squared) continue;
                 const double onScreen = std::hypot(dx, dy);
-                if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(a.x() - b.x(), a.y() - b.y()) / onScreen);
+                if (onScreen > 0.5) shrink = std::max(shrink, std::hypot(ex, ey) / onScreen);
             }
         while (maxLevel < 16 && std::isfinite(shrink) && shrink >= double(2 << maxLevel)) ++maxLevel;
     }
@@ -1167,7 +1229,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (joining && tri.shifted && !tri.anyOutline) state.shiftOf[at] = packShift(tri.shiftX, tri.shiftY);
         tri.order = i;
         store.fresh(at) = tri;
-        state.placed[at] = {tri.top, tri.bottom, tri.left, i};
+        state.placed[at] = {tri.top, tri.bottom, tri.left, tri.right, i};
     };
     const auto setUpLeftOut = [&](SetUpState& state, ShapeStore& store, int begin, int end) {
         for (int i = begin; i < end; ++i)
@@ -1201,8 +1263,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
 
-    const auto drawBand = [&](int begin, int end, const BandShapes& shapes) {
+    // Draws the rows [begin, end) of area within the columns [columns.first, columns.second).
+    const auto drawBand = [&](int begin, int end, const BandShapes& shapes, std::pair<int, int> columns) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
+        const auto [columnLeft, columnRight] = columns;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
         // Runs of fully covered pixels that follow each other on a row are handed on together:
         // a mesh's spans are short, and each hand-off costs more than a few pixels.
@@ -1217,8 +1281,9 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             runTexels = nullptr;
         };
         const bool texelsAsTheyAre = sampler && !hasColors && alpha == 255;
-        // Shades the span of one triangle on row y into the row buffer at its place.
-        const auto shadeSpan = [&](const Triangle& tri, int y, int first, int last) {
+        // Shades the pixels [first, last) of the span of one triangle on row y that starts at
+        // origin into the row buffer at their place.
+        const auto shadeSpan = [&](const Triangle& tri, int y, int origin, int first, int last) {
             const int n = last - first;
             const double py = y + 0.5, px = first + 0.5;
             // The anti-aliased coverage along the outline, or null where it is full.
@@ -1262,7 +1327,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 if (texels)
                     std::memcpy(pixels, texels, std::size_t(n) * 4);
                 else
-                    sampler->sampleRow(tri.u.at(px, py), tri.v.at(px, py), tri.u.dx, tri.v.dx, tri.level, n, pixels);
+                    sampler->sampleRow(tri.u.at(origin + 0.5, py), tri.v.at(origin + 0.5, py), tri.u.dx, tri.v.dx,
+                                       tri.level, n, pixels, first - origin);
             } else {
                 for (int i = 0; i < n; ++i) std::memcpy(pixels + i * 4, &paint.color, 4);
             }
@@ -1299,7 +1365,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         mine.clear();
         keys.clear();
         for (const Key& key : shapes.keys)
-            if (key.top < bandBottom && key.bottom > bandTop) keys.push_back(key);
+            if (key.top < bandBottom && key.bottom > bandTop && key.left < columnRight && key.right > columnLeft)
+                keys.push_back(key);
         // In the order the rows meet them.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             return a.top != b.top ? a.top < b.top : a.left != b.left ? a.left < b.left : a.order < b.order;
@@ -1392,7 +1459,11 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             } else if (!disjoint && !ordered)
                 std::sort(spans.begin(), spans.begin() + count,
                           [&](const Span& a, const Span& b) { return byLeft(a.tri, b.tri); });
-            for (std::size_t i = 0; i < count; ++i) shadeSpan(*spans[i].tri, y, spans[i].first, spans[i].last);
+            // Each pixel is shaded as its whole span (within area) shades it.
+            for (std::size_t i = 0; i < count; ++i) {
+                const int first = std::max(spans[i].first, columnLeft), last = std::min(spans[i].last, columnRight);
+                if (first < last) shadeSpan(*spans[i].tri, y, spans[i].first, first, last);
+            }
             flush(y);
         }
     };
@@ -1413,7 +1484,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         std::erase_if(keys, [](const Key& key) { return key.top >= key.bottom; });
         const BandShapes shapes{keys, store, members, state};
         forEachBand(
-            area.height(), cost, [&](int begin, int end) { drawBand(begin, end, shapes); }, kUnevenBandsPerThread);
+            area.height(), cost, [&](int begin, int end) { drawBand(begin, end, shapes, columnOf(area, 0, 1)); },
+            kUnevenBandsPerThread);
         return;
     }
     // One hand-off to the pool: runs of triangles are set up (and joined), and the bands of rows
@@ -1464,7 +1536,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
                 if (reaches(state.placed[std::size_t(i)])) keys.push_back(state.placed[std::size_t(i)]);
             for (int k = 0; k < patchCount[std::size_t(run)]; ++k) {
                 const Triangle& patch = store[std::size_t(patchSlot(run, k))];
-                const Key key{patch.top, patch.bottom, patch.left, patchSlot(run, k)};
+                const Key key{patch.top, patch.bottom, patch.left, patch.right, patchSlot(run, k)};
                 if (reaches(key)) keys.push_back(key);
             }
         }
@@ -1472,10 +1544,14 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     };
     const int rows = area.height();
     const int bands = bandCount(rows, cost, kUnevenBandsPerThread);
+    // As many pieces as bands of whole rows would make, so that the pool still hands them out
+    // one at a time (in runs of several, the runs' set-up would fall to one thread).
+    const int columns = std::max(1, std::min(bands, (area.width() + kColumnWidth / 2) / kColumnWidth));
+    const int tall = std::max(1, bands / columns);
     if (bands <= 1) {
         for (int run = 0; run < runs; ++run) setUpRun(run);
         const std::vector<Key> keys = keysOf(area.top(), area.top() + rows);
-        drawBand(0, rows, BandShapes{keys, store, members, state});
+        drawBand(0, rows, BandShapes{keys, store, members, state}, columnOf(area, 0, 1));
         return;
     }
     // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
@@ -1492,7 +1568,7 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         abandoned = true;
     };
     // The pool hands out indices in order, so every run is taken before any band waits for it.
-    WorkerPool::shared().parallelFor(runs + bands, [&](int index) {
+    WorkerPool::shared().parallelFor(runs + columns * tall, [&](int index) {
         if (index < runs) {
             try {
                 setUpRun(index);
@@ -1503,14 +1579,15 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             return;
         }
         try {
-            const auto [begin, end] = bandRows(rows, index - runs, bands);
+            const int column = (index - runs) / tall;
+            const auto [begin, end] = bandRows(rows, (index - runs) % tall, tall);
             if (begin >= end) return;
             for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
                  left = runsLeft.load(std::memory_order_acquire))
                 runsLeft.wait(left, std::memory_order_acquire);
             if (abandoned) return;
             const std::vector<Key> keys = keysOf(area.top() + begin, area.top() + end);
-            drawBand(begin, end, BandShapes{keys, store, members, state});
+            drawBand(begin, end, BandShapes{keys, store, members, state}, columnOf(area, column, columns));
         } catch (...) {
             keepError();
         }
