@@ -1,10 +1,10 @@
 #include "engine/filters/engine/run_in_bands.h"
 
 #include "core/isolate/run_isolated.h"
-#include "engine/generators/generator/generator.h"
 #include "engine/filters/engine/band_plan.h"
 #include "engine/filters/engine/cancellable_wait.h"
 #include "engine/filters/engine/pixel_job.h"
+#include "engine/filters/engine/result_byte_pool.h"
 #include "engine/filters/model/filter_run_context.h"
 
 #include <algorithm>
@@ -120,9 +120,9 @@ Task<std::optional<QByteArray>> runInBands(int height, std::function<bool()> isC
                                            int width, BandWriter writer, BandRunOptions options) {
     const qsizetype rowBytes = qsizetype(std::max(width, 0)) * 4;
     if (width <= 0 || height <= 0) co_return QByteArray(rowBytes * std::max(height, 0), '\0');
-    // Every row is written by its band, so no clearing pass.
-    // Advised onto huge pages: a fresh raster otherwise faults once per small page on first touch.
-    QByteArray result = allocatePixelBytes(rowBytes * height);
+    // Every row is written by its band, so no clearing pass. A fresh buffer is advised onto huge
+    // pages: it otherwise faults once per small page on first touch.
+    QByteArray result = ResultBytePool::shared().take(rowBytes * height);
     char* const target = result.data();
     const int processors = options.processors > 0 ? options.processors : bandRunnerProcessors();
     const int maxBandRows =
@@ -165,11 +165,16 @@ Task<QByteArray> readFilterPixelsOffThread(QImage image) {
 QImage imageFromFilterPixels(QByteArray bytes, int width, int height) {
     if (width <= 0 || height <= 0 || bytes.size() < qsizetype(width) * height * 4)
         return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGBA8888_Premultiplied);
-    // The image keeps its own reference to the buffer instead of a copy of it.
+    // The image keeps its own reference to the buffer instead of a copy of it, and hands it to
+    // the pool for the next result when it goes.
     auto* held = new QByteArray(std::move(bytes));
-    return QImage(
-        reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
-        QImage::Format_RGBA8888_Premultiplied, [](void* buffer) { delete static_cast<QByteArray*>(buffer); }, held);
+    const auto release = [](void* buffer) {
+        auto* bytes = static_cast<QByteArray*>(buffer);
+        ResultBytePool::shared().give(std::move(*bytes));
+        delete bytes;
+    };
+    return QImage(reinterpret_cast<uchar*>(held->data()), width, height, qsizetype(width) * 4,
+                  QImage::Format_RGBA8888_Premultiplied, release, held);
 }
 
 QByteArray viewFilterPixels(const QImage& packed) {
