@@ -5,13 +5,12 @@
 #include "support/recording_reporter.h"
 #include "support/wait_task.h"
 
-#include "framework/async/task.h"
-#include "framework/async/worker_pool.h"
 #include "engine/filters/engine/band_plan.h"
 #include "engine/filters/engine/run_in_bands.h"
 #include "engine/filters/model/filter_run_context.h"
 #include "engine/filters/other/hsb_hsl.h"
 #include "engine/filters/other/min_max.h"
+#include "framework/async/task.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -43,8 +42,14 @@ const QImage& sourceImage() {
 
 using vd::bench::wait;
 
-int processors() { return vd::bandRunnerProcessors(); }
-int threads() { return vd::WorkerPool::shared().workerCount(); }
+int processors() {
+    return vd::bandRunnerProcessors();
+}
+// The bands that run at once for our kernels (one processor is left to the caller), so OpenCV
+// gets as many threads as they do.
+int threads() {
+    return vd::planBands(kSide, 32, processors()).workers;
+}
 
 // The HSB band kernel through the runner, planned for the given processors.
 void bandRunner(benchmark::State& state, int planned) {
@@ -59,8 +64,12 @@ void bandRunner(benchmark::State& state, int planned) {
     }
 }
 
-void bandRunnerOneWorker(benchmark::State& state) { bandRunner(state, 2); }
-void bandRunnerAllWorkers(benchmark::State& state) { bandRunner(state, processors()); }
+void bandRunnerOneWorker(benchmark::State& state) {
+    bandRunner(state, 2);
+}
+void bandRunnerAllWorkers(benchmark::State& state) {
+    bandRunner(state, processors());
+}
 
 void ourMinMax(benchmark::State& state) {
     const auto op = state.range(1) ? vd::MinMaxOp::max : vd::MinMaxOp::min;
@@ -88,7 +97,8 @@ void openCvMorphology(benchmark::State& state) {
 
 void ourHsb(benchmark::State& state) {
     for (auto _ : state) {
-        QImage out = wait(vd::hsbHsl(sourceImage(), vd::HsbHslMode::rgb, vd::HsbHslMode::hsb, vd::FilterRunContext::never()));
+        QImage out =
+            wait(vd::hsbHsl(sourceImage(), vd::HsbHslMode::rgb, vd::HsbHslMode::hsb, vd::FilterRunContext::never()));
         benchmark::DoNotOptimize(out.constBits());
     }
 }
@@ -106,8 +116,22 @@ void openCvHsv(benchmark::State& state) {
 
 BENCHMARK(bandRunnerOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(bandRunnerAllWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-BENCHMARK(ourMinMax)->Args({3, 0})->Args({3, 1})->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-BENCHMARK(openCvMorphology)->Args({3, 0})->Args({3, 1})->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(ourMinMax)
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1);
+BENCHMARK(openCvMorphology)
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1);
 BENCHMARK(ourHsb)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(openCvHsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
@@ -127,16 +151,19 @@ int main(int argc, char** argv) {
     vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double one = timeOf(reporter, "bandRunnerOneWorker"), all = timeOf(reporter, "bandRunnerAllWorkers");
-    const int workers = std::max(1, processors() - 1);
-    std::printf("band runner 4096x4096 (goal speed-up >= %.1f): 1 worker %.1f ms, %d workers %.1f ms, speed-up %.2f, "
-                "ratio %.2f\n",
-                0.7 * workers, one, workers, all, one / all, (one / all) / (0.7 * workers));
+    const int workers = threads();
+    std::printf(
+        "band runner 4096x4096 (goal speed-up >= %.1f): 1 worker %.1f ms, %d workers %.1f ms, speed-up %.2f, "
+        "ratio %.2f\n",
+        0.7 * workers, one, workers, all, one / all, (one / all) / (0.7 * workers));
     for (const int radius : {3, 50})
         for (const int isMax : {0, 1}) {
             const std::string args = "/" + std::to_string(radius) + "/" + std::to_string(isMax);
-            const double ours = timeOf(reporter, "ourMinMax" + args), theirs = timeOf(reporter, "openCvMorphology" + args);
-            std::printf("square %s r %d 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV %.1f ms, ratio %.2f\n",
-                        isMax ? "maximum" : "minimum", radius, threads(), ours, theirs, ours / theirs);
+            const double ours = timeOf(reporter, "ourMinMax" + args),
+                         theirs = timeOf(reporter, "openCvMorphology" + args);
+            std::printf(
+                "square %s r %d 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV %.1f ms, ratio %.2f\n",
+                isMax ? "maximum" : "minimum", radius, threads(), ours, theirs, ours / theirs);
         }
     const double hsb = timeOf(reporter, "ourHsb"), hsv = timeOf(reporter, "openCvHsv");
     std::printf("RGB to HSB 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV HSV_FULL %.1f ms, ratio %.2f\n",
