@@ -1,7 +1,7 @@
 // The filter engine on a 4096 x 4096 picture: the band runner from one worker to all of them,
 // square Minimum and Maximum at radius 3 and 50 against cv::erode / cv::dilate, and RGB to HSB
-// against cv::cvtColor RGB to HSV_FULL, OpenCV on the same number of threads. Each goal prints
-// one line with both figures and their ratio.
+// against cv::cvtColor RGB to HSV_FULL (its goal from alternating pairs), OpenCV on the same
+// number of threads. Each goal prints one line with both figures and their ratio.
 #include "support/recording_reporter.h"
 #include "support/wait_task.h"
 
@@ -19,8 +19,12 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -135,6 +139,48 @@ BENCHMARK(openCvMorphology)
 BENCHMARK(ourHsb)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(openCvHsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// RGB to HSB in alternating pairs, so that both sides see the same load on a shared machine;
+// each side warmed up once first (our result pool, OpenCV's destination matrix).
+void hsbPairs() {
+    constexpr int kPairs = 15;
+    cv::setNumThreads(threads());
+    const QImage& image = sourceImage();
+    const cv::Mat src(kSide, kSide, CV_8UC4, const_cast<uchar*>(image.constBits()), image.bytesPerLine());
+    cv::Mat dst;
+    const auto ours = [&] {
+        const QImage out =
+            wait(vd::hsbHsl(image, vd::HsbHslMode::rgb, vd::HsbHslMode::hsb, vd::FilterRunContext::never()));
+        benchmark::DoNotOptimize(out.constBits());
+    };
+    const auto theirs = [&] {
+        cv::cvtColor(src, dst, cv::COLOR_RGB2HSV_FULL);
+        benchmark::DoNotOptimize(dst.data);
+    };
+    ours();
+    theirs();
+    std::vector<double> oursMs, theirsMs, ratios;
+    for (int i = 0; i < kPairs; ++i) {
+        oursMs.push_back(millisecondsOf(ours));
+        theirsMs.push_back(millisecondsOf(theirs));
+        ratios.push_back(oursMs.back() / theirsMs.back());
+    }
+    std::printf(
+        "RGB to HSB 4096x4096 on %d threads, %d pairs (goal <= 1.0): ours %.1f ms, OpenCV HSV_FULL %.1f ms, "
+        "ratio %.2f\n",
+        threads(), kPairs, median(oursMs), median(theirsMs), median(ratios));
+}
+
 double timeOf(const vd::RecordingReporter& reporter, const std::string& name) {
     const auto found = reporter.times.find(name + "/min_time:1.000/real_time");
     return found == reporter.times.end() ? 0 : found->second;
@@ -165,9 +211,7 @@ int main(int argc, char** argv) {
                 "square %s r %d 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV %.1f ms, ratio %.2f\n",
                 isMax ? "maximum" : "minimum", radius, threads(), ours, theirs, ours / theirs);
         }
-    const double hsb = timeOf(reporter, "ourHsb"), hsv = timeOf(reporter, "openCvHsv");
-    std::printf("RGB to HSB 4096x4096 on %d threads (goal <= 1.0): ours %.1f ms, OpenCV HSV_FULL %.1f ms, ratio %.2f\n",
-                threads(), hsb, hsv, hsb / hsv);
+    hsbPairs();
     benchmark::Shutdown();
     return 0;
 }
