@@ -16,7 +16,8 @@ class ResultBytePool {
   public:
     // Buffers below this size come back from the allocator's own free lists anyway.
     static constexpr qsizetype kMinPooledBytes = qsizetype(2) << 20;
-    // At most this much memory is held unused, and none of it for longer than kHoldFor.
+    // At most this much memory is held unused; a buffer held longer than kHoldFor is let go of at
+    // the pool's next use.
     static constexpr std::int64_t kMaxHeldBytes = std::int64_t(256) << 20;
     static constexpr std::chrono::seconds kHoldFor{30};
 
