@@ -2,6 +2,7 @@
 // square Minimum and Maximum at radius 3 and 50 against cv::erode / cv::dilate, and RGB to HSB
 // against cv::cvtColor RGB to HSV_FULL (its goal from alternating pairs), OpenCV on the same
 // number of threads. Each goal prints one line with both figures and their ratio.
+#include "support/paired_timing.h"
 #include "support/recording_reporter.h"
 #include "support/wait_task.h"
 
@@ -20,11 +21,8 @@
 #include <QImage>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -120,35 +118,16 @@ void openCvHsv(benchmark::State& state) {
 
 BENCHMARK(bandRunnerOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(bandRunnerAllWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-BENCHMARK(ourMinMax)
-    ->Args({3, 0})
-    ->Args({3, 1})
-    ->Args({50, 0})
-    ->Args({50, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1);
-BENCHMARK(openCvMorphology)
-    ->Args({3, 0})
-    ->Args({3, 1})
-    ->Args({50, 0})
-    ->Args({50, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1);
+// Radius 3 and 50, minimum and maximum.
+void morphologyRuns(benchmark::internal::Benchmark* runs) {
+    runs->Args({3, 0})->Args({3, 1})->Args({50, 0})->Args({50, 1});
+    runs->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+}
+
+BENCHMARK(ourMinMax)->Apply(morphologyRuns);
+BENCHMARK(openCvMorphology)->Apply(morphologyRuns);
 BENCHMARK(ourHsb)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(openCvHsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // RGB to HSB in alternating pairs, so that both sides see the same load on a shared machine;
 // each side warmed up once first (our result pool, OpenCV's destination matrix).
@@ -169,16 +148,11 @@ void hsbPairs() {
     };
     ours();
     theirs();
-    std::vector<double> oursMs, theirsMs, ratios;
-    for (int i = 0; i < kPairs; ++i) {
-        oursMs.push_back(millisecondsOf(ours));
-        theirsMs.push_back(millisecondsOf(theirs));
-        ratios.push_back(oursMs.back() / theirsMs.back());
-    }
+    const vd::bench::Pair pair = vd::bench::timePair(ours, theirs, kPairs);
     std::printf(
         "RGB to HSB 4096x4096 on %d threads, %d pairs (goal <= 1.0): ours %.1f ms, OpenCV HSV_FULL %.1f ms, "
         "ratio %.2f\n",
-        threads(), kPairs, median(oursMs), median(theirsMs), median(ratios));
+        threads(), kPairs, pair.ours, pair.theirs, pair.ratio);
 }
 
 double timeOf(const vd::RecordingReporter& reporter, const std::string& name) {
