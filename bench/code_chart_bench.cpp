@@ -4,6 +4,7 @@
 // recorded picture and its playback off the calling thread, awaited. Each ratio is the median of
 // rounds that time both sides back to back.
 #include "support/goal_lines.h"
+#include "support/paired_timing.h"
 #include "support/wait_task.h"
 
 #include "engine/generators/chart/chart_geometry_builder.h"
@@ -30,29 +31,8 @@ namespace {
 
 constexpr int kSide = 2048;
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-struct Pair {
-    double ours, theirs, ratio;
-};
-Pair timePair(const std::function<void()>& ours, const std::function<void()>& theirs) {
-    std::vector<double> a, b, ratios;
-    for (int round = 0; round < 7; ++round) {
-        a.push_back(millisecondsOf(ours));
-        b.push_back(millisecondsOf(theirs));
-        ratios.push_back(a.back() / b.back());
-    }
-    return {median(a), median(b), median(ratios)};
-}
+using vd::bench::Pair;
+using vd::bench::timePair;
 
 QImage newImage() {
     QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);

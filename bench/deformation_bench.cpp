@@ -5,6 +5,8 @@
 //  - a warm puppet drag on about 5,000 vertices against a 16 ms frame;
 //  - the calling thread's share of the first solve after a pin change against making the solver
 //    system in place, as the solution cache did before it made systems on the worker pool.
+#include "support/paired_timing.h"
+
 #include "core/geometry/grid_mesh.h"
 #include "engine/deform/textured_mesh_draw.h"
 #include "engine/puppet/arap/arap_solver.h"
@@ -41,16 +43,8 @@ namespace {
 constexpr int kSide = 2048;
 constexpr int kPairs = 9;
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using vd::bench::median;
+using vd::bench::millisecondsOf;
 
 QImage noise() {
     QImage img(kSide, kSide, QImage::Format_RGBA8888_Premultiplied);

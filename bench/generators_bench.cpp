@@ -6,6 +6,7 @@
 // reported. Google Benchmark prints the table; each goal's ratio is the median of rounds that
 // time the two sides back to back, so both see the same load on a shared machine.
 #include "support/goal_lines.h"
+#include "support/paired_timing.h"
 
 #include "framework/async/worker_pool.h"
 #include "engine/generators/generator/generator.h"
@@ -63,30 +64,8 @@ std::function<void()> onOneWorker(std::function<void()> work) {
     };
 }
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Median times of both sides and the median of their per-round ratios over back-to-back rounds.
-struct Pair {
-    double ours, theirs, ratio;
-};
-Pair timePair(const std::function<void()>& ours, const std::function<void()>& theirs) {
-    std::vector<double> a, b, ratios;
-    for (int round = 0; round < 7; ++round) {
-        a.push_back(millisecondsOf(ours));
-        b.push_back(millisecondsOf(theirs));
-        ratios.push_back(a.back() / b.back());
-    }
-    return {median(a), median(b), median(ratios)};
-}
+using vd::bench::Pair;
+using vd::bench::timePair;
 
 std::string nameOf(vd::GeneratorKind kind) {
     return std::string(vd::generatorKindName(kind));
