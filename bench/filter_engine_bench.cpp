@@ -130,7 +130,7 @@ BENCHMARK(ourHsb)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(openCvHsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // RGB to HSB in alternating pairs, so that both sides see the same load on a shared machine;
-// each side warmed up once first (our result pool, OpenCV's destination matrix).
+// each side warmed up once first (OpenCV keeps its destination matrix).
 void hsbPairs() {
     constexpr int kPairs = 15;
     cv::setNumThreads(threads());
