@@ -103,8 +103,7 @@ void ShowcaseViewer::attach(int width, int height) {
 void ShowcaseViewer::detach() {
     if (!_swapChain) return;
     dropLiveFrame();
-    // Not waited for: the destruction follows the frames already sent to the GL thread, so one still
-    // drawing into this swap chain ends first, and its read-back writes only into its own picture.
+    _engine->flushAndWait();
     _engine->destroy(_swapChain);
     _swapChain = nullptr;
     _liveBuffers = {};
@@ -245,7 +244,7 @@ void ShowcaseViewer::dropExportTarget() {
 
 void ShowcaseViewer::releaseExportTarget() {
     if (!_exportChain) return;
-    waitForGlThread();
+    _engine->flushAndWait();
     dropExportTarget();
 }
 
@@ -263,15 +262,10 @@ Task<bool> ShowcaseViewer::passed(filament::Fence* fence, int capMs) {
     co_return past;
 }
 
-void ShowcaseViewer::waitForGlThread() {
-    ++_glThreadWaits;
-    _engine->flushAndWait();
-}
-
 bool ShowcaseViewer::beginFrame(filament::SwapChain* swapChain, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (_renderer->beginFrame(swapChain)) return true;
-        waitForGlThread();
+        _engine->flushAndWait();
     }
     return false;
 }
@@ -302,7 +296,7 @@ std::shared_ptr<ShowcaseViewer::ReadBack> ShowcaseViewer::requestFrame(int width
 }
 
 void ShowcaseViewer::awaitPixels(const ReadBack& readBack) {
-    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) waitForGlThread();
+    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) _engine->flushAndWait();
     if (!readBack.delivered) throw std::runtime_error("the frame's pixels never arrived");
 }
 
