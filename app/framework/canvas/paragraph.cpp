@@ -3,6 +3,7 @@
 #include "framework/canvas/kernels/gaussian_blur.h"
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/paint_brush.h"
+#include "framework/canvas/thread_font_cache.h"
 #include "framework/canvas/to_qcolor.h"
 
 #include <QFontMetricsF>
@@ -224,6 +225,7 @@ void Paragraph::measureIntrinsicWidths() const {
     if (!_styled || _intrinsicMeasured) return;
     _intrinsicMeasured = true;
     if (_text.isEmpty()) return;
+    ThreadFontCache::refresh();
     // Neither depends on the width: measured on a layout of its own, with only hard breaks.
     QTextLayout probe(withLineSeparators(_text), _style.font);
     QList<QTextLayout::FormatRange> formats;
@@ -255,6 +257,7 @@ void Paragraph::measureIntrinsicWidths() const {
 }
 
 void Paragraph::breakLines(double width, QTextOption::WrapMode wrap, bool keepMetrics) {
+    ThreadFontCache::refresh();
     const int maxLines = keepMetrics ? _style.maxLines : 0;
     // With an ellipsis, the text is cut back until the ellipsis fits on the last line.
     QString shown = _text;
