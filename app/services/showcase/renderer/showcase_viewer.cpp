@@ -16,6 +16,7 @@
 
 #include <X11/Xlib.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -36,7 +38,30 @@ constexpr int kMaxReadBackFlushes = 50;
 constexpr int kReadBackPollMs = 4;
 constexpr int kReadBackCapMs = 180000;
 
+// The viewers alive, UI thread only.
+std::vector<ShowcaseViewer*>& liveViewers() {
+    static std::vector<ShowcaseViewer*> viewers;
+    return viewers;
+}
+
 }  // namespace
+
+void ShowcaseViewer::remember(ShowcaseViewer* viewer) {
+    if (liveViewers().empty()) qAddPostRoutine(&ShowcaseViewer::settleAll);
+    liveViewers().push_back(viewer);
+}
+
+void ShowcaseViewer::forget(ShowcaseViewer* viewer) {
+    std::erase(liveViewers(), viewer);
+    if (liveViewers().empty()) qRemovePostRoutine(&ShowcaseViewer::settleAll);
+}
+
+// Nothing waits for a frame still being drawn (a resize drops it), and the process's renderer is
+// destroyed only with the other statics, after Mesa's exit handlers have torn the driver down
+// under a GL thread still drawing. The application object goes before those handlers.
+void ShowcaseViewer::settleAll() {
+    for (ShowcaseViewer* viewer : liveViewers()) viewer->waitForGlThread();
+}
 
 struct ShowcaseViewer::ReadBack {
     ReadBack(QImage target, int width, int height)
@@ -65,6 +90,7 @@ Task<std::unique_ptr<ShowcaseViewer>> ShowcaseViewer::create() {
 }
 
 ShowcaseViewer::ShowcaseViewer(filament::Engine* engine) : _engine(engine) {
+    remember(this);
     _renderer = _engine->createRenderer();
     _scene = _engine->createScene();
     _view = _engine->createView();
@@ -80,6 +106,7 @@ ShowcaseViewer::ShowcaseViewer(filament::Engine* engine) : _engine(engine) {
 }
 
 ShowcaseViewer::~ShowcaseViewer() {
+    forget(this);
     detach();
     releaseExportTarget();
     _engine->destroyCameraComponent(_cameraEntity);
@@ -103,7 +130,8 @@ void ShowcaseViewer::attach(int width, int height) {
 void ShowcaseViewer::detach() {
     if (!_swapChain) return;
     dropLiveFrame();
-    _engine->flushAndWait();
+    // Not waited for: the destruction follows the frames already sent to the GL thread, so one still
+    // drawing into this swap chain ends first, and its read-back writes only into its own picture.
     _engine->destroy(_swapChain);
     _swapChain = nullptr;
     _liveBuffers = {};
@@ -244,7 +272,7 @@ void ShowcaseViewer::dropExportTarget() {
 
 void ShowcaseViewer::releaseExportTarget() {
     if (!_exportChain) return;
-    _engine->flushAndWait();
+    waitForGlThread();
     dropExportTarget();
 }
 
@@ -262,10 +290,15 @@ Task<bool> ShowcaseViewer::passed(filament::Fence* fence, int capMs) {
     co_return past;
 }
 
+void ShowcaseViewer::waitForGlThread() {
+    ++_glThreadWaits;
+    _engine->flushAndWait();
+}
+
 bool ShowcaseViewer::beginFrame(filament::SwapChain* swapChain, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (_renderer->beginFrame(swapChain)) return true;
-        _engine->flushAndWait();
+        waitForGlThread();
     }
     return false;
 }
@@ -296,7 +329,7 @@ std::shared_ptr<ShowcaseViewer::ReadBack> ShowcaseViewer::requestFrame(int width
 }
 
 void ShowcaseViewer::awaitPixels(const ReadBack& readBack) {
-    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) _engine->flushAndWait();
+    for (int flush = 0; flush < kMaxReadBackFlushes && !readBack.delivered; ++flush) waitForGlThread();
     if (!readBack.delivered) throw std::runtime_error("the frame's pixels never arrived");
 }
 

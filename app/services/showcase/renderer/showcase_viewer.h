@@ -39,7 +39,8 @@ class ShowcaseViewer {
     filament::View& view() { return *_view; }
     filament::Camera& camera() { return *_camera; }
 
-    // The live swap chain; attaching again replaces it.
+    // The live swap chain; attaching again replaces it. Neither waits for the GL thread: a frame on
+    // its way into the old swap chain is dropped, and the GL thread destroys the chain after it.
     void attach(int width, int height);
     void detach();
     bool attached() const { return _swapChain != nullptr; }
@@ -75,6 +76,8 @@ class ShowcaseViewer {
     bool holdsExportTarget() const { return _exportChain != nullptr; }
     // Tests: how many export swap chains were made.
     int exportTargetsMade() const { return _exportTargetsMade; }
+    // Tests: how many times the calling thread waited for the GL thread to finish its work.
+    int glThreadWaits() const { return _glThreadWaits; }
 
   private:
     struct ReadBack;
@@ -85,6 +88,12 @@ class ShowcaseViewer {
     // it is not within capMs. Destroys the fence.
     Task<bool> passed(filament::Fence* fence, int capMs);
     void dropExportTarget();
+    // Holds the calling thread until the GL thread has done everything sent to it.
+    void waitForGlThread();
+    // Every viewer alive lets its GL thread finish when the application object goes.
+    static void remember(ShowcaseViewer* viewer);
+    static void forget(ShowcaseViewer* viewer);
+    static void settleAll();
     // target: a picture of width x height that no one else holds, written in place; else a new one.
     QImage readFrame(int width, int height, QImage target = {});
     // Draws the begun frame and asks for its pixels, without waiting for them.
@@ -107,6 +116,7 @@ class ShowcaseViewer {
     filament::SwapChain* _exportChain = nullptr;
     QSize _exportSize{};
     int _exportTargetsMade = 0;
+    int _glThreadWaits = 0;
     // The latest live pictures. The caller keeps the newest until the next arrives, so the one
     // before it is free again: reusing it spares a fresh multi-megabyte buffer, whose pages the
     // kernel would clear during the read-back, on every live frame.

@@ -232,6 +232,38 @@ TEST_F(GpuShowcaseBackendTest, ALiveFrameIsCollectedOnceDrawnAndDroppedWithItsTe
     EXPECT_TRUE(viewer.takeLiveFrame().isNull());
 }
 
+// A new size while the first frame (its shaders compiled with it) is on its way: the resize drops
+// that frame without waiting for the GL thread to draw it, and the new swap chain draws the scene as
+// a frame waited for does.
+TEST_F(GpuShowcaseBackendTest, AResizeWithAFrameOnItsWayNeverWaitsForTheGlThread) {
+    GpuShowcaseBackend backend;
+    settle(backend.probe());
+    settle(backend.attachTexture(QSizeF(32, 24)));
+    settle(backend.loadDevice({.id = "phone", .modelBytes = test::phoneGlb()}));
+    settle(backend.apply(phoneShot()));
+    ShowcaseViewer& viewer = *backend.viewerForTesting();
+    Task<void> live = backend.renderLive();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop events;
+    while (!backend.liveFrameOnItsWay() && clock.elapsed() < 60000) events.processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(backend.liveFrameOnItsWay());
+
+    const int waits = viewer.glThreadWaits();
+    Task<int> resizing = backend.resizeTexture(QSizeF(160, 120));
+    EXPECT_EQ(viewer.glThreadWaits(), waits) << "the resize waited for the frame on its way";
+    settle(resizing);
+    settle(live);
+    runUntilIdle(backend, 60000);
+    const QImage resized = backend.liveImage();
+    ASSERT_EQ(resized.size(), QSize(160, 120));
+    backend.stopFrameLoop();
+    const QImage waited = viewer.renderLive();
+    const Difference d = compare(resized, waited);
+    EXPECT_LE(d.mean, 1.5);
+    EXPECT_LE(d.worstBlock, 12.0);
+}
+
 TEST_F(GpuShowcaseBackendTest, JitteredCapturesAnswerOneFramePerOffsetAndPutTheLiveViewBack) {
     GpuShowcaseBackend backend;
     Task<ShowcaseRendererAvailability> probe = backend.probe();
