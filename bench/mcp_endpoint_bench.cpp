@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,13 @@
 #include <vector>
 
 namespace {
+
+// The bytes the allocator has handed out and not had back: unlike the resident set, it does not
+// count freed pages the allocator keeps for later, so only what is still held shows.
+double heapInUseMegabytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -61,6 +69,8 @@ struct Figures {
     std::vector<double> freshMs;
     double rssBefore = 0;
     double rssAfter = 0;
+    double heapBefore = 0;
+    double heapAfter = 0;
     bool failed = false;
 };
 
@@ -80,8 +90,13 @@ void client(quint16 port, const std::string& token, Figures& figures) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     for (int i = 0; i < 500; ++i) one(i);
+    // The timings' own memory is taken first: it is not the server's.
+    figures.keepAliveMs.reserve(10000);
+    figures.freshMs.reserve(1000);
+    figures.heapBefore = heapInUseMegabytes();
     figures.rssBefore = residentMegabytes();
     for (int i = 0; i < 10000 && !figures.failed; ++i) figures.keepAliveMs.push_back(one(i));
+    figures.heapAfter = heapInUseMegabytes();
     figures.rssAfter = residentMegabytes();
     // A new connection per request, as a client without keep-alive does.
     for (int i = 0; i < 1000 && !figures.failed; ++i) {
@@ -153,8 +168,10 @@ int main(int argc, char** argv) {
         "ping p99 over 1,000 requests each on a new connection vs the 10 ms goal: ours %.3f ms, goal 10 ms, "
         "ratio %.1f\n",
         freshP99, 10.0 / freshP99);
-    std::printf("resident memory across 10,000 requests, before vs after: %.1f MB, %.1f MB, ratio %.3f\n",
-                figures.rssBefore, figures.rssAfter, figures.rssAfter / figures.rssBefore);
+    std::printf("heap in use across 10,000 requests, before vs after: %.3f MB, %.3f MB, ratio %.3f\n",
+                figures.heapBefore, figures.heapAfter, figures.heapAfter / figures.heapBefore);
+    std::printf("resident memory across the same requests (reported): %.1f MB, %.1f MB\n", figures.rssBefore,
+                figures.rssAfter);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
