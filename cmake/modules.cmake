@@ -81,8 +81,8 @@ endfunction()
 # OWN_DISPLAY runs each test on an X display of its own, for suites that need the keyboard focus
 # or click at screen positions, which another suite's window on a shared display may take. HEAVY
 # marks suites whose every test drives the whole program (software GL, 1080p renders, videos):
-# each test has its own display and takes four of ctest's job slots, so at most two run beside
-# each other on eight and one alone on fewer, and light suites fill the slots left.
+# each test has its own display and takes three of ctest's job slots, so at most two run beside
+# each other on eight with light suites in the slots left, and one alone on fewer than six.
 # COST is about a test's seconds: ctest starts the costliest first, as it would from the cost data
 # a run leaves behind, which a fresh clone lacks (the long suites would otherwise start last, by
 # their place in the list, and run on alone at the end); HEAVY suites cost 100 unless they say.
@@ -124,7 +124,7 @@ function(vd_test name)
   # in through ENVIRONMENT_MODIFICATION.
   set(processors 1)
   if(ARG_HEAVY)
-    set(processors 4)
+    set(processors 3)
     if(NOT ARG_COST)
       set(ARG_COST 100)
     endif()

@@ -6,7 +6,7 @@
 # The suites run under a virtual display because the renderer and whole-program tests need X. No
 # test gets a second try: a test that depends on the machine's load waits for its condition with a
 # generous cap, and suites that measure the program under their own load only run alone (vd_test
-# SERIAL); the whole-program roads take four job slots each, on X displays of their own (HEAVY).
+# SERIAL); the whole-program roads take three job slots each, on X displays of their own (HEAVY).
 # Each stage prints "stage NAME: N s" (scripts/ci_budget.sh reads them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
