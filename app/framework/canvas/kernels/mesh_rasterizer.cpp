@@ -971,6 +971,9 @@ std::pair<int, int> columnOf(const QRect& area, int k, int count) {
 // Triangles that follow each other in the list, which in a grid lie together, are set up and
 // joined in runs of this many on the pool.
 constexpr int kRunLength = 512;
+// Their triangles are set up in pieces of this many, a whole number of them to a run.
+constexpr int kSetUpPiece = 64;
+static_assert(kRunLength % kSetUpPiece == 0);
 
 // Whether each run's lists, which cover its vertex span, stay small beside the mesh: not where
 // the runs' spans add up to far more (its triangles list far-apart vertices together).
@@ -1501,9 +1504,9 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // The rows each run's shapes reach, [top, bottom).
     std::vector<std::pair<int, int>> runRows(std::size_t(runs), {0, 0});
     const auto patchSlot = [&](int run, int k) { return n + run * kPatchesPerRun + k; };
-    const auto setUpRun = [&](int run) {
+    // Once all of a run's triangles are set up: its patches, and the rows its shapes reach.
+    const auto finishRun = [&](int run) {
         const int begin = run * kRunLength, end = std::min(n, begin + kRunLength);
-        setUpRange(state, store, begin, end);
         PatchRun found;
         if (joinInRuns) joinPart(state, store, begin, end, found);
         for (std::size_t k = 0; k < found.patches.size(); ++k) {
@@ -1549,11 +1552,20 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const int columns = std::max(1, std::min(bands, (area.width() + kColumnWidth / 2) / kColumnWidth));
     const int tall = std::max(1, bands / columns);
     if (bands <= 1) {
-        for (int run = 0; run < runs; ++run) setUpRun(run);
+        setUpRange(state, store, 0, n);
+        for (int run = 0; run < runs; ++run) finishRun(run);
         const std::vector<Key> keys = keysOf(area.top(), area.top() + rows);
         drawBand(0, rows, BandShapes{keys, store, members, state}, columnOf(area, 0, 1));
         return;
     }
+    // The triangles are set up in short pieces, spread over the pool's threads, and whoever sets
+    // up the last piece of a run finishes the run: one thread setting up a whole run left the
+    // bands waiting for it.
+    const int pieces = (n + kSetUpPiece - 1) / kSetUpPiece;
+    const auto piecesLeft = std::make_unique<std::atomic<int>[]>(std::size_t(runs));
+    for (int run = 0; run < runs; ++run)
+        piecesLeft[std::size_t(run)] =
+            (std::min(n, (run + 1) * kRunLength) - run * kRunLength + kSetUpPiece - 1) / kSetUpPiece;
     // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
     // holds a core a run needs.
     std::atomic<int> runsLeft{runs};
@@ -1567,11 +1579,18 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (!error) error = std::current_exception();
         abandoned = true;
     };
-    // The pool hands out indices in order, so every run is taken before any band waits for it.
-    WorkerPool::shared().parallelFor(runs + columns * tall, [&](int index) {
-        if (index < runs) {
+    // The pool hands out indices in order, so every piece is taken before any band waits for it.
+    WorkerPool::shared().parallelFor(pieces + columns * tall, [&](int index) {
+        if (index < pieces) {
+            const int run = index * kSetUpPiece / kRunLength;
             try {
-                setUpRun(index);
+                setUpRange(state, store, index * kSetUpPiece, std::min(n, (index + 1) * kSetUpPiece));
+            } catch (...) {
+                keepError();
+            }
+            if (piecesLeft[std::size_t(run)].fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+            try {
+                if (!abandoned) finishRun(run);
             } catch (...) {
                 keepError();
             }
@@ -1579,8 +1598,8 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             return;
         }
         try {
-            const int column = (index - runs) / tall;
-            const auto [begin, end] = bandRows(rows, (index - runs) % tall, tall);
+            const int column = (index - pieces) / tall;
+            const auto [begin, end] = bandRows(rows, (index - pieces) % tall, tall);
             if (begin >= end) return;
             for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
                  left = runsLeft.load(std::memory_order_acquire))
