@@ -7,6 +7,7 @@
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/one_to_one_cover.h"
 #include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/kernels/row_claims.h"
 
 #include <algorithm>
 #include <array>
@@ -962,6 +963,12 @@ void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRu
 // flag drew in three quarters of the time; narrower or wider columns gained less).
 constexpr int kColumnWidth = 512;
 
+// A band's own thread takes its rows this many at a time; a thread with nothing left takes the
+// lower half of what is left of a band while at least kRowsWorthTaking are (each share it takes
+// costs it the band's triangles found and sorted again).
+constexpr int kRowsTakenAtOnce = 4;
+constexpr int kRowsWorthTaking = 16;
+
 // The columns [left, right) of column k of count over area.
 std::pair<int, int> columnOf(const QRect& area, int k, int count) {
     return {area.left() + int(std::int64_t(area.width()) * k / count),
@@ -1266,8 +1273,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
 
-    // Draws the rows [begin, end) of area within the columns [columns.first, columns.second).
-    const auto drawBand = [&](int begin, int end, const BandShapes& shapes, std::pair<int, int> columns) {
+    // Draws the rows [begin, end) of area within the columns [columns.first, columns.second); with
+    // claims, only the rows it takes from the top of band there, a few at a time, as long as it can.
+    const auto drawBand = [&](int begin, int end, const BandShapes& shapes, std::pair<int, int> columns,
+                              RowClaims* claims = nullptr, int band = 0) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
         const auto [columnLeft, columnRight] = columns;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
@@ -1399,7 +1408,14 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             return at->second;
         };
         std::size_t next = 0;
+        int taken = claims ? bandTop : bandBottom;
         for (int y = bandTop; y < bandBottom; ++y) {
+            if (y == taken) {
+                // Others take rows from the bottom only, so those from the top follow on.
+                const std::optional<RowClaims::Rows> more = claims->takeFromTop(band, kRowsTakenAtOnce);
+                if (!more) break;
+                taken = area.top() + more->end;
+            }
             // Still in order after the finished ones leave; the newcomers are sorted and merged in.
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
             const std::ptrdiff_t kept = std::ptrdiff_t(active.size());
@@ -1579,8 +1595,15 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (!error) error = std::current_exception();
         abandoned = true;
     };
+    const int bandTotal = columns * tall;
+    RowClaims claims(bandTotal);
+    for (int band = 0; band < bandTotal; ++band) {
+        const auto [begin, end] = bandRows(rows, band % tall, tall);
+        claims.assign(band, begin, end);
+    }
+    std::atomic<int> bandsBegun{0};
     // The pool hands out indices in order, so every piece is taken before any band waits for it.
-    WorkerPool::shared().parallelFor(pieces + columns * tall, [&](int index) {
+    WorkerPool::shared().parallelFor(pieces + bandTotal, [&](int index) {
         if (index < pieces) {
             const int run = index * kSetUpPiece / kRunLength;
             try {
@@ -1597,16 +1620,26 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             if (runsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) runsLeft.notify_all();
             return;
         }
+        const int band = index - pieces;
+        bandsBegun.fetch_add(1);
+        for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
+             left = runsLeft.load(std::memory_order_acquire))
+            runsLeft.wait(left, std::memory_order_acquire);
+        // The band's own rows, then, once every band has begun, a share of what the others have left.
+        const auto draw = [&](const RowClaims::Rows& taken, RowClaims* fromTop) {
+            const std::vector<Key> keys = keysOf(area.top() + taken.begin, area.top() + taken.end);
+            drawBand(taken.begin, taken.end, BandShapes{keys, store, members, state},
+                     columnOf(area, taken.band / tall, columns), fromTop, taken.band);
+        };
         try {
-            const int column = (index - pieces) / tall;
-            const auto [begin, end] = bandRows(rows, (index - pieces) % tall, tall);
-            if (begin >= end) return;
-            for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
-                 left = runsLeft.load(std::memory_order_acquire))
-                runsLeft.wait(left, std::memory_order_acquire);
-            if (abandoned) return;
-            const std::vector<Key> keys = keysOf(area.top() + begin, area.top() + end);
-            drawBand(begin, end, BandShapes{keys, store, members, state}, columnOf(area, column, columns));
+            const auto [begin, end] = bandRows(rows, band % tall, tall);
+            if (begin < end && !abandoned) draw({band, begin, end}, &claims);
+            if (bandsBegun.load() < bandTotal) return;
+            while (!abandoned) {
+                const std::optional<RowClaims::Rows> taken = claims.takeHalfOfMost(kRowsWorthTaking);
+                if (!taken) break;
+                draw(*taken, nullptr);
+            }
         } catch (...) {
             keepError();
         }
