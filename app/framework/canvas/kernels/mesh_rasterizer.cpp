@@ -1542,13 +1542,30 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         for (const Triangle& patch : found.patches) widen(patch.top, patch.bottom);
         if (top < bottom) runRows[std::size_t(run)] = {top, bottom};
     };
-    // The shapes that reach the rows [top, bottom).
+    // The rows each run's shapes can reach at most, known before they are set up: those of its
+    // triangles' corners, a row further each way, as the shapes' bounds are.
+    std::vector<std::pair<int, int>> runReach(static_cast<std::size_t>(runs));
+    for (int run = 0; run < runs; ++run) {
+        double top = kCoordinateLimit, bottom = -kCoordinateLimit;
+        for (int i = run * kRunLength, end = std::min(n, i + kRunLength); i < end; ++i)
+            for (const int v : indexTriangles[std::size_t(i)]) {
+                top = std::min(top, device[std::size_t(v)].y());
+                bottom = std::max(bottom, device[std::size_t(v)].y());
+            }
+        runReach[std::size_t(run)] = {int(std::floor(top)) - 1, int(std::ceil(bottom)) + 1};
+    }
+    const auto runMayReach = [&](int run, int top, int bottom) {
+        const auto [reachTop, reachBottom] = runReach[std::size_t(run)];
+        return reachTop < bottom && reachBottom > top;
+    };
+    // The shapes that reach the rows [top, bottom), once the runs that may reach them are done.
     const auto keysOf = [&](int top, int bottom) {
         std::vector<Key> keys;
         const auto reaches = [&](const Key& key) {
             return key.top < bottom && key.bottom > top && key.top < key.bottom;
         };
         for (int run = 0; run < runs; ++run) {
+            if (!runMayReach(run, top, bottom)) continue;
             const auto [runTop, runBottom] = runRows[std::size_t(run)];
             if (runTop >= bottom || runBottom <= top) continue;
             for (int i = run * kRunLength, end = std::min(n, i + kRunLength); i < end; ++i)
@@ -1578,13 +1595,23 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // up the last piece of a run finishes the run: one thread setting up a whole run left the
     // bands waiting for it.
     const int pieces = (n + kSetUpPiece - 1) / kSetUpPiece;
-    const auto piecesLeft = std::make_unique<std::atomic<int>[]>(std::size_t(runs));
+    // How far each run is: the pieces of it still to set up, and whether it is finished.
+    struct RunProgress {
+        std::atomic<int> piecesLeft{0};
+        std::atomic<bool> done{false};
+    };
+    std::vector<RunProgress> progress(static_cast<std::size_t>(runs));
     for (int run = 0; run < runs; ++run)
-        piecesLeft[std::size_t(run)] =
+        progress[std::size_t(run)].piecesLeft =
             (std::min(n, (run + 1) * kRunLength) - run * kRunLength + kSetUpPiece - 1) / kSetUpPiece;
-    // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
-    // holds a core a run needs.
-    std::atomic<int> runsLeft{runs};
+    // A band sleeps until the runs that may reach its rows are done rather than spin: on a busy
+    // machine a spinning band holds a core a run needs.
+    const auto awaitRuns = [&](int top, int bottom) {
+        for (int run = 0; run < runs; ++run)
+            if (runMayReach(run, top, bottom))
+                while (!progress[std::size_t(run)].done.load(std::memory_order_acquire))
+                    progress[std::size_t(run)].done.wait(false, std::memory_order_acquire);
+    };
     // A run that fails still counts as done, and the bands then draw nothing; the first
     // exception is thrown here afterwards.
     std::atomic<bool> abandoned{false};
@@ -1611,22 +1638,22 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             } catch (...) {
                 keepError();
             }
-            if (piecesLeft[std::size_t(run)].fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+            if (progress[std::size_t(run)].piecesLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
             try {
                 if (!abandoned) finishRun(run);
             } catch (...) {
                 keepError();
             }
-            if (runsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) runsLeft.notify_all();
+            progress[std::size_t(run)].done.store(true, std::memory_order_release);
+            progress[std::size_t(run)].done.notify_all();
             return;
         }
         const int band = index - pieces;
         bandsBegun.fetch_add(1);
-        for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
-             left = runsLeft.load(std::memory_order_acquire))
-            runsLeft.wait(left, std::memory_order_acquire);
         // The band's own rows, then, once every band has begun, a share of what the others have left.
         const auto draw = [&](const RowClaims::Rows& taken, RowClaims* fromTop) {
+            awaitRuns(area.top() + taken.begin, area.top() + taken.end);
+            if (abandoned) return;
             const std::vector<Key> keys = keysOf(area.top() + taken.begin, area.top() + taken.end);
             drawBand(taken.begin, taken.end, BandShapes{keys, store, members, state},
                      columnOf(area, taken.band / tall, columns), fromTop, taken.band);
