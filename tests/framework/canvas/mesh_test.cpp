@@ -121,19 +121,17 @@ TEST(MeshTest, warpedGridHasNoSeamsAndNoOverlaps) {
 // are done, and the last rows of a band may go to another thread; drawn from a pool thread, the
 // same mesh is set up and drawn in one piece. Both give the same bytes.
 TEST(MeshTest, aWarpDrawnAcrossThePoolMatchesItDrawnOnOneThread) {
-    QImage texture(300, 200, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < texture.height(); ++y)
-        for (int x = 0; x < texture.width(); ++x) {
-            const int a = (x * 7 + y * 3) % 11 == 0 ? 90 : 255;
-            test::setPixel(texture, x, y, {(x * 5) % a, (y * 13) % a, ((x + y) * 9) % a, a});
-        }
+    const QImage texture = checkerboard(300, 7);
+    // At part opacity a row drawn twice or missed shows.
+    Paint paint = imagePaint(texture, FilterQuality::medium);
+    paint.color = 0xA0FFFFFFu;
     const TriangleMesh mesh = grid(26, QRectF(-20, -15, 1180, 1460), texture.size(), [](QPointF p) {
         return QPointF(p.x() + 40 * std::sin(p.y() / 90.0), p.y() + 0.3 * p.x() * std::sin(p.x() / 200.0));
     });
     const auto draw = [&] {
         QImage picture = test::blankCanvasImage(1100, 1400);
         picture.fill(QColor(40, 90, 160, 200));
-        Canvas(picture).drawMesh(mesh, BlendMode::srcOver, imagePaint(texture, FilterQuality::medium));
+        Canvas(picture).drawMesh(mesh, BlendMode::srcOver, paint);
         return picture;
     };
     std::packaged_task<QImage()> onOneThread(draw);

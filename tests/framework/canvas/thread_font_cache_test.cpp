@@ -37,7 +37,8 @@ class Worker {
     }
     double width() {
         double measured = 0;
-        QMetaObject::invokeMethod(&_context, [&] { measured = laidOutWidth(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &_context, [&] { measured = laidOutWidth(); }, Qt::BlockingQueuedConnection);
         return measured;
     }
 
