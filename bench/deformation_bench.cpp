@@ -210,8 +210,15 @@ void firstSolveBench() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // "puppet" runs only the single-threaded puppet rows, beside other work on a shared machine.
-    if (!app.arguments().contains("puppet")) {
+    // "puppet" runs only the single-threaded puppet rows, beside other work on a shared machine;
+    // "warp" only the warp row, as often as the number after it says (once without).
+    const QStringList arguments = app.arguments();
+    if (const qsizetype at = arguments.indexOf("warp"); at >= 0) {
+        const int times = at + 1 < arguments.size() ? std::max(1, arguments[at + 1].toInt()) : 1;
+        for (int i = 0; i < times; ++i) warpBench(vd::WorkerPool::shared().workerCount() + 1);
+        return 0;
+    }
+    if (!arguments.contains("puppet")) {
         warpBench(vd::WorkerPool::shared().workerCount() + 1);
         delaunayBench();
     }

@@ -1,6 +1,7 @@
 // Textured triangle meshes: agreement with drawImageRect, seamless warped grids, vertex colours.
 #include "canvas_test_support.h"
 
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/one_to_one_cover.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <numeric>
 #include <random>
 #include <string>
@@ -113,6 +115,31 @@ TEST(MeshTest, warpedGridHasNoSeamsAndNoOverlaps) {
             ASSERT_EQ(test::pixelAt(coverage, x, y)[3], 128) << x << "," << y;
         }
     EXPECT_GT(checked, 60000);
+}
+
+// On the pool the triangles are set up in pieces, each band starts once the pieces that reach it
+// are done, and the last rows of a band may go to another thread; drawn from a pool thread, the
+// same mesh is set up and drawn in one piece. Both give the same bytes.
+TEST(MeshTest, aWarpDrawnAcrossThePoolMatchesItDrawnOnOneThread) {
+    const QImage texture = checkerboard(300, 7);
+    // At part opacity a row drawn twice or missed shows.
+    Paint paint = imagePaint(texture, FilterQuality::medium);
+    paint.color = 0xA0FFFFFFu;
+    const TriangleMesh mesh = grid(26, QRectF(-20, -15, 1180, 1460), texture.size(), [](QPointF p) {
+        return QPointF(p.x() + 40 * std::sin(p.y() / 90.0), p.y() + 0.3 * p.x() * std::sin(p.x() / 200.0));
+    });
+    const auto draw = [&] {
+        QImage picture = test::blankCanvasImage(1100, 1400);
+        picture.fill(QColor(40, 90, 160, 200));
+        Canvas(picture).drawMesh(mesh, BlendMode::srcOver, paint);
+        return picture;
+    };
+    std::packaged_task<QImage()> onOneThread(draw);
+    std::future<QImage> drawn = onOneThread.get_future();
+    WorkerPool::shared().post([&onOneThread] { onOneThread(); });
+    const QImage reference = drawn.get();
+    for (int round = 0; round < 3; ++round)
+        ASSERT_EQ(test::maxChannelDifference(draw(), reference), 0) << "round " << round;
 }
 
 // Vertical and horizontal edges cut every row or column at the same place: a grid of them at

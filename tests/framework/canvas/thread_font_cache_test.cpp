@@ -4,6 +4,7 @@
 
 #include "framework/canvas/paragraph.h"
 #include "framework/canvas/thread_font_cache.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -7,6 +7,7 @@
 #include "framework/canvas/kernels/image_allocation.h"
 #include "framework/canvas/kernels/one_to_one_cover.h"
 #include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/kernels/row_claims.h"
 
 #include <algorithm>
 #include <array>
@@ -962,6 +963,12 @@ void joinRun(const JoinInput& in, int begin, int end, SetUpState& state, PatchRu
 // flag drew in three quarters of the time; narrower or wider columns gained less).
 constexpr int kColumnWidth = 512;
 
+// A band's own thread takes its rows this many at a time; a thread with nothing left takes the
+// lower half of what is left of a band while at least kRowsWorthTaking are (each share it takes
+// costs it the band's triangles found and sorted again).
+constexpr int kRowsTakenAtOnce = 4;
+constexpr int kRowsWorthTaking = 16;
+
 // The columns [left, right) of column k of count over area.
 std::pair<int, int> columnOf(const QRect& area, int k, int count) {
     return {area.left() + int(std::int64_t(area.width()) * k / count),
@@ -971,6 +978,9 @@ std::pair<int, int> columnOf(const QRect& area, int k, int count) {
 // Triangles that follow each other in the list, which in a grid lie together, are set up and
 // joined in runs of this many on the pool.
 constexpr int kRunLength = 512;
+// Their triangles are set up in pieces of this many, a whole number of them to a run.
+constexpr int kSetUpPiece = 64;
+static_assert(kRunLength % kSetUpPiece == 0);
 
 // Whether each run's lists, which cover its vertex span, stay small beside the mesh: not where
 // the runs' spans add up to far more (its triangles list far-apart vertices together).
@@ -1263,8 +1273,10 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(paint.alpha, 0.0f, 1.0f) * 255));
     const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t(area.width()) * 8);
 
-    // Draws the rows [begin, end) of area within the columns [columns.first, columns.second).
-    const auto drawBand = [&](int begin, int end, const BandShapes& shapes, std::pair<int, int> columns) {
+    // Draws the rows [begin, end) of area within the columns [columns.first, columns.second); with
+    // claims, only the rows it takes from the top of band there, a few at a time, as long as it can.
+    const auto drawBand = [&](int begin, int end, const BandShapes& shapes, std::pair<int, int> columns,
+                              RowClaims* claims = nullptr, int band = 0) {
         const int bandTop = area.top() + begin, bandBottom = area.top() + end;
         const auto [columnLeft, columnRight] = columns;
         std::vector<u8> rgba(std::size_t(area.width()) * 4), cover(std::size_t(area.width()));
@@ -1396,7 +1408,14 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
             return at->second;
         };
         std::size_t next = 0;
+        int taken = claims ? bandTop : bandBottom;
         for (int y = bandTop; y < bandBottom; ++y) {
+            if (y == taken) {
+                // Others take rows from the bottom only, so those from the top follow on.
+                const std::optional<RowClaims::Rows> more = claims->takeFromTop(band, kRowsTakenAtOnce);
+                if (!more) break;
+                taken = area.top() + more->end;
+            }
             // Still in order after the finished ones leave; the newcomers are sorted and merged in.
             std::erase_if(active, [y](const Triangle* t) { return t->bottom <= y; });
             const std::ptrdiff_t kept = std::ptrdiff_t(active.size());
@@ -1501,9 +1520,9 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     // The rows each run's shapes reach, [top, bottom).
     std::vector<std::pair<int, int>> runRows(std::size_t(runs), {0, 0});
     const auto patchSlot = [&](int run, int k) { return n + run * kPatchesPerRun + k; };
-    const auto setUpRun = [&](int run) {
+    // Once all of a run's triangles are set up: its patches, and the rows its shapes reach.
+    const auto finishRun = [&](int run) {
         const int begin = run * kRunLength, end = std::min(n, begin + kRunLength);
-        setUpRange(state, store, begin, end);
         PatchRun found;
         if (joinInRuns) joinPart(state, store, begin, end, found);
         for (std::size_t k = 0; k < found.patches.size(); ++k) {
@@ -1523,13 +1542,30 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         for (const Triangle& patch : found.patches) widen(patch.top, patch.bottom);
         if (top < bottom) runRows[std::size_t(run)] = {top, bottom};
     };
-    // The shapes that reach the rows [top, bottom).
+    // The rows each run's shapes can reach at most, known before they are set up: those of its
+    // triangles' corners, a row further each way, as the shapes' bounds are.
+    std::vector<std::pair<int, int>> runReach(static_cast<std::size_t>(runs));
+    for (int run = 0; run < runs; ++run) {
+        double top = kCoordinateLimit, bottom = -kCoordinateLimit;
+        for (int i = run * kRunLength, end = std::min(n, i + kRunLength); i < end; ++i)
+            for (const int v : indexTriangles[std::size_t(i)]) {
+                top = std::min(top, device[std::size_t(v)].y());
+                bottom = std::max(bottom, device[std::size_t(v)].y());
+            }
+        runReach[std::size_t(run)] = {int(std::floor(top)) - 1, int(std::ceil(bottom)) + 1};
+    }
+    const auto runMayReach = [&](int run, int top, int bottom) {
+        const auto [reachTop, reachBottom] = runReach[std::size_t(run)];
+        return reachTop < bottom && reachBottom > top;
+    };
+    // The shapes that reach the rows [top, bottom), once the runs that may reach them are done.
     const auto keysOf = [&](int top, int bottom) {
         std::vector<Key> keys;
         const auto reaches = [&](const Key& key) {
             return key.top < bottom && key.bottom > top && key.top < key.bottom;
         };
         for (int run = 0; run < runs; ++run) {
+            if (!runMayReach(run, top, bottom)) continue;
             const auto [runTop, runBottom] = runRows[std::size_t(run)];
             if (runTop >= bottom || runBottom <= top) continue;
             for (int i = run * kRunLength, end = std::min(n, i + kRunLength); i < end; ++i)
@@ -1549,14 +1585,33 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
     const int columns = std::max(1, std::min(bands, (area.width() + kColumnWidth / 2) / kColumnWidth));
     const int tall = std::max(1, bands / columns);
     if (bands <= 1) {
-        for (int run = 0; run < runs; ++run) setUpRun(run);
+        setUpRange(state, store, 0, n);
+        for (int run = 0; run < runs; ++run) finishRun(run);
         const std::vector<Key> keys = keysOf(area.top(), area.top() + rows);
         drawBand(0, rows, BandShapes{keys, store, members, state}, columnOf(area, 0, 1));
         return;
     }
-    // Bands sleep until the last run is done rather than spin: on a busy machine a spinning band
-    // holds a core a run needs.
-    std::atomic<int> runsLeft{runs};
+    // The triangles are set up in short pieces, spread over the pool's threads, and whoever sets
+    // up the last piece of a run finishes the run: one thread setting up a whole run left the
+    // bands waiting for it.
+    const int pieces = (n + kSetUpPiece - 1) / kSetUpPiece;
+    // How far each run is: the pieces of it still to set up, and whether it is finished.
+    struct RunProgress {
+        std::atomic<int> piecesLeft{0};
+        std::atomic<bool> done{false};
+    };
+    std::vector<RunProgress> progress(static_cast<std::size_t>(runs));
+    for (int run = 0; run < runs; ++run)
+        progress[std::size_t(run)].piecesLeft =
+            (std::min(n, (run + 1) * kRunLength) - run * kRunLength + kSetUpPiece - 1) / kSetUpPiece;
+    // A band sleeps until the runs that may reach its rows are done rather than spin: on a busy
+    // machine a spinning band holds a core a run needs.
+    const auto awaitRuns = [&](int top, int bottom) {
+        for (int run = 0; run < runs; ++run)
+            if (runMayReach(run, top, bottom))
+                while (!progress[std::size_t(run)].done.load(std::memory_order_acquire))
+                    progress[std::size_t(run)].done.wait(false, std::memory_order_acquire);
+    };
     // A run that fails still counts as done, and the bands then draw nothing; the first
     // exception is thrown here afterwards.
     std::atomic<bool> abandoned{false};
@@ -1567,27 +1622,51 @@ void rasterizeMesh(const TriangleMesh& mesh, const QTransform& ctm, const MeshPa
         if (!error) error = std::current_exception();
         abandoned = true;
     };
-    // The pool hands out indices in order, so every run is taken before any band waits for it.
-    WorkerPool::shared().parallelFor(runs + columns * tall, [&](int index) {
-        if (index < runs) {
+    const int bandTotal = columns * tall;
+    RowClaims claims(bandTotal);
+    for (int band = 0; band < bandTotal; ++band) {
+        const auto [begin, end] = bandRows(rows, band % tall, tall);
+        claims.assign(band, begin, end);
+    }
+    std::atomic<int> bandsBegun{0};
+    // The pool hands out indices in order, so every piece is taken before any band waits for it.
+    WorkerPool::shared().parallelFor(pieces + bandTotal, [&](int index) {
+        if (index < pieces) {
+            const int run = index * kSetUpPiece / kRunLength;
             try {
-                setUpRun(index);
+                setUpRange(state, store, index * kSetUpPiece, std::min(n, (index + 1) * kSetUpPiece));
             } catch (...) {
                 keepError();
             }
-            if (runsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) runsLeft.notify_all();
+            if (progress[std::size_t(run)].piecesLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+            try {
+                if (!abandoned) finishRun(run);
+            } catch (...) {
+                keepError();
+            }
+            progress[std::size_t(run)].done.store(true, std::memory_order_release);
+            progress[std::size_t(run)].done.notify_all();
             return;
         }
-        try {
-            const int column = (index - runs) / tall;
-            const auto [begin, end] = bandRows(rows, (index - runs) % tall, tall);
-            if (begin >= end) return;
-            for (int left = runsLeft.load(std::memory_order_acquire); left != 0;
-                 left = runsLeft.load(std::memory_order_acquire))
-                runsLeft.wait(left, std::memory_order_acquire);
+        const int band = index - pieces;
+        bandsBegun.fetch_add(1);
+        // The band's own rows, then, once every band has begun, a share of what the others have left.
+        const auto draw = [&](const RowClaims::Rows& taken, RowClaims* fromTop) {
+            awaitRuns(area.top() + taken.begin, area.top() + taken.end);
             if (abandoned) return;
-            const std::vector<Key> keys = keysOf(area.top() + begin, area.top() + end);
-            drawBand(begin, end, BandShapes{keys, store, members, state}, columnOf(area, column, columns));
+            const std::vector<Key> keys = keysOf(area.top() + taken.begin, area.top() + taken.end);
+            drawBand(taken.begin, taken.end, BandShapes{keys, store, members, state},
+                     columnOf(area, taken.band / tall, columns), fromTop, taken.band);
+        };
+        try {
+            const auto [begin, end] = bandRows(rows, band % tall, tall);
+            if (begin < end && !abandoned) draw({band, begin, end}, &claims);
+            if (bandsBegun.load() < bandTotal) return;
+            while (!abandoned) {
+                const std::optional<RowClaims::Rows> taken = claims.takeHalfOfMost(kRowsWorthTaking);
+                if (!taken) break;
+                draw(*taken, nullptr);
+            }
         } catch (...) {
             keepError();
         }
