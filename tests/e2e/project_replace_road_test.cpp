@@ -45,6 +45,9 @@ class ProjectReplaceRoad : public ::testing::Test {
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "xdotool is not installed";
         ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
+        // The one road where the program renders every template preview itself, as on its first
+        // run, beside the replacements (waitForTemplatePreviews lets them end before a measure).
+        program.renderTemplatePreviews();
         program.start();
         ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
         ASSERT_TRUE(program.waitForLog(kSceneShown, kSceneCapMs)) << program.log().toStdString();

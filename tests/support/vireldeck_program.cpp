@@ -1,10 +1,13 @@
 #include "support/vireldeck_program.h"
 
+#include "services/showcase/library/showcase_template.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QImage>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QTcpSocket>
@@ -51,6 +54,7 @@ void VireldeckProgram::start() {
                   QByteArray::number(_windowSize.width()) + "\ntessaryn_window_height=" +
                   QByteArray::number(_windowSize.height()) + "\n");
     ini.close();
+    if (_seedTemplatePreviews) seedTemplatePreviews();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), _home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), _config.path());
@@ -67,6 +71,19 @@ void VireldeckProgram::start() {
     _process.setStandardErrorFile(_home.filePath(QStringLiteral("program.log")));
     _process.setStandardOutputFile(QProcess::nullDevice());
     _process.start(_binary, {});
+}
+
+void VireldeckProgram::seedTemplatePreviews() const {
+    // Where the program keeps the previews it rendered: its cache folder (XDG_CACHE_HOME, as
+    // start() sets it, then the organisation and application names).
+    const QString folder = _home.filePath(QStringLiteral(".cache/Vireldeck/Vireldeck/showcase_templates"));
+    QDir().mkpath(folder);
+    QImage picture(480, 270, QImage::Format_RGB32);
+    picture.fill(QColor(70, 90, 120));
+    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
+        const QString path = folder + QLatin1Char('/') + QString::fromStdString(templ.id) + QStringLiteral(".jpg");
+        if (!QFile::exists(path)) picture.save(path, "JPG", 88);
+    }
 }
 
 bool VireldeckProgram::quit(int capMs) {

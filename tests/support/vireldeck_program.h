@@ -34,6 +34,10 @@ class VireldeckProgram {
     void setWindowSize(QSize size) { _windowSize = size; }
     // A variable of the program's environment, from the next start() on.
     void setEnvironment(const QString& name, const QString& value) { _environment[name] = value; }
+    // A home's cache holds a preview picture of every Showcase template, as after the program's
+    // first run: a fresh home would have the program render them all (some 20 CPU-s of software
+    // GL) beside what a test measures. This leaves the cache as the very first run finds it.
+    void renderTemplatePreviews() { _seedTemplatePreviews = false; }
     void start();
     // Ends the program as a desktop session does at log-out (SIGTERM) and waits (up to `capMs`)
     // until it has gone; true when it went in time and took its endpoint file with it. start()
@@ -71,11 +75,14 @@ class VireldeckProgram {
     QProcess& process() { return _process; }
 
   private:
+    // Puts a plain picture in the home's cache for every template that has none there yet.
+    void seedTemplatePreviews() const;
     // A kB field of the program's /proc status, -1 once it has gone.
     long statusKb(const QByteArray& field) const;
 
     QString _binary;
     QSize _windowSize{1000, 700};
+    bool _seedTemplatePreviews = true;
     QMap<QString, QString> _environment;
     QTemporaryDir _home;
     QTemporaryDir _config;

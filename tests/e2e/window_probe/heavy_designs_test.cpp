@@ -38,13 +38,14 @@ constexpr int kSettleCapMs = 150000;
 // Generous: the window must come back at all; the goal (100 ms) is what the figures show.
 constexpr double kThawedMs = 60000;
 
-// Writes every design's project file into `folder` from the program's own empty project `base`.
+// Writes the named designs' project files into `folder` from the program's own empty project `base`.
 constexpr const char* kDesignsScript = R"PY(
-import io, json, random, sys, zipfile
+import functools, io, json, random, sys, zipfile
 from PIL import Image, ImageDraw, ImageFilter
-base, folder, glb, generators = sys.argv[1:]
+base, folder, glb, generators, *wanted = sys.argv[1:]
 I = [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]
 
+@functools.cache
 def photo():
     # 12 MP of detail: a gradient, discs and grain, so blurs and grades have work everywhere.
     w, h = 4000, 3000
@@ -133,16 +134,14 @@ with zipfile.ZipFile(base) as outer:
     inner = zipfile.ZipFile(io.BytesIO(outer.read("project.tessaryn")))
     manifest = json.loads(inner.read("manifest.json"))
     outer_entries = [(info, outer.read(info)) for info in outer.infolist()]
-photo_bytes = photo()
 mask = Image.new("L", (512, 512), 0)
 ImageDraw.Draw(mask).ellipse([40, 40, 472, 472], fill=255)
-designs = {"filtered_photo": filtered(), "text_effects": effects(), "graded_photo": graded(),
-           "generators_warp": generated(), "device": device()}
-designs["everything"] = [l for name in ["graded_photo", "filtered_photo", "generators_warp", "device", "text_effects"]
-                         for l in designs[name]]
-designs["long_path"] = long_path()
-designs["long_text"] = long_text()
-for name, layers in designs.items():
+designs = {"filtered_photo": filtered, "text_effects": effects, "graded_photo": graded,
+           "generators_warp": generated, "device": device, "long_path": long_path, "long_text": long_text}
+designs["everything"] = lambda: [l for name in ["graded_photo", "filtered_photo", "generators_warp", "device",
+                                                "text_effects"] for l in designs[name]()]
+for name in wanted:
+    layers = designs[name]()
     page = manifest["pages"][0] if "pages" in manifest else manifest
     page["layers"] = layers
     page["canvasWidth"] = page["canvasHeight"] = 1024.0
@@ -153,7 +152,7 @@ for name, layers in designs.items():
     with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as z:
         for info in inner.infolist():
             z.writestr(info.filename, written if info.filename == "manifest.json" else inner.read(info))
-        for ref, data in [("assets/photo.jpg", lambda: photo_bytes), ("masks/graded.png", lambda: png(mask)),
+        for ref, data in [("assets/photo.jpg", photo), ("masks/graded.png", lambda: png(mask)),
                           ("assets/phone.glb", lambda: open(glb, "rb").read())]:
             if ref in written:
                 z.writestr(ref, data())
@@ -213,7 +212,9 @@ Opened openAndSettle(VireldeckProgram& program, const WindowProbe& probe, const 
     return opened;
 }
 
-// The designs' project files, written once for the suite from the program's own empty project.
+// The program's own empty project, saved once for the suite by a program that then quits (it
+// would otherwise draw beside the one measured); each design's file is written from it when a
+// test first needs it.
 class HeavyDesigns : public ::testing::TestWithParam<const char*> {
   protected:
     static void SetUpTestSuite() {
@@ -221,13 +222,10 @@ class HeavyDesigns : public ::testing::TestWithParam<const char*> {
         maker = new VireldeckProgram(vd::test::buildPath(VD_VIRELDECK_BINARY));
         maker->start();
         if (!maker->waitForEndpoint(vd::test::kProgramStartCapMs)) return;
-        const QString base = maker->home() + QStringLiteral("/base.vireldeck");
         const QJsonObject saved =
-            maker->callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), base}}, kCallCapMs);
-        if (isError(saved)) return;
-        vd::test::runPython(
-            kDesignsScript, {},
-            {base, maker->home(), vd::test::buildPath(VD_TEST_DEVICE_GLB), vd::test::sourcePath(VD_GENERATOR_LAYERS)});
+            maker->callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), basePath()}}, kCallCapMs);
+        static_cast<void>(maker->quit(kCallCapMs));
+        if (isError(saved)) QFile::remove(basePath());
     }
     static void TearDownTestSuite() {
         delete maker;
@@ -236,8 +234,15 @@ class HeavyDesigns : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
         ASSERT_TRUE(QFile::exists(vd::test::buildPath(VD_VIRELDECK_BINARY)));
-        ASSERT_TRUE(maker && QFile::exists(designPath())) << "the design was not written";
+        ASSERT_TRUE(maker && QFile::exists(basePath())) << "the program saved no empty project";
+        if (!QFile::exists(designPath()))
+            vd::test::runPython(kDesignsScript, {},
+                                {basePath(), maker->home(), vd::test::buildPath(VD_TEST_DEVICE_GLB),
+                                 vd::test::sourcePath(VD_GENERATOR_LAYERS), QString::fromUtf8(GetParam())});
+        ASSERT_TRUE(QFile::exists(designPath())) << "the design was not written";
     }
+
+    static QString basePath() { return maker->home() + QStringLiteral("/base.vireldeck"); }
 
     static QString designPath() {
         return maker->home() + QLatin1Char('/') + QString::fromUtf8(GetParam()) + QStringLiteral(".vireldeck");
