@@ -638,7 +638,9 @@ void RasterDevice::drawImageRect(const QImage& image, const QRectF& src, const Q
         QTransform::fromTranslate(pixels.left() - source.left(), pixels.top() - source.top()) *
         QTransform::fromScale(dst.width() / source.width(), dst.height() / source.height()) *
         QTransform::fromTranslate(dst.left(), dst.top());
-    plain.shader = Shader::image(image.copy(pixels), TileMode::clamp, TileMode::clamp, subToLocal, paint.filterQuality);
+    // The whole image is shared, not copied: a copy of an 8192² mask is 256 MB a draw.
+    const QImage sampled = pixels == image.rect() ? image : image.copy(pixels);
+    plain.shader = Shader::image(sampled, TileMode::clamp, TileMode::clamp, subToLocal, paint.filterQuality);
     const auto shader = sourceFor(plain, ctm);
     drawCoverage(
         deviceBoundsOf(dst, 0, ctm), ctm, plain,
