@@ -3,7 +3,6 @@
 #include "core/fonts/font_generation.h"
 #include "core/fonts/font_ink_extents.h"
 #include "core/fonts/glyph_bearings.h"
-#include "framework/canvas/thread_font_cache.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -18,7 +17,6 @@ bool registerFontFace(const QString& family, const QByteArray& bytes) {
     const QStringList inside = QFontDatabase::applicationFontFamilies(id);
     if (!inside.isEmpty() && !inside.contains(family, Qt::CaseInsensitive))
         QFont::insertSubstitution(family, inside.front());
-    ThreadFontCache::fontsChanged();
     const std::string name = family.toStdString();
     const std::string_view view(bytes.constData(), size_t(bytes.size()));
     FontInkExtents::instance().registerFont(name, view);

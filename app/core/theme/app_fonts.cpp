@@ -1,6 +1,5 @@
 #include "core/theme/app_fonts.h"
 
-#include "framework/canvas/thread_font_cache.h"
 #include "framework/logging/log.h"
 
 #include <QDir>
@@ -22,7 +21,6 @@ int loadAppFonts(const QString& fontsDir) {
     }
     for (const FontFamilyAlias& alias : kAppFontAliases)
         QFont::insertSubstitution(QString::fromUtf8(alias.usedName), QString::fromUtf8(alias.shippedName));
-    ThreadFontCache::fontsChanged();
     return added;
 }
 
