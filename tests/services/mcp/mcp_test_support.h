@@ -6,18 +6,23 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <string>
 
 namespace vd::test {
 
+// Sleeps between events: a loop that only polled for them held a core for as long as the peer
+// took. The tick wakes it for a condition that another thread changes without an event.
 inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
