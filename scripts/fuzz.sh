@@ -3,7 +3,7 @@
 # sanitizer run built it already) and runs them from their seed corpora, all at once across the
 # cores, for a fixed wall time that does not grow with the number of targets: FUZZ_SECONDS
 # (default 120) in all. With more targets than cores each gets its share of the core-seconds. New
-# inputs go to a scratch folder, never into the repository.
+# inputs go to a scratch folder, never into the repository. VD_BUILD_ONLY=1 stops after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VD_ASAN_BUILD_DIR:-build-asan}
@@ -11,6 +11,7 @@ seconds=${FUZZ_SECONDS:-120}
 cores=$(nproc)
 bash scripts/configure_sanitized.sh "$build_dir" address,undefined
 cmake --build "$build_dir" --parallel "$cores" --target vd_fuzzers
+[ "${VD_BUILD_ONLY:-0}" != 1 ] || exit 0
 
 fuzzers=("$build_dir"/fuzz/*_fuzz)
 count=${#fuzzers[@]}

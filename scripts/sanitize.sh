@@ -10,6 +10,7 @@
 #   VD_SANITIZE_RUNS  which runs: "asan tsan" (default), or one of them
 #   VD_SANITIZE_JOBS  parallel compiles and tests (default: all cores)
 #   VD_ASAN_SUITES    the ASan+UBSan suites to run instead of the list's (a quick check of a few)
+#   VD_BUILD_ONLY=1   compiles the runs' suites and runs none of them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,6 +51,7 @@ for run in $runs; do
     started=$SECONDS
     cmake --build "$dir" --parallel "$jobs" --target "${suites[@]/#/vd_test_}"
     echo "asan+ubsan build: $((SECONDS - started)) s"
+    [ "${VD_BUILD_ONLY:-0}" != 1 ] || continue
     started=$SECONDS
     mapfile -t excluded < <(list_names "$supp/asan_excluded_tests.txt")
     # The leak list's tests of the suites run (each pattern starts with its suite's name).
@@ -90,6 +92,7 @@ for run in $runs; do
     started=$SECONDS
     cmake --build "$dir" --parallel "$jobs" --target "${tsan_suites[@]/#/vd_test_}"
     echo "tsan build: $((SECONDS - started)) s"
+    [ "${VD_BUILD_ONLY:-0}" != 1 ] || continue
     started=$SECONDS
     # These suites need no display; without one Qt starts no X event thread of its own, whose
     # uninstrumented locking would only add noise.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that modules include only what they declare, builds the whole
 # tree once (scripts/build.sh: the program as users get it, every suite and the benchmarks) and
-# runs every test there once, then the sanitizer builds (scripts/sanitize.sh: ASan+UBSan over the
-# readers of outside input and the pixel walkers, TSan over the threaded suites) and the fuzzers.
+# runs every test there once while the sanitizer builds compile beside it (scripts/sanitize.sh:
+# ASan+UBSan over the readers of outside input and the pixel walkers, TSan over the threaded
+# suites), then their runs and the fuzzers.
 # The suites run under a virtual display because the renderer and whole-program tests need X. No
 # test gets a second try: a test that depends on the machine's load waits for its condition with a
 # generous cap, and suites that measure the program under their own load only run alone (vd_test
@@ -17,10 +18,11 @@ jobs=$(nproc)
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
 
 stage() {
-  local name=$1 started=$SECONDS
+  local name=$1 started=$SECONDS status=0
   shift
-  "$@"
+  "$@" || status=$?
   echo "stage $name: $((SECONDS - started)) s"
+  return $status
 }
 
 build_all() {
@@ -32,11 +34,30 @@ run_tests() {
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --no-tests=error
 }
 
+# The sanitizer builds and the fuzzers compile while the plain tests run, in the idle scheduling
+# class: the tests leave cores unused while they wait for windows, sockets and programs, and an idle
+# compile takes only what the tests leave. Its log follows the tests'.
+sanitized_log=$build_dir/sanitized_builds.log
+build_sanitized() {
+  local started=$SECONDS status=0
+  { VD_BUILD_ONLY=1 chrt --idle 0 bash scripts/sanitize.sh \
+      && VD_BUILD_ONLY=1 chrt --idle 0 bash scripts/fuzz.sh; } > "$sanitized_log" 2>&1 || status=$?
+  echo "stage sanitizer_builds: $((SECONDS - started)) s (beside the tests)" >> "$sanitized_log"
+  return $status
+}
+
 stage install bash scripts/install_deps.sh
 stage layering python3 scripts/check_layering.py
 stage architecture_page python3 scripts/check_architecture_page.py
 stage build build_all
-stage tests run_tests
+build_sanitized &
+builds=$!
+tests_status=0
+stage tests run_tests || tests_status=$?
+# A failed build shows in its log; the sanitizer stage then compiles what is missing and fails.
+wait "$builds" || true
+cat "$sanitized_log"
+[ "$tests_status" = 0 ] || exit "$tests_status"
 stage sanitizers bash scripts/sanitize.sh
 # After the sanitizer run, whose build holds the fuzzers' modules.
 stage fuzz bash scripts/fuzz.sh
