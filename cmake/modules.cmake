@@ -56,6 +56,7 @@ function(vd_module name)
   target_include_directories(${target} PUBLIC ${VD_SOURCE_ROOT}/app)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   vd_unity_build(${target} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  vd_sanitized_module_options(${target} ${name})
   set_property(GLOBAL APPEND PROPERTY VD_APP_MODULES ${target})
 endfunction()
 

@@ -27,6 +27,15 @@ if(VD_SANITIZE)
   add_compile_options(-O1)
 endif()
 
+# Under the sanitizers only the modules that walk pixels keep -O1 (the canvas, engine and layer
+# modules, whose suites and fuzzers run pixel loops); the others compile at -O0, in less than half
+# the time for their JSON, provider and coroutine code, and a memory error shows at any level.
+function(vd_sanitized_module_options target name)
+  if(VD_SANITIZE AND NOT name MATCHES "^(engine|layers)_|^framework_canvas$")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # The fuzzers live in the ASan+UBSan build: the edge coverage they steer by is compiled into every
 # module there, so the readers are compiled once for both instead of a second time in a fuzzing
 # build of its own. Edge counters only: libFuzzer's comparison tracing calls a hook on every
