@@ -210,6 +210,21 @@ QByteArray VireldeckProgram::log() const {
     return readFile(_home.filePath(QStringLiteral("program.log")));
 }
 
+std::string VireldeckProgram::endpointState() const {
+    const QJsonObject endpoint =
+        QJsonDocument::fromJson(readFile(_home.filePath(QStringLiteral(".vireldeck/mcp.json")))).object();
+    const std::string file = endpoint.isEmpty() ? "no readable endpoint file"
+                                                : "the endpoint file names " +
+                                                      endpoint.value(QStringLiteral("url")).toString().toStdString() +
+                                                      " (pid " +
+                                                      std::to_string(endpoint.value(QStringLiteral("pid")).toInteger()) +
+                                                      ")";
+    const std::string alive = _process.state() == QProcess::NotRunning
+                                  ? "the program has gone (exit code " + std::to_string(_process.exitCode()) + ")"
+                                  : "the program runs (pid " + std::to_string(_process.processId()) + ")";
+    return file + "; " + alive + "; seen at first at " + _url.toStdString();
+}
+
 bool VireldeckProgram::waitForLog(const QByteArray& line, int capMs) const {
     return QTest::qWaitFor([&] { return log().contains(line); }, capMs);
 }

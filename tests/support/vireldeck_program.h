@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 
 namespace vd::test {
 
@@ -68,6 +69,9 @@ class VireldeckProgram {
     void restartPeakResident();
     // Everything the program wrote to its standard error so far.
     QByteArray log() const;
+    // What a client finds now, for a failure message: the address the endpoint file names (never
+    // its token), or that there is none, and whether the program still runs.
+    std::string endpointState() const;
     // Waits (up to `capMs`) until the log holds `line`.
     bool waitForLog(const QByteArray& line, int capMs) const;
 

@@ -44,7 +44,8 @@ QJsonArray ProductRoad::client(const QJsonArray& calls) {
         runMcpClient(node, sourcePath(VD_MCP_CLIENT_DIR), sourcePath(VD_MCP_BRIDGE_SCRIPT), environment, calls, capMs);
     const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
     if (results.size() != calls.size())
-        ADD_FAILURE() << "the client answered " << results.size() << " of " << calls.size() << " calls\n"
+        ADD_FAILURE() << "the client answered " << results.size() << " of " << calls.size() << " calls ("
+                      << program.endpointState() << ")\n"
                       << program.log().right(4000).toStdString();
     return results;
 }
