@@ -27,11 +27,12 @@ if(VD_SANITIZE)
   add_compile_options(-O1)
 endif()
 
-# Under the sanitizers only the modules that walk pixels keep -O1 (the canvas, engine and layer
-# modules, whose suites and fuzzers run pixel loops); the others compile at -O0, in less than half
-# the time for their JSON, provider and coroutine code, and a memory error shows at any level.
+# Under the sanitizers only the modules that walk pixels or bytes keep -O1 (the canvas, the message
+# codec, the engine and layer modules and the environment-map bakes, whose suites and fuzzers run
+# those loops); the others compile at -O0, in less than half the time for their JSON, provider and
+# coroutine code, and a memory error shows at any level.
 function(vd_sanitized_module_options target name)
-  if(VD_SANITIZE AND NOT name MATCHES "^(engine|layers)_|^framework_canvas$")
+  if(VD_SANITIZE AND NOT name MATCHES "^(engine|layers|services_hdri)_|^framework_(canvas|channels)$")
     target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()

@@ -158,10 +158,11 @@ TEST(MeshTest, axisAlignedGridsHaveNoSeamsAndCopyTexelsOneToOne) {
     for (int y = 0; y < coverage.height(); ++y)
         for (int x = 0; x < coverage.width(); ++x) {
             const QPointF centre(x + 0.5, y + 0.5);
-            if (rect.adjusted(1, 1, -1, -1).contains(centre))
+            if (rect.adjusted(1, 1, -1, -1).contains(centre)) {
                 ASSERT_EQ(test::pixelAt(coverage, x, y)[3], 128) << x << "," << y;
-            else if (!rect.adjusted(-1, -1, 1, 1).contains(centre))
+            } else if (!rect.adjusted(-1, -1, 1, 1).contains(centre)) {
                 ASSERT_EQ(test::pixelAt(coverage, x, y)[3], 0) << x << "," << y;
+            }
         }
 
     const QImage texture = checkerboard(64, 5);

@@ -185,7 +185,7 @@ namespace {
 TEST(PictureTest, rasterisingOffTheUiThreadKeepsItsTimersFiring) {
     PictureRecorder recorder;
     {
-        Canvas canvas(recorder, QRectF(0, 0, 4096, 4096));
+        Canvas canvas(recorder, QRectF(0, 0, 2048, 2048));
         canvas.drawColor(0xFF203040);
         for (int i = 0; i < 3; ++i) {
             Paint layer;
@@ -193,7 +193,7 @@ TEST(PictureTest, rasterisingOffTheUiThreadKeepsItsTimersFiring) {
             layer.blendMode = i % 2 ? BlendMode::screen : BlendMode::multiply;
             canvas.saveLayer(std::nullopt, layer);
             for (int k = 0; k < 24; ++k)
-                canvas.drawCircle(QPointF((k * 397 + i * 131) % 4096, (k * 211 + i * 89) % 4096), 150 + k * 3,
+                canvas.drawCircle(QPointF((k * 397 + i * 131) % 2048, (k * 211 + i * 89) % 2048), 150 + k * 3,
                                   Paint::fill(0xFF000000u | std::uint32_t(k * 0x051F3D + i * 0x3A0B11)));
             canvas.restore();
         }
@@ -205,14 +205,14 @@ TEST(PictureTest, rasterisingOffTheUiThreadKeepsItsTimersFiring) {
     timer.start(5);
     QElapsedTimer clock;
     clock.start();
-    const QImage image = QCoro::waitFor(picture.toImageAsync(4096, 4096));
+    const QImage image = QCoro::waitFor(picture.toImageAsync(2048, 2048));
     const qint64 elapsed = clock.elapsed();
     timer.stop();
-    ASSERT_EQ(image.size(), QSize(4096, 4096));
+    ASSERT_EQ(image.size(), QSize(2048, 2048));
     ASSERT_GT(elapsed, 50) << "the picture should take a while to rasterise";
     // The UI thread's event loop ran all along: most of the timer's ticks came.
     EXPECT_GT(ticks, elapsed / 5 / 3) << ticks << " ticks in " << elapsed << " ms";
-    EXPECT_EQ(test::maxChannelDifference(image, picture.toImage(4096, 4096)), 0);
+    EXPECT_EQ(test::maxChannelDifference(image, picture.toImage(2048, 2048)), 0);
     // A refused size comes back as the exception, on this thread.
     const auto refused = [&]() -> QCoro::Task<bool> {
         try {
