@@ -38,10 +38,12 @@ run_tests() {
 # class: the tests leave cores unused while they wait for windows, sockets and programs, and an idle
 # compile takes only what the tests leave. Its log follows the tests'.
 sanitized_log=$build_dir/sanitized_builds.log
+# Run in a background subshell: the scheduling class and the switch reach only its children.
 build_sanitized() {
   local started=$SECONDS status=0
-  { VD_BUILD_ONLY=1 chrt --idle 0 bash scripts/sanitize.sh \
-      && VD_BUILD_ONLY=1 chrt --idle 0 bash scripts/fuzz.sh; } > "$sanitized_log" 2>&1 || status=$?
+  chrt --idle --pid 0 "$BASHPID"
+  export VD_BUILD_ONLY=1
+  { bash scripts/sanitize.sh && bash scripts/fuzz.sh; } > "$sanitized_log" 2>&1 || status=$?
   echo "stage sanitizer_builds: $((SECONDS - started)) s (beside the tests)" >> "$sanitized_log"
   return $status
 }

@@ -89,15 +89,22 @@ void VireldeckProgram::seedTemplatePreviews() const {
 bool VireldeckProgram::quit(int capMs) {
     _process.terminate();
     if (!_process.waitForFinished(capMs)) return false;
-    return !QFile::exists(_home.filePath(QStringLiteral(".vireldeck/mcp.json")));
+    return !QFile::exists(endpointPath());
+}
+
+QString VireldeckProgram::endpointPath() const {
+    return _home.filePath(QStringLiteral(".vireldeck/mcp.json"));
+}
+
+QJsonObject VireldeckProgram::readEndpoint() const {
+    return QJsonDocument::fromJson(readFile(endpointPath())).object();
 }
 
 bool VireldeckProgram::waitForEndpoint(int capMs) {
-    const QString path = _home.filePath(QStringLiteral(".vireldeck/mcp.json"));
     QJsonObject endpoint;
     const bool seen = QTest::qWaitFor(
         [&] {
-            endpoint = QJsonDocument::fromJson(readFile(path)).object();
+            endpoint = readEndpoint();
             return endpoint.contains(QStringLiteral("token")) || _process.state() == QProcess::NotRunning;
         },
         capMs);
@@ -211,8 +218,7 @@ QByteArray VireldeckProgram::log() const {
 }
 
 std::string VireldeckProgram::endpointState() const {
-    const QJsonObject endpoint =
-        QJsonDocument::fromJson(readFile(_home.filePath(QStringLiteral(".vireldeck/mcp.json")))).object();
+    const QJsonObject endpoint = readEndpoint();
     const std::string file = endpoint.isEmpty() ? "no readable endpoint file"
                                                 : "the endpoint file names " +
                                                       endpoint.value(QStringLiteral("url")).toString().toStdString() +

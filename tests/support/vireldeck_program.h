@@ -81,6 +81,9 @@ class VireldeckProgram {
   private:
     // Puts a plain picture in the home's cache for every template that has none there yet.
     void seedTemplatePreviews() const;
+    // The endpoint file the program writes in its home, and what it holds (empty when unreadable).
+    QString endpointPath() const;
+    QJsonObject readEndpoint() const;
     // A kB field of the program's /proc status, -1 once it has gone.
     long statusKb(const QByteArray& field) const;
 
