@@ -134,6 +134,30 @@ TEST(GaussianBlurTest, kernelsWiderThanTheImageKeepAUniformImageUniform) {
     }
 }
 
+// A large blur may run a band of rows at a time: the bands together give the whole blur's bytes,
+// in fixed point (small sigma) and in floats, whatever the band height.
+TEST(GaussianBlurTest, rowsBlurredBandByBandAreTheWholeBlur) {
+    QImage source(70, 90, QImage::Format_RGBA8888_Premultiplied);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < source.height(); ++y) {
+        uchar* row = source.scanLine(y);
+        for (int x = 0; x < source.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[4 * x + 3] = uchar(seed >> 24);
+            for (int c = 0; c < 3; ++c) row[4 * x + c] = uchar((seed >> (8 * c)) % (row[4 * x + 3] + 1u));
+        }
+    }
+    for (const double sigma : {1.5, 6.0}) {
+        const QImage whole = kernels::gaussianBlur(source, sigma, sigma, TileMode::clamp).image;
+        for (const int band : {1, 7, 64}) {
+            QImage out(source.size(), source.format());
+            for (int top = 0; top < source.height(); top += band)
+                kernels::gaussianBlurRows(source, sigma, sigma, top, top + band, out);
+            EXPECT_EQ(out, whole) << "sigma " << sigma << ", bands of " << band;
+        }
+    }
+}
+
 // A wide mask blur runs on a shrunk coverage: it stays within a few levels of the exact blur of
 // the full-size coverage, also where the shape lies partly outside the canvas.
 TEST(MaskFilterTest, wideBlursMatchTheExactBlur) {

@@ -21,11 +21,8 @@ using u8 = std::uint8_t;
 constexpr std::int64_t kBandPixels = std::int64_t(1) << 21;
 constexpr int kBandReaches = 8;
 
-// Rows [top, bottom) of the image as a view, without a copy; the image must outlive it.
-QImage rowsOf(const QImage& image, int top, int bottom) {
-    return QImage(image.constScanLine(top), image.width(), bottom - top, image.bytesPerLine(), image.format());
-}
-
+// The whole blur in bands of rows, each written straight into the result, so that a cancel
+// between bands stops a large blur early.
 QImage directBlur(const QImage& image, double sigma, const FilterRunContext& context) {
     const int reach = kernels::gaussianRadius(sigma);
     const int height = image.height();
@@ -35,12 +32,7 @@ QImage directBlur(const QImage& image, double sigma, const FilterRunContext& con
     QImage out = kernels::allocateImage(image.size(), image.format());
     for (int top = 0; top < height; top += bandRows) {
         context.throwIfCancelled();
-        const int bottom = std::min(height, top + bandRows);
-        const int from = std::max(0, top - reach), to = std::min(height, bottom + reach);
-        // Clamped edges only matter at the image's own top and bottom, which the slice shares.
-        const QImage band = kernels::gaussianBlur(rowsOf(image, from, to), sigma, sigma, TileMode::clamp).image;
-        for (int y = top; y < bottom; ++y)
-            std::copy_n(band.constScanLine(y - from), std::size_t(image.width()) * 4, out.scanLine(y));
+        kernels::gaussianBlurRows(image, sigma, sigma, top, std::min(height, top + bandRows), out);
     }
     return out;
 }

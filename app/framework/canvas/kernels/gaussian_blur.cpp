@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -327,15 +328,47 @@ class StripBlur {
             return;
         }
         const u8* src = _inBits + y * _inStride;
+        const int width = floats / _channels, padded = width + 2 * _h.radius;
+        if constexpr (std::is_same_v<LineSample, u8>) {
+            // Byte rows need no widening: outputs whose taps all lie in the input read it where
+            // it is, and only the edges go through the padded line.
+            if (const Segment* run = longestRun(segments); run && run->run > 2 * _h.radius) {
+                const int from = std::clamp(run->at, 0, width);
+                const int to = std::clamp(run->at + run->run - 2 * _h.radius, from, width);
+                const int ch = _channels;
+                _a.row(src + std::int64_t(run->source + from + _h.radius - run->at) * ch, out + std::size_t(from) * ch,
+                       (to - from) * ch, ch);
+                fillLine(segments, src, line, 0, std::min(padded, from + 2 * _h.radius));
+                _a.row(line + _h.radius * ch, out, from * ch, ch);
+                fillLine(segments, src, line, to, padded);
+                _a.row(line + std::size_t(to + _h.radius) * ch, out + std::size_t(to) * ch, (width - to) * ch, ch);
+                return;
+            }
+        }
+        fillLine(segments, src, line, 0, padded);
+        _a.row(line + _h.radius * _channels, out, floats, _channels);
+    }
+
+    static const Segment* longestRun(const std::vector<Segment>& segments) {
+        const Segment* longest = nullptr;
+        for (const Segment& segment : segments)
+            if (segment.run > 0 && (!longest || segment.run > longest->run)) longest = &segment;
+        return longest;
+    }
+
+    // Padded positions [from, to) of the line, from the input row src.
+    void fillLine(const std::vector<Segment>& segments, const u8* src, LineSample* line, int from, int to) const {
         for (const Segment& segment : segments) {
-            LineSample* o = line + std::size_t(segment.at) * _channels;
+            const int begin = std::max(from, segment.at), end = std::min(to, segment.at + std::max(1, segment.run));
+            if (begin >= end) continue;
+            LineSample* o = line + std::size_t(begin) * _channels;
             if (segment.run > 0)
-                _a.copyRun(src + std::int64_t(segment.source) * _channels, o, segment.run * _channels);
+                _a.copyRun(src + std::int64_t(segment.source + begin - segment.at) * _channels, o,
+                           (end - begin) * _channels);
             else
                 for (int c = 0; c < _channels; ++c)
                     o[c] = segment.source < 0 ? LineSample{} : Arithmetic::single(src[segment.source * _channels + c]);
         }
-        _a.row(line + _h.radius * _channels, out, floats, _channels);
     }
 
     const Arithmetic& _a;
@@ -357,17 +390,23 @@ int gaussianRadius(double sigma) {
 
 namespace {
 
-// Blurs the input (width x height samples of `channels` bytes) into an output already sized
-// for the two axes, strip by strip across the worker pool.
+// The output rows a blur writes: [top, bottom) of its whole height.
+struct OutputRows {
+    int top = 0;
+    int bottom = 0;
+};
+
+// Blurs the input (width x height samples of `channels` bytes) into the given rows of an output
+// already sized for the two axes, strip by strip across the worker pool.
 template <class Arithmetic>
 void blurStrips(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
-                const Axis& vertical, int channels, const Arithmetic& arithmetic) {
+                const Axis& vertical, int channels, OutputRows rows, const Arithmetic& arithmetic) {
     const StripBlur<Arithmetic> blur(inBits, inStride, outBits, outStride, horizontal, vertical, channels, arithmetic);
     const std::int64_t ringRows = 2 * vertical.radius + kRowGroup;
     const int widestStrip = int(std::clamp<std::int64_t>(
         kRingBytes / (ringRows * Arithmetic::kSampleBytes) / kBlock * kBlock, kBlock, Arithmetic::kMaxStripSamples));
     const int width = horizontal.outLength();
-    const int height = vertical.outLength();
+    const int height = rows.bottom - rows.top;
     const int blockPixels = std::max(1, kBlock / channels);
     // Narrow images leave few strips: cut them into row bands too, so every thread has work, as
     // long as a band is long enough that the rows it blurs twice (its ring's start) stay cheap;
@@ -388,23 +427,28 @@ void blurStrips(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64
         for (int task = begin; task < end; ++task) {
             const int first = (task / bands) * stripWidth;
             const int band = task % bands;
-            blur.run(first, std::min(stripWidth, width - first), int(std::int64_t(height) * band / bands),
-                     int(std::int64_t(height) * (band + 1) / bands), buffers);
+            blur.run(first, std::min(stripWidth, width - first), rows.top + int(std::int64_t(height) * band / bands),
+                     rows.top + int(std::int64_t(height) * (band + 1) / bands), buffers);
         }
     });
 }
 
 // Small blurs in fixed point (as OpenCV does them), the rest in floats.
 void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
-              const Axis& vertical, int channels) {
+              const Axis& vertical, int channels, OutputRows rows) {
     std::vector<std::uint16_t> h = fixedGaussianKernel(horizontal.sigma, horizontal.radius);
     std::vector<std::uint16_t> v = fixedGaussianKernel(vertical.sigma, vertical.radius);
     if (!h.empty() && !v.empty())
-        blurStrips(inBits, inStride, outBits, outStride, horizontal, vertical, channels,
+        blurStrips(inBits, inStride, outBits, outStride, horizontal, vertical, channels, rows,
                    FixedArithmetic(std::move(h), std::move(v)));
     else
-        blurStrips(inBits, inStride, outBits, outStride, horizontal, vertical, channels,
+        blurStrips(inBits, inStride, outBits, outStride, horizontal, vertical, channels, rows,
                    FloatArithmetic(horizontal, vertical));
+}
+
+void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
+              const Axis& vertical, int channels) {
+    blurInto(inBits, inStride, outBits, outStride, horizontal, vertical, channels, {0, vertical.outLength()});
 }
 
 }  // namespace
@@ -420,6 +464,18 @@ BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, Til
     blurInto(image.constBits(), image.bytesPerLine(), result.bits(), result.bytesPerLine(), horizontal, vertical,
              alphaOnly ? 1 : 4);
     return {result, QPoint(-horizontal.grow, -vertical.grow)};
+}
+
+void gaussianBlurRows(const QImage& image, double sigmaX, double sigmaY, int top, int bottom, QImage& out) {
+    if (image.format() != QImage::Format_RGBA8888_Premultiplied || out.format() != image.format() ||
+        out.size() != image.size())
+        throw std::invalid_argument("gaussianBlurRows: unsupported images");
+    top = std::max(0, top);
+    bottom = std::min(image.height(), bottom);
+    if (top >= bottom) return;
+    blurInto(image.constBits(), image.bytesPerLine(), out.bits(), out.bytesPerLine(),
+             makeAxis(image.width(), sigmaX, TileMode::clamp), makeAxis(image.height(), sigmaY, TileMode::clamp), 4,
+             {top, bottom});
 }
 
 void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX, double sigmaY) {
