@@ -5,26 +5,44 @@
 // beside it for scale.
 #include "support/recording_reporter.h"
 
+#include "engine/brush/live_brush_stroke_cache.h"
+#include "engine/canvas/layer_entrance_controller.h"
+#include "engine/color/hue_band_profile_cache.h"
+#include "engine/color/palette_cache.h"
+#include "engine/color/selective_color_profile_cache.h"
+#include "engine/effects/bevel_field/bevel_field_cache.h"
+#include "engine/effects/layer_effect_cache.h"
+#include "engine/effects/stroke_contour/stroke_contour_cache.h"
+#include "engine/image/animated/animated_frame_cache.h"
+#include "engine/image/collage_slot_image_cache/collage_slot_image_cache.h"
+#include "engine/image/layer_cache/image_layer_cache.h"
+#include "engine/image/live_edits/live_deform_patch_cache.h"
+#include "engine/image/live_edits/live_image_replace_cache.h"
+#include "engine/image/lut/tone_curve_lut_cache.h"
+#include "engine/image/registries/background_erase_sample_cache.h"
+#include "engine/image/registries/floating_selection_cache.h"
+#include "engine/image/registries/live_erase_preview_cache.h"
+#include "engine/image/registries/live_layer_edit_cache.h"
+#include "engine/image/wrap_contour_cache/wrap_contour_cache.h"
+#include "engine/liquify/liquify_image_cache.h"
+#include "engine/mask/layer_mask_cache.h"
+#include "engine/mockups/displacement_renderer.h"
+#include "engine/puppet/puppet_mesh_cache.h"
+#include "engine/puppet/puppet_solution_cache.h"
+#include "engine/selection/live_mask_stroke_cache.h"
+#include "engine/selection/selection_gate_cache.h"
+#include "engine/smart_object/smart_filter_raster_cache.h"
+#include "engine/smart_object/smart_object_raster_cache.h"
+#include "engine/spatial/spatial_caches.h"
 #include "layers/collage/collage_layer.h"
+#include "layers/generator/generator_raster_cache.h"
 #include "layers/group/group_layer.h"
 #include "layers/image/image_layer.h"
 #include "layers/smart_object/smart_object_layer.h"
 #include "services/ai/local_depth/depth_session_cache.h"
 #include "services/ai/local_relight/relight_session_cache.h"
 #include "services/ai/local_restore/restore_session_cache.h"
-#include "engine/brush/live_brush_stroke_cache.h"
-#include "engine/color/hue_band_profile_cache.h"
-#include "engine/color/palette_cache.h"
-#include "engine/color/selective_color_profile_cache.h"
-#include "engine/image/animated/animated_frame_cache.h"
-#include "engine/image/collage_slot_image_cache/collage_slot_image_cache.h"
 #include "services/image/document_resource_disposer/document_resource_disposer.h"
-#include "engine/image/layer_cache/image_layer_cache.h"
-#include "engine/image/lut/tone_curve_lut_cache.h"
-#include "engine/image/registries/background_erase_sample_cache.h"
-#include "engine/image/registries/floating_selection_cache.h"
-#include "engine/image/registries/live_erase_preview_cache.h"
-#include "engine/image/registries/live_layer_edit_cache.h"
 #include "services/preset/preset_thumbnail_cache.h"
 
 #include <QGuiApplication>
@@ -79,15 +97,25 @@ const std::vector<LayerPtr>& tree() {
     return layers;
 }
 
-// The same removals the disposer makes where this program has a cache, written out by hand.
+// The same removals the disposer makes, written out by hand in a plain order.
 void releaseByHand(const vd::EditorLayer& layer) {
     const std::string& id = layer.id();
+    vd::LayerEffectCache::instance().invalidateLayer(id);
+    vd::StrokeContourCache::instance().remove(id);
+    vd::BevelFieldCache::instance().remove(id);
+    vd::WrapContourCache::instance().remove(id);
+    vd::LayerMaskCache::instance().invalidateLayer(id);
+    vd::LiquifyImageCache::instance().invalidateLayer(id);
     vd::PresetThumbnailCache::instance().invalidateLayer(id);
     vd::LiveErasePreviewCache::instance().clearLayer(id);
     vd::LiveLayerEditCache::instance().clearLayer(id);
+    vd::LiveDeformPatchCache::instance().clear(id);
     vd::FloatingSelectionCache::instance().clearLayer(id);
+    vd::LiveImageReplaceCache::instance().clear(id);
     vd::LiveBrushStrokeCache::instance().end(id);
+    vd::SelectionGateCache::instance().remove(id);
     vd::BackgroundEraseSampleCache::instance().remove(id);
+    vd::LiveMaskStrokeCache::instance().clearLayer(id);
     vd::ToneCurveLutCache::instance().remove(id);
     vd::DepthSessionCache::instance().remove(id);
     vd::RelightSessionCache::instance().remove(id);
@@ -95,9 +123,20 @@ void releaseByHand(const vd::EditorLayer& layer) {
     vd::PaletteCache::instance().remove(id);
     vd::HueBandProfileCache::instance().remove(id);
     vd::SelectiveColorProfileCache::instance().remove(id);
+    vd::SpatialPosePreviewCache::instance().remove(id);
+    vd::SpatialShadowCache::instance().remove(id);
+    vd::LayerEntranceController::instance().remove(id);
+    vd::GeneratorRasterCache::instance().remove(id);
+    vd::PuppetMeshCache::instance().invalidateLayer(id);
+    vd::PuppetSolutionCache::instance().invalidateLayer(id);
     vd::ImageLayerCache::instance().remove(id);
     vd::AnimatedFrameCache::instance().remove(id);
     if (dynamic_cast<const vd::CollageLayer*>(&layer) != nullptr) vd::CollageSlotImageCache::instance().remove(id);
+    if (dynamic_cast<const vd::SmartObjectLayer*>(&layer) != nullptr) {
+        vd::SmartObjectRasterCache::instance().remove(id);
+        vd::SmartFilterRasterCache::instance().remove(id);
+        vd::DisplacementRenderer::remove(id);
+    }
 }
 
 template <class Visit>
