@@ -106,6 +106,17 @@ Paragraph::Paragraph(TextSpan root, ParagraphStyle style)
     _layout->setCacheEnabled(true);
 }
 
+Paragraph::Paragraph(RunsOf from)
+    : _text(from.built._text),
+      _root(from.built._root),
+      _styled(from.built._styled),
+      _style(from.built._style),
+      _runs(from.built._runs),
+      _shownText(_text),
+      _layout(std::make_unique<QTextLayout>(withLineSeparators(_text), _style.font)) {
+    _layout->setCacheEnabled(true);
+}
+
 Paragraph::~Paragraph() = default;
 Paragraph::Paragraph(Paragraph&&) noexcept = default;
 Paragraph& Paragraph::operator=(Paragraph&&) noexcept = default;
@@ -117,7 +128,7 @@ Paragraph Paragraph::clone() const {
 }
 
 Paragraph Paragraph::unlaidCopy() const {
-    return _styled ? Paragraph(_root, _style) : Paragraph(_text, _style);
+    return Paragraph(RunsOf{*this});
 }
 
 void Paragraph::buildRuns() {

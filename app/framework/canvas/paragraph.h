@@ -160,6 +160,12 @@ class Paragraph {
     struct Run;
 
   private:
+    // An unlaid paragraph with the runs of an already built one: fonts and formats are shared.
+    struct RunsOf {
+        const Paragraph& built;
+    };
+    explicit Paragraph(RunsOf from);
+
     void buildRuns();
     void measureIntrinsicWidths() const;
     void breakLines(double width, QTextOption::WrapMode wrap, bool keepMetrics = true);
