@@ -13,6 +13,10 @@ namespace vd::kernels {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Below glibc's largest mmap threshold a freed image's block goes back to the heap, and the next
+// image of its size reuses it without a page fault; huge pages pay off only above it, where every
+// image is a fresh mapping (and a huge-page fault may wait for the kernel to compact memory).
+constexpr std::int64_t kHugePageImageBytes = std::int64_t(32) << 20;
 
 void releaseBuffer(void* buffer) {
     std::free(buffer);
@@ -26,7 +30,7 @@ QImage allocateImage(QSize size, QImage::Format format) {
     // Rows padded to four bytes, as QImage lays them out.
     const std::int64_t stride = (std::int64_t(size.width()) * depth + 3) & ~std::int64_t(3);
     const std::int64_t bytes = stride * size.height();
-    if (bytes < std::int64_t(kHugePage) || bytes > (std::int64_t(1) << 34)) {
+    if (bytes < kHugePageImageBytes || bytes > (std::int64_t(1) << 34)) {
         QImage image(size, format);
         if (image.isNull()) throw std::runtime_error("Canvas: out of memory for an image");
         return image;

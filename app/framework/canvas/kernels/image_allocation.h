@@ -13,8 +13,8 @@ namespace vd::kernels {
 // QImage stride.
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 28;
 
-// An uninitialised image; throws std::runtime_error when it cannot be allocated. Large
-// images are backed by huge pages where the system offers them: a fresh 64 MiB layer would
+// An uninitialised image; throws std::runtime_error when it cannot be allocated. Images of
+// 32 MiB and more are backed by huge pages where the system offers them: a fresh 64 MiB layer would
 // otherwise take some sixteen thousand page faults on first touch.
 QImage allocateImage(QSize size, QImage::Format format);
 
