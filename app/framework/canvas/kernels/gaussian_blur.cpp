@@ -287,12 +287,14 @@ class StripBlur {
         Sample* ring = buffers.samples.data();
         Sample* scratch = ring + std::size_t(ringRows) * ringStride;
         const std::vector<Segment> segments = segmentsOf(first, padded);
+        const Segment* interior = longestRun(segments);
         std::vector<const Sample*> rows(ringRows);
         int made = top;  // padded row positions blurred so far
         for (int y = top; y < bottom; y += kRowGroup) {
             const int groups = std::min(kRowGroup, bottom - y);
             for (; made < y + groups + window - 1; ++made)
-                blurRow(made, segments, buffers.line.data(), ring + std::size_t(made % ringRows) * ringStride, floats);
+                blurRow(made, segments, interior, buffers.line.data(), ring + std::size_t(made % ringRows) * ringStride,
+                        floats);
             for (int k = 0; k < groups + window - 1; ++k) rows[k] = ring + std::size_t((y + k) % ringRows) * ringStride;
             _a.columns(rows.data(), groups, scratch, floats,
                        _outBits + y * _outStride + std::int64_t(first) * _channels, _outStride);
@@ -321,7 +323,9 @@ class StripBlur {
     }
 
     // The horizontally blurred strip segment of the input row at padded vertical position p.
-    void blurRow(int p, const std::vector<Segment>& segments, LineSample* line, Sample* out, int floats) const {
+    // interior: the strip's longest run of input samples, if any.
+    void blurRow(int p, const std::vector<Segment>& segments, const Segment* interior, LineSample* line, Sample* out,
+                 int floats) const {
         const int y = _v.source(p);
         if (y < 0) {
             std::fill_n(out, floats, Sample{});
@@ -332,7 +336,7 @@ class StripBlur {
         if constexpr (std::is_same_v<LineSample, u8>) {
             // Byte rows need no widening: outputs whose taps all lie in the input read it where
             // it is, and only the edges go through the padded line.
-            if (const Segment* run = longestRun(segments); run && run->run > 2 * _h.radius) {
+            if (const Segment* run = interior; run && run->run > 2 * _h.radius) {
                 const int from = std::clamp(run->at, 0, width);
                 const int to = std::clamp(run->at + run->run - 2 * _h.radius, from, width);
                 const int ch = _channels;
@@ -446,11 +450,6 @@ void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t
                    FloatArithmetic(horizontal, vertical));
 }
 
-void blurInto(const u8* inBits, std::int64_t inStride, u8* outBits, std::int64_t outStride, const Axis& horizontal,
-              const Axis& vertical, int channels) {
-    blurInto(inBits, inStride, outBits, outStride, horizontal, vertical, channels, {0, vertical.outLength()});
-}
-
 }  // namespace
 
 BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, TileMode tileMode) {
@@ -462,7 +461,7 @@ BlurredImage gaussianBlur(const QImage& image, double sigmaX, double sigmaY, Til
     const Axis vertical = makeAxis(image.height(), sigmaY, tileMode);
     QImage result = allocateImage(QSize(horizontal.outLength(), vertical.outLength()), image.format());
     blurInto(image.constBits(), image.bytesPerLine(), result.bits(), result.bytesPerLine(), horizontal, vertical,
-             alphaOnly ? 1 : 4);
+             alphaOnly ? 1 : 4, {0, vertical.outLength()});
     return {result, QPoint(-horizontal.grow, -vertical.grow)};
 }
 
@@ -481,7 +480,7 @@ void gaussianBlurRows(const QImage& image, double sigmaX, double sigmaY, int top
 void gaussianBlurPlane(const std::uint8_t* in, std::uint8_t* out, int width, int height, double sigmaX, double sigmaY) {
     if (width < 1 || height < 1) return;
     blurInto(in, width, out, width, makeAxis(width, sigmaX, TileMode::clamp), makeAxis(height, sigmaY, TileMode::clamp),
-             1);
+             1, {0, height});
 }
 
 }  // namespace vd::kernels
