@@ -1,6 +1,7 @@
 // GoogleTest entry point that runs every suite inside a Qt application, so tests can
 // use the event loop, fonts and images (offscreen platform unless a display is given).
 #include "framework/async/worker_pool.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,20 @@ void keepTheSanitizerPreloadToThisProcess() {
     if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":detect_leaks=0");
 }
 
+// Every test that starts the program gives it a HOME of its own, so Mesa's shader cache under it
+// would start empty each time and the software renderer would compile the same shaders again in
+// every test (a fifth of a whole-program test's CPU). One cache in the build tree serves them all;
+// Mesa writes its entries whole, so tests running side by side may share it.
+void shareTheShaderCacheAcrossTests() {
+    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DIR"))
+        qputenv("MESA_SHADER_CACHE_DIR", vd::test::buildPath("mesa_shader_cache").toLocal8Bit());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     keepTheSanitizerPreloadToThisProcess();
+    shareTheShaderCacheAcrossTests();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
