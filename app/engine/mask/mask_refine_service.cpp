@@ -295,10 +295,16 @@ double estimateEdgeWidth(const QByteArray& plane, int width, int height) {
 QByteArray expandContractMask(const QByteArray& plane, int width, int height, int radius, bool expand) {
     if (radius < 1 || width < 1 || height < 1) return plane;
     if (radius <= 3) {
-        // The first pass writes the fresh plane itself, on every worker at once.
+        // Each band of the fresh plane straight from the input's rows around it: one read of the
+        // input and one write of the result, where a pass across and another down the result
+        // moved the plane three times.
         QByteArray out(plane.size(), Qt::Uninitialized);
-        kernels::runningExtremePass(bytesOf(plane), bytesOf(out), width, height, width, 1, radius, expand, true);
-        kernels::runningExtremePass(bytesOf(out), width, height, radius, expand, false);
+        const Bytes* from = bytesOf(plane);
+        Bytes* to = bytesOf(out);
+        kernels::forEachBand(height, width, [&](int begin, int end) {
+            kernels::squareExtreme(from, width, to + std::ptrdiff_t(begin) * width, width, width, height, 1, radius,
+                                   expand, begin, end);
+        });
         return out;
     }
     QByteArray out(plane);

@@ -81,7 +81,8 @@ TEST(MaskRefineTest, StepsThatChangeNothing) {
 }
 
 TEST(MaskRefineTest, SmallRadiiEqualOpenCvMorphologyByteForByte) {
-    for (const auto& [width, height] : {std::pair{37, 23}, std::pair{5, 64}, std::pair{1, 9}}) {
+    // The largest is split into bands across the pool, some of an odd number of rows.
+    for (const auto& [width, height] : {std::pair{37, 23}, std::pair{5, 64}, std::pair{1, 9}, std::pair{1031, 517}}) {
         QByteArray plane = noisyPlane(width, height, unsigned(width * height));
         for (int radius = 1; radius <= 3; ++radius) {
             for (const bool expand : {true, false}) {

@@ -213,19 +213,21 @@ class LineWindows {
           _b(_a.size()),
           _joinPairs(joinKernels().joinPairs[isMax]) {}
 
+    // The line is only read, all of it, before `to` is written, so `to` may be the line itself.
     void run(const u8* line, u8* to) {
         const std::size_t bytes = _width * _lanes;
-        for (std::size_t k = 0; k < _radius; ++k) {
-            std::memcpy(_a.data() + k * _lanes, line, _lanes);
-            std::memcpy(_a.data() + (_radius + _width + k) * _lanes, line + bytes - _lanes, _lanes);
-        }
-        std::memcpy(_a.data() + _radius * _lanes, line, bytes);
         u8 *a = _a.data(), *b = _b.data();
         const std::size_t window = 2 * _radius + 1, padded = _width + 2 * _radius;
-        std::size_t span = 1;
+        firstPairs(line, a);
+        std::size_t span = 2;
         for (; 4 * span <= window; span *= 2) {
             _joinPairs(b, a, (padded - 2 * span + 1) * _lanes, span * _lanes);
             std::swap(a, b);
+        }
+        if (window < 4) {
+            // A window of three is one pair and the overlapping join.
+            _joinPairs(to, a, bytes, _lanes);
+            return;
         }
         // The window is odd: the last doubling and the overlapping join remain.
         _joinPairs(b, a, (padded - 2 * span + 1) * _lanes, span * _lanes);
@@ -233,6 +235,17 @@ class LineWindows {
     }
 
   private:
+    // The windows of two samples over the line padded by radius repeats of its end samples at
+    // each end, read from the line where it lies: the repeats' windows are the end samples.
+    void firstPairs(const u8* line, u8* pairs) const {
+        const std::size_t bytes = _width * _lanes;
+        for (std::size_t k = 0; k < _radius; ++k) {
+            std::memcpy(pairs + k * _lanes, line, _lanes);
+            std::memcpy(pairs + (_radius + _width - 1 + k) * _lanes, line + bytes - _lanes, _lanes);
+        }
+        if (_width > 1) _joinPairs(pairs + _radius * _lanes, line, bytes - _lanes, _lanes);
+    }
+
     std::size_t _width, _lanes, _radius;
     std::vector<u8> _a, _b;
     void (*_joinPairs)(u8*, const u8*, std::size_t, std::size_t);
@@ -243,7 +256,7 @@ void doublingRows(const u8* from, u8* to, int width, int height, std::ptrdiff_t 
     const std::size_t rowBytes = std::size_t(width) * channels;
     forEachBand(height, std::int64_t(rowBytes) * 4, [&](int begin, int end) {
         LineWindows windows(width, channels, radius, isMax);
-        // In place the row is read whole into the padded line before the answer replaces it.
+        // In place each row is read whole before its answer replaces it.
         for (int y = begin; y < end; ++y)
             windows.run(from + std::ptrdiff_t(y) * bytesPerLine, to + std::ptrdiff_t(y) * bytesPerLine);
     });
@@ -258,6 +271,20 @@ void joinWindowRows(const JoinKernels& k, bool isMax, const Row& row, int radius
         const std::size_t bytes = std::min(kColumnChunkBytes, rowBytes - chunk);
         k.joinTwo[isMax](out + chunk, row(-radius) + chunk, row(1 - radius) + chunk, bytes);
         for (int dy = 2 - radius; dy <= radius; ++dy) k.joinInto[isMax](out + chunk, row(dy) + chunk, bytes);
+    }
+}
+
+// Output rows `out` and `next` below it at once: the 2 radius rows both windows hold are joined
+// once, then each window's own end row, as OpenCV's column filters pair their rows.
+template <typename Row>
+void joinWindowRowPair(const JoinKernels& k, bool isMax, const Row& row, int radius, u8* out, u8* next,
+                       std::size_t rowBytes) {
+    for (std::size_t chunk = 0; chunk < rowBytes; chunk += kColumnChunkBytes) {
+        const std::size_t bytes = std::min(kColumnChunkBytes, rowBytes - chunk);
+        k.joinTwo[isMax](out + chunk, row(1 - radius) + chunk, row(2 - radius) + chunk, bytes);
+        for (int dy = 3 - radius; dy <= radius; ++dy) k.joinInto[isMax](out + chunk, row(dy) + chunk, bytes);
+        k.joinTwo[isMax](next + chunk, out + chunk, row(radius + 1) + chunk, bytes);
+        k.joinInto[isMax](out + chunk, row(-radius) + chunk, bytes);
     }
 }
 
@@ -303,19 +330,25 @@ void windowColumnsInPlace(u8* bits, std::ptrdiff_t bytesPerLine, int width, int 
 void squareThroughRing(const u8* from, std::ptrdiff_t fromBytesPerLine, u8* to, std::ptrdiff_t toBytesPerLine,
                        int width, int height, std::size_t channels, int rx, int ry, bool isMax, int first, int last) {
     const std::size_t rowBytes = std::size_t(width) * channels;
-    const int slots = 2 * ry + 1;
+    // The rows of two windows, one output row above the other.
+    const int slots = 2 * ry + 2;
     const auto ring = std::make_unique_for_overwrite<u8[]>(std::size_t(slots) * rowBytes);
     LineWindows windows(width, channels, std::size_t(rx), isMax);
     const JoinKernels& k = joinKernels();
     int made = std::max(0, first - ry);
-    for (int y = first; y < last; ++y) {
-        for (; made <= std::min(height - 1, y + ry); ++made)
+    for (int y = first; y < last; y += 2) {
+        const bool pair = y + 1 < last;
+        for (; made <= std::min(height - 1, y + int(pair) + ry); ++made)
             windows.run(from + std::ptrdiff_t(made) * fromBytesPerLine,
                         ring.get() + std::size_t(made % slots) * rowBytes);
         const auto row = [&](int dy) {
             return ring.get() + std::size_t(std::clamp(y + dy, 0, height - 1) % slots) * rowBytes;
         };
-        joinWindowRows(k, isMax, row, ry, to + std::ptrdiff_t(y - first) * toBytesPerLine, rowBytes);
+        u8* out = to + std::ptrdiff_t(y - first) * toBytesPerLine;
+        if (pair)
+            joinWindowRowPair(k, isMax, row, ry, out, out + toBytesPerLine, rowBytes);
+        else
+            joinWindowRows(k, isMax, row, ry, out, rowBytes);
     }
 }
 
