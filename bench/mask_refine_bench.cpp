@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     vd::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printGoal(reporter, "expand r 3 against cv::dilate 7x7", "growShrink/3/1", "openCvMorphology/3/1");
-    printGoal(reporter, "contract r 3 against cv::erode 7x7", "growShrink/3/0", "openCvMorphology/3/0");
+    printGoal(reporter, "expand r 3 against cv::dilate 7x7 (goal <= 1.0)", "growShrink/3/1", "openCvMorphology/3/1");
+    printGoal(reporter, "contract r 3 against cv::erode 7x7 (goal <= 1.0)", "growShrink/3/0", "openCvMorphology/3/0");
     printGoal(reporter, "expand r 50 against cv::dilate 101x101", "growShrink/50/1", "openCvMorphology/50/1");
     printGoal(reporter, "contract r 50 against cv::erode 101x101", "growShrink/50/0", "openCvMorphology/50/0");
     printGoal(reporter, "gaussianBlurMask sigma 2 against cv::GaussianBlur", "feather/2", "openCvGaussian/2");
