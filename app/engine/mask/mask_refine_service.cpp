@@ -5,6 +5,7 @@
 #include "framework/canvas/kernels/running_extreme.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -89,23 +90,73 @@ void gaussianFloatInPlace(std::vector<double>& field, int width, int height, dou
 
 // One pass of an extended box along `count` samples at start, start + stride, ...: a box of radius
 // r whose two end taps weigh a16 / 65536, positions outside the line taking its end samples.
+// Division by a divisor fixed for a whole line as a multiply and a shift (Granlund and
+// Montgomery): with m = ceil(2^(N + l) / d) and 2^l >= d, floor(n m / 2^(N + l)) is floor(n / d)
+// exactly for every n below 2^N.
+class LineDivisor {
+  public:
+    static constexpr int kNumeratorBits = 48;
+
+    explicit LineDivisor(std::uint64_t d)
+        : _shift(kNumeratorBits + std::bit_width(d - 1)),
+          _multiplier(std::uint64_t(((unsigned __int128)(1) << _shift) / d + 1)) {}
+
+    std::uint64_t divide(std::uint64_t n) const { return std::uint64_t(((unsigned __int128)(n)*_multiplier) >> _shift); }
+
+  private:
+    int _shift;
+    std::uint64_t _multiplier;
+};
+
 void extendedBoxLine(const std::uint16_t* src, std::uint16_t* dst, std::ptrdiff_t start, std::ptrdiff_t stride,
                      int count, int r, std::int64_t a16) {
     const auto at = [&](int i) {
         return std::int64_t(src[start + std::ptrdiff_t(std::clamp(i, 0, count - 1)) * stride]);
     };
     const std::int64_t weight = 65536 * std::int64_t(2 * r + 1) + 2 * a16;
+    // The largest numerator: every sample 65535, the sum over the box and both end taps.
+    const auto largest = std::uint64_t(65535) * std::uint64_t(weight) + std::uint64_t(weight / 2);
+    const bool byMultiply = largest >> LineDivisor::kNumeratorBits == 0;
+    const LineDivisor divisor(byMultiply ? std::uint64_t(weight) : 1);
     std::int64_t sum = 0;
     for (int i = -r; i <= r; ++i) sum += at(i);
     for (int j = 0; j < count; ++j) {
         const std::int64_t outer = a16 > 0 ? at(j - r - 1) + at(j + r + 1) : 0;
-        dst[start + std::ptrdiff_t(j) * stride] = std::uint16_t((sum * 65536 + a16 * outer + weight / 2) / weight);
+        const std::int64_t n = sum * 65536 + a16 * outer + weight / 2;
+        dst[start + std::ptrdiff_t(j) * stride] =
+            std::uint16_t(byMultiply ? divisor.divide(std::uint64_t(n)) : std::uint64_t(n / weight));
         sum += at(j + r + 1) - at(j - r);
     }
 }
 
+// The transpose of a width x height plane into height x width, in tiles that stay in the caches.
+void transpose16(const std::uint16_t* from, int width, int height, std::uint16_t* to) {
+    constexpr int kTile = 64;
+    kernels::forEachBand((height + kTile - 1) / kTile, std::int64_t(width) * kTile, [&](int begin, int end) {
+        for (int y0 = begin * kTile; y0 < std::min(height, end * kTile); y0 += kTile)
+            for (int x0 = 0; x0 < width; x0 += kTile)
+                for (int x = x0; x < std::min(width, x0 + kTile); ++x)
+                    for (int y = y0; y < std::min(height, y0 + kTile); ++y)
+                        to[std::size_t(x) * height + y] = from[std::size_t(y) * width + x];
+    });
+}
+
+// Three extended boxes along each of `lines` lines of `length` samples, from one buffer into
+// the other and back; the result ends in `front`.
+void extendedBoxes(std::vector<std::uint16_t>& front, std::vector<std::uint16_t>& back, int lines, int length,
+                   const ExtendedBox& box, std::int64_t a16) {
+    for (int pass = 0; pass < 3; ++pass) {
+        kernels::forEachBand(lines, std::int64_t(length) * 4, [&](int begin, int end) {
+            for (int line = begin; line < end; ++line)
+                extendedBoxLine(front.data(), back.data(), std::ptrdiff_t(line) * length, 1, length, box.radius, a16);
+        });
+        std::swap(front, back);
+    }
+}
+
 // The Gaussian of the variance on 16-bit samples: three extended boxes along the rows, then three
-// along the columns, each from one buffer into the other.
+// along the columns. The columns are boxed as rows of the transposed plane: read down a column,
+// every sample waits for a cache line of its own.
 QByteArray gaussian16(const QByteArray& plane, int width, int height, double variance) {
     const ExtendedBox box = extendedBoxFor(variance / 3);
     const auto a16 = std::int64_t(std::llround(box.alpha * 65536));
@@ -113,21 +164,14 @@ QByteArray gaussian16(const QByteArray& plane, int width, int height, double var
     std::vector<std::uint16_t> front(count), back(count);
     const Bytes* in = bytesOf(plane);
     for (std::size_t i = 0; i < count; ++i) front[i] = std::uint16_t(in[i] * 257);
-    for (const bool rows : {true, false}) {
-        const int lines = rows ? height : width;
-        const int length = rows ? width : height;
-        for (int pass = 0; pass < 3; ++pass) {
-            kernels::forEachBand(lines, std::int64_t(length) * 4, [&](int begin, int end) {
-                for (int line = begin; line < end; ++line)
-                    extendedBoxLine(front.data(), back.data(), rows ? std::ptrdiff_t(line) * width : line,
-                                    rows ? 1 : width, length, box.radius, a16);
-            });
-            std::swap(front, back);
-        }
-    }
+    extendedBoxes(front, back, height, width, box, a16);
+    transpose16(front.data(), width, height, back.data());
+    std::swap(front, back);
+    extendedBoxes(front, back, width, height, box, a16);
+    transpose16(front.data(), height, width, back.data());
     QByteArray out(qsizetype(count), Qt::Uninitialized);
     Bytes* dst = bytesOf(out);
-    for (std::size_t i = 0; i < count; ++i) dst[i] = Bytes((front[i] + 128) / 257);
+    for (std::size_t i = 0; i < count; ++i) dst[i] = Bytes((back[i] + 128) / 257);
     return out;
 }
 

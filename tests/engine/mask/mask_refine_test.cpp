@@ -121,14 +121,19 @@ TEST(MaskRefineTest, DistanceTransformEqualsOpenCvPrecise) {
 // feather of 120 stays within a few levels of the true Gaussian (three boxes
 // are not quite one).
 TEST(MaskRefineTest, WideFeathersStayCloseToTheGaussian) {
-    for (const auto& [side, feather] : {std::pair{200, 40.0}, std::pair{400, 120.0}}) {
-        QByteArray plane = square(side, side / 4, 3 * side / 4);
+    struct Case {
+        int side, height;
+        double feather;
+    };
+    // The last is wider than tall, so rows and columns cannot stand in for each other.
+    for (const auto& [side, height, feather] : {Case{200, 200, 40.0}, Case{400, 400, 120.0}, Case{400, 230, 60.0}}) {
+        QByteArray plane = square(side, side / 4, 3 * side / 4).left(side * height);
         const double sigma = std::sqrt(feather * (1 + feather) / 3);
-        QByteArray ours = MaskRefineService::apply(plane, side, side, feather);
+        QByteArray ours = MaskRefineService::apply(plane, side, height, feather);
         cv::Mat theirs;
-        cv::GaussianBlur(matOf(plane, side, side), theirs, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+        cv::GaussianBlur(matOf(plane, side, height), theirs, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
         cv::Mat difference;
-        cv::absdiff(matOf(ours, side, side), theirs, difference);
+        cv::absdiff(matOf(ours, side, height), theirs, difference);
         double worst = 0;
         cv::minMaxLoc(difference, nullptr, &worst);
         EXPECT_LE(worst, 6) << "feather " << feather;
