@@ -88,43 +88,48 @@ void gaussianFloatInPlace(std::vector<double>& field, int width, int height, dou
         for (int x = 0; x < width; ++x) pass(std::size_t(x), width, height);
 }
 
-// One pass of an extended box along `count` samples at start, start + stride, ...: a box of radius
-// r whose two end taps weigh a16 / 65536, positions outside the line taking its end samples.
-// Division by a divisor fixed for a whole line as a multiply and a shift (Granlund and
+// Division by a divisor fixed for a whole pass as a multiply and a shift (Granlund and
 // Montgomery): with m = ceil(2^(N + l) / d) and 2^l >= d, floor(n m / 2^(N + l)) is floor(n / d)
-// exactly for every n below 2^N.
-class LineDivisor {
+// exactly for every n below 2^N. Numerators that may reach 2^N are divided as they are.
+class ExactDivisor {
   public:
-    static constexpr int kNumeratorBits = 48;
+    ExactDivisor(std::uint64_t d, std::uint64_t largestNumerator)
+        : _d(d),
+          _shift(kNumeratorBits + std::bit_width(d - 1)),
+          _multiplier(std::uint64_t(((unsigned __int128)(1) << _shift) / d + 1)),
+          _byMultiply(largestNumerator >> kNumeratorBits == 0) {}
 
-    explicit LineDivisor(std::uint64_t d)
-        : _shift(kNumeratorBits + std::bit_width(d - 1)),
-          _multiplier(std::uint64_t(((unsigned __int128)(1) << _shift) / d + 1)) {}
-
-    std::uint64_t divide(std::uint64_t n) const { return std::uint64_t(((unsigned __int128)(n)*_multiplier) >> _shift); }
+    std::uint64_t divide(std::uint64_t n) const {
+        return _byMultiply ? std::uint64_t(((unsigned __int128)(n)*_multiplier) >> _shift) : n / _d;
+    }
 
   private:
+    static constexpr int kNumeratorBits = 48;
+    std::uint64_t _d;
     int _shift;
     std::uint64_t _multiplier;
+    bool _byMultiply;
 };
 
-void extendedBoxLine(const std::uint16_t* src, std::uint16_t* dst, std::ptrdiff_t start, std::ptrdiff_t stride,
-                     int count, int r, std::int64_t a16) {
-    const auto at = [&](int i) {
-        return std::int64_t(src[start + std::ptrdiff_t(std::clamp(i, 0, count - 1)) * stride]);
-    };
-    const std::int64_t weight = 65536 * std::int64_t(2 * r + 1) + 2 * a16;
+// An extended box of radius r whose two end taps weigh a16 / 65536, with its divisor.
+struct ExtendedBox16 {
+    int r;
+    std::int64_t a16;
+    std::int64_t weight = 65536 * std::int64_t(2 * r + 1) + 2 * a16;
     // The largest numerator: every sample 65535, the sum over the box and both end taps.
-    const auto largest = std::uint64_t(65535) * std::uint64_t(weight) + std::uint64_t(weight / 2);
-    const bool byMultiply = largest >> LineDivisor::kNumeratorBits == 0;
-    const LineDivisor divisor(byMultiply ? std::uint64_t(weight) : 1);
+    ExactDivisor divisor{std::uint64_t(weight), std::uint64_t(65535) * std::uint64_t(weight) + std::uint64_t(weight / 2)};
+};
+
+// One pass of the box along a line of `count` samples, positions outside the line taking its end
+// samples.
+void extendedBoxLine(const std::uint16_t* src, std::uint16_t* dst, int count, const ExtendedBox16& box) {
+    const int r = box.r;
+    const auto at = [&](int i) { return std::int64_t(src[std::clamp(i, 0, count - 1)]); };
     std::int64_t sum = 0;
     for (int i = -r; i <= r; ++i) sum += at(i);
     for (int j = 0; j < count; ++j) {
-        const std::int64_t outer = a16 > 0 ? at(j - r - 1) + at(j + r + 1) : 0;
-        const std::int64_t n = sum * 65536 + a16 * outer + weight / 2;
-        dst[start + std::ptrdiff_t(j) * stride] =
-            std::uint16_t(byMultiply ? divisor.divide(std::uint64_t(n)) : std::uint64_t(n / weight));
+        const std::int64_t outer = box.a16 > 0 ? at(j - r - 1) + at(j + r + 1) : 0;
+        dst[j] = std::uint16_t(box.divisor.divide(std::uint64_t(sum * 65536 + box.a16 * outer + box.weight / 2)));
         sum += at(j + r + 1) - at(j - r);
     }
 }
@@ -144,11 +149,12 @@ void transpose16(const std::uint16_t* from, int width, int height, std::uint16_t
 // Three extended boxes along each of `lines` lines of `length` samples, from one buffer into
 // the other and back; the result ends in `front`.
 void extendedBoxes(std::vector<std::uint16_t>& front, std::vector<std::uint16_t>& back, int lines, int length,
-                   const ExtendedBox& box, std::int64_t a16) {
+                   const ExtendedBox16& box) {
     for (int pass = 0; pass < 3; ++pass) {
         kernels::forEachBand(lines, std::int64_t(length) * 4, [&](int begin, int end) {
             for (int line = begin; line < end; ++line)
-                extendedBoxLine(front.data(), back.data(), std::ptrdiff_t(line) * length, 1, length, box.radius, a16);
+                extendedBoxLine(front.data() + std::size_t(line) * length, back.data() + std::size_t(line) * length,
+                                length, box);
         });
         std::swap(front, back);
     }
@@ -158,16 +164,16 @@ void extendedBoxes(std::vector<std::uint16_t>& front, std::vector<std::uint16_t>
 // along the columns. The columns are boxed as rows of the transposed plane: read down a column,
 // every sample waits for a cache line of its own.
 QByteArray gaussian16(const QByteArray& plane, int width, int height, double variance) {
-    const ExtendedBox box = extendedBoxFor(variance / 3);
-    const auto a16 = std::int64_t(std::llround(box.alpha * 65536));
+    const ExtendedBox extended = extendedBoxFor(variance / 3);
+    const ExtendedBox16 box{extended.radius, std::llround(extended.alpha * 65536)};
     const std::size_t count = pixelCount(width, height);
     std::vector<std::uint16_t> front(count), back(count);
     const Bytes* in = bytesOf(plane);
     for (std::size_t i = 0; i < count; ++i) front[i] = std::uint16_t(in[i] * 257);
-    extendedBoxes(front, back, height, width, box, a16);
+    extendedBoxes(front, back, height, width, box);
     transpose16(front.data(), width, height, back.data());
     std::swap(front, back);
-    extendedBoxes(front, back, width, height, box, a16);
+    extendedBoxes(front, back, width, height, box);
     transpose16(front.data(), height, width, back.data());
     QByteArray out(qsizetype(count), Qt::Uninitialized);
     Bytes* dst = bytesOf(out);

@@ -219,19 +219,14 @@ class LineWindows {
         u8 *a = _a.data(), *b = _b.data();
         const std::size_t window = 2 * _radius + 1, padded = _width + 2 * _radius;
         firstPairs(line, a);
+        // `a` holds the windows of span samples, doubled while two still fit in the window.
         std::size_t span = 2;
-        for (; 4 * span <= window; span *= 2) {
+        for (; 2 * span <= window; span *= 2) {
             _joinPairs(b, a, (padded - 2 * span + 1) * _lanes, span * _lanes);
             std::swap(a, b);
         }
-        if (window < 4) {
-            // A window of three is one pair and the overlapping join.
-            _joinPairs(to, a, bytes, _lanes);
-            return;
-        }
-        // The window is odd: the last doubling and the overlapping join remain.
-        _joinPairs(b, a, (padded - 2 * span + 1) * _lanes, span * _lanes);
-        _joinPairs(to, b, bytes, (window - 2 * span) * _lanes);
+        // The window is odd: two overlapping windows of span samples cover it.
+        _joinPairs(to, a, bytes, (window - span) * _lanes);
     }
 
   private:
