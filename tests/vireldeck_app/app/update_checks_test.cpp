@@ -68,6 +68,9 @@ TEST(UpdateChecks, TheUsersCheckOffersANewerBuildOfTheFeed) {
             ASSERT_TRUE(waitFor([&] { return container.read(appUpdateProvider).has_value(); }));
             EXPECT_EQ(container.read(appUpdateProvider)->version, "9.9.9");
         }
+        // An unreadable feed starts a diagnosis that asks the feed again: it ends here, while this
+        // feed still serves, not in whatever runs next in this process.
+        ASSERT_TRUE(waitFor([] { return !UpdateService::instance().diagnosing(); }));
     }
     for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
 }
