@@ -29,6 +29,9 @@ packages=(
   libopencv-imgproc-dev
   # display for the renderer and whole-program tests
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool imagemagick
+  # a window manager for the whole-program look test; the desktops' own file choosers (GTK's
+  # platform theme and the XDG desktop portal), which the program uses where a desktop offers one
+  openbox qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme
   # real peers used by the tests
   ffmpeg unzip zip zbar-tools qrencode libharfbuzz-bin jq python3 python3-svgelements python3-pil pngcheck
   # a keyring on a private session bus for the secure-store test
