@@ -2,6 +2,7 @@
 
 #include "core/config/preference_store_provider.h"
 #include "core/theme/app_theme_option.h"
+#include "core/theme/tessaryn_colors.h"
 
 #include <string>
 
@@ -27,8 +28,12 @@ AppThemeId AppThemeNotifier::parse(std::string_view name) {
 
 const NotifierProvider<AppThemeNotifier> appThemeProvider;
 
+// The process-wide accent is published as the palette is derived, before any watcher of the
+// palette runs: controls that read TessarynColors while they recolour see the new theme's accent.
 const Provider<TessarynPalette> tessarynPaletteProvider([](Ref& ref) {
-    return appThemeOption(ref.watch(appThemeProvider)).palette;
+    const TessarynPalette& palette = appThemeOption(ref.watch(appThemeProvider)).palette;
+    TessarynColors::applyTheme(palette);
+    return palette;
 });
 
 }  // namespace vd

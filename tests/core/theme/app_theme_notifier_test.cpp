@@ -1,6 +1,7 @@
 #include "core/theme/app_theme_notifier.h"
 #include "core/config/preference_store_provider.h"
 #include "core/theme/app_theme_option.h"
+#include "core/theme/tessaryn_colors.h"
 
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
@@ -56,6 +57,19 @@ TEST_F(AppThemeNotifierTest, ChoicePersistsAsItsNameAndComesBack) {
     }
     EXPECT_EQ(storedByPython(), "midnight");
     EXPECT_EQ(container()->read(appThemeProvider), AppThemeId::midnight);
+}
+
+TEST_F(AppThemeNotifierTest, PaletteWatchersReadTheNewThemesAccentProcessWide) {
+    auto c = container();
+    std::vector<uint32_t> seen;
+    auto subscription = c->listen(tessarynPaletteProvider, [&](const TessarynPalette&, const TessarynPalette&) {
+        seen.push_back(TessarynColors::accent());
+    });
+    EXPECT_EQ(TessarynColors::accent(), appThemeOption(AppThemeId::classicDark).palette.accent);
+    for (const AppThemeId id : {AppThemeId::paleSlate, AppThemeId::espresso})
+        c->notifier(appThemeProvider).setTheme(id);
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0xFF3A6BCCu, 0xFFFF7A5Cu}));
+    EXPECT_EQ(TessarynColors::accentGradient().colors.size(), 2u);
 }
 
 TEST_F(AppThemeNotifierTest, UnknownStoredNamesGiveClassicDarkAndStayStored) {
