@@ -1,5 +1,6 @@
 #include "services/mcp/tools/mcp_vireldeck_tools.h"
 
+#include "core/shortcuts/command_shortcut.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 
 #include <nlohmann/json.hpp>
@@ -198,6 +199,11 @@ Task<Json> step(McpProjectToolDependencies deps, bool undo) {
     co_return mcpJsonToolResult(answer);
 }
 
+// The shortcut as the running system's menus show it (Ctrl+Z here, Cmd+Z on a Mac).
+std::string menuShortcut(TessarynCommand command) {
+    return commandShortcut(command).keySequence().toString(QKeySequence::NativeText).toStdString();
+}
+
 McpTool tool(std::string name, std::string description, Json schema, McpTool::Handler handler) {
     McpTool out;
     out.name = std::move(name);
@@ -245,11 +251,13 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          pathSchema("Absolute .vireldeck path. Omitted: the project's own file.", false),
                          [deps](Json arguments) { return saveProject(deps, std::move(arguments)); }));
     tools.push_back(tool("undo",
-                         "Takes back the last change to the Showcase, as Cmd+Z does. One template, one timeline write "
-                         "or one edit in the window is one step.",
+                         "Takes back the last change to the Showcase, as " + menuShortcut(TessarynCommand::undo) +
+                             " does. One template, one timeline write or one edit in the window is one step.",
                          noArguments(), [deps](Json) { return step(deps, true); }));
-    tools.push_back(tool("redo", "Puts back the last change undo took back, as Shift+Cmd+Z does.", noArguments(),
-                         [deps](Json) { return step(deps, false); }));
+    tools.push_back(tool("redo",
+                         "Puts back the last change undo took back, as " + menuShortcut(TessarynCommand::redo) +
+                             " does.",
+                         noArguments(), [deps](Json) { return step(deps, false); }));
     return tools;
 }
 
