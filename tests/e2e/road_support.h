@@ -112,7 +112,7 @@ inline bool waitForCalmWindow(const WindowProbe& probe, int capMs = 180000) {
 // The temporary files of saves into `folder`, written or left by a killed save (a listing of now:
 // a QDir keeps the one it read first).
 inline QStringList savesBeingWritten(const QString& folder) {
-    return QDir(folder, QStringLiteral(".vd-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden).entryList();
+    return QDir(folder, QStringLiteral(".vireldeck-*.tmp"), QDir::NoSort, QDir::Files | QDir::Hidden).entryList();
 }
 
 // The program's list of recent projects, rewritten at the end of every save; empty before one.

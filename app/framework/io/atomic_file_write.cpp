@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,12 +26,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // A short name whatever the target's (a name of 255 bytes must still be writable): a dot, this
-// mark, 16 hexadecimal digits and ".tmp". Earlier builds named it after the target, "." + name +
-// ".tmp-" + 16 digits; leftovers of theirs are swept too.
-constexpr std::string_view kTemporaryMark = ".vd-";
+// mark, 16 hexadecimal digits and ".tmp". The name alone proves nothing, as a user may name a file
+// anything: while it is a temporary the file also carries kOwnerAttribute naming its own device
+// and inode, and only a file of this user that carries its own is ever swept (a copy of one, or a
+// file restored from a backup, names another).
+constexpr std::string_view kTemporaryMark = ".vireldeck-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
-constexpr std::string_view kLegacyMark = ".tmp-";
 constexpr std::size_t kSuffixDigits = 16;
+constexpr const char* kOwnerAttribute = "user.vireldeck.temporary";
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
     // A system_error keeps the cause, so callers can tell a folder that refuses a new file from
@@ -47,13 +50,29 @@ bool isHexDigits(std::string_view text) {
 }
 
 bool isTemporaryName(std::string_view name) {
-    if (name.size() == kTemporaryMark.size() + kSuffixDigits + kTemporaryEnd.size() &&
-        name.starts_with(kTemporaryMark) && name.ends_with(kTemporaryEnd))
-        return isHexDigits(name.substr(kTemporaryMark.size(), kSuffixDigits));
-    const std::size_t legacyEnd = kLegacyMark.size() + kSuffixDigits;
-    return name.size() > legacyEnd + 1 && name.front() == '.' &&
-           name.substr(name.size() - legacyEnd, kLegacyMark.size()) == kLegacyMark &&
-           isHexDigits(name.substr(name.size() - kSuffixDigits));
+    return name.size() == kTemporaryMark.size() + kSuffixDigits + kTemporaryEnd.size() &&
+           name.starts_with(kTemporaryMark) && name.ends_with(kTemporaryEnd) &&
+           isHexDigits(name.substr(kTemporaryMark.size(), kSuffixDigits));
+}
+
+std::string ownerMark(const struct stat& file) {
+    return "atomic write " + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+}
+
+// Set on a new temporary file. A file system without user attributes leaves it unmarked, and a
+// killed writer's leftover then stays rather than a file going by its name alone.
+void markAsTemporary(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    const std::string mark = ownerMark(info);
+    static_cast<void>(::fsetxattr(fd, kOwnerAttribute, mark.data(), mark.size(), 0));
+}
+
+bool isMarkedTemporary(int fd, const struct stat& info) {
+    const std::string mark = ownerMark(info);
+    std::string value(mark.size() + 1, '\0');
+    const ssize_t size = ::fgetxattr(fd, kOwnerAttribute, value.data(), value.size());
+    return size == static_cast<ssize_t>(mark.size()) && value.compare(0, mark.size(), mark) == 0;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -67,15 +86,20 @@ bool stillAt(int fd, const fs::path& path) {
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named);
 }
 
-// Removes the temporary file at path when no writer holds its lock: the lock goes with the
-// writer's process, so a file nobody locks was left by a writer that died.
+// Removes the temporary file at path when this user's writer made it and no writer holds its
+// lock: the lock goes with the writer's process, so a file nobody locks was left by a writer that
+// died.
 void removeIfAbandoned(const fs::path& path) {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    // Judged by its entry first: a device under such a name is never opened.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) return;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(path.c_str(), O_RDONLY | kFlags);
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
     if (fd < 0) return;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path))
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && isMarkedTemporary(fd, info) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path))
         ::unlink(path.c_str());
     ::close(fd);
 }
@@ -100,6 +124,7 @@ class TemporaryFile {
             // A sweeper that opened the new file before it was locked may hold the lock or
             // have removed it already; either way this name is lost, so take another.
             if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && stillAt(_fd, _path)) {
+                markAsTemporary(_fd);
                 // A second descriptor keeps the lock after the written one is closed.
                 _lockFd = ::dup(_fd);
                 if (_lockFd >= 0) return;
@@ -128,6 +153,8 @@ class TemporaryFile {
         if (::close(fd) != 0) fail("Could not finish writing", target, errno);
     }
     void replace(const fs::path& target) {
+        // The file the target becomes carries no mark of ours.
+        static_cast<void>(::fremovexattr(_lockFd, kOwnerAttribute));
         if (::rename(_path.c_str(), target.c_str()) != 0) fail("Could not replace", target, errno);
         _replaced = true;
     }

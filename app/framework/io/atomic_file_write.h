@@ -23,9 +23,9 @@ struct AtomicWriteOptions {
 };
 
 // Throws std::system_error (a std::runtime_error) naming the path and the cause, with its errno;
-// the temporary file is removed on failure. Temporary files in the target's folder that no live
-// writer holds (left by a writer that died) are removed first. Counted by
-// AtomicWriteTracker::shared() while it runs.
+// the temporary file is removed on failure. Temporary files in the target's folder that this
+// user's writers made and no live writer holds (left by a writer that died) are removed first.
+// Counted by AtomicWriteTracker::shared() while it runs.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});
@@ -35,8 +35,10 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, const Ato
 void writeFileAtomically(const std::filesystem::path& path, const std::function<void(int fd)>& write,
                          const AtomicWriteOptions& options = {});
 
-// Removes the temporary files in folder that no live writer holds. Best effort: a folder that
-// cannot be read is left alone.
+// Removes the temporary files in folder that a writer of this user made (by their name and the
+// mark each carries of itself, never by a name alone) and no live writer holds. Best effort: a
+// folder that cannot be read is left alone, and so is a leftover on a file system that keeps no
+// marks.
 void sweepAbandonedTemporaries(const std::filesystem::path& folder);
 
 }  // namespace vd

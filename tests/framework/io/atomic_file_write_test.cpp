@@ -9,10 +9,12 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <csignal>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -55,6 +57,13 @@ TEST_F(AtomicFileWrite, ReplacesTheContentAndLeavesNoTemporaryBehind) {
     writeFileAtomically(target, std::string("second\0binary", 13));
     EXPECT_EQ(readFile(target), std::string("second\0binary", 13));
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"project.json"});
+    // The file keeps no mark a temporary carried.
+    char names[1024];
+    const ssize_t size = ::listxattr(target.c_str(), names, sizeof names);
+    ASSERT_GE(size, 0);
+    for (std::string_view name(names, static_cast<std::size_t>(size)); !name.empty();
+         name.remove_prefix(std::min(name.size(), name.find('\0') + 1)))
+        EXPECT_FALSE(name.starts_with("user.")) << name.substr(0, name.find('\0'));
 }
 
 TEST_F(AtomicFileWrite, ModesOfNewAndExistingFiles) {
@@ -149,17 +158,29 @@ TEST_F(AtomicFileWrite, AKilledWriterLeavesThePreviousFileWholeAndTheNextWriteSw
     }
 }
 
-TEST_F(AtomicFileWrite, TheSweepSparesLiveWritersAndOtherFiles) {
-    // Every writer's leftovers in the folder go, earlier builds' included; names that only look
-    // like temporary files stay.
-    const std::vector<std::string> leftovers = {".vd-0123456789abcdef.tmp", ".other.json.tmp-0123456789abcdef",
-                                                ".project.json.bak.tmp-0123456789abcdef"};
-    const std::vector<std::string> others = {".vd-0123456789ABCDEF.tmp",          ".vd-0123456789abcdef.tmp.json",
-                                             "vd-0123456789abcdef.tmp",           ".project.json.tmp-0123456789ABCDEF",
-                                             ".project.json.tmp-0123456789abcde", ".project.json.tmp-notes",
-                                             "project.json.tmp-0123456789abcdef"};
-    for (const std::string& name : leftovers) std::ofstream(folder / name) << "gone";
-    for (const std::string& name : others) std::ofstream(folder / name) << "keep";
+// The temporary file a writer killed at its rename left in folder.
+fs::path leftoverIn(const fs::path& folder, const fs::path& target) {
+    killWriterOf(target, "left", true);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path() != target && readFile(entry.path()) == "left") return entry.path();
+    return {};
+}
+
+TEST_F(AtomicFileWrite, TheSweepTakesOnlyWhatThisUsersWritersLeftAndSparesLiveWriters) {
+    // Files the user made, whatever the names: those of temporary files of this build and of
+    // earlier ones included.
+    const std::vector<std::string> users = {".vireldeck-0123456789abcdef.tmp", ".vd-0123456789abcdef.tmp",
+                                            ".notes.tmp-0123456789abcdef", ".project.json.tmp-0123456789abcdef"};
+    for (const std::string& name : users) std::ofstream(folder / name) << "mine";
+    // A leftover's copy is a file of the user's too, though it carries the mark it was copied with.
+    const fs::path leftover = leftoverIn(folder, target);
+    ASSERT_FALSE(leftover.empty());
+    const fs::path copy = folder / ".vireldeck-00000000000000ff.tmp";
+    ASSERT_EQ(std::system(("cp --preserve=all '" + leftover.string() + "' '" + copy.string() + "'").c_str()), 0);
+    // A leftover of another user's is theirs to sweep.
+    const fs::path theirs = leftoverIn(folder, target);
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
 
     // A writer of the same target paused just before its rename.
     std::promise<void> paused;
@@ -177,10 +198,10 @@ TEST_F(AtomicFileWrite, TheSweepSparesLiveWritersAndOtherFiles) {
     writer.join();
 
     EXPECT_EQ(readFile(target), "slow") << "the paused writer's temporary file survived the other write";
-    auto expected = others;
-    expected.push_back("project.json");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(namesIn(folder), expected);
+    EXPECT_FALSE(fs::exists(leftover)) << "this user's writer's leftover is swept";
+    EXPECT_EQ(fs::exists(theirs), root) << "another user's leftover stays";
+    for (const std::string& name : users) EXPECT_EQ(readFile(folder / name), "mine") << name;
+    EXPECT_EQ(readFile(copy), "left");
 }
 
 TEST_F(AtomicFileWrite, ConcurrentReadersOnlyEverSeeWholeVersions) {
@@ -210,7 +231,7 @@ TEST_F(AtomicFileWrite, TheLongestNamesAreWritableAndAFolderIsSweptOnItsOwn) {
     EXPECT_EQ(readFile(longest), "long");
 
     // What a killed writer left goes when the folder is swept, with no write into it.
-    std::ofstream(folder / ".vd-00000000000000ff.tmp") << "half";
+    ASSERT_FALSE(leftoverIn(folder, longest).empty());
     sweepAbandonedTemporaries(folder);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{longest.filename().string()});
 }

@@ -3,11 +3,19 @@
 #include "services/storage/storage_test_support.h"
 #include "services/vireldeck/vireldeck_save_sweep.h"
 
-#include <QCoro/QCoroTask>
+#include "framework/io/atomic_file_write.h"
+
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
 
 namespace vd {
 namespace {
@@ -57,17 +65,39 @@ TEST_F(VireldeckRecentsTest, GoneFilesDropOutAndADamagedFileFallsBackToItsBackup
     EXPECT_EQ(QCoro::waitFor(VireldeckRecents().load()), (Paths{b}));
 }
 
+// Saves target in a child killed just before its rename; answers what it left beside target.
+fs::path killedSaveOf(const fs::path& target) {
+    const auto before = [&] {
+        std::set<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(target.parent_path())) names.insert(entry.path());
+        return names;
+    };
+    fs::create_directories(target.parent_path());
+    const std::set<fs::path> was = before();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        writeFileAtomically(target, "half a save",
+                            {.mode = {}, .beforeReplace = [](const fs::path&) { std::raise(SIGKILL); }});
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    for (const fs::path& path : before())
+        if (!was.contains(path)) return path;
+    return {};
+}
+
 TEST_F(VireldeckRecentsTest, AtStartTheFoldersOfRecentProjectsAndOfTheDataAreSweptOfKilledSaves) {
     const std::string a = project("a");
     QCoro::waitFor(recents.add(a));
-    // Left by saves killed mid-write: beside a recent project, in a store's folder, and, from an
-    // earlier build, named after its target.
-    const std::vector<fs::path> leftovers = {root / "projects" / ".vd-00000000000000aa.tmp",
-                                             normal / "vireldeck" / ".vd-00000000000000bb.tmp",
-                                             root / "projects" / ".a.vireldeck.tmp-00000000000000cc"};
-    for (const fs::path& leftover : leftovers) writeText(leftover, "half a save");
-    const fs::path elsewhere = root / "elsewhere" / ".vd-00000000000000dd.tmp";
-    writeText(elsewhere, "not ours to judge");
+    // Left by saves killed mid-write: beside a recent project and in a store's folder.
+    const std::vector<fs::path> leftovers = {killedSaveOf(a), killedSaveOf(normal / "vireldeck" / "recents.json")};
+    for (const fs::path& leftover : leftovers) ASSERT_FALSE(leftover.empty());
+    const fs::path elsewhere = killedSaveOf(root / "elsewhere" / "b.vireldeck");
+    // The user's own files beside the project, named as temporary files are.
+    const std::vector<fs::path> users = {root / "projects" / ".vireldeck-00000000000000aa.tmp",
+                                         root / "projects" / ".vd-00000000000000bb.tmp",
+                                         root / "projects" / ".notes.tmp-00000000000000cc"};
+    for (const fs::path& file : users) writeText(file, "the user's");
 
     QCoro::waitFor(sweepAbandonedSaves(normal));
     QElapsedTimer clock;
@@ -78,7 +108,8 @@ TEST_F(VireldeckRecentsTest, AtStartTheFoldersOfRecentProjectsAndOfTheDataAreSwe
     while (anyLeft() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(anyLeft());
     EXPECT_TRUE(fs::exists(elsewhere)) << "only the folders of recent projects and of the data";
-    EXPECT_TRUE(fs::exists(a));
+    EXPECT_EQ(readText(a), "zip");
+    for (const fs::path& file : users) EXPECT_EQ(readText(file), "the user's") << file;
 }
 
 }  // namespace
