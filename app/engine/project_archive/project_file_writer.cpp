@@ -2,13 +2,11 @@
 
 #include "framework/io/atomic_file_write.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDebug>
-
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -22,9 +20,9 @@ namespace {
     throw std::system_error(error, std::generic_category(), what + " " + path.string());
 }
 
-// Errors where a temporary file or a rename cannot work although the target itself may be writable.
-bool renameCannotWork(int error) {
-    return error == EACCES || error == EPERM || error == EROFS || error == EXDEV || error == EBUSY;
+// A refusal is a sentence of its own, with no errno text after it.
+[[noreturn]] void refuse(const std::string& why) {
+    throw std::runtime_error(why);
 }
 
 void writeAll(int fd, std::string_view bytes, const fs::path& path) {
@@ -38,21 +36,21 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
     }
 }
 
-void writeDirectly(const fs::path& path, const std::function<void(int fd)>& write) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("Could not open", path, errno);
-    try {
-        write(fd);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail("Could not sync", path, error);
-    }
-    if (::close(fd) != 0) fail("Could not finish writing", path, errno);
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// A link in a folder everyone may write to and whose entries only their owners may remove (the
+// machine's shared temporary folder) is followed only when the user or the folder's owner made it,
+// which is the kernel's own rule for such folders: anyone else may have planted it to turn the save
+// onto a file of theirs choosing.
+void refuseStrangersLink(const fs::path& link, const struct stat& info) {
+    struct stat folder {};
+    if (::stat(folderOf(link).c_str(), &folder) != 0) fail("Could not look at the folder of", link, errno);
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    if (!shared || info.st_uid == ::geteuid() || info.st_uid == folder.st_uid) return;
+    refuse("Will not save through " + link.string() +
+           ": another user made this link in a folder everyone may write to");
 }
 
 // The file a chain of symbolic links ends at (perhaps not there yet); path itself when it is no link.
@@ -62,6 +60,7 @@ fs::path linkTarget(const fs::path& path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        refuseStrangersLink(current, info);
         std::error_code error;
         const fs::path next = fs::read_symlink(current, error);
         if (error) fail("Could not read the link", current, error.value());
@@ -70,25 +69,26 @@ fs::path linkTarget(const fs::path& path) {
     fail("Could not follow the links of", path, ELOOP);
 }
 
-void writeResolvedSafely(const fs::path& path, const std::function<void(int fd)>& write,
-                         const ProjectFileWriteOptions& options) {
-    try {
-        AtomicWriteOptions atomic;
-        atomic.beforeReplace = options.beforeReplace;
-        writeFileAtomically(path, write, atomic);
-    } catch (const std::system_error& error) {
-        // Only a temporary file that could not be made or moved in; a failure after the replace
-        // (syncing the folder) leaves the new file in place and must not rewrite it in place.
-        const std::string_view what = error.what();
-        const bool beforeReplace =
-            what.starts_with("Could not create a temporary file beside") || what.starts_with("Could not replace");
-        if (!beforeReplace || error.code().category() != std::generic_category() ||
-            !renameCannotWork(error.code().value()))
-            throw;
-        qWarning().noquote() << "vireldeck save: writing" << QString::fromStdString(path.string())
-                             << "in place, a safe replace is not possible here:" << error.what();
-        writeDirectly(path, write);
-    }
+// Only a regular file is replaced: a pipe, a device or a folder in its place is no project file,
+// and nothing here opens it.
+void refuseNonFile(const fs::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+    refuse("Will not save over " + target.string() + ": not a regular file");
+}
+
+// The write's own errors of making and moving the new file, said as what they mean for the file:
+// it stays as it was. Others are left as they are.
+void explain(const std::system_error& error, const fs::path& target) {
+    const std::string_view what = error.what();
+    const std::string cause = error.code().message();
+    const bool noFolder = error.code().value() == ENOENT || error.code().value() == ENOTDIR;
+    if (what.starts_with("Could not create a temporary file beside") && !noFolder)
+        refuse("Cannot save " + target.string() + ": its folder takes no new file (" + cause +
+               "), and a project file is only ever replaced whole, so it was left as it was");
+    if (what.starts_with("Could not replace"))
+        refuse("Cannot save " + target.string() + ": the new file could not take its place (" + cause +
+               "), so it was left as it was");
 }
 
 }  // namespace
@@ -101,7 +101,16 @@ void writeProjectFileSafely(const fs::path& path, std::string_view bytes, const 
 void writeProjectFileSafely(const fs::path& path, const std::function<void(int fd)>& write,
                             const ProjectFileWriteOptions& options) {
     // A link stays a link: its target is replaced, beside itself, as any other file is.
-    writeResolvedSafely(linkTarget(path), write, options);
+    const fs::path target = linkTarget(path);
+    refuseNonFile(target);
+    AtomicWriteOptions atomic;
+    atomic.beforeReplace = options.beforeReplace;
+    try {
+        writeFileAtomically(target, write, atomic);
+    } catch (const std::system_error& error) {
+        explain(error, target);
+        throw;
+    }
 }
 
 void deleteQuietly(const fs::path& path) {

@@ -13,11 +13,13 @@ struct ProjectFileWriteOptions {
     std::function<void(const std::filesystem::path& temporary)> beforeReplace;
 };
 
-// A symbolic link stays a link: the file it ends at is the target. The bytes go to an exclusive
-// temporary file beside the target, synced, renamed over it, and the folder is synced. Only when
-// the folder refuses a new file or the rename cannot work (permissions, read-only, cross-device)
-// are the bytes written to the target directly; a failing write (disk full, I/O) never falls back,
-// since that would cut the previous file short. Throws std::system_error.
+// A symbolic link stays a link: the file it ends at is the target, except that a link another user
+// made in a shared sticky folder is refused, as the kernel refuses to follow one there. The bytes
+// go to an exclusive temporary file beside the target, synced, renamed over it, and the folder is
+// synced. The target is never opened nor written in place: where no temporary file can be made or
+// moved in (a read-only folder, a full disk), or the target is no regular file, the save fails and
+// the previous file stays as it was. Throws std::runtime_error saying why (a std::system_error,
+// with its errno, where writing the bytes failed).
 void writeProjectFileSafely(const std::filesystem::path& path, std::string_view bytes,
                             const ProjectFileWriteOptions& options = {});
 // The same with the bytes written by write into the file's descriptor, from its start, so a large

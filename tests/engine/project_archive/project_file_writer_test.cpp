@@ -131,24 +131,118 @@ TEST(ProjectFileWriter, ALinkStaysALinkAndItsTargetIsReplacedBesideItself) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "links"), fs::directory_iterator()), 3);
 }
 
-TEST(ProjectFileWriter, AFolderThatRefusesNewFilesGetsTheBytesDirectly) {
+// The save fails with its reason and never touches the file, however often it is tried and
+// wherever it is killed: the previous project is what the user has.
+TEST(ProjectFileWriter, AFolderThatTakesNoNewFileLeavesTheFileAsItWasAndSaysWhy) {
     QTemporaryDir folder;
     const fs::path root(folder.path().toStdString());
     const fs::path target = root / "p.tessaryn";
-    std::ofstream(target) << "old";
+    const std::string old = archiveOf('o', 1 << 20);
+    std::ofstream(target, std::ios::binary) << old;
     ::chmod(target.c_str(), 0666);
     ::chmod(root.c_str(), 0555);
+    const std::string next = archiveOf('n', 1 << 20);
     const int status = runAsNobody([&] {
         try {
-            writeProjectFileSafely(target, "new");
-            return 0;
-        } catch (const std::exception&) {
+            writeProjectFileSafely(target, next);
             return 1;
+        } catch (const std::runtime_error& error) {
+            const std::string why = error.what();
+            return why.find("its folder takes no new file (Permission denied)") != std::string::npos &&
+                           why.find("left as it was") != std::string::npos
+                       ? 0
+                       : 2;
         }
     });
-    ::chmod(root.c_str(), 0755);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(readFile(target), "new");
+    std::mt19937 random(11);
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+            for (;;) {
+                try {
+                    writeProjectFileSafely(target, next);
+                } catch (const std::runtime_error&) {
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(readFile(target) == old) << "round " << round;
+    }
+    ::chmod(root.c_str(), 0755);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+// A pipe, a device or a folder where the project file should be is refused at once: nothing
+// opens it, so nothing waits for a reader, and it stays what it was.
+TEST(ProjectFileWriter, ATargetThatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    QTemporaryDir folder;
+    const fs::path root(folder.path().toStdString());
+    const fs::path pipe = root / "pipe.tessaryn";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const fs::path aFolder = root / "folder.tessaryn";
+    fs::create_directory(aFolder);
+    fs::create_symlink("pipe.tessaryn", root / "link.tessaryn");
+    for (const fs::path& target : {pipe, aFolder, root / "link.tessaryn"}) {
+        SCOPED_TRACE(target.filename().string());
+        try {
+            writeProjectFileSafely(target, "new");
+            ADD_FAILURE() << "saved";
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with(": not a regular file")) << error.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(aFolder));
+    EXPECT_TRUE(fs::is_symlink(root / "link.tessaryn"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3);
+}
+
+// In a folder everyone may write to and whose sticky bit keeps each entry its owner's, a link is
+// followed only when its owner is the user or the folder's owner, as the kernel follows one there.
+TEST(ProjectFileWriter, ALinkAStrangerPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user's takes root";
+    constexpr uid_t kStranger = 65534;
+    struct Row {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Row rows[] = {
+        {"the user's own link in a shared folder", 01777, 0, 0, true},
+        {"the shared folder's owner's link", 01777, kStranger, kStranger, true},
+        {"a stranger's link in a shared folder", 01777, 0, kStranger, false},
+        {"a stranger's link in a folder without the sticky bit", 0777, 0, kStranger, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const fs::path root(folder.path().toStdString());
+        const fs::path shared = root / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), row.folderOwner, row.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), row.folderMode), 0);
+        const fs::path victim = root / "victim.tessaryn";
+        std::ofstream(victim) << "the victim's file";
+        const fs::path link = shared / "p.tessaryn";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+        try {
+            writeProjectFileSafely(link, "saved");
+            EXPECT_TRUE(row.followed) << "saved through the link";
+        } catch (const std::runtime_error& error) {
+            EXPECT_FALSE(row.followed) << error.what();
+            EXPECT_EQ(std::string(error.what()), "Will not save through " + link.string() +
+                                                     ": another user made this link in a folder everyone may write to");
+        }
+        EXPECT_EQ(readFile(victim), row.followed ? "saved" : "the victim's file");
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
 }
 
 TEST(ProjectFileWriter, AWriteThatFailsPartWayNeverFallsBackOntoTheTarget) {
