@@ -26,6 +26,9 @@ struct ArchiveEntry {
     // When set, the entry's bytes are the file's first size() bytes, read while the zip is
     // written rather than held in memory (bytes is then unused); byContent deflates them.
     std::shared_ptr<const OutsideFile> file{};
+    // With file: the SHA-1 (40 lower-case hex digits) those bytes had when they were taken. The
+    // write checks what it reads against it and fails when the file changed meanwhile.
+    std::string sha1{};
 };
 
 class ProjectArchive {

@@ -1,10 +1,11 @@
 #include "engine/project_archive/project_archive_encoder.h"
 
-#include "framework/io/outside_file.h"
 #include "engine/project_archive/tessaryn_archive_policy.h"
+#include "framework/io/outside_file.h"
 
 #include <QPromise>
 
+#include <openssl/evp.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -28,24 +28,110 @@ constexpr zip_uint32_t kFileMode0644 = S_IFREG | 0644;
     throw std::runtime_error("Could not encode the project archive: " + what + ": " + cause);
 }
 
+// A file entry's data, read from its descriptor at its own offsets (one descriptor serves every
+// entry of the file) and hashed on the way, so what goes into the zip is what was taken.
+struct FileSource {
+    const OutsideFile* file = nullptr;
+    std::string expectedSha1;
+    std::string* failure = nullptr;  // the first failure of any source, said in words
+    std::int64_t at = 0;
+    EVP_MD_CTX* digest = nullptr;
+    zip_error_t error{};
+};
+
+zip_int64_t failSource(FileSource& source, const std::string& why, int zipError, int systemError) {
+    if (source.failure->empty()) *source.failure = why;
+    zip_error_set(&source.error, zipError, systemError);
+    return -1;
+}
+
+std::string hexOf(const unsigned char* bytes, unsigned int size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex.push_back(kDigits[bytes[i] >> 4]);
+        hex.push_back(kDigits[bytes[i] & 15]);
+    }
+    return hex;
+}
+
+// After the last piece: whether the bytes read are the ones the entry was taken with.
+bool readAsTaken(FileSource& source) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(source.digest, digest, &size) != 1) return false;
+    return hexOf(digest, size) == source.expectedSha1;
+}
+
+zip_int64_t readFileSource(FileSource& source, void* data, zip_uint64_t length) {
+    const std::string& path = source.file->resolved().string();
+    const std::int64_t left = source.file->size() - source.at;
+    if (left <= 0) return 0;
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length, static_cast<std::uint64_t>(left)));
+    ssize_t got = -1;
+    do {
+        got = ::pread(source.file->fd(), data, want, static_cast<off_t>(source.at));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return failSource(source, "cannot read " + path + ": " + std::strerror(errno), ZIP_ER_READ, errno);
+    if (got == 0) return failSource(source, path + " became shorter while it was written", ZIP_ER_EOF, 0);
+    source.at += got;
+    if (!source.expectedSha1.empty()) {
+        if (EVP_DigestUpdate(source.digest, data, static_cast<std::size_t>(got)) != 1)
+            return failSource(source, "cannot hash " + path, ZIP_ER_INTERNAL, 0);
+        if (source.at == source.file->size() && !readAsTaken(source))
+            return failSource(source, path + " changed while it was being saved", ZIP_ER_INCONS, 0);
+    }
+    return got;
+}
+
+zip_int64_t fileSourceCommand(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    FileSource& source = *static_cast<FileSource*>(state);
+    switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_OPEN:
+            source.at = 0;
+            if (source.expectedSha1.empty() || EVP_DigestInit_ex(source.digest, EVP_sha1(), nullptr) == 1) return 0;
+            return failSource(source, "cannot hash " + source.file->resolved().string(), ZIP_ER_INTERNAL, 0);
+        case ZIP_SOURCE_READ:
+            return readFileSource(source, data, length);
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source.error);
+            if (!stat) return -1;
+            zip_stat_init(stat);
+            stat->size = static_cast<zip_uint64_t>(source.file->size());
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source.error, data, length);
+        case ZIP_SOURCE_FREE:
+            EVP_MD_CTX_free(source.digest);
+            zip_error_fini(&source.error);
+            delete &source;
+            return 0;
+        default:
+            zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
 // The data of one entry: its bytes in place (they outlive zip_close), or its file read as the
-// zip is written, through a duplicate descriptor the source closes (one write at a time per file).
-zip_source_t* entrySource(zip_t* archive, const ArchiveEntry& entry) {
+// zip is written.
+zip_source_t* entrySource(zip_t* archive, const ArchiveEntry& entry, std::string& failure) {
     if (!entry.file) return zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-    const int fd = ::dup(entry.file->fd());
-    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (!stream) {
-        if (fd >= 0) ::close(fd);
-        failEncoding(entry.name, "the file cannot be read");
+    auto* source = new FileSource{entry.file.get(), entry.sha1, &failure};
+    zip_error_init(&source->error);
+    source->digest = EVP_MD_CTX_new();
+    zip_source_t* data = source->digest ? zip_source_function(archive, fileSourceCommand, source) : nullptr;
+    if (!data) {
+        EVP_MD_CTX_free(source->digest);
+        zip_error_fini(&source->error);
+        delete source;
     }
-    // The duplicate shares the descriptor's position, which an earlier write or read moved.
-    if (std::fseek(stream, 0, SEEK_SET) != 0) {
-        std::fclose(stream);
-        failEncoding(entry.name, "the file cannot be read from its start");
-    }
-    // The source closes the stream when it is freed.
-    zip_source_t* data = zip_source_filep(archive, stream, 0, entry.file->size());
-    if (!data) std::fclose(stream);
     return data;
 }
 
@@ -60,12 +146,14 @@ void reportProgress(zip_t*, double fraction, void* state) {
 // Adds every entry and closes the archive, which writes it to its target; discards it on failure.
 void writeEntries(zip_t* archive, const std::vector<ArchiveEntry>& entries, const ArchiveWriteProgress& progress,
                   std::time_t modified) {
+    // What a file entry found wrong while it was read; libzip says only that reading failed.
+    std::string failure;
     try {
         for (const ArchiveEntry& entry : entries) {
             // Never write what the reader would refuse.
             if (!TessarynArchivePolicy::isSafeEntryName(entry.name))
                 failEncoding("\"" + entry.name + "\"", "unsafe entry name");
-            zip_source_t* data = entrySource(archive, entry);
+            zip_source_t* data = entrySource(archive, entry, failure);
             if (!data) failEncoding(entry.name, zip_strerror(archive));
             const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
@@ -82,7 +170,10 @@ void writeEntries(zip_t* archive, const std::vector<ArchiveEntry>& entries, cons
         if (progress && zip_register_progress_callback_with_state(archive, 0.01, reportProgress, nullptr,
                                                                   const_cast<ArchiveWriteProgress*>(&progress)) != 0)
             failEncoding("progress", zip_strerror(archive));
-        if (zip_close(archive) != 0) failEncoding("writing", zip_strerror(archive));
+        if (zip_close(archive) != 0) {
+            if (!failure.empty()) throw std::runtime_error("Could not write the project archive: " + failure);
+            failEncoding("writing", zip_strerror(archive));
+        }
     } catch (...) {
         zip_discard(archive);
         throw;

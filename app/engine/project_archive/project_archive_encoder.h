@@ -22,7 +22,8 @@ using ArchiveWriteProgress = std::function<void(double fraction)>;
 
 // Writes the zip to fd, an empty file open for writing, from its start; entries backed by a file
 // are streamed from it, so memory stays small whatever the entries' sizes. Throws
-// std::runtime_error when the zip cannot be assembled or written.
+// std::runtime_error when the zip cannot be assembled or written, and naming the file when one
+// became shorter or no longer holds the bytes its entry's sha1 names.
 void encodeProjectArchiveTo(int fd, const std::vector<ArchiveEntry>& entries, const ArchiveWriteProgress& progress = {},
                             std::time_t modified = std::time(nullptr));
 

@@ -129,8 +129,9 @@ std::vector<ArchiveEntry> packageEntries(const std::string& projectBytes,
     entries.push_back({kManifest, manifest.dump(), ArchiveCompression::stored});
     entries.push_back({kProject, projectBytes, ArchiveCompression::stored});
     for (const VireldeckMediaEntry& entry : media)
+        // A streamed medium is written only with the bytes its token was hashed from.
         entries.push_back({std::string(kMediaFolder) + entry.token, entry.file ? std::string() : entry.bytes,
-                           ArchiveCompression::stored, entry.file});
+                           ArchiveCompression::stored, entry.file, entry.file ? entry.token.substr(0, 40) : ""});
     return entries;
 }
 

@@ -24,14 +24,16 @@ struct VireldeckMediaEntry {
     std::string token;
     std::string fileName;  // the last segment of the first path that gave the token
     std::string bytes;
-    // When set, the medium is this file's bytes, streamed into the zip as it is written.
+    // When set, the medium is this file's bytes, streamed into the zip as it is written; the write
+    // fails when they no longer hash to the token.
     std::shared_ptr<const OutsideFile> file{};
 };
 
 // Throws std::runtime_error when the zip cannot be assembled.
 std::string writeVireldeckPackage(const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media);
 // The same zip written to fd (an empty file open for writing) as it is assembled, each medium
-// streamed from its file; progress hears how far it has come, from 0 to 1, on this thread.
+// streamed from its file; progress hears how far it has come, from 0 to 1, on this thread. A
+// medium whose file changed since it was hashed fails the write, naming the file.
 void writeVireldeckPackageTo(int fd, const std::string& projectBytes, const std::vector<VireldeckMediaEntry>& media,
                              const std::function<void(double fraction)>& progress = {});
 

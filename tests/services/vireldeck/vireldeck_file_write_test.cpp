@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -93,6 +94,56 @@ print(hashlib.sha1(z.read(name)).hexdigest() == name[6:46], hashlib.sha1(open(sy
     const VireldeckOpen opened = QCoro::waitFor(openVireldeckFile(target, root() / "media", TessarynProjectService()));
     EXPECT_EQ(opened.document.name, "Streamed");
     EXPECT_EQ(read(opened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>()), read(video));
+}
+
+// Between its hash and the write a medium is changed: the file gets the bytes that were hashed or
+// the save fails naming the medium, and the previous file stays as it was.
+TEST_F(VireldeckFileWriteTest, AMediumChangedAfterItWasHashedIsWrittenAsHashedOrFailsTheSave) {
+    struct Change {
+        const char* name;
+        std::function<void(const fs::path&)> apply;
+        const char* failure;  // null: the save writes the bytes that were hashed
+    };
+    const Change changes[] = {
+        {"rewritten in place",
+         [](const fs::path& file) {
+             std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).seekp(3 << 20) << "rewritten";
+         },
+         " changed while it was being saved"},
+        {"cut short", [](const fs::path& file) { fs::resize_file(file, 1 << 20); },
+         " became shorter while it was written"},
+        {"replaced by another file",
+         [](const fs::path& file) {
+             std::ofstream(file.string() + ".new", std::ios::binary) << std::string(4 << 20, 'r');
+             fs::rename(file.string() + ".new", file);
+         },
+         nullptr},
+    };
+    const fs::path target = root() / "Changed.vireldeck";
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string video = medium("screen.mov", 4 << 20, 3);
+        const std::string hashed = read(video);
+        const VireldeckEncoded encoded = encode(video, "Changed");
+        writeVireldeckFile(target, encode(medium("before.mov", 1 << 20, 4), "Before"));
+        const std::string before = read(target);
+        change.apply(video);
+        try {
+            writeVireldeckFile(target, encoded);
+            EXPECT_FALSE(change.failure) << "saved";
+            VireldeckPackage package(read(target));
+            const fs::path media = root() / "out";
+            const auto files = package.extractMedia(media);
+            ASSERT_EQ(files.size(), 1u);
+            EXPECT_TRUE(read(files.begin()->second) == hashed);
+            fs::remove_all(media);
+        } catch (const std::runtime_error& error) {
+            ASSERT_TRUE(change.failure) << error.what();
+            EXPECT_EQ(std::string(error.what()), "Could not write the project archive: " + video + change.failure);
+            EXPECT_TRUE(read(target) == before);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(root()), fs::directory_iterator()), 2) << "no temporary left";
+    }
 }
 
 TEST_F(VireldeckFileWriteTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
