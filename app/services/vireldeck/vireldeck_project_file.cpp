@@ -191,6 +191,14 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     co_return encoded;
 }
 
+std::vector<std::pair<std::string, std::string>> vireldeckMediaLeftOut(const VireldeckEncoded& encoded) {
+    std::vector<std::pair<std::string, std::string>> leftOut;
+    for (const std::string& path : encoded.missing)
+        if (!path.starts_with(kVireldeckMediaPrefix)) leftOut.emplace_back(path, "gone or unreadable: " + path);
+    leftOut.insert(leftOut.end(), encoded.refused.begin(), encoded.refused.end());
+    return leftOut;
+}
+
 std::string vireldeckPackageBytes(const VireldeckEncoded& encoded) {
     return writeVireldeckPackage(encoded.project, encoded.media);
 }

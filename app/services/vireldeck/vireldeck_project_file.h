@@ -30,6 +30,11 @@ struct VireldeckEncoded {
     std::vector<std::pair<std::string, std::string>> refused{};
 };
 
+// The media the settings name that a file written from encoded would go without, each with why:
+// those gone or unreadable and those the rule kept out. A "media:" reference of a file that lacked
+// its medium is none of them: no copy of it was there to lose.
+std::vector<std::pair<std::string, std::string>> vireldeckMediaLeftOut(const VireldeckEncoded& encoded);
+
 struct VireldeckOpen {
     EditorDocumentState document;  // the first page's, which the Showcase shows
     // Every page with its settings when the design has more than one; empty for a single page.

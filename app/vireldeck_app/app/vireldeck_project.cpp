@@ -5,11 +5,11 @@
 #include "vireldeck_app/app/save_progress_notice.h"
 
 #include "core/l10n/localized.h"
+#include "engine/project_archive/project_file_writer.h"
+#include "engine/project_archive/saves_in_flight.h"
 #include "framework/async/thread_hop.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
-#include "engine/project_archive/project_file_writer.h"
-#include "engine/project_archive/saves_in_flight.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/shell/bookmark_store.h"
 #include "services/studio/appicon_studio_state.h"
@@ -49,6 +49,20 @@ Executor onSaveThread() {
             work();
         }).detach();
     };
+}
+
+// Tells the window which media a save could not carry; answers the same in words an agent acts on.
+std::string reportMediaLeftOut(const std::vector<std::pair<std::string, std::string>>& leftOut) {
+    std::string failure =
+        "media it names could not be read, so nothing was written (put them back or take them out of the Showcase, "
+        "then save again):";
+    for (const auto& [path, why] : leftOut) {
+        failure.append(" ").append(why).append(";");
+        showTessarynNotice(localized("%@ could not be read, so the project was not saved.", {fileNameOf(path)}),
+                           NoticeKind::warning);
+    }
+    failure.pop_back();
+    return failure;
 }
 
 // Counts as a save in flight from construction to destruction, so quitting waits for it.
@@ -235,18 +249,25 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     std::shared_ptr<const VireldeckEncoded> encoded;
     std::int64_t size = 0;
     std::optional<std::string> failure;
+    std::vector<std::pair<std::string, std::string>> leftOut;
     _lastFailure.reset();
     try {
         Task<VireldeckEncoded> encoding = encodeFile(meta, page.document, std::move(pages));
         encoded = std::make_shared<const VireldeckEncoded>(co_await std::move(encoding));
-        // The media stream from their files into the package; nothing of it waits on this thread.
-        OffThreadAwaiter<std::int64_t> writing(
-            onSaveThread(), [path = std::filesystem::path(target->toStdString()), encoded,
-                             report = progress.reporter()] { return writeVireldeckFile(path, *encoded, report); });
-        size = co_await writing;
+        // A file without a medium the project names would lose it for good where the file it
+        // replaces still holds it: such a save writes nothing.
+        leftOut = vireldeckMediaLeftOut(*encoded);
+        if (leftOut.empty()) {
+            // The media stream from their files into the package; nothing of it waits on this thread.
+            OffThreadAwaiter<std::int64_t> writing(
+                onSaveThread(), [path = std::filesystem::path(target->toStdString()), encoded,
+                                 report = progress.reporter()] { return writeVireldeckFile(path, *encoded, report); });
+            size = co_await writing;
+        }
     } catch (const std::exception& error) {
         failure = error.what();
     }
+    if (!leftOut.empty()) failure = reportMediaLeftOut(leftOut);
     if (failure) {
         logWarning("vireldeck save", *failure);
         _lastFailure = *failure;
@@ -260,11 +281,6 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
         showTessarynNotice(localized("%@ was not found and is not in the project.",
                                      {QString::fromStdString(vireldeckFileNameOf(missing))}),
                            NoticeKind::warning);
-    for (const auto& [path, why] : encoded->refused) {
-        logWarning("vireldeck save", "left out " + why);
-        showTessarynNotice(localized("%@ cannot go into the project and was left out.", {fileNameOf(path)}),
-                           NoticeKind::warning);
-    }
     if (size > kLargeFileBytes)
         showTessarynNotice(localized("Saved - %@ MB with its media.",
                                      {QString::number(static_cast<std::int64_t>(std::ceil(size / 1048576.0)))}),

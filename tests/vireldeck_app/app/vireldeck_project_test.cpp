@@ -1,10 +1,11 @@
 #include "vireldeck_app/app/vireldeck_project.h"
 
 #include "core/config/preference_store_provider.h"
-#include "framework/prefs/memory_preference_store.h"
 #include "engine/watermark/document_watermark_settings.h"
 #include "engine/watermark/watermark_logo_cache.h"
+#include "framework/prefs/memory_preference_store.h"
 #include "services/hdri/library/sky_asset_cache.h"
+#include "services/shell/bookmark_store.h"
 #include "services/storage/storage_test_support.h"
 #include "services/vireldeck/vireldeck_package.h"
 #include "services/vireldeck/vireldeck_project_file.h"
@@ -12,6 +13,8 @@
 #include "state/sessions/document_session_manager.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "vireldeck_app/app/new_project_document.h"
+
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -121,8 +124,8 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
     TessarynNoticeController& notices = TessarynNoticeController::instance();
     for (const fs::path& unreadable : {root / "gone.vireldeck", root / "projects"}) {
         for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
-        EXPECT_FALSE(QCoro::waitFor(
-            project->openFile(QString::fromStdString(unreadable.string()), VireldeckOpenSource::open)));
+        EXPECT_FALSE(
+            QCoro::waitFor(project->openFile(QString::fromStdString(unreadable.string()), VireldeckOpenSource::open)));
         EXPECT_EQ(project->filePath(), QString::fromStdString(target.string()));
         ASSERT_EQ(notices.notices().size(), 1u) << unreadable;
         EXPECT_EQ(notices.notices()[0].message, "The project could not be read.");
@@ -157,6 +160,42 @@ TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
         EXPECT_TRUE(std::filesystem::exists(target.toStdString()));
         EXPECT_EQ(project->isDirty(), editDuringSave) << "quitting must still ask about the later edit";
         EXPECT_EQ(project->windowTitle(), editDuringSave ? "Busy* - Vireldeck" : "Busy - Vireldeck");
+    }
+}
+
+// A medium the Showcase names that is gone, or is no file any more, when the project is saved:
+// the file on disk, which may hold the only copy, stays as it was, the project stays unsaved and
+// the user and an agent both learn which medium and why.
+TEST_F(VireldeckProjectTest, ASaveThatWouldGoWithoutAMediumWritesNothingAndSaysWhichOne) {
+    QCoro::waitFor(project->newProject());
+    const fs::path target = root / "Kept.vireldeck";
+    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(target.string()), false)));
+    const std::string before = readText(target);
+    const fs::path gone = root / "gone.mp4";
+    const fs::path pipe = root / "pipe.mp4";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    TessarynNoticeController& notices = TessarynNoticeController::instance();
+    for (const auto& [medium, why] : {std::pair{gone, "gone or unreadable: "}, {pipe, "not a regular file: "}}) {
+        SCOPED_TRACE(medium.filename().string());
+        BookmarkStore::mint(medium.string());
+        project->encodeFile = [medium](Json meta, EditorDocumentState document,
+                                       std::vector<ArchivePage> pages) -> Task<VireldeckEncoded> {
+            meta["showcase"]["settings"]["screen"] = {{"mode", "video"}, {"path", medium.string()}};
+            co_return co_await encodeVireldeck(std::move(meta), std::move(document), VireldeckMediaRule({}),
+                                               TessarynProjectService(), std::move(pages));
+        };
+        for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
+        container->notifier(projectProvider).markDirty();
+
+        EXPECT_FALSE(QCoro::waitFor(project->saveTo(QString::fromStdString(target.string()), false)));
+        EXPECT_EQ(readText(target), before);
+        EXPECT_TRUE(project->isDirty());
+        EXPECT_TRUE(project->lastFailure().value_or("").ends_with(why + medium.string())) << *project->lastFailure();
+        std::vector<std::string> shown;
+        for (const TessarynNotice& notice : notices.notices()) shown.push_back(notice.message.toStdString());
+        EXPECT_EQ(shown, (std::vector<std::string>{
+                             "The project could not be saved.",
+                             medium.filename().string() + " could not be read, so the project was not saved."}));
     }
 }
 
