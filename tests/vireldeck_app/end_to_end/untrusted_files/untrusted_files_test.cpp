@@ -1,0 +1,255 @@
+// Files and folders a user or a stranger prepared, met by the real program through its MCP server:
+// each row answers its error or succeeds, the files it guards come through byte for byte, and the
+// server answers another call right after. The rows share one program where they do not disturb
+// each other; each starts from the same saved project.
+#include "support/test_paths.h"
+#include "support/vireldeck_program.h"
+#include "vireldeck_app/end_to_end/untrusted_files/untrusted_files_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace vd::test {
+namespace {
+
+// A row: what it makes and does, and what the answer it returns must say. To add one, write its
+// function (make the fixture in run.folder(), keep() every file that must stay as it was, call
+// run.skip() when this machine cannot make the fixture, return the answer to judge) and put a line
+// in kRows. A row whose fixture must be in place before the program starts sets `ownProgram`: it
+// then gets a fresh program, prepared by that function before it starts.
+struct UntrustedRow {
+    const char* name;
+    std::function<QJsonObject(UntrustedRun&)> run;
+    // Text the answer's error holds; null when the call succeeds.
+    const char* error = nullptr;
+    std::function<void(UntrustedRun&)> ownProgram = nullptr;
+};
+
+constexpr uid_t kStranger = 65534;
+
+QJsonObject saveIntoAFolderThatTakesNoNewFile(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    run.expectSucceeded(run.saveTo(project), "the first save");
+    run.keep(project);
+    run.refuseNewFiles(run.folder());
+    return run.saveTo(project);
+}
+
+QJsonObject saveOntoAFullFileSystem(UntrustedRun& run) {
+    const QString disk = run.smallFileSystem(QStringLiteral("disk"), 16);
+    const QString project = disk + QStringLiteral("/Kept.vireldeck");
+    run.expectSucceeded(run.saveTo(project), "the first save");
+    run.keep(project);
+    UntrustedRun::fill(disk);
+    return run.saveTo(project);
+}
+
+// In a folder that takes no new file too, where a save once wrote into whatever the path named.
+QJsonObject saveOntoAPipe(UntrustedRun& run) {
+    const QString pipe = run.path(QStringLiteral("Pipe.vireldeck"));
+    EXPECT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0666), 0);
+    run.refuseNewFiles(run.folder());
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject answer = run.saveTo(pipe);
+    EXPECT_LT(clock.elapsed(), 30000) << "the save waited on the pipe";
+    struct stat info {};
+    EXPECT_TRUE(::lstat(pipe.toLocal8Bit().constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    return answer;
+}
+
+// A medium set on the screen and then made unreadable before the save.
+QJsonObject saveWithTheScreenVideo(UntrustedRun& run, const std::function<void(const QString&)>& spoil) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    run.expectSucceeded(run.saveTo(project), "the first save");
+    run.keep(project);
+    const QString video = run.screenVideo(QStringLiteral("screen.mp4"));
+    run.showOnScreen(video);
+    spoil(video);
+    const QJsonObject answer = run.saveTo(project);
+    EXPECT_TRUE(run.unsaved()) << "a save without the screen video left the project marked saved";
+    return answer;
+}
+
+QJsonObject saveAfterTheScreenVideoWentAway(UntrustedRun& run) {
+    return saveWithTheScreenVideo(run, [](const QString& video) { QFile::remove(video); });
+}
+
+QJsonObject saveAfterTheScreenVideoBecameAPipe(UntrustedRun& run) {
+    return saveWithTheScreenVideo(run, [](const QString& video) {
+        QFile::remove(video);
+        EXPECT_EQ(::mkfifo(video.toLocal8Bit().constData(), 0666), 0);
+    });
+}
+
+// Another program writes into the screen video all the while the project saves.
+QJsonObject saveWhileTheScreenVideoIsRewritten(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    const QString video = run.screenVideo(QStringLiteral("screen.mp4"));
+    run.showOnScreen(video);
+    run.expectSucceeded(run.saveTo(project), "the first save");
+    run.keep(project);
+    const int fd = ::open(video.toLocal8Bit().constData(), O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    const off_t middle = static_cast<off_t>(QFileInfo(video).size() / 2);
+    std::atomic<bool> saving{true};
+    std::thread writer([&] {
+        for (std::uint64_t count = 0; saving; ++count) {
+            static_cast<void>(::pwrite(fd, &count, sizeof count, middle));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const QJsonObject answer = run.saveTo(project);
+    saving = false;
+    writer.join();
+    ::close(fd);
+    return answer;
+}
+
+// Files of the user's beside the project, named as temporary files of this and earlier builds.
+QJsonObject saveBesideFilesNamedLikeTemporaries(UntrustedRun& run) {
+    for (const char* name :
+         {".notes.tmp-0123456789abcdef", ".vd-0123456789abcdef.tmp", ".vireldeck-0123456789abcdef.tmp"}) {
+        QFile file(run.path(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the user's own") > 0);
+        file.close();
+        run.keep(file.fileName());
+    }
+    return run.saveTo(run.path(QStringLiteral("Beside.vireldeck")));
+}
+
+// The machine's shared temporary folder, where another user planted the project's name as a link
+// to a file of the user's.
+QJsonObject saveThroughAStrangersLinkInASharedFolder(UntrustedRun& run) {
+    if (::geteuid() != 0) run.skip("a link of another user's takes root to make");
+    const QString victim = run.path(QStringLiteral("Victim.vireldeck"));
+    run.expectSucceeded(run.saveTo(victim), "the victim's save");
+    run.keep(victim);
+    const QString shared = run.path(QStringLiteral("shared"));
+    QDir().mkpath(shared);
+    EXPECT_EQ(::chmod(shared.toLocal8Bit().constData(), 01777), 0);
+    const QString link = shared + QStringLiteral("/Planted.vireldeck");
+    EXPECT_TRUE(QFile::link(victim, link));
+    EXPECT_EQ(::lchown(link.toLocal8Bit().constData(), kStranger, kStranger), 0);
+    const QJsonObject answer = run.saveTo(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    return answer;
+}
+
+const UntrustedRow kRows[] = {
+    {"SaveIntoAFolderThatTakesNoNewFile", saveIntoAFolderThatTakesNoNewFile, "its folder takes no new file"},
+    {"SaveOntoAFullFileSystem", saveOntoAFullFileSystem, "No space left on device"},
+    {"SaveOntoAPipe", saveOntoAPipe, "not a regular file"},
+    {"SaveAfterTheScreenVideoWentAway", saveAfterTheScreenVideoWentAway, "gone or unreadable: "},
+    {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe, "not a regular file: "},
+    {"SaveWhileTheScreenVideoIsRewritten", saveWhileTheScreenVideoIsRewritten, "changed while it was being saved"},
+    {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
+    {"SaveThroughAStrangersLinkInASharedFolder", saveThroughAStrangersLinkInASharedFolder,
+     "another user made this link"},
+};
+
+// The program the rows share, its project reset to one saved state before each row.
+class SharedProgram {
+  public:
+    bool start() {
+        program.start();
+        if (!program.waitForEndpoint(kProgramStartCapMs)) return false;
+        // The Showcase's timeline comes a moment after the endpoint.
+        return QTest::qWaitFor(
+            [&] {
+                timeline = program.callTool(QStringLiteral("get_showcase"), {}, kCallCapMs)
+                               .value(QStringLiteral("structuredContent"))
+                               .toObject()
+                               .value(QStringLiteral("timeline"))
+                               .toObject();
+                return !timeline.isEmpty();
+            },
+            kProgramStartCapMs);
+    }
+    // The Showcase as it was at the start, saved, so no row inherits another's screen or edits.
+    bool reset() {
+        const QJsonObject written = program.callTool(QStringLiteral("set_showcase_timeline"),
+                                                     {{QStringLiteral("timeline"), timeline}}, kCallCapMs);
+        const QJsonObject saved =
+            program.callTool(QStringLiteral("save_project"),
+                             {{QStringLiteral("path"), program.home() + "/reset.vireldeck"}}, kCallCapMs);
+        return !isError(written) && !saved.isEmpty() && !isError(saved);
+    }
+
+    VireldeckProgram program{buildPath(VD_VIRELDECK_BINARY)};
+    QJsonObject timeline;
+};
+
+// Only the rows named in VD_UNTRUSTED_ROWS (comma-separated) when it is set.
+bool chosen(const UntrustedRow& row) {
+    const QString names = qEnvironmentVariable("VD_UNTRUSTED_ROWS");
+    return names.isEmpty() || names.split(QLatin1Char(',')).contains(QString::fromLatin1(row.name));
+}
+
+void judge(const UntrustedRow& row, UntrustedRun& run, const QJsonObject& answer, double seconds) {
+    ASSERT_FALSE(answer.isEmpty()) << "no answer within " << kCallCapMs << " ms";
+    if (row.error) {
+        EXPECT_TRUE(isError(answer)) << dump(answer);
+        EXPECT_TRUE(answerText(answer).contains(QString::fromUtf8(row.error))) << dump(answer);
+    } else {
+        EXPECT_FALSE(isError(answer)) << dump(answer);
+    }
+    EXPECT_EQ(run.changedKept(), "");
+    // No row holds the server: another call is answered at once.
+    EXPECT_FALSE(run.call(QStringLiteral("get_project"), {}, 30000).isEmpty()) << "the server no longer answers";
+    std::printf("%s: answered in %.1f s: %s\n", row.name, seconds, answerText(answer).left(300).toLocal8Bit().data());
+}
+
+TEST(UntrustedFiles, EachRowAnswersItsErrorOrSucceedsAndWhatItGuardsStaysAsItWas) {
+    if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
+    ASSERT_TRUE(QFile::exists(buildPath(VD_VIRELDECK_BINARY)));
+    SharedProgram shared;
+    ASSERT_TRUE(shared.start()) << shared.program.log().toStdString();
+    int skipped = 0;
+    for (const UntrustedRow& row : kRows) {
+        if (!chosen(row)) continue;
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<SharedProgram> own;
+        if (row.ownProgram) own = std::make_unique<SharedProgram>();
+        SharedProgram& host = own ? *own : shared;
+        const QString folder = host.program.home() + QStringLiteral("/rows/") + QString::fromLatin1(row.name);
+        try {
+            UntrustedRun run(host.program, folder);
+            if (own) {
+                row.ownProgram(run);
+                ASSERT_TRUE(own->start()) << own->program.log().toStdString();
+            }
+            ASSERT_TRUE(host.reset()) << host.program.log().right(4000).toStdString();
+            QElapsedTimer clock;
+            clock.start();
+            const QJsonObject answer = row.run(run);
+            judge(row, run, answer, double(clock.elapsed()) / 1000);
+        } catch (const UntrustedRowSkipped& skip) {
+            ++skipped;
+            std::printf("%s: skipped - %s\n", row.name, skip.why.c_str());
+        }
+        if (HasFailure()) std::printf("%s\n", host.program.log().right(3000).toStdString().c_str());
+    }
+    std::printf("%d rows skipped on this machine\n", skipped);
+}
+
+}  // namespace
+}  // namespace vd::test
