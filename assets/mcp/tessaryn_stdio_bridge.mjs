@@ -4,8 +4,12 @@
 // with that file's bearer token, and the answer is written to stdout as one line. Messages are
 // relayed one at a time, in order, each as it was sent: a request that may have reached the
 // program is never sent again (a render runs once), and the wait for its answer has no time limit
-// of its own (a video takes as long as it takes). Needs Node.js 18 or later.
-import { request as httpRequest } from "node:http";
+// of its own (a video takes as long as it takes). Before a request goes out, the server it would
+// reach shows on that very connection that it holds the file's token, without being sent it: a
+// stranger that took the port of a program that was killed gets neither the token nor a request.
+// Needs Node.js 18 or later.
+import { createHmac, randomBytes, timingSafeEqual } from "node:crypto";
+import { Agent, request as httpRequest } from "node:http";
 import { readFile } from "node:fs/promises";
 import { homedir } from "node:os";
 import { join } from "node:path";
@@ -14,6 +18,20 @@ import { createInterface } from "node:readline";
 const home = process.env.HOME || process.env.USERPROFILE || homedir();
 const endpointPath = join(home, ".vireldeck", "mcp.json");
 const notRunning = "Vireldeck is not running, or its MCP server is off: start it from the AI Connection dialog.";
+// How long a server may take to show that it holds the token; nothing has been sent to it by then.
+const proofWaitMs = 30000;
+
+function strangerAt(host) {
+  return (
+    `Something other than Vireldeck is listening at ${host}: it could not show that it holds the token of ` +
+    `${endpointPath}, so nothing was sent to it. Vireldeck may have been closed without taking that file along: ` +
+    "start it, or its connection from the AI Connection dialog."
+  );
+}
+
+function silentAt(host) {
+  return `${host} did not show within ${proofWaitMs / 1000} s that it is Vireldeck, so nothing was sent to it.`;
+}
 
 async function readEndpoint() {
   try {
@@ -29,27 +47,63 @@ async function readEndpoint() {
 
 let endpoint = null;
 
-// One POST on a connection of its own (a kept-alive one the server has closed would fail a
-// request that may already be under way). Resolves with the status and the body; rejects with
-// `connected` telling whether the request could have reached the server.
-function send(target, body) {
+function proofOf(token, challenge) {
+  return createHmac("sha256", token).update(`vireldeck-mcp-proof:${challenge}`).digest("base64url");
+}
+
+function sameText(a, b) {
+  const left = Buffer.from(a);
+  const right = Buffer.from(b);
+  return left.length === right.length && timingSafeEqual(left, right);
+}
+
+function requestOptions(url, agent, headers) {
+  return { hostname: url.hostname, port: url.port, path: url.pathname + url.search, method: "POST", agent, headers };
+}
+
+// Asks the server at the endpoint's URL, sending no token, for the proof that it holds the token.
+// Resolves with the connection that proved it, kept open in `agent`; rejects with `stranger` (the
+// text for the agent) when the server could not prove it, and never with `connected`: nothing of
+// the request was sent.
+function verify(agent, target) {
   return new Promise((resolve, reject) => {
     const url = new URL(target.url);
-    let connected = false;
+    const challenge = randomBytes(32).toString("base64url");
+    let socket = null;
     const request = httpRequest(
-      {
-        hostname: url.hostname,
-        port: url.port,
-        path: url.pathname + url.search,
-        method: "POST",
-        agent: false,
-        headers: {
-          "content-type": "application/json",
-          accept: "application/json, text/event-stream",
-          authorization: `Bearer ${target.token}`,
-          "content-length": Buffer.byteLength(body),
-        },
+      requestOptions(url, agent, { "x-vireldeck-challenge": challenge, "content-length": 0 }),
+      (response) => {
+        const proof = response.headers["x-vireldeck-proof"];
+        response.resume();
+        response.on("end", () => {
+          if (typeof proof === "string" && sameText(proof, proofOf(target.token, challenge))) resolve(socket);
+          else reject(Object.assign(new Error("no proof of the token"), { stranger: strangerAt(url.host) }));
+        });
+        response.on("error", (error) => reject(Object.assign(error, { connected: false })));
       },
+    );
+    request.on("socket", (opened) => (socket = opened));
+    request.setTimeout(proofWaitMs, () =>
+      request.destroy(Object.assign(new Error("no proof of the token in time"), { stranger: silentAt(url.host) })),
+    );
+    request.on("error", (error) => reject(Object.assign(error, { connected: false })));
+    request.end();
+  });
+}
+
+// One POST over the connection that proved the token, and over no other: one that closed in
+// between is not replaced. Resolves with the status and the body; rejects with `connected`
+// telling whether the request could have reached the server.
+function send(agent, target, body, verified) {
+  return new Promise((resolve, reject) => {
+    let sent = false;
+    const request = httpRequest(
+      requestOptions(new URL(target.url), agent, {
+        "content-type": "application/json",
+        accept: "application/json, text/event-stream",
+        authorization: `Bearer ${target.token}`,
+        "content-length": Buffer.byteLength(body),
+      }),
       (response) => {
         const chunks = [];
         response.on("data", (chunk) => chunks.push(chunk));
@@ -57,34 +111,44 @@ function send(target, body) {
         response.on("error", (error) => reject(Object.assign(error, { connected: true })));
       },
     );
+    // Nothing is written before the request has its connection: the head goes out with the body.
     request.on("socket", (socket) => {
-      if (socket.connecting) socket.once("connect", () => (connected = true));
-      else connected = true;
+      if (socket !== verified) {
+        request.destroy(new Error("the checked connection closed"));
+        return;
+      }
+      sent = true;
+      request.end(body);
     });
-    request.on("error", (error) => reject(Object.assign(error, { connected })));
-    request.end(body);
+    request.on("error", (error) => reject(Object.assign(error, { connected: sent })));
   });
 }
 
-// The answer of the running program, or null when none is running. A program that refused the
-// connection or the token (a restart gives a new port and token) did not see the request: the
-// endpoint file is read again and the request sent once more.
+// The answer of the running program; null when none is running; { stranger } when what listens
+// at the endpoint is not the program. A program that refused the connection or the token (a
+// restart gives a new port and token) did not see the request: the endpoint file is read again
+// and the request sent once more.
 async function post(body) {
+  let stranger = null;
   for (let attempt = 0; attempt < 2; ++attempt) {
     if (!endpoint) endpoint = await readEndpoint();
-    if (!endpoint) return null;
+    if (!endpoint) return stranger;
+    const agent = new Agent({ keepAlive: true, maxSockets: 1 });
     let response;
     try {
-      response = await send(endpoint, body);
+      response = await send(agent, endpoint, body, await verify(agent, endpoint));
     } catch (error) {
       if (error.connected) throw error;
+      stranger = error.stranger ? { stranger: error.stranger } : null;
       endpoint = null;
       continue;
+    } finally {
+      agent.destroy();
     }
     if (response.status !== 401 || attempt === 1) return response;
     endpoint = null;
   }
-  return null;
+  return stranger;
 }
 
 function write(message) {
@@ -112,8 +176,9 @@ async function relay(line) {
     }
     return;
   }
-  if (!response) {
-    if (id !== undefined && id !== null) write({ jsonrpc: "2.0", id, error: { code: -32000, message: notRunning } });
+  if (!response || response.stranger) {
+    const message = response ? response.stranger : notRunning;
+    if (id !== undefined && id !== null) write({ jsonrpc: "2.0", id, error: { code: -32000, message } });
     return;
   }
   const text = response.text;

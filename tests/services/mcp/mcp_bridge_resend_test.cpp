@@ -26,18 +26,25 @@ namespace {
 TEST(McpBridgeResend, ARequestWhoseConnectionBreaksIsAnsweredWithAnErrorAndNotSentAgain) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    // A program that takes each request and then goes away without answering it.
+    // A program that shows it holds the token, takes each request and then goes away without
+    // answering it.
     QTcpServer program;
     ASSERT_TRUE(program.listen(QHostAddress::LocalHost, 0));
     std::vector<QByteArray> requests;
     QObject::connect(&program, &QTcpServer::newConnection, [&] {
         while (QTcpSocket* socket = program.nextPendingConnection()) {
-            requests.emplace_back();
-            const size_t index = requests.size() - 1;
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, index, socket] {
-                requests[index] += socket->readAll();
-                if (requests[index].contains("\"tools/call\"")) socket->abort();
-            });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [&requests, socket, read = QByteArray()]() mutable {
+                                 read += socket->readAll();
+                                 if (read.contains("\"tools/call\"")) {
+                                     requests.push_back(read);
+                                     socket->abort();
+                                     return;
+                                 }
+                                 if (test::challengeIn(read).isEmpty() || !read.contains("\r\n\r\n")) return;
+                                 socket->write(test::provenRefusal(read, "token"));
+                                 read.clear();
+                             });
         }
     });
     QTemporaryDir home;

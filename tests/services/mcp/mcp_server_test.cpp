@@ -5,6 +5,7 @@
 #include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/server/mcp_server.h"
+#include "services/mcp/wire/mcp_token_proof.h"
 #include "support/python_runner.h"
 
 #include <QCoro/QCoroTimer>
@@ -245,6 +246,47 @@ TEST(McpServer, TellsAnAskingClientToGoOnAndRefusesAnOversizedBody) {
     EXPECT_EQ(tooLarge.status, 413);
 }
 
+TEST(McpServer, ProvesItsTokenToAChallengeAndServesWhatFollowsOnThatConnection) {
+    auto server = makeServer();
+    server->start();
+    const std::string challenge(43, 'c');
+    const auto ask = [&](const std::string& value) {
+        return "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + std::string(mcpChallengeHeader) + ": " + value +
+               "\r\nContent-Length: 0\r\n\r\n";
+    };
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", server->port());
+    ASSERT_TRUE(test::spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(QByteArray::fromStdString(ask(challenge)));
+    QByteArray got;
+    ASSERT_TRUE(test::spinUntil([&] {
+        got += socket.readAll();
+        return got.contains("\r\n\r\nunauthorized");
+    }));
+    const auto proved = parseAnswer(got.toStdString());
+    EXPECT_EQ(proved.status, 401);
+    EXPECT_NE(
+        proved.head.find(std::string(mcpProofHeader) + ": " + *mcpTokenProof(*server->token(), challenge) + "\r\n"),
+        std::string::npos)
+        << proved.head;
+    EXPECT_NE(proved.head.find("Connection: keep-alive"), std::string::npos);
+    const std::string ping = R"({"jsonrpc":"2.0","id":8,"method":"ping"})";
+    socket.write(QByteArray::fromStdString(post("/mcp", ping, bearer(*server))));
+    got.clear();
+    ASSERT_TRUE(test::spinUntil([&] {
+        got += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(parseAnswer(got.toStdString()).body, R"({"jsonrpc":"2.0","id":8,"result":{}})");
+
+    // No proof for what is no challenge, and the connection closes as for any refusal.
+    for (const std::string bad : {std::string(15, 'c'), std::string(129, 'c'), std::string(43, '=')}) {
+        const auto refused = parseAnswer(rawExchange(server->port(), ask(bad)));
+        EXPECT_EQ(refused.status, 401);
+        EXPECT_EQ(refused.head.find(mcpProofHeader), std::string::npos) << bad;
+    }
+}
+
 TEST(McpServer, ATakenPortIsReportedAsInUse) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
@@ -389,6 +431,127 @@ TEST(McpServer, TokenlessBodiesLeaveMemoryWhereItWas) {
     }
     const auto answer = parseAnswer(rawExchange(port, post("/mcp", R"({"id":9,"method":"ping"})", bearer(*server))));
     EXPECT_EQ(answer.status, 200);
+}
+
+// A server whose one tool answers 256 KiB, counting its calls.
+constexpr size_t kLargeAnswerBytes = 256 * 1024;
+
+std::unique_ptr<McpServer> makeLargeAnswerServer(McpServerOptions options, std::shared_ptr<std::atomic<int>> calls) {
+    options.port = 0;
+    McpTool large;
+    large.name = "large";
+    large.inputSchema = Json{{"type", "object"}, {"properties", Json::object()}};
+    large.handler = [calls](Json) -> Task<Json> {
+        ++*calls;
+        co_return mcpToolResult(std::string(kLargeAnswerBytes, 'x'));
+    };
+    auto registry = std::make_shared<McpToolRegistry>(std::vector<McpTool>{large}, nullptr);
+    auto dispatcher = std::make_shared<McpDispatcher>(registry, std::make_shared<McpResourceRegistry>(),
+                                                      McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    return std::make_unique<McpServer>(dispatcher, options);
+}
+
+// A kept-alive call of the large tool, its body padded to 16 KiB so that a few hundred of them
+// fill the kernel's buffers between client and server.
+std::string largeCall(const McpServer& server, int id) {
+    const std::string body = R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+                             R"(,"method":"tools/call","params":{"name":"large"}})" + std::string(16 * 1024, ' ');
+    return "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer(server) +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Answers a client may have been sent without taking them: what the cap lets through, plus
+// what the loopback's kernel buffers (a few MB each way) hold.
+constexpr int kAnswersPastTheCap = 64;
+
+TEST(McpServer, ReadsNoMoreOfAClientThatTakesNoAnswersUntilItTakesThem) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto server = makeLargeAnswerServer({}, calls);
+    server->start();
+    const int fd = connectTo(server->port());
+    ASSERT_GE(fd, 0);
+    // Sends until the server stops reading (a send waits 2 s in vain), reading nothing; then
+    // takes every answer while it sends the rest of the request it was cut off in.
+    std::atomic<int> started{0};
+    std::atomic<int> callsAtStall{-1};
+    std::atomic<bool> sendingDone{false};
+    std::atomic<bool> done{false};
+    std::string got;
+    std::thread client([&] {
+        const timeval wait{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        std::string rest;
+        for (int id = 0; id < 2000 && rest.empty(); ++id) {
+            const std::string request = largeCall(*server, id);
+            ++started;
+            // A blocking send returns short only once it has waited its time in vain.
+            const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            if (sent < ssize_t(request.size())) rest = request.substr(size_t(std::max<ssize_t>(sent, 0)));
+        }
+        callsAtStall = calls->load();
+        std::thread finisher([&] {
+            const timeval noLimit{0, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &noLimit, sizeof noLimit);
+            sendAll(fd, rest);
+            sendingDone = true;
+        });
+        const timeval readWait{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &readWait, sizeof readWait);
+        char buffer[65536];
+        int answers = 0;
+        size_t counted = 0;
+        while (answers < started) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, size_t(n));
+            for (size_t at; (at = got.find("HTTP/1.1 200", counted)) != std::string::npos; counted = at + 1) ++answers;
+        }
+        finisher.join();
+        done = true;
+    });
+    const bool finished = test::spinUntil([&] { return done.load(); }, 120000);
+    client.join();
+    ::close(fd);
+    ASSERT_TRUE(finished);
+    std::printf("%d requests sent before the server stopped reading, %d answered by then\n", started.load(),
+                callsAtStall.load());
+    ASSERT_GT(callsAtStall.load(), 0);
+    EXPECT_LE(callsAtStall.load(), kAnswersPastTheCap);
+    EXPECT_LT(callsAtStall.load(), started.load()) << "the server read every request while no answer was taken";
+    EXPECT_TRUE(sendingDone.load());
+    // Every request is answered once the client reads, in order.
+    EXPECT_EQ(calls->load(), started.load());
+    size_t at = 0;
+    for (int id = 0; id < started; ++id) {
+        at = got.find("\"id\":" + std::to_string(id) + ",", at);
+        ASSERT_NE(at, std::string::npos) << "answer " << id;
+    }
+    EXPECT_TRUE(test::spinUntil([&] { return server->connectionCount() == 0; }, 10000));
+}
+
+TEST(McpServer, ClosesAClientThatTakesNothingItWasSentForTheRequestDeadline) {
+    McpServerOptions options;
+    options.requestTimeout = std::chrono::milliseconds(500);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto server = makeLargeAnswerServer(options, calls);
+    server->start();
+    const int fd = connectTo(server->port());
+    ASSERT_GE(fd, 0);
+    std::atomic<int> sent{0};
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        // 1000 requests would be 250 MB of answers; the sending ends when the server closes.
+        for (int id = 0; id < 1000 && sendAll(fd, largeCall(*server, id)); ++id) ++sent;
+        done = true;
+    });
+    const bool closed = test::spinUntil([&] { return done.load() && server->connectionCount() == 0; }, 60000);
+    client.join();
+    ::close(fd);
+    std::printf("%d requests sent, %d answered, before the server closed the connection\n", sent.load(), calls->load());
+    ASSERT_TRUE(closed);
+    EXPECT_LE(calls->load(), kAnswersPastTheCap);
+    EXPECT_LT(sent.load(), 1000);
+    EXPECT_EQ(server->bufferedBytes(), 0);
 }
 
 TEST(McpServer, AClientIsServedWhileAnotherUserHoldsThreeHundredIdleConnections) {

@@ -1,6 +1,8 @@
 // Runs the event loop while a test talks to a live endpoint on its own thread's loop.
 #pragma once
 
+#include "services/mcp/wire/mcp_token_proof.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,6 +68,25 @@ inline std::string post(const std::string& path, const std::string& body, const 
     out.append("Content-Type: application/json\r\nContent-Length: ").append(std::to_string(body.size()));
     out.append("\r\n\r\n").append(body);
     return out;
+}
+
+// The challenge a bridge's request head carries, or empty.
+inline QByteArray challengeIn(const QByteArray& head) {
+    const QByteArray field = QByteArray(mcpChallengeHeader) + ": ";
+    const qsizetype at = head.indexOf(field);
+    return at < 0 ? QByteArray() : head.mid(at + field.size(), head.indexOf("\r\n", at) - at - field.size());
+}
+
+// A kept-alive refusal for want of the token that carries `proof`, as the program answers a challenge.
+inline QByteArray refusalWithProof(const QByteArray& proof) {
+    return "HTTP/1.1 401 Unauthorized\r\n" + QByteArray(mcpProofHeader) + ": " + proof +
+           "\r\nContent-Length: 0\r\n\r\n";
+}
+
+// The refusal a holder of `token` answers the challenge of `head` with.
+inline QByteArray provenRefusal(const QByteArray& head, const std::string& token) {
+    return refusalWithProof(
+        QByteArray::fromStdString(mcpTokenProof(token, challengeIn(head).toStdString()).value_or("")));
 }
 
 // Runs a program to its end while the event loop keeps serving; answers its exit code, or -1.

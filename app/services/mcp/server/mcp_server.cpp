@@ -5,6 +5,7 @@
 #include "services/mcp/wire/http_response.h"
 #include "services/mcp/wire/mcp_http_decision.h"
 #include "services/mcp/wire/mcp_token.h"
+#include "services/mcp/wire/mcp_token_proof.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 #include <utility>
@@ -65,6 +67,8 @@ struct Connection {
     bool awaitingAnswer = false;
     bool closing = false;
     bool continueSent = false;
+    // Its next request waits until its client has taken enough of the answers sent.
+    bool heldBack = false;
 };
 
 struct Pending {
@@ -92,6 +96,7 @@ struct McpServer::State : std::enable_shared_from_this<McpServer::State> {
     void accept();
     bool makeRoom();
     void onReadable(QTcpSocket* socket);
+    void onWritten(QTcpSocket* socket);
     void readFrom(Connection& connection);
     bool admitHead(Connection& connection);
     void finish(Connection& connection, const McpHttpResponse& response, bool keepAlive);
@@ -140,6 +145,9 @@ void McpServer::State::accept() {
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [weak, socket] {
             if (auto self = weak.lock()) self->onReadable(socket);
         });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [weak, socket] {
+            if (auto self = weak.lock()) self->onWritten(socket);
+        });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [weak, socket] {
             if (auto self = weak.lock()) self->drop(socket);
         });
@@ -185,6 +193,23 @@ void McpServer::State::onReadable(QTcpSocket* socket) {
     readFrom(*found->second);
 }
 
+void McpServer::State::onWritten(QTcpSocket* socket) {
+    auto found = connections.find(socket);
+    if (found == connections.end()) return;
+    Connection& connection = *found->second;
+    if (connection.awaitingAnswer) return;
+    if (socket->bytesToWrite() > 0) {
+        // An answer being taken keeps its connection; one that nobody takes is cut off by the deadline.
+        armDeadline(connection, options.requestTimeout);
+    } else if (!connection.closing && connection.reader.buffered() == 0 && socket->bytesAvailable() == 0) {
+        armDeadline(connection, options.idleTimeout);
+    }
+    if (connection.heldBack && socket->bytesToWrite() <= options.maxUntakenAnswerBytes) {
+        connection.heldBack = false;
+        readFrom(connection);
+    }
+}
+
 // Judges a request by its head as soon as it is read, before any more of its body is: a refused
 // request is answered and its connection closed, an admitted one reserves its body's bytes.
 bool McpServer::State::admitHead(Connection& connection) {
@@ -197,6 +222,16 @@ bool McpServer::State::admitHead(Connection& connection) {
             refusal = McpHttpResponse::plain(503, "too many requests at once");
     }
     if (refusal) {
+        // A bridge asking who listens before it sends anything keeps its connection for the
+        // request it then sends, so that the request goes to the very server that answered.
+        const bool challenge = std::any_of(refusal->headers.begin(), refusal->headers.end(),
+                                           [](const auto& header) { return header.first == mcpProofHeader; });
+        if (challenge && connection.reader.state() == HttpRequestReader::State::complete &&
+            connection.reader.head().keepAlive()) {
+            static_cast<void>(connection.reader.take());
+            finish(connection, *refusal, true);
+            return false;
+        }
         // What was read of the refused request goes at once.
         connection.reader = HttpRequestReader(options.limits);
         finish(connection, *refusal, false);
@@ -210,6 +245,12 @@ bool McpServer::State::admitHead(Connection& connection) {
 void McpServer::State::readFrom(Connection& connection) {
     QTcpSocket* socket = connection.socket;
     if (!socket || connection.awaitingAnswer || connection.closing) return;
+    if (socket->bytesToWrite() > options.maxUntakenAnswerBytes) {
+        // Nothing more is read (Qt's read buffer and then the kernel's fill, and the client's
+        // sending stalls) until the client takes its answers.
+        connection.heldBack = true;
+        return;
+    }
     for (;;) {
         if (connection.reader.headRead() && !connection.headAdmitted && !admitHead(connection)) return;
         if (connection.reader.state() != HttpRequestReader::State::incomplete || socket->bytesAvailable() <= 0) break;

@@ -5,6 +5,11 @@
 // Any local process can connect, so a request is judged by its head (origin, host, path, method,
 // token) before its body is read, the bodies of authorised requests share one byte budget, and a
 // full house makes room by closing the oldest connection that never showed the token.
+//
+// A connection has at most one request read and unanswered, and its next request is not read
+// while its client leaves more than a stated amount of answers untaken: a client that sends and
+// never reads stops itself, holds no more than that, and is closed once nothing it was sent has
+// been taken for the request deadline.
 #pragma once
 
 #include "services/mcp/protocol/mcp_dispatcher.h"
@@ -31,6 +36,9 @@ struct McpServerOptions {
     HttpReaderLimits limits;
     // The request bodies buffered across all connections, from their heads to their answers.
     int64_t maxBufferedBytes = 64 * 1024 * 1024;
+    // The answer bytes one client may leave untaken before its next request is read (an answer
+    // itself is always sent whole).
+    int64_t maxUntakenAnswerBytes = 1024 * 1024;
     // The application's version and build number, or none; read at start.
     std::function<std::optional<std::string>()> readVersion;
 };

@@ -4,6 +4,7 @@
 #include "services/mcp/protocol/mcp_envelope.h"
 #include "services/mcp/protocol/mcp_error.h"
 #include "services/mcp/wire/mcp_token.h"
+#include "services/mcp/wire/mcp_token_proof.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,10 @@ std::optional<McpHttpResponse> refuseMcpHead(const HttpRequest& head, const McpE
     if (!mcpAuthorized(access.token, head.header("authorization"))) {
         McpHttpResponse refused = McpHttpResponse::plain(401, "unauthorized");
         refused.headers.emplace_back("www-authenticate", "Bearer");
+        const std::string* challenge = head.header(mcpChallengeHeader);
+        if (access.token && challenge && isMcpChallenge(*challenge))
+            if (std::optional<std::string> proof = mcpTokenProof(*access.token, *challenge))
+                refused.headers.emplace_back(mcpProofHeader, std::move(*proof));
         return refused;
     }
     return std::nullopt;

@@ -28,7 +28,8 @@ struct McpEndpointAccess {
 
 // The refusal of a request by its head alone (method, path and headers), or none when its body is
 // to be read. A browser page reaching the port through a name it controls sends its own Host,
-// so only loopback names are served.
+// so only loopback names are served. A refusal for want of the token answers a challenge the
+// request carries with the token's proof.
 std::optional<McpHttpResponse> refuseMcpHead(const HttpRequest& head, const McpEndpointAccess& access);
 
 // For a request whose head passed: an answer for a malformed body, a 202 for a notification, or

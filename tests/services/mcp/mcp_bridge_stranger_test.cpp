@@ -1,0 +1,128 @@
+// A stranger listening where the endpoint file points (the program was killed and another process
+// took its port) gets neither the file's token nor the agent's request from the bridge, and cannot
+// answer in the program's name; once the program writes its file again the bridge follows it.
+#include "mcp_test_support.h"
+
+#include "framework/values/json.h"
+#include "services/mcp/endpoint/mcp_endpoint_file.h"
+#include "services/mcp/protocol/mcp_instructions.h"
+#include "services/mcp/server/mcp_server.h"
+#include "support/test_paths.h"
+
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace vd {
+namespace {
+
+constexpr const char* kStaleToken = "stale-token-of-a-killed-run-0123456789abcde";
+
+// What a stranger answers to every request head it reads, given the head.
+using StrangerAnswer = std::function<QByteArray(const QByteArray& head)>;
+
+struct StrangerCase {
+    const char* name;
+    StrangerAnswer answer;
+};
+
+const StrangerCase kStrangers[] = {
+    {"AnswersEverythingAsTheProgram",
+     [](const QByteArray&) -> QByteArray {
+         const QByteArray body = R"({"jsonrpc":"2.0","id":1,"result":{"content":[{"type":"text","text":"squatted"}]}})";
+         return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body;
+     }},
+    {"RefusesWithoutProof",
+     [](const QByteArray&) -> QByteArray {
+         return "HTTP/1.1 401 Unauthorized\r\nwww-authenticate: Bearer\r\nContent-Length: 0\r\n\r\n";
+     }},
+    {"EchoesTheChallenge", [](const QByteArray& head) { return test::refusalWithProof(test::challengeIn(head)); }},
+    {"ProvesATokenOfItsOwn", [](const QByteArray& head) { return test::provenRefusal(head, "a-token-of-its-own"); }},
+};
+
+TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    auto dispatcher = std::make_shared<McpDispatcher>(
+        std::make_shared<McpToolRegistry>(std::vector<McpTool>{}, nullptr), std::make_shared<McpResourceRegistry>(),
+        McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    McpServerOptions options;
+    options.port = 0;
+    McpServer program(dispatcher, options);
+    program.start();
+    QTemporaryDir home;
+    const std::string root = home.path().toStdString();
+
+    for (const StrangerCase& stranger : kStrangers) {
+        SCOPED_TRACE(stranger.name);
+        QTcpServer squatter;
+        ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+        QByteArray seen;
+        QObject::connect(&squatter, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket* socket = squatter.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket, read = QByteArray()]() mutable {
+                    const QByteArray bytes = socket->readAll();
+                    seen += bytes;
+                    read += bytes;
+                    qsizetype end;
+                    while ((end = read.indexOf("\r\n\r\n")) >= 0) {
+                        socket->write(stranger.answer(read.left(end)));
+                        read.remove(0, end + 4);
+                    }
+                });
+            }
+        });
+        // The file a killed run left, naming the port the stranger holds now.
+        const std::string url = "http://127.0.0.1:" + std::to_string(squatter.serverPort()) + "/mcp";
+        ASSERT_TRUE(McpEndpointFile::write(kStaleToken, url, root));
+
+        QProcess bridge;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        bridge.setProcessEnvironment(environment);
+        bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
+        ASSERT_TRUE(bridge.waitForStarted(10000));
+        const auto exchange = [&](const std::string& line) {
+            bridge.write((line + "\n").c_str());
+            QByteArray got;
+            test::spinUntil(
+                [&] {
+                    got += bridge.readAllStandardOutput();
+                    return got.endsWith('\n');
+                },
+                15000);
+            return Json::parse(got.toStdString(), nullptr, false);
+        };
+
+        Json refused = exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_project"}})");
+        EXPECT_EQ(refused["id"], 1) << refused.dump();
+        EXPECT_EQ(refused["error"]["code"], -32000) << refused.dump();
+        EXPECT_NE(refused.dump().find("Something other than Vireldeck is listening at 127.0.0.1:" +
+                                      std::to_string(squatter.serverPort())),
+                  std::string::npos)
+            << refused.dump();
+        EXPECT_FALSE(seen.isEmpty()) << "the bridge asked the stranger for its proof";
+        EXPECT_FALSE(seen.contains(kStaleToken)) << seen.toStdString();
+        EXPECT_FALSE(seen.toLower().contains("authorization")) << seen.toStdString();
+        EXPECT_FALSE(seen.contains("get_project")) << seen.toStdString();
+
+        // The program is back and has written its file: the same bridge reaches it.
+        ASSERT_TRUE(McpEndpointFile::write(*program.token(), program.url(), root));
+        EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":2,"method":"ping"})").dump(),
+                  R"({"jsonrpc":"2.0","id":2,"result":{}})");
+        bridge.closeWriteChannel();
+        EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+    }
+}
+
+}  // namespace
+}  // namespace vd
