@@ -293,6 +293,14 @@ void McpConnectionBody::rebuild() {
     bannerTitle->setObjectName(QStringLiteral("bannerTitle"));
     bannerLayout->addWidget(bannerTitle);
     bannerLayout->addWidget(text(body, palette.textSecondary, banner));
+    if (!server.running && server.takenPort) {
+        auto* taken = text(localized(QStringLiteral("Another program is using port %@: quit it, then press Start. "
+                                                    "Apps set up below send it nothing."),
+                                     {QString::number(*server.takenPort)}),
+                           palette.textSecondary, banner);
+        taken->setObjectName(QStringLiteral("bannerPortTaken"));
+        bannerLayout->addWidget(taken);
+    }
     if (server.running && server.url) {
         const QUrl url(q(*server.url));
         auto* address = text(url.host() + QStringLiteral(":") + QString::number(url.port()), palette.textMuted, banner);

@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -111,14 +112,43 @@ TEST(McpServerLifecycle, StopLeavesAFileAnotherRunHasWritten) {
     EXPECT_EQ(readAll(life.file()), foreign);
 }
 
-TEST(McpServerLifecycle, ATakenPortIsInUseAndWritesNoFile) {
+// A process id that ran a moment ago and has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(McpServerLifecycle, ATakenPortIsInUseAndLeavesOnlyALiveRunsFile) {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
-    Lifecycle life(squatter.serverPort());
-    QCoro::waitFor(life.notifier().start());
-    EXPECT_FALSE(life.status().running);
-    EXPECT_EQ(life.status().message, "port " + std::to_string(squatter.serverPort()) + " is in use");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(life.file())));
+    const std::string url = "http://127.0.0.1:" + std::to_string(squatter.serverPort()) + "/mcp";
+    // The file found at start: none, or one written by the process named.
+    const struct {
+        const char* name;
+        std::optional<pid_t> writer;
+        bool kept;
+    } cases[] = {
+        {"none", std::nullopt, false},
+        {"a killed run's", endedProcess(), false},
+        {"this process's", ::getpid(), false},
+        {"a running instance's", ::getppid(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lifecycle life(squatter.serverPort());
+        if (c.writer) {
+            ASSERT_TRUE(ensureMcpFolder(life.home.path().toStdString()));
+            std::ofstream(life.file()) << McpEndpointFile::contents("an-older-token", url, *c.writer);
+        }
+        QCoro::waitFor(life.notifier().start());
+        EXPECT_FALSE(life.status().running);
+        EXPECT_EQ(life.status().message, "port " + std::to_string(squatter.serverPort()) + " is in use");
+        EXPECT_EQ(life.status().takenPort, squatter.serverPort());
+        EXPECT_EQ(QFile::exists(QString::fromStdString(life.file())), c.kept);
+    }
 }
 
 TEST(McpServerLifecycle, DisposalStopsTheServerAndClearsItsFile) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,9 +34,9 @@ Task<std::optional<std::string>> placeBridge(std::string home) {
     co_return mcpBridgePath(home);
 }
 
-McpServerConfig serverConfig(const std::string& home) {
+McpServerConfig serverConfig(const std::string& home, uint16_t port) {
     McpServerConfig config;
-    config.options.port = 0;
+    config.options.port = port;
     config.home = [home] { return std::optional<std::string>(home); };
     config.placeBridge = [](const std::string&) {};
     return config;
@@ -55,14 +56,14 @@ struct Dialog {
     std::unique_ptr<McpConnectionBody> body;
     bool closed = false;
 
-    explicit Dialog(std::optional<std::string> node = std::string("/bin/sh")) {
+    explicit Dialog(std::optional<std::string> node = std::string("/bin/sh"), uint16_t port = 0) {
         const std::string home = dir.path().toStdString();
         AppDataDirectory::setSuppliers([home] { return std::filesystem::path(home) / "data"; },
                                        [home] { return std::filesystem::path(home) / "fallback"; });
         container = std::make_unique<ProviderContainer>(
             std::vector<Override>{preferenceStoreProvider.overrideWithValue(std::make_shared<MemoryPreferenceStore>()),
                                   analyticsServiceProvider.overrideWithValue(nullptr),
-                                  mcpServerConfigProvider.overrideWithValue(serverConfig(home)),
+                                  mcpServerConfigProvider.overrideWithValue(serverConfig(home, port)),
                                   mcpConnectorEnvironmentProvider.overrideWithValue(environment(home, node)),
                                   mcpBridgeMaterializerProvider.overrideWithValue(McpBridgeMaterializer{placeBridge})});
         body = std::make_unique<McpConnectionBody>(*container, [this] { closed = true; });
@@ -120,6 +121,20 @@ TEST(McpConnectionDialog, FollowsTheServerAndShowsItsDetailsOnlyWhileItRuns) {
     EXPECT_EQ(d.find("connectionDetails"), nullptr);
     d.click(d.button("button.close"));
     EXPECT_TRUE(d.closed);
+}
+
+TEST(McpConnectionDialog, SaysThatAnotherProgramHoldsThePort) {
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    Dialog d(std::string("/bin/sh"), squatter.serverPort());
+    EXPECT_EQ(d.find("bannerPortTaken"), nullptr);
+    QCoro::waitFor(d.container->notifier(mcpServerProvider).start());
+    d.settle();
+    EXPECT_TRUE(d.label("bannerTitle").endsWith("Could not start"));
+    EXPECT_TRUE(d.label("bannerPortTaken")
+                    .startsWith("Another program is using port " + QString::number(squatter.serverPort()) + ":"));
+    EXPECT_NE(d.button("button.start"), nullptr);
+    test::keepForLook(d.body->grab().toImage(), QStringLiteral("mcp_connection_dialog_port_taken"));
 }
 
 TEST(McpConnectionDialog, RowsOpenOneAtATimeAndActOnTheirClient) {

@@ -4,12 +4,14 @@
 #include "services/mcp/endpoint/host_home.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <limits>
 #include <string_view>
 
 namespace vd {
@@ -57,6 +59,12 @@ std::optional<std::string> readSmallFile(const std::string& path) {
     }
     ::close(fd);
     return out;
+}
+
+// Whether the process of that id may still run; one of another user counts as running.
+bool processRuns(long long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -122,6 +130,22 @@ void McpEndpointFile::clear(const McpEndpointLease& lease) {
     } catch (...) {
         // Clearing never fails.
     }
+}
+
+void McpEndpointFile::clearStale(std::optional<std::string> home) {
+    if (!home) home = McpEndpointFile::home();
+    if (!home) return;
+    const std::string target = pathIn(*home);
+    const auto text = readSmallFile(target);
+    if (!text) return;
+    const auto value = nlohmann::json::parse(*text, nullptr, false);
+    if (!value.is_object()) return;
+    const auto pid = value.find("pid");
+    if (pid == value.end() || !pid->is_number_integer()) return;
+    const long long writer = pid->get<long long>();
+    if (writer != ::getpid() && processRuns(writer)) return;
+    // A program that started meanwhile has replaced the file: its own is left alone.
+    if (readSmallFile(target) == text) ::unlink(target.c_str());
 }
 
 }  // namespace vd

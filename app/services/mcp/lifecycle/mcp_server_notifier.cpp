@@ -80,21 +80,23 @@ Task<void> McpServerNotifier::start() {
     auto dispatcher = std::make_shared<McpDispatcher>(registry, std::make_shared<McpResourceRegistry>(),
                                                       McpServerInfo{"vireldeck", "development", mcpInstructions()});
     auto server = std::make_unique<McpServer>(std::move(dispatcher), config.options);
+    McpServerStatus failed;
     try {
         server->start();
     } catch (const McpBindError& error) {
-        _starting = false;
         const std::string port = std::to_string(config.options.port);
-        McpServerStatus failed;
         // Only a taken port reads as one; anything else names its real reason.
         failed.message = error.addressInUse() ? "port " + port + " is in use"
                                               : "port " + port + " could not be opened: " + error.what();
-        setState(failed);
-        co_return;
+        if (error.addressInUse()) failed.takenPort = config.options.port;
     } catch (const std::exception& error) {
-        _starting = false;
-        McpServerStatus failed;
         failed.message = std::string("the MCP server could not start: ") + error.what();
+    }
+    if (failed.message) {
+        _starting = false;
+        // A file left by a run that was killed would lead the bridge to whatever holds its port.
+        if (const std::optional<std::string> home = config.home ? config.home() : std::nullopt)
+            McpEndpointFile::clearStale(*home);
         setState(failed);
         co_return;
     }

@@ -12,6 +12,8 @@ struct McpServerStatus {
     std::optional<std::string> token;
     // Why the last start failed.
     std::optional<std::string> message;
+    // The port the last start found held by another process.
+    std::optional<int> takenPort;
 
     static McpServerStatus stopped() { return {}; }
     bool operator==(const McpServerStatus&) const = default;
