@@ -16,20 +16,15 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
-#include "ui/showcase/backdrop/showcase_wallpaper_picker.h"
 #include "ui/showcase/export_panel/showcase_export_actions.h"
 #include "ui/showcase/export_panel/showcase_export_panel.h"
 #include "ui/showcase/export_panel/showcase_export_pill.h"
 #include "ui/showcase/presets/showcase_preset_actions.h"
-#include "ui/showcase/scene_tab/showcase_scene_cards.h"
-#include "ui/showcase/screen/showcase_app_name_field.h"
+#include "ui/showcase/screen/showcase_inspector_sources.h"
 #include "ui/showcase/screen/showcase_unavailable_card.h"
 #include "ui/showcase/screen/showcase_viewport.h"
-#include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_commit.h"
-#include "ui/showcase/screen_source/showcase_screen_source_card.h"
 #include "ui/showcase/screen_source/showcase_viewport_drop.h"
-#include "ui/showcase/style_tab/showcase_style_cards.h"
 #include "ui/showcase/timeline/showcase_timeline_view.h"
 #include "ui/showcase/viewport_tools/showcase_focus_commits.h"
 #include "ui/widgets/box_painting.h"
@@ -61,35 +56,6 @@ constexpr double kTimelineBase = 264;
 constexpr double kExtraLane = 36;
 // The longest possible Showcase; End seeks here and the clamp turns it into the end.
 constexpr double kLongestMs = 30000;
-
-// The cards other modules make for the inspector: the Style tab with the source card's media well
-// as its photo well, the Scene tab, and the screen source cards with their name field and
-// wallpaper picker.
-ShowcaseInspectorCardSources inspectorCardSources(ProviderContainer& providers) {
-    ShowcaseInspectorCardSources sources;
-    sources.styleCards =
-        showcaseStyleCardsWith([&providers](const ShowcaseBackdropPhotoWellOptions& photo) -> QWidget* {
-            ShowcaseMediaWellOptions options;
-            options.path = photo.path;
-            for (const QString& extension : photo.extensions) options.extensions.insert(extension.toStdString());
-            options.onChoose = photo.onChoose;
-            options.onFile = photo.onFile;
-            options.onRefused = showShowcaseNotAPictureNotice;
-            options.onRemove = photo.onRemove;
-            options.aspectRatio = photo.aspect;
-            auto* well = new ShowcaseMediaWell(providers, std::move(options));
-            well->setObjectName(photo.key);
-            return well;
-        });
-    sources.sceneCards = showcaseSceneCards;
-    ShowcaseScreenSourceCardParts parts;
-    parts.appNameField = [](ProviderContainer& container) -> QWidget* { return new ShowcaseAppNameField(container); };
-    parts.wallpaperPicker = [](ShowcaseInspectorBuild& build) -> QWidget* {
-        return new ShowcaseWallpaperPicker(build.providers());
-    };
-    sources.screenSourceCard = showcaseScreenSourceCardWith(std::move(parts));
-    return sources;
-}
 
 QWidget* placeholder(const QString& key, const QString& text, const TessarynPalette& palette, QWidget* parent) {
     auto* area = new QLabel(text, parent);
@@ -310,7 +276,7 @@ QWidget* ShowcaseScreen::buildWorkspace() {
 
     row->addWidget(line(palette, Qt::Vertical, workspace));
     // Inspector: the card sources of the other Showcase modules are wired here.
-    _inspectorArea = new ShowcaseInspector(_providers, inspectorCardSources(_providers), workspace);
+    _inspectorArea = new ShowcaseInspector(_providers, showcaseInspectorCardSources(_providers), workspace);
     _inspectorArea->setObjectName(QStringLiteral("showcase-inspector-area"));
     _inspectorArea->setFixedWidth(kInspectorWidth);
     row->addWidget(_inspectorArea);

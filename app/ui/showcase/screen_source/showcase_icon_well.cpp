@@ -7,7 +7,7 @@
 #include "ui/showcase/screen_source/showcase_icon_face.h"
 #include "ui/showcase/screen_source/showcase_media_files.h"
 #include "ui/showcase/screen_source/showcase_source_glyphs.h"
-#include "ui/widgets/elided_label.h"
+#include "ui/widgets/fitted_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -59,13 +59,14 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(4);
     if (_options.nameField) column->addWidget(_options.nameField);
-    _caption = new ElidedLabel;
-    QFont font = _caption->font();
-    font.setPixelSize(11);
-    _caption->setFont(font);
     const QString captionText = _options.path ? QString::fromStdString(showcaseFileNameOf(*_options.path))
                                               : localized(QStringLiteral("Drop your app icon, or click to choose"));
-    _caption->setFullText(captionText);
+    // Under the name field the box leaves room for two lines: the hint takes both rather than
+    // losing its end; a file name that still does not fit is cut, whole in the tooltip.
+    QFont font = this->font();
+    font.setPixelSize(11);
+    _caption = new FittedLabel(providers, captionText, font, TextFit{.maxLines = 2, .smallestPixelSize = 10},
+                               Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(_caption);
     column->addStretch(1);
     layout->addLayout(column, 1);
@@ -79,7 +80,7 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
     if (_options.path) _picture = showcaseIconFacePicture(*_options.path, 64);
     watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
-        _caption->setStyleSheet(QStringLiteral("color: %1").arg(QColor::fromRgba(palette.textMuted).name()));
+        _caption->setColor(QColor::fromRgba(palette.textMuted));
         _box->update();
     });
 }

@@ -16,7 +16,7 @@
 
 namespace vd {
 
-class ElidedLabel;
+class FittedLabel;
 class ProviderContainer;
 
 struct ShowcaseIconWellOptions {
@@ -36,7 +36,7 @@ class ShowcaseIconWell : public QWidget {
 
     ShowcaseFileDropWell* dropWell() const { return _drop; }
     QWidget* iconBox() const { return _box; }
-    ElidedLabel* caption() const { return _caption; }
+    FittedLabel* caption() const { return _caption; }
     bool hovering() const { return _hovering; }
     bool dragging() const { return _dragging; }
     // In icon box coordinates: the face and, while it is shown, the remove dot.
@@ -54,7 +54,7 @@ class ShowcaseIconWell : public QWidget {
     TessarynPalette _palette;
     ShowcaseFileDropWell* _drop = nullptr;
     QWidget* _box = nullptr;
-    ElidedLabel* _caption = nullptr;
+    FittedLabel* _caption = nullptr;
     QImage _picture;
     bool _hovering = false;
     bool _dragging = false;

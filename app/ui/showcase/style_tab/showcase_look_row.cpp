@@ -8,7 +8,9 @@
 #include "engine/image/decode/srgb_decode.h"
 #include "ui/showcase/style_tab/showcase_cover_picture.h"
 #include "ui/showcase/style_tab/showcase_tile_metrics.h"
+#include "ui/showcase/style_tab/showcase_tile_name.h"
 #include "ui/widgets/box_painting.h"
+#include "ui/widgets/tessaryn_tooltip.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -81,7 +83,7 @@ double showcaseLookTileWidth(double available) {
 
 ShowcaseLookTile::ShowcaseLookTile(ProviderContainer& container, const ShowcaseLook& look, bool selected,
                                    std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), _look(look), _selected(selected), _onTap(std::move(onTap)) {
+    : QWidget(parent), _container(container), _look(look), _selected(selected), _onTap(std::move(onTap)) {
     if (const auto decoded = decodedLookPreviews().find(look.id); decoded != decodedLookPreviews().end())
         _preview = decoded->second;
     else
@@ -100,8 +102,19 @@ void ShowcaseLookTile::setPreview(QImage preview) {
     update();
 }
 
-void ShowcaseLookTile::setTileWidth(int width) {
+QRectF ShowcaseLookTile::nameBox() const {
+    return QRectF(0, pictureHeightFor(width()) + kShowcaseTileNameGap, width(), kShowcaseTileNameHeight);
+}
+
+void ShowcaseLookTile::setTileWidth(int width, int namePixelSize) {
     setFixedSize(width, lookTileHeightFor(width));
+    const QString name = localized(QString::fromStdString(_look.name));
+    _name = fitText(name, showcaseTileNameFont(font(), namePixelSize, false), nameBox().size(), kShowcaseTileNameFit);
+    if (_name.cut && !_nameTooltip) {
+        new TessarynTooltip(this, _container, name, std::nullopt, TooltipPlacement::bottom);
+        _nameTooltip = true;
+    }
+    update();
 }
 
 void ShowcaseLookTile::paintEvent(QPaintEvent*) {
@@ -116,14 +129,8 @@ void ShowcaseLookTile::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(picture.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
 
-    QFont font = this->font();
-    font.setPixelSize(11);
-    painter.setFont(font);
     painter.setPen(argbColor(_selected ? _palette.textPrimary : _palette.textSecondary));
-    const QRect nameBox(0, static_cast<int>(picture.height()) + kShowcaseTileNameGap, width(), kShowcaseTileNameHeight);
-    painter.drawText(
-        nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(font).elidedText(localized(QString::fromStdString(_look.name)), Qt::ElideRight, nameBox.width()));
+    paintFittedText(painter, nameBox(), _name, Qt::AlignLeft);
 }
 
 void ShowcaseLookTile::mouseReleaseEvent(QMouseEvent* event) {
@@ -183,10 +190,14 @@ void ShowcaseLookRow::resizeEvent(QResizeEvent* event) {
 
 void ShowcaseLookRow::relayout() {
     const int tileWidth = static_cast<int>(showcaseLookTileWidth(width()));
+    QStringList names;
+    for (const ShowcaseLook& look : showcaseLooks()) names << localized(QString::fromStdString(look.name));
+    const int namePixelSize =
+        showcaseTileNamePixelSize(names, font(), QSizeF(tileWidth, kShowcaseTileNameHeight), false);
     for (size_t i = 0; i < _tiles.size(); ++i) {
         const int row = static_cast<int>(i) / 3;
         const int column = static_cast<int>(i) % 3;
-        _tiles[i]->setTileWidth(tileWidth);
+        _tiles[i]->setTileWidth(tileWidth, namePixelSize);
         _tiles[i]->move(column * (tileWidth + kShowcaseTileGap),
                         row * (lookTileHeightFor(tileWidth) + kShowcaseTileGap));
         _tiles[i]->show();

@@ -4,6 +4,7 @@
 
 #include "core/theme/tessaryn_palette.h"
 #include "services/showcase/library/showcase_look.h"
+#include "ui/widgets/fitted_text.h"
 
 #include <QImage>
 #include <QWidget>
@@ -31,18 +32,25 @@ class ShowcaseLookTile : public QWidget {
     const QImage& preview() const { return _preview; }
     // The look's picture once it has been decoded.
     void setPreview(QImage preview);
-    void setTileWidth(int width);
+    // The tile's width and the pixel size of its name, which the row gives all its tiles.
+    void setTileWidth(int width, int namePixelSize);
+    const FittedText& shownName() const { return _name; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    QRectF nameBox() const;
+
+    ProviderContainer& _container;
     const ShowcaseLook& _look;
     bool _selected;
     std::function<void()> _onTap;
     TessarynPalette _palette;
     QImage _preview;
+    FittedText _name;
+    bool _nameTooltip = false;
 };
 
 class ShowcaseLookRow : public QWidget {

@@ -9,8 +9,10 @@
 #include "ui/showcase/style_tab/showcase_template_apply.h"
 #include "ui/showcase/style_tab/showcase_template_previews.h"
 #include "ui/showcase/style_tab/showcase_tile_metrics.h"
+#include "ui/showcase/style_tab/showcase_tile_name.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/tessaryn_menu.h"
+#include "ui/widgets/tessaryn_tooltip.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,7 +69,12 @@ std::vector<const ShowcaseTemplate*> showcaseTemplatesShown(const ShowcaseTempla
 ShowcaseTemplateTile::ShowcaseTemplateTile(ProviderContainer& container, const ShowcaseTemplate& templ, bool selected,
                                            std::function<void()> onTap,
                                            std::function<void(const QPointF& global)> onMenu, QWidget* parent)
-    : QWidget(parent), _template(templ), _selected(selected), _onTap(std::move(onTap)), _onMenu(std::move(onMenu)) {
+    : QWidget(parent),
+      _container(container),
+      _template(templ),
+      _selected(selected),
+      _onTap(std::move(onTap)),
+      _onMenu(std::move(onMenu)) {
     setObjectName(QStringLiteral("showcase-template-") + QString::fromStdString(templ.id));
     setAccessibleName(localized(QString::fromStdString(templ.name)));
     setCursor(Qt::PointingHandCursor);
@@ -89,13 +96,32 @@ Task<void> ShowcaseTemplateTile::loadPreview(ProviderContainer& container) {
     update();
 }
 
-void ShowcaseTemplateTile::setTileWidth(int width) {
+void ShowcaseTemplateTile::setTileWidth(int width, int namePixelSize) {
     setFixedSize(width, templateTileHeightFor(width));
+    _namePixelSize = namePixelSize;
+    fitName();
+}
+
+QRectF ShowcaseTemplateTile::nameBox() const {
+    const int pictureHeight = height() - kShowcaseTileNameGap - kShowcaseTileNameHeight;
+    return QRectF(0, pictureHeight + kShowcaseTileNameGap, width() - kMenuGlyph - 6, kShowcaseTileNameHeight);
+}
+
+void ShowcaseTemplateTile::fitName() {
+    const QString name = localized(QString::fromStdString(_template.name));
+    _name =
+        fitText(name, showcaseTileNameFont(font(), _namePixelSize, _selected), nameBox().size(), kShowcaseTileNameFit);
+    if (_name.cut && !_nameTooltip) {
+        new TessarynTooltip(this, _container, name, std::nullopt, TooltipPlacement::bottom);
+        _nameTooltip = true;
+    }
+    update();
 }
 
 QRect ShowcaseTemplateTile::menuRect() const {
     const int pictureHeight = height() - kShowcaseTileNameGap - kShowcaseTileNameHeight;
-    return QRect(width() - kMenuGlyph - 2, pictureHeight + kShowcaseTileNameGap + (kShowcaseTileNameHeight - kMenuGlyph) / 2, kMenuGlyph + 2,
+    return QRect(width() - kMenuGlyph - 2,
+                 pictureHeight + kShowcaseTileNameGap + (kShowcaseTileNameHeight - kMenuGlyph) / 2, kMenuGlyph + 2,
                  kMenuGlyph);
 }
 
@@ -113,15 +139,8 @@ void ShowcaseTemplateTile::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(picture.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
 
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setWeight(_selected ? QFont::DemiBold : QFont::Normal);
-    painter.setFont(font);
     painter.setPen(argbColor(_selected ? _palette.textPrimary : _palette.textSecondary));
-    const QRect nameBox(0, pictureHeight + kShowcaseTileNameGap, width() - kMenuGlyph - 6, kShowcaseTileNameHeight);
-    const QString name = QFontMetrics(font).elidedText(localized(QString::fromStdString(_template.name)),
-                                                       Qt::ElideRight, nameBox.width());
-    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, name);
+    paintFittedText(painter, nameBox(), _name, Qt::AlignLeft);
     paintMenuGlyph(painter, menuRect(), argbColor(_palette.textMuted));
 }
 
@@ -249,10 +268,14 @@ void ShowcaseTemplatesGrid::resizeEvent(QResizeEvent* event) {
 void ShowcaseTemplatesGrid::relayout() {
     const int tileWidth = std::max(1, (width() - kShowcaseTileGap) / 2);
     const int tileHeight = templateTileHeightFor(tileWidth);
+    QStringList names;
+    for (ShowcaseTemplateTile* tile : _tiles) names << localized(QString::fromStdString(tile->templ().name));
+    const QSizeF nameBox(tileWidth - kMenuGlyph - 6, kShowcaseTileNameHeight);
+    const int namePixelSize = showcaseTileNamePixelSize(names, font(), nameBox, true);
     for (size_t i = 0; i < _tiles.size(); ++i) {
         const int row = static_cast<int>(i) / 2;
         const int column = static_cast<int>(i) % 2;
-        _tiles[i]->setTileWidth(tileWidth);
+        _tiles[i]->setTileWidth(tileWidth, namePixelSize);
         _tiles[i]->move(column * (tileWidth + kShowcaseTileGap), row * (tileHeight + kShowcaseTileGap));
         _tiles[i]->show();
     }

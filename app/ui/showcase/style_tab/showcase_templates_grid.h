@@ -6,6 +6,7 @@
 #include "core/theme/tessaryn_palette.h"
 #include "framework/async/task.h"
 #include "services/showcase/library/showcase_template.h"
+#include "ui/widgets/fitted_text.h"
 #include "ui/widgets/tessaryn_menu.h"
 
 #include <QImage>
@@ -45,7 +46,9 @@ class ShowcaseTemplateTile : public QWidget {
     bool selected() const { return _selected; }
     bool hovered() const { return _hovered; }
     bool hasPreview() const { return !_preview.isNull(); }
-    void setTileWidth(int width);
+    // The tile's width and the pixel size of its name, which the grid gives all its tiles.
+    void setTileWidth(int width, int namePixelSize);
+    const FittedText& shownName() const { return _name; }
     // The menu glyph's place.
     QRect menuRect() const;
 
@@ -57,13 +60,19 @@ class ShowcaseTemplateTile : public QWidget {
 
   private:
     Task<void> loadPreview(ProviderContainer& container);
+    QRectF nameBox() const;
+    void fitName();
 
+    ProviderContainer& _container;
     const ShowcaseTemplate& _template;
     bool _selected;
     std::function<void()> _onTap;
     std::function<void(const QPointF&)> _onMenu;
     TessarynPalette _palette;
     QImage _preview;
+    FittedText _name;
+    int _namePixelSize = 11;
+    bool _nameTooltip = false;
     bool _hovered = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 

@@ -6,6 +6,7 @@
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/decoration_lerp.h"
+#include "ui/widgets/fitted_text.h"
 #include "ui/widgets/icon_glyph.h"
 #include "ui/widgets/tessaryn_tooltip.h"
 
@@ -25,17 +26,18 @@ QFont fontOf(const ThemeTextStyle& style, double fallbackSize) {
     return font;
 }
 
-// One line of text in a style, cut with an ellipsis.
+// A text in a style, fitted to its box (wrapped or a little smaller, cut only when even that
+// fails); a cut text can carry its whole self in a tooltip.
 class StyledLine : public QWidget {
   public:
     StyledLine(ProviderContainer& container, QString text,
-               std::function<ThemeTextStyle(const TessarynPalette&)> styleOf, Qt::Alignment alignment,
+               std::function<ThemeTextStyle(const TessarynPalette&)> styleOf, Qt::Alignment alignment, TextFit fit = {},
                QWidget* parent = nullptr)
-        : QWidget(parent), _text(std::move(text)), _alignment(alignment) {
+        : QWidget(parent), _container(container), _text(std::move(text)), _alignment(alignment), _fit(fit) {
         watchProvider(*this, container, tessarynPaletteProvider, [this, styleOf](const TessarynPalette& palette) {
             _style = styleOf(palette);
+            refit();
             updateGeometry();
-            update();
         });
     }
     QSize sizeHint() const override {
@@ -43,20 +45,35 @@ class StyledLine : public QWidget {
         return {int(std::ceil(metrics.horizontalAdvance(_text))), int(std::ceil(metrics.height()))};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-    QString shownText() const { return QFontMetricsF(fontOf(_style, 12)).elidedText(_text, Qt::ElideRight, width()); }
+    void showWholeTextWhenCut() {
+        _tooltipWhenCut = true;
+        refit();
+    }
 
   protected:
+    void resizeEvent(QResizeEvent*) override { refit(); }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setFont(fontOf(_style, 12));
         painter.setPen(argbColor(_style.color.value_or(0xFFFFFFFFu)));
-        painter.drawText(rect(), int(_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shownText());
+        paintFittedText(painter, QRectF(rect()), _fitted, _alignment);
     }
 
   private:
+    void refit() {
+        _fitted = fitText(_text, fontOf(_style, 12), size(), _fit);
+        if (_fitted.cut && _tooltipWhenCut && !_tooltip)
+            _tooltip = new TessarynTooltip(this, _container, _text, std::nullopt, TooltipPlacement::left);
+        update();
+    }
+
+    ProviderContainer& _container;
     QString _text;
     Qt::Alignment _alignment;
+    TextFit _fit;
     ThemeTextStyle _style;
+    FittedText _fitted;
+    bool _tooltipWhenCut = false;
+    TessarynTooltip* _tooltip = nullptr;
 };
 
 }  // namespace
@@ -68,9 +85,15 @@ PropertyRow::PropertyRow(ProviderContainer& container, const QString& label, QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _label = new StyledLine(container, label, &TessarynDesignTokens::propertyLabelStyleOf, Qt::AlignLeft, this);
+    // A long label takes a second line (the row is tall enough for two) or a smaller size.
+    auto* text = new StyledLine(container, label, &TessarynDesignTokens::propertyLabelStyleOf, Qt::AlignLeft,
+                                TextFit{.maxLines = 2, .smallestPixelSize = 10}, this);
+    _label = text;
     _label->setFixedWidth(labelWidth);
-    if (tooltip) new TessarynTooltip(_label, container, *tooltip, std::nullopt, TooltipPlacement::left);
+    if (tooltip)
+        new TessarynTooltip(_label, container, *tooltip, std::nullopt, TooltipPlacement::left);
+    else
+        text->showWholeTextWhenCut();
     row->addWidget(_label);
     row->addSpacing(8);
     row->addWidget(child, 1);
@@ -108,7 +131,8 @@ PropertyRow* makePropertyValue(ProviderContainer& container, const QString& labe
             style.fontSize = 12;
             return style;
         },
-        Qt::AlignRight);
+        Qt::AlignRight, TextFit{.maxLines = 1, .smallestPixelSize = 10});
+    value->showWholeTextWhenCut();
     return new PropertyRow(container, label, value);
 }
 
@@ -240,6 +264,12 @@ void TessarynSegmentedControl::setSelected(int selected) {
 }
 
 void TessarynSegmentedControl::setSegmentTooltips(const QStringList& tooltips) {
+    _givenTooltips = tooltips;
+    showTooltips(tooltips);
+}
+
+void TessarynSegmentedControl::showTooltips(const QStringList& tooltips) {
+    _shownTooltips = tooltips;
     for (QWidget* area : _tooltipAreas) delete area;
     _tooltipAreas.assign(std::size_t(_labels.size()), nullptr);
     for (int i = 0; i < _labels.size() && i < tooltips.size(); ++i) {
@@ -263,8 +293,31 @@ void TessarynSegmentedControl::placeTooltipAreas() {
         if (_tooltipAreas[i]) _tooltipAreas[i]->setGeometry(segmentRect(int(i)).toAlignedRect());
 }
 
+QFont TessarynSegmentedControl::labelFont(bool selected) const {
+    return controlFont(_labelPixelSize, selected ? 600 : 400);
+}
+
+QRectF TessarynSegmentedControl::labelBox(int index) const {
+    return segmentRect(index).adjusted(_segmentPadding, 0, -_segmentPadding, 0);
+}
+
+// One size for every label, the largest at which each fits its segment in the selected (wider)
+// weight, so a selection never changes it; a label cut even so shows whole in a tooltip.
+void TessarynSegmentedControl::fitLabels() {
+    if (_labels.isEmpty()) return;
+    const QSizeF box = labelBox(0).size();
+    _labelPixelSize = commonFittedPixelSize(_labels, controlFont(11, 600), box, kLabelFit);
+    QStringList tooltips = _givenTooltips;
+    for (int i = 0; i < _labels.size(); ++i) {
+        if (i >= tooltips.size()) tooltips << QString();
+        if (tooltips[i].isEmpty() && fitText(_labels[i], labelFont(true), box, kLabelFit).cut) tooltips[i] = _labels[i];
+    }
+    if (tooltips != _shownTooltips) showTooltips(tooltips);
+}
+
 void TessarynSegmentedControl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitLabels();
     placeTooltipAreas();
 }
 
@@ -309,12 +362,10 @@ void TessarynSegmentedControl::paintEvent(QPaintEvent*) {
             painter.setBrush(argbColor(withOpacity(_palette.accent, amount)));
             painter.drawRoundedRect(segment, 6, 6);
         }
-        const QFont font = controlFont(11, selected ? 600 : 400);
-        painter.setFont(font);
         painter.setPen(argbColor(lerpArgb(_palette.textMuted, 0xFFFFFFFFu, amount)));
-        const QRectF content = segment.adjusted(_segmentPadding, 0, -_segmentPadding, 0);
-        painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
-                         QFontMetricsF(font).elidedText(_labels[i], Qt::ElideRight, content.width()));
+        const QRectF content = labelBox(i);
+        paintFittedText(painter, content, fitText(_labels[i], labelFont(selected), content.size(), kLabelFit),
+                        Qt::AlignHCenter);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/theme/tessaryn_palette.h"
 #include "ui/widgets/animated_value.h"
+#include "ui/widgets/fitted_text.h"
 #include "ui/widgets/property_slider.h"
 #include "ui/widgets/scrub_input.h"
 
@@ -112,12 +113,22 @@ class TessarynSegmentedControl : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Labels take two lines or a smaller size before they are cut.
+    static constexpr TextFit kLabelFit{.maxLines = 2, .smallestPixelSize = 9};
+
     int segmentAt(const QPointF& point) const;
     void placeTooltipAreas();
+    void showTooltips(const QStringList& tooltips);
+    void fitLabels();
+    QFont labelFont(bool selected) const;
+    QRectF labelBox(int index) const;
 
     ProviderContainer& _container;
     std::vector<QWidget*> _tooltipAreas;
+    QStringList _givenTooltips;
+    QStringList _shownTooltips;
     QStringList _labels;
+    int _labelPixelSize = 11;
     int _selected;
     std::function<void(int)> _onChanged;
     double _segmentPadding;

@@ -1,6 +1,6 @@
 // The Showcase screen as a user meets it, on the real 3D renderer: the Style and Scene tabs with
-// readable text, the Look tiles with their pictures and the icon well's caption cut with an
-// ellipsis; then an export started from the panel and stopped with the pill's X.
+// readable text, the Look tiles with their pictures and the icon well's whole caption; then an
+// export started from the panel and stopped with the pill's X.
 #include "text_contrast_fixture.h"
 
 #include "support/showcase_display_fixture.h"
@@ -23,7 +23,7 @@
 #include "ui/showcase/screen/showcase_standalone_host.h"
 #include "ui/showcase/screen_source/showcase_icon_well.h"
 #include "ui/showcase/style_tab/showcase_look_row.h"
-#include "ui/widgets/elided_label.h"
+#include "ui/widgets/fitted_label.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/tessaryn_buttons.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
@@ -129,7 +129,7 @@ TEST(TextContrastTest, FindsDarkTextOnTheDarkTransportAndPassesThemedText) {
     EXPECT_NEAR(test::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
 }
 
-TEST(ShowcaseScreenChecksTest, StyleAndSceneAreReadableTheLooksHavePicturesAndTheCaptionIsCut) {
+TEST(ShowcaseScreenChecksTest, StyleAndSceneAreReadableTheLooksHavePicturesAndTheCaptionIsWhole) {
     LiveScreen screen(screenOverrides());
     ASSERT_TRUE(screen.ready());
 
@@ -141,11 +141,10 @@ TEST(ShowcaseScreenChecksTest, StyleAndSceneAreReadableTheLooksHavePicturesAndTh
 
     auto* well = screen.window.findChild<ShowcaseIconWell*>();
     ASSERT_NE(well, nullptr);
-    ElidedLabel* caption = well->caption();
+    FittedLabel* caption = well->caption();
     EXPECT_EQ(caption->fullText(), QStringLiteral("Drop your app icon, or click to choose"));
-    EXPECT_NE(caption->text(), caption->fullText()) << "too long for the inspector: cut";
-    EXPECT_TRUE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
-    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width());
+    EXPECT_FALSE(caption->isCut()) << caption->shown().lines.join('|').toStdString();
+    EXPECT_LE(caption->shown().width(), caption->width());
 
     screen.look("showcase_style.png");
     QScrollArea* styleScroll = screen.tabs()->scrollOf(ShowcaseInspectorTab::style);

@@ -5,7 +5,7 @@
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
 #include "ui/showcase/screen_source/showcase_icon_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
-#include "ui/widgets/elided_label.h"
+#include "ui/widgets/fitted_label.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(ShowcaseIconWellTest, TheRemoveDotNeedsAnIconAndThePointerOverIt) {
     filled.resize(300, 80);
     filled.show();
     settle();
-    EXPECT_EQ(filled.caption()->text(), QStringLiteral("Acme.png"));
+    EXPECT_EQ(filled.caption()->shown().lines, QStringList{QStringLiteral("Acme.png")});
     hover(filled.iconBox(), false);
     EXPECT_TRUE(filled.removeDotRect().isEmpty());
     hover(filled.iconBox(), true);
