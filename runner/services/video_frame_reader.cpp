@@ -120,7 +120,10 @@ std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
         const int64_t ptsMs = _decoder->stream.timeMs(*frame);
         if (_startMs > 0 && static_cast<double>(_startMs) - 500.0 / _fps > static_cast<double>(ptsMs)) continue;
         if (skipUntilMs > 0 && ptsMs < skipUntilMs) continue;
-        return VideoFrame{convert(*frame), ptsMs};
+        VideoFrame delivered{convert(*frame), ptsMs};
+        // The decoded picture may be many times the delivered one: it is not kept between reads.
+        av_frame_unref(frame);
+        return delivered;
     }
 }
 

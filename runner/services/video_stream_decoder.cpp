@@ -1,13 +1,16 @@
 #include "runner/services/video_stream_decoder.h"
 
 #include "runner/services/video_frame_reader.h"
+#include "runner/services/video_medium.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
+#include <libavutil/imgutils.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,28 +24,51 @@ std::string ffmpegErrorText(int code) {
 
 namespace {
 
+// Decoded pictures the frame threads of one open clip may hold together: an 8K clip gets two
+// threads instead of sixteen, and holds some 300 MB while it plays instead of a gigabyte.
+constexpr int64_t kPicturesInFlightBytes = int64_t{96} << 20;
+constexpr int64_t kMostAutomaticThreads = 16;
+
 [[noreturn]] void fail(int code) {
     throw VideoReaderError(ffmpegErrorText(code) + ".");
 }
 
+void checkStoredSize(const AVCodecParameters& parameters) {
+    if (int64_t{parameters.width} * parameters.height <= kMaxStoredVideoPixels) return;
+    throw VideoReaderError("Video reader setup failed: the stored frames are too large (" +
+                           std::to_string(parameters.width) + " x " + std::to_string(parameters.height) +
+                           " pixels, at most " + std::to_string(kMaxStoredVideoPixels) + ").");
+}
+
 }  // namespace
+
+int videoDecodeThreads(const AVCodecParameters& parameters) {
+    int64_t bytes =
+        av_image_get_buffer_size(static_cast<AVPixelFormat>(parameters.format), parameters.width, parameters.height, 1);
+    if (bytes <= 0) bytes = int64_t{parameters.width} * parameters.height * 4;
+    if (bytes <= 0) return 1;
+    const int64_t fit = kPicturesInFlightBytes / bytes;
+    return fit >= kMostAutomaticThreads ? 0 : static_cast<int>(std::max<int64_t>(fit, 1));
+}
 
 VideoStreamDecoder::VideoStreamDecoder(const std::string& path) {
     // Failures are answered to the caller; FFmpeg's own progress chatter stays out of the log.
     static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
     (void)quiet;
     try {
-        if (int code = avformat_open_input(&_format, path.c_str(), nullptr, nullptr); code < 0) fail(code);
+        _medium = std::make_unique<VideoMedium>(path);
+        _format = _medium->format();
         if (int code = avformat_find_stream_info(_format, nullptr); code < 0) fail(code);
         const AVCodec* codec = nullptr;
         const int index = av_find_best_stream(_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (index < 0 || !codec) throw NoVideoTrackError("The file has no video track.");
         _stream = _format->streams[index];
+        checkStoredSize(*_stream->codecpar);
         _codec = avcodec_alloc_context3(codec);
         if (!_codec) fail(AVERROR(ENOMEM));
         if (int code = avcodec_parameters_to_context(_codec, _stream->codecpar); code < 0) fail(code);
         _codec->pkt_timebase = _stream->time_base;
-        _codec->thread_count = 0;
+        _codec->thread_count = videoDecodeThreads(*_stream->codecpar);
         if (int code = avcodec_open2(_codec, codec, nullptr); code < 0) fail(code);
         _packet = av_packet_alloc();
         if (!_packet) fail(AVERROR(ENOMEM));
@@ -59,7 +85,8 @@ VideoStreamDecoder::~VideoStreamDecoder() {
 void VideoStreamDecoder::release() {
     av_packet_free(&_packet);
     avcodec_free_context(&_codec);
-    avformat_close_input(&_format);
+    _format = nullptr;
+    _medium.reset();
 }
 
 int VideoStreamDecoder::storedWidth() const {

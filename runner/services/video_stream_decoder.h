@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+struct AVCodecParameters;
 struct AVFormatContext;
 struct AVCodecContext;
 struct AVStream;
@@ -14,9 +15,19 @@ struct AVPacket;
 
 namespace vd {
 
+class VideoMedium;
+
+// The most pixels a stored frame may have (8192 x 8192); larger clips are refused before decoding.
+inline constexpr int64_t kMaxStoredVideoPixels = int64_t{1} << 26;
+
+// Frame threads for a stream: each holds a decoded picture of its own, so a large frame gets few
+// of them. 0 leaves the choice to FFmpeg (a thread per core, up to 16).
+int videoDecodeThreads(const AVCodecParameters& parameters);
+
 class VideoStreamDecoder {
   public:
-    // Throws VideoReaderError: the file's own error text, or "The file has no video track.".
+    // Throws VideoReaderError: the medium's refusal, the file's own error text, or "The file has no
+    // video track.".
     explicit VideoStreamDecoder(const std::string& path);
     ~VideoStreamDecoder();
     VideoStreamDecoder(const VideoStreamDecoder&) = delete;
@@ -45,6 +56,7 @@ class VideoStreamDecoder {
   private:
     void release();
 
+    std::unique_ptr<VideoMedium> _medium;
     AVFormatContext* _format = nullptr;
     AVCodecContext* _codec = nullptr;
     AVStream* _stream = nullptr;

@@ -1,14 +1,23 @@
 // The video decoder channel on clips made by ffmpeg: sizes, orientation, start times, the
-// reader table's limits and the proxy transcoder, judged by ffmpeg and ffprobe.
+// reader table's limits, the proxy transcoder, and media that would make it read other files or
+// wait, judged by ffmpeg, ffprobe and the kernel's record of opened files.
 #include "service_client_fixture.h"
 
 #include "runner/services/proxy_transcoder.h"
 #include "runner/services/video_decoder.h"
+#include "runner/services/video_stream_decoder.h"
 
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
+#include "support/file_open_watch.h"
+
+extern "C" {
+#include <libavcodec/codec_par.h>
+}
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace vd::test {
 namespace {
@@ -34,6 +43,14 @@ class VideoDecoderTest : public ServiceClientFixture {
         return MethodArguments(response.result).getInt(key).value_or(-1);
     }
 
+    std::string writeFile(const QString& name, const QByteArray& bytes) {
+        const std::string path = tempPath(name);
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
     VideoDecoder decoder{host};
 };
 
@@ -56,7 +73,7 @@ TEST_F(VideoDecoderTest, FitsTheLongEdgeWithoutEnlargingAndKeepsOddSides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " maxEdge " + std::to_string(c.maxEdge));
         const std::string clip = c.codec.isEmpty() ? makeClip(QString("fit%1.mp4").arg(index), c.source)
-                                                   : makeClip(QString("fit%1.mkv").arg(index), c.source, c.codec);
+                                                   : makeClip(QString("fit%1.mov").arg(index), c.source, c.codec);
         ++index;
         const MethodResponse opened = open(clip, c.maxEdge);
         if (c.source.startsWith("testsrc=")) {
@@ -185,6 +202,78 @@ TEST_F(VideoDecoderTest, AnswersTheReaderTableErrors) {
     EXPECT_EQ(call(channels::kVideoDecoder, "probe", {}), MethodResponse::success(EncodableMap{{"available", true}}));
 }
 
+// Lists of other files named like movies: the peer follows each to the clip it names, the decoder
+// and the transcoder refuse it without opening the clip.
+TEST_F(VideoDecoderTest, OpensNothingButTheMovieItself) {
+    const std::string clip = makeClip("clip.mp4", "testsrc2=s=64x36:r=10:d=0.3");
+    const std::pair<QString, QByteArray> lists[] = {
+        {"playlist.mp4", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.3,\nclip.mp4\n#EXT-X-ENDLIST\n"},
+        {"manifest.mp4",
+         "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+         "mediaPresentationDuration=\"PT0.3S\" minBufferTime=\"PT1S\" "
+         "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period><AdaptationSet mimeType=\"video/mp4\">"
+         "<Representation id=\"1\" bandwidth=\"1000\" width=\"64\" height=\"36\"><BaseURL>clip.mp4</BaseURL>"
+         "<SegmentBase/></Representation></AdaptationSet></Period></MPD>"},
+        {"joined.mov", "ffconcat version 1.0\nfile clip.mp4\n"},
+    };
+    const MethodResponse refused =
+        MethodResponse::error("OPEN_FAILED", "Video reader setup failed: not an MP4 or QuickTime movie.");
+    for (const auto& [name, text] : lists) {
+        SCOPED_TRACE(name.toStdString());
+        const std::string path = writeFile(name, text);
+        FileOpenWatch watch(clip);
+        ASSERT_TRUE(watch.watching());
+        EXPECT_TRUE(toolOutput("ffprobe", {"-v", "error", "-show_entries", "stream=width", "-of", "csv=p=0",
+                                           QString::fromStdString(path)})
+                        .startsWith("64"));
+        EXPECT_GT(watch.opens(), 0);
+        EXPECT_EQ(open(path), refused);
+        EXPECT_EQ(call(channels::kVideoDecoder, "transcodeProxy", args({{"path", path}, {"out", tempPath("p.mp4")}})),
+                  MethodResponse::error("TRANSCODE_FAILED", *refused.errorMessage));
+        EXPECT_EQ(watch.opens(), 0);
+    }
+}
+
+// A FIFO would hold the decoder's queue, and every call behind it, until something wrote to it.
+TEST_F(VideoDecoderTest, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
+    const std::string fifo = tempPath("screen.mp4");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "not a regular file: " + fifo},
+        {"/dev/zero", "a system file: /dev/zero"},
+    };
+    for (const auto& [path, refusal] : cases) {
+        EXPECT_EQ(call(channels::kVideoDecoder, "open", args({{"path", path}}), 10000),
+                  MethodResponse::error("OPEN_FAILED", "Video reader setup failed: " + refusal + "."));
+        EXPECT_EQ(
+            call(channels::kVideoDecoder, "transcodeProxy", args({{"path", path}, {"out", tempPath("p.mp4")}}), 10000)
+                .errorCode,
+            "TRANSCODE_FAILED");
+    }
+    EXPECT_EQ(open(makeClip("after.mp4", "testsrc2=s=32x18:r=30:d=0.1")).kind, MethodResponse::Kind::Success);
+}
+
+TEST(VideoDecodeThreadsTest, LargeFramesDecodeOnFewerThreads) {
+    struct Case {
+        int width, height;
+        AVPixelFormat format;
+        int threads;
+    };
+    const Case cases[] = {
+        {1920, 1080, AV_PIX_FMT_YUV420P, 0},
+        {3840, 2160, AV_PIX_FMT_YUV420P, 8},
+        {7680, 4320, AV_PIX_FMT_YUV420P, 2},
+        {7680, 4320, AV_PIX_FMT_YUV444P16LE, 1},
+    };
+    for (const Case& c : cases) {
+        AVCodecParameters parameters{};
+        parameters.width = c.width;
+        parameters.height = c.height;
+        parameters.format = c.format;
+        EXPECT_EQ(videoDecodeThreads(parameters), c.threads) << c.width << " x " << c.height;
+    }
+}
+
 TEST(ProxySizeTest, FitsAndEvens) {
     EXPECT_EQ(proxySize(3840, 2160, 2048), (ProxySize{2048, 1152}));
     EXPECT_EQ(proxySize(1281, 721, 2048), (ProxySize{1282, 722}));
@@ -208,7 +297,7 @@ TEST_F(VideoDecoderTest, TranscodesAVideoOnlyProxy) {
                                "csv=p=0", QString::fromStdString(out)});
     EXPECT_EQ(streams.trimmed().toStdString(), "h264,video,2048,1152");
 
-    const std::string odd = makeClip("odd.mkv", "testsrc=s=1281x721:r=30:d=0.1", {"-c:v", "ffv1"});
+    const std::string odd = makeClip("odd.mov", "testsrc=s=1281x721:r=30:d=0.1", {"-c:v", "ffv1"});
     const MethodResponse evened = call(channels::kVideoDecoder, "transcodeProxy", args({{"path", odd}, {"out", out}}));
     EXPECT_EQ(evened.result, EncodableValue(EncodableMap{{"width", int64_t{1282}}, {"height", int64_t{722}}}))
         << evened.errorMessage.value_or("");
