@@ -1,12 +1,12 @@
 #include "services/vireldeck/vireldeck_project_file.h"
 
 #include "core/platform/freed_memory.h"
-#include "framework/async/thread_hop.h"
-#include "framework/async/worker_pool.h"
-#include "framework/io/outside_file.h"
 #include "engine/project_archive/archive_format_error.h"
 #include "engine/project_archive/project_archive_reader.h"
 #include "engine/project_archive/project_file_writer.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
+#include "framework/io/outside_file.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,14 +152,16 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     std::map<std::string, std::string> tokenOfPath;
     std::set<std::string> tokens;
     for (const std::string& path : paths) {
-        OutsideFileOpen opened = path.starts_with(kVireldeckMediaPrefix)
-                                     ? OutsideFileOpen(OutsideFileRefusal{OutsideFileProblem::missing, path})
-                                     : rule.open(path);
+        OutsideFileOpen opened =
+            path.starts_with(kVireldeckMediaPrefix)
+                ? OutsideFileOpen(OutsideFileRefusal{OutsideFileProblem::missing, "not in its project file: " + path})
+                : rule.open(path);
         if (auto* refusal = std::get_if<OutsideFileRefusal>(&opened)) {
-            if (refusal->problem == OutsideFileProblem::missing || refusal->problem == OutsideFileProblem::unreadable)
-                encoded.missing.push_back(path);
-            else
-                encoded.refused.emplace_back(path, refusal->text);
+            // What the rule keeps out it would keep out of any file; what is gone is gone now.
+            const bool gone = refusal->problem == OutsideFileProblem::missing ||
+                              refusal->problem == OutsideFileProblem::unreadable ||
+                              refusal->problem == OutsideFileProblem::notRegular;
+            (gone ? encoded.missing : encoded.refused).emplace_back(path, refusal->text);
             continue;
         }
         // Hashing a video takes a while: off the UI thread, one file after another. The file
@@ -168,8 +171,8 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
         std::optional<std::string> hex;
         try {
             hex = co_await hashing;
-        } catch (const std::exception&) {
-            encoded.missing.push_back(path);
+        } catch (const std::exception& error) {
+            encoded.missing.emplace_back(path, error.what());
             continue;
         }
         const std::string token = *hex + vireldeckMediaExtension(path);
@@ -191,12 +194,11 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     co_return encoded;
 }
 
-std::vector<std::pair<std::string, std::string>> vireldeckMediaLeftOut(const VireldeckEncoded& encoded) {
-    std::vector<std::pair<std::string, std::string>> leftOut;
-    for (const std::string& path : encoded.missing)
-        if (!path.starts_with(kVireldeckMediaPrefix)) leftOut.emplace_back(path, "gone or unreadable: " + path);
-    leftOut.insert(leftOut.end(), encoded.refused.begin(), encoded.refused.end());
-    return leftOut;
+std::vector<std::pair<std::string, std::string>> vireldeckMediaLost(const VireldeckEncoded& encoded) {
+    std::vector<std::pair<std::string, std::string>> lost;
+    std::copy_if(encoded.missing.begin(), encoded.missing.end(), std::back_inserter(lost),
+                 [](const auto& missing) { return !missing.first.starts_with(kVireldeckMediaPrefix); });
+    return lost;
 }
 
 std::string vireldeckPackageBytes(const VireldeckEncoded& encoded) {

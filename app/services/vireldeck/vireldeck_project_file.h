@@ -25,15 +25,17 @@ struct VireldeckEncoded {
     std::string project;
     std::vector<VireldeckMediaEntry> media{};
     std::int64_t mediaBytes = 0;         // the distinct media embedded, each counted once
-    std::vector<std::string> missing{};  // media paths absent or unreadable, in visiting order
-    // Media paths the rule kept out (not chosen, not a regular file, too large), with why.
+    // Media paths that name no readable regular file (gone, unreadable, a pipe or a folder in its
+    // place, or a "media:" reference its project file lacked), with why, in visiting order.
+    std::vector<std::pair<std::string, std::string>> missing{};
+    // Media paths the rule kept out (not chosen, a system file, too large), with why.
     std::vector<std::pair<std::string, std::string>> refused{};
 };
 
-// The media the settings name that a file written from encoded would go without, each with why:
-// those gone or unreadable and those the rule kept out. A "media:" reference of a file that lacked
-// its medium is none of them: no copy of it was there to lose.
-std::vector<std::pair<std::string, std::string>> vireldeckMediaLeftOut(const VireldeckEncoded& encoded);
+// The media of encoded.missing that a file written from it would lose: the file it replaces may
+// hold their only copy. A "media:" reference its project file lacked is none of them, as no copy
+// of it was there.
+std::vector<std::pair<std::string, std::string>> vireldeckMediaLost(const VireldeckEncoded& encoded);
 
 struct VireldeckOpen {
     EditorDocumentState document;  // the first page's, which the Showcase shows

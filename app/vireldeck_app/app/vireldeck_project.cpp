@@ -52,11 +52,11 @@ Executor onSaveThread() {
 }
 
 // Tells the window which media a save could not carry; answers the same in words an agent acts on.
-std::string reportMediaLeftOut(const std::vector<std::pair<std::string, std::string>>& leftOut) {
+std::string reportMediaLost(const std::vector<std::pair<std::string, std::string>>& lost) {
     std::string failure =
         "media it names could not be read, so nothing was written (put them back or take them out of the Showcase, "
         "then save again):";
-    for (const auto& [path, why] : leftOut) {
+    for (const auto& [path, why] : lost) {
         failure.append(" ").append(why).append(";");
         showTessarynNotice(localized("%@ could not be read, so the project was not saved.", {fileNameOf(path)}),
                            NoticeKind::warning);
@@ -249,15 +249,15 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     std::shared_ptr<const VireldeckEncoded> encoded;
     std::int64_t size = 0;
     std::optional<std::string> failure;
-    std::vector<std::pair<std::string, std::string>> leftOut;
+    std::vector<std::pair<std::string, std::string>> lost;
     _lastFailure.reset();
     try {
         Task<VireldeckEncoded> encoding = encodeFile(meta, page.document, std::move(pages));
         encoded = std::make_shared<const VireldeckEncoded>(co_await std::move(encoding));
-        // A file without a medium the project names would lose it for good where the file it
-        // replaces still holds it: such a save writes nothing.
-        leftOut = vireldeckMediaLeftOut(*encoded);
-        if (leftOut.empty()) {
+        // A file without a medium that is gone would lose it for good where the file it replaces
+        // still holds it: such a save writes nothing.
+        lost = vireldeckMediaLost(*encoded);
+        if (lost.empty()) {
             // The media stream from their files into the package; nothing of it waits on this thread.
             OffThreadAwaiter<std::int64_t> writing(
                 onSaveThread(), [path = std::filesystem::path(target->toStdString()), encoded,
@@ -267,7 +267,7 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    if (!leftOut.empty()) failure = reportMediaLeftOut(leftOut);
+    if (!lost.empty()) failure = reportMediaLost(lost);
     if (failure) {
         logWarning("vireldeck save", *failure);
         _lastFailure = *failure;
@@ -277,10 +277,15 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     BookmarkStore::mint(target->toStdString());
     _container.notifier(projectProvider).markSaved(target->toStdString(), false, revision);
     static_cast<void>(_recents.add(target->toStdString()));
-    for (const std::string& missing : encoded->missing)
+    for (const auto& [missing, why] : encoded->missing)
         showTessarynNotice(localized("%@ was not found and is not in the project.",
                                      {QString::fromStdString(vireldeckFileNameOf(missing))}),
                            NoticeKind::warning);
+    for (const auto& [path, why] : encoded->refused) {
+        logWarning("vireldeck save", "left out " + why);
+        showTessarynNotice(localized("%@ cannot go into the project and was left out.", {fileNameOf(path)}),
+                           NoticeKind::warning);
+    }
     if (size > kLargeFileBytes)
         showTessarynNotice(localized("Saved - %@ MB with its media.",
                                      {QString::number(static_cast<std::int64_t>(std::ceil(size / 1048576.0)))}),

@@ -70,8 +70,10 @@ TEST_F(VireldeckProjectFileTest, MediaTravelInsideTheFileAndComeBackAsLocalFiles
     EditorDocumentState document;
     document.name = "Launch";
 
-    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, document, rule(), TessarynProjectService()));
-    EXPECT_EQ(encoded.missing, std::vector<std::string>{gone});
+    const VireldeckEncoded encoded =
+        QCoro::waitFor(encodeVireldeck(section, document, rule(), TessarynProjectService()));
+    ASSERT_EQ(encoded.missing.size(), 1u);
+    EXPECT_EQ(encoded.missing[0].first, gone);
     EXPECT_EQ(encoded.mediaBytes, 13) << "identical bytes and extension are stored once";
     const fs::path file = root() / "Launch.vireldeck";
     std::ofstream(file, std::ios::binary) << vireldeckPackageBytes(encoded);
@@ -142,13 +144,17 @@ TEST_F(VireldeckProjectFileTest, OnlyFilesTheUserChoseOrAProjectBroughtAreRead) 
                                             "/etc/passwd"};
     Json section = Json::parse(R"({"showcase":{"settings":{}}})");
     section["showcase"]["settings"]["decoyIcons"] = icons;
-    const VireldeckEncoded encoded = QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}, rule(), TessarynProjectService()));
+    const VireldeckEncoded encoded =
+        QCoro::waitFor(encodeVireldeck(section, EditorDocumentState{}, rule(), TessarynProjectService()));
     EXPECT_EQ(encoded.mediaBytes, 4) << "only the chosen picture is read";
-    EXPECT_EQ(encoded.missing, std::vector<std::string>{dangling.string()});
+    // What names no readable regular file now is gone; what the rule keeps out it always would.
+    std::vector<std::string> missing;
+    for (const auto& [path, why] : encoded.missing) missing.push_back(path);
+    EXPECT_EQ(missing, (std::vector<std::string>{fifo.string(), dangling.string(), (root() / "media_in").string()}));
     std::vector<std::string> refused;
     for (const auto& [path, why] : encoded.refused) refused.push_back(path);
-    EXPECT_EQ(refused, (std::vector<std::string>{notChosen, fifo.string(), big.string(), "/proc/self/environ",
-                                                 "/dev/zero", (root() / "media_in").string(), "/etc/passwd"}));
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{notChosen, big.string(), "/proc/self/environ", "/dev/zero", "/etc/passwd"}));
 
     // Opened elsewhere, the file's foreign paths name nothing of the project: dropped, never read.
     const VireldeckOpen opened =

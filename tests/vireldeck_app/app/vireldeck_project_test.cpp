@@ -175,7 +175,7 @@ TEST_F(VireldeckProjectTest, ASaveThatWouldGoWithoutAMediumWritesNothingAndSaysW
     const fs::path pipe = root / "pipe.mp4";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     TessarynNoticeController& notices = TessarynNoticeController::instance();
-    for (const auto& [medium, why] : {std::pair{gone, "gone or unreadable: "}, {pipe, "not a regular file: "}}) {
+    for (const auto& [medium, why] : {std::pair{gone, "no file at "}, {pipe, "not a regular file: "}}) {
         SCOPED_TRACE(medium.filename().string());
         BookmarkStore::mint(medium.string());
         project->encodeFile = [medium](Json meta, EditorDocumentState document,

@@ -158,7 +158,7 @@ const UntrustedRow kRows[] = {
     {"SaveIntoAFolderThatTakesNoNewFile", saveIntoAFolderThatTakesNoNewFile, "its folder takes no new file"},
     {"SaveOntoAFullFileSystem", saveOntoAFullFileSystem, "No space left on device"},
     {"SaveOntoAPipe", saveOntoAPipe, "not a regular file"},
-    {"SaveAfterTheScreenVideoWentAway", saveAfterTheScreenVideoWentAway, "gone or unreadable: "},
+    {"SaveAfterTheScreenVideoWentAway", saveAfterTheScreenVideoWentAway, "no file at "},
     {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe, "not a regular file: "},
     {"SaveWhileTheScreenVideoIsRewritten", saveWhileTheScreenVideoIsRewritten, "changed while it was being saved"},
     {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
