@@ -16,6 +16,7 @@
 #include "ui/widgets/thin_scroll_bar.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -141,8 +142,12 @@ ShowcaseTabWidths showcaseTabWidths(double width, double front) {
 class ShowcaseTabButton : public QWidget {
   public:
     ShowcaseTabButton(ProviderContainer& providers, ShowcaseInspectorTab tab, QWidget* parent)
-        : QWidget(parent), _tab(tab), _palette(providers.read(tessarynPaletteProvider)) {
+        : QWidget(parent), _tab(tab) {
         setObjectName(showcaseInspectorTabKey(tab));
+        watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+            _palette = palette;
+            update();
+        });
         _dot = new QWidget(this);
         _dot->setObjectName(showcaseInspectorDotKey(tab));
         _dot->setFixedSize(6, 6);
@@ -296,7 +301,11 @@ ShowcaseInspectorTabs::ShowcaseInspectorTabs(ProviderContainer& providers, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     _bar = new ShowcaseInspectorTabBar(providers, this);
-    column->addWidget(_bar);
+    // Inset as the cards are, so its rounded ends stand clear of the column's edges.
+    auto* barRow = new QHBoxLayout;
+    barRow->setContentsMargins(kCardInset, 0, kCardInset, 0);
+    barRow->addWidget(_bar);
+    column->addLayout(barRow);
     _stack = new QStackedWidget(this);
     column->addWidget(_stack, 1);
     for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs) {
@@ -305,7 +314,7 @@ ShowcaseInspectorTabs::ShowcaseInspectorTabs(ProviderContainer& providers, QWidg
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        styleThinScrollBar(*scroll->verticalScrollBar(), providers.read(tessarynPaletteProvider));
+        followThinScrollBar(*scroll->verticalScrollBar(), providers);
         auto* content = new QWidget();
         content->setAutoFillBackground(false);
         new QVBoxLayout(content);
@@ -364,7 +373,7 @@ void ShowcaseInspectorTabs::fill(ShowcaseInspectorTab tab, const std::vector<QWi
     const int offset = static_cast<int>(tabs.offsetOf(tab).value_or(scroll->verticalScrollBar()->value()));
     auto* content = new QWidget();
     auto* list = new QVBoxLayout(content);
-    list->setContentsMargins(10, 0, 10, 10);
+    list->setContentsMargins(kCardInset, 0, kCardInset, kCardInset);
     list->setSpacing(10);
     for (QWidget* card : cards) list->addWidget(card);
     list->addStretch(1);

@@ -84,6 +84,9 @@ class ShowcaseInspectorTabBar : public QWidget {
 class ShowcaseInspectorTabs : public QWidget {
     Q_OBJECT
   public:
+    // Room between the column's edges and the tab bar and cards.
+    static constexpr int kCardInset = 10;
+
     explicit ShowcaseInspectorTabs(ProviderContainer& providers, QWidget* parent = nullptr);
 
     // Replaces every tab's cards (the old card widgets are deleted); scroll positions are kept.
