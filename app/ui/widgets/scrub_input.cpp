@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QRegularExpressionValidator>
 
 #include <cmath>
@@ -29,6 +30,15 @@ QFont monoFont(int weight = 400) {
     font.setStyleHint(QFont::Monospace);
     return font;
 }
+
+// Where the value's glyphs stand in its box (right-aligned, centred), with 2 px around them.
+QRect valueInk(const QFont& font, const QString& text, const QRectF& box) {
+    const QFontMetricsF metrics(font);
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    const double left = box.right() - metrics.horizontalAdvance(text);
+    return metrics.tightBoundingRect(text).translated(left, baseline).adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
 }  // namespace
 
 bool TrackpadScrollDirection::naturalScrolling() {
@@ -275,8 +285,12 @@ void ScrubInput::paintEvent(QPaintEvent*) {
         painter.setBrush(LinearGradientStyle::horizontal(colors).toQGradient(QRectF(4, 4, std::max(1.0, w - 8), 1)));
         painter.drawRoundedRect(fill, 4, 4);
     }
+    const QString shown = QFontMetricsF(valueFont).elidedText(valueText, Qt::ElideRight, e);
+    const QRectF valueBox(w - 10 - f - 2, 0, f + 2, height());
     if (p) {
-        const bool overlaps = (f > 0 && d + 7 > w - 10 - f && d - 2 < w - 10) || (h > 0 && d - 2 < 10 + h);
+        // Within 4 px of a text the handle fades (at the top of the range it stands 3 px from the
+        // value), and it never crosses the value's ink: its text stays whole to read.
+        const bool overlaps = (f > 0 && d + 9 > w - 10 - f && d - 4 < w - 10) || (h > 0 && d - 4 < 10 + h);
         const QRectF handle(d, 7, 5, height() - 14);
         // The first picture shows the handle as it is; later changes fade over 140 ms.
         if (_handlePainted)
@@ -284,19 +298,21 @@ void ScrubInput::paintEvent(QPaintEvent*) {
         else if (_handleOpacity.target() != (overlaps ? 0.3 : 1.0))
             _handleOpacity.jumpTo(overlaps ? 0.3 : 1.0);
         _handlePainted = true;
+        painter.save();
         painter.setOpacity(_handleOpacity.value());
+        if (f > 0)
+            painter.setClipRegion(QRegion(rect()).subtracted(valueInk(valueFont, shown, valueBox)), Qt::IntersectClip);
         paintBoxShadows(painter, handle, 2.5, {BoxShadow{0x4D000000u, QPointF(0, 1), active ? 4.0 : 2.0, 0}});
         painter.setPen(Qt::NoPen);
         painter.setBrush(argbColor(_palette.textPrimary));
         painter.drawRoundedRect(handle, 2.5, 2.5);
-        painter.setOpacity(1.0);
+        painter.restore();
     }
     QFont shownFont = valueFont;
     shownFont.setUnderline(_hovered && !_dragging);
     painter.setFont(shownFont);
     painter.setPen(argbColor(_palette.textPrimary));
-    const QString shown = QFontMetricsF(valueFont).elidedText(valueText, Qt::ElideRight, e);
-    painter.drawText(QRectF(w - 10 - f - 2, 0, f + 2, height()), Qt::AlignVCenter | Qt::AlignRight, shown);
+    painter.drawText(valueBox, Qt::AlignVCenter | Qt::AlignRight, shown);
     if (h > 0) {
         painter.setFont(controlFont(11));
         painter.setPen(argbColor(active ? _palette.textPrimary : _palette.textSecondary));

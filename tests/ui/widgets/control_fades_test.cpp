@@ -153,6 +153,10 @@ TEST_F(FadeTest, TheScrubHandleFadesUnderTheValueText) {
     (void)scrub->grab();  // paints now
     clock.step(140);
     EXPECT_DOUBLE_EQ(scrub->handleOpacity(), 1.0);
+    scrub->setValue(100);  // at the top of the range it stands just right of the value
+    (void)scrub->grab();
+    clock.step(140);
+    EXPECT_DOUBLE_EQ(scrub->handleOpacity(), 0.3);
 }
 
 }  // namespace

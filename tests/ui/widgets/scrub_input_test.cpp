@@ -149,5 +149,26 @@ TEST_F(ScrubInputTest, ScreenshotOfScrubInputs) {
     snapshot(*panel, "scrub_inputs_dark");
 }
 
+// The handle passes behind the value: where the value's glyphs stand, the box looks as it does
+// with the handle elsewhere; above and below them the handle still shows.
+TEST_F(ScrubInputTest, TheHandleNeverCrossesTheValuesInk) {
+    auto shot = [&](double value) {
+        ScrubInputOptions o = options(value);
+        o.unit = "xxxxxx";  // the same glyphs in the same place for both values
+        auto* scrub = new ScrubInput(*container, o, window.get());
+        scrub->setGeometry(0, 0, 200, 32);
+        scrub->show();
+        return scrub->grab().toImage();
+    };
+    const QImage under = shot(80);  // the handle from 0.8 x 191 + 2 = 154.8, past the fill's end
+    const QImage elsewhere = shot(60);  // the handle and the fill end left of those columns
+    bool handleShows = false;
+    for (int x = 156; x <= 158; ++x) {
+        EXPECT_EQ(under.pixel(x, 16), elsewhere.pixel(x, 16)) << "column " << x;
+        handleShows = handleShows || under.pixel(x, 24) != elsewhere.pixel(x, 24);
+    }
+    EXPECT_TRUE(handleShows) << "below the text the handle is drawn";
+}
+
 }  // namespace
 }  // namespace vd
