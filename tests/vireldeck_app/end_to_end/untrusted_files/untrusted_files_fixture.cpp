@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,54 @@ void UntrustedRun::fill(const QString& folder) {
         while (::write(fd, piece.data(), size) == static_cast<ssize_t>(size)) {
         }
     ::close(fd);
+}
+
+namespace {
+
+// True once every thread of the process has a tracer.
+bool allThreadsTraced(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& id : ids) {
+        const QByteArray status = readAll(tasks.filePath(id + QStringLiteral("/status")));
+        const qsizetype at = status.indexOf("TracerPid:");
+        if (at < 0 || status.mid(at + 10, status.indexOf('\n', at) - at - 10).trimmed() == "0") return false;
+    }
+    return !ids.isEmpty();
+}
+
+}  // namespace
+
+void UntrustedRun::traceOpens() {
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty()) skip("strace is not installed");
+    const qint64 pid = _program.process().processId();
+    _trace = _program.home() + QStringLiteral("/opens-%1.strace").arg(pid);
+    _strace = std::make_unique<QProcess>();
+    _strace->setProcessChannelMode(QProcess::MergedChannels);
+    _strace->start(
+        QStringLiteral("strace"),
+        {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
+         QStringLiteral("-e"), QStringLiteral("trace=open,openat,openat2"), QStringLiteral("-e"),
+         QStringLiteral("signal=none"), QStringLiteral("-o"), _trace, QStringLiteral("-p"), QString::number(pid)});
+    const bool attached =
+        QTest::qWaitFor([&] { return allThreadsTraced(pid) || _strace->state() == QProcess::NotRunning; }, 30000);
+    if (!attached || _strace->state() == QProcess::NotRunning)
+        skip("strace could not attach: " + _strace->readAll().toStdString());
+    atEnd([this] { openedFiles(); });
+}
+
+QStringList UntrustedRun::openedFiles() {
+    if (!_strace) return {};
+    _strace->terminate();
+    _strace->waitForFinished(30000);
+    _strace.reset();
+    QStringList paths;
+    for (const QByteArray& line : readAll(_trace).split('\n')) {
+        const qsizetype open = line.indexOf('"');
+        const qsizetype close = open < 0 ? -1 : line.indexOf('"', open + 1);
+        if (close > open) paths.append(QString::fromUtf8(line.mid(open + 1, close - open - 1)));
+    }
+    return paths;
 }
 
 }  // namespace vd::test

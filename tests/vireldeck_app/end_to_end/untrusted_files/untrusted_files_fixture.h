@@ -7,10 +7,13 @@
 #include "support/vireldeck_program.h"
 
 #include <QJsonObject>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,12 @@ class UntrustedRun {
     QString smallFileSystem(const QString& name, int megabytes);
     // Fills the file system holding folder up to its last byte with a file in it.
     static void fill(const QString& folder);
+    // Records every file the program tries to open from now until openedFiles(), strace attached to
+    // all its threads; skips the row without strace or the right to trace.
+    void traceOpens();
+    // The paths the program tried to open since traceOpens(), in order; ends the tracing.
+    QStringList openedFiles();
+
     // Runs when the row ends, last first.
     void atEnd(std::function<void()> undo) { _undo.push_back(std::move(undo)); }
 
@@ -71,6 +80,8 @@ class UntrustedRun {
     QString _folder;
     std::map<QString, QByteArray> _kept;
     std::vector<std::function<void()>> _undo;
+    std::unique_ptr<QProcess> _strace;
+    QString _trace;
 };
 
 // The text an agent reads in a tool's answer, and the whole answer for a failure message.

@@ -67,10 +67,12 @@ QJsonObject saveOntoAPipe(UntrustedRun& run) {
     const QString pipe = run.path(QStringLiteral("Pipe.vireldeck"));
     EXPECT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0666), 0);
     run.refuseNewFiles(run.folder());
+    run.traceOpens();
     QElapsedTimer clock;
     clock.start();
     const QJsonObject answer = run.saveTo(pipe);
     EXPECT_LT(clock.elapsed(), 30000) << "the save waited on the pipe";
+    EXPECT_FALSE(run.openedFiles().contains(pipe)) << "the save opened the pipe";
     struct stat info {};
     EXPECT_TRUE(::lstat(pipe.toLocal8Bit().constData(), &info) == 0 && S_ISFIFO(info.st_mode));
     return answer;
@@ -94,10 +96,15 @@ QJsonObject saveAfterTheScreenVideoWentAway(UntrustedRun& run) {
 }
 
 QJsonObject saveAfterTheScreenVideoBecameAPipe(UntrustedRun& run) {
-    return saveWithTheScreenVideo(run, [](const QString& video) {
+    QString pipe;
+    const QJsonObject answer = saveWithTheScreenVideo(run, [&](const QString& video) {
         QFile::remove(video);
         EXPECT_EQ(::mkfifo(video.toLocal8Bit().constData(), 0666), 0);
+        pipe = video;
+        run.traceOpens();
     });
+    EXPECT_FALSE(run.openedFiles().contains(pipe)) << "the save opened the pipe";
+    return answer;
 }
 
 // Another program writes into the screen video all the while the project saves.
