@@ -59,6 +59,9 @@ QPalette TessarynThemeData::toQPalette() const {
     set(QPalette::ToolTipText, tooltip.text.color.value_or(colorScheme.onSurface));
     set(QPalette::PlaceholderText, bodySmall.color.value_or(colorScheme.onSurface));
     set(QPalette::Mid, divider.color);
+    // Disabled toolkit controls: their text in the on-surface colour at 38 %, as the toolkit's own.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, toQColor(argbWithOpacity(colorScheme.onSurface, 0.38)));
     return palette;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/menus/menu_bar_adapter.h"
 
+#include "ui/menus/menu_bar_look.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +41,7 @@ void MenuBarAdapter::convert(const std::vector<AppMenu>& menus, QMenuBar& bar) c
 QMenu* MenuBarAdapter::makeMenu(const AppMenu& menu, bool indent, QWidget* parent) const {
     auto* native = new QMenu(indent ? QStringLiteral("   ") + menu.title : menu.title, parent);
     native->setSeparatorsCollapsible(true);
+    shapeMenuWindow(*native);
     fillMenu(*native, menu.entries, hasCheckable(menu.entries));
     // Sections are separated from what follows them; the last one has nothing to separate.
     while (!native->actions().isEmpty() && native->actions().last()->isSeparator())

@@ -10,12 +10,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vd {
 
 namespace {
 constexpr double kGap = 8;
+constexpr double kBubbleEdge = 4;
 constexpr double kPadX = 8;
 constexpr double kPadY = 5;
 constexpr double kCapGap = 6;
@@ -208,7 +210,11 @@ void TessarynTooltip::follow() {
     QWidget* target = _bubble->parentWidget();
     const QRectF child(_child->mapTo(target, QPoint(0, 0)), QSizeF(_child->size()));
     const QSize box = _bubble->boxSize();
-    const QRectF rect = tooltipBubbleRect(child, QSizeF(box), _placement);
+    // Kept inside the window: a control at its edge would push the bubble past it.
+    const QRectF room = QRectF(target->rect()).adjusted(kBubbleEdge, kBubbleEdge, -kBubbleEdge - box.width(), -kBubbleEdge - box.height());
+    QRectF rect = tooltipBubbleRect(child, QSizeF(box), _placement);
+    rect.moveTo(std::clamp(rect.left(), room.left(), std::max(room.left(), room.right())),
+                std::clamp(rect.top(), room.top(), std::max(room.top(), room.bottom())));
     const int m = TooltipBubble::shadowMargin;
     _bubble->setGeometry(QRect(int(std::round(rect.left())) - m, int(std::round(rect.top())) - m, box.width() + 2 * m,
                                box.height() + 2 * m));

@@ -2,7 +2,6 @@
 
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
-#include "core/theme/tessaryn_design_tokens.h"
 #include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
@@ -19,11 +18,13 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "ui/dialogs/vireldeck_dialogs.h"
 #include "ui/menus/menu_bar_adapter.h"
+#include "ui/menus/menu_bar_look.h"
 #include "ui/showcase/screen_source/showcase_viewport_drop.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/modal_drop_scope.h"
 #include "ui/widgets/overlay_host.h"
 #include "ui/widgets/overlay_route.h"
+#include "ui/widgets/toolkit_look.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/widgets/tessaryn_notice_host.h"
 #include "ui/window/tessaryn_window_title_bar.h"
@@ -114,6 +115,8 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
                              VireldeckEditorHooks hooks, QWidget* parent)
     : QWidget(parent), _container(container), _window(window), _project(project), _hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("vireldeck-home"));
+    // Before any screen is built: stock widgets take the theme's palette from their first paint.
+    installToolkitLook(*this, container);
     setAcceptDrops(true);
     // A project file dropped on the Showcase viewport opens here, as one dropped on the window.
     ShowcaseProjectDrop::install(
@@ -158,17 +161,7 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
         QPalette colors = this->palette();
         colors.setColor(QPalette::Window, QColor::fromRgba(palette.background));
         setPalette(colors);
-        const auto css = [](uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); };
-        _menuBar->setStyleSheet(
-            QStringLiteral("QMenuBar { background: %1; color: %2; } QMenuBar::item:selected { background: %3; }"
-                           "QMenu { background: %4; color: %2; border: 1px solid %5; padding: 4px; }"
-                           "QMenu::item { padding: 4px 24px 4px 12px; border-radius: 4px; }"
-                           "QMenu::item:selected { background: %3; }"
-                           "QMenu::item:disabled { color: %6; }"
-                           "QMenu::separator { height: 1px; background: %5; margin: 4px 6px; }")
-                .arg(css(TessarynDesignTokens::panelBackgroundOf(palette)), css(palette.textPrimary),
-                     css(palette.surface), css(palette.backgroundRaised), css(palette.border),
-                     css(palette.textDisabled)));
+        _menuBar->setStyleSheet(menuBarStyleSheet(palette));
         rebuild();
     });
     watchProvider(*this, container, mcpServerProvider, [this](const McpServerStatus&) { rebuild(); });
