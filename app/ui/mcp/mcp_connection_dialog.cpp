@@ -500,6 +500,7 @@ void McpConnectionBody::rebuild() {
             _container, localized(QStringLiteral("Stop")),
             [container] { (void)container->notifier(mcpServerProvider).stop(); }, false, false, std::nullopt, row);
         secondary->setObjectName(QStringLiteral("button.stop"));
+        if (auto* stop = qobject_cast<TessarynSecondaryButton*>(secondary)) stop->setLive(true);
         primary = makeTessarynDialogButton(_container, localized(QStringLiteral("Done")), _close, true, false,
                                            std::nullopt, row);
         primary->setObjectName(QStringLiteral("button.done"));

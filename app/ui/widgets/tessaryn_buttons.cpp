@@ -162,6 +162,11 @@ QSize TessarynSecondaryButton::sizeHint() const {
     return {int(std::ceil(content + 2 * _metrics.horizontalPadding)), int(std::ceil(_metrics.height))};
 }
 
+void TessarynSecondaryButton::setLive(bool live) {
+    _live = live;
+    update();
+}
+
 void TessarynSecondaryButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -169,11 +174,11 @@ void TessarynSecondaryButton::paintEvent(QPaintEvent*) {
     const QRectF box = pressedBox(*this, pressOffset()).adjusted(0, 0, 0, -1);
     BoxDecoration decoration;
     decoration.color = _fill.shown();
-    decoration.borderColor = palette().border;
+    decoration.borderColor = _live ? palette().borderStrong : palette().border;
     decoration.borderRadius = _metrics.cornerRadius;
     paintBoxDecoration(painter, box, decoration);
 
-    const QColor color = argbColor(palette().textMuted);
+    const QColor color = argbColor(_live ? palette().textPrimary : palette().textMuted);
     if (isBusy()) {
         paintSpinner(painter, QRectF(box.center().x() - 8, box.center().y() - 8, 16, 16), 2, color, spinnerAngle());
         return;

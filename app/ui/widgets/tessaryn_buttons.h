@@ -69,6 +69,9 @@ class TessarynSecondaryButton : public TessarynPressable {
                             QWidget* parent = nullptr);
     void setIcon(std::optional<char32_t> icon);
     void setMetrics(TessarynButtonMetrics metrics);
+    // A live action beside the primary one (Stop beside Done): its label in textPrimary and its
+    // border in borderStrong, so it does not read as disabled in textMuted.
+    void setLive(bool live);
     QString label() const { return _label; }
     // 7 px between icon and label for icons of 15 px or more, else 6.
     double iconGap() const { return _metrics.iconSize >= 15 ? 7 : 6; }
@@ -84,6 +87,7 @@ class TessarynSecondaryButton : public TessarynPressable {
     std::optional<char32_t> _icon;
     TessarynButtonMetrics _metrics;
     Fade<uint32_t> _fill;
+    bool _live = false;
 };
 
 class TessarynAccentPill : public TessarynPressable {
