@@ -2,13 +2,17 @@
 
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_design_tokens.h"
 #include "framework/assets/asset_paths.h"
 #include "framework/providers/provider_container.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "services/analytics/analytics_service.h"
+#include "services/backend/backend_config.h"
 #include "state/services/analytics_providers.h"
 #include "ui/stock/stock_photo_tile.h"
 #include "ui/widgets/busy_spinner.h"
+#include "ui/widgets/thin_scroll_bar.h"
+#include "ui/menus/menu_bar_look.h"
 
 #include <QAction>
 #include <QFrame>
@@ -154,14 +158,15 @@ StockBrowser::StockBrowser(ProviderContainer& container, StockBrowserSource sear
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreIfNearEnd(); });
     connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { autoFillLater(); });
     _field->setText(QString::fromStdString(_search.read().query));
+    watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) { restyle(palette); });
     _search.watch(*this, [this](const StockBrowserView& state) { showState(state); });
 }
 
 QWidget* StockBrowser::buildSearchRow() {
     auto* row = new QFrame(this);
     row->setObjectName(QStringLiteral("stockSearchRow"));
+    _searchRow = row;
     row->setFixedHeight(kRowHeight);
-    row->setStyleSheet(QStringLiteral("#stockSearchRow { border: 1px solid rgba(128,128,128,90); border-radius: 8px; }"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->setSpacing(6);
@@ -173,6 +178,7 @@ QWidget* StockBrowser::buildSearchRow() {
     _providerButton->setPopupMode(QToolButton::InstantPopup);
     _providerButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto* menu = new QMenu(_providerButton);
+    shapeMenuWindow(*menu);
     for (const StockProvider provider : kStockProviders) {
         QAction* action = menu->addAction(providerLogo(provider, _accent), stockProviderLabel(provider));
         action->setCheckable(true);
@@ -183,13 +189,11 @@ QWidget* StockBrowser::buildSearchRow() {
     _providerButton->setMenu(menu);
     layout->addWidget(_providerButton);
 
-    auto* divider = new QFrame(row);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(16);
-    layout->addWidget(divider);
-    auto* glass = new QLabel(row);
-    glass->setPixmap(magnifier(14, QColor(150, 150, 150)));
-    layout->addWidget(glass);
+    _divider = new QFrame(row);
+    _divider->setFixedSize(1, 16);
+    layout->addWidget(_divider);
+    _glass = new QLabel(row);
+    layout->addWidget(_glass);
 
     _field = new QLineEdit(row);
     _field->setFrame(false);
@@ -223,7 +227,7 @@ QWidget* StockBrowser::buildNotice(QLabel*& title, QLabel*& line, bool withTryAg
         big.setPointSize(20);
         icon->setFont(big);
     } else {
-        icon->setPixmap(magnifier(24, QColor(150, 150, 150)));
+        _noticeGlasses.push_back(icon);
     }
     layout->addWidget(icon);
     title = plainLabel(page, 12, true);
@@ -282,8 +286,14 @@ void StockBrowser::showState(const StockBrowserView& state) {
         _pages->setCurrentIndex(2);
     } else if (state.photos.empty()) {
         _shown = StockBrowserState::noResults;
-        _emptyLine->setText(localized(QStringLiteral("No photos found for \"%@\". Try another search."),
-                                      {QString::fromStdString(state.query)}));
+        // Without a photo service every search answers nothing: another search would not help.
+        const bool served = !BackendConfig::apiBaseUrl.empty();
+        _emptyTitle->setText(served ? localized(QStringLiteral("No results"))
+                                    : localized(QStringLiteral("No photo service")));
+        _emptyLine->setText(served ? localized(QStringLiteral("No photos found for \"%@\". Try another search."),
+                                               {QString::fromStdString(state.query)})
+                                   : localized(QStringLiteral("No photo service is configured, so stock photo "
+                                                              "search finds nothing.")));
         _pages->setCurrentIndex(3);
     } else {
         _shown = StockBrowserState::photos;
@@ -338,6 +348,30 @@ void StockBrowser::autoFillLater() {
         if (_grid->minimumHeight() + kGap <= _scroll->viewport()->height())
             _search.loadMore();
     });
+}
+
+void StockBrowser::restyle(const TessarynPalette& palette) {
+    const auto css = [](uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); };
+    const BoxDecoration input = TessarynDesignTokens::inputDecorationOf(palette);
+    _searchRow->setStyleSheet(QStringLiteral("#stockSearchRow { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                                  .arg(css(input.color.value_or(0)), css(input.borderColor.value_or(0)))
+                                  .arg(input.borderRadius));
+    _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; font-size: 13px; }")
+                              .arg(css(palette.textPrimary)));
+    QPalette fieldColours = _field->palette();
+    fieldColours.setColor(QPalette::PlaceholderText, QColor::fromRgba(palette.textMuted));
+    _field->setPalette(fieldColours);
+    _clear->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }")
+                              .arg(css(palette.textMuted)));
+    _divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(palette.border)));
+    _glass->setPixmap(magnifier(14, QColor::fromRgba(palette.textMuted)));
+    for (QLabel* glass : _noticeGlasses) glass->setPixmap(magnifier(24, QColor::fromRgba(palette.textMuted)));
+    _providerButton->menu()->setStyleSheet(menuBarStyleSheet(palette));
+    for (QLabel* title : {_errorTitle, _startTitle, _emptyTitle})
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(css(palette.textPrimary)));
+    for (QLabel* line : {_errorLine, _startLine, _emptyLine})
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(css(palette.textMuted)));
+    styleThinScrollBar(*_scroll->verticalScrollBar(), palette);
 }
 
 void StockBrowser::resizeEvent(QResizeEvent* event) {

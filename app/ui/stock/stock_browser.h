@@ -4,6 +4,7 @@
 // photo only calls the host's function.
 #pragma once
 
+#include "core/theme/tessaryn_palette.h"
 #include "ui/stock/stock_browser_source.h"
 
 #include <QWidget>
@@ -53,6 +54,8 @@ class StockBrowser : public QWidget {
   private:
     QWidget* buildSearchRow();
     QWidget* buildNotice(QLabel*& title, QLabel*& line, bool withTryAgain);
+    // The search row, notices and scroll bar in the theme's colours.
+    void restyle(const TessarynPalette& palette);
     void showState(const StockBrowserView& state);
     void showPhotos(const std::vector<StockPhoto>& photos);
     void layoutTiles();
@@ -64,6 +67,10 @@ class StockBrowser : public QWidget {
     std::function<void(const StockPhoto&)> _onPick;
     QColor _accent;
     StockBrowserState _shown = StockBrowserState::start;
+    QWidget* _searchRow = nullptr;
+    QWidget* _divider = nullptr;
+    QLabel* _glass = nullptr;
+    std::vector<QLabel*> _noticeGlasses;
     QToolButton* _providerButton = nullptr;
     QLineEdit* _field = nullptr;
     QToolButton* _clear = nullptr;

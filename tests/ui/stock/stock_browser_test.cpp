@@ -97,6 +97,19 @@ class StockBrowserTest : public ::testing::Test {
     std::vector<StockPhoto> picked;
 };
 
+TEST_F(StockBrowserTest, WithoutAPhotoServiceASearchSaysSoInsteadOfFindingNothing) {
+    BackendConfig::apiBaseUrl.clear();
+    container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        stockApiClientProvider.overrideWithValue(std::shared_ptr<StockApiClient>()),
+        analyticsServiceProvider.overrideWithValue(std::shared_ptr<AnalyticsService>())});
+    StockBrowser& shown = open({420, 520});
+    search("cat");
+    ASSERT_TRUE(waitUntil([&] { return shown.shownState() == StockBrowserState::noResults; }));
+    EXPECT_EQ(shown.noticeTitle(), "No photo service");
+    EXPECT_EQ(shown.noticeLine(), "No photo service is configured, so stock photo search finds nothing.");
+    keep(shown, "stock_no_service");
+}
+
 TEST_F(StockBrowserTest, EachStateShowsItsOwnWords) {
     StockBrowser& shown = open({420, 520});
     EXPECT_EQ(shown.shownState(), StockBrowserState::start);
