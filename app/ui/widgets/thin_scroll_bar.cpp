@@ -1,7 +1,9 @@
 #include "ui/widgets/thin_scroll_bar.h"
 
+#include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_palette.h"
 #include "framework/canvas/to_qcolor.h"
+#include "framework/widgets_binding/widget_binding.h"
 
 #include <QScrollBar>
 
@@ -15,6 +17,11 @@ void styleThinScrollBar(QScrollBar& bar, const TessarynPalette& palette) {
                                      "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                                      "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
                           .arg(toQColor(palette.borderStrong).name(QColor::HexArgb)));
+}
+
+void followThinScrollBar(QScrollBar& bar, ProviderContainer& container) {
+    watchProvider(bar, container, tessarynPaletteProvider,
+                  [&bar](const TessarynPalette& palette) { styleThinScrollBar(bar, palette); });
 }
 
 }  // namespace vd
