@@ -1,6 +1,8 @@
 // Pictures from projects, pickers and downloads: the decode road must refuse anything malformed
-// with its own exception, never allocate past its cap, and step any animation forward and back.
+// with its own exception, never allocate past its cap, and step any animation forward and back; an
+// SVG it makes self-contained must name nothing outside itself any more.
 #include "engine/image/animated/animated_frame_stream.h"
+#include "engine/image/decode/self_contained_svg.h"
 #include "engine/image/decode/srgb_decode.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     static_cast<void>(vd::mayCarryColorProfile(bytes));
+    try {
+        if (vd::isSvgPicture(bytes) && !vd::selfContainedSvg(vd::selfContainedSvg(bytes).bytes).refused.isEmpty())
+            __builtin_trap();
+    } catch (const vd::ImageDecodeError&) {
+    }
     try {
         vd::DecodeOptions options;
         options.maxPixels = kFuzzPixels;

@@ -1,5 +1,7 @@
 #include "engine/image/animated/animated_frame_stream.h"
 
+#include "engine/image/decode/self_contained_svg.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -8,7 +10,7 @@
 namespace vd {
 
 AnimatedFrameStream::AnimatedFrameStream(QByteArray bytes)
-    : _bytes(std::move(bytes)), _normalize(mayCarryColorProfile(_bytes)) {
+    : _bytes(selfContainedPicture(std::move(bytes))), _normalize(mayCarryColorProfile(_bytes)) {
     checkStructure(_bytes);
     open();
 }

@@ -1,6 +1,7 @@
 #include "engine/image/decode/srgb_decode.h"
 
 #include "engine/image/decode/picture_decode_scale.h"
+#include "engine/image/decode/self_contained_svg.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
@@ -9,6 +10,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QString>
@@ -100,6 +102,17 @@ QSize uprightHeaderSize(QImageReader& reader) {
     return isRotatedQuarter(reader.transformation()) ? stored.transposed() : stored;
 }
 
+// The device of a header read, over the bytes as a reader may see them; false for an SVG that
+// cannot be read. The decode that follows says what an SVG refused.
+bool openForHeader(QBuffer& buffer, const QByteArray& bytes) {
+    try {
+        buffer.setData(isSvgPicture(bytes) ? selfContainedSvg(bytes).bytes : bytes);
+    } catch (const ImageDecodeError&) {
+        return false;
+    }
+    return buffer.open(QIODevice::ReadOnly);
+}
+
 }  // namespace
 
 bool mayCarryColorProfile(const QByteArray& bytes) {
@@ -131,14 +144,27 @@ QImage normalizeToSrgb(QImage image) {
 
 QSize decodedSizeOf(const QByteArray& bytes) {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    if (!openForHeader(buffer, bytes)) return {};
     QImageReader reader(&buffer);
     return uprightHeaderSize(reader);
 }
 
 QSize decodedSizeOfFile(const QString& path) {
-    QImageReader reader(path);
+    OutsideFileOpen opened = openOutsideFile(path.toStdString(), kMaxPictureFileBytes);
+    auto* file = std::get_if<OutsideFile>(&opened);
+    if (!file) return {};
+    QFile device;
+    if (!device.open(file->fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
+    // An SVG's size is only known once the whole document is read, and it may name other files.
+    if (isSvgPicture(device)) {
+        try {
+            const std::string bytes = file->readAll();
+            return decodedSizeOf(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    QImageReader reader(&device);
     return uprightHeaderSize(reader);
 }
 
@@ -150,8 +176,7 @@ void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
 
 QSize storedPictureSize(const QByteArray& bytes) {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    if (!openForHeader(buffer, bytes)) return {};
     QImageReader reader(&buffer);
     return reader.size();
 }
@@ -164,7 +189,7 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
     if (bytes.isEmpty()) throw ImageDecodeError("the picture is empty");
     checkStructure(bytes);
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(selfContainedPicture(bytes));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     // The header alone says how large the pixels will be; nothing is allocated before this.

@@ -80,6 +80,8 @@ bool mayCarryColorProfile(const QByteArray& bytes);
 // The picture's size as decoding would give it, upright, from the header alone; invalid when
 // the header does not say.
 QSize decodedSizeOf(const QByteArray& bytes);
+// The same for a regular file of at most kMaxPictureFileBytes; invalid for any other (a FIFO, a
+// device, a system file), which is never opened for reading.
 QSize decodedSizeOfFile(const QString& path);
 
 }  // namespace vd
