@@ -11,6 +11,7 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/timeline/showcase_play_button.h"
 #include "ui/showcase/timeline/showcase_timeline_handle.h"
 #include "ui/showcase/timeline/showcase_timeline_tracks.h"
 #include "ui/showcase/video_length/showcase_length_edit.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -277,9 +277,8 @@ ShowcaseTimelineView::ShowcaseTimelineView(ProviderContainer& providers, QWidget
     _hScroll->setWidget(holder);
     row->addWidget(_hScroll, 1, Qt::AlignTop);
     _vScroll->setWidget(body);
-    const TessarynPalette palette = providers.read(tessarynPaletteProvider);
-    styleThinScrollBar(*_vScroll->verticalScrollBar(), palette);
-    styleThinScrollBar(*_hScroll->horizontalScrollBar(), palette);
+    followThinScrollBar(*_vScroll->verticalScrollBar(), providers);
+    followThinScrollBar(*_hScroll->horizontalScrollBar(), providers);
     column->addWidget(_vScroll, 1);
 
     auto* transport = new QWidget(this);
@@ -327,12 +326,8 @@ ShowcaseTimelineView::ShowcaseTimelineView(ProviderContainer& providers, QWidget
     _time = new QLabel(transport);
     _time->setObjectName(QStringLiteral("showcase-timecode"));
     _time->setFont(tabularFont(12));
-    _play = new QToolButton(transport);
-    _play->setObjectName(QStringLiteral("showcase-play"));
-    _play->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    _play->setAutoRaise(true);
-    connect(_play, &QToolButton::clicked, this,
-            [this]() { _providers.notifier(showcaseWorkspaceProvider).togglePlay(); });
+    _play = new ShowcasePlayButton(
+        providers, [this]() { _providers.notifier(showcaseWorkspaceProvider).togglePlay(); }, transport);
     bar->addWidget(_loop);
     bar->addWidget(zoomOutButton);
     bar->addWidget(zoomInButton);
@@ -345,7 +340,11 @@ ShowcaseTimelineView::ShowcaseTimelineView(ProviderContainer& providers, QWidget
     auto rebuildAll = [this](const auto&) { rebuild(); };
     watchProvider(*this, providers, showcaseTimelineProvider, rebuildAll);
     watchProvider(*this, providers, showcaseFoldsProvider, rebuildAll);
-    watchProvider(*this, providers, tessarynPaletteProvider, rebuildAll);
+    watchProvider(*this, providers, tessarynPaletteProvider, [this](const auto&) {
+        // The lane labels paint in the palette they were made with.
+        rebuildLabels();
+        rebuild();
+    });
     watchProvider(*this, providers, select(showcaseWorkspaceProvider, &ShowcaseWorkspaceState::zoom), rebuildAll);
     watchProvider(*this, providers, select(showcaseWorkspaceProvider, &ShowcaseWorkspaceState::selection),
                   [this](const auto&) { layoutItems(); });
@@ -400,10 +399,6 @@ void ShowcaseTimelineView::colourTransport() {
     QPalette timeColours = _time->palette();
     timeColours.setColor(QPalette::WindowText, argb(palette.textSecondary));
     _time->setPalette(timeColours);
-    QPalette playColours = _play->palette();
-    playColours.setColor(QPalette::ButtonText, argb(palette.textPrimary));
-    playColours.setColor(QPalette::WindowText, argb(palette.textPrimary));
-    _play->setPalette(playColours);
 }
 
 void ShowcaseTimelineView::rebuildLabels() {
@@ -622,9 +617,7 @@ void ShowcaseTimelineView::updateTransport() {
                       _providers.read(tessarynPaletteProvider));
     _time->setText(timecode(static_cast<double>(ws.playheadMs)) + QStringLiteral(" / ") +
                    timecode(static_cast<double>(geo->durationMs)));
-    const QString playLabel = ws.playing ? localized("Pause") : localized("Play");
-    _play->setText((ws.playing ? QStringLiteral("\u275A\u275A  ") : QStringLiteral("\u25B6  ")) + playLabel);
-    _play->setToolTip(playLabel + QStringLiteral("  Space"));
+    _play->setPlaying(ws.playing);
     _loop->setSelected(ws.loop);
 }
 

@@ -20,11 +20,11 @@
 
 class QLabel;
 class QScrollArea;
-class QToolButton;
 
 namespace vd {
 
 class ProviderContainer;
+class ShowcasePlayButton;
 class ShowcaseTimelineHandle;
 class TessarynToolbarIconButton;
 
@@ -115,7 +115,7 @@ class ShowcaseTimelineView : public QWidget {
     std::vector<ShowcaseTimelineHandle*> _items;
     TessarynToolbarIconButton* _loop = nullptr;
     QLabel* _time = nullptr;
-    QToolButton* _play = nullptr;
+    ShowcasePlayButton* _play = nullptr;
 
     double _panZoomDy = 0;
     std::optional<ShowcaseTimeline> _gestureTimeline;

@@ -1,5 +1,8 @@
 #include "ui/showcase/timeline/showcase_timeline_view.h"
 
+#include "core/graphics/relative_luminance.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_light_fx.h"
 #include "framework/providers/provider_container.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
@@ -8,13 +11,17 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/showcase/timeline/showcase_play_button.h"
 #include "ui/showcase/timeline/showcase_timeline_tracks.h"
 #include "ui/showcase/video_length/showcase_drop_keys_confirm.h"
+#include "ui/widgets/box_painting.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace vd {
@@ -303,6 +310,43 @@ TEST(ShowcaseTimelineViewTest, ShorteningPastKeysAsksFirst) {
             EXPECT_TRUE(f.history->undoStack().empty());
         }
     }
+}
+
+// Hovered, the play button keeps its label legible against its own fill in every theme: the
+// strongest ink of glyph and label against the fill beside them.
+TEST(ShowcaseTimelineViewTest, TheHoveredPlayButtonReadsInEveryTheme) {
+    Fixture f;
+    f.host.show();
+    auto* play = f.view->findChild<ShowcasePlayButton*>(QStringLiteral("showcase-play"));
+    ASSERT_NE(play, nullptr);
+    for (AppThemeId theme : kAllAppThemeIds) {
+        f.providers->notifier(appThemeProvider).setTheme(theme);
+        const TessarynPalette& palette = f.providers->read(tessarynPaletteProvider);
+        // The window's colour behind the bar, as the screen shows it.
+        QPalette window;
+        window.setColor(QPalette::Window, argbColor(palette.background));
+        f.host.setPalette(window);
+        f.host.setAutoFillBackground(true);
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QCoreApplication::sendEvent(play, &enter);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return play->shownInk() == palette.textPrimary; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return play->shownBackground().color == TessarynLightFx::emissiveOf(palette, GlowLevel::hover, 8).color;
+            },
+            5000));
+        const QImage shot = f.host.grab(QRect(play->mapTo(&f.host, QPoint()), play->size())).toImage();
+        const QColor fill = shot.pixelColor(4, shot.height() / 2);
+        double strongest = 1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                strongest = std::max(strongest, contrastRatio(shot.pixelColor(x, y), fill));
+        EXPECT_GE(strongest, 4.5) << appThemeIdName(theme);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(play, &leave);
+    }
+    f.ws().togglePlay();
+    EXPECT_EQ(play->label(), QStringLiteral("Pause"));
 }
 
 }  // namespace
