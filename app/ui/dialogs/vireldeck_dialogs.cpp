@@ -50,7 +50,8 @@ QLabel* text(const QString& value, const QFont& font, uint32_t color, QWidget* p
     return label;
 }
 
-// A flat text button in the accent colour that opens a link or another dialog.
+// A flat, underlined text button that opens a link or another dialog. Its text is textPrimary: the
+// accent reads under 4.5:1 on the dialog's background in several themes (2.3:1 in Pale Slate).
 QPushButton* linkButton(const QString& label, const TessarynPalette& palette, std::function<void()> onPressed,
                         QWidget* parent) {
     auto* button = new QPushButton(label, parent);
@@ -58,8 +59,9 @@ QPushButton* linkButton(const QString& label, const TessarynPalette& palette, st
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(controlFont(12.5, 600));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; background: "
-                                         "transparent; } QPushButton:hover { text-decoration: underline; }")
-                              .arg(cssColor(palette.accent)));
+                                         "transparent; text-decoration: underline; }"
+                                         "QPushButton:hover { color: %2; }")
+                              .arg(cssColor(palette.textPrimary), cssColor(palette.textSecondary)));
     QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
     return button;
 }

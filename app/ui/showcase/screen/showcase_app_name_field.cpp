@@ -31,6 +31,10 @@ ShowcaseAppNameField::ShowcaseAppNameField(ProviderContainer& providers, QWidget
                                argbColor(palette.textPrimary).name(QColor::HexArgb),
                                argbColor(palette.border).name(QColor::HexArgb),
                                argbColor(palette.accent).name(QColor::HexArgb)));
+        // The hint in textMuted: the toolkit's half-opaque text colour reads 3:1 in light themes.
+        QPalette colours = this->palette();
+        colours.setColor(QPalette::PlaceholderText, argbColor(palette.textMuted));
+        setPalette(colours);
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
     watchProvider(*this, providers,

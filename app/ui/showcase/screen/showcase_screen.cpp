@@ -177,6 +177,14 @@ ShowcaseScreen::~ShowcaseScreen() {
     _ticker->stop();
 }
 
+void ShowcaseScreen::stylePresetChip(const TessarynPalette& theme) {
+    if (!_presetChip) return;
+    _presetChip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
+                                              " font-size: 12pt; font-weight: 500; color: %2; }")
+                                   .arg(argbColor(theme.border).name(QColor::HexArgb),
+                                        argbColor(theme.textPrimary).name(QColor::HexArgb)));
+}
+
 void ShowcaseScreen::applyThemeColours(const TessarynPalette& theme) {
     // Inherited by every control of the screen that does not choose its own colours, so no text
     // falls back to the toolkit's dark-on-light defaults over the dark theme.
@@ -189,6 +197,7 @@ void ShowcaseScreen::applyThemeColours(const TessarynPalette& theme) {
     colours.setColor(QPalette::Disabled, QPalette::ButtonText, argbColor(theme.textDisabled));
     colours.setColor(QPalette::Disabled, QPalette::Text, argbColor(theme.textDisabled));
     setPalette(colours);
+    stylePresetChip(theme);
 }
 
 QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
@@ -211,11 +220,8 @@ QWidget* ShowcaseScreen::buildTopBar(QWidget* title) {
     chip->setText(localized("Preset") + QStringLiteral("  \u25BE"));
     chip->setToolTip(localized("Save or open the whole Showcase as a file"));
     chip->setFixedHeight(32);
-    chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
-                                       " font-size: 12pt; font-weight: 500; color: %2; }")
-                            .arg(argbColor(palette.border).name(QColor::HexArgb),
-                                 argbColor(palette.textPrimary).name(QColor::HexArgb)));
     _presetChip = chip;
+    stylePresetChip(palette);
     QObject::connect(chip, &QToolButton::clicked, this, [this, chip] {
         showTessarynMenuAt(chip, _providers, showcasePresetMenuEntries(_providers, this),
                            TessarynMenuAnchor::bottomEnd);

@@ -50,6 +50,8 @@ class ShowcaseScreen : public QWidget {
 
   private:
     void applyThemeColours(const TessarynPalette& theme);
+    // The preset chip's border and label in the theme's colours.
+    void stylePresetChip(const TessarynPalette& theme);
     QWidget* buildTopBar(QWidget* title);
     QWidget* buildWorkspace();
     void showAvailability();
