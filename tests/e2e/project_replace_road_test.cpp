@@ -1,8 +1,8 @@
 // The open project replaced from outside in the real program: the agent cannot open or start a
-// project while the window exports a video from the open one, and the export ends with every
-// frame; a project replaced while its device layer bakes leaves the window answering; and what
-// twenty projects opened in turn hold outside their layers (backdrop pictures, skies, watermark
-// logos) goes with each.
+// project, nor render it, while the window exports a video from the open one, and the export ends
+// with every frame; a project replaced while its device layer bakes leaves the window answering;
+// and what twenty projects opened in turn hold outside their layers (backdrop pictures, skies,
+// watermark logos) goes with each.
 #include "road_support.h"
 #include "support/python_runner.h"
 #include "support/test_paths.h"
@@ -189,6 +189,7 @@ TEST_F(ProjectReplaceRoad, OpeningOrStartingAProjectDuringAWindowExportIsRefused
         },
         kReplaceCapMs));
     const QJsonObject starting = call(QStringLiteral("new_project"));
+    const QJsonObject rendering = call(QStringLiteral("render_appicon_showcase"));
     // The export has ended once the agent hears of the unsaved changes again.
     QJsonObject after;
     const bool ended = QTest::qWaitFor(
@@ -204,11 +205,12 @@ TEST_F(ProjectReplaceRoad, OpeningOrStartingAProjectDuringAWindowExportIsRefused
                              .value(QStringLiteral("path"))
                              .toString();
     std::printf(
-        "during the window's export: open_project answered \"%s\", new_project \"%s\"; the video has %d "
-        "frames\n",
-        qPrintable(codeOf(opening)), qPrintable(codeOf(starting)), frames);
+        "during the window's export: open_project answered \"%s\", new_project \"%s\", render_appicon_showcase "
+        "\"%s\"; the video has %d frames\n",
+        qPrintable(codeOf(opening)), qPrintable(codeOf(starting)), qPrintable(codeOf(rendering)), frames);
     EXPECT_EQ(codeOf(opening), QStringLiteral("export_running")) << QJsonDocument(opening).toJson().toStdString();
     EXPECT_EQ(codeOf(starting), QStringLiteral("export_running")) << QJsonDocument(starting).toJson().toStdString();
+    EXPECT_EQ(codeOf(rendering), QStringLiteral("export_running")) << QJsonDocument(rendering).toJson().toStdString();
     EXPECT_TRUE(ended);
     EXPECT_EQ(codeOf(after), QStringLiteral("unsaved_changes")) << QJsonDocument(after).toJson().toStdString();
     EXPECT_EQ(frames, 31) << "a second at 30 frames a second, both ends included";

@@ -102,23 +102,31 @@ Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind ki
     // so the driver is taken only now, as a handle held until the export ends: the viewport may
     // go while the frames are drawn.
     if (guardedLife && !guarded) co_return;
+    // The export is under way once its file is chosen: an agent's render that comes while the icon
+    // is drawn below is refused, as during the frames.
+    const int total = kind == ShowcaseExportKind::frame ? 1 : frameCountOf(*timeline);
+    ShowcaseExportNotifier& exports = container.notifier(showcaseExportProvider);
+    VideoExportCancelTokenPtr token = exports.begin(kind, total);
+    if (!token) co_return;
     // The export starts from the design as it is now: an icon still being drawn lands first.
     try {
         Task<bool> drawing = viewport->currentIcon();
-        if (!co_await drawing || (guardedLife && !guarded)) co_return;
+        if (!co_await drawing || (guardedLife && !guarded)) {
+            exports.end();
+            co_return;
+        }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        exports.end();
         reportError(container, failure);
         showTessarynNotice(showcaseExportErrorMessage(failure), NoticeKind::error);
         co_return;
     }
     const std::shared_ptr<ShowcaseSceneDriver> driver = viewport->sharedDriver();
-    if (!driver) co_return;
-
-    const int total = kind == ShowcaseExportKind::frame ? 1 : frameCountOf(*timeline);
-    ShowcaseExportNotifier& exports = container.notifier(showcaseExportProvider);
-    VideoExportCancelTokenPtr token = exports.begin(kind, total);
-    if (!token) co_return;
+    if (!driver) {
+        exports.end();
+        co_return;
+    }
 
     auto presentLive = [&]() {
         if (guardedLife && !guarded) return;

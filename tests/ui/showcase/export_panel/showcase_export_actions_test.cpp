@@ -65,11 +65,13 @@ class FakeLive : public ShowcaseLiveScene {
     void holdShots(bool) override {}
     Task<bool> currentIcon() override {
         ++iconWaits;
+        if (duringIconWait) duringIconWait();
         if (iconFails) throw ShowcaseIconUnavailable(*iconFails);
         co_return true;
     }
     std::optional<std::string> iconFails;
     int iconWaits = 0;
+    std::function<void()> duringIconWait;
     // What a viewport that goes does to its driver.
     void dropDriver() {
         if (_driver) _driver->dispose();
@@ -253,6 +255,28 @@ TEST(ShowcaseExportActionsTest, AnExportWaitsForTheCurrentIconAndSaysWhyItCannot
         EXPECT_EQ(f.notices()[0].message,
                   "The icon of the design could not be drawn (Flatten needs a canvas with a positive size).");
         EXPECT_EQ(f.notices()[0].kind, NoticeKind::error);
+        EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
+    }
+}
+
+// The export is under way from the moment its file is chosen: while it waits for the icon, an
+// agent's render (which begins in the same export state) is refused, as later during its frames,
+// and an icon that cannot be drawn leaves the state idle again.
+TEST(ShowcaseExportActionsTest, AnExportHoldsTheExportStateWhileItWaitsForTheIcon) {
+    for (const bool iconFails : {false, true}) {
+        Fixture f;
+        if (iconFails) f.live.iconFails = "it was not drawn within 60 s";
+        f.chosen = f.path("waiting.mp4");
+        std::optional<ShowcaseExportPhase> phase;
+        VideoExportCancelTokenPtr another;
+        f.live.duringIconWait = [&] {
+            phase = f.providers->read(showcaseExportProvider).phase;
+            another = f.providers->notifier(showcaseExportProvider).begin(ShowcaseExportKind::frame, 1);
+        };
+        f.run(ShowcaseExportKind::video);
+        EXPECT_EQ(phase, ShowcaseExportPhase::rendering);
+        EXPECT_FALSE(another) << "a second export is refused while the first waits for its icon";
+        EXPECT_EQ(QFile::exists(f.temp.filePath("waiting.mp4")), !iconFails);
         EXPECT_EQ(f.providers->read(showcaseExportProvider).phase, ShowcaseExportPhase::idle);
     }
 }
