@@ -79,7 +79,7 @@ void paintAdjustmentLayer(Canvas& canvas, const SiblingStep& step) {
     const auto* layer = dynamic_cast<const AdjustmentLayer*>(step.layers[step.index].get());
     if (!layer || adjustmentIsInert(*layer)) return;
     const std::optional<ActiveMask> active = activeMaskOf(*layer);
-    const QImage* maskAlpha = active ? readyMaskAlpha(*layer) : nullptr;
+    const QImage* maskAlpha = active ? readyMaskAlpha(*layer, canvas) : nullptr;
     // A mask still being prepared leaves the adjustment out of this paint.
     if (active && !maskAlpha) return;
     std::optional<AdjustmentDraw> draw = adjustmentDrawOf(*layer, maskAlpha, active ? active->anchor : QRectF());

@@ -93,7 +93,7 @@ void paintClipChainWithAdjustment(Canvas& canvas, const EditorLayer& base, std::
         if (const auto* adjustment = dynamic_cast<const AdjustmentLayer*>(layer.get())) {
             if (adjustmentIsInert(*adjustment)) continue;
             const std::optional<ActiveMask> active = activeMaskOf(*adjustment);
-            const QImage* maskAlpha = active ? readyMaskAlpha(*adjustment) : nullptr;
+            const QImage* maskAlpha = active ? readyMaskAlpha(*adjustment, canvas) : nullptr;
             if (active && !maskAlpha) continue;
             std::optional<AdjustmentDraw> draw =
                 adjustmentDrawOf(*adjustment, maskAlpha, active ? active->anchor : QRectF());

@@ -1,14 +1,16 @@
 #include "engine/compositor/masked_body_painter.h"
 
+#include "engine/compositor/canvas_render_context.h"
 #include "engine/compositor/deformation_renderers.h"
 #include "engine/compositor/layer_geometry.h"
 #include "engine/compositor/layer_tree_painter.h"
+#include "engine/mask/layer_mask_cache.h"
+#include "engine/mask/mask_drawn_scale.h"
 #include "framework/canvas/canvas.h"
 #include "layers/distort/distort_quad.h"
 #include "layers/distort/homography.h"
 #include "layers/mask/mask_projection.h"
 #include "layers/perspective_warp/perspective_warp_spec.h"
-#include "engine/mask/layer_mask_cache.h"
 
 namespace vd {
 namespace {
@@ -52,10 +54,12 @@ void setCompositorMaskCache(LayerMaskCache* cache) {
     chosenCache() = cache;
 }
 
-const QImage* readyMaskAlpha(const EditorLayer& layer) {
+const QImage* readyMaskAlpha(const EditorLayer& layer, const Canvas& canvas) {
     const std::optional<ActiveMask> active = activeMaskOf(layer);
     if (!active) return nullptr;
-    const MaskImagePtr image = compositorMaskCache().getEffectiveAlpha(layer.id(), *active->mask);
+    const double stretch = CanvasRenderContext::deviceScaleOf(canvas.transform());
+    const MaskImagePtr image =
+        compositorMaskCache().getEffectiveAlpha(layer.id(), *active->mask, maskDrawnScale(layer, *active, stretch));
     // The cache owns the image and keeps it for the rest of this frame.
     return image && !image->isNull() ? image.get() : nullptr;
 }
@@ -63,7 +67,7 @@ const QImage* readyMaskAlpha(const EditorLayer& layer) {
 void paintBodyThroughMask(Canvas& canvas, const EditorLayer& layer, const CanvasPainter& body,
                           std::optional<QRectF> bodyBounds) {
     const std::optional<ActiveMask> active = activeMaskOf(layer);
-    const QImage* alpha = active ? readyMaskAlpha(layer) : nullptr;
+    const QImage* alpha = active ? readyMaskAlpha(layer, canvas) : nullptr;
     if (!alpha) {
         body(canvas);
         return;
@@ -79,7 +83,7 @@ void paintMaskedBody(Canvas& canvas, const EditorLayer& layer, QSizeF, const Can
                      std::optional<QRectF> bodyBounds) {
     // A mask that hides the effects is laid once over the whole composite: masking the body here
     // as well would square its soft edges.
-    if (maskHidesEffects(layer, hasEffectsOrMaterial(layer)) && readyMaskAlpha(layer)) {
+    if (maskHidesEffects(layer, hasEffectsOrMaterial(layer)) && readyMaskAlpha(layer, canvas)) {
         body(canvas);
         return;
     }
@@ -89,7 +93,7 @@ void paintMaskedBody(Canvas& canvas, const EditorLayer& layer, QSizeF, const Can
 void paintWithMaskHidingEffects(Canvas& canvas, const EditorLayer& layer, const QRectF& paintRect,
                                 const CanvasPainter& composite, bool hasEffects) {
     const std::optional<ActiveMask> active = maskHidesEffects(layer, hasEffects) ? activeMaskOf(layer) : std::nullopt;
-    const QImage* alpha = active ? readyMaskAlpha(layer) : nullptr;
+    const QImage* alpha = active ? readyMaskAlpha(layer, canvas) : nullptr;
     if (!alpha) {
         composite(canvas);
         return;

@@ -18,8 +18,9 @@ class LayerMaskCache;
 LayerMaskCache& compositorMaskCache();
 void setCompositorMaskCache(LayerMaskCache* cache);
 
-// The mask's effective alpha for the layer, or null (no active mask, or not ready yet).
-const QImage* readyMaskAlpha(const EditorLayer& layer);
+// The mask's effective alpha for the layer, at the size the canvas draws it, or null (no active
+// mask, or not ready yet).
+const QImage* readyMaskAlpha(const EditorLayer& layer, const Canvas& canvas);
 
 // The body clipped to the mask whenever its alpha is ready (a silhouette's form).
 void paintBodyThroughMask(Canvas& canvas, const EditorLayer& layer, const CanvasPainter& body,

@@ -1,11 +1,12 @@
 #include "engine/mask/layer_mask_cache.h"
 
 #include "core/isolate/run_isolated.h"
+#include "engine/image/decode/picture_decode_scale.h"
+#include "engine/mask/mask_refine_service.h"
 #include "framework/async/one_shot_gate.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "layers/mask/layer_mask.h"
-#include "engine/mask/mask_refine_service.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -39,7 +40,7 @@ QByteArray refineOnWorker(QByteArray input) {
     QDataStream in(&input, QIODevice::ReadOnly);
     EffectiveMaskSpec spec;
     in >> spec.alpha >> spec.width >> spec.height >> spec.contractExpand >> spec.feather >> spec.smooth >>
-        spec.isInverted >> spec.density;
+        spec.isInverted >> spec.density >> spec.scale;
     const EncodedMask encoded = encodeMaskForCache(spec);
     QByteArray output;
     QDataStream out(&output, QIODevice::WriteOnly);
@@ -51,7 +52,7 @@ Task<EncodedMask> refineByDefault(EffectiveMaskSpec spec) {
     QByteArray input;
     QDataStream in(&input, QIODevice::WriteOnly);
     in << spec.alpha << spec.width << spec.height << spec.contractExpand << spec.feather << spec.smooth
-       << spec.isInverted << spec.density;
+       << spec.isInverted << spec.density << spec.scale;
     QByteArray output = co_await runIsolated(&refineOnWorker, std::move(input), "mask refine");
     QDataStream out(&output, QIODevice::ReadOnly);
     EncodedMask encoded;
@@ -76,14 +77,14 @@ Task<void> nextTurn() {
     co_await turn;
 }
 
-// What a mask's effective image depends on: the plane (by its buffer, which every layer read from
-// one entry shares) and the settings. Equal keys give equal images.
+// What a mask's effective image depends on: the plane (by its buffer, which every layer drawing one
+// entry at one size shares) and the settings. Equal keys give equal images.
 std::string contentKeyOf(const EffectiveMaskSpec& spec) {
-    char key[160];
-    std::snprintf(key, sizeof key, "%p:%lld:%dx%d:%d:%.17g:%.17g:%d:%.17g",
+    char key[192];
+    std::snprintf(key, sizeof key, "%p:%lld:%dx%d:%d:%.17g:%.17g:%d:%.17g:%.17g",
                   static_cast<const void*>(spec.alpha.constData()), static_cast<long long>(spec.alpha.size()),
                   spec.width, spec.height, spec.contractExpand, spec.feather, spec.smooth, int(spec.isInverted),
-                  spec.density);
+                  spec.density, spec.scale);
     return key;
 }
 
@@ -99,6 +100,15 @@ bool startsWithLayer(const std::string& key, const std::string& layerId) {
     return key.size() > layerId.size() && key.compare(0, layerId.size(), layerId) == 0 && key[layerId.size()] == '|';
 }
 
+bool atLeast(QSize size, QSize wanted) {
+    return size.width() + 1 >= wanted.width() && size.height() + 1 >= wanted.height();
+}
+
+// The size the plane is encoded at for an ask at drawnScale.
+QSize sizeFor(const LayerMask& mask, double drawnScale) {
+    return pictureDecodeSize(QSize(mask.width(), mask.height()), drawnScale);
+}
+
 }  // namespace
 
 EffectiveMaskSpec EffectiveMaskSpec::of(const LayerMask& mask) {
@@ -111,6 +121,16 @@ EffectiveMaskSpec EffectiveMaskSpec::of(const LayerMask& mask) {
     spec.smooth = std::clamp(mask.smooth(), 0.0, 100.0);
     spec.isInverted = mask.isInverted();
     spec.density = std::clamp(mask.density(), 0.0, 1.0);
+    return spec;
+}
+
+EffectiveMaskSpec EffectiveMaskSpec::at(const LayerMask& mask, QByteArray plane, QSize size) {
+    EffectiveMaskSpec spec = of(mask);
+    spec.alpha = std::move(plane);
+    spec.width = size.width();
+    spec.height = size.height();
+    if (size != QSize(mask.width(), mask.height()))
+        spec.scale = 0.5 * (double(size.width()) / mask.width() + double(size.height()) / mask.height());
     return spec;
 }
 
@@ -132,7 +152,7 @@ QByteArray invertAndDensity(const QByteArray& plane, bool isInverted, double den
 EncodedMask encodeMaskForCache(const EffectiveMaskSpec& spec) {
     QByteArray refined = spec.needsRefinement()
                              ? MaskRefineService::apply(spec.alpha, spec.width, spec.height, spec.feather,
-                                                        spec.contractExpand, spec.smooth)
+                                                        spec.contractExpand, spec.smooth, 50, spec.scale)
                              : spec.alpha;
     QByteArray rgba = packMaskRgba(invertAndDensity(refined, spec.isInverted, spec.density));
     return {std::move(refined), std::move(rgba)};
@@ -140,6 +160,7 @@ EncodedMask encodeMaskForCache(const EffectiveMaskSpec& spec) {
 
 // One running encode, shared by the pump and every decodeFor of its key.
 struct LayerMaskCache::SharedEncode {
+    QSize size;
     bool done = false;
     MaskImagePtr image;
     std::exception_ptr error;
@@ -178,15 +199,23 @@ LayerMaskCache& LayerMaskCache::instance() {
     return cache;
 }
 
-LayerMaskCache::LayerMaskCache(Clock clock, Refiner refiner)
+LayerMaskCache::LayerMaskCache(Clock clock, Refiner refiner, MaskPlaneCache::Maker planeMaker)
     : _clock(clock ? std::move(clock) : Clock(&wallClockMicros)),
-      _refiner(refiner ? std::move(refiner) : Refiner(&refineByDefault)) {}
+      _refiner(refiner ? std::move(refiner) : Refiner(&refineByDefault)),
+      _planes(std::move(planeMaker)) {}
 
 std::string LayerMaskCache::stampOf(const std::string& layerId, const LayerMask& mask) {
     auto found = _stamps.find(layerId);
     if (found == _stamps.end())
-        found = _stamps.emplace(layerId, std::to_string(_clock()) + "_" + std::to_string(mask.alpha().size())).first;
+        found = _stamps
+                    .emplace(layerId, std::to_string(_clock()) + "_" +
+                                          std::to_string(std::int64_t(mask.width()) * mask.height()))
+                    .first;
     return found->second;
+}
+
+std::string LayerMaskCache::keyOf(const std::string& layerId, const LayerMask& mask) {
+    return layerId + "|" + mask.cacheKey(stampOf(layerId, mask));
 }
 
 std::string LayerMaskCache::generationOf(const std::string& layerId) const {
@@ -203,14 +232,20 @@ bool LayerMaskCache::touch(const std::string& key) {
     return true;
 }
 
-MaskImagePtr LayerMaskCache::getEffectiveAlpha(const std::string& layerId, const LayerMask& mask) {
-    const std::string key = layerId + "|" + mask.cacheKey(stampOf(layerId, mask));
-    if (touch(key)) {
+bool LayerMaskCache::holdsAtLeast(const std::string& key, QSize size) const {
+    const auto found = _entries.find(key);
+    return found != _entries.end() && atLeast(found->second.first.image->size(), size);
+}
+
+MaskImagePtr LayerMaskCache::getEffectiveAlpha(const std::string& layerId, const LayerMask& mask, double drawnScale) {
+    const std::string key = keyOf(layerId, mask);
+    const QSize size = sizeFor(mask, drawnScale);
+    if (holdsAtLeast(key, size) && touch(key)) {
         Entry& entry = _entries.at(key).first;
         entry.servedAt = _clock();
         return entry.image;
     }
-    request(layerId, key, mask);
+    request(layerId, key, mask, size);
     const auto latest = _latestKey.find(layerId);
     if (latest == _latestKey.end()) return nullptr;
     if (touch(latest->second)) return _entries.at(latest->second).first.image;
@@ -218,16 +253,17 @@ MaskImagePtr LayerMaskCache::getEffectiveAlpha(const std::string& layerId, const
     return nullptr;
 }
 
-void LayerMaskCache::request(const std::string& layerId, const std::string& key, const LayerMask& mask) {
+void LayerMaskCache::request(const std::string& layerId, const std::string& key, const LayerMask& mask, QSize size) {
     std::shared_ptr<Pump>& pump = _pumps[layerId];
     if (!pump) pump = std::make_shared<Pump>();
-    if (_inFlight.contains(key)) {
+    if (const auto running = _inFlight.find(key); running != _inFlight.end() && atLeast(running->second->size, size)) {
         pump->wantKey.reset();
         pump->wantMask.reset();
         return;
     }
     pump->wantKey = key;
     pump->wantMask = mask;
+    pump->wantSize = size;
     if (!pump->busyKey) static_cast<void>(drain(layerId, pump));
 }
 
@@ -235,9 +271,9 @@ Task<void> LayerMaskCache::drain(std::string layerId, std::shared_ptr<Pump> pump
     while (true) {
         std::optional<std::string> key = std::exchange(pump->wantKey, std::nullopt);
         std::optional<LayerMask> mask = std::exchange(pump->wantMask, std::nullopt);
-        if (!key || !mask || _entries.contains(*key)) co_return;
+        if (!key || !mask || holdsAtLeast(*key, pump->wantSize)) co_return;
         pump->busyKey = key;
-        std::shared_ptr<SharedEncode> encode = encodeFor(layerId, *key, *mask);
+        std::shared_ptr<SharedEncode> encode = encodeFor(layerId, *key, *mask, pump->wantSize);
         try {
             co_await SharedEncodeAwaiter(encode);
         } catch (...) {
@@ -252,15 +288,19 @@ Task<void> LayerMaskCache::drain(std::string layerId, std::shared_ptr<Pump> pump
 }
 
 std::shared_ptr<LayerMaskCache::SharedEncode> LayerMaskCache::encodeFor(const std::string& layerId,
-                                                                        const std::string& key, const LayerMask& mask) {
-    if (const auto found = _inFlight.find(key); found != _inFlight.end()) return found->second;
+                                                                        const std::string& key, const LayerMask& mask,
+                                                                        QSize size) {
+    if (const auto found = _inFlight.find(key); found != _inFlight.end() && atLeast(found->second->size, size))
+        return found->second;
+    // A smaller encode still running lands as well; put keeps the larger image.
     auto encode = std::make_shared<SharedEncode>();
-    _inFlight.emplace(key, encode);
-    static_cast<void>(runEncode(layerId, key, mask, encode));
+    encode->size = size;
+    _inFlight.insert_or_assign(key, encode);
+    static_cast<void>(runEncode(layerId, key, mask, size, encode));
     return encode;
 }
 
-Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, LayerMask mask,
+Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, LayerMask mask, QSize size,
                                      std::shared_ptr<SharedEncode> encode) {
     const std::string generation = generationOf(layerId);
     const std::string stamp = stampOf(layerId, mask);
@@ -269,7 +309,7 @@ Task<void> LayerMaskCache::runEncode(std::string layerId, std::string key, Layer
     try {
         co_await nextTurn();
         if (!alive) co_return;
-        encode->image = co_await sharedImage(layerId, stamp, mask);
+        encode->image = co_await sharedImage(layerId, stamp, mask, size);
         if (!alive) co_return;
         if (const auto found = _inFlight.find(key); found != _inFlight.end() && found->second == encode)
             _inFlight.erase(found);
@@ -289,11 +329,17 @@ void LayerMaskCache::forgetUnusedPlanes() {
     std::erase_if(_byContent, [](const auto& held) { return held.second.image.expired(); });
 }
 
-Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string stamp, LayerMask mask) {
-    forgetUnusedPlanes();
-    const std::string content = contentKeyOf(EffectiveMaskSpec::of(mask));
+Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string stamp, LayerMask mask, QSize size) {
     const AliveToken alive = _alive.token();
-    // Layers whose masks came from one entry wait for the first one's image instead of making their own.
+    // Layers drawing one entry at one size wait for one plane instead of decoding their own.
+    Task<QByteArray> planing = _planes.planeFor(layerId, mask, size);
+    QByteArray plane = co_await planing;
+    if (!alive) co_return nullptr;
+    forgetUnusedPlanes();
+    EffectiveMaskSpec spec = EffectiveMaskSpec::at(mask, std::move(plane), size);
+    const std::string content = contentKeyOf(spec);
+    // Layers whose masks are one plane with one set of settings wait for the first one's image
+    // instead of making their own.
     for (auto running = _contentRunning.find(content); running != _contentRunning.end();
          running = _contentRunning.find(content)) {
         const std::shared_ptr<OneShotGate> gate = running->second.lock();
@@ -306,8 +352,9 @@ Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string 
     const auto gate = std::make_shared<OneShotGate>();
     _contentRunning.insert_or_assign(content, gate);
     QByteArray rgba;
+    const QByteArray shown = spec.alpha;
     try {
-        rgba = co_await effectiveRgba(layerId, stamp, mask);
+        rgba = co_await effectiveRgba(layerId, stamp, mask, std::move(spec));
     } catch (...) {
         if (!alive) throw;
         _contentRunning.erase(content);
@@ -315,19 +362,20 @@ Task<MaskImagePtr> LayerMaskCache::sharedImage(std::string layerId, std::string 
         throw;
     }
     if (!alive) co_return nullptr;
-    const MaskImagePtr image = imageOver(std::move(rgba), mask.width(), mask.height());
+    const MaskImagePtr image = imageOver(std::move(rgba), size.width(), size.height());
     // The plane is held beside the image so that its buffer's address names it for as long.
-    _byContent[content] = ContentImage{mask.alpha(), image};
+    _byContent[content] = ContentImage{shown, image};
     _contentRunning.erase(content);
     gate->open();
     co_return image;
 }
 
 // Each road is a task of its own: packing alone, or refining first.
-Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string stamp, LayerMask mask) {
-    EffectiveMaskSpec spec = EffectiveMaskSpec::of(mask);
+Task<QByteArray> LayerMaskCache::effectiveRgba(std::string layerId, std::string stamp, LayerMask mask,
+                                               EffectiveMaskSpec spec) {
     if (!spec.needsRefinement()) return packEffective(spec.alpha, spec.isInverted, spec.density);
-    std::string refineKey = mask.refineKey(stamp);
+    std::string refineKey =
+        mask.refineKey(stamp) + "@" + std::to_string(spec.width) + "x" + std::to_string(spec.height);
     const auto memo = std::find_if(_memos.begin(), _memos.end(), [&](const auto& held) {
         return held.first == layerId && held.second.refineKey == refineKey;
     });
@@ -355,6 +403,9 @@ void LayerMaskCache::remember(const std::string& layerId, Memo memo) {
 
 void LayerMaskCache::put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId) {
     if (const auto found = _entries.find(key); found != _entries.end()) {
+        // An image encoded for a smaller ask never replaces a larger one, which serves it too.
+        const QSize held = found->second.first.image->size();
+        if (held != image->size() && held.width() >= image->width() && held.height() >= image->height()) return;
         _totalBytes -= found->second.first.bytes;
         _order.erase(found->second.second);
         _entries.erase(found);
@@ -407,14 +458,15 @@ void LayerMaskCache::evictToBudget() {
     }
 }
 
-Task<MaskImagePtr> LayerMaskCache::decodeFor(std::string layerId, LayerMask mask) {
-    const std::string key = layerId + "|" + mask.cacheKey(stampOf(layerId, mask));
-    if (touch(key)) {
+Task<MaskImagePtr> LayerMaskCache::decodeFor(std::string layerId, LayerMask mask, double drawnScale) {
+    const std::string key = keyOf(layerId, mask);
+    const QSize size = sizeFor(mask, drawnScale);
+    if (holdsAtLeast(key, size) && touch(key)) {
         Entry& entry = _entries.at(key).first;
         entry.servedAt = _clock();
         co_return entry.image;
     }
-    std::shared_ptr<SharedEncode> encode = encodeFor(layerId, key, mask);
+    std::shared_ptr<SharedEncode> encode = encodeFor(layerId, key, mask, size);
     co_return co_await SharedEncodeAwaiter(encode);
 }
 
@@ -438,6 +490,7 @@ void LayerMaskCache::invalidateLayer(const std::string& layerId, bool keepStaleF
     }
     _stamps.erase(layerId);
     _latestKey.erase(layerId);
+    _planes.releaseLayer(layerId);
     forgetUnusedPlanes();
     if (evicted) notifyListeners();
 }
@@ -456,6 +509,7 @@ std::function<void()> LayerMaskCache::beginPinScope() {
 
 void LayerMaskCache::clear() {
     _byContent.clear();
+    _planes.clear();
     _entries.clear();
     _order.clear();
     _stamps.clear();

@@ -5,8 +5,14 @@
 // layer at most one encode is awaited at a time and only the newest state asked meanwhile is
 // encoded next. Refinement, and the packing of all but small masks, runs on a background worker.
 // Exports wait (decodeFor) and pin the images while they flatten. UI thread.
+//
+// An image has the size the mask is drawn at (pictureDecodeSize of the drawn scale asked): its
+// plane comes from the MaskPlaneCache at that size, decoded once however many layers draw it, and
+// a refinement works on that plane with its radii scaled alike. An image at least as large as
+// asked serves a smaller ask; a larger ask encodes again at its size.
 #pragma once
 
+#include "engine/mask/mask_plane_cache.h"
 #include "framework/async/task.h"
 #include "framework/lifetime/alive_token.h"
 #include "framework/notify/change_notifier.h"
@@ -14,6 +20,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -41,8 +48,13 @@ struct EffectiveMaskSpec {
     double smooth = 0;
     bool isInverted = false;
     double density = 1;
+    // Plane pixels per stored pixel: the refinement's settings stay in stored pixels
+    // (MaskRefineService::apply).
+    double scale = 1;
 
     static EffectiveMaskSpec of(const LayerMask& mask);
+    // The mask's settings for its plane at `size`.
+    static EffectiveMaskSpec at(const LayerMask& mask, QByteArray plane, QSize size);
     bool needsRefinement() const { return contractExpand != 0 || feather > 0 || smooth > 0; }
 };
 
@@ -68,12 +80,14 @@ class LayerMaskCache : public ChangeNotifier {
     static constexpr std::int64_t kInlinePackPixels = 262'144;
 
     static LayerMaskCache& instance();
-    explicit LayerMaskCache(Clock clock = {}, Refiner refiner = {});
+    explicit LayerMaskCache(Clock clock = {}, Refiner refiner = {}, MaskPlaneCache::Maker planeMaker = {});
 
+    // drawnScale: pixels drawn per stored pixel of the plane (maskDrawnScale); 1 or more asks
+    // for the stored size.
     // Never waits: the image, the layer's last good image, or none.
-    MaskImagePtr getEffectiveAlpha(const std::string& layerId, const LayerMask& mask);
+    MaskImagePtr getEffectiveAlpha(const std::string& layerId, const LayerMask& mask, double drawnScale = 1);
     // The image once ready; an encode's failure is thrown.
-    Task<MaskImagePtr> decodeFor(std::string layerId, LayerMask mask);
+    Task<MaskImagePtr> decodeFor(std::string layerId, LayerMask mask, double drawnScale = 1);
     void invalidateLayer(const std::string& layerId, bool keepStaleFallback = false);
     // Called with the layer id whenever a new latest image is stored for it, so that renderings
     // made from the old one go (the layer effect cache installs itself here).
@@ -85,6 +99,7 @@ class LayerMaskCache : public ChangeNotifier {
 
     std::int64_t totalBytes() const { return _totalBytes; }
     std::size_t entryCount() const { return _entries.size(); }
+    std::size_t planeCount() const { return _planes.planeCount(); }
 
   private:
     struct Entry {
@@ -97,6 +112,7 @@ class LayerMaskCache : public ChangeNotifier {
         std::optional<std::string> busyKey;
         std::optional<std::string> wantKey;
         std::optional<LayerMask> wantMask;
+        QSize wantSize;
     };
     struct Memo {
         std::string refineKey;
@@ -111,16 +127,22 @@ class LayerMaskCache : public ChangeNotifier {
     };
 
     std::string stampOf(const std::string& layerId, const LayerMask& mask);
+    std::string keyOf(const std::string& layerId, const LayerMask& mask);
     std::string generationOf(const std::string& layerId) const;
     bool touch(const std::string& key);
-    void request(const std::string& layerId, const std::string& key, const LayerMask& mask);
+    // Whether the key's entry is at least `size` (within a pixel, which a drawn scale's rounding
+    // may move).
+    bool holdsAtLeast(const std::string& key, QSize size) const;
+    void request(const std::string& layerId, const std::string& key, const LayerMask& mask, QSize size);
     Task<void> drain(std::string layerId, std::shared_ptr<Pump> pump);
-    std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask);
-    Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, std::shared_ptr<SharedEncode> encode);
-    Task<MaskImagePtr> sharedImage(std::string layerId, std::string stamp, LayerMask mask);
+    std::shared_ptr<SharedEncode> encodeFor(const std::string& layerId, const std::string& key, const LayerMask& mask,
+                                            QSize size);
+    Task<void> runEncode(std::string layerId, std::string key, LayerMask mask, QSize size,
+                         std::shared_ptr<SharedEncode> encode);
+    Task<MaskImagePtr> sharedImage(std::string layerId, std::string stamp, LayerMask mask, QSize size);
     // Lets go of the planes whose images no entry or painter holds any more.
     void forgetUnusedPlanes();
-    Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask);
+    Task<QByteArray> effectiveRgba(std::string layerId, std::string stamp, LayerMask mask, EffectiveMaskSpec spec);
     Task<QByteArray> refineAndRemember(std::string layerId, std::string refineKey, EffectiveMaskSpec spec);
     void put(const std::string& key, MaskImagePtr image, bool isLatest, const std::string& layerId);
     void evict(const std::string& key);
@@ -142,6 +164,7 @@ class LayerMaskCache : public ChangeNotifier {
     std::list<std::pair<std::string, Memo>> _memos;  // at most two, oldest first
     std::map<std::string, ContentImage> _byContent;
     std::map<std::string, std::weak_ptr<OneShotGate>> _contentRunning;
+    MaskPlaneCache _planes;
     AliveFlag _alive;
     int _pinDepth = 0;
     std::set<std::string> _pinned;

@@ -322,7 +322,7 @@ std::vector<float> signedInsideField(const QByteArray& plane, int width, int hei
     return field;
 }
 
-double estimateEdgeWidth(const QByteArray& plane, int width, int height) {
+double estimateEdgeWidth(const QByteArray& plane, int width, int height, double maxWidth) {
     const Bytes* in = bytesOf(plane);
     double total = 0;
     std::int64_t counted = 0;
@@ -339,7 +339,7 @@ double estimateEdgeWidth(const QByteArray& plane, int width, int height) {
         }
     }
     if (counted == 0) return 1;
-    return std::clamp(255 / (total / double(counted)), 1.0, 32.0);
+    return std::clamp(255 / (total / double(counted)), 1.0, std::max(1.0, maxWidth));
 }
 
 QByteArray expandContractMask(const QByteArray& plane, int width, int height, int radius, bool expand) {
@@ -357,10 +357,16 @@ QByteArray expandContractMask(const QByteArray& plane, int width, int height, in
         });
         return out;
     }
+    return expandContractAlongField(plane, width, height, radius, expand);
+}
+
+QByteArray expandContractAlongField(const QByteArray& plane, int width, int height, double radius, bool expand,
+                                    double maxEdgeWidth) {
+    if (!(radius > 0) || width < 1 || height < 1) return plane;
     QByteArray out(plane);
     Bytes* dst = bytesOf(out);
-    const double edge = estimateEdgeWidth(plane, width, height);
-    const int pad = radius + int(std::ceil(edge)) + 2;
+    const double edge = estimateEdgeWidth(plane, width, height, maxEdgeWidth);
+    const int pad = int(std::ceil(radius)) + int(std::ceil(edge)) + 2;
     const Padded padded = padReplicate(plane, width, height, pad);
     const std::vector<float> field = signedInsideField(padded.plane, padded.width, padded.height);
     const double offset = expand ? radius : -radius;
@@ -375,11 +381,11 @@ QByteArray expandContractMask(const QByteArray& plane, int width, int height, in
     return out;
 }
 
-QByteArray smoothMaskEdges(const QByteArray& plane, int width, int height, double smooth) {
+QByteArray smoothMaskEdges(const QByteArray& plane, int width, int height, double smooth, double maxEdgeWidth) {
     const double s = std::clamp(smooth, 0.0, 100.0);
     QByteArray out(plane);
     if (!(s > 0) || width < 1 || height < 1 || !hasContour(plane, width, height)) return out;
-    const double edge = estimateEdgeWidth(plane, width, height);
+    const double edge = estimateEdgeWidth(plane, width, height, maxEdgeWidth);
     const double sigma = s / 4;
     const int b = int(std::ceil(3.5 * sigma));
     const int c = int(std::ceil(edge));
@@ -416,14 +422,25 @@ QByteArray smoothMaskEdges(const QByteArray& plane, int width, int height, doubl
 }
 
 QByteArray MaskRefineService::apply(const QByteArray& plane, int width, int height, double feather, int contractExpand,
-                                    double smooth, double threshold) {
+                                    double smooth, double threshold, double scale) {
     if (width < 0 || height < 0 || std::uint64_t(plane.size()) != std::uint64_t(pixelCount(width, height)))
         throw std::invalid_argument("a mask plane must hold width x height bytes");
+    if (!(scale > 0) || scale > 1) scale = 1;
+    const double maxEdge = 32 * scale;
     QByteArray out(plane);
     if (threshold != 50 && !std::isnan(threshold)) out = applyThreshold(out, threshold);
-    if (contractExpand != 0) out = expandContractMask(out, width, height, std::abs(contractExpand), contractExpand > 0);
-    if (smooth > 0) out = smoothMaskEdges(out, width, height, smooth);
-    if (feather > 0) out = gaussianBlurMask(out, width, height, feather * (1 + feather) / 3);
+    if (contractExpand != 0) {
+        const int stored = std::abs(contractExpand);
+        const bool expand = contractExpand > 0;
+        const int square = int(std::lround(stored * scale));
+        // Below a whole pixel an element's shape does not show: the field moves the edge by the fraction.
+        if (scale == 1 || (stored <= 3 && square >= 1))
+            out = expandContractMask(out, width, height, scale == 1 ? stored : square, expand);
+        else
+            out = expandContractAlongField(out, width, height, stored * scale, expand, maxEdge);
+    }
+    if (smooth > 0) out = smoothMaskEdges(out, width, height, smooth * scale, maxEdge);
+    if (feather > 0) out = gaussianBlurMask(out, width, height, feather * (1 + feather) / 3 * scale * scale);
     return out;
 }
 

@@ -25,6 +25,16 @@ bool sameRect(const QRectF& a, const QRectF& b) {
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
+// What holds an encoded mask's plane is its PNG.
+const QByteArray& planeBytes(const LayerMask& mask) {
+    return mask.isEncoded() ? mask.storedPng() : mask.alpha();
+}
+
+// Layers read from one entry share its buffer: equal at once, without a comparison of its bytes.
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 std::string number(double value) {
     return jsonDouble(value).dump();
 }
@@ -56,30 +66,45 @@ QRectF requireRect(const Json& map) {
 
 LayerMask::LayerMask(QByteArray alpha, int width, int height, QRectF anchorRect, bool isEnabled, bool isInverted,
                      double density, double feather, int contractExpand, double smooth)
-    : _alpha(std::move(alpha)),
-      _width(width),
-      _height(height),
-      _anchorRect(anchorRect),
-      _isEnabled(isEnabled),
-      _isInverted(isInverted),
-      _density(std::clamp(finite(density, "density"), 0.0, 1.0)),
-      _feather(finite(feather, "feather")),
-      _contractExpand(contractExpand),
-      _smooth(finite(smooth, "smooth")) {
+    : _alpha(std::move(alpha)), _width(width), _height(height) {
     if (width < 0 || height < 0) throw std::invalid_argument("LayerMask: negative size");
-    for (double v : {anchorRect.x(), anchorRect.y(), anchorRect.width(), anchorRect.height()}) finite(v, "anchorRect");
+    setSettings(anchorRect, isEnabled, isInverted, density, feather, contractExpand, smooth);
     // A plane that does not fill its size would be read past its end by every painter.
     if (static_cast<int64_t>(_alpha.size()) != static_cast<int64_t>(width) * height) throw MaskFormatError();
+}
+
+LayerMask LayerMask::encoded(QByteArray png, int width, int height, QRectF anchorRect, bool isEnabled, bool isInverted,
+                             double density, double feather, int contractExpand, double smooth) {
+    if (width < 0 || height < 0) throw std::invalid_argument("LayerMask: negative size");
+    if (png.isEmpty()) throw std::invalid_argument("LayerMask: an encoded mask needs its PNG");
+    LayerMask mask;
+    mask._width = width;
+    mask._height = height;
+    mask._storedPng = std::move(png);
+    mask.setSettings(anchorRect, isEnabled, isInverted, density, feather, contractExpand, smooth);
+    return mask;
+}
+
+void LayerMask::setSettings(QRectF anchorRect, bool isEnabled, bool isInverted, double density, double feather,
+                            int contractExpand, double smooth) {
+    for (double v : {anchorRect.x(), anchorRect.y(), anchorRect.width(), anchorRect.height()}) finite(v, "anchorRect");
+    _anchorRect = anchorRect;
+    _isEnabled = isEnabled;
+    _isInverted = isInverted;
+    _density = std::clamp(finite(density, "density"), 0.0, 1.0);
+    _feather = finite(feather, "feather");
+    _contractExpand = contractExpand;
+    _smooth = finite(smooth, "smooth");
 }
 
 LayerMask LayerMask::copyWith(std::optional<QRectF> anchorRect, std::optional<bool> isEnabled,
                               std::optional<bool> isInverted, std::optional<double> density,
                               std::optional<double> feather, std::optional<int> contractExpand,
                               std::optional<double> smooth) const {
-    LayerMask copy(_alpha, _width, _height, anchorRect.value_or(_anchorRect), isEnabled.value_or(_isEnabled),
-                   isInverted.value_or(_isInverted), density.value_or(_density), feather.value_or(_feather),
-                   contractExpand.value_or(_contractExpand), smooth.value_or(_smooth));
-    copy._storedPng = _storedPng;
+    LayerMask copy = *this;
+    copy.setSettings(anchorRect.value_or(_anchorRect), isEnabled.value_or(_isEnabled), isInverted.value_or(_isInverted),
+                     density.value_or(_density), feather.value_or(_feather), contractExpand.value_or(_contractExpand),
+                     smooth.value_or(_smooth));
     return copy;
 }
 
@@ -113,11 +138,11 @@ bool LayerMask::operator==(const LayerMask& other) const {
     return _width == other._width && _height == other._height && sameRect(_anchorRect, other._anchorRect) &&
            _isEnabled == other._isEnabled && _isInverted == other._isInverted && _density == other._density &&
            _feather == other._feather && _contractExpand == other._contractExpand && _smooth == other._smooth &&
-           _alpha == other._alpha;
+           isEncoded() == other.isEncoded() && sameBytes(planeBytes(*this), planeBytes(other));
 }
 
 size_t LayerMask::hash() const {
-    size_t h = qHash(_alpha);
+    size_t h = qHash(planeBytes(*this));
     h = hashCombine(h, static_cast<size_t>(_width));
     h = hashCombine(h, static_cast<size_t>(_height));
     for (double v :
@@ -144,15 +169,30 @@ Json LayerMask::toJson(const std::string& assetRef) const {
 }
 
 LayerMask LayerMask::fromJson(const Json& map, QByteArray alpha) {
+    const LayerMask read = readSettings(map);
+    return LayerMask(std::move(alpha), read._width, read._height, read._anchorRect, read._isEnabled, read._isInverted,
+                     read._density, read._feather, read._contractExpand, read._smooth);
+}
+
+LayerMask LayerMask::fromJsonEncoded(const Json& map, QByteArray png, QSize pngSize) {
+    LayerMask mask = readSettings(map);
+    if (pngSize != QSize(mask._width, mask._height) || png.isEmpty()) throw MaskFormatError();
+    mask._storedPng = std::move(png);
+    return mask;
+}
+
+LayerMask LayerMask::readSettings(const Json& map) {
     using namespace layer_json;
     requireMap(map, "LayerMask");
     const QRectF anchor = requireRect(map);
-    const int width = requireInt(map, "width");
-    const int height = requireInt(map, "height");
+    LayerMask mask;
+    mask._width = requireInt(map, "width");
+    mask._height = requireInt(map, "height");
     const double contractExpand = std::clamp(std::round(readDouble(map, "contractExpand", 0)), -1e9, 1e9);
-    return LayerMask(std::move(alpha), width, height, anchor, readBool(map, "isEnabled", true),
-                     readBool(map, "isInverted", false), std::clamp(readDouble(map, "density", 1), 0.0, 1.0),
-                     readDouble(map, "feather", 0), static_cast<int>(contractExpand), readDouble(map, "smooth", 0));
+    mask.setSettings(anchor, readBool(map, "isEnabled", true), readBool(map, "isInverted", false),
+                     std::clamp(readDouble(map, "density", 1), 0.0, 1.0), readDouble(map, "feather", 0),
+                     static_cast<int>(contractExpand), readDouble(map, "smooth", 0));
+    return mask;
 }
 
 }  // namespace vd

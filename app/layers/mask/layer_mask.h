@@ -1,11 +1,13 @@
 // A greyscale alpha plane attached to a layer (255 shows, 0 hides), where it lies, and the
-// settings that refine and apply it.
+// settings that refine and apply it. A mask read from a file keeps its plane as the PNG it came
+// in: the plane is decoded where it is drawn, at the size drawn, never whole at read.
 #pragma once
 
 #include "framework/values/json.h"
 
 #include <QByteArray>
 #include <QRectF>
+#include <QSize>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +23,17 @@ class LayerMask {
     LayerMask(QByteArray alpha, int width, int height, QRectF anchorRect, bool isEnabled = true,
               bool isInverted = false, double density = 1, double feather = 0, int contractExpand = 0,
               double smooth = 0);
+    // The mask whose plane stays encoded as `png`, whose header states width x height (the
+    // reader checks that). Throws std::invalid_argument for a negative size, a non-finite number
+    // or an empty PNG.
+    static LayerMask encoded(QByteArray png, int width, int height, QRectF anchorRect, bool isEnabled = true,
+                             bool isInverted = false, double density = 1, double feather = 0, int contractExpand = 0,
+                             double smooth = 0);
 
+    // The plane, width x height bytes; empty for an encoded mask.
     const QByteArray& alpha() const { return _alpha; }
+    // True when the plane is held only as its PNG (storedPng).
+    bool isEncoded() const { return _alpha.isEmpty() && !_storedPng.isEmpty(); }
     int width() const { return _width; }
     int height() const { return _height; }
     const QRectF& anchorRect() const { return _anchorRect; }
@@ -43,7 +54,7 @@ class LayerMask {
     // The same mask with the PNG its plane was read from, written back as it is instead of
     // encoding the plane again; a save of a large mask costs nothing then.
     LayerMask withStoredPng(QByteArray png) const;
-    // Empty unless set by withStoredPng (and kept since).
+    // Empty unless the mask is encoded or set by withStoredPng (and kept since).
     const QByteArray& storedPng() const { return _storedPng; }
 
     // "masks/<layerId>.png".
@@ -53,7 +64,8 @@ class LayerMask {
     std::string cacheKey(const std::string& stamp) const;
     std::string refineKey(const std::string& stamp) const;
 
-    // Exact comparison of every member but the stored PNG (QRectF's own == is fuzzy), so not defaulted.
+    // Exact comparison of every member but the stored PNG of a mask that holds its plane
+    // (QRectF's own == is fuzzy), so not defaulted; an encoded mask's PNG is its plane.
     bool operator==(const LayerMask& other) const;
     size_t hash() const;
 
@@ -63,8 +75,17 @@ class LayerMask {
     // LayerTypeError for a missing required member or a wrong JSON type; MaskFormatError when
     // the plane does not hold width x height bytes.
     static LayerMask fromJson(const Json& map, QByteArray alpha);
+    // The encoded mask of a PNG whose header states `pngSize`: MaskFormatError unless that is
+    // width x height.
+    static LayerMask fromJsonEncoded(const Json& map, QByteArray png, QSize pngSize);
 
   private:
+    LayerMask() = default;
+    // Every member the JSON states, without a plane.
+    static LayerMask readSettings(const Json& map);
+    void setSettings(QRectF anchorRect, bool isEnabled, bool isInverted, double density, double feather,
+                     int contractExpand, double smooth);
+
     QByteArray _alpha;
     int _width = 0;
     int _height = 0;

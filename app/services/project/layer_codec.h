@@ -51,9 +51,9 @@ struct LayerReadContext {
     int layers = 0;
     // Nested layers of an unknown kind left out so far (logged each).
     int skippedLayers = 0;
-    // Mask planes decoded so far by entry, with the entry's PNG: every layer naming one entry
-    // shares one plane.
-    std::map<std::string, std::pair<MaskPlane, QByteArray>> maskPlanes;
+    // Mask entries read so far, each with the size its header states: every layer naming one
+    // entry shares its bytes, which are decoded only where the mask is drawn.
+    std::map<std::string, std::pair<QSize, QByteArray>> maskEntries;
     // What the pictures of image layers decode to (at the size they are drawn, when that is
     // smaller), each entry counted once at the largest any of its layers needs (equal entries
     // share one picture): past this the project is refused before any is decoded, as each picture

@@ -34,15 +34,15 @@ std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset
     if (!map->is_object()) typeError("layer", "mask", "a map");
     const std::optional<std::string> reference = readOptionalString(*map, "assetRef");
     if (!reference) typeError("mask", "assetRef", "a string");
-    auto decoded = context.maskPlanes.find(*reference);
-    if (decoded == context.maskPlanes.end()) {
+    auto read = context.maskEntries.find(*reference);
+    if (read == context.maskEntries.end()) {
         const std::optional<QByteArray> bytes = loadEntryIn(*reference, "masks/", loadAsset);
         if (!bytes) return std::nullopt;
-        decoded = context.maskPlanes.emplace(*reference, std::pair(MaskCodec::decodePng(*bytes), *bytes)).first;
+        read = context.maskEntries.emplace(*reference, std::pair(MaskCodec::pngSize(*bytes), *bytes)).first;
     }
-    const auto& [plane, png] = decoded->second;
+    const auto& [size, png] = read->second;
     try {
-        return LayerMask::fromJson(*map, plane.alpha).withStoredPng(png);
+        return LayerMask::fromJsonEncoded(*map, png, size);
     } catch (const MaskFormatError& error) {
         // A plane that does not fill its stated size is never read past; the layer opens without it.
         logWarning("project", "dropped the mask " + *reference + " - " + error.what());

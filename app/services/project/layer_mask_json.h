@@ -19,8 +19,8 @@ std::optional<QByteArray> loadEntryIn(const std::string& reference, std::string_
 // Writes "mask" and the entry "masks/<id>.png" when `mask` is set.
 void writeMask(const LayerMask* mask, const std::string& layerId, Json& json, LayerAssets& assets);
 // None when "mask" is absent or its PNG is not in the archive; a "mask" that is not a map or
-// lacks a string "assetRef" is a LayerTypeError. A PNG is decoded once per read of a tree
-// (`context`), however many layers name it.
+// lacks a string "assetRef" is a LayerTypeError. Only a PNG's header is read, once per read of
+// a tree (`context`) however many layers name it: the mask keeps the PNG (LayerMask::encoded).
 std::optional<LayerMask> readMask(const Json& json, const AssetLoader& loadAsset, LayerReadContext& context);
 
 }  // namespace vd::layer_codec

@@ -6,14 +6,20 @@
 #include "engine/compositor/layer_compositor_install.h"
 #include "engine/compositor/mask_compositor_install.h"
 #include "engine/compositor/masked_body_painter.h"
+#include "engine/mask/layer_mask_cache.h"
+#include "engine/mask/mask_drawn_scale.h"
 #include "layers/adjustment_layer/adjustment_layer.h"
 #include "layers/base/layer_seams.h"
 #include "layers/distort/distort_quad.h"
 #include "layers/mask/layer_mask.h"
-#include "engine/mask/layer_mask_cache.h"
+#include "layers/mask/mask_codec.h"
+#include "layers/mask/mask_projection.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vd::mask_compositor_test {
 namespace {
@@ -125,6 +131,90 @@ TEST_F(MaskCompositorTest, AMaskHidesTheBodyOnceReadyAndNeverWaits) {
     const QImage image = composite({layer}, QSize(10, 4));
     EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);
     EXPECT_EQ(image.pixelColor(8, 2).rgba(), kRed);
+}
+
+// A side x side plane: a disc crossed by stripes `period` pixels apart, each a third as opaque
+// over `dim` of them; soft-rimmed (its edge ramps over 51 pixels) or hard.
+QByteArray stripedDisc(int side, bool soft, int period, int dim) {
+    QByteArray plane(qsizetype(side) * side, Qt::Uninitialized);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double r = std::hypot(x + 0.5 - side / 2.0, y + 0.5 - side / 2.0) / side;
+            const int disc = soft ? std::clamp(int(std::lround((0.45 - r) * 255 * 40)), 0, 255) : r < 0.44 ? 255 : 0;
+            plane[qsizetype(y) * side + x] = char((x + y) % period < dim ? disc / 3 : disc);
+        }
+    return plane;
+}
+
+QImage compositeAt(const LayerPtr& layer, QSizeF size, double scale) {
+    QImage image = test::transparent((size * scale).toSize());
+    Canvas canvas(image);
+    canvas.scale(scale);
+    paintLayerSiblings(canvas, {layer}, size, {}, {});
+    return image;
+}
+
+struct AlphaGap {
+    int largest = 0;
+    double mean = 0;
+    double coverage = 0;  // the second's summed alpha over the first's, less 1
+};
+
+AlphaGap alphaGap(const QImage& a, const QImage& b) {
+    AlphaGap gap;
+    double sumA = 0, sumB = 0, total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int alphaA = qAlpha(a.pixel(x, y)), alphaB = qAlpha(b.pixel(x, y));
+            gap.largest = std::max(gap.largest, std::abs(alphaA - alphaB));
+            total += std::abs(alphaA - alphaB);
+            sumA += alphaA;
+            sumB += alphaB;
+        }
+    gap.mean = total / (double(a.width()) * a.height());
+    gap.coverage = sumB / sumA - 1;
+    return gap;
+}
+
+TEST_F(MaskCompositorTest, AMaskDrawnSmallerThanStoredCompositesAsItsWholePlaneDid) {
+    // 2048 stored pixels over 64 units, drawn at 4 pixels a unit: 256 pixels, an eighth.
+    constexpr int kSide = 2048;
+    const QRectF bounds(0, 0, 64, 64);
+    // Growth and shrinkage keep the plane's anti-aliasing, which at the drawn size is a pixel or
+    // two where the whole plane's was a few stored pixels: their edges come out softer, in place.
+    struct Case {
+        const char* name;
+        double feather;
+        int contractExpand;
+        int largestGap;  // of 255, in the composite's alpha
+        double meanGap;
+        double coverage;  // share of the area shown
+    };
+    for (const Case& c :
+         {Case{"plain", 0, 0, 2, 0.2, 0.002}, Case{"feathered", 40, 0, 3, 1, 0.002},
+          Case{"grown past the square element", 0, 24, 255, 4, 0.01}, Case{"shrunk", 0, -20, 255, 10, 0.08},
+          Case{"grown by a fraction of a drawn pixel", 0, 2, 255, 3, 0.02}}) {
+        const bool fine = c.contractExpand == 0;
+        const LayerMask plane(fine ? stripedDisc(kSide, true, 96, 24) : stripedDisc(kSide, false, 256, 96), kSide,
+                              kSide, bounds);
+        const auto settled = [&](const LayerMask& mask) {
+            return mask.copyWith({}, {}, {}, {}, c.feather, c.contractExpand);
+        };
+        const LayerPtr whole = masked("whole", bounds, kRed, settled(plane));
+        const LayerPtr drawn = masked("drawn", bounds, kRed,
+                                      settled(LayerMask::encoded(MaskCodec::encodePng(plane), kSide, kSide, bounds)));
+        // The whole plane encoded, as every mask was before; the drawn one at the size this paint asks.
+        const MaskImagePtr full = test::settle(cache.decodeFor("whole", *whole->mask(), 1));
+        const MaskImagePtr small =
+            test::settle(cache.decodeFor("drawn", *drawn->mask(), maskDrawnScale(*drawn, *activeMaskOf(*drawn), 4)));
+        ASSERT_EQ(full->size(), QSize(kSide, kSide)) << c.name;
+        ASSERT_EQ(small->size(), QSize(256, 256)) << c.name;
+        const AlphaGap gap = alphaGap(compositeAt(whole, bounds.size(), 4), compositeAt(drawn, bounds.size(), 4));
+        EXPECT_LE(gap.largest, c.largestGap) << c.name;
+        EXPECT_LE(gap.mean, c.meanGap) << c.name;
+        EXPECT_LE(std::abs(gap.coverage), c.coverage) << c.name;
+        cache.clear();
+    }
 }
 
 TEST_F(MaskCompositorTest, AMaskThatHidesEffectsMasksOnceAndCarriesItsEdgePixelsOutwards) {

@@ -58,6 +58,21 @@ TEST(LayerMaskJson, APlaneThatDoesNotFillItsSizeIsRefusedLikeAnUnreadablePng) {
     EXPECT_THROW(LayerMask(ramp(3, 2), 3, 2, QRectF()).withPlane(ramp(2, 2), 3, 2), MaskFormatError);
 }
 
+TEST(LayerMaskJson, AnEncodedMaskKeepsItsPngThroughEveryCopyAndIsComparedByIt) {
+    const QByteArray png = MaskCodec::encodePng(LayerMask(ramp(3, 2), 3, 2, QRectF()));
+    const LayerMask mask = LayerMask::fromJsonEncoded(maskJson(R"(,"feather":2.0)"), png, QSize(3, 2));
+    ASSERT_TRUE(mask.isEncoded());
+    EXPECT_TRUE(mask.alpha().isEmpty());
+    const LayerMask inverted = mask.copyWith({}, {}, true);
+    EXPECT_TRUE(inverted.isEncoded());
+    EXPECT_EQ(MaskCodec::encodePng(inverted).constData(), png.constData()) << "saved as read";
+    EXPECT_EQ(inverted.copyWith({}, {}, false), mask);
+    EXPECT_EQ(inverted.copyWith({}, {}, false).hash(), mask.hash());
+    const QByteArray other = MaskCodec::encodePng(LayerMask(ramp(3, 2).replace(0, 1, "\x01"), 3, 2, QRectF()));
+    EXPECT_FALSE(LayerMask::fromJsonEncoded(maskJson(R"(,"feather":2.0)"), other, QSize(3, 2)) == mask);
+    EXPECT_THROW(LayerMask::fromJsonEncoded(maskJson(), png, QSize(2, 3)), MaskFormatError);
+}
+
 TEST(LayerMaskKeys, InversionAndDensityChangeOnlyTheCacheKey) {
     const LayerMask mask(ramp(3, 2), 3, 2, QRectF(0, 0, 3, 2));
     const LayerMask inverted = mask.copyWith({}, {}, true);

@@ -2,10 +2,11 @@
 // poster, and the older forms the reader still takes.
 #include "services/project/image_layer_json.h"
 
+#include "core/json/layer_read_error.h"
 #include "layers/image/animated_image_layer.h"
 #include "layers/image/image_layer.h"
-#include "core/json/layer_read_error.h"
 #include "layers/mask/layer_mask.h"
+#include "layers/mask/mask_codec.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -91,11 +92,15 @@ TEST(ImageLayerJson, StillPictureRoundTripsWithItsAssets) {
     EXPECT_EQ(json["mask"]["assetRef"], "masks/L1.png");
     EXPECT_EQ(json["liquifyMesh"]["assetRef"], LiquifyMesh::assetRefForLayer("L1"));
     for (const char* entry : {"assets/L1_beach.png", "masks/L1.png"}) EXPECT_TRUE(trip.written.assets.contains(entry));
-    ASSERT_TRUE(trip.read->equals(layer));
+    // The mask comes back as its PNG, which holds the plane written.
+    const LayerMask* read = trip.read->mask();
+    ASSERT_TRUE(read && read->isEncoded());
+    EXPECT_EQ(MaskCodec::decodePng(read->storedPng()).alpha, mask.alpha());
+    ASSERT_TRUE(trip.read->equals(ImageLayer(common(), png(6, 4), f, {}, std::nullopt, *read)));
     EXPECT_EQ(layerToJson(*trip.read).json, json) << "JSON -> value -> JSON is identical";
 }
 
-TEST(ImageLayerJson, LayersNamingOneMaskEntryShareOnePlaneDecodedOnce) {
+TEST(ImageLayerJson, LayersNamingOneMaskEntryShareItsBytesAndNothingIsDecoded) {
     int loads = 0;
     const QByteArray plane = png(4, 4);
     const AssetLoader loader = [&](const std::string& reference) -> std::optional<QByteArray> {
@@ -116,9 +121,10 @@ TEST(ImageLayerJson, LayersNamingOneMaskEntryShareOnePlaneDecodedOnce) {
     const std::vector<LayerPtr> layers = readLayerList(list, loader, context);
     ASSERT_EQ(layers.size(), 3u);
     EXPECT_EQ(loads, 1);
-    const char* shared = static_cast<const ImageLayer&>(*layers[0]).mask()->alpha().constData();
-    for (const LayerPtr& layer : layers)
-        EXPECT_EQ(static_cast<const ImageLayer&>(*layer).mask()->alpha().constData(), shared);
+    for (const LayerPtr& layer : layers) {
+        EXPECT_EQ(layer->mask()->storedPng().constData(), plane.constData());
+        EXPECT_TRUE(layer->mask()->alpha().isEmpty()) << "decoded only where it is drawn";
+    }
     // Saving writes the PNG read back as it is, encoding nothing again.
     EXPECT_EQ(layerToJson(*layers[1]).assets.at("masks/B.png").constData(), plane.constData());
 }

@@ -11,6 +11,7 @@
 #include "engine/image/layer_cache/image_layer_cache.h"
 #include "engine/image/wrap_contour_cache/row_hull_contour.h"
 #include "engine/mask/layer_mask_cache.h"
+#include "engine/mask/mask_drawn_scale.h"
 #include "engine/smart_object/smart_filter_outsets.h"
 #include "engine/smart_object/smart_filter_raster_cache.h"
 #include "engine/smart_object/smart_object_raster_cache.h"
@@ -114,7 +115,8 @@ Task<void> readyForOutline(LayerPtr layer) {
     }
     const std::optional<ActiveMask> active = activeMaskOf(*layer);
     if (!active) co_return;
-    Task<MaskImagePtr> masking = LayerMaskCache::instance().decodeFor(layer->id(), *active->mask);
+    Task<MaskImagePtr> masking =
+        LayerMaskCache::instance().decodeFor(layer->id(), *active->mask, maskDrawnScale(*layer, *active));
     try {
         co_await std::move(masking);
     } catch (const std::exception& error) {
@@ -147,7 +149,8 @@ std::optional<WrapContourCache::Key> WrapContourCache::keyOf(const EditorLayer& 
     Key key{std::move(body->picture), body->source, body->placed, layer.bounds(), nullptr, QRectF()};
     if (const std::optional<ActiveMask> active = activeMaskOf(layer)) {
         // Asking also starts the alpha's encode; its landing is heard in onMaskLanded.
-        key.maskAlpha = LayerMaskCache::instance().getEffectiveAlpha(layer.id(), *active->mask);
+        key.maskAlpha =
+            LayerMaskCache::instance().getEffectiveAlpha(layer.id(), *active->mask, maskDrawnScale(layer, *active));
         if (key.maskAlpha) key.maskPlaced = maskDestRectOf(layer, *active->mask, active->anchor);
     }
     return key;
