@@ -201,7 +201,8 @@ void McpServer::State::onWritten(QTcpSocket* socket) {
     if (socket->bytesToWrite() > 0) {
         // An answer being taken keeps its connection; one that nobody takes is cut off by the deadline.
         armDeadline(connection, options.requestTimeout);
-    } else if (!connection.closing && connection.reader.buffered() == 0 && socket->bytesAvailable() == 0) {
+    } else if (!connection.closing && !connection.reader.headRead() && connection.reader.buffered() == 0 &&
+               socket->bytesAvailable() == 0) {
         armDeadline(connection, options.idleTimeout);
     }
     if (connection.heldBack && socket->bytesToWrite() <= options.maxUntakenAnswerBytes) {
@@ -211,7 +212,8 @@ void McpServer::State::onWritten(QTcpSocket* socket) {
 }
 
 // Judges a request by its head as soon as it is read, before any more of its body is: a refused
-// request is answered and its connection closed, an admitted one reserves its body's bytes.
+// request is answered and its connection closed (but for a bridge's challenge), an admitted one
+// reserves its body's bytes.
 bool McpServer::State::admitHead(Connection& connection) {
     const McpEndpointAccess access{token, boundPort};
     std::optional<McpHttpResponse> refusal = refuseMcpHead(connection.reader.head(), access);
