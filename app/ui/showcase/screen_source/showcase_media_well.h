@@ -42,6 +42,9 @@ class ShowcaseMediaWell : public QWidget {
     ShowcaseFileDropWell* dropWell() const { return _drop; }
     QWidget* face() const { return _face; }
     bool hovering() const { return _hovering; }
+    // The picture, or the video's first frame, once read; null while it loads or when it cannot be.
+    const QImage& preview() const { return _preview; }
+    std::optional<int64_t> clipLengthMs() const { return _durationMs; }
     // The chips' boxes in face coordinates (empty when they are not shown).
     QRectF replaceChip() const;
     QRectF removeChip() const;

@@ -4,6 +4,7 @@
 #include "engine/image/extensions/image_service.h"
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/storage/file_dialog_directory.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
 #include "ui/showcase/screen_source/showcase_media_files.h"
 
@@ -96,7 +97,11 @@ const Provider<ShowcaseScreenBackdropLoad> showcaseScreenBackdropLoadProvider([]
     };
 });
 
-const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider([](Ref&) -> ShowcaseVideoPosterLoad {
+const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider([](Ref& ref) -> ShowcaseVideoPosterLoad {
+    // The host's decoder reads the first frames, one loader (and its cache) for the container;
+    // without a host there is nothing to decode with, and every well shows its missing face.
+    if (BinaryMessenger* messenger = ref.watch(showcaseHostMessengerProvider))
+        return showcaseVideoPosterLoaderFor(NativeVideoDecoder(*messenger));
     return [](std::string) -> Task<ShowcaseVideoPoster> { co_return ShowcaseVideoPoster{}; };
 });
 

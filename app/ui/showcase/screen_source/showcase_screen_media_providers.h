@@ -32,11 +32,11 @@ extern const Provider<ShowcaseOwnIconPick> showcaseOwnIconPickProvider;
 extern const Provider<ShowcaseDecoyIconsPick> showcaseDecoyIconsPickProvider;
 extern const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider;
 extern const Provider<ShowcaseScreenBackdropLoad> showcaseScreenBackdropLoadProvider;
-// The first frame and length of a screen video. Without a video decoder in this process the
-// default answers the empty poster, and the wells show their missing face with the play badge.
+// The first frame and length of a screen video, read by the host's video decoder (over
+// `showcaseHostMessengerProvider`). Without a host messenger it answers the empty poster, and the
+// wells show their missing face with the play badge.
 extern const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider;
-// A poster loader over the host's video decoder, with the 24 most recent posters kept; what the
-// application puts in the provider above once it has its host messenger.
+// A poster loader over a video decoder, with the 24 most recent posters kept.
 ShowcaseVideoPosterLoad showcaseVideoPosterLoaderFor(NativeVideoDecoder decoder);
 
 // The recent screen media and icons, newest first, at most 8 of each, kept in the data folder.

@@ -1,7 +1,10 @@
 // The wells as a user meets them: hover chips and remove crosses only where the pointer is, a drop
 // uses the first accepted file, a refused drop is reported once, and the grid appends only new
 // pictures in drop order.
+#include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
+#include "runner/services/video_decoder.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
 #include "ui/showcase/screen_source/showcase_icon_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
@@ -13,6 +16,8 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace vd {
@@ -159,6 +164,34 @@ TEST(ShowcaseIconGridWellTest, HoverRemoveDropsAndRefusals) {
     EXPECT_EQ(grid.nameField()->text(), QStringLiteral(".png"));
     grid.nameField()->setText(QString(30, QChar('x')));
     EXPECT_EQ(grid.nameField()->text().size(), 24);
+}
+
+// The Video card's well shows what the Picture card's does: the clip's first frame, read by the
+// host's decoder, and its length.
+TEST(ShowcaseMediaWellTest, AVideoWellShowsTheClipsFirstFrameAndLength) {
+    QTemporaryDir folder;
+    const QString clip = folder.filePath("clip.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=96x64:r=10:d=2", "-c:v", "libx264",
+                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    BinaryMessenger host;
+    BinaryMessenger logic;
+    BinaryMessenger::link(host, logic);
+    VideoDecoder decoder(host);
+    ProviderContainer providers({showcaseHostMessengerProvider.overrideWithValue(&logic)});
+    ShowcaseMediaWell well(providers, {.kind = ShowcaseMediaKind::video,
+                                       .path = clip.toStdString(),
+                                       .extensions = {"mp4"},
+                                       .onChoose = {},
+                                       .onFile = {},
+                                       .onRefused = {},
+                                       .onRemove = {},
+                                       .aspectRatio = 1.6});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !well.preview().isNull(); }, 60000));
+    EXPECT_EQ(well.preview().size(), QSize(96, 64));
+    EXPECT_EQ(well.clipLengthMs(), 2000);
 }
 
 }  // namespace
