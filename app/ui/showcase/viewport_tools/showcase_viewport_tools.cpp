@@ -1,6 +1,7 @@
 #include "ui/showcase/viewport_tools/showcase_viewport_tools.h"
 
 #include "core/l10n/localized.h"
+#include "core/theme/app_theme_notifier.h"
 #include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "framework/widgets_binding/widget_binding.h"
@@ -92,9 +93,13 @@ ShowcaseViewportTools::ShowcaseViewportTools(ProviderContainer& providers, QWidg
     _toggle->setCheckable(true);
     _toggle->setAutoRaise(true);
     _toggle->setFixedSize(30, 30);
-    _toggle->setStyleSheet(QStringLiteral(
-        "QToolButton { background: rgba(30, 30, 32, 217); color: white; border-radius: 8px; font-size: 15px; }"
-        "QToolButton:checked { background: rgba(10, 132, 255, 230); }"));
+    // Engaged in the theme's accent, as every other active tool.
+    watchProvider(*_toggle, _providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+        _toggle->setStyleSheet(QStringLiteral("QToolButton { background: rgba(30, 30, 32, 217); color: white; "
+                                              "border-radius: 8px; font-size: 15px; }"
+                                              "QToolButton:checked { background: %1; }")
+                                   .arg(QColor::fromRgba(palette.accent).name(QColor::HexArgb)));
+    });
     connect(_toggle, &QToolButton::clicked, this, [this] {
         auto& workspace = _providers.notifier(showcaseWorkspaceProvider);
         workspace.setFocusEditing(!_providers.read(showcaseWorkspaceProvider).focusEditing);
