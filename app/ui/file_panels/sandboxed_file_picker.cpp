@@ -5,6 +5,7 @@
 #include "services/shell/save_extension.h"
 #include "state/services/modal_dialog_tracker.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
@@ -12,6 +13,12 @@
 namespace vd {
 
 namespace {
+
+// The window the panel belongs to: the desktop's own chooser and the toolkit's fallback both stand
+// over it, modal to it, instead of wherever the window manager puts a window of no owner.
+QWidget* panelOwner() {
+    return QApplication::activeWindow();
+}
 
 QString nameFilter(const PanelRequest& request) {
     if (request.extensions.empty()) return {};
@@ -47,8 +54,8 @@ SandboxedFilePicker::OpenPanel& SandboxedFilePicker::openPanel() {
         const QString directory = QString::fromStdString(request.directory);
         QStringList picked;
         if (request.multiple)
-            picked = QFileDialog::getOpenFileNames(nullptr, title, directory, nameFilter(request));
-        else if (const QString one = QFileDialog::getOpenFileName(nullptr, title, directory, nameFilter(request));
+            picked = QFileDialog::getOpenFileNames(panelOwner(), title, directory, nameFilter(request));
+        else if (const QString one = QFileDialog::getOpenFileName(panelOwner(), title, directory, nameFilter(request));
                  !one.isEmpty())
             picked << one;
         std::vector<std::string> paths;
@@ -65,7 +72,7 @@ SandboxedFilePicker::SavePanel& SandboxedFilePicker::savePanel() {
             start = start.isEmpty() ? QString::fromStdString(request.fileName)
                                     : start + "/" + QString::fromStdString(request.fileName);
         const QString path =
-            QFileDialog::getSaveFileName(nullptr, QString::fromStdString(request.title), start, nameFilter(request));
+            QFileDialog::getSaveFileName(panelOwner(), QString::fromStdString(request.title), start, nameFilter(request));
         if (path.isEmpty()) return std::nullopt;
         return path.toStdString();
     };

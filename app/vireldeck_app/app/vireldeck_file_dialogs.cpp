@@ -2,6 +2,7 @@
 
 #include "services/storage/file_dialog_directory.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ Task<std::optional<QString>> SystemVireldeckFileDialogs::pickSavePath(QString su
         co_await FileDialogDirectory::last(_preferences, FileDialogPurpose::projects);
     const QString start = QDir(QString::fromStdString(folder.value_or(QDir::homePath().toStdString())))
                               .filePath(suggestedName + QStringLiteral(".vireldeck"));
-    QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), start, kFilter);
+    QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), start, kFilter);
     if (chosen.isEmpty()) co_return std::nullopt;
     if (!chosen.endsWith(QStringLiteral(".vireldeck"), Qt::CaseInsensitive)) chosen += QStringLiteral(".vireldeck");
     co_await FileDialogDirectory::rememberFile(_preferences, FileDialogPurpose::projects, chosen.toStdString());
@@ -29,7 +30,7 @@ Task<std::optional<QString>> SystemVireldeckFileDialogs::pickOpenPath() {
     const std::optional<std::string> folder =
         co_await FileDialogDirectory::last(_preferences, FileDialogPurpose::projects);
     const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, QString(), QString::fromStdString(folder.value_or(QDir::homePath().toStdString())), kFilter);
+        QApplication::activeWindow(), QString(), QString::fromStdString(folder.value_or(QDir::homePath().toStdString())), kFilter);
     if (chosen.isEmpty()) co_return std::nullopt;
     co_await FileDialogDirectory::rememberFile(_preferences, FileDialogPurpose::projects, chosen.toStdString());
     co_return chosen;
