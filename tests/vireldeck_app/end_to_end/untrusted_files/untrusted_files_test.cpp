@@ -4,6 +4,7 @@
 // each other; each starts from the same saved project.
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
+#include "vireldeck_app/end_to_end/untrusted_files/squatted_port_fixture.h"
 #include "vireldeck_app/end_to_end/untrusted_files/untrusted_files_fixture.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,28 @@ QJsonObject saveThroughAStrangersLinkInASharedFolder(UntrustedRun& run) {
     return answer;
 }
 
+// A stranger took the port of a run of the program that was killed, whose endpoint file still
+// names it: the agent's bridge sends it neither the token nor the request and says so, and once the
+// program has written its file again the same bridge reaches it.
+QJsonObject callThroughTheBridgeWhileAStrangerHoldsThePort(UntrustedRun& run) {
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty()) run.skip("the bridge runs under node, which is not installed");
+    PortSquatter squatter;
+    EXPECT_TRUE(squatter.listen());
+    EXPECT_TRUE(writeEndpointOfAnEndedRun(run.folder(), squatter.port()));
+    AgentBridge bridge;
+    EXPECT_TRUE(
+        bridge.start(node, run.program().home() + "/.vireldeck/bridge/tessaryn_stdio_bridge.mjs", run.folder()));
+    const QJsonObject refused = bridge.callTool(QStringLiteral("get_project"), kCallCapMs);
+    EXPECT_FALSE(squatter.seen().toLower().contains("authorization")) << squatter.seen().toStdString();
+    EXPECT_FALSE(squatter.seen().contains("get_project")) << squatter.seen().toStdString();
+    const QString endpoint = run.folder() + "/.vireldeck/mcp.json";
+    QFile::remove(endpoint);
+    EXPECT_TRUE(QFile::copy(run.program().home() + "/.vireldeck/mcp.json", endpoint));
+    run.expectSucceeded(bridge.callTool(QStringLiteral("get_project"), kCallCapMs), "the call to the program back");
+    return refused;
+}
+
 const UntrustedRow kRows[] = {
     {"SaveIntoAFolderThatTakesNoNewFile", saveIntoAFolderThatTakesNoNewFile, "its folder takes no new file"},
     {"SaveOntoAFullFileSystem", saveOntoAFullFileSystem, "No space left on device"},
@@ -171,6 +195,8 @@ const UntrustedRow kRows[] = {
     {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
     {"SaveThroughAStrangersLinkInASharedFolder", saveThroughAStrangersLinkInASharedFolder,
      "another user made this link"},
+    {"CallThroughTheBridgeWhileAStrangerHoldsThePort", callThroughTheBridgeWhileAStrangerHoldsThePort,
+     "Something other than Vireldeck is listening at 127.0.0.1:"},
 };
 
 // The program the rows share, its project reset to one saved state before each row.
