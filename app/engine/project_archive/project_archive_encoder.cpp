@@ -73,7 +73,7 @@ zip_int64_t readFileSource(FileSource& source, void* data, zip_uint64_t length) 
         got = ::pread(source.file->fd(), data, want, static_cast<off_t>(source.at));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return failSource(source, "cannot read " + path + ": " + std::strerror(errno), ZIP_ER_READ, errno);
-    if (got == 0) return failSource(source, path + " became shorter while it was written", ZIP_ER_EOF, 0);
+    if (got == 0) return failSource(source, path + " became shorter while it was being saved", ZIP_ER_EOF, 0);
     source.at += got;
     if (!source.expectedSha1.empty()) {
         if (EVP_DigestUpdate(source.digest, data, static_cast<std::size_t>(got)) != 1)

@@ -111,7 +111,7 @@ TEST_F(VireldeckFileWriteTest, AMediumChangedAfterItWasHashedIsWrittenAsHashedOr
          },
          " changed while it was being saved"},
         {"cut short", [](const fs::path& file) { fs::resize_file(file, 1 << 20); },
-         " became shorter while it was written"},
+         " became shorter while it was being saved"},
         {"replaced by another file",
          [](const fs::path& file) {
              std::ofstream(file.string() + ".new", std::ios::binary) << std::string(4 << 20, 'r');
