@@ -1,14 +1,15 @@
 #include "ui/showcase/style_tab/showcase_template_previews.h"
 
+#include "engine/image/decode/srgb_decode.h"
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
-#include "engine/image/decode/srgb_decode.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/edit_scope/showcase_still_render.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "ui/showcase/style_tab/showcase_template_apply.h"
+#include "ui/showcase/style_tab/showcase_template_preview_frame.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -73,16 +74,27 @@ const Provider<ShowcaseTemplatePreviewRender> showcaseTemplatePreviewRenderProvi
     return ShowcaseTemplatePreviewRender(renderOnceTheScreenShows);
 });
 
-Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
+std::optional<ShowcaseTemplatePreviewShot> showcaseTemplatePreviewShot(ProviderContainer& providers,
+                                                                       const ShowcaseTemplate& templ) {
     const std::string device = templ.deviceId ? *templ.deviceId : templ.foldable ? "phone_duo" : "phone_island";
     const std::optional<ShowcaseTimeline> starter = showcaseStarterFor(providers, device);
-    if (!starter) co_return std::nullopt;
-    ShowcaseTimeline timeline =
-        showcaseTemplateApplied(*starter, templ, providers.read(showcaseLatestCatalogProvider), false);
+    const std::optional<ShowcaseAssetCatalog> catalog = providers.read(showcaseLatestCatalogProvider);
+    const ShowcaseCatalogEntry* entry = catalog ? (*catalog)[device] : nullptr;
+    if (!starter || !entry) return std::nullopt;
+    ShowcaseTimeline timeline = showcaseTemplateApplied(*starter, templ, catalog, false);
     ShowcaseSettingsChange frame;
     frame.aspect = ShowcaseAspect::landscape16x9;
     timeline = showcaseWithSettings(timeline, timeline.settings.copyWith(frame));
-    Task<std::optional<QImage>> rendering = renderShowcaseStill(providers, std::move(timeline), device, 0, QSize(480, 270));
+    const int64_t at = showcaseTemplatePreviewMs(
+        timeline, showcaseStageInCatalog(catalog->entries(), *entry, timeline.settings.iconPlacement));
+    return ShowcaseTemplatePreviewShot{std::move(timeline), device, at};
+}
+
+Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& providers, ShowcaseTemplate templ) {
+    std::optional<ShowcaseTemplatePreviewShot> shot = showcaseTemplatePreviewShot(providers, templ);
+    if (!shot) co_return std::nullopt;
+    Task<std::optional<QImage>> rendering =
+        renderShowcaseStill(providers, std::move(shot->timeline), shot->deviceId, shot->tMs, QSize(480, 270));
     co_return co_await rendering;
 }
 

@@ -1,5 +1,5 @@
 // The picker of ready-made camera moves in the inspector's "Templates" card: two columns of tiles,
-// one per template that suits the Showcase's device, each its first frame and its name. A click
+// one per template that suits the Showcase's device, each a frame of its move and its name. A click
 // replaces the Showcase's motion with the template; the tile's menu can add it after the end.
 #pragma once
 

@@ -29,7 +29,7 @@ size_t coloursIn(const QImage& image) {
     return colours.size();
 }
 
-TEST(ShowcaseTemplatePreviewDisplayTest, PreviewsAreTheTemplatesFirstFramesRenderedOnceAndKept) {
+TEST(ShowcaseTemplatePreviewDisplayTest, PreviewsAreRenderedOnceAndKept) {
     QTemporaryDir cache;
     std::vector<Override> overrides = localShowcaseAssetOverrides();
     overrides.push_back(showcaseTemplatePreviewFolderProvider.overrideWithValue(cache.path()));
