@@ -356,9 +356,9 @@ void StockBrowser::restyle(const TessarynPalette& palette) {
     _searchRow->setStyleSheet(QStringLiteral("#stockSearchRow { background: %1; border: 1px solid %2; border-radius: %3px; }")
                                   .arg(css(input.color.value_or(0)), css(input.borderColor.value_or(0)))
                                   .arg(input.borderRadius));
-    _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; font-size: 13px; }")
-                              .arg(css(palette.textPrimary)));
+    _field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 13px; }"));
     QPalette fieldColours = _field->palette();
+    fieldColours.setColor(QPalette::Text, QColor::fromRgba(palette.textPrimary));
     fieldColours.setColor(QPalette::PlaceholderText, QColor::fromRgba(palette.textMuted));
     _field->setPalette(fieldColours);
     _clear->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }")

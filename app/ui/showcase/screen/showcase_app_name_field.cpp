@@ -25,14 +25,15 @@ ShowcaseAppNameField::ShowcaseAppNameField(ProviderContainer& providers, QWidget
     setFont(small);
     setText(QString::fromStdString(providers.read(appIconStudioProvider).brief.name()));
     watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
-        setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                     "border-radius: 8px; padding: 0 8px; } QLineEdit:focus { border-color: %4; }")
+        setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
+                                     "border-radius: 8px; padding: 0 8px; } QLineEdit:focus { border-color: %3; }")
                           .arg(argbColor(TessarynDesignTokens::inputBackgroundOf(palette)).name(QColor::HexArgb),
-                               argbColor(palette.textPrimary).name(QColor::HexArgb),
                                argbColor(palette.border).name(QColor::HexArgb),
                                argbColor(palette.accent).name(QColor::HexArgb)));
-        // The hint in textMuted: the toolkit's half-opaque text colour reads 3:1 in light themes.
+        // The colours come from the palette: a style sheet's text colour would give the hint that
+        // colour at half opacity, 3:1 in light themes, where textMuted reads.
         QPalette colours = this->palette();
+        colours.setColor(QPalette::Text, argbColor(palette.textPrimary));
         colours.setColor(QPalette::PlaceholderText, argbColor(palette.textMuted));
         setPalette(colours);
     });

@@ -1,0 +1,79 @@
+#include "vireldeck_app/end_to_end/look_sweep/theme_pairs_fixture.h"
+
+#include "core/theme/app_theme_option.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace vd::test {
+namespace {
+
+struct ThemePair {
+    QString ink;       // a token, with "@alpha" when drawn see-through
+    QStringList onto;  // the tokens it may be drawn on; empty: any, for the widget kind below
+    const char* widgetKind = nullptr;  // only texts of this kind of widget, when set
+    const char* definedBy = "";
+};
+
+// Listed with the tokens their Parts give them. Cards are `surface` in dark themes and
+// `backgroundDeep` in light ones (Part 1.102's cardBackgroundOf).
+const std::vector<ThemePair>& themePairs() {
+    static const std::vector<ThemePair> pairs{
+        {"textFaint", {"surface", "backgroundDeep"}, nullptr,
+         "Part 1.102 (propertyGroupLabelStyleOf) and Part 2.103 (card header title, icon and chevron): textFaint"},
+        {"white", {"accent"}, nullptr,
+         "Parts 2.101 (accent pill, selected toolbar button), 2.121 (highlighted menu row), 2.133 (selected "
+         "segment, toggle on) and 11.130 (selected tab): white on the accent"},
+        {"white", {}, "vd::TessarynCtaButton", "Part 2.101: the call-to-action's label is white on the accent gradient"},
+        {"borderStrong", {"background", "backgroundDeep", "backgroundRaised"}, "vd::TessarynDialogCloseButton",
+         "Part 2.111: the close glyph is borderStrong on the input background"},
+        {"backgroundDeep", {"accent"}, nullptr, "Part 1.101: the toolkit's on-primary colour on the accent"},
+        {"textMuted@0.50", {"surface"}, "QMenu", "Part 2.121: a disabled menu row is textMuted at 50 %"},
+        {"accent", {}, "vd::ShowcaseEnvironmentTile", "Part 11.133: \"Browse the library\" in the accent colour"},
+    };
+    return pairs;
+}
+
+const TessarynPalette* paletteOf(const QString& theme) {
+    for (const AppThemeOption& option : appThemeOptions())
+        if (QString::fromUtf8(option.label.data(), int(option.label.size())) == theme) return &option.palette;
+    return nullptr;
+}
+
+std::vector<std::pair<QString, uint32_t>> tokens(const TessarynPalette& p) {
+    return {{"backgroundDeep", p.backgroundDeep}, {"backgroundRaised", p.backgroundRaised}, {"background", p.background},
+            {"surface", p.surface}, {"border", p.border}, {"borderStrong", p.borderStrong},
+            {"textFaint", p.textFaint}, {"textDisabled", p.textDisabled}, {"textSubtle", p.textSubtle},
+            {"textMuted", p.textMuted}, {"textSecondary", p.textSecondary}, {"textPrimary", p.textPrimary},
+            {"red", p.red}, {"green", p.green}, {"blue", p.blue}, {"lavender", p.lavender},
+            {"surfaceAlt", p.surfaceAlt}, {"accent", p.accent}, {"white", 0xFFFFFFFFu}, {"black", 0xFF000000u}};
+}
+
+int channelGap(const QColor& a, QRgb b) {
+    return std::max({std::abs(a.red() - qRed(b)), std::abs(a.green() - qGreen(b)), std::abs(a.blue() - qBlue(b))});
+}
+
+}  // namespace
+
+QString tokenOf(const QString& theme, const QColor& colour) {
+    const TessarynPalette* palette = paletteOf(theme);
+    if (!palette) return colour.name();
+    for (const auto& [name, argb] : tokens(*palette))
+        if (channelGap(colour, argb) <= 3)
+            return colour.alpha() >= 250 ? name : name + QStringLiteral("@%1").arg(colour.alphaF(), 0, 'f', 2);
+    return colour.name();
+}
+
+std::optional<QString> themePairOf(const QString& theme, const DrawnText& text, const TextContrast& contrast) {
+    const QString ink = tokenOf(theme, text.ink);
+    const QString onto = tokenOf(theme, contrast.background);
+    for (const ThemePair& pair : themePairs()) {
+        if (pair.ink != ink || (!pair.onto.isEmpty() && !pair.onto.contains(onto))) continue;
+        if (pair.widgetKind && !(text.widget && text.widget->inherits(pair.widgetKind))) continue;
+        return QString::fromLatin1(pair.definedBy);
+    }
+    return std::nullopt;
+}
+
+}  // namespace vd::test
