@@ -57,6 +57,8 @@ struct HostileCase {
     const char* windowPending = nullptr;
     // Text the agent's answer holds about what the open left out.
     const char* leftOut = nullptr;
+    // The longest the window may wait at any moment of the case.
+    double worstWaitMs = kWorstFreezeMs;
 };
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
@@ -158,6 +160,24 @@ void fourMasksOfOnePicture(HostileProject& project) {
                          {"height", 8192},
                          {"anchorRect", {cell(i).x(), cell(i).y(), 128, 128}}};
         project.layers().push_back(std::move(layer));
+    }
+}
+
+// One 16384-pixel mask entry (about 270 KB deflated) named by four groups in 128-unit cells: each
+// draws it at 512 pixels, and all four share one decode at that size.
+void fourGroupsOfOneHugeMask(HostileProject& project) {
+    project.addEntry("assets/small.png", greyPng(64, 64, true));
+    project.addEntry("masks/huge.png", greyPng(16384, 16384));
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = "group" + std::to_string(i);
+        Json group =
+            layerJson(id, "group", cell(i),
+                      {{"children", Json::array({imageJson(id + "_picture", cell(i), "assets/small.png", 64)})}});
+        group["mask"] = {{"assetRef", "masks/huge.png"},
+                         {"width", 16384},
+                         {"height", 16384},
+                         {"anchorRect", {cell(i).x(), cell(i).y(), 128, 128}}};
+        project.layers().push_back(std::move(group));
     }
 }
 
@@ -270,7 +290,8 @@ const HostileCase kCases[] = {
     {"DashedPathOfManyContours", dashedPathOfManyContours, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TooManyLayers", tooManyLayers, "The project holds more than 20000 layers"},
     {"FortyLayersOfOnePicture", fortyLayersOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
-    {"FourMasksOfOnePicture", fourMasksOfOnePicture, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
+    {"FourMasksOfOnePicture", fourMasksOfOnePicture, nullptr, nullptr, 90000},
+    {"FourGroupsOfOneHugeMask", fourGroupsOfOneHugeMask, nullptr, nullptr, 90000, nullptr, nullptr, nullptr, 250},
     {"FontRowsOfOneFace", fontRowsOfOneFace, nullptr, "already serves 4 faces", 60000, nullptr, nullptr,
      "already serves 4 faces"},
     // Each 11500-pixel picture is drawn in a 128-unit cell and decodes at that size times four.
@@ -460,9 +481,9 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
                 hostile.name, before / 1024, peak / 1024, after / 1024, (long long)icon, probe.summary(mark).c_str());
     EXPECT_LT(peak - before, kPeakOverKb);
     EXPECT_LT(after - before, kBackWithinKb);
-    if (worst >= kWorstFreezeMs && hostile.windowPending && !HasFailure())
+    if (worst >= hostile.worstWaitMs && hostile.windowPending && !HasFailure())
         GTEST_SKIP() << "the window waited " << worst << " ms; waits for " << hostile.windowPending << ":" << phases;
-    EXPECT_LT(worst, kWorstFreezeMs) << phases << " " << probe.summary(mark);
+    EXPECT_LT(worst, hostile.worstWaitMs) << phases << " " << probe.summary(mark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileProjects, ::testing::ValuesIn(kCases),
