@@ -127,19 +127,20 @@ function send(agent, target, body, verified) {
 // The answer of the running program; null when none is running; { stranger } when what listens
 // at the endpoint is not the program. A program that refused the connection or the token (a
 // restart gives a new port and token) did not see the request: the endpoint file is read again
-// and the request sent once more.
+// and the request sent once more, unless the file still names the stranger.
 async function post(body) {
   let stranger = null;
   for (let attempt = 0; attempt < 2; ++attempt) {
     if (!endpoint) endpoint = await readEndpoint();
     if (!endpoint) return stranger;
+    if (stranger && stranger.url === endpoint.url && stranger.token === endpoint.token) return stranger;
     const agent = new Agent({ keepAlive: true, maxSockets: 1 });
     let response;
     try {
       response = await send(agent, endpoint, body, await verify(agent, endpoint));
     } catch (error) {
       if (error.connected) throw error;
-      stranger = error.stranger ? { stranger: error.stranger } : null;
+      stranger = error.stranger ? { stranger: error.stranger, url: endpoint.url, token: endpoint.token } : null;
       endpoint = null;
       continue;
     } finally {
