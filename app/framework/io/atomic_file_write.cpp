@@ -104,38 +104,41 @@ void removeIfAbandoned(const fs::path& path) {
     ::close(fd);
 }
 
+// A fresh name for a temporary file in folder.
+class TemporaryNames {
+  public:
+    explicit TemporaryNames(fs::path folder) : _folder(std::move(folder)), _random(std::random_device()()) {}
+    const fs::path& folder() const { return _folder; }
+    fs::path next() {
+        char suffix[kSuffixDigits + 1];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(_random()));
+        return _folder / (std::string(kTemporaryMark) + suffix + std::string(kTemporaryEnd));
+    }
+
+  private:
+    fs::path _folder;
+    std::mt19937_64 _random;
+};
+
+constexpr int kNameAttempts = 100;
+
 // The temporary file: removed again unless it replaced the target. It stays locked until it
-// is gone or has replaced the target, which tells sweepers it has a live writer.
+// is gone or has replaced the target, which tells sweepers it has a live writer. Where the file
+// system makes files without a name it carries its mark whenever its name can be seen, so a
+// writer killed at any moment leaves nothing a sweeper would not know as its own (elsewhere a kill
+// between making and marking it leaves an unmarked one, which stays).
 class TemporaryFile {
   public:
     TemporaryFile(const fs::path& target, mode_t createMode) {
-        const fs::path folder = folderOf(target);
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char suffix[kSuffixDigits + 1];
-            std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-            _path = folder / (std::string(kTemporaryMark) + suffix + std::string(kTemporaryEnd));
-            _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-            if (_fd < 0) {
-                if (errno != EEXIST) fail("Could not create a temporary file beside", target, errno);
-                continue;
-            }
-            // A sweeper that opened the new file before it was locked may hold the lock or
-            // have removed it already; either way this name is lost, so take another.
-            if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && stillAt(_fd, _path)) {
-                markAsTemporary(_fd);
-                // A second descriptor keeps the lock after the written one is closed.
-                _lockFd = ::dup(_fd);
-                if (_lockFd >= 0) return;
-                const int error = errno;
-                ::unlink(_path.c_str());
-                ::close(_fd);
-                fail("Could not create a temporary file beside", target, error);
-            }
-            ::close(std::exchange(_fd, -1));
-        }
-        fail("Could not find a free temporary name beside", target, EEXIST);
+        TemporaryNames names(folderOf(target));
+        if (!openUnnamed(names, createMode)) openNamed(names, createMode, target);
+        // A second descriptor keeps the lock after the written one is closed.
+        _lockFd = ::dup(_fd);
+        if (_lockFd >= 0) return;
+        const int error = errno;
+        ::unlink(_path.c_str());
+        ::close(_fd);
+        fail("Could not create a temporary file beside", target, error);
     }
     ~TemporaryFile() {
         if (_fd >= 0) ::close(_fd);
@@ -153,13 +156,52 @@ class TemporaryFile {
         if (::close(fd) != 0) fail("Could not finish writing", target, errno);
     }
     void replace(const fs::path& target) {
-        // The file the target becomes carries no mark of ours.
-        static_cast<void>(::fremovexattr(_lockFd, kOwnerAttribute));
         if (::rename(_path.c_str(), target.c_str()) != 0) fail("Could not replace", target, errno);
         _replaced = true;
+        // The file the target became carries no mark of ours (a kill just before this leaves one,
+        // which names no temporary file: sweeps go by the name first).
+        static_cast<void>(::fremovexattr(_lockFd, kOwnerAttribute));
     }
 
   private:
+    // A file without a name, marked and locked before a name shows it; false where the file
+    // system makes no such file (the named road then says why when it fails too).
+    bool openUnnamed(TemporaryNames& names, mode_t createMode) {
+        _fd = ::open(names.folder().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+        if (_fd < 0) return false;
+        markAsTemporary(_fd);
+        const std::string self = "/proc/self/fd/" + std::to_string(_fd);
+        if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) {
+            for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+                _path = names.next();
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, _path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+                if (errno != EEXIST) break;
+            }
+        }
+        ::close(std::exchange(_fd, -1));
+        return false;
+    }
+
+    // A named file, marked at once after it was made.
+    void openNamed(TemporaryNames& names, mode_t createMode, const fs::path& target) {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            _path = names.next();
+            _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+            if (_fd < 0) {
+                if (errno != EEXIST) fail("Could not create a temporary file beside", target, errno);
+                continue;
+            }
+            // A sweeper that opened the new file before it was locked may hold the lock or
+            // have removed it already; either way this name is lost, so take another.
+            if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && stillAt(_fd, _path)) {
+                markAsTemporary(_fd);
+                return;
+            }
+            ::close(std::exchange(_fd, -1));
+        }
+        fail("Could not find a free temporary name beside", target, EEXIST);
+    }
+
     fs::path _path;
     int _fd = -1;
     int _lockFd = -1;
