@@ -1,8 +1,8 @@
 #include "services/showcase/media/showcase_screen_feed.h"
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/logging/log.h"
 #include "services/showcase/media/showcase_video_fit.h"
-#include "framework/async/one_shot_gate.h"
 
 #include <cmath>
 #include <string>
@@ -50,11 +50,12 @@ Task<void> drop(std::shared_ptr<State> s) {
     }
 }
 
-Task<void> reopen(std::shared_ptr<State> s, int64_t startMs, int64_t edge) {
+// The path is the request's own: a close while the old reader closes forgets the feed's.
+Task<void> reopen(std::shared_ptr<State> s, std::string path, int64_t startMs, int64_t edge) {
     Task<void> dropping = drop(s);
     co_await dropping;
     const int64_t start = startMs + s->baseTime.value_or(0);
-    Task<std::shared_ptr<VideoClipReader>> opening = s->decoder.open(*s->path, edge, start);
+    Task<std::shared_ptr<VideoClipReader>> opening = s->decoder.open(std::move(path), edge, start);
     std::shared_ptr<VideoClipReader> reader = co_await opening;
     ++s->opens;
     s->reader = reader;
@@ -103,22 +104,22 @@ Task<std::optional<ShowcaseScreenFrame>> frameAt(std::shared_ptr<State> s, Video
     }
     const auto clipTime = [&] { return showcaseClipTime(screen, atMs, s->duration.value_or(0)); };
     if (!s->baseTime) {
-        Task<void> opening = reopen(s, 0, kFirstOpenEdge);
+        Task<void> opening = reopen(s, screen.path, 0, kFirstOpenEdge);
         co_await opening;
         Task<std::optional<ShowcaseScreenFrame>> first = readFrame(s, std::nullopt);
         s->ahead = co_await first;
         if (!s->ahead) co_return std::nullopt;
         if (!(clipTime() < 1 && wantedEdge(*s, maxEdge, maxPixels, aspect) == s->openEdge)) {
-            Task<void> again = reopen(s, clipTime(), wantedEdge(*s, maxEdge, maxPixels, aspect));
+            Task<void> again = reopen(s, screen.path, clipTime(), wantedEdge(*s, maxEdge, maxPixels, aspect));
             co_await again;
         }
     } else if (!(s->reader && wantedEdge(*s, maxEdge, maxPixels, aspect) == s->openEdge)) {
-        Task<void> again = reopen(s, clipTime(), wantedEdge(*s, maxEdge, maxPixels, aspect));
+        Task<void> again = reopen(s, screen.path, clipTime(), wantedEdge(*s, maxEdge, maxPixels, aspect));
         co_await again;
     }
     int64_t t = clipTime();
     if (s->current && t < s->current->timeMs) {
-        Task<void> back = reopen(s, t, s->openEdge);
+        Task<void> back = reopen(s, screen.path, t, s->openEdge);
         co_await back;
         t = clipTime();
     }

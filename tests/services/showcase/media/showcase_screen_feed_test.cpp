@@ -74,6 +74,21 @@ TEST_F(ShowcaseScreenFeedTest, ReopensAtTheLiveDecodeSizeAndDropsStaleRequests) 
     EXPECT_EQ(feed.opens(), 2);
 }
 
+// The request reopens at the live size after its first read, and the feed is closed while the
+// first reader closes: the request still opens its own clip, and the close then drops it.
+TEST_F(ShowcaseScreenFeedTest, AFeedClosedWhileARequestReopensAnswersItFromItsOwnClip) {
+    const VideoScreen screen{numberedClip("closed.mp4", 10, 1, 640, 360), 0, ShowcaseClipEnd::loop};
+    ShowcaseScreenFeed feed(decoder);
+    Task<std::optional<ShowcaseScreenFrame>> request = feed.videoFrameAt(screen, 300, 320, 0, 16.0 / 9);
+    Task<void> closing = feed.close();
+    const auto frame = settle(request);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width, 320);
+    EXPECT_EQ(frame->timeMs, 300);
+    settle(closing);
+    EXPECT_EQ(feed.opens(), 2);
+}
+
 TEST_F(ShowcaseScreenFeedTest, AClipThatCannotBeReadGivesNoFrameAndTheNextPathStillPlays) {
     ShowcaseScreenFeed feed(decoder);
     EXPECT_FALSE(at(feed, VideoScreen{path("missing.mp4")}, 0));
