@@ -290,7 +290,8 @@ class LookSweep : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(closeDialogs());
     }
 
-    // An edit makes the project unsaved: the title's tooltip says so, and New asks about it.
+    // An edit makes the project unsaved: the title's tooltip says so, and New asks about it;
+    // "Don't Save" leaves a new, saved project for the next steps.
     void walkUnsaved() {
         ASSERT_NO_FATAL_FAILURE(click(widget("showcase-inspector-tab-style")));
         QWidget* row = widget("showcase-screen-grid-side");
@@ -305,7 +306,19 @@ class LookSweep : public ::testing::Test {
         item->trigger();
         ASSERT_TRUE(waitUntil([&] { return !shownOfKind("vd::TessarynDialogShell").empty(); }, kStepCapMs));
         judgeWindow(QStringLiteral("dialog_unsaved_changes"));
-        ASSERT_NO_FATAL_FAILURE(closeDialogs());
+        const std::vector<QWidget*> prompts = shownOfKind("vd::TessarynDialogShell");
+        ASSERT_EQ(prompts.size(), 1u);
+        std::vector<QWidget*> buttons = shownOfKind("vd::TessarynPressable");
+        std::erase_if(buttons, [&](QWidget* b) { return !prompts.front()->isAncestorOf(b); });
+        const auto lowestThenLeftmost = [](QWidget* a, QWidget* b) {
+            const QPoint pa = a->mapToGlobal(QPoint()), pb = b->mapToGlobal(QPoint());
+            return pa.y() != pb.y() ? pa.y() > pb.y() : pa.x() < pb.x();
+        };
+        ASSERT_FALSE(buttons.empty());
+        std::sort(buttons.begin(), buttons.end(), lowestThenLeftmost);
+        ASSERT_NO_FATAL_FAILURE(click(buttons.front()));  // Don't Save
+        ASSERT_TRUE(waitUntil([&] { return shownOfKind("vd::TessarynDialogShell").empty(); }, kStepCapMs));
+        settle();
     }
 
     void walkFileDialogs() {
@@ -368,7 +381,7 @@ TEST_F(LookSweep, EveryThemeReadsAndNoToolkitDefaultShows) {
         ASSERT_NO_FATAL_FAILURE(
             walkTooltip(program.find(QStringLiteral("showcase-focus-toggle")), QStringLiteral("tooltip_toolkit")));
         ASSERT_NO_FATAL_FAILURE(walkTooltip(program.find(QStringLiteral("showcase-play")), QStringLiteral("hovered_play")));
-        if (name == themes.front()) ASSERT_NO_FATAL_FAILURE(walkUnsaved());
+        if (kGalleryThemes.contains(name)) ASSERT_NO_FATAL_FAILURE(walkUnsaved());
     }
     std::string report;
     for (const QString& failure : failures) report += failure.toStdString() + "\n";
