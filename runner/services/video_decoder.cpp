@@ -2,12 +2,25 @@
 
 #include "runner/services/proxy_transcoder.h"
 
+#include "core/platform/freed_memory.h"
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
 #include "framework/channels/method_table.h"
 #include "framework/channels/probe_answer.h"
 
 namespace vd {
+namespace {
+
+ChannelAnswer transcodeAnswer(const std::string& path, const std::string& out, int64_t maxEdge) {
+    try {
+        const ProxySize size = transcodeProxy(path, out, maxEdge);
+        return ChannelAnswer::success(EncodableMap{{"width", int64_t{size.width}}, {"height", int64_t{size.height}}});
+    } catch (const TranscodeError& error) {
+        return ChannelAnswer::error("TRANSCODE_FAILED", error.what());
+    }
+}
+
+}  // namespace
 
 VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
     MethodChannel(messenger, channels::kVideoDecoder)
@@ -60,13 +73,11 @@ VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
                  answerFromQueue(
                      _proxyQueue, this, result,
                      [path = *path, out = *out, maxEdge = args.getInt("maxEdge").value_or(2048)] {
-                         try {
-                             const ProxySize size = transcodeProxy(path, out, maxEdge);
-                             return ChannelAnswer::success(
-                                 EncodableMap{{"width", int64_t{size.width}}, {"height", int64_t{size.height}}});
-                         } catch (const TranscodeError& error) {
-                             return ChannelAnswer::error("TRANSCODE_FAILED", error.what());
-                         }
+                         ChannelAnswer answer = transcodeAnswer(path, out, maxEdge);
+                         // A transcode's decoded frames are many megabytes each: what they freed goes
+                         // back to the system.
+                         releaseFreedMemory();
+                         return answer;
                      },
                      "TRANSCODE_FAILED");
              }},
@@ -110,7 +121,8 @@ ChannelAnswer VideoDecoder::next(int64_t handle, int64_t skipUntilMs) {
 }
 
 ChannelAnswer VideoDecoder::close(int64_t handle) {
-    _readers.erase(handle);
+    // A reader's decoder holds full-size frames: what they freed goes back to the system.
+    if (_readers.erase(handle) > 0) releaseFreedMemory();
     return ChannelAnswer::success();
 }
 
