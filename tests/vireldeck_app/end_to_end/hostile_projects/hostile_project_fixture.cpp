@@ -7,6 +7,9 @@
 #include "engine/project_archive/project_archive_reader.h"
 #include "services/project/layer_codec.h"
 #include "services/project/service/tessaryn_project_service.h"
+#include "services/showcase/library/showcase_starter.h"
+#include "services/showcase/media/showcase_screen_media.h"
+#include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "support/settle_task.h"
@@ -110,11 +113,20 @@ void HostileProject::addEntry(std::string name, std::string bytes) {
     _entries.emplace_back(std::move(name), std::move(bytes));
 }
 
+void HostileProject::showScreenVideo(const std::string& fileName, std::string bytes) {
+    const std::string token = vireldeckMediaToken(bytes, fileName);
+    const ShowcaseTimeline starter = showcaseStarterTimeline(0xFF3366AAu, "phone_island", ShowcasePoseKey{}, 1.0);
+    const ShowcaseTimeline playing = showcaseWithScreenMedia(
+        starter, ShowcaseScreenKind::video, std::string(kVireldeckMediaPrefix) + token, ShowcaseScreenSlot::main);
+    _manifest["appIcon"] = {{"showcase", playing.toJson()}};
+    _media.push_back({token, fileName, std::move(bytes)});
+}
+
 void HostileProject::write(const QString& path) const {
     std::vector<ArchiveEntry> entries;
     for (const auto& [name, bytes] : _entries)
         entries.push_back(ArchiveEntry{name, name == "manifest.json" ? _manifest.dump() : bytes});
-    const std::string package = writeVireldeckPackage(encodeProjectArchiveSync(entries), {});
+    const std::string package = writeVireldeckPackage(encodeProjectArchiveSync(entries), _media);
     std::ofstream(path.toStdString(), std::ios::binary) << package;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/values/json.h"
+#include "services/vireldeck/vireldeck_package.h"
 
 #include <QRectF>
 #include <QString>
@@ -25,12 +26,16 @@ class HostileProject {
     // The first page's layer list.
     Json& layers();
     void addEntry(std::string name, std::string bytes);
+    // The Showcase plays the video on the phone's screen, carried inside the file as the program
+    // carries its media.
+    void showScreenVideo(const std::string& fileName, std::string bytes);
     // Packs the project into a project file at path.
     void write(const QString& path) const;
 
   private:
     Json _manifest;
     std::vector<std::pair<std::string, std::string>> _entries;  // in archive order, the manifest's included
+    std::vector<VireldeckMediaEntry> _media;
 };
 
 // A layer's map as the codec writes its common members, with the kind's own members added.

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -263,6 +265,20 @@ void hugeGaussianBlur(HostileProject& project) {
     project.layers().push_back(std::move(smart));
 }
 
+// An 8K screen video (7680 x 4320 H.264, ten frames) carried in the file, on a phone screen a
+// fraction of its size: live, for the still and for its preview copy it decodes at the size drawn.
+void eightKScreenVideo(HostileProject& project) {
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(QStringLiteral("eight_k.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc2=s=7680x4320:r=10:d=1", "-c:v",
+                                            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    project.showScreenVideo("eight_k.mp4", file.readAll().toStdString());
+}
+
 // The bounds written for each group are not read back: a group derives its own from its children's,
 // their shadows included, so each level is a shadow's reach larger than the one it holds.
 void nestedShadows(HostileProject& project) {
@@ -302,6 +318,7 @@ const HostileCase kCases[] = {
     {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
     {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
+    {"EightKScreenVideo", eightKScreenVideo, nullptr, nullptr, 120000, nullptr, nullptr, nullptr, 250},
     {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
 };
 
