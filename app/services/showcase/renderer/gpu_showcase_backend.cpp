@@ -3,6 +3,7 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/async/serial_queue.h"
 #include "framework/logging/log.h"
+#include "services/showcase/renderer/showcase_backdrop_surround.h"
 #include "services/showcase/renderer/showcase_capture_retry.h"
 #include "services/showcase/renderer/showcase_frame_stats.h"
 #include "services/showcase/renderer/showcase_jitter.h"
@@ -495,6 +496,7 @@ void GpuShowcaseBackend::teardown() {
         }
         destroyTexture(_iconTexture);
         dropFillTexture();
+        _surround.reset();
         filament::Engine& engine = _viewer->engine();
         if (_fillInstance) engine.destroy(_fillInstance);
         if (_fillMaterial) engine.destroy(_fillMaterial);

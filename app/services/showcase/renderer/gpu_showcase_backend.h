@@ -33,6 +33,7 @@ class View;
 
 namespace vd {
 
+class ShowcaseBackdropSurround;
 class ShowcaseLaptopDeck;
 class ShowcaseModel;
 class ShowcaseModelLoader;
@@ -105,6 +106,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     // The material the cyclorama draws with, and the fill's, or null.
     filament::MaterialInstance* cycloramaMaterialForTesting() const;
     filament::MaterialInstance* fillMaterialForTesting() const { return _fillInstance; }
+    const ShowcaseBackdropSurround* surroundForTesting() const { return _surround.get(); }
     std::optional<glm::dmat4> foldTransformForTesting() const;
     bool backdropInSceneForTesting() const;
 
@@ -171,6 +173,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture);
     void dropFillTexture();
     filament::MaterialInstance& fillInstance();
+    // The surround shows the fill while there is one and no sky.
+    void showSurround();
 
     // Lighting and grade.
     void applyKeyLight(const ShowcaseKeyLight& keyLight);
@@ -214,6 +218,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     filament::Material* _fillMaterial = nullptr;
     filament::MaterialInstance* _fillInstance = nullptr;
     filament::Texture* _fillTexture = nullptr;
+    std::unique_ptr<ShowcaseBackdropSurround> _surround;  // made with the first fill
 
     // Screens and icon.
     std::array<ScreenSlotState, 2> _slots{};

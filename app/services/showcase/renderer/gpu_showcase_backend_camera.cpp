@@ -2,6 +2,7 @@
 // icon and props; and picking the surface under a pixel.
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 
+#include "services/showcase/renderer/showcase_backdrop_surround.h"
 #include "services/showcase/renderer/showcase_model.h"
 #include "services/showcase/renderer/showcase_render_math.h"
 #include "services/showcase/renderer/showcase_screen_material.h"
@@ -56,6 +57,7 @@ void GpuShowcaseBackend::applyCamera(filament::Camera& camera, const ShowcaseRen
     const glm::dvec3 target = state.camera.target;
     const glm::dvec3 up = showcaseUpFor(state.camera);
     camera.lookAt({eye.x, eye.y, eye.z}, {target.x, target.y, target.z}, {up.x, up.y, up.z});
+    if (_surround) _surround->follow(eye);
     applyLens(camera, state, aspect);
     const double fStop = state.lens.fStop;
     camera.setExposure(static_cast<float>(fStop), static_cast<float>(showcaseShutterSeconds(fStop)),

@@ -123,11 +123,13 @@ Task<void> GpuShowcaseBackend::setEnvironmentBackground(std::optional<QByteArray
         _sky = skybox;
         _skyTexture = texture;
         if (first && _backdrop) _backdrop->removeFromScene();
+        showSurround();
         co_return;
     }
     if (!_sky) co_return;
     clearSky();
     if (_backdrop && !_backdrop->inScene()) _backdrop->addTo(v.scene());
+    showSurround();
     applyBackdropColor();
 }
 

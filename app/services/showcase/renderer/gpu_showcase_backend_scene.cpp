@@ -4,6 +4,7 @@
 
 #include "framework/assets/asset_paths.h"
 #include "framework/logging/log.h"
+#include "services/showcase/renderer/showcase_backdrop_surround.h"
 #include "services/showcase/renderer/showcase_laptop_deck.h"
 #include "services/showcase/renderer/showcase_model.h"
 #include "services/showcase/renderer/showcase_render_math.h"
@@ -285,7 +286,19 @@ void GpuShowcaseBackend::dropFillTexture() {
     if (!_fillTexture) return;
     filament::Texture* texture = std::exchange(_fillTexture, nullptr);
     if (_fillInstance) _fillInstance->setParameter("fill", _screens->placeholder(), showcaseSharedSampler());
+    showSurround();
     destroyTexture(texture);
+}
+
+void GpuShowcaseBackend::showSurround() {
+    if (!_surround) {
+        if (!_fillTexture) return;
+        _surround = std::make_unique<ShowcaseBackdropSurround>(
+            _viewer->engine(), assetPath(QStringLiteral("appicon_showcase/materials/backdrop_surround.filamat")),
+            _screens->placeholder());
+        if (_lastState) _surround->follow(_lastState->camera.position);
+    }
+    _surround->show(_viewer->scene(), _sky ? nullptr : _fillTexture);
 }
 
 Task<void> GpuShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
@@ -306,6 +319,7 @@ Task<void> GpuShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
     fill.setParameter("gain", static_cast<float>(_backdropGain));
     const bool first = _fillTexture == nullptr;
     filament::Texture* previous = std::exchange(_fillTexture, texture);
+    showSurround();
     destroyTexture(previous);
     if (first && _backdrop && _cyclorama)
         renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, &fill);

@@ -6,6 +6,7 @@
 #include "phone_glb_fixture.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
+#include "services/showcase/renderer/showcase_backdrop_surround.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
 #include "services/showcase/renderer/showcase_laptop_deck.h"
 #include "services/showcase/renderer/showcase_viewer.h"
@@ -462,6 +463,55 @@ TEST_F(GpuShowcaseSceneTest, PropsKeepTheirSlotsWhenOneFailsAndFillsSurviveABack
     Task<void> clear = backend.setBackdropFill(std::nullopt);
     settle(clear);
     EXPECT_EQ(backend.cycloramaMaterialForTesting(), own);
+}
+
+// A picture backdrop fills the whole frame, cut to it as the frame is, whatever the camera: past
+// the sweep's sides, behind its wall, looking out of its open front or straight up, from as far
+// and as wide as a camera may be; never a pixel of the plain background colour.
+TEST_F(GpuShowcaseSceneTest, APictureBackdropCoversTheFrameAtEveryCamera) {
+    loadBackdrop();
+    Task<void> green = backend.setBackdrop(0xFF00FF00u);
+    settle(green);
+    QImage fill(256, 144, QImage::Format_RGBA8888);
+    fill.fill(QColor(220, 30, 30));
+    QPainter(&fill).fillRect(128, 0, 128, 144, QColor(30, 60, 220));
+    Task<void> setFill = backend.setBackdropFill(fill);
+    settle(setFill);
+    struct Camera {
+        const char* what;
+        glm::dvec3 position;
+        glm::dvec3 target;
+        double focalMm;
+    };
+    const std::vector<Camera> cameras = {
+        {"in front", {0.3, 0.25, 1.2}, {0, 0.1, 0}, 50},
+        {"from the side, far and wide", {10, 0.05, 0}, {0, 0.05, 0}, 10},
+        {"behind the wall", {0, 3, -10}, {0, 0, 0}, 10},
+        {"out of the open front", {0, 0.2, -0.5}, {0, 0.2, 5}, 10},
+        {"straight up", {0.1, 0.05, 0}, {0.1, 5, 0.01}, 10},
+    };
+    const QSize size(96, 54);
+    for (const Camera& c : cameras) {
+        ShowcaseRenderState state;
+        state.camera = ShowcaseCamera{c.position, c.target, 0, c.focalMm};
+        state.lens.dofScale = 0;
+        const QImage frame = render(state, size);
+        int background = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb p = frame.pixel(x, y);
+                if (qGreen(p) > 150 && qRed(p) < 100 && qBlue(p) < 100) ++background;
+            }
+        EXPECT_EQ(background, 0) << c.what;
+        const QRgb left = frame.pixel(8, size.height() / 2), right = frame.pixel(size.width() - 8, size.height() / 2);
+        EXPECT_GT(qRed(left), qBlue(left)) << c.what << ": the picture's left half on the frame's left";
+        EXPECT_GT(qBlue(right), qRed(right)) << c.what;
+        if (background > 0) save(frame, QStringLiteral("showcase_backdrop_cover_%1.png").arg(&c - cameras.data()));
+    }
+    EXPECT_TRUE(backend.surroundForTesting()->inScene());
+    Task<void> clear = backend.setBackdropFill(std::nullopt);
+    settle(clear);
+    EXPECT_FALSE(backend.surroundForTesting()->inScene());
 }
 
 TEST_F(GpuShowcaseSceneTest, LaptopFinishGoesToTheDeckForDeckNodes) {
