@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTest>
@@ -185,6 +186,108 @@ QJsonObject callThroughTheBridgeWhileAStrangerHoldsThePort(UntrustedRun& run) {
     return refused;
 }
 
+// A still rendered with the Showcase's settings changed as `change` says, every file the program
+// opens meanwhile traced: the render's answer. None of `unopened` may be among the files opened.
+QJsonObject renderTracing(UntrustedRun& run, const std::function<void(QJsonObject&)>& change,
+                          const QStringList& unopened) {
+    QJsonObject timeline = run.call(QStringLiteral("get_showcase"))
+                               .value(QStringLiteral("structuredContent"))
+                               .toObject()
+                               .value(QStringLiteral("timeline"))
+                               .toObject();
+    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
+    change(settings);
+    timeline[QStringLiteral("settings")] = settings;
+    run.expectSucceeded(run.call(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}),
+                        "setting the screen");
+    run.traceOpens();
+    const QJsonObject answer =
+        run.call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}});
+    const QStringList opened = run.openedFiles();
+    for (const QString& file : unopened)
+        EXPECT_FALSE(opened.contains(file)) << "the program opened " << file.toStdString();
+    return answer;
+}
+
+QJsonObject screenVideoAt(const QString& path) {
+    return {{QStringLiteral("mode"), QStringLiteral("video")}, {QStringLiteral("path"), path}};
+}
+
+// A screen video named like a movie that lists another of the user's videos, which a demuxer
+// following it would show on the screen.
+QJsonObject showAListOfOtherFilesAsTheScreenVideo(UntrustedRun& run, const QString& name, const QByteArray& list) {
+    const QString secret = run.screenVideo(QStringLiteral("secret.mp4"));
+    QFile file(run.path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    file.close();
+    const QJsonObject answer = renderTracing(
+        run, [&](QJsonObject& settings) { settings[QStringLiteral("screen")] = screenVideoAt(file.fileName()); },
+        {secret});
+    // The screen shows the home screen instead, and the log says why.
+    EXPECT_TRUE(run.program().waitForLog(
+        file.fileName().toUtf8() + " failed: Video reader setup failed: not an MP4 or QuickTime movie.", 10000));
+    return answer;
+}
+
+QJsonObject showAPlaylistAsTheScreenVideo(UntrustedRun& run) {
+    return showAListOfOtherFilesAsTheScreenVideo(
+        run, QStringLiteral("playlist.mp4"),
+        "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nsecret.mp4\n#EXT-X-ENDLIST\n");
+}
+
+QJsonObject showAManifestAsTheScreenVideo(UntrustedRun& run) {
+    return showAListOfOtherFilesAsTheScreenVideo(
+        run, QStringLiteral("manifest.mp4"),
+        "<?xml version=\"1.0\"?><MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+        "mediaPresentationDuration=\"PT1S\" minBufferTime=\"PT1S\" "
+        "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\">"
+        "<Period><AdaptationSet mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"1000\" width=\"180\" "
+        "height=\"320\"><BaseURL>secret.mp4</BaseURL><SegmentBase/></Representation></AdaptationSet></Period></MPD>");
+}
+
+// Nothing ever writes to the pipe: a reader that opened it would hold the decoder, and every call
+// after it, until the render's wait ran out.
+QJsonObject showAPipeAsTheScreenVideo(UntrustedRun& run) {
+    const QString pipe = run.path(QStringLiteral("screen.mp4"));
+    EXPECT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0666), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject answer = renderTracing(
+        run, [&](QJsonObject& settings) { settings[QStringLiteral("screen")] = screenVideoAt(pipe); }, {pipe});
+    EXPECT_LT(clock.elapsed(), 30000) << "the render waited on the pipe";
+    EXPECT_TRUE(run.program().waitForLog("Video reader setup failed: not a regular file: " + pipe.toUtf8(), 10000));
+    return answer;
+}
+
+// An SVG that draws a picture of the user's by its path, as the screen picture, the icon picture
+// and the backdrop photo.
+QJsonObject showAnSvgThatNamesAnotherFile(UntrustedRun& run) {
+    const QString secret = run.path(QStringLiteral("secret.png"));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    EXPECT_TRUE(red.save(secret));
+    const QString svg = run.path(QStringLiteral("picture.svg"));
+    QFile file(svg);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"256\" "
+        "height=\"256\"><rect width=\"256\" height=\"256\" fill=\"#2060c0\"/><image width=\"256\" "
+        "height=\"256\" xlink:href=\"" +
+        secret.toUtf8() + "\"/></svg>");
+    file.close();
+    const QJsonObject answer = renderTracing(run,
+                                             [&](QJsonObject& settings) {
+                                                 settings[QStringLiteral("screen")] =
+                                                     QJsonObject{{QStringLiteral("mode"), QStringLiteral("picture")},
+                                                                 {QStringLiteral("path"), svg}};
+                                                 settings[QStringLiteral("iconImage")] = svg;
+                                                 settings[QStringLiteral("backdropImage")] = svg;
+                                             },
+                                             {secret});
+    EXPECT_TRUE(run.program().waitForLog("an SVG is drawn without what it names outside itself", 10000));
+    return answer;
+}
+
 const UntrustedRow kRows[] = {
     {"SaveIntoAFolderThatTakesNoNewFile", saveIntoAFolderThatTakesNoNewFile, "its folder takes no new file"},
     {"SaveOntoAFullFileSystem", saveOntoAFullFileSystem, "No space left on device"},
@@ -197,6 +300,10 @@ const UntrustedRow kRows[] = {
      "another user made this link"},
     {"CallThroughTheBridgeWhileAStrangerHoldsThePort", callThroughTheBridgeWhileAStrangerHoldsThePort,
      "Something other than Vireldeck is listening at 127.0.0.1:"},
+    {"ShowAPlaylistAsTheScreenVideo", showAPlaylistAsTheScreenVideo},
+    {"ShowAManifestAsTheScreenVideo", showAManifestAsTheScreenVideo},
+    {"ShowAPipeAsTheScreenVideo", showAPipeAsTheScreenVideo},
+    {"ShowAnSvgThatNamesAnotherFile", showAnSvgThatNamesAnotherFile},
 };
 
 // The program the rows share, its project reset to one saved state before each row.
