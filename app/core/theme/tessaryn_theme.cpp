@@ -51,7 +51,8 @@ QPalette TessarynThemeData::toQPalette() const {
     set(QPalette::WindowText, colorScheme.onSurface);
     set(QPalette::Text, colorScheme.onSurface);
     set(QPalette::Button, appBar.background);
-    set(QPalette::ButtonText, iconButton.foreground);
+    // Text buttons read on-surface; icon buttons take their own foreground.
+    set(QPalette::ButtonText, colorScheme.onSurface);
     set(QPalette::Highlight, colorScheme.primary);
     set(QPalette::HighlightedText, colorScheme.onPrimary);
     set(QPalette::Link, colorScheme.secondary);

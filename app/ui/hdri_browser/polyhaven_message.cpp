@@ -33,7 +33,9 @@ PolyHavenMessage::PolyHavenMessage(ProviderContainer& container, const QString& 
     watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _text->setStyleSheet(QString("color: %1").arg(QColor::fromRgba(palette.textMuted).name(QColor::HexArgb)));
         if (_action)
-            _action->setStyleSheet(QString("color: %1").arg(QColor::fromRgba(palette.accent).name(QColor::HexArgb)));
+            // Underlined textPrimary: the accent reads under 4.5:1 on the panel in several themes.
+            _action->setStyleSheet(QString("color: %1; text-decoration: underline;")
+                                       .arg(QColor::fromRgba(palette.textPrimary).name(QColor::HexArgb)));
     });
 }
 

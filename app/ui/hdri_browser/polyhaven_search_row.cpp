@@ -30,10 +30,10 @@ QIcon magnifierIcon(uint32_t colour) {
 
 QString fieldStyle(const TessarynPalette& colours) {
     return QString(
-               "QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 0 6px; }"
-               "QLineEdit:focus { border-color: %4; }")
-        .arg(argbColor(colours.surface).name(QColor::HexArgb), argbColor(colours.textPrimary).name(QColor::HexArgb),
-             argbColor(colours.border).name(QColor::HexArgb), argbColor(colours.accent).name(QColor::HexArgb));
+               "QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 0 6px; }"
+               "QLineEdit:focus { border-color: %3; }")
+        .arg(argbColor(colours.surface).name(QColor::HexArgb), argbColor(colours.border).name(QColor::HexArgb),
+             argbColor(colours.accent).name(QColor::HexArgb));
 }
 
 }  // namespace
@@ -72,6 +72,11 @@ PolyHavenSearchRow::PolyHavenSearchRow(ProviderContainer& container, QWidget* pa
                   });
     watchProvider(*this, container, tessarynPaletteProvider, [this, icon](const TessarynPalette& colours) {
         _field->setStyleSheet(fieldStyle(colours));
+        // Text and hint from the palette: a style sheet's text colour gives the hint half of it.
+        QPalette inks = _field->palette();
+        inks.setColor(QPalette::Text, argbColor(colours.textPrimary));
+        inks.setColor(QPalette::PlaceholderText, argbColor(colours.textMuted));
+        _field->setPalette(inks);
         icon->setIcon(magnifierIcon(colours.textMuted));
     });
 }

@@ -106,8 +106,9 @@ class LookSweep : public ::testing::Test {
         if (kGalleryThemes.contains(theme))
             keepForLook(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                         QStringLiteral("look_%1_%2").arg(QString(theme).replace(' ', '_'), state));
-        // Under an open dialog the window is dimmed and out of reach: the dialog is what is read.
-        const std::vector<QWidget*> dialogs = shownOfKind("vd::TessarynDialogShell");
+        // Under an open dialog or panel the window is dimmed or covered: the panel is what is read.
+        std::vector<QWidget*> dialogs = shownOfKind("vd::TessarynDialogShell");
+        for (QWidget* panel : shownOfKind("vd::FloatingPanelShell")) dialogs.push_back(panel);
         const auto inDialog = [&](const DrawnText& text) {
             return std::any_of(dialogs.begin(), dialogs.end(),
                                [&](QWidget* dialog) { return text.widget && dialog->isAncestorOf(text.widget); });

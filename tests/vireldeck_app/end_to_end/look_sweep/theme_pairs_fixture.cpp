@@ -26,7 +26,7 @@ const std::vector<ThemePair>& themePairs() {
          "Parts 2.101 (accent pill, selected toolbar button), 2.121 (highlighted menu row), 2.133 (selected "
          "segment, toggle on) and 11.130 (selected tab): white on the accent"},
         {"white", {}, "vd::TessarynCtaButton", "Part 2.101: the call-to-action's label is white on the accent gradient"},
-        {"borderStrong", {"background", "backgroundDeep", "backgroundRaised"}, "vd::TessarynDialogCloseButton",
+        {"borderStrong", {}, "vd::TessarynDialogCloseButton",
          "Part 2.111: the close glyph is borderStrong on the input background"},
         {"backgroundDeep", {"accent"}, nullptr, "Part 1.101: the toolkit's on-primary colour on the accent"},
         {"textMuted@0.50", {"surface"}, "QMenu", "Part 2.121: a disabled menu row is textMuted at 50 %"},
