@@ -253,6 +253,14 @@ TEST_F(VideoDecoderTest, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
     EXPECT_EQ(open(makeClip("after.mp4", "testsrc2=s=32x18:r=30:d=0.1")).kind, MethodResponse::Kind::Success);
 }
 
+TEST_F(VideoDecoderTest, RefusesFramesPastTheStoredCap) {
+    const std::string huge =
+        makeClip("huge.mov", "color=black:s=8208x8192:r=25:d=0.04", {"-pix_fmt", "gray", "-c:v", "ffv1"});
+    EXPECT_EQ(open(huge, 480), MethodResponse::error("OPEN_FAILED",
+                                                     "Video reader setup failed: the stored frames are too "
+                                                     "large (8208 x 8192 pixels, at most 67108864)."));
+}
+
 TEST(VideoDecodeThreadsTest, LargeFramesDecodeOnFewerThreads) {
     struct Case {
         int width, height;
