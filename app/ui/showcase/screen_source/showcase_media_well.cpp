@@ -9,11 +9,11 @@
 #include "ui/showcase/screen_source/showcase_media_files.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
 #include "ui/showcase/screen_source/showcase_source_glyphs.h"
+#include "ui/widgets/fitted_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,20 +67,21 @@ ShowcaseMediaWell::ShowcaseMediaWell(ProviderContainer& providers, ShowcaseMedia
     // The face keeps the well's aspect; sized for the inspector's width until the first resize.
     _drop->setFixedHeight(static_cast<int>(std::lround(280 / std::max(0.1, _options.aspectRatio))));
     if (_options.path) {
-        _name = new QLabel(this);
-        const QString name = QString::fromStdString(showcaseFileNameOf(*_options.path));
-        _name->setText(QStringLiteral("%1  %2")
-                           .arg(_options.kind == ShowcaseMediaKind::video ? QStringLiteral("▶") : QStringLiteral("▣"))
-                           .arg(name));
-        _name->setToolTip(name);
-        QFont font = _name->font();
+        // A long file name must not widen the card past the column: it is fitted, whole in its
+        // tooltip when cut.
+        QFont font = this->font();
         font.setPixelSize(11);
-        _name->setFont(font);
+        const QString name = QString::fromStdString(showcaseFileNameOf(*_options.path));
+        _name = new FittedLabel(
+            providers,
+            QStringLiteral("%1  %2").arg(
+                _options.kind == ShowcaseMediaKind::video ? QStringLiteral("▶") : QStringLiteral("▣"), name),
+            font, TextFit{.maxLines = 1, .smallestPixelSize = 10}, Qt::AlignLeft, this);
         column->addWidget(_name);
     }
     watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
-        if (_name) _name->setStyleSheet(QStringLiteral("color: %1").arg(QColor::fromRgba(palette.textMuted).name()));
+        if (_name) _name->setColor(QColor::fromRgba(palette.textMuted));
         _face->update();
     });
     loadPreview();

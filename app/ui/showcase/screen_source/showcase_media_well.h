@@ -15,10 +15,9 @@
 #include <set>
 #include <string>
 
-class QLabel;
-
 namespace vd {
 
+class FittedLabel;
 class ProviderContainer;
 
 enum class ShowcaseMediaKind { picture, video };
@@ -63,7 +62,7 @@ class ShowcaseMediaWell : public QWidget {
     TessarynPalette _palette;
     ShowcaseFileDropWell* _drop = nullptr;
     QWidget* _face = nullptr;
-    QLabel* _name = nullptr;
+    FittedLabel* _name = nullptr;
     bool _hovering = false;
     bool _dragging = false;
     QImage _preview;

@@ -83,6 +83,15 @@ TEST(ShowcaseMediaWellTest, ChipsShowOnlyOnAHoveredFilledWellAndDropsUseTheFirst
     EXPECT_TRUE(filled.removeChip().isEmpty());
     filled.dropWell()->dragLeft();
     settle();
+
+    // A long file name is fitted to the column instead of widening the card past it.
+    options.path = "/shots/" + std::string(120, 'n') + ".png";
+    ShowcaseMediaWell longName(providers, options);
+    EXPECT_LE(longName.minimumSizeHint().width(), 280);
+    longName.resize(280, 200);
+    auto* name = longName.findChild<FittedLabel*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isCut());
 }
 
 TEST(ShowcaseIconWellTest, TheRemoveDotNeedsAnIconAndThePointerOverIt) {
