@@ -2,6 +2,7 @@
 
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_design_tokens.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "state/environments/environment_providers.h"
 #include "ui/hdri_browser/browser_chip.h"
@@ -32,7 +33,8 @@ QString fieldStyle(const TessarynPalette& colours) {
     return QString(
                "QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 0 6px; }"
                "QLineEdit:focus { border-color: %3; }")
-        .arg(argbColor(colours.surface).name(QColor::HexArgb), argbColor(colours.border).name(QColor::HexArgb),
+        .arg(argbColor(TessarynDesignTokens::inputBackgroundOf(colours)).name(QColor::HexArgb),
+             argbColor(colours.border).name(QColor::HexArgb),
              argbColor(colours.accent).name(QColor::HexArgb));
 }
 

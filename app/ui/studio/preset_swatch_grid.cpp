@@ -14,8 +14,9 @@ PresetSectionLabel::PresetSectionLabel(const QString& text, const TessarynPalett
     : QLabel(text.toUpper(), parent) {
     setFont(controlFont(9, 700, 0.5));
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The label colour of property rows: textMuted reads 4.46:1 on Carbon's surface at this small size.
     QPalette colours = this->palette();
-    colours.setColor(QPalette::WindowText, QColor::fromRgba(palette.textMuted));
+    colours.setColor(QPalette::WindowText, QColor::fromRgba(palette.textSecondary));
     setPalette(colours);
 }
 

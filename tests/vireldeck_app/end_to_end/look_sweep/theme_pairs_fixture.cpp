@@ -20,7 +20,7 @@ struct ThemePair {
 // `backgroundDeep` in light ones (Part 1.102's cardBackgroundOf).
 const std::vector<ThemePair>& themePairs() {
     static const std::vector<ThemePair> pairs{
-        {"textFaint", {"surface", "backgroundDeep"}, nullptr,
+        {"textFaint", {"surface", "backgroundDeep", "white"}, nullptr,
          "Part 1.102 (propertyGroupLabelStyleOf) and Part 2.103 (card header title, icon and chevron): textFaint"},
         {"white", {"accent"}, nullptr,
          "Parts 2.101 (accent pill, selected toolbar button), 2.121 (highlighted menu row), 2.133 (selected "
@@ -42,12 +42,15 @@ const TessarynPalette* paletteOf(const QString& theme) {
 }
 
 std::vector<std::pair<QString, uint32_t>> tokens(const TessarynPalette& p) {
-    return {{"backgroundDeep", p.backgroundDeep}, {"backgroundRaised", p.backgroundRaised}, {"background", p.background},
+    // White and black first, and textMuted before the textSubtle some palettes give the same value:
+    // a colour is named by the first token that has it.
+    return {{"white", 0xFFFFFFFFu}, {"black", 0xFF000000u}, {"textMuted", p.textMuted},
+            {"backgroundDeep", p.backgroundDeep}, {"backgroundRaised", p.backgroundRaised}, {"background", p.background},
             {"surface", p.surface}, {"border", p.border}, {"borderStrong", p.borderStrong},
             {"textFaint", p.textFaint}, {"textDisabled", p.textDisabled}, {"textSubtle", p.textSubtle},
-            {"textMuted", p.textMuted}, {"textSecondary", p.textSecondary}, {"textPrimary", p.textPrimary},
+            {"textSecondary", p.textSecondary}, {"textPrimary", p.textPrimary},
             {"red", p.red}, {"green", p.green}, {"blue", p.blue}, {"lavender", p.lavender},
-            {"surfaceAlt", p.surfaceAlt}, {"accent", p.accent}, {"white", 0xFFFFFFFFu}, {"black", 0xFF000000u}};
+            {"surfaceAlt", p.surfaceAlt}, {"accent", p.accent}};
 }
 
 int channelGap(const QColor& a, QRgb b) {
