@@ -185,10 +185,13 @@ bool ProjectArchiveReader::stream(std::string_view name, const TessarynArchivePo
         zip_file_t* file;
         ~Closer() { zip_fclose(file); }
     } closer{file};
+    // What an entry inflates to past its declared size is counted but never handed on: callers
+    // size memory and disk by the directory, and the size check refuses the entry at its end.
     std::int64_t read = 0;
     const auto counted = [&](std::string_view piece) {
+        const std::int64_t room = std::max<std::int64_t>(info.declaredSize - read, 0);
         read += static_cast<std::int64_t>(piece.size());
-        sink(piece);
+        if (room > 0) sink(piece.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(room, piece.size()))));
     };
     _policy.streamBytes(
         info.name, info.declaredSize, crc,

@@ -46,7 +46,8 @@ class ProjectArchiveReader {
     // The entry's bytes, counted against the load's read budget; nothing when it is absent.
     std::optional<std::string> materialize(std::string_view name);
     // The entry's bytes handed to sink piece by piece, under the same checks and budget as
-    // materialize (a refusal throws after the last piece); false when it is absent.
+    // materialize (a refusal throws after the last piece), never more in all than its declared
+    // size; false when it is absent.
     bool stream(std::string_view name, const TessarynArchivePolicy::Sink& sink);
     // A layer payload, alpha channel or watermark logo: read once, and every layer naming the entry
     // shares those bytes (they are not copied per layer); a name outside the payload folders is refused.

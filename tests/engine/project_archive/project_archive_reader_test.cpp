@@ -84,6 +84,12 @@ data = bytearray(open(os.path.join(out, "long.zip"), "rb").read())
 struct.pack_into("<I", data, data.find(b"PK\x03\x04", 10) + 22, 10)
 struct.pack_into("<I", data, data.rfind(b"PK\x01\x02") + 24, 10)
 open(os.path.join(out, "long.zip"), "wb").write(data)
+# A mebibyte of zeros deflated under headers that declare ten bytes.
+make("liar.zip", [("assets/a", b"\0" * (1 << 20))])
+data = bytearray(open(os.path.join(out, "liar.zip"), "rb").read())
+struct.pack_into("<I", data, data.find(b"PK\x03\x04", 10) + 22, 10)
+struct.pack_into("<I", data, data.rfind(b"PK\x01\x02") + 24, 10)
+open(os.path.join(out, "liar.zip"), "wb").write(data)
 print("done")
 )PY";
 
@@ -177,6 +183,19 @@ TEST_F(ProjectArchiveReaderTest, TheReadBudgetCountsEveryEntryOfOneLoad) {
     reader.materialize("assets/a.png");
     reader.materialize("masks/m");
     EXPECT_THROW(reader.materialize("other.bin"), TessarynFormatException);
+}
+
+TEST_F(ProjectArchiveReaderTest, AnEntryThatInflatesPastItsDeclaredSizeHandsOnNoMoreThanItDeclared) {
+    ProjectArchiveReader reader(bytesOf("liar.zip"));
+    std::int64_t handed = 0;
+    try {
+        reader.stream("assets/a", [&](std::string_view piece) { handed += static_cast<std::int64_t>(piece.size()); });
+        ADD_FAILURE() << "the lying entry was read";
+    } catch (const TessarynFormatException& error) {
+        EXPECT_STREQ(error.what(),
+                     "Invalid .tessaryn file: archive entry size mismatch \"assets/a\" (declared 10, actual 1048576)");
+    }
+    EXPECT_EQ(handed, 10);
 }
 
 TEST_F(ProjectArchiveReaderTest, AnArchiveReadFromItsFileAnswersAsFromItsBytes) {
