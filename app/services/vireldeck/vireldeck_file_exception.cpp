@@ -11,6 +11,10 @@ std::string nameOf(VireldeckFileProblem problem) {
             return "newerVersion";
         case VireldeckFileProblem::unreadable:
             return "unreadable";
+        case VireldeckFileProblem::tooLarge:
+            return "tooLarge";
+        case VireldeckFileProblem::noSpace:
+            return "noSpace";
         case VireldeckFileProblem::broken:
             break;
     }
@@ -36,6 +40,10 @@ std::string VireldeckFileException::refusalMessage() const {
             return "This project was saved by a newer version. Update to open it.";
         case VireldeckFileProblem::unreadable:
             return "The project could not be read.";
+        case VireldeckFileProblem::tooLarge:
+            return "This project is too large to open: it unpacks to more than a project may hold.";
+        case VireldeckFileProblem::noSpace:
+            return "There is not enough free space on the disk for this project's media.";
         case VireldeckFileProblem::broken:
             break;
     }

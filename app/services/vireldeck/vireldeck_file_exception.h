@@ -8,8 +8,9 @@
 namespace vd {
 
 // unreadable: the file itself was refused before its content was looked at (none there, not a
-// regular file, too large) or could not be read.
-enum class VireldeckFileProblem { tessarynFile, newerVersion, broken, unreadable };
+// regular file, too large) or could not be read. tooLarge: its directory says it unpacks to more
+// than a project may. noSpace: its media do not fit on the media folder's disk.
+enum class VireldeckFileProblem { tessarynFile, newerVersion, broken, unreadable, tooLarge, noSpace };
 
 class VireldeckFileException : public std::runtime_error {
   public:

@@ -8,6 +8,8 @@
 #include "engine/project_archive/project_archive_encoder.h"
 #include "engine/project_archive/project_archive_reader.h"
 #include "engine/project_archive/project_file_writer.h"
+#include "engine/project_archive/archive_format_error.h"
+#include "services/vireldeck/vireldeck_extracted_media.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 
@@ -17,7 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
 namespace vd {
 namespace {
@@ -75,41 +79,62 @@ fs::path mediaTarget(const fs::path& mediaDirectory, const std::string& token, c
     return pathInsideFolder(folder, safe).value_or(flat);
 }
 
+void writeAll(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0)
+            throw std::system_error(wrote < 0 ? errno : EIO, std::generic_category(), "cannot write " + path.string());
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+}
+
 // Streams one medium into a file in the media folder, hashing it on the way, and renames it to
-// its final name only when the bytes earn the name. False when they do not; nothing is left.
-bool streamMedium(ProjectArchiveReader& reader, const std::string& name, const std::string& token,
-                  const fs::path& mediaDirectory, const fs::path& target) {
+// its final name only when the bytes earn the name. Answers the file held, or -1 when the bytes
+// do not earn it; nothing is left then, nor when it throws.
+int streamMedium(ProjectArchiveReader& reader, const std::string& name, const std::string& token,
+                 const fs::path& mediaDirectory, const fs::path& target) {
     const fs::path part = mediaDirectory / (token + ".part");
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write " + part.string());
-        try {
-            reader.stream(name, [&](std::string_view piece) {
-                digest.addData(QByteArrayView(piece.data(), qsizetype(piece.size())));
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            });
-        } catch (const std::exception& error) {
-            out.close();
-            deleteQuietly(part);
-            throw broken(error.what());
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            deleteQuietly(part);
-            throw std::runtime_error("cannot write " + part.string());
-        }
-    }
-    // A medium is planted only under the name its bytes earn.
-    if (digest.result().toHex().toStdString() != token.substr(0, 40)) {
+    const int fd = createExtractedMedium(part);
+    const auto discard = [&] {
+        ::close(fd);
         deleteQuietly(part);
-        logWarning("vireldeck open", "media " + token + " does not match its content - left out");
-        return false;
+    };
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    try {
+        reader.stream(name, [&](std::string_view piece) {
+            digest.addData(QByteArrayView(piece.data(), qsizetype(piece.size())));
+            writeAll(fd, piece, part);
+        });
+        // A medium is planted only under the name its bytes earn.
+        if (digest.result().toHex().toStdString() != token.substr(0, 40)) {
+            discard();
+            logWarning("vireldeck open", "media " + token + " does not match its content - left out");
+            return -1;
+        }
+        fs::create_directories(target.parent_path());
+        fs::rename(part, target);
+    } catch (const TessarynFormatException& error) {
+        discard();
+        throw broken(error.what());
+    } catch (...) {
+        discard();
+        throw;
     }
-    fs::create_directories(target.parent_path());
-    fs::rename(part, target);
-    return true;
+    return fd;
+}
+
+std::string megabytes(std::int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+    return text;
+}
+
+// A full disk or a spent quota, as the file system or the library says it.
+bool isDiskFull(const std::system_error& error) {
+    const std::error_code& code = error.code();
+    const bool errnoCode = code.category() == std::generic_category() || code.category() == std::system_category();
+    return errnoCode && (code.value() == ENOSPC || code.value() == EDQUOT);
 }
 
 }  // namespace
@@ -146,23 +171,28 @@ void writeVireldeckPackageTo(int fd, const std::string& projectBytes, const std:
     encodeProjectArchiveTo(fd, packageEntries(projectBytes, media), progress);
 }
 
-VireldeckPackage::VireldeckPackage(std::string bytes) {
+const VireldeckPackageLimits& VireldeckPackageLimits::standard() {
+    static const VireldeckPackageLimits limits;
+    return limits;
+}
+
+VireldeckPackage::VireldeckPackage(std::string bytes, const VireldeckPackageLimits& limits) : _limits(limits) {
     if (!bytes.starts_with("PK")) throw broken("not a zip archive");
     try {
-        // The outer zip obeys the same limits as an editor project.
-        _reader = std::make_unique<ProjectArchiveReader>(std::move(bytes));
+        // The outer zip obeys the same limits as an editor project, and the package's besides.
+        _reader = std::make_unique<ProjectArchiveReader>(std::move(bytes), _limits.archive);
     } catch (const std::exception& error) {
         throw broken(error.what());
     }
     check();
 }
 
-VireldeckPackage::VireldeckPackage(const OutsideFile& file) {
+VireldeckPackage::VireldeckPackage(const OutsideFile& file, const VireldeckPackageLimits& limits) : _limits(limits) {
     char signature[2] = {};
     if (file.size() < 2 || ::pread(file.fd(), signature, 2, 0) != 2 || std::string_view(signature, 2) != "PK")
         throw broken("not a zip archive");
     try {
-        _reader = std::make_unique<ProjectArchiveReader>(file);
+        _reader = std::make_unique<ProjectArchiveReader>(file, _limits.archive);
     } catch (const std::exception& error) {
         throw broken(error.what());
     }
@@ -176,6 +206,7 @@ void VireldeckPackage::check() {
         if (_reader->contains("manifest.json")) throw VireldeckFileException(VireldeckFileProblem::tessarynFile);
         throw broken();
     }
+    checkLimits();
     _names = manifestMediaNames(checkManifest(*_reader));
     if (!_reader->contains(kProject)) throw broken("no project");
     for (const ArchiveEntryInfo& entry : _reader->entries()) {
@@ -184,6 +215,35 @@ void VireldeckPackage::check() {
             throw broken("media name " + entry.name);
         _mediaNames.push_back(entry.name);
     }
+}
+
+// By the directory, before anything is inflated; each size is within its entry's cap already, so
+// the sum cannot overflow.
+void VireldeckPackage::checkLimits() const {
+    std::int64_t unpacked = 0;
+    std::int64_t media = 0;
+    for (const ArchiveEntryInfo& entry : _reader->entries()) {
+        unpacked += entry.declaredSize;
+        if (!entry.isDirectory && entry.name.starts_with(kMediaFolder)) ++media;
+    }
+    const auto tooLarge = [](std::string detail) {
+        return VireldeckFileException(VireldeckFileProblem::tooLarge, std::move(detail));
+    };
+    if (media > _limits.maxMediaEntries)
+        throw tooLarge("it holds " + std::to_string(media) + " media, more than the " +
+                       std::to_string(_limits.maxMediaEntries) + " a project may hold");
+    if (unpacked > _limits.archive.maxTotalBytes)
+        throw tooLarge("it unpacks to " + std::to_string(unpacked) + " bytes, more than the " +
+                       std::to_string(_limits.archive.maxTotalBytes) + " bytes (" +
+                       megabytes(_limits.archive.maxTotalBytes) + ") a project may unpack to");
+    if (declaredSize(kManifest) > _limits.archive.maxManifestBytes)
+        throw broken("manifest: larger than " + std::to_string(_limits.archive.maxManifestBytes) + " bytes");
+}
+
+std::int64_t VireldeckPackage::declaredSize(const std::string& name) const {
+    for (const ArchiveEntryInfo& entry : _reader->entries())
+        if (entry.name == name) return entry.declaredSize;
+    return 0;
 }
 
 std::string VireldeckPackage::readProject() {
@@ -200,22 +260,46 @@ std::vector<std::string> VireldeckPackage::mediaTokens() const {
     return tokens;
 }
 
-std::map<std::string, fs::path> VireldeckPackage::extractMedia(const fs::path& mediaDirectory) {
-    fs::create_directories(mediaDirectory);
-    std::map<std::string, std::int64_t> sizes;
-    for (const ArchiveEntryInfo& entry : _reader->entries()) sizes[entry.name] = entry.declaredSize;
-    std::map<std::string, fs::path> files;
-    for (const std::string& name : _mediaNames) {
-        const std::string token = name.substr(kMediaFolder.size());
-        const auto recorded = _names.find(token);
-        const fs::path target = mediaTarget(mediaDirectory, token, recorded == _names.end() ? nullptr : &recorded->second);
-        std::error_code error;
-        const bool present = fs::is_regular_file(target, error) &&
-                             static_cast<std::int64_t>(fs::file_size(target, error)) == sizes[name] && !error;
-        if (!present && !streamMedium(*_reader, name, token, mediaDirectory, target)) continue;
-        files[token] = target;
+std::shared_ptr<VireldeckExtractedMedia> VireldeckPackage::extractMedia(const fs::path& mediaDirectory) {
+    try {
+        fs::create_directories(mediaDirectory);
+        // The media the folder holds already are held at once, so no sweep takes them meanwhile.
+        auto extracted = std::make_shared<VireldeckExtractedMedia>();
+        struct Lacking {
+            std::string name, token;
+            fs::path target;
+        };
+        std::vector<Lacking> lacking;
+        std::int64_t needed = 0;
+        for (const std::string& name : _mediaNames) {
+            const std::string token = name.substr(kMediaFolder.size());
+            const auto recorded = _names.find(token);
+            const fs::path target =
+                mediaTarget(mediaDirectory, token, recorded == _names.end() ? nullptr : &recorded->second);
+            const int held = holdPresentMedium(target, declaredSize(name));
+            if (held >= 0) {
+                extracted->add(token, target, held);
+                continue;
+            }
+            lacking.push_back({name, token, target});
+            needed += declaredSize(name);
+        }
+        const std::int64_t free = needed > 0 ? freeBytesAt(mediaDirectory) : 0;
+        if (needed > 0 && needed > free - _limits.keptFreeBytes)
+            throw VireldeckFileException(VireldeckFileProblem::noSpace,
+                                         "its media need " + megabytes(needed) + " and the disk of " +
+                                             mediaDirectory.string() + " has " + megabytes(free) +
+                                             " free, of which " + megabytes(_limits.keptFreeBytes) + " stay free");
+        for (const Lacking& medium : lacking) {
+            const int held = streamMedium(*_reader, medium.name, medium.token, mediaDirectory, medium.target);
+            if (held >= 0) extracted->add(medium.token, medium.target, held);
+        }
+        return extracted;
+    } catch (const std::system_error& error) {
+        // A disk that filled meanwhile says so, as one that was full to begin with does.
+        if (isDiskFull(error)) throw VireldeckFileException(VireldeckFileProblem::noSpace, error.what());
+        throw;
     }
-    return files;
 }
 
 Json resolveVireldeckMedia(const Json& appIconSection, const std::map<std::string, fs::path>& files) {

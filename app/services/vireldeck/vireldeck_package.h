@@ -4,7 +4,9 @@
 // written to disk only afterwards, once the project has loaded, straight from the zip.
 #pragma once
 
+#include "engine/project_archive/tessaryn_archive_policy.h"
 #include "framework/values/json.h"
+#include "services/vireldeck/vireldeck_extracted_media.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,15 +43,32 @@ void writeVireldeckPackageTo(int fd, const std::string& projectBytes, const std:
 // its directory. Anything larger is refused by its size before a byte is read.
 inline constexpr std::int64_t kMaxVireldeckFileBytes = 2147483648LL + 67108864LL;
 
-// A project file opened as far as its container goes: the zip judged by the archive policy, the
-// manifest read and the media names checked. The editor project and the media are read from it
-// afterwards, the media streamed to files rather than held.
+// What one project file may unpack to, judged by its directory before any entry is inflated and
+// again as each inflates (never past the size its directory gave it).
+struct VireldeckPackageLimits {
+    // The archive's own caps, whose read budget (maxTotalBytes, 2 GiB: what the largest file this
+    // build opens holds, stored) is also what all the entries together may declare.
+    TessarynArchivePolicy archive = TessarynArchivePolicy::standard();
+    // A Showcase names thirteen media at most.
+    std::int64_t maxMediaEntries = 64;
+    // What the media folder's disk keeps free after extracting, for the program's own files and
+    // the save that may follow.
+    std::int64_t keptFreeBytes = 33554432;
+
+    static const VireldeckPackageLimits& standard();
+};
+
+// A project file opened as far as its container goes: the zip judged by the archive policy and
+// the limits, the manifest read and the media names checked. The editor project and the media
+// are read from it afterwards, the media streamed to files rather than held.
 class VireldeckPackage {
   public:
     // Throw VireldeckFileException for every file that is not a readable project file of this or
-    // an older version; read no medium and write nothing.
-    explicit VireldeckPackage(std::string bytes);
-    explicit VireldeckPackage(const OutsideFile& file);
+    // an older version (tooLarge past the limits); read no medium and write nothing.
+    explicit VireldeckPackage(std::string bytes,
+                              const VireldeckPackageLimits& limits = VireldeckPackageLimits::standard());
+    explicit VireldeckPackage(const OutsideFile& file,
+                              const VireldeckPackageLimits& limits = VireldeckPackageLimits::standard());
     ~VireldeckPackage();
     VireldeckPackage(const VireldeckPackage&) = delete;
     VireldeckPackage& operator=(const VireldeckPackage&) = delete;
@@ -63,17 +82,23 @@ class VireldeckPackage {
     const std::map<std::string, std::string>& recordedNames() const { return _names; }
 
     // Streams each medium the folder lacks (or holds at another length) into a file beside its
-    // final name, hashing it on the way, and renames it into place; answers token -> file. A
-    // medium with a recorded name goes to "<digest>/<name>" (the token's 40 hex digits), so the
-    // file keeps the name the screens show; one without, or whose name is not a safe file name,
-    // to "<token>". A medium whose bytes do not hash to its token is left out and logged; one the
-    // archive's checks refuse throws VireldeckFileException (broken). Folder and file errors
-    // propagate.
-    std::map<std::string, std::filesystem::path> extractMedia(const std::filesystem::path& mediaDirectory);
+    // final name, hashing it on the way, and renames it into place; answers the media, held in
+    // the folder while the answer lives. A medium with a recorded name goes to "<digest>/<name>"
+    // (the token's 40 hex digits), so the file keeps the name the screens show; one without, or
+    // whose name is not a safe file name, to "<token>". A medium whose bytes do not hash to its
+    // token is left out and logged; one the archive's checks refuse throws VireldeckFileException
+    // (broken). Before a byte is written the folder's disk must have room for every medium it
+    // lacks and keptFreeBytes besides; it lacking room then or while writing throws
+    // VireldeckFileException (noSpace). Other folder and file errors propagate. What was written
+    // before a failure stays until the next sweep of the folder.
+    std::shared_ptr<VireldeckExtractedMedia> extractMedia(const std::filesystem::path& mediaDirectory);
 
   private:
     void check();
+    void checkLimits() const;
+    std::int64_t declaredSize(const std::string& name) const;
 
+    VireldeckPackageLimits _limits;
     std::unique_ptr<ProjectArchiveReader> _reader;
     std::vector<std::string> _mediaNames;
     std::map<std::string, std::string> _names;

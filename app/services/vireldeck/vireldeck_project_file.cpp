@@ -7,6 +7,7 @@
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
+#include "services/vireldeck/vireldeck_extracted_media.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
@@ -98,14 +99,14 @@ Task<VireldeckOpen> decodeOpenedPackage(std::function<std::shared_ptr<VireldeckP
     if (failure) throw *failure;
 
     // Only a project that loaded has its media written, streamed from the file.
-    OffThreadAwaiter<std::map<std::string, fs::path>> extracting(
+    OffThreadAwaiter<std::shared_ptr<VireldeckExtractedMedia>> extracting(
         onWorkers(), [package = ready.package, mediaDirectory] { return package->extractMedia(mediaDirectory); });
     ready.package.reset();
-    const std::map<std::string, fs::path> files = co_await extracting;
-    VireldeckOpen opened{std::move(loaded.document), {}, Json::object(), {}, std::move(loaded.leftOut)};
+    std::shared_ptr<const VireldeckExtractedMedia> media = co_await extracting;
+    VireldeckOpen opened{std::move(loaded.document), {}, Json::object(), {}, std::move(loaded.leftOut), media};
     if (loaded.pages.size() > 1) opened.pages = std::move(loaded.pages);
     if (loaded.appIcon) {
-        const Json resolved = resolveVireldeckMedia(*loaded.appIcon, files);
+        const Json resolved = resolveVireldeckMedia(*loaded.appIcon, media->files());
         opened.appIconMeta = VireldeckMediaRule::standard(mediaDirectory).withoutRefused(resolved, opened.dropped);
     }
     co_return opened;

@@ -13,11 +13,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vd {
+
+class VireldeckExtractedMedia;
 
 // A project ready to be written: the editor project's bytes and the media, which stay in their
 // files (open, so a rename meanwhile changes nothing) until the package is written.
@@ -46,6 +49,9 @@ struct VireldeckOpen {
     std::vector<std::string> dropped{};
     // What the editor project's reader left out past its caps, and why.
     std::vector<std::string> leftOut{};
+    // The media extracted for it, held in the media folder while this or a copy lives: whoever
+    // keeps the project open keeps it, and a sweep of the folder removes them once none does.
+    std::shared_ptr<const VireldeckExtractedMedia> media{};
 };
 
 // Opens and hashes each medium the rule lets through on a worker, reading it in pieces (never
@@ -63,10 +69,11 @@ std::string vireldeckPackageBytes(const VireldeckEncoded& encoded);
 std::int64_t writeVireldeckFile(const std::filesystem::path& path, const VireldeckEncoded& encoded,
                                 const std::function<void(double fraction)>& progress = {});
 
-// Throws VireldeckFileException for a file that is not a readable project; folder and file
-// errors while extracting media propagate. The container and the editor project's archive are
-// checked and the pages built on workers (the process's stores take what the project brings on
-// the calling thread), and only then are the media streamed into mediaDirectory, again on a worker.
+// Throws VireldeckFileException for a file that is not a readable project, or whose media do not
+// fit in the media folder's disk; other folder and file errors while extracting media propagate.
+// The container and the editor project's archive are checked and the pages built on workers (the
+// process's stores take what the project brings on the calling thread), and only then are the
+// media streamed into mediaDirectory, again on a worker.
 Task<VireldeckOpen> decodeVireldeck(std::string bytes, std::filesystem::path mediaDirectory,
                                     const TessarynProjectService& service);
 // The same from a file, judged by its type and size before a byte is read (a refusal is the

@@ -8,11 +8,13 @@
 #include "engine/project_archive/project_file_writer.h"
 #include "engine/project_archive/saves_in_flight.h"
 #include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/project/service/project_stores_provider.h"
 #include "services/shell/bookmark_store.h"
 #include "services/studio/appicon_studio_state.h"
+#include "services/vireldeck/vireldeck_extracted_media.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_project_file.h"
@@ -92,7 +94,10 @@ VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr
       _container(container),
       _dialogs(std::move(dialogs)),
       _mediaDirectory(std::move(mediaDirectory)),
-      _cacheRelease(clearDocumentCachesWhenNoneIsOpen(container)) {}
+      _cacheRelease(clearDocumentCachesWhenNoneIsOpen(container)) {
+    // What a run that ended left there belongs to no open project.
+    sweepMedia();
+}
 
 QString VireldeckProject::titleFor(const QString& path) {
     if (path.isEmpty()) return localized("Untitled");
@@ -136,11 +141,17 @@ Task<void> VireldeckProject::closeSessionsExcept(std::vector<std::string> ids) {
     for (std::string id : ids) co_await sessions.closeTab(std::move(id));
 }
 
+void VireldeckProject::sweepMedia() const {
+    WorkerPool::shared().post([folder = _mediaDirectory] { sweepExtractedMedia(folder); });
+}
+
 Task<void> VireldeckProject::newProject(std::optional<int64_t> seed) {
     const std::vector<std::string> previous = openSessionIds();
     openRandomAppIconStudioIn(_container, seed);
     co_await closeSessionsExcept(previous);
     if (!previous.empty()) releaseReplacedProject(_container);
+    _openMedia.reset();
+    sweepMedia();
     openShowcaseWorkspace();
     _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
     _container.notifier(projectProvider).markDirtyCleared();
@@ -190,6 +201,9 @@ Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString p
         }
     }
     if (refusal) {
+        // What the failed open extracted goes, unless the open project holds it too.
+        opened.reset();
+        sweepMedia();
         showTessarynNotice(localized(QString::fromStdString(*refusal)), NoticeKind::error);
         co_return false;
     }
@@ -205,6 +219,8 @@ Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString p
         _container.notifier(appIconStudioProvider).startWithMeta(std::move(*meta), *id);
     co_await closeSessionsExcept(previous);
     if (!previous.empty()) releaseReplacedProject(_container);
+    _openMedia = std::move(opened->media);
+    sweepMedia();
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
     _leftOutAtOpen = std::move(opened->leftOut);

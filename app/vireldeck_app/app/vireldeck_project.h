@@ -72,10 +72,14 @@ class VireldeckProject : public VireldeckProjectPort {
     void openShowcaseWorkspace();
     Task<void> closeSessionsExcept(std::vector<std::string> ids);
     std::vector<std::string> openSessionIds() const;
+    // Removes, on a worker, the media extracted for projects no longer open.
+    void sweepMedia() const;
 
     ProviderContainer& _container;
     std::unique_ptr<VireldeckFileDialogs> _dialogs;
     std::filesystem::path _mediaDirectory;
+    // The open project's extracted media, held in the media folder until it closes.
+    std::shared_ptr<const VireldeckExtractedMedia> _openMedia;
     VireldeckRecents _recents;
     std::function<void()> _onChange;
     std::vector<Subscription> _watches;

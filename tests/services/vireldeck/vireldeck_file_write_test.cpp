@@ -133,7 +133,7 @@ TEST_F(VireldeckFileWriteTest, AMediumChangedAfterItWasHashedIsWrittenAsHashedOr
             EXPECT_FALSE(change.failure) << "saved";
             VireldeckPackage package(read(target));
             const fs::path media = root() / "out";
-            const auto files = package.extractMedia(media);
+            const auto files = package.extractMedia(media)->files();
             ASSERT_EQ(files.size(), 1u);
             EXPECT_TRUE(read(files.begin()->second) == hashed);
             fs::remove_all(media);
@@ -176,7 +176,7 @@ TEST_F(VireldeckFileWriteTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne
         const std::string project = package.readProject();
         EXPECT_TRUE(project == firstProject || project == secondProject);
         const fs::path media = root() / ("out" + std::to_string(round));
-        EXPECT_EQ(package.extractMedia(media).size(), 1u) << "the medium is whole and hashes to its name";
+        EXPECT_EQ(package.extractMedia(media)->files().size(), 1u) << "the medium is whole and hashes to its name";
         fs::remove_all(media);
     }
 }

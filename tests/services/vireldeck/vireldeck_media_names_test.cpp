@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 fs::path extractedUnder(const std::string& token, const std::string& name, const std::string& bytes,
                         const fs::path& media) {
     VireldeckPackage package(writeVireldeckPackage("project", {{token, name, bytes}}));
-    return package.extractMedia(media).at(token);
+    return package.extractMedia(media)->files().at(token);
 }
 
 std::string readFile(const fs::path& file) {
@@ -45,7 +45,7 @@ TEST(VireldeckMediaNames, TheManifestsNamesComeBackAndMediaAreExtractedUnderThem
 
     QTemporaryDir dir;
     const fs::path media = fs::path(dir.path().toStdString()) / "media";
-    const auto files = contents.extractMedia(media);
+    const auto files = contents.extractMedia(media)->files();
     EXPECT_EQ(files.at(token), media / sha1Hex(clip) / "Launch clip.mp4");
     EXPECT_EQ(files.at(otherToken), media / sha1Hex(other) / "Launch clip.mp4");
     EXPECT_EQ(readFile(files.at(token)), clip);

@@ -2,6 +2,7 @@
 
 #include "engine/project_archive/project_archive.h"
 #include "engine/project_archive/project_archive_encoder.h"
+#include "services/vireldeck/vireldeck_extracted_media.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "support/python_runner.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -164,7 +167,7 @@ TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences
     const fs::path media = fs::path(temp.path().toStdString()) / "vireldeck" / "media";
     const std::string forged = std::string(40, 'b') + ".png";
     const auto extract = [&](std::vector<VireldeckMediaEntry> entries) {
-        return VireldeckPackage(writeVireldeckPackage("P", entries)).extractMedia(media);
+        return VireldeckPackage(writeVireldeckPackage("P", entries)).extractMedia(media)->files();
     };
     // Planted under its own name, in a folder named by its digest.
     const fs::path planted = media / token.substr(0, 40) / "shot.png";
@@ -200,10 +203,121 @@ TEST_F(VireldeckPackageTest, ABombWithinTheCapsIsInflatedStraightToItsFileAndAFa
                                   {"media/" + lie, zeros}});
     ASSERT_LT(file.size(), 1u << 20);
     const fs::path media = fs::path(temp.path().toStdString()) / "media";
-    const auto files = VireldeckPackage(file).extractMedia(media);
+    const auto files = VireldeckPackage(file).extractMedia(media)->files();
     EXPECT_EQ(files.size(), 1u);
     EXPECT_EQ(fs::file_size(media / bomb), zeros.size());
     EXPECT_EQ(std::distance(fs::directory_iterator(media), fs::directory_iterator()), 1);
+}
+
+TEST_F(VireldeckPackageTest, WhatUnpacksPastTheLimitsIsRefusedByItsDirectory) {
+    VireldeckPackageLimits small;
+    small.archive.maxTotalBytes = 1000;
+    small.maxMediaEntries = 2;
+    const auto withMedia = [&](int count, std::size_t size) {
+        std::vector<ArchiveEntry> entries{{"vireldeck.json", R"({"format":"vireldeck","version":1})"},
+                                          {"project.tessaryn", "P"}};
+        for (int i = 0; i < count; ++i) {
+            const std::string bytes(size, static_cast<char>('a' + i));
+            entries.push_back({"media/" + vireldeckMediaToken(bytes, "m.bin"), bytes});
+        }
+        return zip(entries);
+    };
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases = {
+        {"within both", withMedia(2, 400), std::nullopt},
+        {"one medium too many", withMedia(3, 1), "it holds 3 media, more than the 2 a project may hold"},
+        {"a byte in all too many", withMedia(2, 483), "it unpacks to 1001 bytes, more than the 1000 bytes"},
+    };
+    for (const auto& [name, bytes, detail] : cases) {
+        try {
+            VireldeckPackage package(bytes, small);
+            EXPECT_FALSE(detail) << name;
+        } catch (const VireldeckFileException& error) {
+            EXPECT_EQ(error.problem(), VireldeckFileProblem::tooLarge) << name;
+            EXPECT_TRUE(detail && error.detail().value_or("").starts_with(*detail)) << name << ": " << error.what();
+        }
+    }
+}
+
+// The token's bytes inflate from a mebibyte of zeros, but the directory declares sixteen.
+TEST_F(VireldeckPackageTest, AMediumThatInflatesPastWhatItsDirectorySaysLeavesNothing) {
+    const std::string zeros(1 << 20, '\0');
+    const std::string liar = vireldeckMediaToken(zeros, "z.bin");
+    const fs::path file = fs::path(temp.path().toStdString()) / "liar.vireldeck";
+    test::runPython(R"(
+import struct, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("vireldeck.json", '{"format":"vireldeck","version":1}')
+    z.writestr("project.tessaryn", "P")
+    z.writestr("media/" + sys.argv[2], b"\0" * (1 << 20))
+data = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<I", data, data.rfind(b"PK\x03\x04") + 22, 16)
+struct.pack_into("<I", data, data.rfind(b"PK\x01\x02") + 24, 16)
+open(sys.argv[1], "wb").write(data)
+)",
+                    {}, {QString::fromStdString(file.string()), QString::fromStdString(liar)});
+    const fs::path media = fs::path(temp.path().toStdString()) / "media";
+    try {
+        VireldeckPackage(readFile(file)).extractMedia(media);
+        ADD_FAILURE() << "the lying medium was extracted";
+    } catch (const VireldeckFileException& error) {
+        EXPECT_EQ(error.problem(), VireldeckFileProblem::broken);
+        EXPECT_NE(error.detail().value_or("").find("size mismatch"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(fs::is_empty(media));
+}
+
+TEST_F(VireldeckPackageTest, MediaTheDiskHasNoRoomForAreRefusedBeforeAByteIsWritten) {
+    const fs::path media = fs::path(temp.path().toStdString()) / "media";
+    const std::string file = writeVireldeckPackage("P", {{token, "shot.png", picture}});
+    VireldeckPackageLimits roomless;
+    roomless.keptFreeBytes = std::int64_t(1) << 60;
+    try {
+        VireldeckPackage(file, roomless).extractMedia(media);
+        ADD_FAILURE() << "extracted without room";
+    } catch (const VireldeckFileException& error) {
+        EXPECT_EQ(error.problem(), VireldeckFileProblem::noSpace);
+        EXPECT_NE(error.detail().value_or("").find("the disk of " + media.string()), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::is_empty(media));
+    // A medium the folder holds already takes no room.
+    VireldeckPackage(file).extractMedia(media);
+    EXPECT_EQ(VireldeckPackage(file, roomless).extractMedia(media)->files().size(), 1u);
+}
+
+TEST_F(VireldeckPackageTest, ASweepRemovesOnlyTheExtractedMediaNoProjectHolds) {
+    const fs::path root(temp.path().toStdString());
+    const fs::path media = root / "media";
+    const std::string other = std::string(8, '\x7f') + "other";
+    const std::string otherToken = vireldeckMediaToken(other, "b.png");
+    std::shared_ptr<VireldeckExtractedMedia> held =
+        VireldeckPackage(writeVireldeckPackage("P", {{token, "shot.png", picture}})).extractMedia(media);
+    const fs::path kept = held->files().at(token);
+    const fs::path dropped =
+        VireldeckPackage(writeVireldeckPackage("P", {{otherToken, "b.png", other}})).extractMedia(media)->files().at(otherToken);
+    // A writer killed half-way left its part behind.
+    ::close(createExtractedMedium(media / (otherToken + ".part")));
+    // Neither the user's files, a copy of an extracted one, nor what a link leads to are ever taken.
+    const fs::path notes = write("notes.txt", "mine");
+    fs::rename(notes, media / "notes.txt");
+    const fs::path lookalike = media / (std::string(40, 'd') + ".png");
+    std::ofstream(lookalike) << "mine too";
+    const fs::path copy = media / (std::string(40, 'e') + ".png");
+    fs::copy_file(kept, copy);
+    fs::create_directories(root / "elsewhere");
+    ::close(createExtractedMedium(root / "elsewhere" / "x.png"));
+    fs::create_directory_symlink(root / "elsewhere", media / std::string(40, 'f'));
+
+    sweepExtractedMedia(media);
+    EXPECT_FALSE(fs::exists(dropped));
+    EXPECT_FALSE(fs::exists(dropped.parent_path())) << "its emptied digest folder stays";
+    EXPECT_FALSE(fs::exists(media / (otherToken + ".part")));
+    for (const fs::path& stays : {kept, media / "notes.txt", lookalike, copy, root / "elsewhere" / "x.png"})
+        EXPECT_TRUE(fs::exists(stays)) << stays;
+    held.reset();
+    sweepExtractedMedia(media);
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 }  // namespace
