@@ -67,7 +67,8 @@ void openCvMedian(benchmark::State& state) {
 }
 
 void ourBox(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(wait(vd::boxBlur(sourceImage(), 20)).constBits());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wait(vd::boxBlur(sourceImage(), 20, vd::FilterRunContext::never())).constBits());
 }
 
 void openCvBox(benchmark::State& state) {

@@ -72,8 +72,8 @@ void bindBlurFilterRuns() {
                                 return binomialBlur(input.image, 3, context);
                             });
     FilterRunBindings::bind("box_blur",
-                            [](const FilterInput& input, const FilterValues& values, const FilterRunContext&) {
-                                return boxBlur(input.image, wholePixels(values.number("radius"), input.scale));
+                            [](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
+                                return boxBlur(input.image, wholePixels(values.number("radius"), input.scale), context);
                             });
     FilterRunBindings::bind(
         "gaussian_blur", [](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vd {
@@ -88,18 +89,21 @@ QByteArray boxBlurRgba(const QByteArray& bytes, int width, int height, int radiu
     return boxBlurRows(BandSlice{bytes, 0, width, height, 0, height}, radius);
 }
 
-Task<QImage> boxBlur(QImage image, int radius, int processors) {
+Task<QImage> boxBlur(QImage image, int radius, const FilterRunContext& context, int processors) {
     if (radius < 1) co_return copyImage(image);
-    // Viewed, not copied: the bands copy their own rows out of it and the image lives to the end.
+    // Viewed, not copied: the bands read their rows where they lie, and hold the image until they
+    // end, also after a cancelled run has gone.
     const QImage packed = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     QByteArray bytes = viewFilterPixels(packed);
     const int width = image.width(), height = image.height();
     // Bands several windows high, so that starting each band's window costs little.
-    const BandRunOptions options{std::max(64, 4 * (2 * radius + 1)), processors};
+    const BandRunOptions options{std::max(64, 4 * (2 * radius + 1)), processors, 0,
+                                 std::make_shared<const QImage>(packed)};
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
     BandKernel kernel = [radius](const BandSlice& slice) { return boxBlurRows(slice, radius); };
     std::optional<QByteArray> result =
-        co_await runInBands(height, {}, radius, std::move(bytes), width, std::move(kernel), options);
+        co_await runInBands(height, context.isCancelled, radius, std::move(bytes), width, std::move(kernel), options);
+    if (!result) throw FilterCancelledSignal();
     co_return imageFromFilterPixels(std::move(*result), width, height);
 }
 

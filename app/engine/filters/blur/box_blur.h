@@ -10,9 +10,11 @@
 namespace vd {
 
 struct BandSlice;
+struct FilterRunContext;
 
-// radius below 1: a copy. processors: 0 plans for the host's.
-Task<QImage> boxBlur(QImage image, int radius, int processors = 0);
+// radius below 1: a copy. processors: 0 plans for the host's. The context is tested between
+// bands; a cancelled run throws FilterCancelledSignal.
+Task<QImage> boxBlur(QImage image, int radius, const FilterRunContext& context, int processors = 0);
 // The band's own rows, packed RGBA.
 QByteArray boxBlurRows(const BandSlice& slice, int radius);
 // Packed premultiplied RGBA in, new bytes out.

@@ -89,7 +89,7 @@ TEST(BlurPeers, BoxBlurEqualsImageMagickMeanWithinOneLevel) {
             const QString window = QString("%1x%1").arg(2 * radius + 1);
             const QImage reference = magick(source, {"-virtual-pixel", "edge", "-statistic", "Mean", window}, dir);
             if (reference.isNull()) GTEST_SKIP() << "ImageMagick is not installed";
-            EXPECT_LE(test::maxByteDifference(test::settle(boxBlur(source, radius)), reference), 1);
+            EXPECT_LE(test::maxByteDifference(test::settle(boxBlur(source, radius, test::noCancel())), reference), 1);
         }
     }
 }
@@ -131,7 +131,8 @@ TEST(BandedBlurs, SameBytesWithOneWorkerAndWithSeven) {
               test::settle(medianFilter(source, 4, test::noCancel(), -1, 7)));
     EXPECT_EQ(test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 1)),
               test::settle(surfaceBlur(source, 4, test::noCancel(), 25, 7)));
-    EXPECT_EQ(test::settle(boxBlur(source, 9, 1)), test::settle(boxBlur(source, 9, 7)));
+    EXPECT_EQ(test::settle(boxBlur(source, 9, test::noCancel(), 1)),
+              test::settle(boxBlur(source, 9, test::noCancel(), 7)));
 }
 
 // Each output pixel from its whole clamped window: the mean rounded half up and the lower median.
@@ -185,7 +186,7 @@ TEST_F(DirectionalBlurTest, BelowTheirThresholdsBlursAnswerCopies) {
     EXPECT_EQ(test::settle(motionBlur(source, never, 30, 0.99)), source);
     EXPECT_EQ(test::settle(radialBlur(source, {10, 10}, RadialMethod::zoom, RadialQuality::best, never, 0.009)),
               source);
-    EXPECT_EQ(test::settle(boxBlur(source, 0)), source);
+    EXPECT_EQ(test::settle(boxBlur(source, 0, never)), source);
     EXPECT_EQ(test::settle(binomialBlur(source, 0, never)), source);
 }
 
