@@ -1,9 +1,12 @@
 #include "engine/smart_object/smart_filter_runner.h"
 
+#include "core/platform/freed_memory.h"
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/logging/log.h"
 #include "engine/adjustment/auto_tone.h"
 #include "engine/adjustment/graded_image.h"
+#include "engine/filters/engine/budgeted_filter_run.h"
 #include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/model/filter_values.h"
 #include "engine/filters/registry/filter_registry.h"
@@ -116,7 +119,7 @@ Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry
     input.frame = QRectF(total.left / scale, total.top / scale, source.width(), source.height());
     input.visibleRect = input.frame;
     input.contentOrigin = QPointF(total.left, total.top);
-    QImage out = co_await spec->run(input, values, context);
+    QImage out = co_await runFilterWithinBudget(*spec, std::move(input), values, context);
     co_return SmartRaster{std::make_shared<const QImage>(std::move(out)), total};
 }
 
@@ -173,6 +176,9 @@ Task<SmartFilterRunResult> runSmartFilters(SmartRaster content, QSizeF sourceSiz
         try {
             current = co_await applySmartFilterEntry(current, sourceSize, std::move(entry), scope, context);
             applied = true;
+            // What the step's bands held goes back before the next one takes its own: the allocator
+            // would otherwise keep each step's freed buffers on top of the next step's.
+            WorkerPool::shared().post([] { releaseFreedMemory(); });
         } catch (const FilterCancelledSignal&) {
             throw;
         } catch (...) {

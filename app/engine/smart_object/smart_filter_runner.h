@@ -2,7 +2,8 @@
 // the previous result, the picture growing by each filter's margin. A failing entry is logged,
 // recorded and skipped; it never stops the stack. A cancelled run stops: between entries, and
 // inside an entry between the bands its filter tests the context at. The only caller of a
-// filter's run; its pixel work runs off the calling thread.
+// filter's run, each held to its budget (runFilterWithinBudget); its pixel work runs off the
+// calling thread, and what a step's pixel work freed is given back before the next step.
 #pragma once
 
 #include "framework/async/task.h"

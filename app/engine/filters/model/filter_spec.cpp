@@ -1,5 +1,9 @@
 #include "engine/filters/model/filter_spec.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace vd {
 
 std::vector<const FilterParamSpec*> FilterSpec::visibleParams(const FilterValues& values) const {
@@ -20,6 +24,13 @@ const FilterParamSpec* FilterSpec::param(std::string_view key) const {
     for (const FilterParamSpec& spec : params)
         if (spec.key == key) return &spec;
     return nullptr;
+}
+
+double FilterSpec::costPerPixel(const FilterValues& values, QSize image, double pixelsPerUnit) const {
+    if (!cost) return kPlainPixelCost;
+    const double answer = cost(values, image, pixelsPerUnit);
+    // A model that cannot answer (NaN) is taken at its worst: the run is then made as small as it goes.
+    return std::isnan(answer) ? std::numeric_limits<double>::infinity() : std::max(answer, 0.0);
 }
 
 std::optional<double> FilterSpec::supportFor(const FilterValues& values) const {

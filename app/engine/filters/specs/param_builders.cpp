@@ -2,6 +2,7 @@
 
 #include "core/l10n/localized.h"
 #include "engine/filters/model/filter_run_bindings.h"
+#include "engine/filters/specs/filter_cost_models.h"
 
 #include <QString>
 
@@ -69,6 +70,7 @@ FilterSpec declaration(std::string id, std::string title, bool hasDialog, Previe
     spec.params = std::move(params);
     spec.preview = preview;
     spec.support = std::move(support);
+    spec.cost = filterCostModel(spec.id);
     return spec;
 }
 

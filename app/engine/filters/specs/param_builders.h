@@ -43,7 +43,8 @@ FilterParamSpec shownWhen(FilterParamSpec param, ParamVisibility visibility);
 // The seed slider shared by several families: 0..999999, default 1, whole numbers.
 FilterParamSpec seedParam();
 
-// A declaration with the common parts; run goes through the bindings under the id.
+// A declaration with the common parts; run goes through the bindings under the id, and the cost
+// is the filter's model (filter_cost_models.h).
 FilterSpec declaration(std::string id, std::string title, bool hasDialog, PreviewPolicy preview,
                        std::vector<FilterParamSpec> params, FilterSupport support);
 

@@ -1,0 +1,186 @@
+// The filters against their budget: at the largest values their readers accept, each plans a run
+// its budget holds on the largest rasters a bake makes, and stops when its run is cancelled; at
+// their defaults, every filter runs on its image itself on a 1024-pixel layer, so what it draws
+// there is what it drew before it had a budget.
+#include "engine/filters/engine/filter_budget.h"
+#include "engine/filters/blur/blur_filter_runs.h"
+#include "engine/filters/distort/distort_filter_runs.h"
+#include "engine/filters/engine/budgeted_filter_run.h"
+#include "engine/filters/gallery/blur_gallery.h"
+#include "engine/filters/legacy/legacy_filter_runs.h"
+#include "engine/filters/noise/noise_filter_runs.h"
+#include "engine/filters/other/other_filter_runs.h"
+#include "engine/filters/pixelate/pixelate_filter_runs.h"
+#include "engine/filters/registry/filter_registry.h"
+#include "engine/filters/render/render_filter_runs.h"
+#include "engine/filters/sharpen/sharpen_filter_runs.h"
+#include "engine/filters/stylize/stylize_filter_runs.h"
+#include "engine/filters/wire/filter_wire_codec.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "support/settle_task.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace vd {
+namespace {
+
+struct Largest {
+    const char* spec;
+    Json values;
+};
+
+std::ostream& operator<<(std::ostream& out, const Largest& largest) {
+    return out << largest.spec << " " << largest.values.dump();
+}
+
+const Largest kLargest[] = {
+    {"gaussian_blur", {{"radius", 1000}}},
+    {"box_blur", {{"radius", 2000}}},
+    {"motion_blur", {{"angle", 30}, {"distance", 2000}}},
+    {"surface_blur", {{"radius", 100}, {"threshold", 255}}},
+    {"high_pass", {{"radius", 250}}},
+    {"offset", {{"horizontal", 30000}, {"vertical", -30000}}},
+    {"mosaic", {{"cell", 200}}},
+    {"crystallize", {{"cell", 300}}},
+    {"color_halftone", {{"max_radius", 127}}},
+    {"twirl", {{"angle", 999}}},
+    {"radial_blur", {{"amount", 100}, {"method", "zoom"}, {"quality", "best"}}},
+    {"smart_blur", {{"radius", 100}, {"threshold", 100}, {"quality", "high"}}},
+    {"median", {{"radius", 500}}},
+    {"maximum", {{"radius", 500}}},
+    {"oil_paint", {{"stylization", 10}, {"cleanliness", 10}, {"scale", 10}}},
+    {"smart_sharpen", {{"radius", 64}, {"shadow_fade", 100}, {"highlight_fade", 100}}},
+};
+
+FilterValues decoded(const FilterSpec& spec, const Json& wire) {
+    const WireResult read = valuesFromWire(spec, wire);
+    if (const auto* problem = std::get_if<WireError>(&read)) throw std::invalid_argument(problem->message);
+    return std::get<WireOk>(read).values;
+}
+
+// The input the smart-filter runner hands a filter of a layer of this many pixels at 1 a unit,
+// padded by the filter's reach on every side.
+FilterInput layerInput(const QImage& image, double margin) {
+    FilterInput input;
+    input.image = image;
+    input.scale = 1;
+    input.sourceRect = QRectF(0, 0, image.width(), image.height());
+    input.frame = QRectF(margin, margin, image.width() - 2 * margin, image.height() - 2 * margin);
+    input.visibleRect = input.frame;
+    input.contentOrigin = input.frame.topLeft();
+    return input;
+}
+
+QImage pattern(int side) {
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x ^ y) % 256));
+    return image;
+}
+
+void bindEveryFamily() {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    bindBlurFilterRuns();
+    bindDistortFilterRuns();
+    bindBlurGalleryRun();
+    bindLegacyFilterRuns();
+    bindNoiseFilterRuns();
+    bindOtherFilterRuns();
+    bindPixelateFilterRuns();
+    bindRenderFilterRuns();
+    bindSharpenFilterRuns();
+    bindStylizeFilterRuns();
+}
+
+class FilterBudgetTest : public ::testing::TestWithParam<Largest> {
+  protected:
+    static void SetUpTestSuite() { bindEveryFamily(); }
+};
+
+// A 2048-pixel content grown by its filters' margins to three times its side, and the 4096-pixel
+// content a bake draws at most grown the same way.
+TEST_P(FilterBudgetTest, AtItsLargestValuesItsRunFitsTheBudgetOnTheLargestRasters) {
+    const FilterSpec& spec = *filterSpecById(GetParam().spec);
+    const FilterValues values = decoded(spec, GetParam().values);
+    for (const int side : {6144, 12288}) {
+        SCOPED_TRACE(side);
+        const FilterRunPlan plan = planFilterRun(spec, values, QSize(side, side), 1);
+        EXPECT_LE(plan.cost, kFilterRunBudget);
+        EXPECT_EQ(plan.size, QSize((side + plan.factor - 1) / plan.factor, (side + plan.factor - 1) / plan.factor));
+    }
+}
+
+// Cancelled once it has begun, the run answers that it was cancelled, not with a picture.
+TEST_P(FilterBudgetTest, AtItsLargestValuesItsRunStopsWhenCancelled) {
+    const FilterSpec& spec = *filterSpecById(GetParam().spec);
+    const FilterValues values = decoded(spec, GetParam().values);
+    FilterCancelToken token;
+    bool cancelled = false;
+    Task<void> waiting = [](Task<QImage> run, bool& answered) -> Task<void> {
+        try {
+            static_cast<void>(co_await run);
+        } catch (const FilterCancelledSignal&) {
+            answered = true;
+        }
+    }(runFilterWithinBudget(spec, layerInput(pattern(512), 0), values, token.context()), cancelled);
+    token.cancel();
+    const QDeadlineTimer deadline(60'000);
+    while (!cancelled && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(cancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Largest, FilterBudgetTest, ::testing::ValuesIn(kLargest),
+                         [](const ::testing::TestParamInfo<Largest>& info) {
+                             return std::string(info.param.spec) + "_" + std::to_string(info.index);
+                         });
+
+TEST(FilterBudget, AGaussianPastItsRangeIsRefusedByItsReader) {
+    const WireResult read = valuesFromWire(*filterSpecById("gaussian_blur"), Json{{"radius", 1e9}});
+    ASSERT_TRUE(std::holds_alternative<WireError>(read));
+    EXPECT_EQ(std::get<WireError>(read).message, "radius is 1000000000, outside 0.1..1000");
+}
+
+// Its defaults on a layer of this many pixels at 1 a unit, grown by the filter's reach.
+FilterRunPlan defaultPlan(const FilterSpec& spec, int side) {
+    const FilterValues values = spec.defaults();
+    const int reach = int(std::ceil(spec.supportFor(values).value_or(0)));
+    return planFilterRun(spec, values, QSize(side + 2 * reach, side + 2 * reach), 1);
+}
+
+TEST(FilterBudget, AtTheirDefaultsFiltersRunOnTheImageItself) {
+    const std::set<std::string> slowestOn2048 = {"oil_paint", "smart_sharpen"};
+    for (const FilterSpec& spec : filterSpecs()) {
+        SCOPED_TRACE(spec.id);
+        EXPECT_EQ(defaultPlan(spec, 1024).factor, 1);
+        EXPECT_EQ(defaultPlan(spec, 2048).factor == 1, !slowestOn2048.contains(spec.id))
+            << defaultPlan(spec, 2048).factor;
+    }
+}
+
+// The same bytes as the filter's own run where the budget holds it, through every kind of run:
+// bands, programs, warps and their mixes.
+TEST(FilterBudget, UnderTheBudgetARunDrawsWhatTheFilterDraws) {
+    bindEveryFamily();
+    const QImage image = pattern(96);
+    for (const Largest& filter : kLargest) {
+        const FilterSpec& spec = *filterSpecById(filter.spec);
+        SCOPED_TRACE(spec.id);
+        const FilterValues values = spec.defaults();
+        const FilterInput input = layerInput(image, 16);
+        EXPECT_EQ(test::settle(runFilterWithinBudget(spec, input, values, FilterRunContext::never())),
+                  test::settle(spec.run(input, values, FilterRunContext::never())));
+    }
+}
+
+}  // namespace
+}  // namespace vd
