@@ -199,14 +199,15 @@ void wideGaussianGoal() {
         budgeted, full, budgeted / full);
 }
 
-// A run cancelled a second after it started: how long it takes to stop.
+// A run cancelled a fifth of a second after it started, while its budgeted run is still at work:
+// how long it takes to stop.
 void stopGoal(const char* what, vd::SmartFilterEntry filter, int side) {
     const vd::SmartRaster content{std::make_shared<const QImage>(noise(side))};
     vd::FilterCancelToken token;
     vd::Task<vd::SmartFilterRunResult> run =
         vd::runSmartFilters(content, QSizeF(side, side), "bench", {std::move(filter)}, token.context());
     QEventLoop loop;
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
     loop.exec();
     const bool finished = run.isReady();
     token.cancel();
@@ -222,7 +223,7 @@ void stopGoal(const char* what, vd::SmartFilterEntry filter, int side) {
         QEventLoop waiting;
         while (!ended) waiting.processEvents(QEventLoop::WaitForMoreEvents);
     });
-    vd::goal("%s on a %dx%d smart object, cancelled 1 s in%s: stopped %.0f ms later, goal 100 ms, ratio %.2f", what,
+    vd::goal("%s on a %dx%d smart object, cancelled 0.2 s in%s: stopped %.0f ms later, goal 100 ms, ratio %.2f", what,
              side, side, finished ? " (already done)" : "", stopped, stopped / 100);
 }
 
