@@ -41,6 +41,9 @@ constexpr int kIconAtOnceMs = 20000;
 constexpr double kWorstFreezeMs = 1000;
 constexpr long kPeakOverKb = 1024L * 1024;
 constexpr long kBackWithinKb = 150L * 1024;
+// How long a render waits for the design's icon, as its tool states, and the answer's way back.
+constexpr int kRenderWaitsForTheIconMs = 60000;
+constexpr int kAnswerSlackMs = 15000;
 
 struct HostileCase {
     const char* name;
@@ -61,6 +64,9 @@ struct HostileCase {
     const char* leftOut = nullptr;
     // The longest the window may wait at any moment of the case.
     double worstWaitMs = kWorstFreezeMs;
+    // A still is asked for the moment the file opens, while its icon may still be drawing: it
+    // answers within the render's stated wait for the icon, a picture or why the icon is not there.
+    bool renderAtOnce = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
@@ -279,6 +285,41 @@ void eightKScreenVideo(HostileProject& project) {
     project.showScreenVideo("eight_k.mp4", file.readAll().toStdString());
 }
 
+// Every filter at the largest value its reader accepts, stacked on one 2048-pixel smart object
+// (each margin grows the raster up to three times the content's side), and a Gaussian far past it.
+void filtersAtTheirLargest(HostileProject& project) {
+    project.addEntry("assets/filtered.png", noisePng(2048, 2048));
+    const std::pair<const char*, Json> filters[] = {
+        {"gaussian_blur", {{"radius", 1000}}},
+        {"box_blur", {{"radius", 2000}}},
+        {"motion_blur", {{"angle", 30}, {"distance", 2000}}},
+        {"surface_blur", {{"radius", 100}, {"threshold", 255}}},
+        {"high_pass", {{"radius", 250}}},
+        {"offset", {{"horizontal", 30000}, {"vertical", -30000}}},
+        {"mosaic", {{"cell", 200}}},
+        {"crystallize", {{"cell", 300}}},
+        {"color_halftone", {{"max_radius", 127}}},
+        {"twirl", {{"angle", 999}}},
+        {"radial_blur", {{"amount", 100}, {"method", "zoom"}, {"quality", "best"}}},
+        {"smart_blur", {{"radius", 100}, {"threshold", 100}, {"quality", "high"}}},
+        {"median", {{"radius", 500}}},
+        {"maximum", {{"radius", 500}}},
+        {"gaussian_blur", {{"radius", 1e9}}},
+    };
+    Json entries = Json::array();
+    for (const auto& [spec, values] : filters)
+        entries.push_back({{"id", "filter" + std::to_string(entries.size())},
+                           {"kind", "filter"},
+                           {"specId", spec},
+                           {"values", values}});
+    project.layers().push_back(layerJson(
+        "filtered", "smartObject", QRectF(0, 0, 1024, 1024),
+        {{"content", Json::array({imageJson("content", QRectF(0, 0, 2048, 2048), "assets/filtered.png", 2048)})},
+         {"contentW", 2048},
+         {"contentH", 2048},
+         {"smartFilters", std::move(entries)}}));
+}
+
 // The bounds written for each group are not read back: a group derives its own from its children's,
 // their shadows included, so each level is a shadow's reach larger than the one it holds.
 void nestedShadows(HostileProject& project) {
@@ -318,6 +359,7 @@ const HostileCase kCases[] = {
     {"DotFieldOfTinySpacing", dotFieldOfTinySpacing, nullptr, nullptr, 90000, nullptr, kFlattenOffTheUiThread},
     {"TwoPages", twoPages},
     {"HugeGaussianBlur", hugeGaussianBlur, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
+    {"FiltersAtTheirLargest", filtersAtTheirLargest, nullptr, nullptr, 90000, nullptr, nullptr, nullptr, 250, true},
     {"EightKScreenVideo", eightKScreenVideo, nullptr, nullptr, 120000, nullptr, nullptr, nullptr, 250},
     {"NestedShadows", nestedShadows, nullptr, nullptr, 60000, nullptr, kFlattenOffTheUiThread},
 };
@@ -453,6 +495,20 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         ASSERT_FALSE(opened.value(QStringLiteral("isError")).toBool()) << dump(opened).toStdString();
         if (hostile.leftOut) {
             EXPECT_TRUE(answerText(opened).contains(QString::fromUtf8(hostile.leftOut))) << dump(opened).toStdString();
+        }
+        if (hostile.renderAtOnce) {
+            QElapsedTimer asked;
+            asked.start();
+            const QJsonObject first = render(kRenderWaitsForTheIconMs + kAnswerSlackMs);
+            EXPECT_FALSE(first.isEmpty()) << "the render did not answer within its wait for the icon";
+            EXPECT_LT(asked.elapsed(), kRenderWaitsForTheIconMs + kAnswerSlackMs);
+            if (first.value(QStringLiteral("isError")).toBool()) {
+                EXPECT_TRUE(answerText(first).contains(QStringLiteral("the icon of the design could not be drawn")))
+                    << dump(first).toStdString();
+            }
+            std::printf("%s: a still asked for at once answered in %lld ms%s\n", hostile.name, (long long)asked.elapsed(),
+                        first.value(QStringLiteral("isError")).toBool() ? ", without its icon" : "");
+            endPhase("render at once");
         }
         const qint64 drawn = untilIconDrawn(hostile.budgetMs);
         EXPECT_GE(drawn, 0) << "the icon was not drawn";
