@@ -5,10 +5,15 @@
 #include "framework/values/argb.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QMenu>
+#include <QPainterPath>
+#include <QRegion>
 
 namespace vd {
 namespace {
+
+constexpr double kMenuRadius = 12;
 
 QString css(uint32_t argb) {
     return QColor::fromRgba(argb).name(QColor::HexArgb);
@@ -32,10 +37,32 @@ QString menuBarStyleSheet(const TessarynPalette& p) {
              css(argbWithOpacity(p.textMuted, 0.5)), css(argbWithOpacity(p.textFaint, 0.4)));
 }
 
+namespace {
+
+// Cuts the menu's window to its rounded panel at every size: a see-through window would show black
+// corners on a desktop without a compositor.
+class RoundedMenuMask : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            auto* menu = static_cast<QWidget*>(watched);
+            QPainterPath outline;
+            outline.addRoundedRect(QRectF(menu->rect()), kMenuRadius, kMenuRadius);
+            menu->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void shapeMenuWindow(QMenu& menu) {
     menu.setWindowFlag(Qt::FramelessWindowHint);
     menu.setWindowFlag(Qt::NoDropShadowWindowHint);
-    menu.setAttribute(Qt::WA_TranslucentBackground);
+    menu.installEventFilter(new RoundedMenuMask(&menu));
 }
 
 }  // namespace vd

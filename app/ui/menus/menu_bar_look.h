@@ -14,7 +14,7 @@ namespace vd {
 // The style sheet of the bar; its menus inherit it.
 QString menuBarStyleSheet(const TessarynPalette& palette);
 
-// A menu's window shows the rounded panel alone, without the square frame behind its corners.
+// A menu's window cut to its rounded panel, without the square frame behind its corners.
 void shapeMenuWindow(QMenu& menu);
 
 }  // namespace vd
