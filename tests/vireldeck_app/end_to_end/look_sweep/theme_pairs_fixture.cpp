@@ -16,21 +16,21 @@ struct ThemePair {
     const char* definedBy = "";
 };
 
-// Listed with the tokens their Parts give them. Cards are `surface` in dark themes and
-// `backgroundDeep` in light ones (Part 1.102's cardBackgroundOf).
+// Listed with the tokens the theme gives them. Cards are `surface` in dark themes and
+// `backgroundDeep` in light ones (cardBackgroundOf).
 const std::vector<ThemePair>& themePairs() {
     static const std::vector<ThemePair> pairs{
         {"textFaint", {"surface", "backgroundDeep", "white"}, nullptr,
-         "Part 1.102 (propertyGroupLabelStyleOf) and Part 2.103 (card header title, icon and chevron): textFaint"},
+         "group captions (propertyGroupLabelStyleOf) and card headers (title, icon and chevron): textFaint"},
         {"white", {"accent"}, nullptr,
-         "Parts 2.101 (accent pill, selected toolbar button), 2.121 (highlighted menu row), 2.133 (selected "
-         "segment, toggle on) and 11.130 (selected tab): white on the accent"},
-        {"white", {}, "vd::TessarynCtaButton", "Part 2.101: the call-to-action's label is white on the accent gradient"},
+         "accent pill, selected toolbar button, highlighted menu row, selected segment, toggle on and "
+         "selected tab: white on the accent"},
+        {"white", {}, "vd::TessarynCtaButton", "the call-to-action's label is white on the accent gradient"},
         {"borderStrong", {}, "vd::TessarynDialogCloseButton",
-         "Part 2.111: the close glyph is borderStrong on the input background"},
-        {"backgroundDeep", {"accent"}, nullptr, "Part 1.101: the toolkit's on-primary colour on the accent"},
-        {"textMuted@0.50", {"surface"}, "QMenu", "Part 2.121: a disabled menu row is textMuted at 50 %"},
-        {"accent", {}, "vd::ShowcaseEnvironmentTile", "Part 11.133: \"Browse the library\" in the accent colour"},
+         "the dialog's close glyph is borderStrong on the input background"},
+        {"backgroundDeep", {"accent"}, nullptr, "the toolkit's on-primary colour on the accent"},
+        {"textMuted@0.50", {"surface"}, "QMenu", "a disabled menu row is textMuted at 50 %"},
+        {"accent", {}, "vd::ShowcaseEnvironmentTile", "\"Browse the library\" in the accent colour"},
     };
     return pairs;
 }

@@ -1,4 +1,4 @@
-// The theme's own pairings that sit below the WCAG ratio on purpose, each as its Part defines it:
+// The theme's own pairings that sit below the WCAG ratio on purpose, each as the theme defines it:
 // a text token drawn on a surface token (group captions in textFaint, white on the accent). A
 // drawn text matches a pair when its ink and what lies beneath it are those tokens of the theme.
 #pragma once
@@ -14,7 +14,7 @@ namespace vd::test {
 // The token of the theme labelled `theme` a colour is (with its alpha: "textFaint@0.50"), or "#rrggbb".
 QString tokenOf(const QString& theme, const QColor& colour);
 
-// The Part that defines the drawn pair, or nothing when no Part does.
+// What in the theme defines the drawn pair, or nothing when nothing does.
 std::optional<QString> themePairOf(const QString& theme, const DrawnText& text, const TextContrast& contrast);
 
 }  // namespace vd::test
