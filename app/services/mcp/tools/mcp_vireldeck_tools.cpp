@@ -249,8 +249,8 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          "never saved needs an absolute `path` (.vireldeck is added when missing), and is bound to it "
                          "afterwards. A file is only ever replaced whole: where that cannot be done (a folder that "
                          "takes no new file, a full disk, a path that is no regular file) or a medium the Showcase "
-                         "names cannot be read, nothing is written, the answer (`save_failed`) says why and the "
-                         "project stays unsaved.",
+                         "names cannot be read, nothing is written, the error answer says why and the project "
+                         "stays unsaved.",
                          pathSchema("Absolute .vireldeck path. Omitted: the project's own file.", false),
                          [deps](Json arguments) { return saveProject(deps, std::move(arguments)); }));
     tools.push_back(tool("undo",
