@@ -13,6 +13,7 @@
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -124,9 +126,17 @@ int streamMedium(ProjectArchiveReader& reader, const std::string& name, const st
     return fd;
 }
 
-std::string megabytes(std::int64_t bytes) {
+// A size in the unit a person reads it in.
+std::string sizeText(std::int64_t bytes) {
+    constexpr double kKilo = 1024.0;
+    const double size = static_cast<double>(bytes);
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+    if (size >= kKilo * kKilo * kKilo)
+        std::snprintf(text, sizeof text, "%.1f GB", size / (kKilo * kKilo * kKilo));
+    else if (size >= kKilo * kKilo)
+        std::snprintf(text, sizeof text, "%.1f MB", size / (kKilo * kKilo));
+    else
+        std::snprintf(text, sizeof text, "%.0f KB", std::ceil(size / kKilo));
     return text;
 }
 
@@ -235,7 +245,7 @@ void VireldeckPackage::checkLimits() const {
     if (unpacked > _limits.archive.maxTotalBytes)
         throw tooLarge("it unpacks to " + std::to_string(unpacked) + " bytes, more than the " +
                        std::to_string(_limits.archive.maxTotalBytes) + " bytes (" +
-                       megabytes(_limits.archive.maxTotalBytes) + ") a project may unpack to");
+                       sizeText(_limits.archive.maxTotalBytes) + ") a project may unpack to");
     if (declaredSize(kManifest) > _limits.archive.maxManifestBytes)
         throw broken("manifest: larger than " + std::to_string(_limits.archive.maxManifestBytes) + " bytes");
 }
@@ -287,10 +297,16 @@ std::shared_ptr<VireldeckExtractedMedia> VireldeckPackage::extractMedia(const fs
         const std::int64_t free = needed > 0 ? freeBytesAt(mediaDirectory) : 0;
         if (needed > 0 && needed > free - _limits.keptFreeBytes)
             throw VireldeckFileException(VireldeckFileProblem::noSpace,
-                                         "its media need " + megabytes(needed) + " and the disk of " +
-                                             mediaDirectory.string() + " has " + megabytes(free) +
-                                             " free, of which " + megabytes(_limits.keptFreeBytes) + " stay free");
+                                         "its media need " + sizeText(needed) + " and the disk of " +
+                                             mediaDirectory.string() + " has " + sizeText(free) +
+                                             " free, of which " + sizeText(_limits.keptFreeBytes) + " stay free");
         for (const Lacking& medium : lacking) {
+            // A medium without a recorded name whose token is the digest folder of another.
+            struct stat taken {};
+            if (::lstat(medium.target.c_str(), &taken) == 0 && S_ISDIR(taken.st_mode)) {
+                logWarning("vireldeck open", "media " + medium.token + " would replace a folder - left out");
+                continue;
+            }
             const int held = streamMedium(*_reader, medium.name, medium.token, mediaDirectory, medium.target);
             if (held >= 0) extracted->add(medium.token, medium.target, held);
         }

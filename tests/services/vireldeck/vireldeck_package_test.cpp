@@ -190,6 +190,11 @@ TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences
     EXPECT_EQ(resolved["screen"]["path"], planted.string());
     EXPECT_EQ(resolved["iconImage"], "media:" + forged);
     EXPECT_EQ(resolved["backdropImage"], "/abs.png");
+
+    // The same bytes without an extension would take the place of the folder the first went to.
+    const std::string bare = token.substr(0, 40);
+    EXPECT_EQ(extract({{token, "shot.png", picture}, {bare, "", picture}}).count(bare), 0u);
+    EXPECT_EQ(readFile(planted), picture);
 }
 
 TEST_F(VireldeckPackageTest, ABombWithinTheCapsIsInflatedStraightToItsFileAndAFalseOneLeavesNothing) {
