@@ -7,6 +7,8 @@
 #include "services/hdri/library/sky_asset_cache.h"
 #include "services/shell/bookmark_store.h"
 #include "services/storage/storage_test_support.h"
+#include "framework/async/worker_pool.h"
+#include "services/vireldeck/vireldeck_extracted_media.h"
 #include "services/vireldeck/vireldeck_package.h"
 #include "services/vireldeck/vireldeck_project_file.h"
 #include "state/project/project_notifier.h"
@@ -15,6 +17,7 @@
 #include "vireldeck_app/app/new_project_document.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -227,6 +230,18 @@ TEST_F(VireldeckProjectTest, AReplacedProjectLetsGoOfWhatItHeldOutsideItsLayers)
     EXPECT_FALSE(logos.storedBytes("replaced-logo")) << "the replaced project's logo went with it";
     EXPECT_TRUE(logos.storedBytes("kept-logo")) << "the open project's logo stays: a save writes it";
     EXPECT_TRUE(skyAssetCache().empty());
+}
+
+TEST_F(VireldeckProjectTest, AtStartTheMediaAnEndedRunExtractedAreRemovedAndNothingElse) {
+    const fs::path media = root / "started" / "media";
+    fs::create_directories(media);
+    const fs::path leftover = media / (std::string(40, 'a') + ".png");
+    ::close(createExtractedMedium(leftover));
+    std::ofstream(media / "mine.txt") << "mine";
+    VireldeckProject started(*container, std::make_unique<ScriptedDialogs>(), media);
+    ASSERT_TRUE(WorkerPool::waitUntilAllIdle(std::chrono::seconds(60)));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(media / "mine.txt"));
 }
 
 TEST_F(VireldeckProjectTest, EveryPageOfADesignSurvivesOpeningAndSaving) {
