@@ -4,6 +4,7 @@
 // each other; each starts from the same saved project.
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
+#include "vireldeck_app/end_to_end/untrusted_files/extracted_media_fixture.h"
 #include "vireldeck_app/end_to_end/untrusted_files/squatted_port_fixture.h"
 #include "vireldeck_app/end_to_end/untrusted_files/untrusted_files_fixture.h"
 
@@ -304,6 +305,10 @@ const UntrustedRow kRows[] = {
     {"ShowAManifestAsTheScreenVideo", showAManifestAsTheScreenVideo},
     {"ShowAPipeAsTheScreenVideo", showAPipeAsTheScreenVideo},
     {"ShowAnSvgThatNamesAnotherFile", showAnSvgThatNamesAnotherFile},
+    {"OpenAProjectThatUnpacksPastTheCap", openAProjectThatUnpacksPastTheCap, "more than the 2147483648 bytes"},
+    {"OpenWhenTheMediaDiskIsFull", openWhenTheMediaDiskIsFull, "not enough free space on the disk"},
+    {"OpenWhenTheMediaDiskHasNoFileLeft", openWhenTheMediaDiskHasNoFileLeft, "No space left on device"},
+    {"OpenAndCloseProjectsWithMedia", openAndCloseProjectsWithMedia},
 };
 
 // The program the rows share, its project reset to one saved state before each row.
