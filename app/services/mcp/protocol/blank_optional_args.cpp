@@ -39,7 +39,7 @@ bool isBlankArgument(const Json& value) {
     return false;
 }
 
-Json withoutBlankOptionalArgs(const Json& schema, const Json& arguments) {
+Json withoutBlankOptionalArgs(const Json& schema, Json arguments) {
     if (!arguments.is_object()) return arguments;
     const std::set<std::string> required = requiredNames(schema);
     const auto dropped = [&](const std::string& key, const Json& value) {
@@ -50,7 +50,7 @@ Json withoutBlankOptionalArgs(const Json& schema, const Json& arguments) {
     if (!any) return arguments;
     Json out = Json::object();
     for (auto it = arguments.begin(); it != arguments.end(); ++it)
-        if (!dropped(it.key(), it.value())) out[it.key()] = it.value();
+        if (!dropped(it.key(), it.value())) out[it.key()] = std::move(it.value());
     return out;
 }
 

@@ -48,7 +48,7 @@ Task<Json> McpDispatcher::call(Json params) {
     const auto name = params.find("name");
     if (name == params.end() || !name->is_string()) throw McpError(mcp_code::invalidParams, "name is required");
     const auto arguments = params.find("arguments");
-    Json args = arguments != params.end() && arguments->is_object() ? *arguments : Json::object();
+    Json args = arguments != params.end() && arguments->is_object() ? std::move(*arguments) : Json::object();
     // Hold the registry for the whole call, whatever happens to the dispatcher meanwhile.
     const std::shared_ptr<const McpToolRegistry> tools = _tools;
     Task<Json> running = tools->call(name->get<std::string>(), std::move(args));

@@ -8,7 +8,7 @@ bool McpRequest::expectsAnswer() const {
     return !id.is_null();
 }
 
-std::optional<McpRequest> parseMcpRequest(const Json& value) {
+std::optional<McpRequest> parseMcpRequest(Json value) {
     if (!value.is_object()) return std::nullopt;
     const auto method = value.find("method");
     if (method == value.end() || !method->is_string() || method->get_ref<const std::string&>().empty())
@@ -18,7 +18,7 @@ std::optional<McpRequest> parseMcpRequest(const Json& value) {
     const auto id = value.find("id");
     request.id = id == value.end() ? Json(nullptr) : *id;
     const auto params = value.find("params");
-    request.params = params != value.end() && params->is_object() ? *params : Json::object();
+    request.params = params != value.end() && params->is_object() ? std::move(*params) : Json::object();
     return request;
 }
 

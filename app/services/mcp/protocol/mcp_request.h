@@ -20,7 +20,8 @@ struct McpRequest {
 };
 
 // None unless value is an object whose "method" is a non-empty string. "params" is kept only when
-// it is an object (else an empty object); "jsonrpc" is not examined.
-std::optional<McpRequest> parseMcpRequest(const Json& value);
+// it is an object (else an empty object); "jsonrpc" is not examined. The params are moved out of
+// value, not copied: a request may carry megabytes.
+std::optional<McpRequest> parseMcpRequest(Json value);
 
 }  // namespace vd

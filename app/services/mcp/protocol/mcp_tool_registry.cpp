@@ -34,7 +34,7 @@ Task<Json> McpToolRegistry::call(std::string name, Json arguments) const {
     // Copy the handler: the registry may be replaced while the call is suspended.
     const McpTool::Handler handler = found->handler;
     if (!handler) throw std::runtime_error("tool " + name + " has no handler");
-    Task<Json> running = handler(withoutBlankOptionalArgs(found->inputSchema, arguments));
+    Task<Json> running = handler(withoutBlankOptionalArgs(found->inputSchema, std::move(arguments)));
     Json result = co_await running;
     co_return result;
 }

@@ -90,7 +90,7 @@ McpHttpDecision decideMcpBody(const std::string& body) {
     Json value = Json::parse(body, nullptr, false);
     if (value.is_discarded()) return mcpHttpError(mcp_code::parseError, "invalid JSON");
     if (value.is_array()) return mcpHttpError(mcp_code::invalidRequest, "batched requests are not accepted");
-    std::optional<McpRequest> parsed = parseMcpRequest(value);
+    std::optional<McpRequest> parsed = parseMcpRequest(std::move(value));
     if (!parsed) return mcpHttpError(mcp_code::invalidRequest, "not a request");
     if (!parsed->expectsAnswer()) return McpHttpResponse::empty(202);
     return std::move(*parsed);
