@@ -21,7 +21,10 @@ TEST(SetShowcaseTimelineChanges, ListsEverySettingAndKeyValueTheDecoderClampedOr
         "environmentIntensity": 1.5, "keyboardBacklight": 7}, "tracks": {}})");
     timeline["tracks"]["orbit"] = Json::array({test::orbitKey(0, {{"pitch", 120}, {"distance", 0.5}}),
                                                test::orbitKey(2000, {{"focal", 5000}, {"yaw", 30}})});
-    timeline["tracks"]["lens"] = Json::array({Json{{"t", 1000}, {"e", "linear"}, {"v", {{"fStop", 0.2}}}}});
+    // Keys are matched by time, not by place: sent out of order, one at a time that agrees with a
+    // whole millisecond to a millionth.
+    timeline["tracks"]["lens"] = Json::array({Json{{"t", 2999.9999}, {"e", "linear"}, {"v", {{"fStop", 30}}}},
+                                              Json{{"t", 1000}, {"e", "linear"}, {"v", {{"fStop", 0.2}}}}});
 
     const Json result = QCoro::waitFor(tool.handler(Json{{"timeline", timeline}}));
     ASSERT_FALSE(result.value("isError", false)) << result.dump();
@@ -33,7 +36,8 @@ TEST(SetShowcaseTimelineChanges, ListsEverySettingAndKeyValueTheDecoderClampedOr
         {"path": "settings.keyboardBacklight", "sent": 7, "kept": 1.0},
         {"path": "tracks.orbit[0].v.pitch", "sent": 120, "kept": 89.0},
         {"path": "tracks.orbit[1].v.focal", "sent": 5000, "kept": 300.0},
-        {"path": "tracks.lens[0].v.fStop", "sent": 0.2, "kept": 1.0}])"))
+        {"path": "tracks.lens[0].v.fStop", "sent": 30, "kept": 22.0},
+        {"path": "tracks.lens[1].v.fStop", "sent": 0.2, "kept": 1.0}])"))
         << answer.dump(2);
     EXPECT_EQ(answer["durationMs"], 30000);
     EXPECT_EQ(fake->showcase->settings.fps, 30);

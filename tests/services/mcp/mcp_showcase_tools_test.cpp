@@ -116,6 +116,14 @@ TEST(SetShowcaseTimeline, RefusesWhatCannotBeRenderedAndChangesNothing) {
         code(Json{{"timeline", Json{{"settings", {{"device", "toaster"}}}, {"tracks", {{"orbit", {test::orbitKey(0)}}}}}}}),
         "unknown_asset");
     EXPECT_EQ(code(Json{{"timeline", "x"}}), "timeline must be an object (timeline JSON v1)");
+    // A track holds at most one key a millisecond of the longest video; more is refused before reading.
+    Json crowded = Json::array();
+    for (size_t i = 0; i <= kShowcaseMaxTrackKeys; ++i) crowded.push_back(test::orbitKey(0));
+    const Json refused = test::runTool(tool, Json{{"timeline", Json{{"tracks", {{"orbit", crowded}}}}}});
+    EXPECT_EQ(refused["structuredContent"]["code"], "too_many_keys");
+    EXPECT_EQ(refused["structuredContent"]["message"],
+              "tracks.orbit holds 30002 keys, more than the 30001 a track may hold (one a millisecond of the longest "
+              "video, 30 s)");
     fake->ready = false;
     EXPECT_EQ(code(Json{{"timeline", Json{{"tracks", {{"orbit", {test::orbitKey(0)}}}}}}}), "the editor is not ready");
     fake->appIcon = false;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace vd {
 namespace {
@@ -45,15 +47,28 @@ void compare(const Json& sent, const Json& kept, const std::string& path, Json& 
     if (!sameScalar(sent, kept)) out.push_back(Json{{"path", path}, {"sent", sent}, {"kept", kept}});
 }
 
-// A track's keys are matched by their time, which the decoder keeps (it sorts and drops repeats).
-const Json* keyAt(const Json& keys, const Json& time) {
-    if (!time.is_number()) return nullptr;
+// A track's kept keys by their time: the decoder keeps whole milliseconds, sorted, no two alike.
+std::unordered_map<int64_t, const Json*> keysByTime(const Json& keys) {
+    std::unordered_map<int64_t, const Json*> byTime;
+    byTime.reserve(keys.size());
     for (const Json& key : keys) {
+        if (!key.is_object()) continue;
         const auto t = key.find("t");
-        if (key.is_object() && t != key.end() && t->is_number() && sameNumber(t->get<double>(), time.get<double>()))
-            return &key;
+        if (t != key.end() && t->is_number_integer()) byTime.emplace(t->get<int64_t>(), &key);
     }
-    return nullptr;
+    return byTime;
+}
+
+// The kept key at a sent time: the one whole millisecond the time can agree with to a millionth.
+const Json* keyAt(const std::unordered_map<int64_t, const Json*>& byTime, const Json& time) {
+    if (!time.is_number()) return nullptr;
+    const double t = time.get<double>();
+    // Far beyond any duration: no kept key is there, and the nearest whole number may not fit.
+    if (!(std::abs(t) < 1e15)) return nullptr;
+    const auto found = byTime.find(std::llround(t));
+    if (found == byTime.end()) return nullptr;
+    const Json& kept = found->second->at("t");
+    return sameNumber(kept.get<double>(), t) ? found->second : nullptr;
 }
 
 void compareTracks(const Json& sent, const Json& kept, Json& out) {
@@ -61,10 +76,11 @@ void compareTracks(const Json& sent, const Json& kept, Json& out) {
     for (const auto& [name, keys] : sent.items()) {
         const auto held = kept.find(name);
         if (!keys.is_array() || held == kept.end() || !held->is_array()) continue;
+        const std::unordered_map<int64_t, const Json*> byTime = keysByTime(*held);
         for (size_t i = 0; i < keys.size(); ++i) {
             const Json& key = keys[i];
             if (!key.is_object() || !key.contains("t")) continue;
-            const Json* match = keyAt(*held, key["t"]);
+            const Json* match = keyAt(byTime, key["t"]);
             if (!match) continue;
             const std::string path = "tracks." + name + "[" + std::to_string(i) + "]";
             for (const char* member : {"e", "v"}) {

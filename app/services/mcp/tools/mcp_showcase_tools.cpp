@@ -1,5 +1,8 @@
 #include "services/mcp/tools/mcp_showcase_tools.h"
 
+#include "core/platform/freed_memory.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/tools/mcp_showcase_changes.h"
 #include "services/mcp/tools/mcp_showcase_vocabulary.h"
@@ -9,9 +12,14 @@
 #include "services/showcase/scene/showcase_stage.h"
 #include "services/vireldeck/vireldeck_media_rule.h"
 
+#include <QScopeGuard>
+#include <QTimer>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -141,14 +149,15 @@ void settingsUnread(const Json& client, const Json& encoded, std::vector<std::st
 
 void tracksUnread(const Json& client, const Json& encoded, std::vector<std::string>& out) {
     static const Json none;
+    static const Json noKeys = Json::array();
     for (const auto& [name, value] : client.items()) {
         if (!contains(kTracks, name)) {
             out.push_back("tracks." + name);
             continue;
         }
-        const Json clientKeys = value.is_array() ? value : Json::array();
+        const Json& clientKeys = value.is_array() ? value : noKeys;
         const Json& kept = memberOr(encoded, name, none);
-        const Json keptKeys = kept.is_array() ? kept : Json::array();
+        const Json& keptKeys = kept.is_array() ? kept : noKeys;
         if (keptKeys.size() < clientKeys.size()) {
             out.push_back("tracks." + name + ": " + std::to_string(clientKeys.size() - keptKeys.size()) + " of " +
                           std::to_string(clientKeys.size()) +
@@ -196,49 +205,125 @@ void tracksUnread(const Json& client, const Json& encoded, std::vector<std::stri
     }
 }
 
+// Work on values alone, on a worker: a timeline of tens of thousands of keys is read, compared
+// and written in tens of milliseconds, which the UI thread (it also serves the next request)
+// cannot spare. Resumes on the awaiting thread.
+template <typename T>
+Task<T> offTheUiThread(std::function<T()> job) {
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    co_return co_await OffThreadAwaiter<T>(onWorker, std::move(job));
+}
+
+// Frees what is left of the client's timeline on a worker and, once this call's answer has been
+// written and freed as well (before the event loop turns again), hands back to the system the
+// megabytes a long timeline took.
+void letGo(std::shared_ptr<const Json> client) {
+    if (client) WorkerPool::shared().post([client = std::move(client)] {});
+    QTimer::singleShot(0, [] { WorkerPool::shared().post(&releaseFreedMemory); });
+}
+
+// The refusal of a client's track that holds more keys than any Showcase can use.
+std::optional<Json> tooManyKeys(const Json& client) {
+    const auto tracks = client.find("tracks");
+    if (tracks == client.end() || !tracks->is_object()) return std::nullopt;
+    for (const auto& [name, keys] : tracks->items()) {
+        if (!keys.is_array() || keys.size() <= kShowcaseMaxTrackKeys) continue;
+        return mcpCodedErrorResult("tracks." + name + " holds " + std::to_string(keys.size()) +
+                                       " keys, more than the " + std::to_string(kShowcaseMaxTrackKeys) +
+                                       " a track may hold (one a millisecond of the longest video, 30 s)",
+                                   "too_many_keys");
+    }
+    return std::nullopt;
+}
+
+// The timeline to commit and what the client sent that it does not hold.
+struct PreparedTimeline {
+    ShowcaseTimeline resolved;
+    std::vector<std::string> unread;
+};
+
+PreparedTimeline prepareTimeline(const Json& client, const ShowcaseTimeline& decoded,
+                                 const std::optional<std::string>& currentLook,
+                                 const std::optional<ShowcaseAssetCatalog>& catalog) {
+    auto [resolved, lookUnread] = showcaseResolveLook(client, decoded, currentLook);
+    std::vector<std::string> unread = showcaseUnreadKeys(client, decoded);
+    unread.insert(unread.end(), lookUnread.begin(), lookUnread.end());
+    if (catalog) {
+        const auto propsUnread = showcasePropsUnread(client.at("settings").at("props"), *catalog);
+        unread.insert(unread.end(), propsUnread.begin(), propsUnread.end());
+    }
+    return {std::move(resolved), std::move(unread)};
+}
+
+Json timelineAnswer(const Json& client, const ShowcaseTimeline& resolved, const std::vector<std::string>& unread) {
+    Json answer = Json::object();
+    answer["applied"] = true;
+    answer["durationMs"] = resolved.settings.durationMs;
+    if (!unread.empty()) answer["unread"] = unread;
+    Json committed = resolved.toJson();
+    if (Json changed = showcaseChangedValues(client, committed); !changed.empty()) answer["changed"] = std::move(changed);
+    answer["timeline"] = std::move(committed);
+    return mcpJsonToolResult(answer);
+}
+
+bool hasProps(const Json& client) {
+    const auto settings = client.find("settings");
+    if (settings == client.end() || !settings->is_object()) return false;
+    const auto props = settings->find("props");
+    return props != settings->end() && !props->is_null();
+}
+
+// Reading, checking, comparing and answering run on workers; the UI thread only reads the current
+// Showcase and records the step.
 Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
     const auto showcase = source ? source() : nullptr;
     if (!showcase || !showcase->isAppIcon()) co_return mcpNotAppIconResult();
-    const Json client = arguments.is_object() ? arguments.value("timeline", Json()) : Json();
-    if (!client.is_object()) co_return mcpToolResult("timeline must be an object (timeline JSON v1)", true);
-    const auto settings = client.find("settings");
-    if (settings != client.end() && !settings->is_object() && !settings->is_null()) {
+    const auto member = arguments.is_object() ? arguments.find("timeline") : arguments.end();
+    if (member == arguments.end() || !member->is_object())
+        co_return mcpToolResult("timeline must be an object (timeline JSON v1)", true);
+    auto client = std::make_shared<const Json>(std::move(*member));
+    const auto lettingGo = qScopeGuard([&client] { letGo(std::move(client)); });
+    const auto settings = client->find("settings");
+    if (settings != client->end() && !settings->is_object() && !settings->is_null()) {
         throw std::invalid_argument("settings must be an object");
     }
-    const ShowcaseTimeline decoded = ShowcaseTimeline::fromJson(client);
+    if (std::optional<Json> refused = tooManyKeys(*client)) co_return *refused;
+    Task<ShowcaseTimeline> decoding =
+        offTheUiThread<ShowcaseTimeline>([client] { return ShowcaseTimeline::fromJson(*client); });
+    ShowcaseTimeline decoded = co_await std::move(decoding);
     Task<std::optional<std::string>> checking = showcase->assetProblem(decoded);
     const std::optional<std::string> problem = co_await std::move(checking);
     if (problem) co_return mcpCodedErrorResult(*problem, "unknown_asset");
     if (decoded.orbit.empty() && decoded.free.empty()) {
         co_return mcpCodedErrorResult("the timeline has no camera key (tracks.orbit or tracks.free)", "no_camera");
     }
-    const auto current = showcase->current();
-    auto [resolved, lookUnread] =
-        showcaseResolveLook(client, decoded, current ? current->settings.lookId : std::nullopt);
-    std::vector<std::string> unread = showcaseUnreadKeys(client, decoded);
-    unread.insert(unread.end(), lookUnread.begin(), lookUnread.end());
-    if (settings != client.end() && settings->is_object()) {
-        const auto props = settings->find("props");
-        if (props != settings->end() && !props->is_null()) {
-            Task<ShowcaseAssetCatalog> loading = showcase->catalog();
-            const ShowcaseAssetCatalog catalog = co_await std::move(loading);
-            const auto propsUnread = showcasePropsUnread(*props, catalog);
-            unread.insert(unread.end(), propsUnread.begin(), propsUnread.end());
-        }
+    const std::optional<std::string> currentLook = [&showcase]() -> std::optional<std::string> {
+        const auto now = showcase->current();
+        return now ? now->settings.lookId : std::nullopt;
+    }();
+    std::optional<ShowcaseAssetCatalog> catalog;
+    if (hasProps(*client)) {
+        Task<ShowcaseAssetCatalog> loading = showcase->catalog();
+        catalog = co_await std::move(loading);
     }
-    if (!(current && *current == resolved) && !showcase->commit(resolved, "Showcase timeline")) {
+    Task<PreparedTimeline> preparing = offTheUiThread<PreparedTimeline>(
+        [client, decoded = std::move(decoded), currentLook, catalog = std::move(catalog)] {
+            return prepareTimeline(*client, decoded, currentLook, catalog);
+        });
+    PreparedTimeline prepared = co_await std::move(preparing);
+    // Read again: the user may have edited the Showcase while the worker read the timeline.
+    const auto current = showcase->current();
+    if (!(current && *current == prepared.resolved) && !showcase->commit(prepared.resolved, "Showcase timeline")) {
         co_return mcpToolResult("the editor is not ready", true);
     }
-    // The files the agent put in the media settings are chosen on the user's behalf: a save carries them.
-    VireldeckMediaRule::choose(resolved.toJson());
-    Json answer = Json::object();
-    answer["applied"] = true;
-    answer["durationMs"] = resolved.settings.durationMs;
-    if (!unread.empty()) answer["unread"] = unread;
-    const Json committed = resolved.toJson();
-    if (Json changed = showcaseChangedValues(client, committed); !changed.empty()) answer["changed"] = std::move(changed);
-    answer["timeline"] = committed;
-    co_return mcpJsonToolResult(answer);
+    // The files the agent put in the media settings are chosen on the user's behalf: a save carries
+    // them. They are all in the settings.
+    VireldeckMediaRule::choose(Json{{"settings", prepared.resolved.settings.toJson()}});
+    // The client's timeline goes with the last job, so its keys are freed on the worker.
+    Task<Json> answering = offTheUiThread<Json>([client = std::move(client), prepared = std::move(prepared)] {
+        return timelineAnswer(*client, prepared.resolved, prepared.unread);
+    });
+    co_return co_await std::move(answering);
 }
 
 Task<Json> listTemplates(McpShowcaseSource source) {

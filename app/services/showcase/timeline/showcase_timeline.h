@@ -13,9 +13,14 @@
 #include "services/showcase/timeline/showcase_pose_key.h"
 #include "services/showcase/timeline/showcase_settings.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace vd {
+
+// The most keys a client's track may hold: one a millisecond of the longest Showcase (30 s), so
+// never fewer than a track can keep (the reader keeps one key a millisecond).
+inline constexpr size_t kShowcaseMaxTrackKeys = 30001;
 
 struct ShowcaseTimeline {
     ShowcaseSettings settings{};
