@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <set>
 
 namespace vd {
 namespace {
@@ -99,6 +101,54 @@ void paintLaneGlyph(QPainter& painter, const QRectF& box, ShowcaseTrackId track,
             painter.drawEllipse(inner);
             painter.drawEllipse(inner.adjusted(3, 3, -3, -3));
             break;
+    }
+}
+
+// Keys a lane shows as controls of their own. Qt weighs each control it paints against every
+// sibling above it, so thousands of them froze the window for seconds; a lane of more keys is
+// one control that draws them all and acts on the key nearest the pointer.
+constexpr size_t kMostKeyControls = 256;
+
+class DenseKeyStrip : public ShowcaseTimelineHandle {
+  public:
+    using ShowcaseTimelineHandle::ShowcaseTimelineHandle;
+
+    // Each key's x in the strip, ascending.
+    void setKeyXs(std::vector<double> xs) { _xs = std::move(xs); }
+    // The key nearest to where the pointer last went down.
+    size_t pressedKey() const { return _pressed; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const double x = event->position().x();
+        const auto after = std::lower_bound(_xs.begin(), _xs.end(), x);
+        _pressed = static_cast<size_t>(after - _xs.begin());
+        if (after == _xs.end() || (after != _xs.begin() && x - *(after - 1) < *after - x)) --_pressed;
+        ShowcaseTimelineHandle::mousePressEvent(event);
+    }
+
+  private:
+    std::vector<double> _xs;
+    size_t _pressed = 0;
+};
+
+// A dense lane's keys as one tick per pixel column, the selected ones in the accent colour, over
+// the bands of its segments.
+void paintDenseKeys(QPainter& painter, const QRectF& box, const std::vector<double>& xs,
+                    const std::vector<bool>& selected, const std::vector<QRectF>& bands, const TessarynPalette& palette) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(argb(palette.isDark() ? palette.surfaceAlt : palette.surfaceAltDeep));
+    for (const QRectF& band : bands) painter.drawRoundedRect(band, 8, 8);
+    for (const bool accent : {false, true}) {
+        QVector<QLineF> ticks;
+        double last = -1;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            if (selected[i] != accent || std::floor(xs[i]) == last) continue;
+            last = std::floor(xs[i]);
+            ticks.append(QLineF(xs[i], box.top() + 7, xs[i], box.bottom() - 7));
+        }
+        painter.setPen(QPen(argb(accent ? palette.accent : palette.textSecondary), 1.5));
+        painter.drawLines(ticks);
     }
 }
 
@@ -451,6 +501,62 @@ void ShowcaseTimelineView::layoutItems() {
         _items.push_back(item);
         return item;
     };
+    // A lane of more keys than it shows controls for: one strip over the whole lane.
+    auto placeStrip = [&](int lane, ShowcaseTrackId track, std::vector<ShowcaseAnyKeyframe> keys,
+                          const ShowcaseLaneLayout& layout, const ShowcaseTimelineGeometry& geo,
+                          const ShowcaseKeySelection& selection, const TessarynPalette& palette, QWidget* edge) {
+        const QString id = QStringLiteral("showcase-keys-%1").arg(QString::fromStdString(showcaseTrackName(track)));
+        DenseKeyStrip* strip = nullptr;
+        if (auto found = previous.find(id); found != previous.end()) {
+            strip = dynamic_cast<DenseKeyStrip*>(found->second);
+            previous.erase(found);
+        }
+        if (!strip) {
+            strip = new DenseKeyStrip(id, {}, {}, holder);
+            // Below the end edge, which it would otherwise cover along its whole lane.
+            strip->stackUnder(edge);
+        }
+        std::set<int64_t> chosen;
+        for (const ShowcaseKeyRef& ref : selection)
+            if (ref.track == track) chosen.insert(ref.tMs);
+        std::vector<double> xs;
+        std::vector<bool> selected;
+        for (const ShowcaseAnyKeyframe& key : keys) {
+            xs.push_back(geo.xOf(static_cast<double>(shownMs({track, key.tMs}))));
+            selected.push_back(chosen.contains(key.tMs));
+        }
+        std::vector<QRectF> bands;
+        for (const ShowcaseSegment& segment : layout.segments) {
+            const double left = geo.xOf(static_cast<double>(segment.fromMs));
+            const double right = geo.xOf(static_cast<double>(segment.toMs));
+            if (!bands.empty() && left <= bands.back().right() + 1)
+                bands.back().setRight(std::max(bands.back().right(), right));
+            else
+                bands.emplace_back(left, 3, right - left, 24);
+        }
+        strip->setKeyXs(xs);
+        const auto all = std::make_shared<const std::vector<ShowcaseAnyKeyframe>>(std::move(keys));
+        const auto pressedKey = [strip, all]() -> const ShowcaseAnyKeyframe& {
+            return (*all)[std::min(strip->pressedKey(), all->size() - 1)];
+        };
+        const auto pressed = [pressedKey, track] { return ShowcaseKeyRef{track, pressedKey().tMs}; };
+        strip->reset(
+            [xs = std::move(xs), selected = std::move(selected), bands = std::move(bands), palette](
+                QPainter& p, const QRectF& box) { paintDenseKeys(p, box, xs, selected, bands, palette); },
+            ShowcaseTimelineHandleActions{
+                .tap = [this, pressed](Qt::KeyboardModifiers m) { selectKey(pressed(), m & Qt::ShiftModifier); },
+                .secondaryTap =
+                    [this, pressed, pressedKey](QPoint global, double) {
+                        openMenu(easingMenuEntries(pressed(), pressedKey().easing), global);
+                    },
+                .dragStart = [this, pressed](Qt::KeyboardModifiers m) { keyDragStart(pressed(), m & Qt::AltModifier); },
+                .dragUpdate = [this](double dx) { keyDragUpdate(dx); },
+                .dragEnd = [this]() { keyDragEnd(); },
+            });
+        strip->setCursor(Qt::SplitHCursor);
+        strip->setGeometry(QRectF(0, showcaseLaneTop(lane), geo.width(), kShowcaseLaneHeight).toRect());
+        _items.push_back(strip);
+    };
     auto dropLeftovers = [&]() {
         for (auto& [id, item] : previous) {
             item->hide();
@@ -496,6 +602,7 @@ void ShowcaseTimelineView::layoutItems() {
     // Segment blocks, lane by lane.
     for (int i = 0; i < n; ++i) {
         const ShowcaseTrackId track = _tracks[static_cast<size_t>(i)];
+        if (showcaseTrackKeys(*showcase, track).size() > kMostKeyControls) continue;
         const std::string name = showcaseTrackName(track);
         const ShowcaseLaneLayout layout = showcaseLaneLayoutOf(*showcase, track);
         for (const ShowcaseSegment& segment : layout.segments) {
@@ -546,11 +653,15 @@ void ShowcaseTimelineView::layoutItems() {
         const ShowcaseTrackId track = _tracks[static_cast<size_t>(i)];
         const std::string name = showcaseTrackName(track);
         const ShowcaseLaneLayout layout = showcaseLaneLayoutOf(*showcase, track);
-        for (const ShowcaseAnyKeyframe& key : showcaseTrackKeys(*showcase, track)) {
+        std::vector<ShowcaseAnyKeyframe> keys = showcaseTrackKeys(*showcase, track);
+        if (keys.size() > kMostKeyControls) {
+            placeStrip(i, track, std::move(keys), layout, geo, selection, palette, edge);
+            continue;
+        }
+        for (const ShowcaseAnyKeyframe& key : keys) {
             const ShowcaseKeyRef ref{track, key.tMs};
             const bool selected = contains(selection, ref);
-            const bool lone =
-                std::find(layout.loneKeys.begin(), layout.loneKeys.end(), key.tMs) != layout.loneKeys.end();
+            const bool lone = std::binary_search(layout.loneKeys.begin(), layout.loneKeys.end(), key.tMs);
             const QColor colour = selected ? accent : argb(palette.textSecondary);
             auto* handle = place(
                 QStringLiteral("showcase-key-%1-%2").arg(QString::fromStdString(name)).arg(key.tMs),

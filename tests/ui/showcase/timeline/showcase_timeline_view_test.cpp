@@ -12,8 +12,10 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/timeline/showcase_play_button.h"
+#include "ui/showcase/timeline/showcase_timeline_handle.h"
 #include "ui/showcase/timeline/showcase_timeline_tracks.h"
 #include "ui/showcase/video_length/showcase_drop_keys_confirm.h"
+#include "support/keep_for_look.h"
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 
@@ -218,6 +220,35 @@ TEST(ShowcaseTimelineViewTest, ClicksSelectKeysAndBlocks) {
     f.view->selectKey({ShowcaseTrackId::lens, 2000}, true);
     EXPECT_EQ(f.state().selection, (Refs{{ShowcaseTrackId::lens, 0}}));
     EXPECT_EQ(f.state().playheadMs, 2000);
+}
+
+// A lane of more keys than it gives controls of their own is one control: a press acts on the key
+// nearest to it, and a lane of few keys keeps a control per key.
+TEST(ShowcaseTimelineViewTest, ALaneOfManyKeysIsOneControlActingOnTheNearestKey) {
+    std::vector<int64_t> many;
+    for (int64_t ms = 0; ms <= 6000; ms += 20) many.push_back(ms);
+    ShowcaseTimeline t = showcase(6000, many);
+    t.device.push_back({0, ShowcasePoseKey{}, ShowcaseEasing::ease()});
+    Fixture f(t);
+    const auto handles = f.view->laneArea()->parentWidget()->findChildren<ShowcaseTimelineHandle*>();
+    EXPECT_LT(handles.size(), 10) << "no control per lens key";
+    EXPECT_EQ(f.item("showcase-key-lens-20"), nullptr);
+    EXPECT_NE(f.item("showcase-key-device-0"), nullptr);
+    QWidget* strip = f.item("showcase-keys-lens");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->geometry().top(), static_cast<int>(showcaseLaneTop(1)));
+    test::keepForLook(f.host.grab().toImage(), "timeline_dense_lane");
+
+    // Zoom 1: 0.12 px per ms, 12 px inset; 1006 ms lies nearest the key at 1000.
+    const QPointF at(12 + 1006 * 0.12, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &release);
+    EXPECT_EQ(f.state().selection, (Refs{{ShowcaseTrackId::lens, 1000}}));
+    EXPECT_EQ(f.state().playheadMs, 1000);
 }
 
 TEST(ShowcaseTimelineViewTest, TheEasingMenuActsOnItsKeyOrTheSelection) {
