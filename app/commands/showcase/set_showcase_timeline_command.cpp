@@ -29,15 +29,16 @@ int64_t timelineBytes(const ShowcaseTimeline& timeline) {
 }  // namespace
 
 void SetShowcaseTimelineCommand::execute(const CommandContext& context) {
-    if (context.appIconStudio) context.appIconStudio->setShowcase(_after);
+    if (context.appIconStudio) context.appIconStudio->setShowcase(*_after);
 }
 
 void SetShowcaseTimelineCommand::undo(const CommandContext& context) {
-    if (context.appIconStudio) context.appIconStudio->setShowcase(_before);
+    if (context.appIconStudio) context.appIconStudio->setShowcase(*_before);
 }
 
 int64_t SetShowcaseTimelineCommand::retainedBytes() const {
-    return static_cast<int64_t>(sizeof(*this) + _label.capacity()) + timelineBytes(_before) + timelineBytes(_after);
+    // A timeline shared with the next or the last step is counted by both: the budget errs on the safe side.
+    return static_cast<int64_t>(sizeof(*this) + _label.capacity()) + timelineBytes(*_before) + timelineBytes(*_after);
 }
 
 }  // namespace vd

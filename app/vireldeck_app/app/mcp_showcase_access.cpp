@@ -51,6 +51,16 @@ class MakeShowcaseCommand : public Command {
     std::string _label;
 };
 
+// The Showcase as the last step left it, when nothing has changed it since: that step's own
+// timeline, so that both steps keep one copy of a long one.
+SetShowcaseTimelineCommand::Shared sharedBefore(const HistoryManager& history, const ShowcaseTimeline& current) {
+    if (!history.undoStack().empty()) {
+        const auto* last = dynamic_cast<const SetShowcaseTimelineCommand*>(history.undoStack().back().command.get());
+        if (last && last->after() == current) return last->sharedAfter();
+    }
+    return std::make_shared<const ShowcaseTimeline>(current);
+}
+
 std::optional<std::string> activeSession(ProviderContainer& providers) {
     return providers.notifier(documentSessionManagerProvider).activeSessionId();
 }
@@ -78,12 +88,14 @@ class WindowShowcase : public McpShowcaseAccess {
         // The Showcase of this moment: the user may have edited it while the tool waited.
         const std::optional<ShowcaseTimeline> before = current();
         if (before && *before == next) return true;
+        HistoryManager& history = _providers.read(showcaseHistoriesProvider)->forSession(*session);
         CommandPtr command;
         if (before)
-            command = std::make_shared<SetShowcaseTimelineCommand>(*before, next, label);
+            command = std::make_shared<SetShowcaseTimelineCommand>(
+                sharedBefore(history, *before), std::make_shared<const ShowcaseTimeline>(next), label);
         else
             command = std::make_shared<MakeShowcaseCommand>(next, label);
-        _providers.read(showcaseHistoriesProvider)->forSession(*session).execute(command, bridge->commandContext);
+        history.execute(command, bridge->commandContext);
         return true;
     }
 
