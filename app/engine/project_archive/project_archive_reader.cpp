@@ -140,6 +140,10 @@ void ProjectArchiveReader::open(void* from) {
         const bool link = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0xF000) == 0xA000;
         info.declaredSize =
             stat.size > static_cast<zip_uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(stat.size);
+        info.storedSize = !(stat.valid & ZIP_STAT_COMP_SIZE) ? info.declaredSize
+                          : stat.comp_size > static_cast<zip_uint64_t>(INT64_MAX)
+                              ? INT64_MAX
+                              : static_cast<std::int64_t>(stat.comp_size);
         info.isDirectory = !info.name.empty() && info.name.back() == '/';
         _policy.validateEntry(link, info.name, info.declaredSize);
         _entries.push_back(std::move(info));

@@ -25,6 +25,8 @@ class OutsideFile;
 struct ArchiveEntryInfo {
     std::string name;
     std::int64_t declaredSize = 0;
+    // What the entry takes in the file, compressed; its declared size when the archive says none.
+    std::int64_t storedSize = 0;
     bool isDirectory = false;
 };
 

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -246,6 +247,12 @@ void VireldeckPackage::checkLimits() const {
         throw tooLarge("it unpacks to " + std::to_string(unpacked) + " bytes, more than the " +
                        std::to_string(_limits.archive.maxTotalBytes) + " bytes (" +
                        sizeText(_limits.archive.maxTotalBytes) + ") a project may unpack to");
+    for (const ArchiveEntryInfo& entry : _reader->entries())
+        if (entry.name.starts_with(kMediaFolder) && entry.declaredSize > _limits.inflationFreeBytes &&
+            entry.declaredSize / std::max<std::int64_t>(entry.storedSize, 1) > _limits.maxMediaInflation)
+            throw tooLarge("its medium " + entry.name + " unpacks from " + sizeText(entry.storedSize) + " to " +
+                           sizeText(entry.declaredSize) + ", more than the " +
+                           std::to_string(_limits.maxMediaInflation) + " times a medium may grow");
     if (declaredSize(kManifest) > _limits.archive.maxManifestBytes)
         throw broken("manifest: larger than " + std::to_string(_limits.archive.maxManifestBytes) + " bytes");
 }

@@ -51,6 +51,10 @@ struct VireldeckPackageLimits {
     TessarynArchivePolicy archive = TessarynArchivePolicy::standard();
     // A Showcase names thirteen media at most.
     std::int64_t maxMediaEntries = 64;
+    // Pictures and videos are compressed already and this program stores them as they are: a
+    // medium past the first 16 MiB that deflates more than a hundredfold is a bomb, not a medium.
+    std::int64_t inflationFreeBytes = 16777216;
+    std::int64_t maxMediaInflation = 100;
     // What the media folder's disk keeps free after extracting, for the program's own files and
     // the save that may follow.
     std::int64_t keptFreeBytes = 33554432;

@@ -198,7 +198,10 @@ TEST_F(VireldeckPackageTest, ExtractsOnceUnderVerifiedNamesAndResolvesReferences
 }
 
 TEST_F(VireldeckPackageTest, ABombWithinTheCapsIsInflatedStraightToItsFileAndAFalseOneLeavesNothing) {
-    // 64 MiB of zeros deflate to about 64 KiB: inflated on the way to the file, never whole in memory.
+    // 64 MiB of zeros deflate to about 64 KiB: inflated on the way to the file, never whole in memory,
+    // under limits that let a medium grow so much.
+    VireldeckPackageLimits lenient;
+    lenient.maxMediaInflation = 1 << 20;
     const std::string zeros(64 << 20, '\0');
     const std::string bomb = vireldeckMediaToken(zeros, "z.bin");
     const std::string lie = std::string(40, 'c') + ".bin";
@@ -208,7 +211,7 @@ TEST_F(VireldeckPackageTest, ABombWithinTheCapsIsInflatedStraightToItsFileAndAFa
                                   {"media/" + lie, zeros}});
     ASSERT_LT(file.size(), 1u << 20);
     const fs::path media = fs::path(temp.path().toStdString()) / "media";
-    const auto files = VireldeckPackage(file).extractMedia(media)->files();
+    const auto files = VireldeckPackage(file, lenient).extractMedia(media)->files();
     EXPECT_EQ(files.size(), 1u);
     EXPECT_EQ(fs::file_size(media / bomb), zeros.size());
     EXPECT_EQ(std::distance(fs::directory_iterator(media), fs::directory_iterator()), 1);
@@ -218,6 +221,8 @@ TEST_F(VireldeckPackageTest, WhatUnpacksPastTheLimitsIsRefusedByItsDirectory) {
     VireldeckPackageLimits small;
     small.archive.maxTotalBytes = 1000;
     small.maxMediaEntries = 2;
+    small.inflationFreeBytes = 450;
+    small.maxMediaInflation = 10;
     const auto withMedia = [&](int count, std::size_t size) {
         std::vector<ArchiveEntry> entries{{"vireldeck.json", R"({"format":"vireldeck","version":1})"},
                                           {"project.tessaryn", "P"}};
@@ -231,6 +236,7 @@ TEST_F(VireldeckPackageTest, WhatUnpacksPastTheLimitsIsRefusedByItsDirectory) {
         {"within both", withMedia(2, 400), std::nullopt},
         {"one medium too many", withMedia(3, 1), "it holds 3 media, more than the 2 a project may hold"},
         {"a byte in all too many", withMedia(2, 483), "it unpacks to 1001 bytes, more than the 1000 bytes"},
+        {"a medium that deflated past its growth", withMedia(1, 460), "its medium media/"},
     };
     for (const auto& [name, bytes, detail] : cases) {
         try {
