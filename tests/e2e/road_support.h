@@ -80,7 +80,7 @@ inline bool waitForTemplatePreviews(const VireldeckProgram& program, int capMs =
         QDirIterator found(program.home() + QStringLiteral("/.cache"), {QStringLiteral("*.jpg")}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (found.hasNext())
-            if (found.next().contains(QStringLiteral("/showcase_templates/"))) ++count;
+            if (found.next().contains(QStringLiteral("/showcase_template_previews/"))) ++count;
         return count;
     };
     int seen = 0;

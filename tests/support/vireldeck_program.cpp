@@ -76,7 +76,7 @@ void VireldeckProgram::start() {
 void VireldeckProgram::seedTemplatePreviews() const {
     // Where the program keeps the previews it rendered: its cache folder (XDG_CACHE_HOME, as
     // start() sets it, then the organisation and application names).
-    const QString folder = _home.filePath(QStringLiteral(".cache/Vireldeck/Vireldeck/showcase_templates"));
+    const QString folder = _home.filePath(QStringLiteral(".cache/Vireldeck/Vireldeck/showcase_template_previews"));
     QDir().mkpath(folder);
     QImage picture(480, 270, QImage::Format_RGB32);
     picture.fill(QColor(70, 90, 120));

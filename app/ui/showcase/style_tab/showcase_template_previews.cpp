@@ -98,8 +98,11 @@ Task<std::optional<QImage>> showcaseRenderTemplatePreview(ProviderContainer& pro
     co_return co_await rendering;
 }
 
+// Not the folder earlier builds kept their previews in: those show each template's first frame,
+// which for some is bare screen glass.
 const Provider<QString> showcaseTemplatePreviewFolderProvider([](Ref&) {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/showcase_templates");
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/showcase_template_previews");
 });
 
 bool showcaseTemplatePreviewIdIsSafe(const std::string& id) {

@@ -41,7 +41,7 @@ bool windowManagerRuns() {
 // Previews of the Showcase templates, as a first run leaves them: without them the program would
 // render them all (some 20 CPU-s of software GL) while the test looks at its window.
 void seedTemplatePreviews(const QString& cache) {
-    const QString folder = cache + QStringLiteral("/Vireldeck/Vireldeck/showcase_templates");
+    const QString folder = cache + QStringLiteral("/Vireldeck/Vireldeck/showcase_template_previews");
     QDir().mkpath(folder);
     QImage picture(480, 270, QImage::Format_RGB32);
     picture.fill(QColor(70, 90, 120));
