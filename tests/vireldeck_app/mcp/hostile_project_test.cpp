@@ -300,7 +300,8 @@ TEST_F(HostileProjects, EachOpensWithItsNoticeOrIsRefusedWhileTheServerAnswersAn
          "This file is damaged or is not a project.", false},
         {"bomb",
          [&] {
-             // 800 MiB of zeros in two media entries of 400 MiB, within every cap, in about 1 MB.
+             // 800 MiB of zeros in two media entries of 400 MiB, within the total cap, in about 1 MB:
+             // refused by its directory, as no picture or video deflates so far.
              const fs::path inner = write("inner.tessaryn", plainInner);
              const fs::path bomb = outside / "bomb.vireldeck";
              test::runPython(R"(
@@ -321,7 +322,7 @@ with zipfile.ZipFile(out, "w") as z:
              EXPECT_LT(fs::file_size(bomb), 4u << 20);
              return bomb;
          },
-         "", true, false},
+         "This project is too large to open: it unpacks to more than a project may hold.", false},
         {"sparse",
          [&] {
              const fs::path sparse = outside / "sparse.vireldeck";
