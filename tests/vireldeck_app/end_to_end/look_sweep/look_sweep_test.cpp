@@ -128,9 +128,18 @@ class LookSweep : public ::testing::Test {
         if (theme != themesSeen.front()) return;
         for (const DrawnText& text : look.texts)
             for (const Elision& cut : cuts)
-                if (cut.shown == text.text)
+                if (cut.shown == text.text && !isFolderPathOfFileDialog(text))
                     failures.insert(QStringLiteral("%1: \"%2\" cut to \"%3\" in %4")
                                         .arg(state, cut.full, cut.shown, shortPath(text)));
+    }
+
+    // The fallback file dialog shows the folder it is in as a path cut in its middle, its whole
+    // path in the list below it: how long that is depends on where the program was started.
+    static bool isFolderPathOfFileDialog(const DrawnText& text) {
+        if (!text.widget || text.widget->objectName() != QLatin1String("lookInCombo")) return false;
+        for (const QWidget* up = text.widget->parentWidget(); up; up = up->parentWidget())
+            if (up->inherits("QFileDialog")) return true;
+        return false;
     }
 
     void judgeWindow(const QString& state) {
