@@ -15,6 +15,7 @@
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/property/tessaryn_dropdown.h"
+#include "ui/widgets/theme_change_fade.h"
 #include "ui/widgets/tessaryn_dialog.h"
 
 #include <QFontDatabase>
@@ -222,9 +223,10 @@ OverlayRoute* showVireldeckSettings(QWidget* context, ProviderContainer& contain
                                   QString::fromUtf8(option.label.data(), qsizetype(option.label.size()))});
             auto* theme = new TessarynDropdown(
                 container, QString::fromUtf8(appThemeIdName(container.read(appThemeProvider)).data()), themes,
-                [&container](const QString& value) {
+                [&container, body](const QString& value) {
                     if (auto id = appThemeIdFromName(value.toStdString()))
-                        container.notifier(appThemeProvider).setTheme(*id);
+                        changeThemeWithFade(*body->window(),
+                                            [&] { container.notifier(appThemeProvider).setTheme(*id); });
                 });
             watchProvider(*theme, container, appThemeProvider,
                           [theme](AppThemeId id) { theme->setValue(QString::fromUtf8(appThemeIdName(id).data())); });

@@ -27,6 +27,7 @@
 #include "ui/widgets/toolkit_look.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 #include "ui/widgets/tessaryn_notice_host.h"
+#include "ui/widgets/theme_change_fade.h"
 #include "ui/window/tessaryn_window_title_bar.h"
 #include "ui/window/window_manager.h"
 #include "vireldeck_app/app/app_exit_gate.h"
@@ -270,7 +271,8 @@ std::vector<AppMenu> VireldeckHome::menus() {
         };
     }
     a.setTheme = [self](AppThemeId id) {
-        if (self) self->_container.notifier(appThemeProvider).setTheme(id);
+        if (self)
+            changeThemeWithFade(*self->window(), [&] { self->_container.notifier(appThemeProvider).setTheme(id); });
     };
     a.website = [] { ShellService::openUrl(kVireldeckWebsite); };
     a.contactSupport = [] { ShellService::openUrl(kVireldeckSupportMail); };

@@ -4,6 +4,7 @@
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
 #include "ui/widgets/tessaryn_buttons.h"
+#include "ui/widgets/theme_change_fade.h"
 
 #include "animation_clock.h"
 #include "widgets_fixture.h"
@@ -157,6 +158,27 @@ TEST_F(FadeTest, TheScrubHandleFadesUnderTheValueText) {
     (void)scrub->grab();
     clock.step(140);
     EXPECT_DOUBLE_EQ(scrub->handleOpacity(), 0.3);
+}
+
+// A change of theme cross-fades from the window as it was, linearly over 200 ms, and leaves
+// nothing over the window afterwards.
+TEST_F(FadeTest, AChangeOfThemeFadesFromTheOldWindowOver200MsLinearly) {
+    const auto fill = [&](QColor colour) {
+        QPalette colours = window->palette();
+        colours.setColor(QPalette::Window, colour);
+        window->setPalette(colours);
+    };
+    fill(Qt::black);
+    const auto grey = [&] { return window->grab().toImage().pixelColor(400, 300).red(); };
+    const int childrenBefore = int(window->children().size());
+    changeThemeWithFade(*window, [&] { fill(Qt::white); });
+    EXPECT_EQ(grey(), 0) << "the old picture covers the new theme at first";
+    clock.step(100);
+    EXPECT_NEAR(grey(), 128, 16) << "halfway, halfway between the themes";
+    clock.step(120);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grey(), 255);
+    EXPECT_EQ(int(window->children().size()), childrenBefore) << "the cover is gone";
 }
 
 }  // namespace
