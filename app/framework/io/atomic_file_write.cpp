@@ -1,12 +1,12 @@
 #include "framework/io/atomic_file_write.h"
 
 #include "framework/io/atomic_write_tracker.h"
+#include "framework/io/file_self_mark.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,13 +27,12 @@ namespace {
 
 // A short name whatever the target's (a name of 255 bytes must still be writable): a dot, this
 // mark, 16 hexadecimal digits and ".tmp". The name alone proves nothing, as a user may name a file
-// anything: while it is a temporary the file also carries kOwnerAttribute naming its own device
-// and inode, and only a file of this user that carries its own is ever swept (a copy of one, or a
-// file restored from a backup, names another).
+// anything: while it is a temporary the file also carries its own mark (kTemporaryFileMark), and
+// only a file of this user that carries it is ever swept.
 constexpr std::string_view kTemporaryMark = ".vireldeck-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kSuffixDigits = 16;
-constexpr const char* kOwnerAttribute = "user.vireldeck.temporary";
+constexpr FileSelfMark kTemporaryFileMark{"user.vireldeck.temporary", "atomic write"};
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
     // A system_error keeps the cause, so callers can tell a folder that refuses a new file from
@@ -55,37 +54,6 @@ bool isTemporaryName(std::string_view name) {
            isHexDigits(name.substr(kTemporaryMark.size(), kSuffixDigits));
 }
 
-std::string ownerMark(const struct stat& file) {
-    return "atomic write " + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
-}
-
-// Set on a new temporary file. A file system without user attributes leaves it unmarked, and a
-// killed writer's leftover then stays rather than a file going by its name alone.
-void markAsTemporary(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return;
-    const std::string mark = ownerMark(info);
-    static_cast<void>(::fsetxattr(fd, kOwnerAttribute, mark.data(), mark.size(), 0));
-}
-
-bool isMarkedTemporary(int fd, const struct stat& info) {
-    const std::string mark = ownerMark(info);
-    std::string value(mark.size() + 1, '\0');
-    const ssize_t size = ::fgetxattr(fd, kOwnerAttribute, value.data(), value.size());
-    return size == static_cast<ssize_t>(mark.size()) && value.compare(0, mark.size(), mark) == 0;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// True while fd is still the file at path (a sweeper may have unlinked it in between).
-bool stillAt(int fd, const fs::path& path) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named);
-}
-
 // Removes the temporary file at path when this user's writer made it and no writer holds its
 // lock: the lock goes with the writer's process, so a file nobody locks was left by a writer that
 // died.
@@ -98,8 +66,8 @@ void removeIfAbandoned(const fs::path& path) {
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
     if (fd < 0) return;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && isMarkedTemporary(fd, info) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path))
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && hasSelfMark(fd, info, kTemporaryFileMark) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStillAt(fd, path))
         ::unlink(path.c_str());
     ::close(fd);
 }
@@ -160,7 +128,7 @@ class TemporaryFile {
         _replaced = true;
         // The file the target became carries no mark of ours (a kill just before this leaves one,
         // which names no temporary file: sweeps go by the name first).
-        static_cast<void>(::fremovexattr(_lockFd, kOwnerAttribute));
+        dropSelfMark(_lockFd, kTemporaryFileMark);
     }
 
   private:
@@ -169,7 +137,7 @@ class TemporaryFile {
     bool openUnnamed(TemporaryNames& names, mode_t createMode) {
         _fd = ::open(names.folder().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
         if (_fd < 0) return false;
-        markAsTemporary(_fd);
+        setSelfMark(_fd, kTemporaryFileMark);
         const std::string self = "/proc/self/fd/" + std::to_string(_fd);
         if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) {
             for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -193,8 +161,8 @@ class TemporaryFile {
             }
             // A sweeper that opened the new file before it was locked may hold the lock or
             // have removed it already; either way this name is lost, so take another.
-            if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && stillAt(_fd, _path)) {
-                markAsTemporary(_fd);
+            if (::flock(_fd, LOCK_EX | LOCK_NB) == 0 && isStillAt(_fd, _path)) {
+                setSelfMark(_fd, kTemporaryFileMark);
                 return;
             }
             ::close(std::exchange(_fd, -1));

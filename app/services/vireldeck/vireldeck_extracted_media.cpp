@@ -1,11 +1,12 @@
 #include "services/vireldeck/vireldeck_extracted_media.h"
 
+#include "framework/io/file_self_mark.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,32 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names the file's own device and inode: a copy of a marked file, or one restored from a backup,
-// carries a mark that names another file and is never taken for one this program extracted.
-constexpr const char* kExtractedAttribute = "user.vireldeck.extracted";
+// The mark a medium this program extracted carries of itself.
+constexpr FileSelfMark kExtractedMark{"user.vireldeck.extracted", "extracted medium"};
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-std::string markOf(const struct stat& file) {
-    return "extracted medium " + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
-}
-
-bool isMarked(int fd, const struct stat& info) {
-    const std::string mark = markOf(info);
-    std::string value(mark.size() + 1, '\0');
-    const ssize_t size = ::fgetxattr(fd, kExtractedAttribute, value.data(), value.size());
-    return size == static_cast<ssize_t>(mark.size()) && value.compare(0, mark.size(), mark) == 0;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// True while fd is still the file at path (a sweep of another run may have removed it).
-bool stillAt(int fd, const fs::path& path) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named);
-}
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
     throw std::system_error(error, std::generic_category(), what + " " + path.string());
@@ -56,8 +34,8 @@ bool removeIfUnheld(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0) return false;
     struct stat info {};
-    const bool removed = ::fstat(fd, &info) == 0 && sameFile(info, named) && isMarked(fd, info) &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path) && ::unlink(path.c_str()) == 0;
+    const bool removed = ::fstat(fd, &info) == 0 && isSameFile(info, named) && hasSelfMark(fd, info, kExtractedMark) &&
+                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStillAt(fd, path) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -109,8 +87,7 @@ int createExtractedMedium(const fs::path& path) {
         ::close(fd);
         fail("cannot write", path, error != 0 ? error : errno);
     }
-    const std::string mark = markOf(info);
-    static_cast<void>(::fsetxattr(fd, kExtractedAttribute, mark.data(), mark.size(), 0));
+    setSelfMark(fd, kExtractedMark);
     return fd;
 }
 
@@ -120,7 +97,7 @@ int holdPresentMedium(const fs::path& path, std::int64_t size) {
     struct stat info {};
     // A sweep that held it first has removed it by the time the lock is had.
     const bool present = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size &&
-                         ::flock(fd, LOCK_SH) == 0 && stillAt(fd, path);
+                         ::flock(fd, LOCK_SH) == 0 && isStillAt(fd, path);
     if (present) return fd;
     ::close(fd);
     return -1;

@@ -1,0 +1,29 @@
+// A mark a file carries of itself: an extended attribute naming its own device and inode. A name
+// proves nothing (a user may name a file anything), and a copy of a marked file, or one restored
+// from a backup, carries a mark that names another file: only the file the mark was set on has
+// its own, so a sweep can tell what this program made from what merely looks like it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace vd {
+
+struct FileSelfMark {
+    const char* attribute;  // "user.…"
+    const char* label;      // what the mark says the file is, before its device and inode
+};
+
+// Best effort: a file system without user attributes leaves the file unmarked, and a sweep then
+// leaves it alone.
+void setSelfMark(int fd, const FileSelfMark& mark);
+void dropSelfMark(int fd, const FileSelfMark& mark);
+// True when the open file, whose stat is info, carries its own mark.
+bool hasSelfMark(int fd, const struct stat& info, const FileSelfMark& mark);
+
+bool isSameFile(const struct stat& a, const struct stat& b);
+// True while fd is still the file at path (a sweep may have removed it in between).
+bool isStillAt(int fd, const std::filesystem::path& path);
+
+}  // namespace vd
