@@ -162,13 +162,15 @@ TEST(LayerTreePainterTest, APlayingAnimationPaintsTheFrameOfTheContextsTimeAndAs
     // The frame due at 130 ms is frame 1: painting shows the previous frame (or the poster) while
     // the cache steps its decoder there, and repaints once it lands.
     QImage image;
+    // Bounded by time, not tries: each paint may post an event, so a count of tries can run out
+    // before a busy machine schedules the decoder at all.
     QEventLoop loop;
-    for (int tries = 0; tries < 2000; ++tries) {
+    for (const QDeadlineTimer deadline(60000);;) {
         asked.clear();
         image = test::transparent(QSize(4, 4));
         Canvas canvas(image);
         paintLayerTree(canvas, *layer, QSizeF(4, 4), context);
-        if (image.pixelColor(1, 1).rgba() == 0xFF00FF00u) break;
+        if (image.pixelColor(1, 1).rgba() == 0xFF00FF00u || deadline.hasExpired()) break;
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(asked, (std::vector<std::int64_t>{70})) << "the next frame is due in 70 ms";
