@@ -3,6 +3,7 @@
 // measured, and the window's title and keys through xdotool.
 #pragma once
 
+#include "support/template_preview_seed.h"
 #include "support/vireldeck_program.h"
 #include "support/window_probe.h"
 
@@ -75,14 +76,8 @@ inline std::optional<std::string> showOnScreen(VireldeckProgram& program, const 
 // it draws them one after another, each holding the UI thread for up to a second, with pauses of seconds between: a
 // stretch measured before they end measures them.
 inline bool waitForTemplatePreviews(const VireldeckProgram& program, int capMs = 300000) {
-    const auto kept = [&] {
-        int count = 0;
-        QDirIterator found(program.home() + QStringLiteral("/.cache"), {QStringLiteral("*.jpg")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (found.hasNext())
-            if (found.next().contains(QStringLiteral("/showcase_template_previews/"))) ++count;
-        return count;
-    };
+    const QString folder = templatePreviewFolder(program.cacheHome());
+    const auto kept = [&] { return int(QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size()); };
     int seen = 0;
     QElapsedTimer still;
     still.start();

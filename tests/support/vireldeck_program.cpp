@@ -1,13 +1,12 @@
 #include "support/vireldeck_program.h"
 
-#include "services/showcase/library/showcase_template.h"
+#include "support/template_preview_seed.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QImage>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QTcpSocket>
@@ -54,13 +53,13 @@ void VireldeckProgram::start() {
                   QByteArray::number(_windowSize.width()) + "\ntessaryn_window_height=" +
                   QByteArray::number(_windowSize.height()) + "\n");
     ini.close();
-    if (_seedTemplatePreviews) seedTemplatePreviews();
+    if (_seedTemplatePreviews) seedTemplatePreviews(cacheHome());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), _home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), _config.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), _runtime.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), _home.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), _home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // Any free port: other programs on this machine may hold the usual one.
     environment.insert(QStringLiteral("VIRELDECK_MCP_PORT"), QStringLiteral("0"));
@@ -71,19 +70,6 @@ void VireldeckProgram::start() {
     _process.setStandardErrorFile(_home.filePath(QStringLiteral("program.log")));
     _process.setStandardOutputFile(QProcess::nullDevice());
     _process.start(_binary, {});
-}
-
-void VireldeckProgram::seedTemplatePreviews() const {
-    // Where the program keeps the previews it rendered: its cache folder (XDG_CACHE_HOME, as
-    // start() sets it, then the organisation and application names).
-    const QString folder = _home.filePath(QStringLiteral(".cache/Vireldeck/Vireldeck/showcase_template_previews"));
-    QDir().mkpath(folder);
-    QImage picture(480, 270, QImage::Format_RGB32);
-    picture.fill(QColor(70, 90, 120));
-    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
-        const QString path = folder + QLatin1Char('/') + QString::fromStdString(templ.id) + QStringLiteral(".jpg");
-        if (!QFile::exists(path)) picture.save(path, "JPG", 88);
-    }
 }
 
 bool VireldeckProgram::quit(int capMs) {

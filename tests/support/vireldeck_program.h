@@ -76,11 +76,11 @@ class VireldeckProgram {
     bool waitForLog(const QByteArray& line, int capMs) const;
 
     QString home() const { return _home.path(); }
+    // XDG_CACHE_HOME of the program.
+    QString cacheHome() const { return _home.filePath(QStringLiteral(".cache")); }
     QProcess& process() { return _process; }
 
   private:
-    // Puts a plain picture in the home's cache for every template that has none there yet.
-    void seedTemplatePreviews() const;
     // The endpoint file the program writes in its home, and what it holds (empty when unreadable).
     QString endpointPath() const;
     QJsonObject readEndpoint() const;

@@ -6,13 +6,12 @@
 #include "runner/main_host_window.h"
 #include "runner/saved_window_geometry.h"
 #include "runner/services/host_services.h"
-#include "services/showcase/library/showcase_template.h"
+#include "support/template_preview_seed.h"
 #include "vireldeck_app/app/host_binding.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -36,17 +35,6 @@ bool windowManagerRuns() {
     query.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     query.waitForFinished(10000);
     return query.readAllStandardOutput().contains("window id");
-}
-
-// Previews of the Showcase templates, as a first run leaves them: without them the program would
-// render them all (some 20 CPU-s of software GL) while the test looks at its window.
-void seedTemplatePreviews(const QString& cache) {
-    const QString folder = cache + QStringLiteral("/Vireldeck/Vireldeck/showcase_template_previews");
-    QDir().mkpath(folder);
-    QImage picture(480, 270, QImage::Format_RGB32);
-    picture.fill(QColor(70, 90, 120));
-    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary())
-        picture.save(folder + QLatin1Char('/') + QString::fromStdString(templ.id) + QStringLiteral(".jpg"), "JPG", 88);
 }
 
 }  // namespace
