@@ -1,6 +1,7 @@
 #include "services/mcp/connectors/claude_connectors.h"
 
 #include "framework/values/json_nesting.h"
+#include "services/mcp/connectors/client_config_folders.h"
 #include "services/mcp/connectors/connector_config_io.h"
 
 #include <nlohmann/json.hpp>
@@ -98,7 +99,7 @@ void JsonMcpServersConnector::remove(const std::string& hostHome) const {
 }
 
 std::string ClaudeDesktopConnector::configPath(const std::string& hostHome) const {
-    return joinPath({hostHome, "Library", "Application Support", "Claude", "claude_desktop_config.json"});
+    return joinPath({userConfigFolder(hostHome), "Claude", "claude_desktop_config.json"});
 }
 
 std::string ClaudeCodeConnector::configPath(const std::string& hostHome) const {

@@ -27,11 +27,13 @@ class JsonMcpServersConnector : public McpConnector {
     static std::pair<Json, Json> parseForWrite(const std::string& file);
 };
 
+// Its Linux builds keep the file where the XDG base directories put a program's configuration.
 class ClaudeDesktopConnector : public JsonMcpServersConnector {
   public:
     std::string configPath(const std::string& hostHome) const override;
 };
 
+// Its user-scope servers live in "~/.claude.json" on every system.
 class ClaudeCodeConnector : public JsonMcpServersConnector {
   public:
     std::string configPath(const std::string& hostHome) const override;

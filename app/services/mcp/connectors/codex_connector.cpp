@@ -1,5 +1,6 @@
 #include "services/mcp/connectors/codex_connector.h"
 
+#include "services/mcp/connectors/client_config_folders.h"
 #include "services/mcp/connectors/connector_config_io.h"
 
 #include <cstdint>
@@ -317,7 +318,7 @@ std::optional<std::string> removeTessarynToml(const std::string& text) {
 }
 
 std::string CodexConnector::configPath(const std::string& hostHome) const {
-    return joinPath({hostHome, ".codex", "config.toml"});
+    return joinPath({codexHomeFolder(hostHome), "config.toml"});
 }
 
 McpConnectorStatus CodexConnector::detect(const std::string& bridgePath, const std::string& hostHome) const {

@@ -13,6 +13,7 @@ namespace vd {
 
 class CodexConnector : public McpConnector {
   public:
+    // "config.toml" in Codex's own folder (CODEX_HOME, else "~/.codex").
     std::string configPath(const std::string& hostHome) const;
 
     McpConnectorStatus detect(const std::string& bridgePath, const std::string& hostHome) const override;

@@ -114,7 +114,7 @@ TEST(JsonConnector, DetectReadsWhatTheFileHolds) {
     Home empty;
     EXPECT_EQ(ClaudeDesktopConnector().detect(kBridgePath, empty.path()),
               (McpConnectorStatus{McpInstallState::notInstalled,
-                                  empty.path() + "/Library/Application Support/Claude/claude_desktop_config.json",
+                                  empty.path() + "/.config/Claude/claude_desktop_config.json",
                                   std::nullopt}));
 }
 
