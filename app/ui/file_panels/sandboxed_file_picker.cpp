@@ -4,6 +4,7 @@
 #include "services/shell/bookmark_store.h"
 #include "services/shell/save_extension.h"
 #include "state/services/modal_dialog_tracker.h"
+#include "ui/file_panels/panel_start_folder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -83,7 +84,8 @@ Task<std::optional<std::vector<PickedFile>>> SandboxedFilePicker::pickAndBookmar
     PickFileType type, bool allowMultiple, std::vector<std::string> allowedExtensions, std::string initialDirectory,
     bool withData) {
     PanelRequest request;
-    request.directory = std::move(initialDirectory);
+    request.directory =
+        initialDirectory.empty() ? panelStartFolder(std::nullopt, PanelFolderKind::home) : std::move(initialDirectory);
     request.extensions = extensionsFor(type, std::move(allowedExtensions));
     request.multiple = allowMultiple;
     std::vector<std::string> paths;
@@ -111,7 +113,8 @@ Task<std::optional<std::string>> SandboxedFilePicker::pickSavePath(std::vector<s
                                                                    std::string dialogTitle) {
     PanelRequest request;
     request.title = std::move(dialogTitle);
-    request.directory = std::move(initialDirectory);
+    request.directory =
+        initialDirectory.empty() ? panelStartFolder(std::nullopt, PanelFolderKind::home) : std::move(initialDirectory);
     request.fileName = std::move(fileName);
     request.extensions = allowedExtensions;
     std::optional<std::string> path;

@@ -28,6 +28,7 @@ struct PanelRequest {
     bool multiple = false;
 };
 
+// An empty initial directory opens the home folder (see panelStartFolder for a kind's own).
 class SandboxedFilePicker {
   public:
     // None when the user cancels.

@@ -3,16 +3,17 @@
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_design_tokens.h"
+#include "engine/image/extensions/image_service.h"
 #include "framework/async/task.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "framework/widgets_binding/widget_subscriptions.h"
-#include "engine/image/extensions/image_service.h"
 #include "services/storage/file_dialog_directory.h"
 #include "services/studio_paint/appicon_backdrop_topics.h"
 #include "state/documents/session_seams/active_session_seams.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/color_picker/color_swatches.h"
 #include "ui/color_picker/segment_tabs.h"
+#include "ui/file_panels/panel_start_folder.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
 #include "ui/studio/preset_swatch_grid.h"
 #include "ui/widgets/control_font.h"
@@ -175,14 +176,14 @@ class FileButton : public QWidget {
 
 Task<void> runImagePick(QPointer<AppIconPickerPanelBody> panel, PreferenceStore* preferences,
                         std::function<void(const std::string&)> onImage) {
-    std::string directory;
+    std::optional<std::string> remembered;
     if (preferences) {
-        Task<std::optional<std::string>> remembered =
-            FileDialogDirectory::last(*preferences, FileDialogPurpose::importImage);
-        directory = (co_await std::move(remembered)).value_or("");
+        Task<std::optional<std::string>> last = FileDialogDirectory::last(*preferences, FileDialogPurpose::importImage);
+        remembered = co_await std::move(last);
     }
     Task<std::optional<std::vector<PickedFile>>> picking =
-        SandboxedFilePicker::pickAndBookmark(PickFileType::image, false, ImageService::supportedExtensions(), directory);
+        SandboxedFilePicker::pickAndBookmark(PickFileType::image, false, ImageService::supportedExtensions(),
+                                             panelStartFolder(remembered, PanelFolderKind::pictures));
     const std::optional<std::vector<PickedFile>> picked = co_await std::move(picking);
     if (!picked || picked->empty()) co_return;
     const std::string path = picked->front().path;

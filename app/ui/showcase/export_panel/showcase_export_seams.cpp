@@ -15,6 +15,7 @@
 #include "services/storage/file_dialog_directory.h"
 #include "services/video/native_video_encoder.h"
 #include "services/video/video_export_service.h"
+#include "ui/file_panels/panel_start_folder.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
 
 #include <stdexcept>
@@ -50,12 +51,12 @@ struct OwnedExporter {
 };
 
 Task<std::optional<std::string>> pickSave(std::shared_ptr<PreferenceStore> preferences, std::string fileName,
-                                          std::string extension, std::string title) {
+                                          std::string extension, std::string title, PanelFolderKind firstFolder) {
     std::optional<std::string> folder;
     if (preferences) folder = co_await FileDialogDirectory::last(*preferences, FileDialogPurpose::exportFile);
     std::vector<std::string> extensions{extension};
     std::optional<std::string> path =
-        co_await SandboxedFilePicker::pickSavePath(extensions, fileName, folder.value_or(std::string()), title);
+        co_await SandboxedFilePicker::pickSavePath(extensions, fileName, panelStartFolder(folder, firstFolder), title);
     if (path && preferences)
         co_await FileDialogDirectory::rememberFile(*preferences, FileDialogPurpose::exportFile, *path);
     co_return path;
@@ -66,12 +67,12 @@ Task<std::optional<std::string>> pickSave(std::shared_ptr<PreferenceStore> prefe
 Task<std::optional<std::string>> pickShowcaseVideoPath(std::shared_ptr<PreferenceStore> preferences,
                                                        std::string baseName) {
     std::string title = localized("Export Video").toStdString();
-    return pickSave(std::move(preferences), baseName + ".mp4", "mp4", std::move(title));
+    return pickSave(std::move(preferences), baseName + ".mp4", "mp4", std::move(title), PanelFolderKind::videos);
 }
 
 Task<std::optional<std::string>> pickShowcaseFramePath(std::shared_ptr<PreferenceStore> preferences, std::string name) {
     std::string title = localized("Save Frame").toStdString();
-    return pickSave(std::move(preferences), name + ".png", "png", std::move(title));
+    return pickSave(std::move(preferences), name + ".png", "png", std::move(title), PanelFolderKind::pictures);
 }
 
 std::shared_ptr<ShowcaseExporter> makeShowcaseExporter(ShowcaseSceneDriver& driver, BinaryMessenger* messenger,

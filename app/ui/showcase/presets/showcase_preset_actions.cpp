@@ -13,6 +13,7 @@
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
+#include "ui/file_panels/panel_start_folder.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 
@@ -59,8 +60,8 @@ Task<bool> saveShowcasePresetFile(std::shared_ptr<PreferenceStore> preferences, 
     if (preferences) folder = co_await FileDialogDirectory::last(*preferences, FileDialogPurpose::exportFile);
     std::vector<std::string> extensions{"tnshowcase"};
     std::string title = localized("Save Preset").toStdString();
-    const std::optional<std::string> path =
-        co_await SandboxedFilePicker::pickSavePath(extensions, suggestedName, folder.value_or(std::string()), title);
+    const std::optional<std::string> path = co_await SandboxedFilePicker::pickSavePath(
+        extensions, suggestedName, panelStartFolder(folder, PanelFolderKind::home), title);
     if (!path) co_return false;
     // A crash mid-write leaves the old file or the new one whole, never a torn one.
     writeFileAtomically(std::filesystem::path(*path), text);
@@ -73,7 +74,7 @@ Task<std::optional<std::string>> openShowcasePresetFile(std::shared_ptr<Preferen
     if (preferences) folder = co_await FileDialogDirectory::last(*preferences, FileDialogPurpose::exportFile);
     std::vector<std::string> extensions{"tnshowcase", "showcase", "tessarynshowcase", "json"};
     const std::optional<std::vector<PickedFile>> picked = co_await SandboxedFilePicker::pickAndBookmark(
-        PickFileType::custom, false, extensions, folder.value_or(std::string()), true);
+        PickFileType::custom, false, extensions, panelStartFolder(folder, PanelFolderKind::home), true);
     if (!picked || picked->empty() || !picked->front().bytes) co_return std::nullopt;
     // Malformed sequences become U+FFFD rather than refusing the file.
     co_return QString::fromUtf8(*picked->front().bytes).toStdString();

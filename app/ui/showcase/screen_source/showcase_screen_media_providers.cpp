@@ -5,6 +5,7 @@
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/storage/file_dialog_directory.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
+#include "ui/file_panels/panel_start_folder.h"
 #include "ui/file_panels/sandboxed_file_picker.h"
 #include "ui/showcase/screen_source/showcase_media_files.h"
 
@@ -28,14 +29,15 @@ std::vector<std::string> imageServiceExtensions() {
 }
 
 Task<std::optional<std::vector<std::string>>> pickFiles(std::shared_ptr<PreferenceStore> preferences,
-                                                        std::vector<std::string> extensions, bool multiple) {
+                                                        std::vector<std::string> extensions, bool multiple,
+                                                        PanelFolderKind firstFolder) {
     std::optional<std::string> folder;
     if (preferences) {
         Task<std::optional<std::string>> last = FileDialogDirectory::last(*preferences, FileDialogPurpose::importImage);
         folder = co_await last;
     }
     Task<std::optional<std::vector<PickedFile>>> picking = SandboxedFilePicker::pickAndBookmark(
-        PickFileType::custom, multiple, std::move(extensions), folder.value_or(std::string{}));
+        PickFileType::custom, multiple, std::move(extensions), panelStartFolder(folder, firstFolder));
     std::optional<std::vector<PickedFile>> picked = co_await picking;
     if (!picked) co_return std::nullopt;
     std::vector<std::string> paths;
@@ -49,9 +51,9 @@ Task<std::optional<std::vector<std::string>>> pickFiles(std::shared_ptr<Preferen
 }
 
 Task<std::optional<std::string>> pickOne(std::shared_ptr<PreferenceStore> preferences,
-                                         std::vector<std::string> extensions) {
+                                         std::vector<std::string> extensions, PanelFolderKind firstFolder) {
     Task<std::optional<std::vector<std::string>>> picking =
-        pickFiles(std::move(preferences), std::move(extensions), false);
+        pickFiles(std::move(preferences), std::move(extensions), false, firstFolder);
     std::optional<std::vector<std::string>> paths = co_await picking;
     if (!paths || paths->size() != 1) co_return std::nullopt;
     co_return paths->front();
@@ -70,19 +72,25 @@ const Provider<ShowcaseScreenFilePick> showcaseScreenFilePickProvider([](Ref& re
             extensions = imageServiceExtensions();
             if (!kind) extensions.insert(extensions.end(), videos.begin(), videos.end());
         }
-        return pickOne(container->read(preferenceStoreProvider), std::move(extensions));
+        const PanelFolderKind first =
+            kind == ShowcaseScreenKind::video ? PanelFolderKind::videos : PanelFolderKind::pictures;
+        return pickOne(container->read(preferenceStoreProvider), std::move(extensions), first);
     };
 });
 
 const Provider<ShowcaseOwnIconPick> showcaseOwnIconPickProvider([](Ref& ref) -> ShowcaseOwnIconPick {
     ProviderContainer* container = &ref.container();
-    return [container]() { return pickOne(container->read(preferenceStoreProvider), imageServiceExtensions()); };
+    return [container]() {
+        return pickOne(container->read(preferenceStoreProvider), imageServiceExtensions(), PanelFolderKind::pictures);
+    };
 });
 
 const Provider<ShowcaseDecoyIconsPick> showcaseDecoyIconsPickProvider([](Ref& ref) -> ShowcaseDecoyIconsPick {
     ProviderContainer* container = &ref.container();
-    return
-        [container]() { return pickFiles(container->read(preferenceStoreProvider), imageServiceExtensions(), true); };
+    return [container]() {
+        return pickFiles(container->read(preferenceStoreProvider), imageServiceExtensions(), true,
+                         PanelFolderKind::pictures);
+    };
 });
 
 const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider([](Ref&) -> ShowcaseImageSizeRead {
