@@ -38,22 +38,6 @@ QFont capFont() {
 
 }  // namespace
 
-QRectF tooltipBubbleRect(const QRectF& child, const QSizeF& bubble, TooltipPlacement placement) {
-    const double w = bubble.width();
-    const double h = bubble.height();
-    switch (placement) {
-        case TooltipPlacement::top:
-            return {child.center().x() - w / 2, child.top() - kGap - h, w, h};
-        case TooltipPlacement::bottom:
-            return {child.center().x() - w / 2, child.bottom() + kGap, w, h};
-        case TooltipPlacement::left:
-            return {child.left() - kGap - w, child.center().y() - h / 2, w, h};
-        case TooltipPlacement::right:
-            return {child.right() + kGap, child.center().y() - h / 2, w, h};
-    }
-    return {};
-}
-
 TooltipBubble::TooltipBubble(ProviderContainer& container, QString message, std::optional<QString> shortcut)
     : _message(std::move(message)), _shortcut(std::move(shortcut)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -210,11 +194,10 @@ void TessarynTooltip::follow() {
     QWidget* target = _bubble->parentWidget();
     const QRectF child(_child->mapTo(target, QPoint(0, 0)), QSizeF(_child->size()));
     const QSize box = _bubble->boxSize();
-    // Kept inside the window: a control at its edge would push the bubble past it.
-    const QRectF room = QRectF(target->rect()).adjusted(kBubbleEdge, kBubbleEdge, -kBubbleEdge - box.width(), -kBubbleEdge - box.height());
-    QRectF rect = tooltipBubbleRect(child, QSizeF(box), _placement);
-    rect.moveTo(std::clamp(rect.left(), room.left(), std::max(room.left(), room.right())),
-                std::clamp(rect.top(), room.top(), std::max(room.top(), room.bottom())));
+    // Kept inside the window, and beside the control: a control at the window's edge has its
+    // bubble on its other side rather than over it.
+    const QRectF bounds = QRectF(target->rect()).adjusted(kBubbleEdge, kBubbleEdge, -kBubbleEdge, -kBubbleEdge);
+    const QRectF rect = tooltipRectBeside(child, QSizeF(box), _placement, bounds, kGap);
     const int m = TooltipBubble::shadowMargin;
     _bubble->setGeometry(QRect(int(std::round(rect.left())) - m, int(std::round(rect.top())) - m, box.width() + 2 * m,
                                box.height() + 2 * m));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
+#include "ui/widgets/tooltip_placement.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,11 +19,6 @@
 namespace vd {
 
 class ProviderContainer;
-
-enum class TooltipPlacement { top, bottom, left, right };
-
-// Where the bubble's box of size bubble goes for a child occupying child, 8 px away.
-QRectF tooltipBubbleRect(const QRectF& child, const QSizeF& bubble, TooltipPlacement placement);
 
 class TooltipBubble : public QWidget {
     Q_OBJECT

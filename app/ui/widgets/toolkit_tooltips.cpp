@@ -6,6 +6,7 @@
 #include "ui/widgets/box_painting.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/overlay_host.h"
+#include "ui/widgets/tooltip_placement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vd {
 namespace {
@@ -79,13 +81,10 @@ void ToolkitTooltipBubble::paintEvent(QPaintEvent*) {
 }
 
 QRect toolkitTooltipRect(const QRect& widget, const QSize& bubble, const QRect& bounds) {
-    QRect rect(QPoint(widget.center().x() - bubble.width() / 2, widget.bottom() + 1 + kTipGap), bubble);
-    if (rect.bottom() > bounds.bottom() - kTipEdge) rect.moveBottom(widget.top() - 1 - kTipGap);
-    const int right = std::max(bounds.left() + kTipEdge, bounds.right() - kTipEdge - bubble.width() + 1);
-    rect.moveLeft(std::clamp(rect.left(), bounds.left() + kTipEdge, right));
-    const int bottom = std::max(bounds.top() + kTipEdge, bounds.bottom() - kTipEdge - bubble.height() + 1);
-    rect.moveTop(std::clamp(rect.top(), bounds.top() + kTipEdge, bottom));
-    return rect;
+    const QRectF inside = QRectF(bounds).adjusted(kTipEdge, kTipEdge, -kTipEdge, -kTipEdge);
+    const QRectF placed = tooltipRectBeside(QRectF(widget), QSizeF(bubble), TooltipPlacement::bottom, inside, kTipGap);
+    // Whole pixels, a half to the left or up as the widget's own centre rounds.
+    return {QPoint(int(std::floor(placed.left())), int(std::floor(placed.top()))), bubble};
 }
 
 void ToolkitTooltips::install(ProviderContainer& container) {

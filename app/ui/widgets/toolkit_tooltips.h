@@ -1,8 +1,8 @@
 // The toolkit's own tooltips (a widget's toolTip()) shown in the theme's look instead of the
 // toolkit's box: after the pointer has rested 500 ms on the widget, a bubble in the window's
-// overlay, 8 px below the widget (above it when there is no room), kept inside the window. It
-// goes when the pointer leaves or presses, and comes back only after the pointer left and came
-// back. Windows without an overlay keep the toolkit's tooltip in the theme's palette.
+// overlay, 8 px below the widget (above it when there is no room, beside it when neither side has),
+// kept inside the window. It goes when the pointer leaves or presses, and comes back only after the
+// pointer left and came back. Windows without an overlay keep the toolkit's tooltip in the theme's palette.
 #pragma once
 
 #include <QObject>
@@ -35,7 +35,8 @@ class ToolkitTooltipBubble : public QWidget {
 };
 
 // Where a bubble of size `bubble` goes for a widget occupying `widget`, both in the coordinates of
-// a window area `bounds`: centred 8 px below, above when below has no room, moved inside `bounds`.
+// a window area `bounds`: centred 8 px below, above when below has no room, beside it when neither
+// has; moved inside `bounds`, never over the widget.
 QRect toolkitTooltipRect(const QRect& widget, const QSize& bubble, const QRect& bounds);
 
 class ToolkitTooltips : public QObject {

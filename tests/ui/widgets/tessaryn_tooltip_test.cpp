@@ -14,6 +14,32 @@ TEST(TooltipPlacement, PutsTheBubble8PixelsFromTheMatchingSide) {
     EXPECT_EQ(tooltipBubbleRect(child, bubble, TooltipPlacement::right), QRectF(148, 99, 60, 22));
 }
 
+TEST(TooltipPlacement, GoesBesideItsControlNeverOverIt) {
+    const QRectF window(4, 4, 792, 592);
+    const QSizeF bubble(80, 24);
+    struct Case {
+        const char* where;
+        QRectF control;
+        TooltipPlacement preferred;
+        QRectF expected;
+    } cases[] = {
+        {"room on the preferred side", {300, 300, 40, 20}, TooltipPlacement::bottom, {280, 328, 80, 24}},
+        {"a button at the window's foot: above", {300, 560, 80, 32}, TooltipPlacement::bottom, {300, 528, 80, 24}},
+        {"a button at the window's head: below", {300, 6, 80, 20}, TooltipPlacement::top, {300, 34, 80, 24}},
+        {"at the right edge: pulled in along its side", {760, 300, 36, 20}, TooltipPlacement::top,
+         {716, 268, 80, 24}},
+        {"as tall as the window: to its right", {300, 4, 40, 592}, TooltipPlacement::bottom, {348, 288, 80, 24}},
+        {"tall at the right edge: to its left", {720, 4, 76, 592}, TooltipPlacement::top, {632, 288, 80, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QRectF placed = tooltipRectBeside(c.control, bubble, c.preferred, window);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_FALSE(placed.intersects(c.control));
+        EXPECT_TRUE(window.contains(placed));
+    }
+}
+
 class TooltipTest : public test::WidgetsTest {
   protected:
     void SetUp() override {
@@ -55,6 +81,17 @@ TEST_F(TooltipTest, ShowsAfterItsDelayHidesOnPressAndReturnsOnlyAfterReEntering)
     unhover(*target);
     hover(*target);
     EXPECT_TRUE(waitFor([&] { return tooltip->isShowing(); }, 600));
+}
+
+TEST_F(TooltipTest, AControlAtTheWindowsFootHasItsBubbleAboveIt) {
+    target->setGeometry(300, window->height() - 40, 80, 32);
+    auto* tooltip = new TessarynTooltip(target, *container, "Play", QString("Space"), TooltipPlacement::bottom);
+    hover(*target);
+    ASSERT_TRUE(waitFor([&] { return tooltip->isShowing(); }, 1000));
+    const int m = TooltipBubble::shadowMargin;
+    const QRect box = tooltip->bubble()->geometry().adjusted(m, m, -m, -m);
+    EXPECT_FALSE(box.intersects(target->geometry()));
+    EXPECT_EQ(box.bottom() + 1, target->y() - 8);
 }
 
 TEST_F(TooltipTest, ARemovedTooltipNeverShows) {
