@@ -3,17 +3,16 @@
 #include "core/theme/tessaryn_colors.h"
 #include "core/theme/tessaryn_design_tokens.h"
 #include "framework/values/argb.h"
+#include "ui/menus/desktop_compositor.h"
 
 #include <QColor>
-#include <QEvent>
 #include <QMenu>
-#include <QPainterPath>
-#include <QRegion>
+#include <QStyle>
 
 namespace vd {
 namespace {
 
-constexpr double kMenuRadius = 12;
+constexpr const char* kSquareCorners = "squareCorners";
 
 QString css(uint32_t argb) {
     return QColor::fromRgba(argb).name(QColor::HexArgb);
@@ -31,7 +30,8 @@ QString menuBarStyleSheet(const TessarynPalette& p) {
                "QMenu::item { padding: 10px 28px 10px 10px; border-radius: 6px; background: transparent; }"
                "QMenu::item:selected { background: %6; color: #ffffff; }"
                "QMenu::item:disabled { color: %7; }"
-               "QMenu::separator { height: 1px; background: %8; margin: 4px; }")
+               "QMenu::separator { height: 1px; background: %8; margin: 4px; }"
+               "QMenu[squareCorners=\"true\"] { border-radius: 0px; }")
         .arg(css(TessarynDesignTokens::panelBackgroundOf(p)), css(p.textPrimary), css(p.surface), css(p.surface),
              css(argbWithOpacity(p.textFaint, 0.5)), css(TessarynColors::accent()),
              css(argbWithOpacity(p.textMuted, 0.5)), css(argbWithOpacity(p.textFaint, 0.4)));
@@ -39,30 +39,27 @@ QString menuBarStyleSheet(const TessarynPalette& p) {
 
 namespace {
 
-// Cuts the menu's window to its rounded panel at every size: a see-through window would show black
-// corners on a desktop without a compositor.
-class RoundedMenuMask : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            auto* menu = static_cast<QWidget*>(watched);
-            QPainterPath outline;
-            outline.addRoundedRect(QRectF(menu->rect()), kMenuRadius, kMenuRadius);
-            menu->setMask(QRegion(outline.toFillPolygon().toPolygon()));
-        }
-        return false;
-    }
-};
+// Rounded corners need see-through pixels around them, which only a compositor shows; without one
+// the panel fills its square window, border and all. Whether the window has an alpha channel is
+// fixed when it is made; the corners follow at every showing, so a compositor that stopped since
+// leaves no black corners and one that started finds them square.
+void fitMenuCorners(QMenu& menu) {
+    const bool square = !(menu.testAttribute(Qt::WA_TranslucentBackground) && desktopCompositorRuns());
+    if (menu.property(kSquareCorners).toBool() == square) return;
+    menu.setProperty(kSquareCorners, square);
+    menu.style()->unpolish(&menu);
+    menu.style()->polish(&menu);
+}
 
 }  // namespace
 
 void shapeMenuWindow(QMenu& menu) {
     menu.setWindowFlag(Qt::FramelessWindowHint);
     menu.setWindowFlag(Qt::NoDropShadowWindowHint);
-    menu.installEventFilter(new RoundedMenuMask(&menu));
+    const bool compositor = desktopCompositorRuns();
+    menu.setAttribute(Qt::WA_TranslucentBackground, compositor);
+    menu.setProperty(kSquareCorners, !compositor);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] { fitMenuCorners(menu); });
 }
 
 }  // namespace vd

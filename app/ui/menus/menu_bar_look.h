@@ -14,7 +14,8 @@ namespace vd {
 // The style sheet of the bar; its menus inherit it.
 QString menuBarStyleSheet(const TessarynPalette& palette);
 
-// A menu's window cut to its rounded panel, without the square frame behind its corners.
+// A menu's window without the system's frame: its panel rounded on a see-through window where a
+// compositor runs, square with its whole border where none does.
 void shapeMenuWindow(QMenu& menu);
 
 }  // namespace vd
