@@ -15,8 +15,8 @@
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/property/tessaryn_dropdown.h"
-#include "ui/widgets/theme_change_fade.h"
 #include "ui/widgets/tessaryn_dialog.h"
+#include "ui/widgets/theme_change_fade.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -43,36 +43,49 @@ QString cssColor(uint32_t argb) {
     return QColor::fromRgba(argb).name(QColor::HexArgb);
 }
 
-QLabel* text(const QString& value, const QFont& font, uint32_t color, QWidget* parent) {
+// A palette colour by name, so a widget can take it again from each new palette.
+using PaletteColor = uint32_t TessarynPalette::*;
+
+// A wrapped label in a colour of the palette, following every change of theme while it shows.
+QLabel* text(ProviderContainer& container, const QString& value, const QFont& font, PaletteColor color,
+             QWidget* parent) {
     auto* label = new QLabel(value, parent);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    watchProvider(*label, container, tessarynPaletteProvider, [label, color](const TessarynPalette& palette) {
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(palette.*color)));
+    });
     return label;
 }
 
 // A flat, underlined text button that opens a link or another dialog. Its text is textPrimary: the
 // accent reads under 4.5:1 on the dialog's background in several themes (2.3:1 in Pale Slate).
-QPushButton* linkButton(const QString& label, const TessarynPalette& palette, std::function<void()> onPressed,
+QPushButton* linkButton(ProviderContainer& container, const QString& label, std::function<void()> onPressed,
                         QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(controlFont(12.5, 600));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; background: "
-                                         "transparent; text-decoration: underline; }"
-                                         "QPushButton:hover { color: %2; }")
-                              .arg(cssColor(palette.textPrimary), cssColor(palette.textSecondary)));
+    watchProvider(*button, container, tessarynPaletteProvider, [button](const TessarynPalette& palette) {
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; background: "
+                                             "transparent; text-decoration: underline; }"
+                                             "QPushButton:hover { color: %2; }")
+                                  .arg(cssColor(palette.textPrimary), cssColor(palette.textSecondary)));
+    });
     QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
     return button;
 }
 
 class VersionBadge : public QWidget {
   public:
-    VersionBadge(QString text, const TessarynPalette& palette, QWidget* parent)
-        : QWidget(parent), _text(std::move(text)), _palette(palette) {
+    VersionBadge(ProviderContainer& container, QString text, QWidget* parent)
+        : QWidget(parent), _text(std::move(text)) {
         setAccessibleName(_text);  // painted, so screen readers read it from here
         setFixedSize(QFontMetrics(controlFont(11.5, 600)).horizontalAdvance(_text) + 20, 22);
+        watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+            _palette = palette;
+            update();
+        });
     }
 
   protected:
@@ -95,9 +108,13 @@ class VersionBadge : public QWidget {
 // The application icon on a soft round glow.
 class AppIcon : public QWidget {
   public:
-    AppIcon(const TessarynPalette& palette, QWidget* parent) : QWidget(parent), _palette(palette) {
+    AppIcon(ProviderContainer& container, QWidget* parent) : QWidget(parent) {
         setFixedSize(96, 96);
         _icon.load(assetPath(QStringLiteral("images/vireldeck-icon.png")));
+        watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+            _palette = palette;
+            update();
+        });
     }
 
   protected:
@@ -134,11 +151,13 @@ class AppIcon : public QWidget {
 // One component: a header that toggles the full licence text below it.
 class LicenseTile : public QFrame {
   public:
-    LicenseTile(const OpenSourceLicense& entry, const TessarynPalette& palette, QWidget* parent)
-        : QFrame(parent), _entry(entry), _palette(palette) {
+    LicenseTile(ProviderContainer& container, const OpenSourceLicense& entry, QWidget* parent)
+        : QFrame(parent), _entry(entry) {
         setObjectName(QStringLiteral("license-tile"));
-        setStyleSheet(QStringLiteral("#license-tile { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                          .arg(cssColor(palette.surface), cssColor(palette.border)));
+        watchProvider(*this, container, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
+            setStyleSheet(QStringLiteral("#license-tile { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                              .arg(cssColor(palette.surface), cssColor(palette.border)));
+        });
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         auto* header = new QWidget(this);
@@ -147,14 +166,15 @@ class LicenseTile : public QFrame {
         row->setContentsMargins(0, 0, 0, 0);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        names->addWidget(text(entry.name, controlFont(13, 600), palette.textPrimary, header));
-        names->addWidget(text(entry.usage, controlFont(11), palette.textMuted, header));
+        names->addWidget(text(container, entry.name, controlFont(13, 600), &TessarynPalette::textPrimary, header));
+        names->addWidget(text(container, entry.usage, controlFont(11), &TessarynPalette::textMuted, header));
         row->addLayout(names, 1);
-        row->addWidget(new VersionBadge(entry.license, palette, header), 0, Qt::AlignVCenter);
-        _caret = text(QStringLiteral("▾"), controlFont(12), palette.textSecondary, header);
+        row->addWidget(new VersionBadge(container, entry.license, header), 0, Qt::AlignVCenter);
+        _caret = text(container, QStringLiteral("▾"), controlFont(12), &TessarynPalette::textSecondary, header);
         row->addWidget(_caret, 0, Qt::AlignVCenter);
         column->addWidget(header);
-        _body = text(QString(), QFontDatabase::systemFont(QFontDatabase::FixedFont), palette.textSecondary, this);
+        _body = text(container, QString(), QFontDatabase::systemFont(QFontDatabase::FixedFont),
+                     &TessarynPalette::textSecondary, this);
         QFont mono = _body->font();
         mono.setPointSizeF(10.5 * 0.75);
         mono.setPixelSize(11);
@@ -190,7 +210,6 @@ class LicenseTile : public QFrame {
 
   private:
     OpenSourceLicense _entry;
-    TessarynPalette _palette;
     QLabel* _caret = nullptr;
     QLabel* _body = nullptr;
     bool _expanded = false;
@@ -251,9 +270,8 @@ OverlayRoute* showVireldeckSettings(QWidget* context, ProviderContainer& contain
             auto* sharing = new QWidget;
             auto* sharingRow = new QHBoxLayout(sharing);
             sharingRow->setContentsMargins(0, 0, 0, 0);
-            const TessarynPalette& palette = container.read(tessarynPaletteProvider);
-            sharingRow->addWidget(text(localized(QStringLiteral("Share anonymous usage data")), controlFont(12),
-                                       palette.textSecondary, sharing),
+            sharingRow->addWidget(text(container, localized(QStringLiteral("Share anonymous usage data")),
+                                       controlFont(12), &TessarynPalette::textSecondary, sharing),
                                   1);
             auto* toggle = new TessarynSwitch(
                 container, container.read(appPreferencesProvider).shareUsageData,
@@ -274,7 +292,6 @@ OverlayRoute* showLicensesDialog(QWidget* context, ProviderContainer& container,
     return showTessarynDialog(
         context, container, localized(QStringLiteral("Licences")),
         [&container, intro](OverlayRoute&) -> QWidget* {
-            const TessarynPalette palette = container.read(tessarynPaletteProvider);
             auto* scroll = new QScrollArea;
             scroll->setObjectName(QStringLiteral("licenses-scroll"));
             scroll->setFrameShape(QFrame::NoFrame);
@@ -288,13 +305,14 @@ OverlayRoute* showLicensesDialog(QWidget* context, ProviderContainer& container,
             auto* column = new QVBoxLayout(content);
             column->setContentsMargins(0, 0, 6, 0);
             column->setSpacing(8);
-            column->addWidget(text(intro, controlFont(12), palette.textSecondary, content));
-            for (const auto& entry : openSourceLicenses()) column->addWidget(new LicenseTile(entry, palette, content));
+            column->addWidget(text(container, intro, controlFont(12), &TessarynPalette::textSecondary, content));
+            for (const auto& entry : openSourceLicenses())
+                column->addWidget(new LicenseTile(container, entry, content));
             column->addSpacing(6);
-            column->addWidget(
-                text(localized(QStringLiteral("Trademarks")), controlFont(13, 600), palette.textPrimary, content));
+            column->addWidget(text(container, localized(QStringLiteral("Trademarks")), controlFont(13, 600),
+                                   &TessarynPalette::textPrimary, content));
             for (const QString& notice : trademarkNotices())
-                column->addWidget(text(notice, controlFont(11), palette.textMuted, content));
+                column->addWidget(text(container, notice, controlFont(11), &TessarynPalette::textMuted, content));
             column->addStretch(1);
             scroll->setWidget(content);
             return scroll;
@@ -309,34 +327,36 @@ OverlayRoute* showVireldeckAbout(QWidget* context, ProviderContainer& container)
     return showTessarynDialog(
         context, container, localized(QStringLiteral("About Vireldeck")),
         [&container, owner](OverlayRoute&) -> QWidget* {
-            const TessarynPalette palette = container.read(tessarynPaletteProvider);
             auto* body = new QWidget;
             auto* column = new QVBoxLayout(body);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(10);
-            column->addWidget(new AppIcon(palette, body), 0, Qt::AlignHCenter);
+            column->addWidget(new AppIcon(container, body), 0, Qt::AlignHCenter);
             QFont nameFont = controlFont(24, 700, -0.5);
-            auto* name = text(QStringLiteral("Vireldeck"), nameFont, palette.textPrimary, body);
+            auto* name = text(container, QStringLiteral("Vireldeck"), nameFont, &TessarynPalette::textPrimary, body);
             name->setAlignment(Qt::AlignHCenter);
             column->addWidget(name);
             const QString version = QString::fromStdString(container.read(appVersionProvider));
-            column->addWidget(new VersionBadge(localized(QStringLiteral("Version %@"), {version}), palette, body), 0,
+            column->addWidget(new VersionBadge(container, localized(QStringLiteral("Version %@"), {version}), body), 0,
                               Qt::AlignHCenter);
-            auto* tagline = text(localized(QStringLiteral("3D device videos for your app")), controlFont(12.5),
-                                 palette.textSecondary, body);
+            auto* tagline = text(container, localized(QStringLiteral("3D device videos for your app")),
+                                 controlFont(12.5), &TessarynPalette::textSecondary, body);
             tagline->setAlignment(Qt::AlignHCenter);
             column->addWidget(tagline);
             auto* divider = new QFrame(body);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(palette.border)));
+            watchProvider(*divider, container, tessarynPaletteProvider, [divider](const TessarynPalette& palette) {
+                divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(palette.border)));
+            });
             column->addWidget(divider);
 
             auto* links = new QHBoxLayout;
             links->addStretch(1);
             links->addWidget(linkButton(
-                localized(QStringLiteral("Website")), palette, [] { ShellService::openUrl(kVireldeckWebsite); }, body));
+                container, localized(QStringLiteral("Website")), [] { ShellService::openUrl(kVireldeckWebsite); },
+                body));
             links->addWidget(linkButton(
-                localized(QStringLiteral("Licences")), palette,
+                container, localized(QStringLiteral("Licences")),
                 [&container, owner] {
                     if (owner)
                         showLicensesDialog(owner, container,
@@ -349,15 +369,15 @@ OverlayRoute* showVireldeckAbout(QWidget* context, ProviderContainer& container)
             auto* legal = new QHBoxLayout;
             legal->addStretch(1);
             legal->addWidget(linkButton(
-                localized(QStringLiteral("Privacy Policy")), palette,
+                container, localized(QStringLiteral("Privacy Policy")),
                 [] { ShellService::openUrl(websitePage("/privacy")); }, body));
             legal->addWidget(linkButton(
-                localized(QStringLiteral("Terms of Use")), palette,
+                container, localized(QStringLiteral("Terms of Use")),
                 [] { ShellService::openUrl(websitePage("/terms")); }, body));
             legal->addStretch(1);
             column->addLayout(legal);
-            auto* notice =
-                text(QStringLiteral("© Vireldeck. All rights reserved."), controlFont(10.5), palette.textMuted, body);
+            auto* notice = text(container, QStringLiteral("© Vireldeck. All rights reserved."), controlFont(10.5),
+                                &TessarynPalette::textMuted, body);
             notice->setAlignment(Qt::AlignHCenter);
             column->addWidget(notice);
             return body;

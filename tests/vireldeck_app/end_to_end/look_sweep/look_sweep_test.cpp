@@ -1,5 +1,6 @@
 // The window as a user meets it, in every theme the View menu offers, each reached by switching
-// to it while the program runs: every inspector tab top to bottom, the timeline, the pickers, every
+// to it while the program runs (from the View menu, or from the Settings dialog's own Theme
+// dropdown, whose dialog must follow the switch while it stays open): every inspector tab top to bottom, the timeline, the pickers, every
 // menu, every dialog, every file dialog's fallback and a tooltip of each kind. Each text is judged
 // by WCAG 2.1 contrast over the colours drawn beneath it, cut texts are found at the window's
 // default size, and the toolkit's own tooltip and file dialog must not show undressed. With
@@ -10,6 +11,8 @@
 #include "vireldeck_app/end_to_end/look_sweep/elision_watch_fixture.h"
 #include "vireldeck_app/end_to_end/look_sweep/program_in_process_fixture.h"
 #include "vireldeck_app/end_to_end/look_sweep/theme_pairs_fixture.h"
+
+#include "ui/widgets/property/tessaryn_dropdown.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -155,6 +158,38 @@ class LookSweep : public ::testing::Test {
         theme = name;
         themesSeen << name;
         settle();
+    }
+
+    // Switches with the Settings dialog's Theme dropdown and judges the dialog still open: every
+    // text in it must wear the new theme without the dialog being opened again.
+    void switchThemeInSettings(const QString& name) {
+        QAction* item = menuItem({QStringLiteral("Vireldeck"), QStringLiteral("Settings…")});
+        ASSERT_TRUE(item);
+        item->trigger();
+        ASSERT_TRUE(waitUntil([&] { return !shownOfKind("vd::TessarynDialogShell").empty(); }, kStepCapMs));
+        settle();
+        QWidget* dialog = shownOfKind("vd::TessarynDialogShell").front();
+        std::vector<QWidget*> dropdowns = shownOfKind("vd::TessarynDropdown");
+        std::erase_if(dropdowns, [&](QWidget* d) { return !dialog->isAncestorOf(d); });
+        ASSERT_FALSE(dropdowns.empty());
+        // The Theme row comes first.
+        auto* dropdown = static_cast<vd::TessarynDropdown*>(*std::min_element(
+            dropdowns.begin(), dropdowns.end(), [](QWidget* a, QWidget* b) {
+                return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+            }));
+        const std::vector<vd::TessarynMenuEntry> entries = dropdown->menuEntries();
+        const auto chosen = std::find_if(entries.begin(), entries.end(), [&](const vd::TessarynMenuEntry& entry) {
+            const auto* option = std::get_if<vd::TessarynMenuItem>(&entry);
+            return option && option->label == name;
+        });
+        ASSERT_NE(chosen, entries.end()) << name.toStdString();
+        vd::TessarynMenuController* menu = dropdown->openMenu();
+        ASSERT_TRUE(menu && !menu->levels().empty() && menu->levels().front());
+        menu->levels().front()->tapRow(static_cast<std::size_t>(chosen - entries.begin()));
+        theme = name;
+        themesSeen << name;
+        judgeWindow(QStringLiteral("dialog_settings_switched"));
+        closeDialogs();
     }
 
     QWidget* widget(const QString& objectName) {
@@ -376,9 +411,14 @@ class LookSweep : public ::testing::Test {
 TEST_F(LookSweep, EveryThemeReadsAndNoToolkitDefaultShows) {
     const QStringList themes = themeNames();
     ASSERT_EQ(themes.size(), 9);
-    for (const QString& name : themes) {
+    for (qsizetype i = 0; i < themes.size(); ++i) {
+        const QString& name = themes[i];
         SCOPED_TRACE(name.toStdString());
-        ASSERT_NO_FATAL_FAILURE(switchTheme(name));
+        // Every other theme comes from the Settings dialog, Pale Slate among them, from a dark theme.
+        if (i % 2 == 0)
+            ASSERT_NO_FATAL_FAILURE(switchThemeInSettings(name));
+        else
+            ASSERT_NO_FATAL_FAILURE(switchTheme(name));
         ASSERT_NO_FATAL_FAILURE(walkInspector());
         judgeWindow(QStringLiteral("window"));
         ASSERT_NO_FATAL_FAILURE(walkMenus());
