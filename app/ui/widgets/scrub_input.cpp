@@ -31,12 +31,11 @@ QFont monoFont(int weight = 400) {
     return font;
 }
 
-// Where the value's glyphs stand in its box (right-aligned, centred), with 2 px around them.
-QRect valueInk(const QFont& font, const QString& text, const QRectF& box) {
-    const QFontMetricsF metrics(font);
-    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-    const double left = box.right() - metrics.horizontalAdvance(text);
-    return metrics.tightBoundingRect(text).translated(left, baseline).adjusted(-2, -2, 2, 2).toAlignedRect();
+// The column of the box the value's text takes, with 2 px on each side: the handle is never
+// drawn there, so the knob stops at the text instead of standing in its letters.
+QRect valueColumn(const QFontMetricsF& metrics, const QString& text, const QRectF& box, double height) {
+    const double width = metrics.horizontalAdvance(text);
+    return QRectF(box.right() - width - 2, 0, width + 4, height).toAlignedRect();
 }
 
 }  // namespace
@@ -289,7 +288,7 @@ void ScrubInput::paintEvent(QPaintEvent*) {
     const QRectF valueBox(w - 10 - f - 2, 0, f + 2, height());
     if (p) {
         // Within 4 px of a text the handle fades (at the top of the range it stands 3 px from the
-        // value), and it never crosses the value's ink: its text stays whole to read.
+        // value), and it is never drawn within the value's column: its text stays whole to read.
         const bool overlaps = (f > 0 && d + 9 > w - 10 - f && d - 4 < w - 10) || (h > 0 && d - 4 < 10 + h);
         const QRectF handle(d, 7, 5, height() - 14);
         // The first picture shows the handle as it is; later changes fade over 140 ms.
@@ -301,7 +300,9 @@ void ScrubInput::paintEvent(QPaintEvent*) {
         painter.save();
         painter.setOpacity(_handleOpacity.value());
         if (f > 0)
-            painter.setClipRegion(QRegion(rect()).subtracted(valueInk(valueFont, shown, valueBox)), Qt::IntersectClip);
+            painter.setClipRegion(
+                QRegion(rect()).subtracted(valueColumn(QFontMetricsF(valueFont), shown, valueBox, height())),
+                Qt::IntersectClip);
         paintBoxShadows(painter, handle, 2.5, {BoxShadow{0x4D000000u, QPointF(0, 1), active ? 4.0 : 2.0, 0}});
         painter.setPen(Qt::NoPen);
         painter.setBrush(argbColor(_palette.textPrimary));

@@ -151,23 +151,21 @@ TEST_F(ScrubInputTest, ScreenshotOfScrubInputs) {
 
 // The handle passes behind the value: where the value's glyphs stand, the box looks as it does
 // with the handle elsewhere; above and below them the handle still shows.
-TEST_F(ScrubInputTest, TheHandleNeverCrossesTheValuesInk) {
+TEST_F(ScrubInputTest, TheHandleNeverStandsInTheValuesColumn) {
     auto shot = [&](double value) {
         ScrubInputOptions o = options(value);
-        o.unit = "xxxxxx";  // the same glyphs in the same place for both values
+        o.unit = "xxxxxx";  // the same glyphs in the same place for every value
         auto* scrub = new ScrubInput(*container, o, window.get());
         scrub->setGeometry(0, 0, 200, 32);
         scrub->show();
         return scrub->grab().toImage();
     };
-    const QImage under = shot(80);  // the handle from 0.8 x 191 + 2 = 154.8, past the fill's end
+    const QImage under = shot(80);      // the handle from 0.8 x 191 + 2 = 154.8, within the value's column
     const QImage elsewhere = shot(60);  // the handle and the fill end left of those columns
-    bool handleShows = false;
-    for (int x = 156; x <= 158; ++x) {
-        EXPECT_EQ(under.pixel(x, 16), elsewhere.pixel(x, 16)) << "column " << x;
-        handleShows = handleShows || under.pixel(x, 24) != elsewhere.pixel(x, 24);
-    }
-    EXPECT_TRUE(handleShows) << "below the text the handle is drawn";
+    for (int x = 156; x <= 158; ++x)
+        for (int y : {12, 16, 24}) EXPECT_EQ(under.pixel(x, y), elsewhere.pixel(x, y)) << "column " << x << ", row " << y;
+    // Left of the text the handle is drawn as usual: 0.6 x 191 + 2 = 116.6.
+    EXPECT_NE(elsewhere.pixel(118, 16), shot(20).pixel(118, 16));
 }
 
 }  // namespace
