@@ -34,6 +34,32 @@ TEST_F(PropertyRowTest, SmallControlsReportTheOppositeOrTheTappedSegment) {
     EXPECT_EQ(row->labelWidget()->width(), 72);
 }
 
+TEST_F(PropertyRowTest, SegmentsGrowForALongLabelBeforeItWrapsShrinksOrIsCut) {
+    struct Case {
+        const char* name;
+        QStringList labels;
+        int width;
+        bool equal;
+        bool cut;
+    } cases[] = {
+        {"short labels share equally", {"Left", "Right"}, 140, true, false},
+        {"a long one takes the room it needs", {"Phantom black", "Cream", "Navy"}, 190, false, false},
+        {"no room even so: equal and cut, with the whole text in a tooltip",
+         {"Phantom black", "Cream", "Navy"}, 90, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* segmented = new TessarynSegmentedControl(*container, c.labels, 0, {}, 32, 4, window.get());
+        segmented->setGeometry(10, 10, c.width, 32);
+        segmented->show();
+        const double first = segmented->segmentRect(0).width();
+        EXPECT_EQ(std::abs(first - segmented->segmentRect(1).width()) < 0.5, c.equal);
+        EXPECT_NEAR(segmented->segmentRect(int(c.labels.size()) - 1).right(), c.width - 3, 0.5);
+        EXPECT_EQ(segmented->tooltipArea(0) != nullptr, c.cut);
+        delete segmented;
+    }
+}
+
 TEST(AspectRatioGlyph, ShapesFollowTheRatio) {
     EXPECT_NEAR(aspectRatioGlyphRect(1, 16).width(), 14.6, 1e-9);
     EXPECT_NEAR(aspectRatioGlyphRect(1, 16).height(), 14.6, 1e-9);

@@ -301,16 +301,45 @@ QRectF TessarynSegmentedControl::labelBox(int index) const {
     return segmentRect(index).adjusted(_segmentPadding, 0, -_segmentPadding, 0);
 }
 
-// One size for every label, the largest at which each fits its segment in the selected (wider)
-// weight, so a selection never changes it; a label cut even so shows whole in a tooltip.
+std::optional<std::vector<double>> TessarynSegmentedControl::widthsAt(int pixelSize, double inner) const {
+    const QFontMetricsF metrics(controlFont(pixelSize, 600));
+    const double share = inner / double(_labels.size());
+    std::vector<double> needs;
+    double needed = 0;
+    bool allFitShares = true;
+    for (const QString& label : _labels) {
+        // The selected (wider) weight, so that a selection never changes the layout.
+        needs.push_back(metrics.horizontalAdvance(label) + 2 * _segmentPadding + 1);
+        needed += needs.back();
+        allFitShares = allFitShares && needs.back() <= share;
+    }
+    if (allFitShares) return std::vector<double>(needs.size(), share);
+    if (needed > inner) return std::nullopt;
+    // What is left over is shared out evenly, so short labels keep some room too.
+    const double spare = (inner - needed) / double(needs.size());
+    for (double& width : needs) width += spare;
+    return needs;
+}
+
+// One size for every label, the largest at which each fits its segment on one line in the
+// selected weight, its segment grown first; a label cut even so shows whole in a tooltip.
 void TessarynSegmentedControl::fitLabels() {
     if (_labels.isEmpty()) return;
-    const QSizeF box = labelBox(0).size();
-    _labelPixelSize = commonFittedPixelSize(_labels, controlFont(11, 600), box, kLabelFit);
+    const double inner = std::max(0.0, width() - 6.0);
+    _widths.clear();
+    _labelPixelSize = kLabelFit.smallestPixelSize;
+    for (int size = kLabelPixelSize; size >= kLabelFit.smallestPixelSize; --size) {
+        if (const auto widths = widthsAt(size, inner)) {
+            _widths = *widths;
+            _labelPixelSize = size;
+            break;
+        }
+    }
     QStringList tooltips = _givenTooltips;
     for (int i = 0; i < _labels.size(); ++i) {
         if (i >= tooltips.size()) tooltips << QString();
-        if (tooltips[i].isEmpty() && fitText(_labels[i], labelFont(true), box, kLabelFit).cut) tooltips[i] = _labels[i];
+        if (tooltips[i].isEmpty() && fitText(_labels[i], labelFont(true), labelBox(i).size(), kLabelFit).cut)
+            tooltips[i] = _labels[i];
     }
     if (tooltips != _shownTooltips) showTooltips(tooltips);
 }
@@ -327,6 +356,11 @@ double TessarynSegmentedControl::selectionAmount(int index) const {
 
 QRectF TessarynSegmentedControl::segmentRect(int index) const {
     const QRectF inner = QRectF(rect()).adjusted(3, 3, -3, -3);
+    if (std::size_t(index) < _widths.size() && _widths.size() == std::size_t(_labels.size())) {
+        double left = inner.left();
+        for (int i = 0; i < index; ++i) left += _widths[std::size_t(i)];
+        return {left, inner.top(), _widths[std::size_t(index)], inner.height()};
+    }
     const double w = _labels.isEmpty() ? 0 : inner.width() / double(_labels.size());
     return {inner.left() + w * index, inner.top(), w, inner.height()};
 }

@@ -90,7 +90,8 @@ class PropertyToggleButton : public QWidget {
     TessarynPalette _palette;
 };
 
-// Equal segments, one selected; a tap on another calls onChanged with its index.
+// Segments in a row, one selected; a tap on another calls onChanged with its index. Segments are
+// equal while every label fits its share on one line; else each is as wide as its label asks.
 class TessarynSegmentedControl : public QWidget {
     Q_OBJECT
   public:
@@ -113,13 +114,16 @@ class TessarynSegmentedControl : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // Labels take two lines or a smaller size before they are cut.
-    static constexpr TextFit kLabelFit{.maxLines = 2, .smallestPixelSize = 9};
+    // A label keeps one line: its segment grows, then its size shrinks, before it is cut.
+    static constexpr TextFit kLabelFit{.maxLines = 1, .smallestPixelSize = 9};
+    static constexpr int kLabelPixelSize = 11;
 
     int segmentAt(const QPointF& point) const;
     void placeTooltipAreas();
     void showTooltips(const QStringList& tooltips);
     void fitLabels();
+    // Each segment's width at label size pixelSize in an inner width, or none when they do not fit.
+    std::optional<std::vector<double>> widthsAt(int pixelSize, double inner) const;
     QFont labelFont(bool selected) const;
     QRectF labelBox(int index) const;
 
@@ -128,7 +132,9 @@ class TessarynSegmentedControl : public QWidget {
     QStringList _givenTooltips;
     QStringList _shownTooltips;
     QStringList _labels;
-    int _labelPixelSize = 11;
+    int _labelPixelSize = kLabelPixelSize;
+    // Empty: equal segments.
+    std::vector<double> _widths;
     int _selected;
     std::function<void(int)> _onChanged;
     double _segmentPadding;
