@@ -17,6 +17,7 @@
 #include "ui/widgets/property/tessaryn_dropdown.h"
 #include "ui/widgets/tessaryn_dialog.h"
 #include "ui/widgets/theme_change_fade.h"
+#include "ui/widgets/thin_scroll_bar.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -298,6 +300,7 @@ OverlayRoute* showLicensesDialog(QWidget* context, ProviderContainer& container,
             scroll->setWidgetResizable(true);
             scroll->setMaximumHeight(460);
             scroll->setMinimumHeight(460);
+            followThinScrollBar(*scroll->verticalScrollBar(), container);
             scroll->setStyleSheet(
                 QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: "
                                "transparent; }"));

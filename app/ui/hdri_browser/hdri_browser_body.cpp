@@ -6,14 +6,15 @@
 #include "framework/widgets_binding/widget_binding.h"
 #include "services/shell/shell_service.h"
 #include "state/environments/environment_providers.h"
-#include "ui/widgets/busy_spinner.h"
 #include "ui/hdri_browser/polyhaven_asset_tile.h"
 #include "ui/hdri_browser/polyhaven_category_chips.h"
 #include "ui/hdri_browser/polyhaven_message.h"
 #include "ui/hdri_browser/polyhaven_search_row.h"
 #include "ui/hdri_browser/tap_filter.h"
 #include "ui/widgets/box_painting.h"
+#include "ui/widgets/busy_spinner.h"
 #include "ui/widgets/control_font.h"
+#include "ui/widgets/thin_scroll_bar.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ HdriBrowserBody::HdriBrowserBody(ProviderContainer& container, std::function<voi
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    followThinScrollBar(*_scroll->verticalScrollBar(), container);
     _scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
     column->addWidget(_scroll, 1);
 

@@ -18,6 +18,7 @@
 #include "ui/studio/preset_swatch_grid.h"
 #include "ui/widgets/control_font.h"
 #include "ui/widgets/tessaryn_horizontal_scroll.h"
+#include "ui/widgets/thin_scroll_bar.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -255,6 +257,7 @@ QWidget* AppIconPickerPanelBody::buildThemeTab() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    followThinScrollBar(*scroll->verticalScrollBar(), _container);
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
