@@ -14,6 +14,8 @@ packages=(
   libfilament-dev libfilament-tools libx11-dev libgoogle-perftools-dev libtcmalloc-minimal4
   # the X input properties: the pointer devices' natural-scrolling setting
   libxi-dev
+  # whether a compositor runs: the menus' rounded corners need one
+  libxcb1-dev
   # maths, JSON, images, archives, codes, digests
   libglm-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libexif-dev liblcms2-dev
   libzip-dev libqrencode-dev libzxing-dev libssl-dev
