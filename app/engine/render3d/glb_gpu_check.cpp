@@ -344,8 +344,7 @@ class GpuLoaderCheck {
         for (const json& texture : listOf("textures")) {
             if (!texture.is_object()) fail("A texture is not an object.");
             refuseExtensions(texture, "texture");
-            if (texture.contains("source") && unsignedOf(texture, "source", std::nullopt) >= images)
-                fail("A texture names a missing image.");
+            if (unsignedOf(texture, "source", std::nullopt) >= images) fail("A texture names a missing image.");
         }
     }
 
@@ -402,7 +401,9 @@ class GpuLoaderCheck {
         if (attributes == primitive.end() || !attributes->is_object() || attributes->empty())
             fail("A primitive has no vertices.");
         uint64_t vertices = 0;
-        for (const auto& [name, index] : attributes->items()) {
+        for (const auto& attribute : attributes->items()) {
+            const std::string& name = attribute.key();
+            const json& index = attribute.value();
             const auto known = std::find_if(std::begin(kAttributes), std::end(kAttributes),
                                             [&](const KnownAttribute& a) { return a.name == name; });
             if (known == std::end(kAttributes)) fail("A primitive has the attribute \"" + name + "\", which is not read here.");
