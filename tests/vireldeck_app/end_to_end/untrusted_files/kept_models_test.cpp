@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -152,6 +153,16 @@ QJsonObject withDevice(QJsonObject timeline, const char* device) {
     return timeline;
 }
 
+// The still's preview beside the suite's other pictures, for a person to look at the device.
+void keepPreview(const QJsonObject& rendered, const char* row) {
+    const QJsonArray content = rendered.value(QStringLiteral("content")).toArray();
+    if (content.isEmpty()) return;
+    QFile file(outputDir(QStringLiteral("vireldeck_app_untrusted_files")) + QStringLiteral("/kept_") +
+               QString::fromLatin1(row) + QStringLiteral(".png"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromBase64(content.first().toObject().value(QStringLiteral("data")).toString().toLatin1()));
+}
+
 // The kept copy holds the shipped bytes again, the log says it was made again, and the scene
 // driver reported no failure.
 void expectShownFromTheShippedCopy(VireldeckProgram& program, const QString& kept, const QString& shipped,
@@ -224,6 +235,7 @@ TEST(KeptModels, SpoiledCopiesAreMadeAgainAndTheSceneShowsFromTheShippedOnes) {
         const QJsonObject rendered = callKept(program, QStringLiteral("render_appicon_showcase"),
                                           {{QStringLiteral("format"), QStringLiteral("png")}});
         EXPECT_FALSE(rendered.isEmpty() || isError(rendered)) << dump(rendered);
+        keepPreview(rendered, row.name);
         const long peak = program.peakResidentKb();
         const double worst = probe.worstSinceMs(mark);
         EXPECT_FALSE(isError(callKept(program, QStringLiteral("open_project"), {{QStringLiteral("path"), plain}})));
