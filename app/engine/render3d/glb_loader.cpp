@@ -2,8 +2,7 @@
 
 #include "framework/values/json_nesting.h"
 #include "engine/image/decode/srgb_decode.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/render3d/glb_json.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
@@ -26,8 +25,10 @@ constexpr int64_t kUnsignedInt = 5125;
 // Far above any model we draw; forged counts must not allocate without limit.
 constexpr uint64_t kMaxElements = uint64_t{1} << 24;
 // What one scene walk may emit in all: without a scene every node is a root, so a node shared
-// by many parents is emitted again for each of them.
-constexpr uint64_t kMaxEmittedVertices = uint64_t{1} << 25;
+// by many parents is emitted again for each of them, and many primitives may name one accessor.
+// Each primitive is counted against these before its arrays are made.
+constexpr uint64_t kMaxEmittedVertices = uint64_t{1} << 24;
+constexpr uint64_t kMaxEmittedIndices = uint64_t{1} << 25;
 constexpr uint64_t kMaxEmittedMeshes = 1 << 14;
 constexpr uint64_t kMaxNodeVisits = 1 << 20;
 constexpr int kMaxJsonDepth = 128;
@@ -37,9 +38,11 @@ constexpr int kMaxJsonDepth = 128;
 constexpr int64_t kMaxTexturePixels = int64_t{4096} * 4096;
 constexpr int64_t kMaxModelTexturePixels = int64_t{4} * kMaxTexturePixels;
 
-[[noreturn]] void fail(const std::string& message) {
-    throw Glb3DException(message);
-}
+using glb::arrayOf;
+using glb::entry;
+using glb::fail;
+using glb::json;
+using glb::unsignedOf;
 
 uint32_t u32At(const QByteArray& bytes, uint64_t at) {
     uint32_t value = 0;
@@ -51,33 +54,6 @@ struct Buffer {
     const char* data = nullptr;
     uint64_t size = 0;
 };
-
-using nlohmann::json;
-
-const json& arrayOf(const json& root, const char* key) {
-    static const json empty = json::array();
-    const auto it = root.find(key);
-    if (it == root.end() || it->is_null()) return empty;
-    if (!it->is_array()) fail(std::string("\"") + key + "\" is not an array.");
-    return *it;
-}
-
-const json& entry(const json& list, uint64_t index, const char* what) {
-    if (index >= list.size()) fail(std::string("Index ") + std::to_string(index) + " is outside \"" + what + "\".");
-    const json& item = list[index];
-    if (!item.is_object()) fail(std::string("An entry of \"") + what + "\" is not an object.");
-    return item;
-}
-
-uint64_t unsignedOf(const json& object, const char* key, std::optional<uint64_t> fallback) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-        if (!fallback) fail(std::string("Missing \"") + key + "\".");
-        return *fallback;
-    }
-    if (!it->is_number_unsigned()) fail(std::string("\"") + key + "\" is not a whole number.");
-    return it->get<uint64_t>();
-}
 
 double numberOf(const json& value) {
     if (!value.is_number()) fail("A number was expected.");
@@ -127,6 +103,21 @@ glm::dmat4 nodeMatrix(const json& node) {
     return out;
 }
 
+// What the primitives emitted so far took of the caps above.
+struct EmittedSoFar {
+    uint64_t meshes = 0;
+    uint64_t vertices = 0;
+    uint64_t indices = 0;
+
+    void take(uint64_t vertexCount, uint64_t indexCount) {
+        if (++meshes > kMaxEmittedMeshes || vertexCount > kMaxEmittedVertices - vertices ||
+            indexCount > kMaxEmittedIndices - indices)
+            fail("The model emits too many meshes.");
+        vertices += vertexCount;
+        indices += indexCount;
+    }
+};
+
 }  // namespace
 
 struct GlbReader::Impl {
@@ -151,7 +142,8 @@ struct GlbReader::Impl {
     Elements accessor(uint64_t index, uint64_t componentBytes, uint64_t components, bool packed) const;
     std::vector<float> floats(uint64_t accessorIndex, int components) const;
     std::vector<uint32_t> indices(uint64_t accessorIndex) const;
-    void emitMesh(const json& mesh, const glm::dmat4& matrix, std::vector<Mesh3D>& out) const;
+    uint64_t declaredCount(uint64_t accessorIndex) const;
+    void emitMesh(const json& mesh, const glm::dmat4& matrix, std::vector<Mesh3D>& out, EmittedSoFar& emitted) const;
 };
 
 void GlbReader::Impl::readContainer(const QByteArray& bytes) {
@@ -218,7 +210,11 @@ GlbReader::Impl::Elements GlbReader::Impl::accessor(uint64_t index, uint64_t com
     if (count > kMaxElements) fail("An accessor has too many elements.");
     const uint64_t elementBytes = componentBytes * components;
     const uint64_t stride = packed ? elementBytes : unsignedOf(entry(views, viewIndex, "bufferViews"), "byteStride", elementBytes);
-    if (stride == 0 || stride > 1024) fail("A buffer view has an unusable stride.");
+    if (stride > 1024) fail("A buffer view has an unusable stride.");
+    // Elements that overlap would let a few bytes stand for any number of vertices.
+    if (stride < elementBytes)
+        fail("A buffer view's stride of " + std::to_string(stride) + " bytes is shorter than its " +
+             std::to_string(elementBytes) + "-byte elements.");
     const uint64_t offset = unsignedOf(acc, "byteOffset", 0);
     if (offset > view.size) fail("An accessor starts past the end of its buffer view.");
     // start + stride × (count − 1) + element ≤ view length, all in 64 bits and each term bounded.
@@ -312,7 +308,12 @@ std::vector<Material3D> GlbReader::Impl::materials() const {
     return out;
 }
 
-void GlbReader::Impl::emitMesh(const json& mesh, const glm::dmat4& matrix, std::vector<Mesh3D>& out) const {
+uint64_t GlbReader::Impl::declaredCount(uint64_t accessorIndex) const {
+    return unsignedOf(entry(arrayOf(document, "accessors"), accessorIndex, "accessors"), "count", std::nullopt);
+}
+
+void GlbReader::Impl::emitMesh(const json& mesh, const glm::dmat4& matrix, std::vector<Mesh3D>& out,
+                               EmittedSoFar& emitted) const {
     const glm::dmat3 linear(matrix);
     const auto primitives = mesh.find("primitives");
     if (primitives == mesh.end() || !primitives->is_array()) return;
@@ -322,8 +323,13 @@ void GlbReader::Impl::emitMesh(const json& mesh, const glm::dmat4& matrix, std::
             fail("Only triangle primitives are supported.");
         const auto attributes = primitive.find("attributes");
         if (attributes == primitive.end() || !attributes->is_object() || !attributes->contains("POSITION")) continue;
+        const uint64_t position = unsignedOf(*attributes, "POSITION", std::nullopt);
+        const uint64_t declaredVertices = declaredCount(position);
+        emitted.take(declaredVertices, primitive.contains("indices")
+                                           ? declaredCount(unsignedOf(primitive, "indices", std::nullopt))
+                                           : declaredVertices);
         Mesh3D out3;
-        out3.positions = floats(unsignedOf(*attributes, "POSITION", std::nullopt), 3);
+        out3.positions = floats(position, 3);
         const size_t vertices = out3.vertexCount();
         for (size_t i = 0; i < vertices; ++i) {
             float* p = out3.positions.data() + i * 3;
@@ -384,7 +390,8 @@ std::optional<size_t> GlbReader::nodeMesh(size_t node) const {
 
 std::vector<Mesh3D> GlbReader::meshPrimitives(size_t mesh, const glm::dmat4& matrix) const {
     std::vector<Mesh3D> out;
-    _impl->emitMesh(entry(arrayOf(_impl->document, "meshes"), mesh, "meshes"), matrix, out);
+    EmittedSoFar emitted;
+    _impl->emitMesh(entry(arrayOf(_impl->document, "meshes"), mesh, "meshes"), matrix, out, emitted);
     return out;
 }
 
@@ -406,7 +413,7 @@ Scene3D GlbReader::scene() const {
         }
     }
     std::vector<Mesh3D> emitted;
-    uint64_t emittedVertices = 0;
+    EmittedSoFar counted;
     uint64_t visits = 0;
     std::vector<char> onPath(nodes.size(), 0);
     // Depth first with an explicit stack, so a deep chain cannot overflow the call stack.
@@ -423,13 +430,8 @@ Scene3D GlbReader::scene() const {
             if (++visits > kMaxNodeVisits) fail("The model's node graph is too large.");
             onPath[node] = 1;
             const glm::dmat4 m = parent * nodeMatrix(n);
-            if (n.contains("mesh")) {
-                const size_t before = emitted.size();
-                _impl->emitMesh(entry(meshes, unsignedOf(n, "mesh", std::nullopt), "meshes"), m, emitted);
-                for (size_t i = before; i < emitted.size(); ++i) emittedVertices += emitted[i].vertexCount();
-                if (emitted.size() > kMaxEmittedMeshes || emittedVertices > kMaxEmittedVertices)
-                    fail("The model emits too many meshes.");
-            }
+            if (n.contains("mesh"))
+                _impl->emitMesh(entry(meshes, unsignedOf(n, "mesh", std::nullopt), "meshes"), m, emitted, counted);
             stack.push_back({node, m, 0});
         };
         enter(root, glm::dmat4(1));

@@ -1,6 +1,7 @@
-// The one reader of binary glTF (GLB) files. The bytes are untrusted: every offset, stride and
-// count is checked in 64 bits before anything is allocated, every index against its vertex count,
-// the node graph for cycles, and what a shared node may emit is capped.
+// The reader of binary glTF (GLB) files for the CPU renderer and picking; glb_gpu_check.h guards
+// the GPU loader. The bytes are untrusted: every offset, stride and count is checked in 64 bits
+// before anything is allocated, every index against its vertex count, the node graph for cycles,
+// and what the primitives and shared nodes may emit is capped as each is counted.
 #pragma once
 
 #include "engine/render3d/scene3d.h"

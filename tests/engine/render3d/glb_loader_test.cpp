@@ -59,6 +59,9 @@ TEST(GlbLoader, RefusesWhatItCannotDrawWithItsMessage) {
         {edited([](auto& m) { m.document["buffers"][0]["uri"] = "http://example.com/model.bin"; }),
          "External buffer URIs are not supported (GLB only)."},
         {test::glbFile(triangle().document, triangle().bin, false), "Missing BIN chunk for buffer."},
+        // Overlapping elements: a few bytes would stand for any number of vertices.
+        {edited([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1; }),
+         "A buffer view's stride of 1 bytes is shorter than its 12-byte elements."},
         {edited([](auto& m) { m.document["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); }),
          "No triangle meshes found in the model."},
         {edited([](auto& m) {
@@ -105,6 +108,15 @@ TEST(GlbLoader, SharedNodesWithoutASceneAreCapped) {
         m.document.erase("scene");
     });
     EXPECT_THROW(loadGlbScene(bytes), Glb3DException);
+}
+
+TEST(GlbLoader, CountsEachPrimitiveAgainstTheCapsBeforeMakingItsArrays) {
+    // 5000 primitives name one accessor of 4096 vertices: 48 KB of file for 20 million vertices.
+    test::TriangleModel model(std::vector<float>(4096 * 3, 0.5f), {0, 1, 2});
+    const json primitive = {{"attributes", {{"POSITION", 0}}}};
+    model.document["meshes"][0]["primitives"] = json::array();
+    for (int i = 0; i < 5000; ++i) model.document["meshes"][0]["primitives"].push_back(primitive);
+    EXPECT_EQ(loadError(model.bytes()), "The model emits too many meshes.");
 }
 
 TEST(GlbLoader, PlacesMeshesByTheNodeHierarchy) {

@@ -1,8 +1,11 @@
 #include "services/showcase/asset_store/showcase_asset_store.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
+#include "services/showcase/asset_store/showcase_kept_copy.h"
 #include "services/storage/sha256_digest.h"
 
 #include <QFile>
@@ -47,9 +50,9 @@ bool isPlainId(const std::string& id) {
     return std::regex_match(id, plain);
 }
 
-std::string fileNameOf(const ShowcaseCatalogEntry& entry, const std::string& digest, const std::string& format) {
+std::string fileNameOf(const ShowcaseCatalogEntry& entry, const std::string& digest) {
     std::string name = entry.id;
-    name.append("-").append(digest.substr(0, 12)).append(".").append(format);
+    name.append("-").append(digest.substr(0, 12)).append(".").append(entry.format);
     return name;
 }
 
@@ -63,6 +66,42 @@ std::string readBundledAsset(const std::string& assetPath) {
 bool hasSize(const fs::path& file, std::int64_t bytes) {
     std::error_code error;
     return fs::is_regular_file(file, error) && static_cast<std::int64_t>(fs::file_size(file, error)) == bytes && !error;
+}
+
+// Reading and hashing files of megabytes stays off the UI thread.
+template <typename T>
+OffThreadAwaiter<T> onWorker(std::function<T()> job) {
+    const Executor workers = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return OffThreadAwaiter<T>(workers, std::move(job));
+}
+
+struct BundledCopy {
+    fs::path file;
+    // A file stood under the name but did not hold the shipped bytes.
+    bool remade = false;
+};
+
+// The shipped asset's copy in the folder, made again unless the one there holds its very bytes:
+// the copy is made aside and moved into place, so the target is whole or absent.
+BundledCopy copyOutBundledAsset(const std::string& assetPath, const ShowcaseCatalogEntry& entry, const fs::path& folder) {
+    const std::string bytes = readBundledAsset(assetPath);
+    Sha256Digest sha;
+    sha.update(bytes);
+    const std::string digest = sha.finishHex();
+    const fs::path target = folder / fileNameOf(entry, digest);
+    const ShowcaseKeptCopy kept = checkShowcaseKeptCopy(target, static_cast<std::int64_t>(bytes.size()), digest);
+    if (kept == ShowcaseKeptCopy::sound) return {target};
+    QTemporaryDir temporary(QString::fromStdString((folder / "bundle-XXXXXX").string()));
+    if (!temporary.isValid()) throw std::runtime_error("cannot create a folder in " + folder.string());
+    const fs::path copy = fs::path(temporary.path().toStdString()) / ("asset." + entry.format);
+    {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + copy.string());
+    }
+    fs::rename(copy, target);
+    return {target, kept == ShowcaseKeptCopy::discarded};
 }
 
 struct SweepCandidate {
@@ -140,9 +179,18 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::ensureEntry(ShowcaseCatalogEntry e
 }
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entry, ShowcaseRemoteAsset row) {
-    const std::string name = fileNameOf(entry, row.sha256, entry.format);
+    const std::string name = fileNameOf(entry, row.sha256);
     const std::string leaf = leafOf(entry.kind);
     const QUrl url(QString::fromStdString(row.url));
+    // A file verified when it came may have been damaged or replaced since: one that no longer
+    // matches goes, and is fetched again.
+    const fs::path folder = co_await _cache->directory(leaf);
+    OffThreadAwaiter<ShowcaseKeptCopy> checking = onWorker<ShowcaseKeptCopy>(
+        [file = folder / name, bytes = std::min(row.bytes, kDownloadCap), digest = row.sha256] {
+            return checkShowcaseKeptCopy(file, bytes, digest);
+        });
+    const ShowcaseKeptCopy kept = co_await checking;
+    if (kept == ShowcaseKeptCopy::discarded) logWarning(kLogTag, name + " did not match its digest; fetching it again");
     const std::optional<fs::path> file =
         co_await _cache->ensureFile(row.bytes, row.sha256, leaf, kDownloadCap, name, url);
     if (!file) co_return co_await fromIndexOrUnreachable(std::move(entry));
@@ -153,27 +201,14 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entr
 }
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledAsset(ShowcaseCatalogEntry entry, std::string assetPath) {
-    const std::string bytes = readBundledAsset(assetPath);
-    Sha256Digest digest;
-    digest.update(bytes);
     const std::string leaf = leafOf(entry.kind);
     const fs::path folder = co_await _cache->directory(leaf);
-    const fs::path target = folder / fileNameOf(entry, digest.finishHex(), entry.format);
-    if (hasSize(target, static_cast<std::int64_t>(bytes.size())))
-        co_return ShowcaseAssetResult::readyAt(target, std::move(entry));
-
-    // The copy is made aside and moved into place, so the target is whole or absent.
-    QTemporaryDir temporary(QString::fromStdString((folder / "bundle-XXXXXX").string()));
-    if (!temporary.isValid()) throw std::runtime_error("cannot create a folder in " + folder.string());
-    const fs::path copy = fs::path(temporary.path().toStdString()) / ("asset." + entry.format);
-    {
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write " + copy.string());
-    }
-    fs::rename(copy, target);
-    co_return ShowcaseAssetResult::readyAt(target, std::move(entry));
+    OffThreadAwaiter<BundledCopy> copying =
+        onWorker<BundledCopy>([=] { return copyOutBundledAsset(assetPath, entry, folder); });
+    const BundledCopy copy = co_await copying;
+    if (copy.remade)
+        logWarning(kLogTag, copy.file.filename().string() + " did not hold the shipped " + entry.id + "; made it again");
+    co_return ShowcaseAssetResult::readyAt(copy.file, std::move(entry));
 }
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::fromIndexOrUnreachable(ShowcaseCatalogEntry entry) {
@@ -218,10 +253,21 @@ Task<std::optional<fs::path>> ShowcaseAssetStore::fromIndex(ShowcaseCatalogEntry
     const fs::path fileName = fs::path(name->get<std::string>());
     if (fileName.empty() || fileName.filename() != fileName || fileName == "." || fileName == "..")
         co_return std::nullopt;
+    const std::optional<std::string> digest = showcaseNamedDigest(fileName.string(), entry.id, entry.format);
+    if (!digest) co_return std::nullopt;
     const std::string leaf = leafOf(entry.kind);
     const fs::path folder = co_await _cache->directory(leaf);
     const fs::path file = folder / fileName;
     if (!hasSize(file, bytes->get<std::int64_t>())) co_return std::nullopt;
+    OffThreadAwaiter<ShowcaseKeptCopy> checking = onWorker<ShowcaseKeptCopy>(
+        [file, size = std::min(bytes->get<std::int64_t>(), kDownloadCap), named = *digest] {
+            return checkShowcaseKeptCopy(file, size, named);
+        });
+    const ShowcaseKeptCopy kept = co_await checking;
+    if (kept != ShowcaseKeptCopy::sound) {
+        logWarning(kLogTag, fileName.string() + " did not match its digest; it is gone until it can be fetched again");
+        co_return std::nullopt;
+    }
     co_return file;
 }
 

@@ -1,5 +1,8 @@
 #include "services/showcase/renderer/showcase_model.h"
 
+#include "engine/render3d/glb_gpu_check.h"
+#include "engine/render3d/glb_loader.h"
+
 #include <filament/Engine.h>
 #include <filament/Scene.h>
 #include <gltfio/AssetLoader.h>
@@ -26,6 +29,12 @@ ShowcaseModelLoader::~ShowcaseModelLoader() {
 ShowcaseModel::ShowcaseModel(ShowcaseModelLoader& loader, const QByteArray& bytes) : _loader(loader) {
     if (bytes.isEmpty() || static_cast<uint64_t>(bytes.size()) > std::numeric_limits<uint32_t>::max())
         throw std::runtime_error("the model is empty or too large");
+    // gltfio trusts every size, index and URI of the file: none of its bytes reach it unchecked.
+    try {
+        checkGlbForGpuLoader(bytes);
+    } catch (const Glb3DException& refused) {
+        throw std::runtime_error(std::string("the model could not be read - ") + refused.what());
+    }
     _asset = loader.assets().createAssetFromBinary(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                    static_cast<uint32_t>(bytes.size()));
     if (!_asset) throw std::runtime_error("the model could not be read");

@@ -11,7 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace vd {
@@ -66,7 +70,8 @@ class ShowcaseAssetStoreTest : public test::AppDataFolders {
         catalog = ShowcaseAssetCatalog({entryOf("phone", ShowcaseAssetKind::device, "el_phone"),
                                         entryOf("studio", ShowcaseAssetKind::environment, "el_studio"),
                                         entryOf("no_element", ShowcaseAssetKind::backdrop, std::nullopt),
-                                        entryOf("../escape", ShowcaseAssetKind::device, "el_escape"), laptop});
+                                        entryOf("../escape", ShowcaseAssetKind::device, "el_escape"), laptop,
+                                        entryOf("env_studio", ShowcaseAssetKind::environment, std::nullopt)});
     }
     void TearDown() override {
         server.reset();
@@ -182,6 +187,71 @@ TEST_F(ShowcaseAssetStoreTest, RememberedFileAnswersWhenTheBackendOrTheDownloadF
     fs::remove(online.file);
     rows.offline = true;
     EXPECT_EQ(ensure(store, "phone").kind, Kind::unreachable);
+}
+
+// What another program, a full disk or a crash may leave under a kept file's name.
+const struct Damage {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+} kDamages[] = {
+    {"zeros of its size",
+     [](const fs::path& file) {
+         const auto bytes = fs::file_size(file);
+         fs::resize_file(file, 0);
+         fs::resize_file(file, bytes);
+     }},
+    {"other bytes of its size",
+     [](const fs::path& file) {
+         std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+         out.seekp(1000);
+         out.write("damaged", 7);
+     }},
+    {"a cut", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+    {"a pipe that nobody writes", [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+     }},
+};
+
+TEST_F(ShowcaseAssetStoreTest, ShippedCopiesThatNoLongerHoldTheShippedBytesAreMadeAgain) {
+    ShowcaseAssetStore store(catalog, rows);
+    for (const char* id : {"macbook_pro", "env_studio"}) {
+        const ShowcaseAssetResult sound = ensure(store, id);
+        ASSERT_EQ(sound.kind, Kind::ready) << id;
+        const std::string shipped = readText(sound.file);
+        for (const Damage& damage : kDamages) {
+            SCOPED_TRACE(std::string(id) + ", " + damage.what);
+            damage.spoil(sound.file);
+            LogCapture log;
+            EXPECT_EQ(ensure(store, id), sound);
+            EXPECT_TRUE(readText(sound.file) == shipped);
+            EXPECT_TRUE(log.contains(sound.file.filename().string() + " did not hold the shipped " + id + "; made it again"));
+        }
+    }
+    EXPECT_EQ(rows.calls, 0);
+}
+
+TEST_F(ShowcaseAssetStoreTest, DownloadsThatNoLongerMatchTheirDigestAreFetchedAgainOrLeftOut) {
+    const std::string served(3000, 'g');
+    serve("el_phone", "phone.glb", served);
+    ShowcaseAssetStore store(catalog, rows);
+    const ShowcaseAssetResult first = ensure(store, "phone");
+    ASSERT_EQ(first.kind, Kind::ready);
+    int gets = 1;
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.what);
+        damage.spoil(first.file);
+        LogCapture log;
+        EXPECT_EQ(ensure(store, "phone"), first);
+        EXPECT_EQ(server->gets("phone.glb"), ++gets);
+        EXPECT_TRUE(readText(first.file) == served);
+        EXPECT_TRUE(log.contains(first.file.filename().string() + " did not match its digest; fetching it again"));
+    }
+    // Offline, a remembered file that no longer matches is not answered, and goes.
+    rows.offline = true;
+    kDamages[1].spoil(first.file);
+    EXPECT_EQ(ensure(store, "phone").kind, Kind::unreachable);
+    EXPECT_FALSE(fs::exists(first.file));
 }
 
 TEST_F(ShowcaseAssetStoreTest, BudgetSweepRemovesOnlyUnindexedFilesOldestFirst) {
