@@ -37,6 +37,7 @@ class ShowcaseBackdropSurround;
 class ShowcaseLaptopDeck;
 class ShowcaseModel;
 class ShowcaseModelLoader;
+struct ShowcaseNodeTriangles;
 class ShowcaseScreenMaterial;
 
 // What the Showcase asks of Filament that Filament 1.9 does not have, and what stands in:
@@ -109,6 +110,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     const ShowcaseBackdropSurround* surroundForTesting() const { return _surround.get(); }
     std::optional<glm::dmat4> foldTransformForTesting() const;
     bool backdropInSceneForTesting() const;
+    // The world box of the device's triangles as posed now; none without a device.
+    std::optional<ShowcaseBounds> deviceBoundsForTesting() const;
 
   private:
     struct ScreenSlotState {
@@ -148,6 +151,9 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Models, fold, lid and deck.
     void setRootTransform(ShowcaseModel& model, const glm::dmat4& matrix);
+    // Each node's triangles with the node's world transform as posed now.
+    void forEachPosedNode(const ShowcaseModel& model,
+                          const std::function<void(const ShowcaseNodeTriangles&, const glm::dmat4&)>& visit) const;
     void setLocalTransform(utils::Entity entity, const glm::dmat4& matrix);
     glm::dmat4 localTransform(utils::Entity entity) const;
     void setShadows(ShowcaseModel& model, bool cast, bool receive);
