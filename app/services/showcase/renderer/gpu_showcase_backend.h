@@ -179,7 +179,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture);
     void dropFillTexture();
     filament::MaterialInstance& fillInstance();
-    // The surround shows the fill while there is one and no sky.
+    // The surround carries the backdrop on past the cyclorama while the backdrop shows.
     void showSurround();
 
     // Lighting and grade.
@@ -218,13 +218,13 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     // Backdrop, fill and finish.
     std::unique_ptr<ShowcaseModel> _backdrop;
     std::optional<utils::Entity> _cyclorama{};
-    filament::MaterialInstance* _cycloramaTint = nullptr;  // the model's own, not owned
     uint32_t _backdropColor = 0xFF000000u;
     double _backdropGain = 1;
+    // The backdrop material, shared by the cyclorama and the surround: the tint or the fill.
     filament::Material* _fillMaterial = nullptr;
     filament::MaterialInstance* _fillInstance = nullptr;
     filament::Texture* _fillTexture = nullptr;
-    std::unique_ptr<ShowcaseBackdropSurround> _surround;  // made with the first fill
+    std::unique_ptr<ShowcaseBackdropSurround> _surround;  // made with the first backdrop shown
 
     // Screens and icon.
     std::array<ScreenSlotState, 2> _slots{};
