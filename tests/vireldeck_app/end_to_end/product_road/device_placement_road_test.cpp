@@ -12,7 +12,7 @@
 namespace vd::test {
 namespace {
 
-QJsonObject key(int tMs, const QJsonObject& value) {
+QJsonObject stillKey(int tMs, const QJsonObject& value) {
     return {{QStringLiteral("t"), tMs}, {QStringLiteral("v"), value}};
 }
 
@@ -26,7 +26,7 @@ QJsonObject stillShot(QJsonObject timeline, double yaw, double pitch, double dis
                             {QStringLiteral("pitch"), pitch},     {QStringLiteral("distance"), distance},
                             {QStringLiteral("focal"), 50}};
     QJsonObject tracks = timeline.value(QStringLiteral("tracks")).toObject();
-    tracks.insert(QStringLiteral("orbit"), QJsonArray{key(0, orbit)});
+    tracks.insert(QStringLiteral("orbit"), QJsonArray{stillKey(0, orbit)});
     tracks.remove(QStringLiteral("device"));
     tracks.remove(QStringLiteral("fold"));
     timeline.insert(QStringLiteral("tracks"), tracks);
