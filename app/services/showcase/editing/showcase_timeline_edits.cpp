@@ -210,7 +210,7 @@ ShowcaseTimeline showcaseWithCameraMode(const ShowcaseTimeline& timeline, Showca
     ShowcaseTimeline next = timeline;
     next.settings = timeline.settings.copyWith({.cameraMode = mode});
     const auto cameraAt = [&](int64_t t) {
-        const ShowcasePoseKey pose = ShowcasePoseKey::sample(timeline.device, static_cast<double>(t));
+        const ShowcasePoseKey pose = showcaseDevicePoseAt(timeline, static_cast<double>(t), stage);
         return std::pair{showcaseCameraAt(timeline, static_cast<double>(t), stage, pose).camera, pose};
     };
     if (mode == ShowcaseCameraMode::free) {

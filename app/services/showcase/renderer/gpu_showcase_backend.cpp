@@ -168,7 +168,9 @@ void GpuShowcaseBackend::setupView() {
     ao.enabled = true;
     ao.radius = 0.3f;
     ao.power = 1.0f;
-    ao.bias = 0.0005f;
+    // Half a centimetre: with less, the long flat backdrop occludes itself at grazing views and a
+    // wide lens shows it darker than the surround that carries it on.
+    ao.bias = 0.005f;
     ao.resolution = 0.5f;
     ao.intensity = 1.0f;
     ao.quality = filament::View::QualityLevel::LOW;
@@ -455,7 +457,6 @@ Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     if (!_viewer) co_return;
     forgetDevice();
     _cyclorama.reset();
-    _cycloramaTint = nullptr;
     _backdrop.reset();
     _props.clear();
     _screens->resetScreens();
@@ -485,7 +486,6 @@ void GpuShowcaseBackend::teardown() {
     _lastState.reset();
     if (_viewer) {
         forgetDevice();
-        _cycloramaTint = nullptr;
         _cyclorama.reset();
         _backdrop.reset();
         _props.clear();

@@ -37,6 +37,7 @@ class ShowcaseBackdropSurround;
 class ShowcaseLaptopDeck;
 class ShowcaseModel;
 class ShowcaseModelLoader;
+struct ShowcaseNodeTriangles;
 class ShowcaseScreenMaterial;
 
 // What the Showcase asks of Filament that Filament 1.9 does not have, and what stands in:
@@ -109,6 +110,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     const ShowcaseBackdropSurround* surroundForTesting() const { return _surround.get(); }
     std::optional<glm::dmat4> foldTransformForTesting() const;
     bool backdropInSceneForTesting() const;
+    // The world box of the device's triangles as posed now; none without a device.
+    std::optional<ShowcaseBounds> deviceBoundsForTesting() const;
 
   private:
     struct ScreenSlotState {
@@ -148,6 +151,9 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Models, fold, lid and deck.
     void setRootTransform(ShowcaseModel& model, const glm::dmat4& matrix);
+    // Each node's triangles with the node's world transform as posed now.
+    void forEachPosedNode(const ShowcaseModel& model,
+                          const std::function<void(const ShowcaseNodeTriangles&, const glm::dmat4&)>& visit) const;
     void setLocalTransform(utils::Entity entity, const glm::dmat4& matrix);
     glm::dmat4 localTransform(utils::Entity entity) const;
     void setShadows(ShowcaseModel& model, bool cast, bool receive);
@@ -173,7 +179,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void setWallpaper(ShowcaseScreenSlot slot, filament::Texture* texture);
     void dropFillTexture();
     filament::MaterialInstance& fillInstance();
-    // The surround shows the fill while there is one and no sky.
+    // The surround carries the backdrop on past the cyclorama while the backdrop shows.
     void showSurround();
 
     // Lighting and grade.
@@ -212,13 +218,13 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     // Backdrop, fill and finish.
     std::unique_ptr<ShowcaseModel> _backdrop;
     std::optional<utils::Entity> _cyclorama{};
-    filament::MaterialInstance* _cycloramaTint = nullptr;  // the model's own, not owned
     uint32_t _backdropColor = 0xFF000000u;
     double _backdropGain = 1;
+    // The backdrop material, shared by the cyclorama and the surround: the tint or the fill.
     filament::Material* _fillMaterial = nullptr;
     filament::MaterialInstance* _fillInstance = nullptr;
     filament::Texture* _fillTexture = nullptr;
-    std::unique_ptr<ShowcaseBackdropSurround> _surround;  // made with the first fill
+    std::unique_ptr<ShowcaseBackdropSurround> _surround;  // made with the first backdrop shown
 
     // Screens and icon.
     std::array<ScreenSlotState, 2> _slots{};

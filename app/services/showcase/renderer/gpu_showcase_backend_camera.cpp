@@ -108,6 +108,30 @@ void GpuShowcaseBackend::applyIconOn(filament::MaterialInstance& material,
     material.setParameter("iconGlow", static_cast<float>(icon.glow));
 }
 
+void GpuShowcaseBackend::forEachPosedNode(
+    const ShowcaseModel& model, const std::function<void(const ShowcaseNodeTriangles&, const glm::dmat4&)>& visit) const {
+    filament::TransformManager& transforms = _viewer->engine().getTransformManager();
+    for (const ShowcaseNodeTriangles& node : model.triangles()) {
+        const std::vector<utils::Entity> entities = model.named(node.name);
+        if (entities.empty()) continue;
+        const utils::Entity entity =
+            node.occurrence < static_cast<int>(entities.size()) ? entities[node.occurrence] : entities.front();
+        visit(node, toGlm(transforms.getWorldTransform(transforms.getInstance(entity))));
+    }
+}
+
+std::optional<ShowcaseBounds> GpuShowcaseBackend::deviceBoundsForTesting() const {
+    if (!_device || !_viewer) return std::nullopt;
+    std::optional<ShowcaseBounds> box;
+    forEachPosedNode(*_device, [&](const ShowcaseNodeTriangles& node, const glm::dmat4& world) {
+        for (const glm::vec3& corner : node.corners) {
+            const glm::dvec3 p(world * glm::dvec4(glm::dvec3(corner), 1.0));
+            box = box ? ShowcaseBounds{glm::min(box->min, p), glm::max(box->max, p)} : ShowcaseBounds{p, p};
+        }
+    });
+    return box;
+}
+
 Task<std::optional<ShowcasePick>> GpuShowcaseBackend::pick(QPointF offset) {
     ShowcaseViewer& v = viewer();
     if (!v.attached()) co_return std::nullopt;
@@ -121,19 +145,13 @@ Task<std::optional<ShowcasePick>> GpuShowcaseBackend::pick(QPointF offset) {
     const glm::dvec3 nearPoint = showcaseUnproject(matrix, x, y, 0.0, height, width);
     const glm::dvec3 farPoint = showcaseUnproject(matrix, x, y, 1.0, height, width);
     const glm::dvec3 direction = glm::normalize(farPoint - nearPoint);
-    filament::TransformManager& transforms = v.engine().getTransformManager();
     std::optional<double> nearest;
     auto hitModel = [&](const ShowcaseModel& model) {
         if (!model.inScene()) return;
-        for (const ShowcaseNodeTriangles& node : model.triangles()) {
-            const std::vector<utils::Entity> entities = model.named(node.name);
-            if (entities.empty()) continue;
-            const utils::Entity entity =
-                node.occurrence < static_cast<int>(entities.size()) ? entities[node.occurrence] : entities.front();
-            const glm::dmat4 world = toGlm(transforms.getWorldTransform(transforms.getInstance(entity)));
+        forEachPosedNode(model, [&](const ShowcaseNodeTriangles& node, const glm::dmat4& world) {
             const std::optional<double> t = showcaseRayHit(nearPoint, direction, node.corners, world);
             if (t && (!nearest || *t < *nearest)) nearest = t;
-        }
+        });
     };
     if (_device) hitModel(*_device);
     if (_backdrop) hitModel(*_backdrop);

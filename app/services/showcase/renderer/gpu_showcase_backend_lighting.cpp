@@ -105,7 +105,7 @@ Task<void> GpuShowcaseBackend::setEnvironment(ShowcaseEnvironment environment) {
     _indirectLight->setRotation(yRotation(environment.rotation));
     applyKeyLight(environment.keyLight.value_or(ShowcaseKeyLight::fallback()));
     _backdropGain = environment.backdropGain > 0 ? environment.backdropGain : 1.0;
-    if (_cycloramaTint || _fillInstance) applyBackdropColor();
+    if (_fillInstance) applyBackdropColor();
     co_return;
 }
 

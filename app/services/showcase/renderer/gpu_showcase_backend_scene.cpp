@@ -223,7 +223,6 @@ void GpuShowcaseBackend::applyFold(const ShowcaseRenderState& state) {
 
 Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
     ShowcaseViewer& v = viewer();
-    _cycloramaTint = nullptr;
     _cyclorama.reset();
     _backdrop.reset();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
@@ -234,18 +233,16 @@ Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
         logDebug("[showcase]", "backdrop " + asset.id + " has no \"" + asset.tintNode + "\" node - not tinted");
     } else {
         const auto instance = renderables.getInstance(*cyclorama);
-        filament::MaterialInstance* tint =
-            renderables.getPrimitiveCount(instance) > 0 ? renderables.getMaterialInstanceAt(instance, 0) : nullptr;
-        if (!tint) throw std::runtime_error("the backdrop's \"" + asset.tintNode + "\" node has no material");
-        _cycloramaTint = tint;
+        if (renderables.getPrimitiveCount(instance) == 0)
+            throw std::runtime_error("the backdrop's \"" + asset.tintNode + "\" node has no material");
+        renderables.setMaterialInstanceAt(instance, 0, &fillInstance());
         _cyclorama = cyclorama;
     }
     model->addTo(v.scene());
     _backdrop = std::move(model);
     applyBackdropColor();
-    if (_fillInstance && _fillTexture && _cyclorama)
-        renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, _fillInstance);
     if (_sky) _backdrop->removeFromScene();
+    showSurround();
     co_return;
 }
 
@@ -261,13 +258,11 @@ void GpuShowcaseBackend::applyBackdropColor() {
     if (!_sky && _solidBackground)
         _solidBackground->setColor(
             {static_cast<float>(linear.r), static_cast<float>(linear.g), static_cast<float>(linear.b), 1.0f});
-    if (_cycloramaTint) {
-        const glm::dvec4 tint = showcaseBackdropTint(_backdropColor, _backdropGain);
-        _cycloramaTint->setParameter("baseColorFactor",
-                                     filament::math::float4{static_cast<float>(tint.r), static_cast<float>(tint.g),
-                                                            static_cast<float>(tint.b), 1.0f});
-    }
-    if (_fillInstance) _fillInstance->setParameter("gain", static_cast<float>(_backdropGain));
+    if (!_fillInstance) return;
+    const glm::dvec4 tint = showcaseBackdropTint(_backdropColor, _backdropGain);
+    _fillInstance->setParameter(
+        "tint", filament::math::float3{static_cast<float>(tint.r), static_cast<float>(tint.g), static_cast<float>(tint.b)});
+    _fillInstance->setParameter("gain", static_cast<float>(_backdropGain));
 }
 
 filament::MaterialInstance& GpuShowcaseBackend::fillInstance() {
@@ -277,52 +272,47 @@ filament::MaterialInstance& GpuShowcaseBackend::fillInstance() {
         showcaseLoadMaterial(engine, assetPath(QStringLiteral("appicon_showcase/materials/backdrop.filamat")));
     _fillInstance = _fillMaterial->createInstance();
     _fillInstance->setParameter("fill", _screens->placeholder(), showcaseSharedSampler());
-    _fillInstance->setParameter("gain", static_cast<float>(_backdropGain));
+    _fillInstance->setParameter("useFill", 0.0f);
     _fillInstance->setParameter("roughness", 0.95f);
+    applyBackdropColor();
     return *_fillInstance;
 }
 
 void GpuShowcaseBackend::dropFillTexture() {
-    if (!_fillTexture) return;
-    filament::Texture* texture = std::exchange(_fillTexture, nullptr);
-    if (_fillInstance) _fillInstance->setParameter("fill", _screens->placeholder(), showcaseSharedSampler());
+    if (_fillInstance) {
+        _fillInstance->setParameter("fill", _screens->placeholder(), showcaseSharedSampler());
+        _fillInstance->setParameter("useFill", 0.0f);
+    }
     showSurround();
+    filament::Texture* texture = std::exchange(_fillTexture, nullptr);
     destroyTexture(texture);
 }
 
 void GpuShowcaseBackend::showSurround() {
+    const bool shown = _backdrop && _backdrop->inScene() && _cyclorama && !_sky;
     if (!_surround) {
-        if (!_fillTexture) return;
-        _surround = std::make_unique<ShowcaseBackdropSurround>(
-            _viewer->engine(), assetPath(QStringLiteral("appicon_showcase/materials/backdrop_surround.filamat")),
-            _screens->placeholder());
+        if (!shown) return;
+        _surround = std::make_unique<ShowcaseBackdropSurround>(_viewer->engine(), fillInstance());
         if (_lastState) _surround->follow(_lastState->camera.position);
     }
-    _surround->show(_viewer->scene(), _sky ? nullptr : _fillTexture);
+    _surround->show(_viewer->scene(), shown);
 }
 
 Task<void> GpuShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
     if (!image) {
-        filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
-        if (_fillTexture && _backdrop && _cyclorama && _cycloramaTint)
-            renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, _cycloramaTint);
         dropFillTexture();
         co_return;
     }
     viewer();
     Task<QImage> converting = showcaseTexturePictureOffThread(std::move(*image));
     const QImage picture = co_await converting;
-    filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
     filament::MaterialInstance& fill = fillInstance();
     filament::Texture* texture = uploadImage(picture);
     fill.setParameter("fill", texture, showcaseSharedSampler());
-    fill.setParameter("gain", static_cast<float>(_backdropGain));
-    const bool first = _fillTexture == nullptr;
+    fill.setParameter("useFill", 1.0f);
     filament::Texture* previous = std::exchange(_fillTexture, texture);
     showSurround();
     destroyTexture(previous);
-    if (first && _backdrop && _cyclorama)
-        renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, &fill);
 }
 
 Task<void> GpuShowcaseBackend::setFinish(ShowcaseFinish finish) {

@@ -1,11 +1,8 @@
 #include "services/showcase/renderer/showcase_backdrop_surround.h"
 
-#include "services/showcase/renderer/showcase_screen_material.h"
-
 #include <filament/Box.h>
 #include <filament/Engine.h>
 #include <filament/IndexBuffer.h>
-#include <filament/Material.h>
 #include <filament/MaterialInstance.h>
 #include <filament/RenderableManager.h>
 #include <filament/Scene.h>
@@ -39,6 +36,7 @@ ShowcaseSurroundMesh showcaseSurroundMesh(double radius, int bands) {
             mesh.positions.push_back(static_cast<float>(radius * std::sin(polar) * std::cos(around)));
             mesh.positions.push_back(static_cast<float>(radius * std::cos(polar)));
             mesh.positions.push_back(static_cast<float>(radius * std::sin(polar) * std::sin(around)));
+            mesh.tangents.insert(mesh.tangents.end(), {0.0f, 0.0f, 0.0f, 1.0f});
         }
     }
     const auto row = static_cast<uint16_t>(bands + 1);
@@ -53,24 +51,24 @@ ShowcaseSurroundMesh showcaseSurroundMesh(double radius, int bands) {
     return mesh;
 }
 
-ShowcaseBackdropSurround::ShowcaseBackdropSurround(filament::Engine& engine, const QString& materialPath,
-                                                   filament::Texture* placeholder)
-    : _engine(engine), _placeholder(placeholder) {
-    _material = showcaseLoadMaterial(engine, materialPath);
-    _instance = _material->createInstance();
-    _instance->setParameter("fill", _placeholder, showcaseSharedSampler());
+ShowcaseBackdropSurround::ShowcaseBackdropSurround(filament::Engine& engine, filament::MaterialInstance& material)
+    : _engine(engine) {
     ShowcaseSurroundMesh mesh = showcaseSurroundMesh(kShowcaseSurroundRadiusM, kBands);
     const auto vertexCount = static_cast<uint32_t>(mesh.positions.size() / 3);
     const auto indexCount = static_cast<uint32_t>(mesh.indices.size());
     _vertices = filament::VertexBuffer::Builder()
                     .vertexCount(vertexCount)
-                    .bufferCount(1)
+                    .bufferCount(2)
                     .attribute(filament::VertexAttribute::POSITION, 0, filament::VertexBuffer::AttributeType::FLOAT3)
+                    .attribute(filament::VertexAttribute::TANGENTS, 1, filament::VertexBuffer::AttributeType::FLOAT4)
                     .build(engine);
-    auto* positions = new std::vector<float>(std::move(mesh.positions));
-    _vertices->setBufferAt(engine, 0,
-                           filament::VertexBuffer::BufferDescriptor(
-                               positions->data(), positions->size() * sizeof(float), freeVector<float>, positions));
+    int slot = 0;
+    for (std::vector<float>* values : {&mesh.positions, &mesh.tangents}) {
+        auto* owned = new std::vector<float>(std::move(*values));
+        _vertices->setBufferAt(engine, static_cast<uint8_t>(slot++),
+                               filament::VertexBuffer::BufferDescriptor(owned->data(), owned->size() * sizeof(float),
+                                                                        freeVector<float>, owned));
+    }
     _indices = filament::IndexBuffer::Builder()
                    .indexCount(indexCount)
                    .bufferType(filament::IndexBuffer::IndexType::USHORT)
@@ -83,7 +81,7 @@ ShowcaseBackdropSurround::ShowcaseBackdropSurround(filament::Engine& engine, con
     const auto r = static_cast<float>(kShowcaseSurroundRadiusM);
     filament::RenderableManager::Builder(1)
         .boundingBox({{-r, -r, -r}, {r, r, r}})
-        .material(0, _instance)
+        .material(0, &material)
         .geometry(0, filament::RenderableManager::PrimitiveType::TRIANGLES, _vertices, _indices)
         .culling(false)
         .castShadows(false)
@@ -99,16 +97,13 @@ ShowcaseBackdropSurround::~ShowcaseBackdropSurround() {
     utils::EntityManager::get().destroy(_entity);
     _engine.destroy(_vertices);
     _engine.destroy(_indices);
-    _engine.destroy(_instance);
-    _engine.destroy(_material);
 }
 
-void ShowcaseBackdropSurround::show(filament::Scene& scene, filament::Texture* fill) {
-    _instance->setParameter("fill", fill ? fill : _placeholder, showcaseSharedSampler());
-    if (fill && !_scene) {
+void ShowcaseBackdropSurround::show(filament::Scene& scene, bool shown) {
+    if (shown && !_scene) {
         scene.addEntity(_entity);
         _scene = &scene;
-    } else if (!fill && _scene) {
+    } else if (!shown && _scene) {
         _scene->remove(_entity);
         _scene = nullptr;
     }

@@ -1,11 +1,8 @@
-// The backdrop fill where the cyclorama ends. The fill (a photo or gradient cut to the frame's
-// aspect) is laid over the frame, on the cyclorama and on this sphere about the camera, just
-// inside the far plane and so behind everything else: wherever the cyclorama does not reach (past
-// its sides, above its wall, behind the camera) the frame still shows the fill and never the
-// plain background colour, at any camera.
+// The backdrop where the cyclorama ends: a sphere about the camera, just inside the far plane and
+// so behind everything else, drawn with the cyclorama's own material instance. Wherever the
+// cyclorama does not reach (past its sides, above its wall, behind the camera) the frame shows the
+// same colour or picture in the same shade, so the backdrop reads as one surface at any camera.
 #pragma once
-
-#include <QString>
 
 #include <utils/Entity.h>
 #include <glm/vec3.hpp>
@@ -16,10 +13,8 @@
 namespace filament {
 class Engine;
 class IndexBuffer;
-class Material;
 class MaterialInstance;
 class Scene;
-class Texture;
 class VertexBuffer;
 }  // namespace filament
 
@@ -30,6 +25,7 @@ inline constexpr double kShowcaseSurroundRadiusM = 45.0;
 
 struct ShowcaseSurroundMesh {
     std::vector<float> positions;  // x, y, z per vertex, about the origin
+    std::vector<float> tangents;   // one tangent frame per vertex as a quaternion: the material sets its own normal
     std::vector<uint16_t> indices;
 };
 
@@ -38,14 +34,14 @@ ShowcaseSurroundMesh showcaseSurroundMesh(double radius, int bands);
 
 class ShowcaseBackdropSurround {
   public:
-    // Throws std::runtime_error when the compiled material is missing or refused.
-    ShowcaseBackdropSurround(filament::Engine& engine, const QString& materialPath, filament::Texture* placeholder);
+    // Draws with `material`, which must outlive this object.
+    ShowcaseBackdropSurround(filament::Engine& engine, filament::MaterialInstance& material);
     ~ShowcaseBackdropSurround();
     ShowcaseBackdropSurround(const ShowcaseBackdropSurround&) = delete;
     ShowcaseBackdropSurround& operator=(const ShowcaseBackdropSurround&) = delete;
 
-    // Shows `fill` in `scene`; a null fill takes the sphere out of the scene.
-    void show(filament::Scene& scene, filament::Texture* fill);
+    // Puts the sphere in `scene`, or takes it out.
+    void show(filament::Scene& scene, bool shown);
     // Centres the sphere on the camera.
     void follow(const glm::dvec3& eye);
     bool inScene() const { return _scene != nullptr; }
@@ -53,9 +49,6 @@ class ShowcaseBackdropSurround {
 
   private:
     filament::Engine& _engine;
-    filament::Texture* _placeholder;
-    filament::Material* _material = nullptr;
-    filament::MaterialInstance* _instance = nullptr;
     filament::VertexBuffer* _vertices = nullptr;
     filament::IndexBuffer* _indices = nullptr;
     utils::Entity _entity;

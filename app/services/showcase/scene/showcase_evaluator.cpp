@@ -2,6 +2,7 @@
 
 #include "services/showcase/camera/showcase_focus.h"
 #include "services/showcase/camera/showcase_framing.h"
+#include "services/showcase/scene/showcase_device_hull.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_lights.h"
 #include "services/showcase/scene/showcase_scene_math.h"
@@ -54,6 +55,13 @@ PropsScene computePropsScene(const PropsInputs& in, const ShowcaseStage& stage) 
     return scene;
 }
 
+// The sampled pose raised until no part of the device lies below the floor.
+ShowcasePoseKey onTheFloor(ShowcasePoseKey pose, const ShowcaseTimeline& timeline, double tMs,
+                           const ShowcaseStage& stage) {
+    pose.y += showcaseFloorLift(stage, pose, showcaseFoldAt(timeline, tMs, stage));
+    return pose;
+}
+
 const PropsScene& propsSceneOf(const ShowcaseTimeline& timeline, const ShowcaseStage& stage) {
     thread_local std::optional<PropsInputs> lastInputs;
     thread_local PropsScene lastScene;
@@ -65,7 +73,7 @@ const PropsScene& propsSceneOf(const ShowcaseTimeline& timeline, const ShowcaseS
                        stage.floorY,
                        stage.floorBackZ,
                        stage.propPool,
-                       ShowcasePoseKey::sample(timeline.device, 0),
+                       onTheFloor(ShowcasePoseKey::sample(timeline.device, 0), timeline, 0, stage),
                        timeline.settings.durationMs};
     if (!lastInputs || !(*lastInputs == inputs)) {
         lastScene = computePropsScene(inputs, stage);
@@ -89,6 +97,13 @@ std::optional<double> showcaseFoldAt(const ShowcaseTimeline& timeline, double tM
     if (stage.lid) return stage.lid->angle(angle);
     if (stage.hinge) return angle.value_or(180.0);
     return std::nullopt;
+}
+
+ShowcasePoseKey showcaseDevicePoseAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage) {
+    ShowcasePoseKey pose = ShowcasePoseKey::sample(timeline.device, tMs);
+    const PropsScene& propsScene = propsSceneOf(timeline, stage);
+    if (propsScene.podium && propsScene.podium->lift != 0) pose.y += propsScene.podium->lift;
+    return onTheFloor(pose, timeline, tMs, stage);
 }
 
 ShowcaseCameraFrame showcaseCameraAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage,
@@ -117,8 +132,7 @@ ShowcaseShot evaluateShowcase(const ShowcaseTimeline& timeline, double tMs, cons
     const double t = std::isnan(tMs) ? 0.0 : std::clamp(tMs, 0.0, static_cast<double>(s.durationMs));
     const PropsScene& propsScene = propsSceneOf(timeline, stage);
 
-    ShowcasePoseKey pose = ShowcasePoseKey::sample(timeline.device, t);
-    if (propsScene.podium && propsScene.podium->lift != 0) pose.y += propsScene.podium->lift;
+    const ShowcasePoseKey pose = showcaseDevicePoseAt(timeline, t, stage);
     const ShowcaseCameraFrame frame = showcaseCameraAt(timeline, t, stage, pose);
     const ShowcaseCamera& camera = frame.camera;
     const ShowcaseLensKey lensKey = ShowcaseLensKey::sample(timeline.lens, t);

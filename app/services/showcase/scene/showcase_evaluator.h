@@ -21,7 +21,11 @@ struct ShowcaseCameraFrame {
 // `tMs` may be any number; it is clamped into the timeline's length.
 ShowcaseShot evaluateShowcase(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage);
 
-// The framed camera at `tMs` for an already sampled (podium-raised) device pose.
+// The device's pose at `tMs`: the device track sampled, raised onto the podium when there is one
+// and then, where part of the device would lie below the floor, until it stands on it.
+ShowcasePoseKey showcaseDevicePoseAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage);
+
+// The framed camera at `tMs` for a device pose (`showcaseDevicePoseAt`).
 ShowcaseCameraFrame showcaseCameraAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage,
                                      const ShowcasePoseKey& pose);
 

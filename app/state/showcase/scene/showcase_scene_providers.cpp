@@ -84,7 +84,7 @@ ShowcaseFocusMark showcaseFocusMarkAt(const ShowcaseTimeline& timeline, const Sh
                                       const ShowcaseWorkspaceState& workspace) {
     const ShowcaseTimeline view = showcaseViewTimeline(timeline, workspace);
     const double t = clampedTime(workspace.playheadMs, view);
-    const ShowcasePoseKey pose = ShowcasePoseKey::sample(view.device, t);
+    const ShowcasePoseKey pose = showcaseDevicePoseAt(view, t, stage);
     const ShowcaseCameraFrame camera = showcaseCameraAt(view, t, stage, pose);
     const ShowcaseLensKey lens = ShowcaseLensKey::sample(view.lens, t);
     const glm::dmat4 poseMatrix = showcasePoseMatrix(pose);

@@ -98,6 +98,56 @@ TEST(ShowcaseEvaluate, FoldLidAndFloor) {
     EXPECT_EQ(low.renderState.camera.target, glm::dvec3(0, 0.1, 0));
 }
 
+// A device is never drawn below the floor (at -0.2): where its pose would sink part of it, it
+// rises until it stands on the floor, and the camera frames it where it stands. A pose that keeps
+// it clear, or stands it on the floor already, is left as it is.
+TEST(ShowcaseEvaluate, ADeviceThatWouldSinkStandsOnTheFloor) {
+    const std::vector<ShowcaseCatalogEntry> catalog = test::sceneCatalog();
+    ShowcaseCatalogEntry tall = test::phoneEntry();
+    tall.id = "tall";
+    tall.bounds = ShowcaseBounds{{-0.09, -0.25, -0.003}, {0.09, 0.25, 0.003}};
+    // A laptop whose screen lies on its lid, as a model's does.
+    ShowcaseCatalogEntry laptop = test::laptopEntry();
+    laptop.bounds = ShowcaseBounds{{-0.156, 0, -0.184}, {0.156, 0.219, 0.111}};
+    laptop.screen = ShowcaseScreenGeometry{0.302, 0.196, {0, 0.125, -0.144}, {0, 0.342, 0.94}, {0, 0.94, -0.342}};
+    laptop.lidRig = ShowcaseLaptopLid{{0, 0.0155, -0.1046}, 110, 135};
+    ShowcasePoseKey low;
+    low.y = -0.5;
+    ShowcasePoseKey turned;
+    turned.rollDeg = 90;
+    turned.y = -0.2;
+    ShowcasePoseKey onTheFloor;
+    onTheFloor.y = -0.2;
+    struct Case {
+        const char* what;
+        ShowcaseCatalogEntry entry;
+        ShowcasePoseKey pose;
+        std::optional<double> fold;
+        double y;  // the pose's height as drawn
+    };
+    const Case cases[] = {
+        {"a phone floats", test::phoneEntry(), {}, std::nullopt, 0},
+        {"a tall device at rest", tall, {}, std::nullopt, 0.05},
+        {"a phone lowered through the floor", test::phoneEntry(), low, std::nullopt, -0.2 + 0.074},
+        {"a tall device on its side", tall, turned, std::nullopt, -0.2 + 0.09},
+        {"a laptop on the floor, lid shut", laptop, onTheFloor, 0.0, -0.2},
+        {"a laptop on the floor, lid wide open", laptop, onTheFloor, 135.0, -0.2},
+        {"a foldable folded shut", test::foldableEntry(), {}, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        ShowcaseTimeline t;
+        if (!(c.pose == ShowcasePoseKey{})) t.device = {{0, c.pose}};
+        if (c.fold) t.fold = {{0, {*c.fold}}};
+        const ShowcaseStage stage = showcaseStageInCatalog(catalog, c.entry, {});
+        const ShowcaseShot shot = evaluateShowcase(t, 0, stage);
+        EXPECT_NEAR(shot.renderState.devicePose[3].y, c.y, 1e-9) << c.what;
+        EXPECT_NEAR(showcaseDevicePoseAt(t, 0, stage).y, c.y, 1e-9) << c.what;
+        const glm::dvec3 centre = stage.anchorWorld(ShowcaseAnchor::deviceCenter, showcaseDevicePoseAt(t, 0, stage),
+                                                    shot.renderState.foldAngleDeg);
+        EXPECT_NEAR(glm::distance(shot.renderState.camera.target, centre), 0, 1e-9) << c.what;
+    }
+}
+
 TEST(ShowcasePrng, MatchesTheStatedGeneratorComputedIndependently) {
     const std::string expected = test::runPython(R"(
 M = 0xFFFFFFFF

@@ -117,7 +117,8 @@ TEST(JitteredCaptureTest, AnEnhancedFrameIsAsSmoothAsEightJitteredCapturesAndKee
     ASSERT_EQ(settle(renderer.probe()), ShowcaseRendererAvailability(ShowcaseAvailable{}));
     settle(renderer.loadDevice({.id = "phone", .modelBytes = test::phoneGlb()}));
     settle(renderer.loadBackdrop({.id = "wall", .modelBytes = test::backdropGlb()}));
-    settle(renderer.setBackdrop(0xFF9AA0AAu));
+    // A dark wall over the light floor: the line between them is what is measured.
+    settle(renderer.setBackdrop(0xFF4A505Au));
 
     const ShowcaseRenderState state = phoneShot(1e-4);
     RendererShowcaseFrameRenderer frames(renderer);

@@ -5,11 +5,14 @@
 #include "framework/logging/log_capture.h"
 #include "phone_glb_fixture.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
+#include "services/showcase/library/showcase_starter.h"
+#include "services/showcase/library/showcase_template.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_backdrop_surround.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
 #include "services/showcase/renderer/showcase_laptop_deck.h"
 #include "services/showcase/renderer/showcase_viewer.h"
+#include "services/showcase/scene/showcase_evaluator.h"
 
 #include <filament/Texture.h>
 #include <filament/View.h>
@@ -442,16 +445,17 @@ TEST_F(GpuShowcaseSceneTest, PropsKeepTheirSlotsWhenOneFailsAndFillsSurviveABack
     Task<void> noProps = backend.setProps({});
     settle(noProps);
 
+    // The cyclorama draws with the backdrop material from its load on, tinted or filled.
     loadBackdrop();
-    filament::MaterialInstance* own = backend.cycloramaMaterialForTesting();
-    ASSERT_NE(own, nullptr);
+    filament::MaterialInstance* backdrop = backend.cycloramaMaterialForTesting();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop, backend.fillMaterialForTesting());
     QImage fill(256, 144, QImage::Format_RGBA8888);
     fill.fill(QColor(20, 160, 90));
     Task<void> setFill = backend.setBackdropFill(fill);
     settle(setFill);
-    EXPECT_EQ(backend.cycloramaMaterialForTesting(), backend.fillMaterialForTesting());
     loadBackdrop();
-    EXPECT_EQ(backend.cycloramaMaterialForTesting(), backend.fillMaterialForTesting());
+    EXPECT_EQ(backend.cycloramaMaterialForTesting(), backdrop);
     ShowcaseRenderState state;
     state.camera.position = {0.3, 0.25, 1.2};
     state.camera.target = {0, 0.1, 0};
@@ -462,56 +466,93 @@ TEST_F(GpuShowcaseSceneTest, PropsKeepTheirSlotsWhenOneFailsAndFillsSurviveABack
     EXPECT_GT(qGreen(wall), qRed(wall) + 30);
     Task<void> clear = backend.setBackdropFill(std::nullopt);
     settle(clear);
-    EXPECT_EQ(backend.cycloramaMaterialForTesting(), own);
+    EXPECT_EQ(backend.cycloramaMaterialForTesting(), backdrop);
+    const QRgb tinted = render(state).pixel(160, 30);
+    EXPECT_LT(std::abs(qGreen(tinted) - qRed(tinted)), 20) << "the fill's green is gone";
 }
 
-// A picture backdrop fills the whole frame, cut to it as the frame is, whatever the camera: past
-// the sweep's sides, behind its wall, looking out of its open front or straight up, from as far
-// and as wide as a camera may be; never a pixel of the plain background colour.
-TEST_F(GpuShowcaseSceneTest, APictureBackdropCoversTheFrameAtEveryCamera) {
+// The largest step of any channel between two neighbouring pixels of `frame` within `area`: a
+// seam is a step, while the light's fall across a surface is gradual. The frame is averaged over
+// 4 x 4 pixels first, as the eye does the grain of ambient occlusion and dithering.
+int largestStep(const QImage& full, const QRect& fullArea) {
+    const QImage frame = full.scaled(full.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect area(fullArea.topLeft() / 4, fullArea.size() / 4);
+    int step = 0;
+    const auto apart = [](QRgb p, QRgb q) {
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (x < area.right()) step = std::max(step, apart(frame.pixel(x, y), frame.pixel(x + 1, y)));
+            if (y < area.bottom()) step = std::max(step, apart(frame.pixel(x, y), frame.pixel(x, y + 1)));
+        }
+    return step;
+}
+
+// A colour or a picture backdrop is one continuous surface, lit as it is, whatever the camera:
+// turned 50 degrees either way so the sweep ends beside the frame, past its sides, behind its
+// wall, looking out of its open front or straight up, from as far and as wide as a camera may be.
+// Neither shows a step where the sweep bends or ends; a picture shows as itself, cut to the frame
+// as the frame is; a sky takes the backdrop out.
+TEST_F(GpuShowcaseSceneTest, AColourOrPictureBackdropIsOneContinuousSurfaceAtEveryCamera) {
     loadBackdrop();
-    Task<void> green = backend.setBackdrop(0xFF00FF00u);
-    settle(green);
-    QImage fill(256, 144, QImage::Format_RGBA8888);
-    fill.fill(QColor(220, 30, 30));
-    QPainter(&fill).fillRect(128, 0, 128, 144, QColor(30, 60, 220));
-    Task<void> setFill = backend.setBackdropFill(fill);
-    settle(setFill);
+    lightWithEnvironment();
     struct Camera {
         const char* what;
         glm::dvec3 position;
         glm::dvec3 target;
         double focalMm;
     };
+    const glm::dvec3 dock{0, -0.05, 0.004};
+    const auto orbit = [&](double yawDeg) {
+        const double yaw = glm::radians(yawDeg), pitch = glm::radians(-14.0);
+        return dock + 0.3 * glm::dvec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    };
     const std::vector<Camera> cameras = {
-        {"in front", {0.3, 0.25, 1.2}, {0, 0.1, 0}, 50},
+        {"turned -50 degrees", orbit(-50), dock, 35},
+        {"straight on", orbit(0), dock, 35},
+        {"turned +50 degrees", orbit(50), dock, 35},
         {"from the side, far and wide", {10, 0.05, 0}, {0, 0.05, 0}, 10},
         {"behind the wall", {0, 3, -10}, {0, 0, 0}, 10},
         {"out of the open front", {0, 0.2, -0.5}, {0, 0.2, 5}, 10},
         {"straight up", {0.1, 0.05, 0}, {0.1, 5, 0.01}, 10},
     };
-    const QSize size(96, 54);
-    for (const Camera& c : cameras) {
-        ShowcaseRenderState state;
-        state.camera = ShowcaseCamera{c.position, c.target, 0, c.focalMm};
-        state.lens.dofScale = 0;
-        const QImage frame = render(state, size);
-        int background = 0;
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x) {
-                const QRgb p = frame.pixel(x, y);
-                if (qGreen(p) > 150 && qRed(p) < 100 && qBlue(p) < 100) ++background;
-            }
-        EXPECT_EQ(background, 0) << c.what;
-        const QRgb left = frame.pixel(8, size.height() / 2), right = frame.pixel(size.width() - 8, size.height() / 2);
-        EXPECT_GT(qRed(left), qBlue(left)) << c.what << ": the picture's left half on the frame's left";
-        EXPECT_GT(qBlue(right), qRed(right)) << c.what;
-        if (background > 0) save(frame, QStringLiteral("showcase_backdrop_cover_%1.png").arg(&c - cameras.data()));
+    QImage picture(256, 144, QImage::Format_RGBA8888);
+    picture.fill(QColor(220, 30, 30));
+    QPainter(&picture).fillRect(128, 0, 128, 144, QColor(30, 60, 220));
+    const QSize size(320, 180);
+    // Each half of the frame, clear of the picture's own edge between them.
+    const QRect left(0, 0, size.width() / 2 - 16, size.height());
+    const QRect right(size.width() / 2 + 16, 0, size.width() / 2 - 16, size.height());
+    for (const bool withPicture : {false, true}) {
+        Task<void> colour = backend.setBackdrop(0xFF4A86C8u);
+        settle(colour);
+        Task<void> fill = backend.setBackdropFill(withPicture ? std::optional<QImage>(picture) : std::nullopt);
+        settle(fill);
+        for (const Camera& c : cameras) {
+            SCOPED_TRACE(std::string(withPicture ? "picture, " : "colour, ") + c.what);
+            ShowcaseRenderState state;
+            state.camera = ShowcaseCamera{c.position, c.target, 0, c.focalMm};
+            state.lens.dofScale = 0;
+            const QImage frame = render(state, size);
+            save(frame, QStringLiteral("showcase_backdrop_%1_%2.png")
+                            .arg(withPicture ? "picture" : "colour")
+                            .arg(&c - cameras.data()));
+            // The lit backdrop's own grain stays under 8 levels; where the sweep ended it stepped
+            // by 13 to 54.
+            EXPECT_LE(largestStep(frame, left), 8);
+            EXPECT_LE(largestStep(frame, right), 8);
+            if (!withPicture) continue;
+            const QRgb l = frame.pixel(8, size.height() / 2), r = frame.pixel(size.width() - 8, size.height() / 2);
+            EXPECT_GT(qRed(l), qBlue(l)) << "the picture's left half on the frame's left";
+            EXPECT_GT(qBlue(r), qRed(r));
+        }
+        ASSERT_NE(backend.surroundForTesting(), nullptr);
+        EXPECT_TRUE(backend.surroundForTesting()->inScene());
     }
-    EXPECT_TRUE(backend.surroundForTesting()->inScene());
-    Task<void> clear = backend.setBackdropFill(std::nullopt);
-    settle(clear);
-    EXPECT_FALSE(backend.surroundForTesting()->inScene());
+    Task<void> sky = backend.setEnvironmentBackground(environmentKtx(catalog.ofKind(ShowcaseAssetKind::environment).front().id));
+    settle(sky);
+    EXPECT_FALSE(backend.surroundForTesting()->inScene()) << "a sky takes the backdrop out";
 }
 
 TEST_F(GpuShowcaseSceneTest, LaptopFinishGoesToTheDeckForDeckNodes) {
@@ -533,6 +574,88 @@ TEST_F(GpuShowcaseSceneTest, LaptopFinishGoesToTheDeckForDeckNodes) {
     save(red, QStringLiteral("showcase_laptop_finish.png"));
     const QRect whole(QPoint(0, 0), kFrame);
     EXPECT_GT(redShare(red, whole), redShare(silver, whole) + 0.03);
+}
+
+// A timeline on `device` and the times to look at it: its one still pose and fold at 0 ms.
+struct PosedTimeline {
+    std::string what;
+    ShowcaseTimeline timeline;
+    std::vector<double> times;
+};
+
+ShowcaseTimeline stillOn(const std::string& device, const ShowcasePoseKey& pose, std::optional<double> fold) {
+    ShowcaseTimeline timeline;
+    timeline.settings = timeline.settings.copyWith({.deviceId = device});
+    if (!(pose == ShowcasePoseKey{})) timeline.device = {{0, pose, ShowcaseEasing::ease()}};
+    if (fold) timeline.fold = {{0, {*fold}, ShowcaseEasing::ease()}};
+    return timeline;
+}
+
+// The poses a device meets: at rest; through every template it takes, every half second and at
+// each key; at the ends of its fold; and turned and lowered as far as the pose rows go.
+std::vector<PosedTimeline> posesOf(const ShowcaseCatalogEntry& device, const ShowcaseAssetCatalog& catalog) {
+    const ShowcasePoseKey rest = showcaseRestPose(&device, showcaseFloorYOf(catalog.entries()));
+    const bool foldable = device.hinge && device.innerScreen;
+    std::vector<PosedTimeline> poses{{"at rest", stillOn(device.id, rest, std::nullopt), {0}}};
+    const ShowcaseTimeline base = poses.front().timeline;
+    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
+        if (!templ.supportsDevice(device.id, foldable)) continue;
+        const ShowcaseTimeline applied = showcaseApplyTemplate(
+            base, templ, rest, showcaseTemplateDeviceScale(catalog.entries(), device.id));
+        std::vector<double> times;
+        for (int64_t t = 0; t <= applied.settings.durationMs; t += 500) times.push_back(static_cast<double>(t));
+        for (const auto& key : applied.device) times.push_back(static_cast<double>(key.tMs));
+        for (const auto& key : applied.fold) times.push_back(static_cast<double>(key.tMs));
+        poses.push_back({"template " + templ.id, applied, times});
+    }
+    std::vector<std::optional<double>> folds{std::nullopt};
+    if (foldable) folds = {0.0, 90.0, 180.0};
+    if (device.lidRig) folds = {0.0, device.lidRig->restAngle, device.lidRig->maxAngle};
+    for (const std::optional<double> fold : folds)
+        for (const double pitch : {-90.0, -45.0, 0.0, 45.0, 90.0})
+            for (const double roll : {-180.0, -90.0, -30.0, 0.0, 30.0, 90.0})
+                for (const double y : {0.0, -1.0}) {
+                    ShowcasePoseKey pose = rest;
+                    pose.yawDeg = 30;
+                    pose.pitchDeg = pitch;
+                    pose.rollDeg = roll;
+                    pose.y += y;
+                    poses.push_back({"pitch " + std::to_string(pitch) + ", roll " + std::to_string(roll) + ", y " +
+                                         std::to_string(y) + ", fold " + (fold ? std::to_string(*fold) : "none"),
+                                     stillOn(device.id, pose, fold),
+                                     {0}});
+                }
+    return poses;
+}
+
+// No part of any device of the catalog lies below the floor, judged from its own triangles as the
+// scene poses them; at rest each stands where its rest pose puts it, or on the floor when that
+// would sink it: phones and the foldable float, the laptop and the tablets stand on the floor.
+TEST_F(GpuShowcaseSceneTest, EveryDeviceStandsOnOrAboveTheFloorAtEveryPose) {
+    const std::optional<double> floorY = showcaseFloorYOf(catalog.entries());
+    ASSERT_TRUE(floorY);
+    for (const ShowcaseCatalogEntry& device : catalog.devicesForEdition()) {
+        SCOPED_TRACE(device.id);
+        Task<void> load = backend.loadDevice(deviceAsset(device));
+        settle(load);
+        const ShowcaseStage stage = showcaseStageInCatalog(catalog.entries(), device, {});
+        double lowestGap = 1e9;
+        for (const PosedTimeline& posed : posesOf(device, catalog)) {
+            for (const double t : posed.times) {
+                Task<void> apply = backend.apply(evaluateShowcase(posed.timeline, t, stage).renderState);
+                settle(apply);
+                const std::optional<ShowcaseBounds> box = backend.deviceBoundsForTesting();
+                ASSERT_TRUE(box);
+                lowestGap = std::min(lowestGap, box->min.y - *floorY);
+                EXPECT_GE(box->min.y, *floorY - 1e-4) << posed.what << " at " << t << " ms";
+                if (posed.what == "at rest") {
+                    const double rest = showcaseRestPose(&device, floorY).y + device.bounds->min.y;
+                    EXPECT_NEAR(box->min.y, std::max(rest, *floorY), 1e-3) << "at rest";
+                }
+            }
+        }
+        std::printf("%s: lowest point at least %.1f mm above the floor\n", device.id.c_str(), lowestGap * 1000);
+    }
 }
 
 }  // namespace
