@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    for (const char* id : {"oil_paint", "smart_sharpen", "smart_blur", "despeckle"})
+    for (const char* id : {"oil_paint", "smart_sharpen", "smart_blur", "despeckle", "surface_blur"})
         benchmark::RegisterBenchmark((std::string("defaults 3840x2160/") + id).c_str(), defaultsGoal, id)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
