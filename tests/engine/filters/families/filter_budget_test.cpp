@@ -125,7 +125,7 @@ TEST_P(FilterBudgetTest, AtItsLargestValuesItsRunStopsWhenCancelled) {
     const FilterValues values = decoded(spec, GetParam().values);
     FilterCancelToken token;
     bool cancelled = false;
-    Task<void> waiting = [](Task<QImage> run, bool& answered) -> Task<void> {
+    Task<void> waiting = [](Task<BudgetedFilterRun> run, bool& answered) -> Task<void> {
         try {
             static_cast<void>(co_await run);
         } catch (const FilterCancelledSignal&) {
@@ -189,7 +189,7 @@ TEST(FilterBudget, UnderTheBudgetARunDrawsWhatTheFilterDraws) {
         SCOPED_TRACE(spec.id);
         const FilterValues values = spec.defaults();
         const FilterInput input = layerInput(image, 16);
-        EXPECT_EQ(test::settle(runFilterWithinBudget(spec, input, values, FilterRunContext::never())),
+        EXPECT_EQ(test::settle(runFilterWithinBudget(spec, input, values, FilterRunContext::never())).image,
                   test::settle(spec.run(input, values, FilterRunContext::never())));
     }
 }
