@@ -233,7 +233,7 @@ VD_INLINE void body(const OilSources& s, const OilUniforms& u, float x, float y,
                        paint[3]);
 }
 
-VD_INLINE void shadeSpan(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+VD_INLINE void shadeOilSpan(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
     const OilUniforms u = uniformsOf(args);
     // A picture or flow field without texels paints nothing.
     if (args.samplers[0].width <= 0 || args.samplers[0].height <= 0 || args.samplers[1].width <= 0 ||
@@ -255,13 +255,13 @@ VD_INLINE void shadeSpan(const FragmentArgs& args, const float* xs, const float*
 }
 
 // The same loops built twice, for any x86-64 and for AVX2, with the same results on both.
-void shadePortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    shadeSpan(args, xs, ys, count, rgba);
+void shadeOilPortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+    shadeOilSpan(args, xs, ys, count, rgba);
 }
 
 #if VD_HAVE_AVX2_PATH
-VD_AVX2_EXACT void shadeAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    shadeSpan(args, xs, ys, count, rgba);
+VD_AVX2_EXACT void shadeOilAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+    shadeOilSpan(args, xs, ys, count, rgba);
 }
 #endif
 
@@ -274,11 +274,11 @@ FragmentProgram oilPaintProgram() {
     program.samplerCount = 3;
 #if VD_HAVE_AVX2_PATH
     if (kernels::useAvx2()) {
-        program.shadeRow = shadeAvx2;
+        program.shadeRow = shadeOilAvx2;
         return program;
     }
 #endif
-    program.shadeRow = shadePortable;
+    program.shadeRow = shadeOilPortable;
     return program;
 }
 

@@ -114,7 +114,7 @@ void edges(const FragmentArgs& args, float x, float y, float* out) {
     }
 }
 
-VD_INLINE void shadeSpan(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+VD_INLINE void shadeSmartBlurSpan(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
     const float top = args.uniforms[2];
     if (args.uniforms[3] > 0.5f) {
         for (int i = 0; i < count; ++i) edges(args, xs[i], ys[i] + top, rgba + 4 * i);
@@ -130,13 +130,14 @@ VD_INLINE void shadeSpan(const FragmentArgs& args, const float* xs, const float*
 }
 
 // The same loops built twice, for any x86-64 and for AVX2, with the same results on both.
-void shadePortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    shadeSpan(args, xs, ys, count, rgba);
+void shadeSmartBlurPortable(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
+    shadeSmartBlurSpan(args, xs, ys, count, rgba);
 }
 
 #if VD_HAVE_AVX2_PATH
-VD_AVX2_EXACT void shadeAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count, float* rgba) {
-    shadeSpan(args, xs, ys, count, rgba);
+VD_AVX2_EXACT void shadeSmartBlurAvx2(const FragmentArgs& args, const float* xs, const float* ys, int count,
+                                      float* rgba) {
+    shadeSmartBlurSpan(args, xs, ys, count, rgba);
 }
 #endif
 
@@ -149,11 +150,11 @@ FragmentProgram smartBlurProgram() {
     program.samplerCount = 2;
 #if VD_HAVE_AVX2_PATH
     if (kernels::useAvx2()) {
-        program.shadeRow = shadeAvx2;
+        program.shadeRow = shadeSmartBlurAvx2;
         return program;
     }
 #endif
-    program.shadeRow = shadePortable;
+    program.shadeRow = shadeSmartBlurPortable;
     return program;
 }
 
