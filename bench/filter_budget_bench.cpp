@@ -2,7 +2,9 @@
 // as the hostile project carries them: the whole bake through the smart-filter runner against the
 // budget its runs are held to (each run's budget in core time, spread over the machine's threads;
 // goal: at most that), and each filter alone on the 6144 x 6144 raster the stack's margins grow
-// the object to (reported).
+// the object to (reported). Beside it, the slowest filters at their defaults on a 3840 x 2160
+// layer: the core time of their run on the picture itself against one run's budget (goal: at
+// most that, so that a photo of that size is never coarsened), and against their cost model.
 #include "support/goal_lines.h"
 #include "support/wait_task.h"
 
@@ -12,6 +14,9 @@
 #include "engine/filters/noise/noise_filter_runs.h"
 #include "engine/filters/other/other_filter_runs.h"
 #include "engine/filters/pixelate/pixelate_filter_runs.h"
+#include "engine/filters/registry/filter_registry.h"
+#include "engine/filters/sharpen/sharpen_filter_runs.h"
+#include "engine/filters/stylize/stylize_filter_runs.h"
 #include "engine/smart_object/smart_filter_runner.h"
 #include "framework/async/task.h"
 #include "framework/async/worker_pool.h"
@@ -26,6 +31,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -99,18 +106,74 @@ double millisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void bakeGoal() {
+void bakeGoal(benchmark::State& state) {
     const std::vector<vd::SmartFilterEntry> stack = largest();
-    const double baked = millisecondsOf([&stack] {
-        benchmark::DoNotOptimize(
-            vd::bench::wait(vd::runSmartFilters(content(), kSource, "bench", stack)).image.image.get());
-    });
+    double baked = 0;
+    for (auto _ : state)
+        baked = millisecondsOf([&stack] {
+            benchmark::DoNotOptimize(
+                vd::bench::wait(vd::runSmartFilters(content(), kSource, "bench", stack)).image.image.get());
+        });
     const int threads = vd::WorkerPool::shared().workerCount() + 1;
     const double budget = double(stack.size() - 1) * vd::kFilterRunBudget / 1e6 / threads;
     vd::goal(
         "%zu filters at their largest on a 2048x2048 smart object on %d threads: bake %.0f ms, its runs' budget "
         "%.0f ms, ratio %.2f (goal <= 1.0)",
         stack.size(), threads, baked, budget, baked / budget);
+}
+
+// Soft gradients, edges and a little grain: what a photo gives a filter to work on.
+QImage photoLike(QSize size) {
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> grain(-6, 6);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = image.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const double u = double(x) / size.width(), v = double(y) / size.height();
+            const double wave = std::sin(u * 17 + std::cos(v * 11) * 3) * 0.5 + 0.5;
+            const bool inside = std::hypot(u - 0.6, v - 0.45) < 0.25;
+            const int base[3] = {int(40 + 170 * wave), int(inside ? 200 : 90 + 80 * v), int(60 + 150 * u)};
+            for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(std::clamp(base[c] + grain(random), 0, 255));
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return image;
+}
+
+double coreSecondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The filter at its defaults on a 3840 x 2160 layer grown by its reach, run on the picture itself.
+void defaultsGoal(benchmark::State& state, const char* id) {
+    const vd::FilterSpec& spec = *vd::filterSpecById(id);
+    const vd::FilterValues values = spec.defaults();
+    const int reach = int(std::ceil(spec.supportFor(values).value_or(0)));
+    const QSize size(3840 + 2 * reach, 2160 + 2 * reach);
+    vd::FilterInput input;
+    input.image = photoLike(size);
+    input.scale = 1;
+    input.sourceRect = QRectF(0, 0, size.width(), size.height());
+    input.frame = QRectF(reach, reach, 3840, 2160);
+    input.visibleRect = input.frame;
+    input.contentOrigin = input.frame.topLeft();
+    double core = 0, wall = 0;
+    for (auto _ : state) {
+        const double start = coreSecondsNow();
+        wall = millisecondsOf([&] {
+            benchmark::DoNotOptimize(vd::bench::wait(spec.run(input, values, vd::FilterRunContext::never())).bits());
+        });
+        core = coreSecondsNow() - start;
+    }
+    const double pixels = double(size.width()) * size.height();
+    vd::goal(
+        "%s at its defaults on 3840x2160 (%dx%d with its reach): core time %.2f s (%.0f ms on the clock), the run "
+        "budget %.2f s, ratio %.2f (goal <= 1.0); %.0f ns a pixel against its model's %.0f",
+        spec.title.c_str(), size.width(), size.height(), core, wall, vd::kFilterRunBudget / 1e9,
+        core * 1e9 / vd::kFilterRunBudget, core * 1e9 / pixels, spec.costPerPixel(values, size, 1));
 }
 
 void alone(benchmark::State& state, vd::SmartFilterEntry filter) {
@@ -130,6 +193,17 @@ int main(int argc, char** argv) {
     vd::bindNoiseFilterRuns();
     vd::bindOtherFilterRuns();
     vd::bindPixelateFilterRuns();
+    vd::bindSharpenFilterRuns();
+    vd::bindStylizeFilterRuns();
+    benchmark::RegisterBenchmark("hostile stack bake", bakeGoal)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    for (const char* id : {"oil_paint", "smart_sharpen", "smart_blur", "despeckle", "surface_blur"})
+        benchmark::RegisterBenchmark((std::string("defaults 3840x2160/") + id).c_str(), defaultsGoal, id)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
     std::vector<vd::SmartFilterEntry> each = largest();
     each.pop_back();
     for (const vd::SmartFilterEntry& filter : each)
@@ -138,7 +212,6 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Iterations(1);
     benchmark::Initialize(&argc, argv);
-    bakeGoal();
     vd::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;

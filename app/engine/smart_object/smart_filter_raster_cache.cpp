@@ -1,10 +1,10 @@
 #include "engine/smart_object/smart_filter_raster_cache.h"
 
-#include "framework/async/one_shot_gate.h"
-#include "framework/logging/log.h"
 #include "engine/adjustment/graded_image.h"
 #include "engine/image/live_edits/live_image_replace_cache.h"
 #include "engine/smart_object/smart_object_raster_cache.h"
+#include "framework/async/one_shot_gate.h"
+#include "framework/logging/log.h"
 
 #include <algorithm>
 
@@ -87,7 +87,8 @@ Task<void> SmartFilterRasterCache::runBake(std::string layerId, std::shared_ptr<
             _bakes.erase(recorded);
             {
                 MutexLock lock(_entriesMutex);
-                _entries[layerId] = Entry{std::move(result.image), bake->content, bake->entries, result.failedIds()};
+                _entries[layerId] = Entry{std::move(result.image), bake->content, bake->entries, result.failedIds(),
+                                          std::move(result.reductions)};
             }
             invalidateSmartObjectLayer(layerId);
             notifyListeners();
@@ -146,6 +147,15 @@ std::set<std::string> SmartFilterRasterCache::failedIds(const std::string& layer
     MutexLock lock(_entriesMutex);
     const auto found = _entries.find(layerId);
     return found == _entries.end() ? std::set<std::string>{} : found->second.failedIds;
+}
+
+std::vector<std::string> SmartFilterRasterCache::coarserRuns() const {
+    MutexLock lock(_entriesMutex);
+    std::vector<std::string> sentences;
+    for (const auto& [layerId, entry] : _entries)
+        for (const auto& [entryId, reduction] : entry.reductions)
+            sentences.push_back("Layer " + layerId + ": " + filterReductionText(reduction));
+    return sentences;
 }
 
 }  // namespace vd

@@ -7,10 +7,10 @@
 // be called from any thread.
 #pragma once
 
+#include "engine/smart_object/smart_filter_runner.h"
 #include "framework/async/task.h"
 #include "framework/notify/change_notifier.h"
 #include "framework/threads/mutex.h"
-#include "engine/smart_object/smart_filter_runner.h"
 
 #include <QSizeF>
 
@@ -54,6 +54,9 @@ class SmartFilterRasterCache : public ChangeNotifier {
     std::vector<std::string> layerIds() const;
     // The ids of the entries that failed in the layer's stored result.
     std::set<std::string> failedIds(const std::string& layerId) const;
+    // Every stored result's filters that ran coarser than their picture, a sentence each naming
+    // the layer, in the layers' order.
+    std::vector<std::string> coarserRuns() const;
 
     static std::string scopeOf(const std::string& layerId) { return "smart-filter:" + layerId; }
 
@@ -63,6 +66,7 @@ class SmartFilterRasterCache : public ChangeNotifier {
         std::shared_ptr<const QImage> content;
         std::vector<SmartFilterEntry> entries;
         std::set<std::string> failedIds;
+        std::vector<std::pair<std::string, FilterReduction>> reductions;
     };
     struct Bake;
 

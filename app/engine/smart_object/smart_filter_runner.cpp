@@ -1,9 +1,6 @@
 #include "engine/smart_object/smart_filter_runner.h"
 
 #include "core/platform/freed_memory.h"
-#include "framework/async/worker_pool.h"
-#include "framework/canvas/canvas.h"
-#include "framework/logging/log.h"
 #include "engine/adjustment/auto_tone.h"
 #include "engine/adjustment/graded_image.h"
 #include "engine/filters/engine/budgeted_filter_run.h"
@@ -11,6 +8,9 @@
 #include "engine/filters/model/filter_values.h"
 #include "engine/filters/registry/filter_registry.h"
 #include "engine/filters/wire/filter_wire_codec.h"
+#include "framework/async/worker_pool.h"
+#include "framework/canvas/canvas.h"
+#include "framework/logging/log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +97,14 @@ Task<QImage> paddedOffThread(std::shared_ptr<const QImage> image, SmartFilterIns
     co_return co_await runPixelJob(std::move(drawing));
 }
 
-Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry entry,
-                              const FilterRunContext& context) {
+// A step's picture, and how its filter ran coarser when it did.
+struct SmartFilterStep {
+    SmartRaster image;
+    std::optional<FilterReduction> reduction;
+};
+
+Task<SmartFilterStep> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry entry,
+                                  const FilterRunContext& context) {
     const FilterSpec* spec = filterSpecById(entry.specId);
     if (!spec) throw SmartFilterStateError("unknown filter " + entry.specId);
     const WireResult decoded = valuesFromWire(*spec, entry.values);
@@ -119,8 +125,28 @@ Task<SmartRaster> applyFilter(SmartRaster image, QSizeF source, SmartFilterEntry
     input.frame = QRectF(total.left / scale, total.top / scale, source.width(), source.height());
     input.visibleRect = input.frame;
     input.contentOrigin = QPointF(total.left, total.top);
-    QImage out = co_await runFilterWithinBudget(*spec, std::move(input), values, context);
-    co_return SmartRaster{std::make_shared<const QImage>(std::move(out)), total};
+    BudgetedFilterRun out = co_await runFilterWithinBudget(*spec, std::move(input), values, context);
+    SmartFilterStep step{SmartRaster{std::make_shared<const QImage>(std::move(out.image)), total}, out.reduction};
+    co_return step;
+}
+
+Task<SmartFilterStep> applyEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry, std::string scope,
+                                 FilterRunContext context) {
+    if (!image.image || image.image->isNull()) throw SmartFilterStateError("could not read pixels");
+    SmartFilterStep step;
+    switch (entry.kind) {
+        case SmartFilterKind::unknown:
+            throw SmartFilterStateError("an entry this build cannot read");
+        case SmartFilterKind::autoTone:
+            step.image = co_await applyAutoTone(std::move(image), entry.mode);
+            co_return step;
+        case SmartFilterKind::adjust:
+            step.image = co_await applyAdjustment(std::move(image), entry.adjustments, std::move(scope));
+            co_return step;
+        case SmartFilterKind::filter:
+            break;
+    }
+    co_return co_await applyFilter(std::move(image), sourceSize, std::move(entry), context);
 }
 
 }  // namespace
@@ -149,18 +175,10 @@ std::string smartFilterFailureMessage(std::exception_ptr error) {
 
 Task<SmartRaster> applySmartFilterEntry(SmartRaster image, QSizeF sourceSize, SmartFilterEntry entry, std::string scope,
                                         FilterRunContext context) {
-    if (!image.image || image.image->isNull()) throw SmartFilterStateError("could not read pixels");
-    switch (entry.kind) {
-        case SmartFilterKind::unknown:
-            throw SmartFilterStateError("an entry this build cannot read");
-        case SmartFilterKind::autoTone:
-            co_return co_await applyAutoTone(std::move(image), entry.mode);
-        case SmartFilterKind::adjust:
-            co_return co_await applyAdjustment(std::move(image), entry.adjustments, std::move(scope));
-        case SmartFilterKind::filter:
-            break;
-    }
-    co_return co_await applyFilter(std::move(image), sourceSize, std::move(entry), context);
+    Task<SmartFilterStep> applying =
+        applyEntry(std::move(image), sourceSize, std::move(entry), std::move(scope), context);
+    SmartFilterStep step = co_await std::move(applying);
+    co_return std::move(step.image);
 }
 
 Task<SmartFilterRunResult> runSmartFilters(SmartRaster content, QSizeF sourceSize, std::string scope,
@@ -174,7 +192,11 @@ Task<SmartFilterRunResult> runSmartFilters(SmartRaster content, QSizeF sourceSiz
         const std::string id = entry.id;
         std::exception_ptr failure;
         try {
-            current = co_await applySmartFilterEntry(current, sourceSize, std::move(entry), scope, context);
+            // Made before the co_await: GCC 12 releases temporaries built inside one twice.
+            Task<SmartFilterStep> applying = applyEntry(current, sourceSize, std::move(entry), scope, context);
+            SmartFilterStep step = co_await std::move(applying);
+            current = std::move(step.image);
+            if (step.reduction) result.reductions.emplace_back(id, *step.reduction);
             applied = true;
             // What the step's bands held goes back before the next one takes its own: the allocator
             // would otherwise keep each step's freed buffers on top of the next step's.

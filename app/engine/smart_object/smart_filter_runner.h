@@ -6,10 +6,11 @@
 // calling thread, and what a step's pixel work freed is given back before the next step.
 #pragma once
 
-#include "framework/async/task.h"
-#include "layers/smart_object/smart_filter_entry.h"
+#include "engine/filters/engine/budgeted_filter_run.h"
 #include "engine/filters/model/filter_run_context.h"
 #include "engine/smart_object/smart_filter_outsets.h"
+#include "framework/async/task.h"
+#include "layers/smart_object/smart_filter_entry.h"
 
 #include <QSizeF>
 
@@ -33,6 +34,8 @@ struct SmartFilterRunResult {
     SmartRaster image;
     // Entry id and message, in the order the failures happened.
     std::vector<std::pair<std::string, std::string>> failures;
+    // Entry id and how its filter ran coarser than its picture, in the stack's order.
+    std::vector<std::pair<std::string, FilterReduction>> reductions;
 
     std::set<std::string> failedIds() const;
 };

@@ -4,6 +4,7 @@
 #include "commands/history/command_context.h"
 #include "commands/showcase/app_icon_studio_edits.h"
 #include "commands/showcase/set_showcase_timeline_command.h"
+#include "engine/smart_object/smart_filter_raster_cache.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/showcase/driver_showcase_export_scene.h"
@@ -199,6 +200,7 @@ McpShowcaseRenderSeams mcpWindowShowcaseRenderSeams(ProviderContainer& providers
         return std::make_unique<WindowShowcaseExport>(*driver, messenger, showcaseExportDesign(*container));
     };
     seams.exportFolder = [] { return (AppDataDirectory::resolveNow() / "mcp_exports" / "Showcase").string(); };
+    seams.coarserFilters = [] { return SmartFilterRasterCache::instance().coarserRuns(); };
     return seams;
 }
 

@@ -2,9 +2,9 @@
 // a superseded bake stores nothing, and nothing bakes that need not.
 #include "engine/smart_object/smart_filter_raster_cache.h"
 
+#include "engine/smart_object/smart_object_raster_cache.h"
 #include "framework/async/one_shot_gate.h"
 #include "layers/image/image_layer.h"
-#include "engine/smart_object/smart_object_raster_cache.h"
 #include "smart_object_test_support.h"
 #include "support/settle_task.h"
 
@@ -23,6 +23,8 @@ using test::solid;
 struct HeldRunner {
     std::vector<std::vector<SmartFilterEntry>> runs;
     std::shared_ptr<OneShotGate> release = std::make_shared<OneShotGate>();
+    // What each run says ran coarser.
+    std::vector<std::pair<std::string, FilterReduction>> reductions;
 
     SmartFilterRasterCache::Runner runner() {
         return [this](SmartRaster content, QSizeF, std::string, std::vector<SmartFilterEntry> entries,
@@ -31,8 +33,8 @@ struct HeldRunner {
             const std::shared_ptr<OneShotGate> gate = release;
             co_await *gate;
             const QSize size = content.size() + QSize(8, 8);
-            co_return SmartFilterRunResult{SmartRaster{solid(size, QColor(0, 255, 0, int(runs.size()))), {4, 4, 4, 4}},
-                                           {}};
+            co_return SmartFilterRunResult{
+                SmartRaster{solid(size, QColor(0, 255, 0, int(runs.size()))), {4, 4, 4, 4}}, {}, reductions};
         };
     }
 };
@@ -120,6 +122,20 @@ TEST_F(SmartFilterRasterCacheTest, EnsureCurrentWaitsForTheBakeAndRemoveDropsThe
     EXPECT_EQ(_cache.layerIds(), std::vector<std::string>{"s"});
     _cache.remove("s");
     EXPECT_TRUE(_cache.layerIds().empty());
+}
+
+TEST_F(SmartFilterRasterCacheTest, AFilterThatRanCoarserIsToldWhileItsResultIsStored) {
+    _held.reductions = {{"g", FilterReduction{"gaussian_blur", "Gaussian Blur", 2, QSize(40, 20)}}};
+    const auto blurred = layer({gaussian("g", 2)});
+    Task<void> waiting = _cache.ensureCurrent(blurred);
+    EXPECT_TRUE(_cache.coarserRuns().empty());
+    _held.release->open();
+    settle(waiting);
+    EXPECT_EQ(_cache.coarserRuns(),
+              std::vector<std::string>{"Layer s: Gaussian Blur ran at 1/2 of the resolution of its 40 x 20 picture: "
+                                       "its values cost more than a filter run may take"});
+    _cache.remove("s");
+    EXPECT_TRUE(_cache.coarserRuns().empty());
 }
 
 }  // namespace

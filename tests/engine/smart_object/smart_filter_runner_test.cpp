@@ -1,5 +1,5 @@
-// The smart-filter runner: growth by each filter's margin, the cap on the total margin, and how a
-// failing entry is recorded while the rest of the stack applies.
+// The smart-filter runner: growth by each filter's margin, the cap on the total margin, how a
+// failing entry is recorded while the rest of the stack applies, and how one that ran coarser is.
 #include "engine/smart_object/smart_filter_runner.h"
 
 #include "engine/filters/blur/blur_filter_runs.h"
@@ -73,6 +73,28 @@ TEST_F(SmartFilterRunnerTest, ThirtyHugeBlursStayWithinTheCap) {
     bindBlurFilterRuns();
     ASSERT_EQ(read.size(), 30u);
     EXPECT_EQ(read.back(), QSize(60, 56));
+}
+
+// A filter whose values cost more than a run may take runs on a coarser picture, and the result
+// says which entry did: a 1900-pixel object grown to 2688 by a wide spin's margins, at 2620 ns a
+// pixel, is 19 core-seconds. A stand-in run keeps the test quick.
+TEST_F(SmartFilterRunnerTest, AnEntryThatRanCoarserIsRecorded) {
+    std::vector<QSize> read;
+    FilterRunBindings::bind(
+        "radial_blur", [&read](const FilterInput& input, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
+            read.push_back(input.image.size());
+            co_return input.image.copy();
+        });
+    const SmartFilterEntry spin =
+        filterEntry("s", "radial_blur", Json{{"amount", 100}, {"method", "spin"}, {"quality", "best"}});
+    const SmartFilterRunResult result =
+        run({spin, filterEntry("o", "offset", Json{{"horizontal", 5}})}, {1900, 1900}, {1900, 1900});
+    bindBlurFilterRuns();
+    ASSERT_EQ(read, std::vector<QSize>{QSize(1344, 1344)});
+    ASSERT_EQ(result.reductions.size(), 1u);
+    EXPECT_EQ(result.reductions[0].first, "s");
+    EXPECT_EQ(result.reductions[0].second, (FilterReduction{"radial_blur", "Radial Blur", 2, QSize(2688, 2688)}));
+    EXPECT_EQ(result.image.size(), QSize(2688, 2688));
 }
 
 TEST_F(SmartFilterRunnerTest, ASourceWithoutWidthRunsAtScaleOne) {

@@ -53,6 +53,8 @@ struct Rig {
     int leased = 0;
     int released = 0;
     std::vector<int64_t> moments;
+    // What the design's filters say ran coarser than their picture.
+    std::vector<std::string> coarser;
 
     McpTool tool() {
         McpShowcaseRenderSeams seams;
@@ -70,6 +72,7 @@ struct Rig {
             return exporter;
         };
         seams.exportFolder = [this] { return folder.path().toStdString() + "/mcp_exports/Showcase"; };
+        seams.coarserFilters = [this] { return coarser; };
         auto source = showcase;
         return mcpRenderShowcaseTool([source] { return source; }, seams);
     }
@@ -118,6 +121,7 @@ TEST(RenderShowcase, HandsBackAPreviewWhileTheFileKeepsItsFullSize) {
     const QImage full(QString::fromStdString(details["path"]));
     EXPECT_EQ(Json({{"width", full.width()}, {"height", full.height()}}), details["size"]);
     EXPECT_EQ(std::min(full.width(), full.height()), 2160);
+    EXPECT_FALSE(details.contains("warnings"));
     EXPECT_EQ(rig.leased, 1);
     EXPECT_EQ(rig.released, 1);
     EXPECT_EQ(rig.exportState.state().phase, ShowcaseExportPhase::idle);
@@ -129,6 +133,16 @@ TEST(RenderShowcase, HandsBackAPreviewWhileTheFileKeepsItsFullSize) {
         duration);
     EXPECT_EQ(Json::parse(test::runTool(tool, Json{{"timeMs", -5}})["content"][1]["text"].get<std::string>())["timeMs"],
               0);
+}
+
+TEST(RenderShowcase, SaysWhichFiltersRanCoarserThanTheirPicture) {
+    Rig rig;
+    rig.coarser = {
+        "Layer photo: Oil Paint ran at 1/2 of the resolution of its 9000 x 9000 picture: its values cost "
+        "more than a filter run may take"};
+    const Json result = test::runTool(rig.tool(), Json::object());
+    ASSERT_EQ(result["content"].size(), 2u) << result.dump();
+    EXPECT_EQ(Json::parse(result["content"][1]["text"].get<std::string>())["warnings"], Json(rig.coarser));
 }
 
 TEST(RenderShowcase, RefusalsAndFailuresLeaveNoSceneOrExportBehind) {

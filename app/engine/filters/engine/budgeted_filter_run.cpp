@@ -5,6 +5,7 @@
 #include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/engine/raster_reduction.h"
 #include "engine/filters/model/filter_spec.h"
+#include "framework/logging/log.h"
 
 #include <memory>
 #include <optional>
@@ -45,11 +46,23 @@ FilterInput reducedFilterInput(const FilterInput& input, const QImage& reduced, 
 
 }  // namespace
 
-Task<QImage> runFilterWithinBudget(const FilterSpec& spec, FilterInput input, FilterValues values,
-                                   FilterRunContext context) {
+std::string filterReductionText(const FilterReduction& reduction) {
+    return (reduction.title.empty() ? reduction.filterId : reduction.title) + " ran at 1/" +
+           std::to_string(reduction.factor) + " of the resolution of its " + std::to_string(reduction.image.width()) +
+           " x " + std::to_string(reduction.image.height()) +
+           " picture: its values cost more than a filter run may take";
+}
+
+Task<BudgetedFilterRun> runFilterWithinBudget(const FilterSpec& spec, FilterInput input, FilterValues values,
+                                              FilterRunContext context) {
     const FilterRunPlan plan = planFilterRun(spec, values, input.image.size(), input.scale);
-    if (plan.factor == 1) co_return co_await cancellableRun(spec, input, values, context);
+    BudgetedFilterRun run;
+    if (plan.factor == 1) {
+        run.image = co_await cancellableRun(spec, input, values, context);
+        co_return run;
+    }
     const int factor = plan.factor;
+    const FilterReduction reduction{spec.id, spec.title, factor, input.image.size()};
     std::function<std::shared_ptr<const ReducedRaster>()> reducing = [image = input.image, factor] {
         return std::make_shared<const ReducedRaster>(
             reduceRaster(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied), factor));
@@ -63,7 +76,10 @@ Task<QImage> runFilterWithinBudget(const FilterSpec& spec, FilterInput input, Fi
     std::function<QImage()> enlarging = [answer = std::move(answer), reduced, size] {
         return enlargeRaster(answer.convertToFormat(QImage::Format_RGBA8888_Premultiplied), *reduced, size);
     };
-    co_return co_await runPixelJob(std::move(enlarging));
+    run.image = co_await runPixelJob(std::move(enlarging));
+    run.reduction = reduction;
+    logWarning("[filters]", filterReductionText(reduction));
+    co_return run;
 }
 
 }  // namespace vd

@@ -13,8 +13,8 @@ class FilterValues;
 struct FilterSpec;
 
 // Nanoseconds of one core (the cost models' unit): about eight seconds on two cores, two on a
-// desktop's eight. Every filter at its defaults fits on a 1024-pixel layer, and all but the two
-// slowest programs (Oil Paint, Smart Sharpen's lens removal) on a 2048-pixel one.
+// desktop's eight. Every filter at its defaults fits on layers up to 3840 x 2160: the budget is
+// for values no design needs, never a photo's look.
 inline constexpr double kFilterRunBudget = 16e9;
 // The coarsest factor a run is reduced by; a run still over budget there runs at it.
 inline constexpr int kMaxFilterReduction = 64;

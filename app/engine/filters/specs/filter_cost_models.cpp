@@ -42,14 +42,21 @@ double motionCost(double distance) {
     return 80 + 140 * twoTapPasses(distance, 1);
 }
 
-double smartBlurCost(const std::string& quality, bool edgePass) {
+// Smart Blur's grid of (2 half + 1)^2 bilinear taps: each tested against the threshold unless
+// every colour passes (Smart Sharpen's lens removal), each dearer the farther apart they lie.
+double smartBlurCost(const std::string& quality, bool everyColour, double radius, bool edgePass) {
     const int half = quality == "low" ? 2 : quality == "high" ? 4 : 3;
-    const double grid = 300 + 70.0 * (2 * half + 1) * (2 * half + 1);
-    return edgePass ? 2 * grid : grid;
+    const double taps = (2 * half + 1) * (2 * half + 1) - 1;
+    const double spread = 1 + std::clamp(radius, 0.0, 100.0) / 200;
+    return 150 + taps * (everyColour ? 9 : 15) * spread + (edgePass ? 150 : 0);
 }
 
+// Radii up to 5 visit each pixel of the window (as Surface Blur runs them); larger ones keep
+// sliding histograms, whose upkeep grows slowly with the radius and the tent's width.
 double surfaceCost(double radius, double threshold) {
-    return 1800 + 5 * std::max(1.0, std::round(radius)) + 5 * std::max(1.0, threshold);
+    const double whole = std::max(1.0, std::round(radius));
+    if (whole <= 5) return 100 + 10 * (2 * whole + 1) * (2 * whole + 1);
+    return 2200 + 12 * whole + 2.5 * std::max(1.0, threshold);
 }
 
 double medianCost(double radius) {
@@ -101,7 +108,7 @@ double smartSharpenCost(const FilterValues& values, double pixelsPerUnit) {
     const double radius = pixelsOf(values, "radius", pixelsPerUnit);
     double cost = 300;
     if (remove == "lens")
-        cost += smartBlurCost("high", false);
+        cost += smartBlurCost("high", true, 2 * radius, false);
     else if (remove == "motion")
         cost += motionCost(std::sqrt(12.0) * radius);
     else
@@ -129,8 +136,10 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
          [](const FilterValues& v, QSize, double p) { return gaussianCost(pixelsOf(v, "radius", p)); }},
         {"motion_blur", [](const FilterValues& v, QSize, double p) { return motionCost(pixelsOf(v, "distance", p)); }},
         {"radial_blur", [](const FilterValues& v, QSize image, double) { return radialCost(v, image); }},
-        {"smart_blur", [](const FilterValues& v, QSize,
-                          double) { return smartBlurCost(v.choice("quality"), v.choice("mode") != "normal"); }},
+        {"smart_blur",
+         [](const FilterValues& v, QSize, double p) {
+             return smartBlurCost(v.choice("quality"), false, pixelsOf(v, "radius", p), v.choice("mode") != "normal");
+         }},
         {"surface_blur", [](const FilterValues& v, QSize,
                             double p) { return surfaceCost(pixelsOf(v, "radius", p), v.number("threshold")); }},
         {"blur_gallery", [](const FilterValues& v, QSize, double) { return galleryCost(v); }},
@@ -141,7 +150,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"sharpen_more", flat(450)},
         {"smart_sharpen", [](const FilterValues& v, QSize, double p) { return smartSharpenCost(v, p); }},
         {"noise", flat(230)},
-        {"despeckle", [](const FilterValues&, QSize, double p) { return 200 + surfaceCost(2 * p, 12); }},
+        {"despeckle", [](const FilterValues&, QSize, double p) { return surfaceCost(2 * p, 12); }},
         {"dust_and_scratches",
          [](const FilterValues& v, QSize, double p) { return medianCost(pixelsOf(v, "radius", p)); }},
         {"median", [](const FilterValues& v, QSize, double p) { return medianCost(pixelsOf(v, "radius", p)); }},
@@ -171,7 +180,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
              return 60 + 2500 / (side * side);
          }},
         {"find_edges", flat(150)},
-        {"oil_paint", flat(13000)},
+        {"oil_paint", flat(1500)},
         {"solarize", flat(35)},
         {"tiles", flat(35)},
         {"trace_contour", flat(90)},

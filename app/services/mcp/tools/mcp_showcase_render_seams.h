@@ -1,6 +1,6 @@
 // What the render tool needs besides the document: the renderer's probe, the one running export,
-// a scene to render with, an exporter over that scene and the folder its files go to. The
-// application supplies the real ones; tests fake them.
+// a scene to render with, an exporter over that scene, the folder its files go to and what ran
+// coarser than the design asks. The application supplies the real ones; tests fake them.
 #pragma once
 
 #include "framework/async/task.h"
@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vd {
 
@@ -45,6 +46,9 @@ struct McpShowcaseRenderSeams {
     std::function<std::unique_ptr<McpShowcaseExport>(ShowcaseSceneDriver* driver)> exporterFor;
     // <application data>/mcp_exports/Showcase; the tool creates it.
     std::function<std::string()> exportFolder;
+    // A sentence for each of the design's filters that ran coarser than its picture; none when
+    // every one ran on it, or when nothing is told.
+    std::function<std::vector<std::string>()> coarserFilters;
 };
 
 }  // namespace vd

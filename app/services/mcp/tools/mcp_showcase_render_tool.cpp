@@ -1,10 +1,10 @@
 #include "services/mcp/tools/mcp_showcase_render_tool.h"
 
+#include "engine/image/decode/srgb_decode.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log.h"
 #include "services/export/showcase/showcase_export_size.h"
 #include "services/export/showcase/showcase_exporter.h"
-#include "engine/image/decode/srgb_decode.h"
 #include "services/mcp/protocol/mcp_error.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/tools/mcp_render_request.h"
@@ -63,6 +63,12 @@ std::string outputFile(const std::string& folder, const std::string& briefName, 
     return file;
 }
 
+// The answer's warnings: the filters that ran coarser than their picture, when any did.
+void addCoarserFilters(const McpShowcaseRenderSeams& seams, Json& answer) {
+    const std::vector<std::string> coarser = seams.coarserFilters ? seams.coarserFilters() : std::vector<std::string>{};
+    if (!coarser.empty()) answer["warnings"] = coarser;
+}
+
 // Steps that may fail while the scene is leased: exporter, folder, export and answer.
 Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* driver, ShowcaseTimeline timeline,
                            ShowcaseStage stage, McpRenderRequest request, int64_t moment, int frames,
@@ -91,6 +97,7 @@ Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* dr
         answer["durationMs"] = durationMs;
         answer["fps"] = fps;
         answer["size"] = sizeJson(size);
+        addCoarserFilters(seams, answer);
         co_return mcpJsonToolResult(answer);
     }
 
@@ -110,6 +117,7 @@ Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* dr
     details["path"] = written;
     details["timeMs"] = moment;
     details["size"] = sizeJson(size);
+    addCoarserFilters(seams, details);
     Json content = Json::array();
     content.push_back(Json{{"type", "image"}, {"data", preview.toBase64().toStdString()}, {"mimeType", "image/png"}});
     content.push_back(Json{{"type", "text"}, {"text", details.dump(2)}});
@@ -238,7 +246,8 @@ McpTool mcpRenderShowcaseTool(McpShowcaseSource source, McpShowcaseRenderSeams s
         "where the 3D renderer cannot run (the web, no GPU) and while an export is already running. A video takes "
         "minutes and this call answers only once its file is written: measured on an 8-core machine with software "
         "OpenGL (no graphics card) while busy with other work, an MP4 took about 85 s per second of video at "
-        "1080p and 280 s at 4k. Allow the call a long time-out.";
+        "1080p and 280 s at 4k. Allow the call a long time-out. When one of the design's filters has values too "
+        "costly to run on its whole picture, it runs on a coarser one and `warnings` says which.";
     Json properties = Json::object();
     properties["format"] =
         Json{{"type", "string"}, {"enum", Json::array({"png", "mp4"})}, {"description", "Default png."}};

@@ -1,13 +1,15 @@
 // A filter run held to its budget: under it the filter's own picture comes back untouched; over
 // it the filter reads the image reduced by the plan's factor, with its geometry scaled to match,
-// and its answer comes back at the image's size; a cancelled run answers at once while the
-// filter, which still reads what it was given, finishes on its own.
+// its answer comes back at the image's size, and the answer and the log say how much coarser it
+// ran; a cancelled run answers at once while the filter, which still reads what it was given,
+// finishes on its own.
 #include "engine/filters/engine/budgeted_filter_run.h"
 
 #include "engine/filters/engine/filter_budget.h"
 #include "engine/filters/model/filter_spec.h"
 #include "filter_test_images.h"
 #include "framework/async/one_shot_gate.h"
+#include "framework/logging/log_capture.h"
 #include "support/settle_task.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,7 @@ struct Seen {
 FilterSpec probe(double costPerPixel, std::shared_ptr<Seen> seen) {
     FilterSpec spec;
     spec.id = "probe";
+    spec.title = "Probe";
     spec.cost = [costPerPixel](const FilterValues&, QSize, double) { return costPerPixel; };
     spec.run = [seen](const FilterInput& input, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
         *seen = {input.image.size(), input.scale, input.contentOriginInImage(), input.imageFrame()};
@@ -71,10 +74,12 @@ TEST(BudgetedFilterRun, UnderItsBudgetTheFilterReadsTheImageAndItsPictureComesBa
     auto seen = std::make_shared<Seen>();
     const FilterSpec spec = probe(1, seen);
     const QImage image = test::detailedImage(90, 60);
-    const QImage out = test::settle(runFilterWithinBudget(spec, inputOf(image), {}, FilterRunContext::never()));
+    const BudgetedFilterRun out =
+        test::settle(runFilterWithinBudget(spec, inputOf(image), {}, FilterRunContext::never()));
     EXPECT_EQ(seen->size, image.size());
     EXPECT_EQ(seen->scale, 3);
-    EXPECT_EQ(out, image);
+    EXPECT_EQ(out.image, image);
+    EXPECT_FALSE(out.reduction);
 }
 
 TEST(BudgetedFilterRun, OverItsBudgetTheFilterReadsTheReducedImageAtItsScaleAndAnswersTheImagesSize) {
@@ -84,7 +89,16 @@ TEST(BudgetedFilterRun, OverItsBudgetTheFilterReadsTheReducedImageAtItsScaleAndA
     EXPECT_EQ(planFilterRun(spec, {}, QSize(90, 60), 3).factor, 3);
 
     const QImage ramp = horizontalRamp(90, 60);
-    const QImage out = test::settle(runFilterWithinBudget(spec, inputOf(ramp), {}, FilterRunContext::never()));
+    const LogCapture log;
+    const BudgetedFilterRun run =
+        test::settle(runFilterWithinBudget(spec, inputOf(ramp), {}, FilterRunContext::never()));
+    const QImage& out = run.image;
+    ASSERT_TRUE(run.reduction);
+    EXPECT_EQ(*run.reduction, (FilterReduction{"probe", "Probe", 3, QSize(90, 60)}));
+    const std::string said =
+        "Probe ran at 1/3 of the resolution of its 90 x 60 picture: its values cost more than a filter run may take";
+    EXPECT_EQ(filterReductionText(*run.reduction), said);
+    EXPECT_TRUE(log.contains("[filters] " + said)) << testing::PrintToString(log.lines());
     EXPECT_EQ(seen->size, QSize(30, 20));
     EXPECT_DOUBLE_EQ(seen->scale, 1);
     // The content lies where it lay, a third as far in pixels.
@@ -95,7 +109,7 @@ TEST(BudgetedFilterRun, OverItsBudgetTheFilterReadsTheReducedImageAtItsScaleAndA
     // blocks, which repeat the edge, are a step off.
     EXPECT_LE(test::maxByteDifference(out, ramp), 2);
     const QImage flat = flatImage(QColor(200, 40, 90, 128));
-    EXPECT_EQ(test::settle(runFilterWithinBudget(spec, inputOf(flat), {}, FilterRunContext::never())), flat);
+    EXPECT_EQ(test::settle(runFilterWithinBudget(spec, inputOf(flat), {}, FilterRunContext::never())).image, flat);
 }
 
 TEST(BudgetedFilterRun, AModelThatCannotBeMetRunsAtTheCoarsestFactor) {
@@ -131,7 +145,7 @@ TEST(BudgetedFilterRun, ACancelledRunAnswersAtOnceAndTheFilterStillReadsWhatItWa
         };
         FilterCancelToken token;
         bool cancelled = false;
-        Task<void> waiting = [](Task<QImage> run, bool& answered) -> Task<void> {
+        Task<void> waiting = [](Task<BudgetedFilterRun> run, bool& answered) -> Task<void> {
             try {
                 static_cast<void>(co_await run);
             } catch (const FilterCancelledSignal&) {

@@ -1,11 +1,8 @@
-// The blur family: Median, Box Blur and Surface Blur against ImageMagick, the copies below their
-// thresholds, the pass counts of the directional blur, Average's refusal, the supports, identical
-// bytes with one worker and with seven, and a contact sheet of every blur on a photograph.
+// The blur family: Median, Box Blur and Surface Blur against ImageMagick and their definitions,
+// the copies below their thresholds, the pass counts of the directional blur, Average's refusal,
+// the supports, identical bytes with one worker and with seven, and a contact sheet of every blur
+// on a photograph.
 #include "../engine/filter_test_images.h"
-#include "family_test_support.h"
-#include "support/keep_for_look.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "engine/filters/blur/average_blur.h"
 #include "engine/filters/blur/blur_filter_runs.h"
 #include "engine/filters/blur/box_blur.h"
@@ -15,6 +12,10 @@
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"
 #include "engine/filters/registry/filter_registry.h"
+#include "family_test_support.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "support/keep_for_look.h"
 #include "support/settle_task.h"
 
 #include <QPainter>
@@ -172,6 +173,51 @@ TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(median.constBits()), median.sizeInBytes()),
                   bruteWindow(bytes, width, height, radius, true))
             << radius;
+    }
+}
+
+// Surface Blur's definition pixel by pixel: each colour channel the mean of its clamped window's
+// straight values weighted by alpha and a tent of half width threshold, rounded half up.
+QByteArray bruteSurface(const QImage& image, int radius, int threshold) {
+    const int width = image.width(), height = image.height();
+    const auto straightAt = [&](int x, int y, int c) {
+        const QRgb p = test::rgbaAt(image, std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
+        const int a = qAlpha(p), v = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+        return std::pair{a, a == 0 ? 0 : std::min(255, (v * 255 + a / 2) / a)};
+    };
+    QByteArray out(qsizetype(width) * height * 4, '\0');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int a = qAlpha(test::rgbaAt(image, x, y));
+            out[(y * width + x) * 4 + 3] = char(a);
+            if (a == 0) continue;
+            for (int c = 0; c < 3; ++c) {
+                const int v = straightAt(x, y, c).second;
+                std::int64_t weight = 0, weighted = 0;
+                for (int dy = -radius; dy <= radius; ++dy)
+                    for (int dx = -radius; dx <= radius; ++dx) {
+                        const auto [tapAlpha, tap] = straightAt(x + dx, y + dy, c);
+                        const std::int64_t w = std::int64_t(tapAlpha) * std::max(0, threshold - std::abs(tap - v));
+                        weight += w;
+                        weighted += w * tap;
+                    }
+                out[(y * width + x) * 4 + c] = char((a * ((weighted + weight / 2) / weight) + 127) / 255);
+            }
+        }
+    return out;
+}
+
+// The small radii visit their windows, the larger ones keep sliding histograms: both answer the
+// definition, at the edges, through transparent pixels and at the largest threshold.
+TEST(SurfaceBlur, EqualsItsDefinitionByteForByte) {
+    QImage source = noisyOpaque(40, 70, 29);
+    test::paintExactly(source, QRect(6, 20, 12, 9), QColor(0, 0, 0, 0));
+    test::paintExactly(source, QRect(25, 30, 15, 40), QColor(30, 140, 220, 90));
+    for (const auto& [radius, threshold] : {std::pair{1, 12}, {2, 12}, {5, 40}, {5, 255}, {6, 40}, {9, 255}}) {
+        const QImage out = test::settle(surfaceBlur(source, radius, test::noCancel(), threshold));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.constBits()), out.sizeInBytes()),
+                  bruteSurface(source, radius, threshold))
+            << radius << " " << threshold;
     }
 }
 

@@ -1,7 +1,7 @@
 // The filters against their budget: at the largest values their readers accept, each plans a run
 // its budget holds on the largest rasters a bake makes, and stops when its run is cancelled; at
-// their defaults, every filter runs on its image itself on a 1024-pixel layer, so what it draws
-// there is what it drew before it had a budget.
+// their defaults, every filter runs on its image itself on layers up to 3840 x 2160, so what it
+// draws there is what it drew before it had a budget.
 #include "engine/filters/engine/filter_budget.h"
 #include "engine/filters/blur/blur_filter_runs.h"
 #include "engine/filters/distort/distort_filter_runs.h"
@@ -27,7 +27,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <set>
 #include <string>
 
 namespace vd {
@@ -126,7 +125,7 @@ TEST_P(FilterBudgetTest, AtItsLargestValuesItsRunStopsWhenCancelled) {
     const FilterValues values = decoded(spec, GetParam().values);
     FilterCancelToken token;
     bool cancelled = false;
-    Task<void> waiting = [](Task<QImage> run, bool& answered) -> Task<void> {
+    Task<void> waiting = [](Task<BudgetedFilterRun> run, bool& answered) -> Task<void> {
         try {
             static_cast<void>(co_await run);
         } catch (const FilterCancelledSignal&) {
@@ -150,21 +149,34 @@ TEST(FilterBudget, AGaussianPastItsRangeIsRefusedByItsReader) {
     EXPECT_EQ(std::get<WireError>(read).message, "radius is 1000000000, outside 0.1..1000");
 }
 
-// Its defaults on a layer of this many pixels at 1 a unit, grown by the filter's reach.
-FilterRunPlan defaultPlan(const FilterSpec& spec, int side) {
-    const FilterValues values = spec.defaults();
-    const int reach = int(std::ceil(spec.supportFor(values).value_or(0)));
-    return planFilterRun(spec, values, QSize(side + 2 * reach, side + 2 * reach), 1);
+// The picture a layer of this many image pixels at this many a unit hands a filter at its
+// defaults: the layer grown by the filter's reach.
+QSize defaultImage(const FilterSpec& spec, QSize layer, double pixelsPerUnit) {
+    const int reach = int(std::ceil(spec.supportFor(spec.defaults()).value_or(0) * pixelsPerUnit));
+    return layer + QSize(2 * reach, 2 * reach);
 }
 
-TEST(FilterBudget, AtTheirDefaultsFiltersRunOnTheImageItself) {
-    const std::set<std::string> slowestOn2048 = {"oil_paint", "smart_sharpen"};
-    for (const FilterSpec& spec : filterSpecs()) {
-        SCOPED_TRACE(spec.id);
-        EXPECT_EQ(defaultPlan(spec, 1024).factor, 1);
-        EXPECT_EQ(defaultPlan(spec, 2048).factor == 1, !slowestOn2048.contains(spec.id))
-            << defaultPlan(spec, 2048).factor;
-    }
+struct PhotoLayer {
+    QSize size;  // image pixels
+    double pixelsPerUnit;
+};
+
+std::ostream& operator<<(std::ostream& out, const PhotoLayer& layer) {
+    return out << layer.size.width() << "x" << layer.size.height() << " at " << layer.pixelsPerUnit << " a unit";
+}
+
+// At its defaults every filter runs on the picture itself on layers of a photo's size: what it
+// draws there is what its definition draws, never a coarser copy.
+TEST(FilterBudget, AtTheirDefaultsFiltersRunOnThePictureItselfUpTo3840By2160) {
+    const PhotoLayer layers[] = {{{1024, 1024}, 1}, {{1920, 1080}, 1}, {{2048, 2048}, 1}, {{3840, 2160}, 1}};
+    for (const FilterSpec& spec : filterSpecs())
+        for (const PhotoLayer& layer : layers) {
+            const QSize image = defaultImage(spec, layer.size, layer.pixelsPerUnit);
+            const FilterValues values = spec.defaults();
+            const double cost = spec.costPerPixel(values, image, layer.pixelsPerUnit) * image.width() * image.height();
+            EXPECT_EQ(planFilterRun(spec, values, image, layer.pixelsPerUnit).factor, 1)
+                << spec.id << " on " << layer << ": " << cost / 1e9 << " core-seconds on the picture itself";
+        }
 }
 
 // The same bytes as the filter's own run where the budget holds it, through every kind of run:
@@ -177,7 +189,7 @@ TEST(FilterBudget, UnderTheBudgetARunDrawsWhatTheFilterDraws) {
         SCOPED_TRACE(spec.id);
         const FilterValues values = spec.defaults();
         const FilterInput input = layerInput(image, 16);
-        EXPECT_EQ(test::settle(runFilterWithinBudget(spec, input, values, FilterRunContext::never())),
+        EXPECT_EQ(test::settle(runFilterWithinBudget(spec, input, values, FilterRunContext::never())).image,
                   test::settle(spec.run(input, values, FilterRunContext::never())));
     }
 }

@@ -1,7 +1,4 @@
 #include "../engine/filter_test_images.h"
-#include "family_test_support.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "engine/filters/model/filter_run_context.h"
 #include "engine/filters/stylize/diffuse.h"
 #include "engine/filters/stylize/emboss.h"
@@ -12,9 +9,15 @@
 #include "engine/filters/stylize/tiles.h"
 #include "engine/filters/stylize/trace_contour.h"
 #include "engine/filters/stylize/wind.h"
+#include "family_test_support.h"
+#include "framework/canvas/fragment_program.h"
+#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "support/settle_task.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace vd {
 namespace {
@@ -219,6 +222,43 @@ TEST(OilPaint, FlowFieldFollowsEdgesAndIsReduced) {
 
     EXPECT_EQ(oilFlowSize({3000, 1500}), QSize(768, 384));
     EXPECT_EQ(oilFlowSize({100, 50}), QSize(100, 50));
+}
+
+// Stripes of a 16-pixel period at this angle (degrees, y down), soft across.
+QImage stripes(int side, double degrees) {
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    const double a = degrees * std::numbers::pi / 180;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double across = -std::sin(a) * x + std::cos(a) * y;
+            const int v = int(std::lround(128 + 100 * std::sin(across * 2 * std::numbers::pi / 16)));
+            image.setPixelColor(x, y, QColor(v, 255 - v, 90));
+        }
+    return image;
+}
+
+// Mean difference in levels over the picture's middle, away from the edges' turned strokes.
+double middleDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 24; y < a.height() - 24; ++y)
+        for (int x = 24; x < a.width() - 24; ++x, ++count) sum += std::abs(qRed(a.pixel(x, y)) - qRed(b.pixel(x, y)));
+    return sum / count;
+}
+
+// Strokes run along the stripes at every angle, so the stripes survive; a stroke across them
+// would average a whole period away.
+TEST(OilPaint, StrokesFollowTheStripesAtEveryAngle) {
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    OilPaintParams params;
+    params.strokeLength = 16;
+    params.brushSize = 2;
+    for (const double degrees : {0.0, 30.0, 60.0, 90.0, 120.0, 150.0, 179.0}) {
+        const QImage picture = stripes(96, degrees);
+        const QImage painted =
+            test::settle(oilPaint(picture, params, test::noCancel())).convertToFormat(QImage::Format_RGBA8888);
+        EXPECT_LT(middleDifference(painted, picture.convertToFormat(QImage::Format_RGBA8888)), 6) << degrees;
+    }
 }
 
 TEST(OilPaint, PaintsThroughItsProgramAndStopsWhenCancelled) {
