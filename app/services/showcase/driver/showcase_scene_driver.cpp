@@ -737,6 +737,9 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 Task<QImage> labelling = showcaseLabelledDecoyImageOffThread(cached->second.decoded, label);
                 QImage labelled = co_await labelling;
                 if (disposed) co_return look;
+                // Found again: the map may have changed while the label was written.
+                cached = decoys.find(path);
+                if (cached == decoys.end()) continue;
                 cached->second.label = std::move(label);
                 cached->second.labelled = std::move(labelled);
             }
