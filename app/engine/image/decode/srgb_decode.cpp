@@ -2,6 +2,7 @@
 
 #include "engine/image/decode/picture_decode_scale.h"
 #include "engine/image/decode/self_contained_svg.h"
+#include "core/platform/freed_memory.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
@@ -69,10 +70,14 @@ DecodeOptions withDrawnTarget(DecodeOptions options, QSize stored, bool quarterT
     return options;
 }
 
+// A large picture that decodes whole before it is scaled frees that whole copy at once, a burst
+// the allocator would otherwise keep as the program's resident size.
 QImage readFrame(QImageReader& reader, QSize stored) {
     if (std::int64_t{stored.width()} * stored.height() < kLargeDecodePixels) return reader.read();
     const MutexLock turn(largeDecodeTurn());
-    return reader.read();
+    QImage frame = reader.read();
+    releaseFreedMemory();
+    return frame;
 }
 
 void checkPixelCount(QSize size, std::int64_t maxPixels) {
@@ -97,20 +102,37 @@ QImage upright(QImage image, QImageIOHandler::Transformations transformation) {
     return isRotatedQuarter(transformation) ? image.transformed(QTransform().rotate(90)) : image;
 }
 
-QSize uprightHeaderSize(QImageReader& reader) {
+// What a picture's header states: its stored size and whether it is turned a quarter.
+struct HeaderFacts {
+    QSize stored{};
+    bool quarterTurn = false;
+
+    QSize upright() const { return quarterTurn ? stored.transposed() : stored; }
+};
+
+HeaderFacts readerFacts(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer);
     const QSize stored = reader.size();
-    return isRotatedQuarter(reader.transformation()) ? stored.transposed() : stored;
+    return {stored, isRotatedQuarter(reader.transformation())};
 }
 
-// The device of a header read, over the bytes as a reader may see them; false for an SVG that
-// cannot be read. The decode that follows says what an SVG refused.
-bool openForHeader(QBuffer& buffer, const QByteArray& bytes) {
+// An SVG's size comes from its root element when that states it, so the document is read through
+// (its references and drawing cost checked) but not parsed into shapes, let alone drawn, to learn
+// it; else from the whole document, made self-contained. None for an SVG that cannot be read or
+// costs too much: the decode that follows says why.
+HeaderFacts headerOf(const QByteArray& bytes) {
+    if (!isSvgPicture(bytes)) return readerFacts(bytes);
     try {
-        buffer.setData(isSvgPicture(bytes) ? selfContainedSvg(bytes).bytes : bytes);
+        const QByteArray document = selfContainedSvg(bytes).bytes;
+        const QSize root = readerFacts(svgRootDocument(document)).stored;
+        if (root.isValid() && !root.isEmpty()) return {root, false};
+        return readerFacts(document);
     } catch (const ImageDecodeError&) {
-        return false;
+        return {};
     }
-    return buffer.open(QIODevice::ReadOnly);
 }
 
 }  // namespace
@@ -143,10 +165,7 @@ QImage normalizeToSrgb(QImage image) {
 }
 
 QSize decodedSizeOf(const QByteArray& bytes) {
-    QBuffer buffer;
-    if (!openForHeader(buffer, bytes)) return {};
-    QImageReader reader(&buffer);
-    return uprightHeaderSize(reader);
+    return headerOf(bytes).upright();
 }
 
 QSize decodedSizeOfFile(const QString& path) {
@@ -165,7 +184,8 @@ QSize decodedSizeOfFile(const QString& path) {
         }
     }
     QImageReader reader(&device);
-    return uprightHeaderSize(reader);
+    const QSize stored = reader.size();
+    return isRotatedQuarter(reader.transformation()) ? stored.transposed() : stored;
 }
 
 void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
@@ -175,10 +195,7 @@ void boundImageReader(QImageReader& reader, std::int64_t maxPixels) {
 }
 
 QSize storedPictureSize(const QByteArray& bytes) {
-    QBuffer buffer;
-    if (!openForHeader(buffer, bytes)) return {};
-    QImageReader reader(&buffer);
-    return reader.size();
+    return headerOf(bytes).stored;
 }
 
 void checkStructure(const QByteArray& bytes) {
@@ -219,20 +236,23 @@ Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options) {
     co_return co_await decoding;
 }
 
-QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options) {
-    const std::string name = path.toStdString();
+QByteArray readPictureFile(const QString& path) {
     OutsideFileOpen opened = openOutsideFile(path.toStdString(), kMaxPictureFileBytes);
     if (const auto* refusal = std::get_if<OutsideFileRefusal>(&opened)) throw ImageDecodeError(refusal->text);
-    std::string bytes;
     try {
-        bytes = std::get<OutsideFile>(opened).readAll();
+        const std::string bytes = std::get<OutsideFile>(opened).readAll();
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } catch (const std::exception& error) {
-        throw ImageDecodeError(name + ": " + error.what());
+        throw ImageDecodeError(path.toStdString() + ": " + error.what());
     }
+}
+
+QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options) {
+    const QByteArray bytes = readPictureFile(path);
     try {
-        return decodeImageSrgbSync(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), options);
+        return decodeImageSrgbSync(bytes, options);
     } catch (const ImageDecodeError& error) {
-        throw ImageDecodeError(name + ": " + error.what());
+        throw ImageDecodeError(path.toStdString() + ": " + error.what());
     }
 }
 

@@ -54,6 +54,10 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
 // As decodeImageSrgbSync, on a worker; resumes on the awaiting thread.
 Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options = {});
 
+// The bytes of a regular file of at most kMaxPictureFileBytes (never a device or a system file).
+// Throws ImageDecodeError, naming the file, when it cannot be read.
+QByteArray readPictureFile(const QString& path);
+
 // Reads at most kMaxPictureFileBytes of a regular file (never a device or a system file) and
 // decodes it. Throws ImageDecodeError, naming the file, when it cannot be read or decoded.
 QImage decodeImageFileSrgbSync(const QString& path, const DecodeOptions& options = {});

@@ -1,45 +1,36 @@
 #include "services/export/showcase/showcase_own_icon.h"
 
+#include "engine/image/decode/picture_file_decodes.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
-#include "framework/logging/log.h"
-#include "engine/image/decode/srgb_decode.h"
-
-#include <QFileInfo>
-
-#include <algorithm>
 
 namespace vd {
-
 namespace {
 
-// Beyond this the decoded picture alone would take gigabytes.
-constexpr int kMaxPixels = 16384 * 16384;
+QImage iconOf(const QImage& square, int size) {
+    const QImage picture = square.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage icon(size, size, QImage::Format_RGBA8888_Premultiplied);
+    icon.fill(Qt::transparent);
+    Canvas canvas(icon);
+    Paint paint;
+    paint.filterQuality = FilterQuality::high;
+    canvas.drawImageRect(picture, QRectF(picture.rect()), QRectF(0, 0, size, size), paint);
+    return icon;
+}
 
 }  // namespace
 
-std::optional<QImage> loadShowcaseOwnIcon(const QString& path, int size) {
-    if (!QFileInfo::exists(path)) return std::nullopt;
-    if (size < 1) return std::nullopt;
-    QImage picture;
-    try {
-        picture = decodeImageFileSrgbSync(path, DecodeOptions{.maxPixels = kMaxPixels})
-                      .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    } catch (const ImageDecodeError& error) {
-        logDebug("[showcase]", std::string("own icon ") + error.what());
-        return std::nullopt;
-    }
-    const double side = std::min(picture.width(), picture.height());
-    const QRectF square((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
-    QImage icon(size, size, QImage::Format_RGBA8888_Premultiplied);
-    icon.fill(Qt::transparent);
-    {
-        Canvas canvas(icon);
-        Paint paint;
-        paint.filterQuality = FilterQuality::high;
-        canvas.drawImageRect(picture, square, QRectF(0, 0, size, size), paint);
-    }
-    return icon;
+Task<std::optional<QImage>> loadShowcaseOwnIcon(QString path, int size) {
+    if (size < 1) co_return std::nullopt;
+    Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(path.toStdString(), {size, size});
+    const ImagePtr square = co_await decoding;
+    if (!square || square->isNull()) co_return std::nullopt;
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<std::optional<QImage>> drawing(
+        onWorker, [square, size]() -> std::optional<QImage> { return iconOf(*square, size); });
+    co_return co_await drawing;
 }
 
 }  // namespace vd

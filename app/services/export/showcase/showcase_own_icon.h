@@ -1,6 +1,8 @@
 // The picture a Showcase names as its own icon, as a square image: the centred square of the
-// picture scaled to the size.
+// picture scaled to the size, decoded at that size and drawn off the UI thread.
 #pragma once
+
+#include "framework/async/task.h"
 
 #include <QImage>
 #include <QString>
@@ -10,6 +12,6 @@
 namespace vd {
 
 // None when there is no such file or it does not decode (logged).
-std::optional<QImage> loadShowcaseOwnIcon(const QString& path, int size);
+Task<std::optional<QImage>> loadShowcaseOwnIcon(QString path, int size);
 
 }  // namespace vd

@@ -1,11 +1,11 @@
 #include "services/showcase/driver/showcase_backdrop_fill.h"
 
+#include "engine/image/decode/picture_file_decodes.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
-#include "framework/logging/log.h"
-#include "engine/image/decode/srgb_decode.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -25,31 +25,18 @@ QRectF showcaseBackdropCoverRect(double width, double height, double aspect) {
     return {0, (height - width / aspect) / 2, width, width / aspect};
 }
 
-std::optional<QImage> showcaseReadPicture(const std::string& path, const char* what) {
-    const QString file = QString::fromStdString(path);
-    if (!QFileInfo(file).isFile()) return std::nullopt;
-    try {
-        return decodeImageFileSrgbSync(file);
-    } catch (const ImageDecodeError& error) {
-        logDebug("[showcase]", std::string(what) + ": " + error.what());
-        return std::nullopt;
-    }
-}
-
 std::optional<QImage> buildShowcaseBackdropFill(const std::optional<GradientFill>& gradient,
-                                                const std::optional<std::string>& imagePath, double aspect) {
+                                                const std::optional<QImage>& photo, double aspect) {
     const QSize size = showcaseBackdropFillSize(aspect);
     const QRectF target(0, 0, size.width(), size.height());
-    if (imagePath) {
-        if (std::optional<QImage> photo = showcaseReadPicture(*imagePath, "backdrop photo")) {
-            QImage out(size, QImage::Format_ARGB32_Premultiplied);
-            out.fill(Qt::transparent);
-            QPainter painter(&out);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, *photo, showcaseBackdropCoverRect(photo->width(), photo->height(), aspect));
-            painter.end();
-            return out;
-        }
+    if (photo && !photo->isNull()) {
+        QImage out(size, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, *photo, showcaseBackdropCoverRect(photo->width(), photo->height(), aspect));
+        painter.end();
+        return out;
     }
     if (!gradient) return std::nullopt;
     QImage out(size, QImage::Format_RGBA8888_Premultiplied);
@@ -61,6 +48,20 @@ std::optional<QImage> buildShowcaseBackdropFill(const std::optional<GradientFill
         canvas.drawRect(target, paint);
     }
     return out;
+}
+
+Task<std::optional<QImage>> showcaseBackdropFill(std::optional<GradientFill> gradient,
+                                                 std::optional<std::string> imagePath, double aspect) {
+    ImagePtr photo;
+    if (imagePath) {
+        Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(*imagePath, showcaseBackdropFillSize(aspect));
+        photo = co_await decoding;
+    }
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<std::optional<QImage>> drawing(onWorker, [gradient = std::move(gradient), photo, aspect] {
+        return buildShowcaseBackdropFill(gradient, photo ? std::optional<QImage>(*photo) : std::nullopt, aspect);
+    });
+    co_return co_await drawing;
 }
 
 }  // namespace vd

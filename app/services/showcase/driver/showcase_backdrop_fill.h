@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/fill/gradient_fill.h"
+#include "framework/async/task.h"
 
 #include <QImage>
 #include <QRectF>
@@ -20,12 +21,13 @@ QSize showcaseBackdropFillSize(double aspect);
 // The largest rectangle of aspect centred in a width × height picture.
 QRectF showcaseBackdropCoverRect(double width, double height, double aspect);
 
-// A readable photo wins over the gradient; none when neither gives a picture.
+// A photo wins over the gradient; none when neither gives a picture.
 std::optional<QImage> buildShowcaseBackdropFill(const std::optional<GradientFill>& gradient,
-                                                const std::optional<std::string>& imagePath, double aspect);
+                                                const std::optional<QImage>& photo, double aspect);
 
-// A picture file decoded (first frame, upright, converted to sRGB); none when the file is missing
-// or cannot be decoded (logged under what, e.g. "screen picture").
-std::optional<QImage> showcaseReadPicture(const std::string& path, const char* what);
+// The fill for a photo file: decoded at the fill's size and drawn off the UI thread; the gradient
+// (or none) when the file is missing or does not decode.
+Task<std::optional<QImage>> showcaseBackdropFill(std::optional<GradientFill> gradient,
+                                                 std::optional<std::string> imagePath, double aspect);
 
 }  // namespace vd

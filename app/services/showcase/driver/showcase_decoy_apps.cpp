@@ -1,9 +1,10 @@
 #include "services/showcase/driver/showcase_decoy_apps.h"
 
 #include "core/constants/showcase_decoy_apps.h"
+#include "engine/image/decode/picture_file_decodes.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "services/showcase/timeline/showcase_interpolate.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -195,22 +196,24 @@ std::string showcaseDecoyLabel(const std::string& path) {
     return name.substr(0, dot);
 }
 
-QImage showcaseSquareDecoyImage(const QImage& picture) {
-    const int side = std::min(picture.width(), picture.height());
-    if (side <= 0) return {};
-    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
-    square.fill(Qt::transparent);
-    QPainter painter(&square);
-    const QRectF source((picture.width() - side) / 2.0, (picture.height() - side) / 2.0, side, side);
-    painter.drawImage(QRectF(0, 0, side, side), picture, source);
-    painter.end();
-    return square;
+Task<ImagePtr> showcaseDecoyPicture(std::string path) {
+    Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(std::move(path),
+                                                                   {kShowcaseDecoyPictureEdge, kShowcaseDecoyPictureEdge});
+    co_return co_await decoding;
 }
 
 QImage showcaseLabelledDecoyImage(const ShowcaseDecoyPicture& decoy) {
     QImage image = decoy.picture;
     image.setText(kShowcaseDecoyLabelKey, QString::fromStdString(decoy.label));
     return image;
+}
+
+Task<QImage> showcaseLabelledDecoyImageOffThread(ImagePtr picture, std::string label) {
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<QImage> labelling(onWorker, [picture = std::move(picture), label = std::move(label)] {
+        return showcaseLabelledDecoyImage({label, *picture});
+    });
+    co_return co_await labelling;
 }
 
 std::vector<ShowcaseDecoyPicture> showcaseDecoyPicturesOf(const std::vector<QImage>& images) {

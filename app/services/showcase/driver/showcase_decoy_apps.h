@@ -5,6 +5,8 @@
 
 #include "core/constants/appicon_device_scene.h"
 #include "core/constants/home_screen_app.h"
+#include "engine/image/decode/srgb_decode.h"
+#include "framework/async/task.h"
 #include "services/showcase/timeline/showcase_setting_kinds.h"
 
 #include <QImage>
@@ -35,12 +37,19 @@ HomeScreenAppSet showcaseDecoyAppsWith(ShowcaseDecoyStyle style, const AppIconDe
 // The file name without its last extension; a name whose only full stop leads stays whole.
 std::string showcaseDecoyLabel(const std::string& path);
 
-// The centred square of a picture, as large as its shorter side.
-QImage showcaseSquareDecoyImage(const QImage& picture);
+// A decoy takes the icon's tile, and the icon is drawn at 1024 pixels: no decoy picture needs more.
+inline constexpr int kShowcaseDecoyPictureEdge = 1024;
+
+// The centred square of the picture in the file, as large as its shorter side but at most
+// kShowcaseDecoyPictureEdge, decoded off the UI thread and shared with every decoy, screen or
+// icon that names the same file at that size; null when the file is missing or does not decode.
+Task<ImagePtr> showcaseDecoyPicture(std::string path);
 
 // Decoy pictures travel in a screen look as pictures that carry their label under this text key.
 inline constexpr const char* kShowcaseDecoyLabelKey = "showcase-decoy-label";
 QImage showcaseLabelledDecoyImage(const ShowcaseDecoyPicture& decoy);
+// The same for a decoded picture, on a worker: the label is written into a copy of its pixels.
+Task<QImage> showcaseLabelledDecoyImageOffThread(ImagePtr picture, std::string label);
 std::vector<ShowcaseDecoyPicture> showcaseDecoyPicturesOf(const std::vector<QImage>& images);
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "services/showcase/catalog/showcase_catalog_row.h"
 #include "services/showcase/driver/showcase_backdrop_fill.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
+#include "services/showcase/driver/showcase_screen_picture.h"
 #include "services/showcase/media/showcase_screen_feed.h"
 #include "services/showcase/media/showcase_screen_proxies.h"
 #include "services/showcase/media/showcase_video_fit.h"
@@ -108,6 +109,14 @@ struct FillKey {
     bool operator==(const FillKey&) const = default;
 };
 
+// A user's decoy picture as decoded, shared by every path that names its file, and as the
+// painter takes it, with its label.
+struct DecoyPicture {
+    ImagePtr decoded{};
+    std::string label{};
+    QImage labelled{};
+};
+
 struct ScreenState {
     explicit ScreenState(ShowcaseScreenSlot s) : slot(s) {}
     ShowcaseScreenSlot slot;
@@ -177,13 +186,16 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
     std::optional<QImage> icon{};
     std::map<std::string, QByteArray> environmentBytes{};
     std::map<std::string, QByteArray> propBytes{};
-    std::map<std::string, QImage> decoys{};
+    std::map<std::string, DecoyPicture> decoys{};
     std::optional<std::string> firstUnreadableDecoy{};
     std::set<std::string> proxyRequested{};
 
     std::optional<ShowcaseShot> pending{};
     std::shared_ptr<OneShotGate> inFlight{};
     bool disposed = false;
+    // The apply running decoded a picture that the newest shot waiting no longer shows: it ends
+    // unshown, and the loop goes on to that shot.
+    bool superseded = false;
 
     void setStatus(ShowcaseSceneStatus s) {
         if (!disposed) status.setValue(s);
@@ -194,6 +206,18 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         if (result.kind == ShowcaseAssetResult::Kind::notFound) setStatus(ShowcaseSceneStatus::missing);
         if (result.kind == ShowcaseAssetResult::Kind::unreachable) setStatus(ShowcaseSceneStatus::offline);
         return result.ready();
+    }
+
+    // A live apply is replaced when the newest shot waiting differs from it in what `same` compares.
+    template <typename Same>
+    bool replacedBy(bool forExport, Same same) {
+        if (forExport || !pending || same(*pending)) return false;
+        superseded = true;
+        return true;
+    }
+
+    static const ShowcaseScreenSource& sourceFor(const ShowcaseShot& shot, ShowcaseScreenSlot slot) {
+        return slot == ShowcaseScreenSlot::outer ? shot.outerScreen : shot.screen;
     }
 
     bool missing(const std::string& path) {
@@ -298,7 +322,19 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         co_return result;
     }
 
+    // A render's apply first lets the live loop finish: a picture it decoded must not land on the
+    // scene between the render's own upload and its capture.
+    Task<bool> applyLeased(ShowcaseShot shot, bool forExport) {
+        std::shared_ptr<Impl> self = shared_from_this();
+        if (forExport) {
+            if (std::shared_ptr<OneShotGate> running = inFlight) co_await *running;
+        }
+        Task<bool> applying = applyScene(std::move(shot), forExport);
+        co_return co_await applying;
+    }
+
     Task<bool> applySteps(const ShowcaseShot& shot, bool forExport) {
+        superseded = false;
         // Another driver (a headless one for a preview, say) may have changed the scene since.
         if (renderer.claimScene(this)) forget();
         // 1. The backdrop model: the first backdrop of the catalog.
@@ -452,7 +488,13 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         if (fill.neither() && (!fillKey || fillKey->neither())) {
             fillKey = fill;
         } else if (fillKey != fill) {
-            std::optional<QImage> picture = buildShowcaseBackdropFill(fill.gradient, fill.image, fill.aspect);
+            Task<std::optional<QImage>> building = showcaseBackdropFill(fill.gradient, fill.image, fill.aspect);
+            std::optional<QImage> picture = co_await building;
+            if (disposed) co_return false;
+            if (replacedBy(forExport, [&](const ShowcaseShot& next) {
+                    return FillKey{next.backdropImage, next.backdropGradient, showcaseAspectRatio(next.aspect)} == fill;
+                }))
+                co_return false;
             Task<void> filling = renderer.setBackdropFill(std::move(picture));
             co_await filling;
             fillKey = fill;
@@ -475,7 +517,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 outerFellBack = co_await outerApplied;
             }
         }
-        if (disposed) co_return false;
+        if (disposed || superseded) co_return false;
         // 15. The missing-file notice of a home screen: its first unreadable decoy, if any.
         if (std::holds_alternative<AppIconScreen>(shot.screen) && missingScreenFile.value() != firstUnreadableDecoy) {
             missingScreenFile.setValue(firstUnreadableDecoy);
@@ -553,6 +595,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         if (!isAppIcon) {
             Task<bool> pixels = applyPixels(state, source, shot, entry, forExport);
             wantsHome = !co_await pixels;
+            if (superseded || disposed) co_return false;
         }
         if (!isVideo && state.feed) {
             std::shared_ptr<ShowcaseScreenFeed> feed = std::move(state.feed);
@@ -564,8 +607,12 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         if (wantsHome && (state.lookDirty || !state.showsHome) && icon) {
             state.lookDirty = false;
             state.lastLook = look;
-            Task<ShowcaseScreenLook> completing = withDecoyImages(look);
+            Task<ShowcaseScreenLook> completing = withDecoyImages(look, forExport);
             const ShowcaseScreenLook completed = co_await completing;
+            if (superseded || disposed) {
+                state.lookDirty = true;
+                co_return false;
+            }
             const QImage iconPicture = *icon;
             std::pair<QImage, QImage> painted;
             std::optional<QImage> wallpaper;
@@ -600,9 +647,14 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         if (const auto* picture = std::get_if<PictureScreen>(&source)) {
             const std::string key = "picture|" + picture->path + "|" + entry.id;
             if (state.pixelsKey != key || state.showsHome) {
-                const std::optional<QImage> decoded = showcaseReadPicture(picture->path, "screen picture");
+                Task<std::optional<ShowcaseCoverPixels>> reading = showcaseScreenPicture(picture->path, aspect);
+                std::optional<ShowcaseCoverPixels> decoded = co_await reading;
+                if (disposed) co_return false;
+                if (replacedBy(forExport,
+                               [&](const ShowcaseShot& next) { return sourceFor(next, state.slot) == source; }))
+                    co_return true;
                 if (!decoded) co_return missing(picture->path);
-                ShowcaseCoverPixels cover = showcaseCoverPixels(*decoded, aspect);
+                ShowcaseCoverPixels cover = std::move(*decoded);
                 Task<void> uploading =
                     renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
                 co_await uploading;
@@ -656,7 +708,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
-    Task<ShowcaseScreenLook> withDecoyImages(ShowcaseScreenLook look) {
+    Task<ShowcaseScreenLook> withDecoyImages(ShowcaseScreenLook look, bool forExport) {
         for (auto it = decoys.begin(); it != decoys.end();) {
             if (std::find(look.decoyIcons.begin(), look.decoyIcons.end(), it->first) == look.decoyIcons.end()) {
                 it = decoys.erase(it);
@@ -670,17 +722,32 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         for (const std::string& path : look.decoyIcons) {
             auto cached = decoys.find(path);
             if (cached == decoys.end()) {
-                const std::optional<QImage> decoded = showcaseReadPicture(path, "screen picture");
+                Task<ImagePtr> decoding = showcaseDecoyPicture(path);
+                ImagePtr decoded = co_await decoding;
+                if (disposed) co_return look;
                 if (!decoded) {
                     if (!firstUnreadableDecoy) firstUnreadableDecoy = path;
                     missing(path);
                     continue;
                 }
-                cached = decoys.emplace(path, showcaseSquareDecoyImage(*decoded)).first;
+                cached = decoys.insert_or_assign(path, DecoyPicture{std::move(decoded)}).first;
             }
-            const std::string label = look.decoyNames.labelOf(path).value_or(showcaseDecoyLabel(path));
-            images.push_back(showcaseLabelledDecoyImage({label, cached->second}));
+            std::string label = look.decoyNames.labelOf(path).value_or(showcaseDecoyLabel(path));
+            if (cached->second.labelled.isNull() || cached->second.label != label) {
+                Task<QImage> labelling = showcaseLabelledDecoyImageOffThread(cached->second.decoded, label);
+                QImage labelled = co_await labelling;
+                if (disposed) co_return look;
+                // Found again: the map may have changed while the label was written.
+                cached = decoys.find(path);
+                if (cached == decoys.end()) continue;
+                cached->second.label = std::move(label);
+                cached->second.labelled = std::move(labelled);
+            }
+            images.push_back(cached->second.labelled);
         }
+        if (replacedBy(forExport,
+                       [&](const ShowcaseShot& next) { return next.screenLook.decoyIcons == look.decoyIcons; }))
+            co_return look;
         look.decoyImages = std::move(images);
         co_return look;
     }
@@ -726,7 +793,7 @@ Task<void> ShowcaseSceneDriver::present(ShowcaseShot shot) {
 }
 
 Task<bool> ShowcaseSceneDriver::applyScene(ShowcaseShot shot, bool forExport) {
-    return _impl->applyScene(std::move(shot), forExport);
+    return _impl->applyLeased(std::move(shot), forExport);
 }
 
 ShowcaseRenderState ShowcaseSceneDriver::stateFor(const ShowcaseShot& shot) const {

@@ -58,7 +58,8 @@ class ShowcaseSceneDriver {
     // arrive meanwhile collapse to the newest. Never fails: problems end in status().
     Task<void> present(ShowcaseShot shot);
     // Sends every changed scene step of the shot, without show. False when the shot cannot be
-    // shown (asset missing or offline, a step failed, the driver was disposed).
+    // shown (asset missing or offline, a step failed, the driver was disposed). For an export it
+    // first waits for the apply loop now running, so nothing that loop decodes lands after it.
     Task<bool> applyScene(ShowcaseShot shot, bool forExport = false);
     // The shot's render state as the last applyScene left the scene.
     ShowcaseRenderState stateFor(const ShowcaseShot& shot) const;

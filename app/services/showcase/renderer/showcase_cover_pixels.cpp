@@ -8,11 +8,6 @@
 #include <stdexcept>
 
 namespace vd {
-namespace {
-
-constexpr int kMaxEdge = 4096;
-
-}  // namespace
 
 QRect showcaseCoverCrop(int width, int height, double aspect) {
     if (width < 1 || height < 1 || !(aspect > 0)) return {0, 0, std::max(width, 0), std::max(height, 0)};
@@ -29,9 +24,9 @@ QRect showcaseCoverCrop(int width, int height, double aspect) {
 ShowcaseCoverPixels showcaseCoverPixels(const QImage& picture, double aspect) {
     const QRect crop = showcaseCoverCrop(picture.width(), picture.height(), aspect);
     const int longest = std::max(crop.width(), crop.height());
-    const double scale = longest <= kMaxEdge ? 1.0 : static_cast<double>(kMaxEdge) / longest;
-    const int width = std::clamp(static_cast<int>(std::lround(crop.width() * scale)), 1, kMaxEdge);
-    const int height = std::clamp(static_cast<int>(std::lround(crop.height() * scale)), 1, kMaxEdge);
+    const double scale = longest <= kShowcaseCoverMaxEdge ? 1.0 : static_cast<double>(kShowcaseCoverMaxEdge) / longest;
+    const int width = std::clamp(static_cast<int>(std::lround(crop.width() * scale)), 1, kShowcaseCoverMaxEdge);
+    const int height = std::clamp(static_cast<int>(std::lround(crop.height() * scale)), 1, kShowcaseCoverMaxEdge);
     QImage out(width, height, QImage::Format_RGBA8888);
     if (picture.isNull() || out.isNull()) throw std::logic_error("Showcase screen picture could not be read");
     out.fill(Qt::transparent);

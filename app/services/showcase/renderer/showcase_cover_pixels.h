@@ -8,6 +8,9 @@
 
 namespace vd {
 
+// The longest side a screen picture uploads at.
+inline constexpr int kShowcaseCoverMaxEdge = 4096;
+
 struct ShowcaseCoverPixels {
     int width = 0;
     int height = 0;
@@ -16,7 +19,7 @@ struct ShowcaseCoverPixels {
 
 // The largest rectangle of aspect (width ÷ height) centred in a picture of that size.
 QRect showcaseCoverCrop(int width, int height, double aspect);
-// The cover crop scaled so its longer edge is at most 4096. Throws std::logic_error
+// The cover crop scaled so its longer edge is at most kShowcaseCoverMaxEdge. Throws std::logic_error
 // "Showcase screen picture could not be read" when the pixels cannot be read.
 ShowcaseCoverPixels showcaseCoverPixels(const QImage& picture, double aspect);
 

@@ -11,7 +11,8 @@ Task<QImage> renderIconPicture(ProviderContainer* providers, ShowcaseMissingIcon
     const std::optional<std::string> own = studio.showcase ? studio.showcase->settings.iconImage : std::nullopt;
     if (own && !own->empty()) {
         const ShowcaseOwnIconLoad load = providers->read(showcaseOwnIconLoadProvider);
-        std::optional<QImage> picture = load(QString::fromStdString(*own), sizePx);
+        Task<std::optional<QImage>> loading = load(QString::fromStdString(*own), sizePx);
+        std::optional<QImage> picture = co_await loading;
         if (picture && !picture->isNull()) co_return std::move(*picture);
         if (onMissing) onMissing(*own);
     }

@@ -2,6 +2,7 @@
 // one that loads, else the open design rendered.
 #pragma once
 
+#include "framework/async/task.h"
 #include "framework/providers/providers.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 
@@ -14,8 +15,9 @@
 
 namespace vd {
 
-// The picture file at a path cropped to its centred square and scaled to sizePx, or none.
-using ShowcaseOwnIconLoad = std::function<std::optional<QImage>(const QString& path, int sizePx)>;
+// The picture file at a path cropped to its centred square and scaled to sizePx, or none; read
+// off the UI thread.
+using ShowcaseOwnIconLoad = std::function<Task<std::optional<QImage>>(const QString& path, int sizePx)>;
 extern const Provider<ShowcaseOwnIconLoad> showcaseOwnIconLoadProvider;
 
 // Told the path of an own icon picture that did not load.

@@ -1,18 +1,29 @@
 #include "ui/showcase/screen_source/showcase_icon_face.h"
 
 #include "core/theme/tessaryn_design_tokens.h"
-#include "ui/showcase/screen_source/showcase_media_files.h"
+#include "engine/image/decode/picture_file_decodes.h"
 #include "ui/showcase/screen_source/showcase_source_glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <cmath>
 
 namespace vd {
+namespace {
 
-QImage showcaseIconFacePicture(const std::string& path, double size) {
-    return showcaseReadPictureAtWidth(path, showcaseIconFaceDecodeWidth(size));
+Task<void> loadFace(QPointer<QObject> owner, std::string path, int side, std::function<void(QImage)> landed) {
+    Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(std::move(path), {side, side});
+    const ImagePtr picture = co_await decoding;
+    if (owner) landed(picture ? *picture : QImage());
+}
+
+}  // namespace
+
+void showcaseLoadIconFacePicture(QObject* owner, std::string path, double size, std::function<void(QImage)> landed) {
+    static_cast<void>(
+        loadFace(QPointer<QObject>(owner), std::move(path), showcaseIconFaceDecodeWidth(size), std::move(landed)));
 }
 
 void paintShowcaseIconFace(QPainter& painter, const QRectF& box, bool hasPath, const QImage& picture,

@@ -8,9 +8,11 @@
 #include <QRectF>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
+class QObject;
 class QPainter;
 
 namespace vd {
@@ -24,8 +26,10 @@ inline int showcaseIconFaceDecodeWidth(double size) {
     return static_cast<int>(std::lround(3.0 * size));
 }
 
-// The picture for a face: decoded at three times its size, or null when it cannot be read.
-QImage showcaseIconFacePicture(const std::string& path, double size);
+// The picture for a face: its centred square, which the face shows, decoded off the UI thread at
+// three times the face's size and shared by every face showing the file at that size. `landed`
+// hears it (null when it cannot be read) on the UI thread, unless `owner` has gone by then.
+void showcaseLoadIconFacePicture(QObject* owner, std::string path, double size, std::function<void(QImage)> landed);
 
 // Paints the face into box (a square): input background, clipped corners, and with a path the
 // picture covering the square under a soft shadow (a picture glyph when picture is null).

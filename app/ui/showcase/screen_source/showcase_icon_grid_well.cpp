@@ -284,11 +284,15 @@ ShowcaseIconGridWell::ShowcaseIconGridWell(ProviderContainer& providers, Showcas
         if (_add) _add->update();
     });
     for (size_t i = 0; i < _options.icons.size(); ++i) {
-        _pictures.push_back(showcaseIconFacePicture(_options.icons[i], 60));
+        _pictures.emplace_back();
         _tiles.push_back(new ShowcaseIconGridTile(this, static_cast<int>(i)));
         _tiles.back()->setParent(_content);
         _labels.push_back(new ShowcaseIconGridLabel(this, static_cast<int>(i)));
         _labels.back()->setParent(_content);
+        showcaseLoadIconFacePicture(this, _options.icons[i], 60, [this, i](QImage picture) {
+            _pictures[i] = std::move(picture);
+            _tiles[i]->update();
+        });
     }
     _add = new ShowcaseIconGridAddTile(this);
     _add->setParent(_content);

@@ -77,7 +77,10 @@ ShowcaseIconWell::ShowcaseIconWell(ProviderContainer& providers, ShowcaseIconWel
         _dragging = dragging;
         _box->update();
     });
-    if (_options.path) _picture = showcaseIconFacePicture(*_options.path, 64);
+    if (_options.path) showcaseLoadIconFacePicture(this, *_options.path, 64, [this](QImage picture) {
+        _picture = std::move(picture);
+        _box->update();
+    });
     watchProvider(*this, providers, tessarynPaletteProvider, [this](const TessarynPalette& palette) {
         _palette = palette;
         _caption->setColor(QColor::fromRgba(palette.textMuted));

@@ -1,13 +1,29 @@
 #include "ui/showcase/screen_source/showcase_media_files.h"
 
 #include "engine/image/decode/srgb_decode.h"
+#include "framework/async/task.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace vd {
+namespace {
+
+Task<void> readLater(QPointer<QObject> owner, std::string path, int decodeWidth, std::function<void(QImage)> landed) {
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<QImage> reading(onWorker, [path = std::move(path), decodeWidth] {
+        return showcaseReadPictureAtWidth(path, decodeWidth);
+    });
+    QImage picture = co_await reading;
+    if (owner) landed(std::move(picture));
+}
+
+}  // namespace
 
 std::string showcaseFileNameOf(const std::string& path) {
     const size_t cut = path.find_last_of("/\\");
@@ -43,6 +59,11 @@ QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth) {
     } catch (const ImageDecodeError&) {
         return {};
     }
+}
+
+void showcaseReadPictureLater(QObject* owner, std::string path, int decodeWidth,
+                              std::function<void(QImage)> landed) {
+    static_cast<void>(readLater(QPointer<QObject>(owner), std::move(path), decodeWidth, std::move(landed)));
 }
 
 }  // namespace vd

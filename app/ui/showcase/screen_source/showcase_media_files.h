@@ -6,7 +6,10 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class QObject;
 
 namespace vd {
 
@@ -26,5 +29,10 @@ bool showcasePictureWithinCaps(const std::string& path);
 // scaled up), or a null image when the file is not a regular file, is over the caps or cannot be
 // decoded.
 QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth);
+
+// The same on a worker, so the window never waits for a decode: `landed` hears the picture on the
+// calling thread, unless `owner` has gone by then.
+void showcaseReadPictureLater(QObject* owner, std::string path, int decodeWidth,
+                              std::function<void(QImage)> landed);
 
 }  // namespace vd

@@ -90,7 +90,10 @@ ShowcaseMediaWell::ShowcaseMediaWell(ProviderContainer& providers, ShowcaseMedia
 void ShowcaseMediaWell::loadPreview() {
     if (!_options.path) return;
     if (_options.kind == ShowcaseMediaKind::picture) {
-        _preview = showcaseReadPictureAtWidth(*_options.path, 640);
+        showcaseReadPictureLater(this, *_options.path, 640, [this](QImage preview) {
+            _preview = std::move(preview);
+            _face->update();
+        });
         return;
     }
     ShowcaseVideoPosterLoad load = _providers.read(showcaseVideoPosterLoadProvider);

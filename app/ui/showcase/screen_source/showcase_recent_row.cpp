@@ -37,7 +37,10 @@ class RecentThumb : public QWidget {
             update();
         });
         if (!_video) {
-            _picture = showcaseReadPictureAtWidth(_path, static_cast<int>(box.width() * 3));
+            showcaseReadPictureLater(this, _path, static_cast<int>(box.width() * 3), [this](QImage picture) {
+                _picture = std::move(picture);
+                update();
+            });
             return;
         }
         ShowcaseVideoPosterLoad load = providers.read(showcaseVideoPosterLoadProvider);

@@ -3,6 +3,7 @@
 // says so) and logs what it refused; data: pictures and fragments still draw.
 #include "engine/image/decode/self_contained_svg.h"
 #include "engine/image/decode/srgb_decode.h"
+#include "engine/image/decode/svg_drawing_cost.h"
 
 #include "support/file_open_watch.h"
 
@@ -98,6 +99,8 @@ TEST_F(SelfContainedSvgTest, DrawsTheRestAndOpensNoFileItNames) {
         {"an undeclared prefix", svgOf(named, {}, {})},
         {"an entity", svgOf(imageNaming("xlink:href", "&pic;"), "<!DOCTYPE svg [<!ENTITY pic \"" + path + "\">]>")},
         {"an SVG naming the file", svgOf(imageNaming("xlink:href", folder.filePath("inner.svg").toUtf8()))},
+        {"an SVG inside a data: picture",
+         svgOf(imageNaming("xlink:href", "data:image/svg+xml;base64," + svgOf(named).toBase64()))},
         {"compressed", gzipped(svgOf(named))},
     };
     QFile inner(folder.filePath("inner.svg"));
@@ -141,6 +144,75 @@ TEST_F(SelfContainedSvgTest, RefusesWhatItCannotReadToTheEnd) {
     EXPECT_THROW(decodeImageSrgbSync(svgOf(imageNaming("xlink:href", secret.toUtf8())).chopped(3)), ImageDecodeError);
     EXPECT_THROW(decodeImageSrgbSync(gzipped(svgOf({})).chopped(8)), ImageDecodeError);
     EXPECT_FALSE(decodedSizeOf(svgOf("<unclosed>")).isValid());
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8) out.append(char((value >> shift) & 0xFF));
+    return out;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type, 4) + data;
+    const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+    return bigEndian(quint32(data.size())) + typed + bigEndian(crc);
+}
+
+// A PNG that states its size and holds no pixels: all the header read of a picture sees.
+QByteArray pngHeaderOf(int width, int height) {
+    return QByteArray("\x89PNG\r\n\x1a\n") +
+           pngChunk("IHDR", bigEndian(quint32(width)) + bigEndian(quint32(height)) + QByteArray("\x08\0\0\0\0", 5)) +
+           pngChunk("IDAT", QByteArray(16, '\0')) + pngChunk("IEND", {});
+}
+
+// `count` copies of `part`.
+QByteArray repeated(const QByteArray& part, int count) {
+    QByteArray out;
+    out.reserve(part.size() * count);
+    for (int i = 0; i < count; ++i) out += part;
+    return out;
+}
+
+// Documents whose drawing would cost far more than their bytes: each is refused, with what it
+// passed, before Qt's reader parses it; one within every cap draws.
+TEST_F(SelfContainedSvgTest, RefusesWhatWouldDrawPastItsCosts) {
+    const QByteArray rect = R"(<rect width="1" height="1"/>)";
+    // Ten rectangles used ten times a level, six levels deep: ten million shapes in a kilobyte.
+    QByteArray fanOut = "<defs><g id=\"l0\">" + repeated(rect, 10) + "</g>";
+    for (int level = 1; level <= 6; ++level)
+        fanOut += "<g id=\"l" + QByteArray::number(level) + "\">" +
+                  repeated("<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>", 10) + "</g>";
+    fanOut += "</defs><use xlink:href=\"#l6\"/>";
+    const QByteArray hugePicture = "data:image/png;base64," + pngHeaderOf(12000, 12000).toBase64();
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"the SVG draws more than 100000 elements", svgOf(repeated(rect, 100001))},
+        {"the SVG draws more than 100000 elements", svgOf(fanOut)},
+        {"the SVG nests its elements more than 256 deep", svgOf(repeated("<g>", 300) + repeated("</g>", 300))},
+        {"the SVG uses an element inside itself", svgOf(R"(<g id="a"><use xlink:href="#a"/></g>)")},
+        {"the SVG uses an element inside itself",
+         svgOf(R"(<g id="a"><use xlink:href="#b"/></g><g id="b"><use xlink:href=" #a"/></g>)")},
+        {"the SVG carries pictures of more than 134217728 pixels", svgOf(imageNaming("xlink:href", hugePicture))},
+        {"the SVG holds more than 33554432 bytes of text",
+         svgOf("<!--" + QByteArray(kMaxSvgBytes, ' ') + "-->")},
+    };
+    for (const auto& [message, svg] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            decodeImageSrgbSync(svg);
+            ADD_FAILURE() << "drawn";
+        } catch (const ImageDecodeError& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(decodedSizeOf(svg).isValid());
+    }
+    // A thousand shapes through three levels of uses, and a small picture, draw.
+    QByteArray within = "<defs><g id=\"l0\">" + repeated(rect, 10) + "</g>";
+    for (int level = 1; level <= 2; ++level)
+        within += "<g id=\"l" + QByteArray::number(level) + "\">" +
+                  repeated("<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>", 10) + "</g>";
+    within += "</defs><use xlink:href=\"#l2\"/>";
+    const QByteArray blue = "data:image/png;base64," + pngOf(Qt::blue).toBase64();
+    EXPECT_EQ(decodeImageSrgbSync(svgOf(within + imageNaming("xlink:href", blue))).size(), QSize(16, 16));
 }
 
 // The header read of a picture file: an SVG's references are refused there too, and a FIFO

@@ -2,6 +2,9 @@
 // a gradient when the photo cannot be read.
 #include "services/showcase/driver/showcase_backdrop_fill.h"
 
+#include "support/settle_task.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,19 +37,22 @@ TEST(ShowcaseBackdropFillTest, APhotoWinsOverTheGradientAndAnUnreadableOneFallsB
     GradientFill gradient;
     gradient.stops = {GradientStop{0xFF00FF00u, 0}, GradientStop{0xFF00FF00u, 1}};
 
-    const auto fromPhoto = buildShowcaseBackdropFill(gradient, photoPath, 1.0);
+    const auto fill = [&](std::optional<GradientFill> g, std::optional<std::string> path, double aspect) {
+        return test::settle(showcaseBackdropFill(std::move(g), std::move(path), aspect));
+    };
+    const auto fromPhoto = fill(gradient, photoPath, 1.0);
     ASSERT_TRUE(fromPhoto);
     EXPECT_EQ(fromPhoto->size(), QSize(1536, 1536));
     EXPECT_EQ(fromPhoto->pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(fromPhoto->pixelColor(1530, 1530), QColor(Qt::red));
 
-    const auto fromGradient = buildShowcaseBackdropFill(gradient, broken, 16.0 / 9);
+    const auto fromGradient = fill(gradient, broken, 16.0 / 9);
     ASSERT_TRUE(fromGradient);
     EXPECT_EQ(fromGradient->size(), QSize(1536, 864));
     EXPECT_EQ(fromGradient->pixelColor(700, 400), QColor(Qt::green));
 
-    EXPECT_FALSE(buildShowcaseBackdropFill(std::nullopt, broken, 1.0));
-    EXPECT_FALSE(buildShowcaseBackdropFill(std::nullopt, std::nullopt, 1.0));
+    EXPECT_FALSE(fill(std::nullopt, broken, 1.0));
+    EXPECT_FALSE(fill(std::nullopt, std::nullopt, 1.0));
 }
 
 }  // namespace

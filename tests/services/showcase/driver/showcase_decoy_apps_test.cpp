@@ -2,7 +2,10 @@
 // and the square pictures.
 #include "services/showcase/driver/showcase_decoy_apps.h"
 
+#include "support/settle_task.h"
+
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -104,17 +107,28 @@ TEST(ShowcaseDecoyAppsTest, LabelsAndSquares) {
     EXPECT_EQ(showcaseDecoyLabel("/a/.hidden"), ".hidden");
     EXPECT_EQ(showcaseDecoyLabel("README"), "README");
 
-    QImage wide(300, 200, QImage::Format_ARGB32_Premultiplied);
-    wide.fill(Qt::blue);
-    {
-        QPainter painter(&wide);
-        painter.fillRect(50, 0, 1, 200, Qt::red);  // the square's first column
-        painter.fillRect(49, 0, 1, 200, Qt::green);
+    // A small picture keeps its pixels; one far larger than a tile decodes at the tile's size.
+    QTemporaryDir folder;
+    const std::pair<QSize, QSize> sizes[] = {{{300, 200}, {200, 200}}, {{4500, 3000}, {1024, 1024}}};
+    for (const auto& [stored, square] : sizes) {
+        SCOPED_TRACE(stored.width());
+        QImage wide(stored, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        const int first = (stored.width() - stored.height()) / 2;  // the square's first column
+        {
+            QPainter painter(&wide);
+            painter.fillRect(first, 0, stored.height() / 20, stored.height(), Qt::red);
+            painter.fillRect(0, 0, first, stored.height(), Qt::green);
+        }
+        const QString file = folder.filePath(QString::number(stored.width()) + ".png");
+        ASSERT_TRUE(wide.save(file));
+        const ImagePtr picture = test::settle(showcaseDecoyPicture(file.toStdString()));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), square);
+        EXPECT_EQ(picture->pixelColor(4, square.height() / 2), QColor(Qt::red));
+        EXPECT_EQ(picture->pixelColor(square.width() - 1, square.height() / 2), QColor(Qt::blue));
     }
-    const QImage square = showcaseSquareDecoyImage(wide);
-    EXPECT_EQ(square.size(), QSize(200, 200));
-    EXPECT_EQ(square.pixelColor(0, 100), QColor(Qt::red));
-    EXPECT_EQ(square.pixelColor(199, 100), QColor(Qt::blue));
+    EXPECT_FALSE(test::settle(showcaseDecoyPicture(folder.filePath("gone.png").toStdString())));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "fake_showcase_backend_fixture.h"
 #include "media_clip_fixture.h"
+#include "engine/image/decode/picture_file_decodes.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
 #include "services/showcase/media/showcase_screen_proxies.h"
 
@@ -263,6 +264,46 @@ TEST_F(ShowcaseSceneDriverTest, AnUnreadablePictureShowsTheHomeScreenUntilItIsBa
     EXPECT_EQ(paints, 2);
 }
 
+// The first pixel of an upload, as straight RGBA.
+QColor firstPixelOf(const QByteArray& rgba) {
+    const auto* bytes = reinterpret_cast<const uchar*>(rgba.constData());
+    return rgba.size() < 4 ? QColor() : QColor(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+std::string savedPicture(const std::string& path, QSize size, QColor colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+    return path;
+}
+
+// A picture decodes off the UI thread while the scene keeps what it shows; one the agent replaced
+// meanwhile is never uploaded.
+TEST_F(ShowcaseSceneDriverTest, APictureReplacedWhileItDecodesIsNeverShown) {
+    auto driver = makeDriver();
+    const std::string red = savedPicture(path("red.png"), {320, 90}, Qt::red);
+    const std::string green = savedPicture(path("green.png"), {320, 90}, Qt::green);
+    Task<void> first = driver->present(shotAt(0, PictureScreen{red}));
+    Task<void> second = driver->present(shotAt(40, PictureScreen{green}));
+    settle(first);
+    settle(second);
+    ASSERT_EQ(backend->pixels.size(), 1u);
+    EXPECT_EQ(firstPixelOf(backend->pixels[0]), QColor(Qt::green));
+}
+
+// A render's apply lets the live loop land its picture first: its own is the one captured.
+TEST_F(ShowcaseSceneDriverTest, ARendersPictureLandsAfterTheOneTheLiveLoopIsDecoding) {
+    auto driver = makeDriver();
+    const std::string large = savedPicture(path("large.png"), {4000, 1125}, Qt::red);
+    const std::string small = savedPicture(path("small.png"), {320, 90}, Qt::green);
+    Task<void> live = driver->present(shotAt(0, PictureScreen{large}));
+    Task<bool> render = driver->applyScene(shotAt(0, PictureScreen{small}), true);
+    EXPECT_TRUE(settle(render));
+    settle(live);
+    ASSERT_EQ(backend->pixels.size(), 2u);
+    EXPECT_EQ(firstPixelOf(backend->pixels.back()), QColor(Qt::green));
+}
+
 TEST_F(ShowcaseSceneDriverTest, AFoldablePaintsContentAndWallpaperAndAnOpenCoverKeepsItsPicture) {
     auto driver = makeDriver();
     QImage icon(16, 16, QImage::Format_ARGB32);
@@ -377,6 +418,36 @@ TEST_F(ShowcaseSceneDriverTest, DecoyPicturesReachThePainterWithLabelsAndAMissin
     EXPECT_EQ(decoys[0].label, "Logo");
     EXPECT_EQ(decoys[0].picture.size(), QSize(20, 20));
     EXPECT_EQ(driver->missingScreenFile().value(), absent);
+}
+
+// Eight links to one large picture: one decode at the tile's size, one picture for all eight.
+TEST_F(ShowcaseSceneDriverTest, EightDecoysOfOneFileShareOnePictureAtTheTilesSize) {
+    const std::string file = savedPicture(path("large.png"), {2400, 1800}, Qt::yellow);
+    ShowcaseShot shot = shotAt(0);
+    for (int i = 0; i < 8; ++i) {
+        const std::string link = path(QStringLiteral("link%1.png").arg(i));
+        ASSERT_TRUE(QFile::link(QString::fromStdString(file), QString::fromStdString(link)));
+        shot.screenLook.decoyIcons.push_back(link);
+    }
+    auto driver = makeDriver();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::white);
+    driver->setIcon(icon);
+    const std::size_t heldBefore = PictureFileDecodes::instance().sharedCount();
+    present(*driver, shot);
+    EXPECT_EQ(PictureFileDecodes::instance().sharedCount(), heldBefore + 1);
+    ASSERT_EQ(looks.size(), 1u);
+    const std::vector<ShowcaseDecoyPicture> decoys = showcaseDecoyPicturesOf(looks[0].decoyImages);
+    ASSERT_EQ(decoys.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(decoys[i].label, "link" + std::to_string(i));
+        EXPECT_EQ(decoys[i].picture.size(), QSize(kShowcaseDecoyPictureEdge, kShowcaseDecoyPictureEdge));
+    }
+    // Another look with the same decoys takes the pictures already labelled.
+    shot.screenLook.decoyStyle = ShowcaseDecoyStyle::dark;
+    present(*driver, shot);
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[1].decoyImages[3].constBits(), looks[0].decoyImages[3].constBits());
 }
 
 TEST_F(ShowcaseSceneDriverTest, LiveVideoAsksForAProxyOnceAndExportNever) {
