@@ -16,6 +16,8 @@ namespace vd {
 inline constexpr std::int64_t kMaxSettingsFileBytes = std::int64_t{16} << 20;
 // A JSON state file: a recent list, a library, a cached listing.
 inline constexpr std::int64_t kMaxStateFileBytes = std::int64_t{16} << 20;
+// A picture kept beside a state file (a logo): as much as any picture file the program decodes.
+inline constexpr std::int64_t kMaxStatePictureBytes = std::int64_t{256} << 20;
 
 enum class OwnFileStatus {
     // A regular file within the cap (and read, for readOwnFile).
