@@ -35,6 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr qint64 kHugeBytes = 3LL << 30;
+// Above the peak of a start that met none of it.
 constexpr long kMostExtraPeakKb = 1L << 20;
 constexpr double kWorstFreezeMs = 250;
 constexpr int kCalmCapMs = 60000;
@@ -105,7 +106,8 @@ const char* const kStateFiles[] = {
 };
 
 // The first three: a pipe at the file and a sparse file of 3 GB at its backup, so both are met; the
-// next three a sparse file of 3 GB; every other a pipe.
+// next three a sparse file of 3 GB; every other a pipe. Then the other files the program reads of
+// its own as it starts.
 std::vector<Planted> pipesAndHugeStateFiles(const StatePlaces& places) {
     std::vector<Planted> planted;
     for (std::size_t index = 0; index < std::size(kStateFiles); ++index) {
@@ -113,6 +115,10 @@ std::vector<Planted> pipesAndHugeStateFiles(const StatePlaces& places) {
         planted.push_back({path, index >= 3 && index < 6 ? Fixture::huge : Fixture::pipe});
         if (index < 3) planted.push_back({path + QStringLiteral(".bak"), Fixture::huge});
     }
+    for (const char* file : {"fatal_report.json", "fonts/installed.json"})
+        planted.push_back({places.data() + QLatin1Char('/') + QString::fromLatin1(file), Fixture::pipe});
+    // Compared with the shipped script as the MCP server starts, and replaced.
+    planted.push_back({places.home + QStringLiteral("/.vireldeck/bridge/tessaryn_stdio_bridge.mjs"), Fixture::huge, false});
     return planted;
 }
 
@@ -152,6 +158,9 @@ std::string previewsStoredOverThePipes(VireldeckProgram& program, const StatePla
     return stored ? "" : "the previews were not stored over the pipes";
 }
 
+// The same start with nothing planted: the memory the rows are held to.
+const StateRow kPlainStart{"PlainStart", [](const StatePlaces&) { return std::vector<Planted>{}; }};
+
 const StateRow kStateRows[] = {
     {"PipesAndHugeFilesAtTheStateFiles", pipesAndHugeStateFiles},
     {"PipesAtTheSettingsFileAndItsLock", pipesAtTheSettingsFileAndItsLock, false},
@@ -170,6 +179,8 @@ void expectSetAside(const std::vector<Planted>& planted) {
         const QStringList copies = setAsideCopies(file.path);
         if (!file.setAside) {
             EXPECT_EQ(copies.size(), 0) << file.path.toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !standsAt(file.path, file.fixture); }, kCallCapMs))
+                << file.path.toStdString() << " was not replaced";
             continue;
         }
         EXPECT_EQ(copies.size(), 1) << file.path.toStdString();
@@ -180,7 +191,9 @@ void expectSetAside(const std::vector<Planted>& planted) {
     }
 }
 
-void runRow(const StateRow& row) {
+// Runs the row; peakKb receives the program's peak resident memory. With a baseline the peak must
+// stay within kMostExtraPeakKb of it.
+void runRow(const StateRow& row, std::optional<long> baselineKb, long& peakKb) {
     VireldeckProgram program(buildPath(VD_VIRELDECK_BINARY));
     const QString config = program.home() + QStringLiteral("/config");
     StatePlaces places{program.home(), config};
@@ -212,21 +225,24 @@ void runRow(const StateRow& row) {
     if (row.then) EXPECT_EQ(row.then(program, places, planted), "");
     ASSERT_TRUE(program.waitUntilSettled(kCalmCapMs));
     EXPECT_LT(probe.worstSinceMs(calm), kWorstFreezeMs) << probe.summary(calm);
-    const long extraPeakKb = program.peakResidentKb() - program.residentKb();
-    EXPECT_LT(extraPeakKb, kMostExtraPeakKb);
+    peakKb = program.peakResidentKb();
+    if (baselineKb) EXPECT_LT(peakKb - *baselineKb, kMostExtraPeakKb);
     expectSetAside(planted);
-    std::printf("%s: the window came in %.1f s, worst wait %.0f ms once calm; peak %ld MB above the settled %ld MB\n",
-                row.name, windowSeconds, probe.worstSinceMs(calm), extraPeakKb / 1024, program.residentKb() / 1024);
+    std::printf("%s: the window came in %.1f s, worst wait %.0f ms once calm; peak %ld MB, settled %ld MB\n",
+                row.name, windowSeconds, probe.worstSinceMs(calm), peakKb / 1024, program.residentKb() / 1024);
     if (::testing::Test::HasFailure()) std::printf("%s\n", program.log().right(3000).toStdString().c_str());
 }
 
 TEST(OwnStateFiles, EachRowStartsAndItsWindowAnswersAndWhatStoodThereIsSetAsideWhole) {
     if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
     ASSERT_TRUE(QFile::exists(buildPath(VD_VIRELDECK_BINARY)));
+    long baselineKb = 0;
+    ASSERT_NO_FATAL_FAILURE(runRow(kPlainStart, std::nullopt, baselineKb));
     for (const StateRow& row : kStateRows) {
         if (!chosen(row)) continue;
         SCOPED_TRACE(row.name);
-        runRow(row);
+        long peakKb = 0;
+        runRow(row, baselineKb, peakKb);
     }
 }
 
