@@ -187,11 +187,13 @@ void writeAll(int fd, std::string_view bytes, const fs::path& target) {
     }
 }
 
-// The mode an existing target has, to be kept.
+// The mode an existing regular target has, to be kept. Whatever else stands there (a FIFO, a
+// device) is never opened, only replaced, and lends the new file nothing.
 std::optional<mode_t> existingMode(const fs::path& target) {
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0) return std::nullopt;
     if (S_ISDIR(info.st_mode)) fail("Could not write", target, EISDIR);
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
     return info.st_mode & 07777;
 }
 

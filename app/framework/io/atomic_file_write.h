@@ -15,7 +15,7 @@
 namespace vd {
 
 struct AtomicWriteOptions {
-    // Mode of a new file; by default an existing target's mode is kept, else 0644 less umask.
+    // Mode of a new file; by default an existing regular target's mode is kept, else 0644 less umask.
     std::optional<mode_t> mode;
     // Runs after the temporary file is written and synced, just before it replaces the
     // target (lets tests stop a write there).
@@ -25,7 +25,8 @@ struct AtomicWriteOptions {
 // Throws std::system_error (a std::runtime_error) naming the path and the cause, with its errno;
 // the temporary file is removed on failure. Temporary files in the target's folder that this
 // user's writers made and no live writer holds (left by a writer that died) are removed first.
-// Counted by AtomicWriteTracker::shared() while it runs.
+// Counted by AtomicWriteTracker::shared() while it runs. The target itself is never opened: what
+// stands there (a FIFO, a device) is replaced by the rename.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const AtomicWriteOptions& options = {});

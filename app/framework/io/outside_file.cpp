@@ -105,6 +105,9 @@ OutsideFileOpen openOutsideFile(const fs::path& path, std::int64_t maxBytes) {
         return refusal(OutsideFileProblem::tooLarge, "too large: " + path.string() + " (" +
                                                          std::to_string(opened.st_size) + " bytes, max " +
                                                          std::to_string(maxBytes) + ")");
+    // Reads from here on wait for the disk as any read does.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refusalFor(errno, path);
     return OutsideFileOpen(std::move(file));
 }
 

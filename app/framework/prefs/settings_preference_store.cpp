@@ -1,13 +1,21 @@
 #include "framework/prefs/settings_preference_store.h"
 
+#include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+
+#include <filesystem>
 
 namespace vd {
 
 namespace {
+
+constexpr std::string_view kTag = "SettingsPreferenceStore";
+// QSettings's lock file names a process in a few short lines.
+constexpr std::int64_t kMaxLockFileBytes = 4096;
 
 QString toQString(const std::string& text) {
     return QString::fromStdString(text);
@@ -36,13 +44,34 @@ QVariant toStoredForm(const PreferenceValue& value) {
         value);
 }
 
+// The file alone, without the organisation's and the system's files QSettings would read beside
+// it: the program writes none of those, and a pipe put there would hold the start as well.
+QString userIniPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vireldeck/Vireldeck.ini");
+}
+
+// QSettings opens the file, and the lock file beside it, with blocking reads of any length: each
+// is judged first, and one that is no regular file or is too large is set aside, so QSettings
+// starts from none.
+std::unique_ptr<QSettings> checkedSettings(const QString& iniPath) {
+    keepSettingsFilesSound(iniPath);
+    return std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
+
 }  // namespace
 
-SettingsPreferenceStore::SettingsPreferenceStore()
-    : _settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Vireldeck", "Vireldeck")) {}
+void keepSettingsFilesSound(const QString& iniPath) {
+    const std::filesystem::path ini(iniPath.toStdString());
+    static_cast<void>(checkOwnFile(ini, kMaxSettingsFileBytes, kTag));
+    std::filesystem::path lock = ini;
+    lock += ".lock";
+    static_cast<void>(checkOwnFile(lock, kMaxLockFileBytes, kTag));
+}
 
-SettingsPreferenceStore::SettingsPreferenceStore(const QString& iniPath)
-    : _settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+SettingsPreferenceStore::SettingsPreferenceStore() : SettingsPreferenceStore(userIniPath()) {}
+
+SettingsPreferenceStore::SettingsPreferenceStore(const QString& iniPath) : _settings(checkedSettings(iniPath)) {}
 
 SettingsPreferenceStore::~SettingsPreferenceStore() = default;
 
@@ -84,11 +113,12 @@ void SettingsPreferenceStore::store(const std::string& key, const PreferenceValu
     save();
 }
 
-// Written at once, so a crash later loses nothing; QSettings replaces the file atomically.
+// Written at once, so a crash later loses nothing; QSettings replaces the file atomically (a
+// temporary file renamed over it) but first reads it again when it changed meanwhile.
 void SettingsPreferenceStore::save() {
+    keepSettingsFilesSound(_settings->fileName());
     _settings->sync();
-    if (_settings->status() != QSettings::NoError)
-        logWarning("SettingsPreferenceStore", "could not write " + _settings->fileName());
+    if (_settings->status() != QSettings::NoError) logWarning(kTag, "could not write " + _settings->fileName());
 }
 
 }  // namespace vd

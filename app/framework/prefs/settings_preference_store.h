@@ -1,6 +1,7 @@
 // Preferences in an INI file through QSettings, keys in the [General] section as given.
 // INI keeps text only, so values are written in forms the text rules of preference_value.h
 // read back as the same type: true/false, decimal ints, doubles with a point or an exponent.
+// The file is judged before QSettings reads or writes it (keepSettingsFilesSound).
 #pragma once
 
 #include "framework/prefs/preference_store.h"
@@ -35,5 +36,9 @@ class SettingsPreferenceStore : public PreferenceStore {
 
     std::unique_ptr<QSettings> _settings;
 };
+
+// Sets the INI file and QSettings's lock file beside it aside, with a log line, when either is no
+// regular file or is larger than its cap; a sound or missing one stays.
+void keepSettingsFilesSound(const QString& iniPath);
 
 }  // namespace vd

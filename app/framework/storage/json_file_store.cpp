@@ -1,23 +1,28 @@
 #include "framework/storage/json_file_store.h"
 
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
 #include "framework/storage/app_data_directory.h"
+#include "framework/values/json_nesting.h"
 
 #include <QCoroTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <stdexcept>
 
 namespace vd {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Deeper than any library the program writes; parsing and copying recurse once per level.
+constexpr int kMaxNesting = 64;
 
 // Writes of every store not finished yet; UI thread only.
 int& writesInFlight() {
@@ -97,16 +102,12 @@ std::pair<std::optional<Json>, bool> JsonFileStore::legacy() const {
     }
 }
 
-std::optional<Json> JsonFileStore::parseCopy(const fs::path& path) const {
+std::optional<Json> JsonFileStore::parseCopy(const fs::path& path, const OwnFileRead& copy) const {
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open the file");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) throw std::runtime_error("cannot read the file");
-        const std::string content = text.str();
-        if (isBlank(content)) return std::nullopt;
-        Json value = Json::parse(content);
+        if (copy.status != OwnFileStatus::sound) throw std::runtime_error(copy.problem);
+        if (isBlank(copy.bytes)) return std::nullopt;
+        if (!jsonNestingWithin(copy.bytes, kMaxNesting)) throw std::runtime_error("the JSON nests too deeply");
+        Json value = Json::parse(copy.bytes);
         if (!value.is_object()) throw std::runtime_error("the top level is not a JSON object");
         return value;
     } catch (const std::exception& error) {
@@ -126,8 +127,11 @@ JsonStoreRead JsonFileStore::readNow() {
     bool anyExists = false;
     for (const fs::path& copy : {file, withSuffix(file, ".bak")}) {
         if (!fs::exists(copy)) continue;
+        const OwnFileRead read = readOwnFile(copy, kMaxStateFileBytes, _fileName);
+        // Out of the way now, as if it had never been there.
+        if (read.status == OwnFileStatus::setAside) continue;
         anyExists = true;
-        if (std::optional<Json> value = parseCopy(copy)) {
+        if (std::optional<Json> value = parseCopy(copy, read)) {
             _loaded = true;
             return {std::move(value), false, true};
         }
@@ -153,21 +157,25 @@ void JsonFileStore::writeNow(const Json& json) {
         logDebug(_fileName, "not read yet - refusing to overwrite what is on disk");
         return;
     }
+    const std::string text = json.dump();
+    // What is written must read back: a file past the cap would be set aside at the next start.
+    if (static_cast<std::int64_t>(text.size()) > kMaxStateFileBytes)
+        throw std::length_error(_fileName + ": " + std::to_string(text.size()) + " bytes are more than the " +
+                                std::to_string(kMaxStateFileBytes) + " a state file may hold - not written");
     const fs::path file = filePath();
     fs::create_directories(file.parent_path());
     if (fs::exists(file)) {
+        // The backup is replaced in one rename too, so a crash never leaves it half written. A
+        // file that fails a check is set aside instead, so nothing is lost either way.
+        const OwnFileRead current = readOwnFile(file, kMaxStateFileBytes, _fileName);
         try {
-            // The backup is replaced in one rename too, so a crash never leaves it half written.
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            if (!in) throw std::runtime_error("cannot read " + file.string());
-            writeFileAtomically(withSuffix(file, ".bak"), bytes.str());
+            if (current.status == OwnFileStatus::unreadable) throw std::runtime_error(current.problem);
+            if (current.status == OwnFileStatus::sound) writeFileAtomically(withSuffix(file, ".bak"), current.bytes);
         } catch (const std::exception& error) {
             logDebug(_fileName, std::string("could not rotate the backup: ") + error.what());
         }
     }
-    writeFileAtomically(file, json.dump());
+    writeFileAtomically(file, text);
 }
 
 Task<void> JsonFileStore::write(Json json) {

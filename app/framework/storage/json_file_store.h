@@ -1,7 +1,9 @@
 // One JSON object kept in one file of the application data directory. The store never
 // overwrites or deletes what it has not read: every write keeps the previous file as
 // "<file>.bak" and replaces the file in one rename, a damaged file falls back to the backup,
-// and a value an older version kept in the preference store is taken over once.
+// and a value an older version kept in the preference store is taken over once. A copy that is
+// no regular file or is larger than kMaxStateFileBytes is set aside (own_file_read.h) and counts
+// as absent.
 #pragma once
 
 #include "framework/async/task.h"
@@ -17,6 +19,7 @@
 namespace vd {
 
 class PreferenceStore;
+struct OwnFileRead;
 
 struct JsonStoreRead {
     // The stored object; none when there is none or none is readable.
@@ -66,7 +69,8 @@ class JsonFileStore {
     bool hasLegacy() const { return !_legacyKey.empty() || static_cast<bool>(_legacyReader); }
     // The legacy value and whether it could be read.
     std::pair<std::optional<Json>, bool> legacy() const;
-    std::optional<Json> parseCopy(const std::filesystem::path& path) const;
+    // The object a copy holds; none (logged) when it holds none or could not be read.
+    std::optional<Json> parseCopy(const std::filesystem::path& path, const OwnFileRead& copy) const;
 
     std::string _folder;
     std::string _fileName;

@@ -1,9 +1,13 @@
 #include "services/elements/element_asset_store.h"
 
+#include "framework/io/outside_file.h"
 #include "services/storage/verified_blob_cache.h"
 #include "services/stock/safe_file_id.h"
 
-#include <QFile>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <variant>
 
 namespace vd {
 
@@ -30,9 +34,15 @@ Task<std::optional<QByteArray>> ElementAssetStore::assetBytes(ElementAssetInfo i
     Task<std::optional<std::filesystem::path>> finding = assetFile(std::move(info));
     const std::optional<std::filesystem::path> file = co_await finding;
     if (!file) co_return std::nullopt;
-    QFile in(QString::fromStdString(file->string()));
-    if (in.size() > kMaxBytes || !in.open(QIODevice::ReadOnly)) co_return std::nullopt;
-    co_return in.readAll();
+    // Opened without waiting on whatever took the file's place since it was verified.
+    OutsideFileOpen opened = openOutsideFile(std::filesystem::absolute(*file), kMaxBytes);
+    if (!std::holds_alternative<OutsideFile>(opened)) co_return std::nullopt;
+    try {
+        const std::string bytes = std::get<OutsideFile>(opened).readAll();
+        co_return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
 }
 
 }  // namespace vd

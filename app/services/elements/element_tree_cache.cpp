@@ -3,14 +3,14 @@
 #include "core/l10n/language_scoped_file_name.h"
 #include "core/utils/sha1_hex.h"
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
 #include "framework/storage/app_data_directory.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <variant>
 
 namespace vd {
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A cache file is a few kilobytes; anything far larger is not one of ours.
-constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr std::int64_t kMaxFileBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -48,11 +48,12 @@ std::optional<Json> ElementTreeCache::read(const std::string& kind, const std::s
     if (!base) return std::nullopt;
     try {
         const fs::path file = *base / fileName(kind, key, language);
-        if (!fs::is_regular_file(fs::symlink_status(file)) || fs::file_size(file) > kMaxFileBytes) return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string bytes = text.str();
+        // Only a file of its own (no link) within the cap; anything else is a miss, replaced by the
+        // next write.
+        if (!fs::is_regular_file(fs::symlink_status(file))) return std::nullopt;
+        OutsideFileOpen opened = openOutsideFile(fs::absolute(file), kMaxFileBytes);
+        if (!std::holds_alternative<OutsideFile>(opened)) return std::nullopt;
+        const std::string bytes = std::get<OutsideFile>(opened).readAll();
         if (!jsonNestingWithin(bytes, 64)) return std::nullopt;
         Json map = Json::parse(bytes, nullptr, false);
         if (!map.is_object()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/config/preference_store_provider.h"
 #include "core/constants/checker_presets.h"
+#include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
 #include "framework/storage/app_data_directory.h"
@@ -13,8 +14,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace vd {
@@ -46,13 +45,12 @@ bool isPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+// None for a file that is not there or was set aside (a pipe, a file past the cap).
 std::optional<FileBytes> readFileIfPresent(const fs::path& path) {
-    if (!fs::exists(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.string());
-    FileBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
-    return bytes;
+    const OwnFileRead read = readOwnFile(path, kMaxStatePictureBytes, kTag);
+    if (read.status == OwnFileStatus::unreadable) throw std::runtime_error(read.problem);
+    if (read.status != OwnFileStatus::sound) return std::nullopt;
+    return FileBytes(read.bytes.begin(), read.bytes.end());
 }
 
 fs::path brandLogoPath(const fs::path& dataDir, const std::string& kitId) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/own_file_read.h"
 #include "framework/logging/error_sink.h"
 #include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
@@ -15,7 +16,6 @@
 
 #include <deque>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,7 +24,7 @@ namespace vd {
 namespace {
 
 // A kept report larger than this was not written by us: it is dropped unread.
-constexpr std::streamsize kMaxKeptReportBytes = 65536;
+constexpr std::int64_t kMaxKeptReportBytes = 65536;
 
 ProviderContainer* gContainer = nullptr;
 // Set on the UI thread before the hooks can fire, read by any thread afterwards.
@@ -96,19 +96,12 @@ void reportFatalError(std::string type, std::string message) {
 
 void sendKeptFatalReport() {
     if (!gKeptReport || !gContainer) return;
-    std::string text;
-    {
-        std::ifstream in(*gKeptReport, std::ios::binary);
-        if (!in) return;
-        text.resize(kMaxKeptReportBytes + 1);
-        in.read(text.data(), kMaxKeptReportBytes + 1);
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    // A report past the cap, or a pipe put in its place, is set aside by the read.
+    const OwnFileRead read = readOwnFile(*gKeptReport, kMaxKeptReportBytes, "error hooks");
+    if (read.status != OwnFileStatus::sound) return;
     std::error_code ignored;
     std::filesystem::remove(*gKeptReport, ignored);
-    const nlohmann::json report = text.size() > static_cast<std::size_t>(kMaxKeptReportBytes)
-                                      ? nlohmann::json()
-                                      : nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json report = nlohmann::json::parse(read.bytes, nullptr, false);
     if (!report.is_object() || !report.value("type", nlohmann::json()).is_string() ||
         !report.value("message", nlohmann::json()).is_string()) {
         logWarning("error hooks", "dropped an unreadable kept fatal report");

@@ -81,6 +81,18 @@ TEST_F(AtomicFileWrite, ModesOfNewAndExistingFiles) {
     ::umask(mask);
 }
 
+// Nobody reads the pipe: opening it for writing would wait for ever. It is replaced instead, and
+// lends the new file none of its mode.
+TEST_F(AtomicFileWrite, APipeAtTheTargetIsReplacedWithoutBeingOpened) {
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(::mkfifo(target.c_str(), 0), 0);
+    writeFileAtomically(target, "written");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(readFile(target), "written");
+    EXPECT_EQ(modeOf(target), 0644u);
+    ::umask(mask);
+}
+
 TEST_F(AtomicFileWrite, FailuresNameThePathAndCauseAndCleanUp) {
     const fs::path missing = folder / "no-such-folder" / "file.json";
     try {

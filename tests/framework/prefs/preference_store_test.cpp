@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <limits>
@@ -206,6 +210,66 @@ TEST(PreferenceStore, RemoveContainsAndKeys) {
 TEST(PreferenceStore, DefaultFileIsTheUsersVireldeckIni) {
     SettingsPreferenceStore store;
     EXPECT_TRUE(store.fileName().endsWith("/Vireldeck/Vireldeck.ini")) << store.fileName().toStdString();
+    // The file earlier versions kept, found where they found it.
+    EXPECT_EQ(store.fileName(), QSettings(QSettings::IniFormat, QSettings::UserScope, "Vireldeck", "Vireldeck").fileName());
+}
+
+bool isFifo(const QString& path) {
+    struct stat info {};
+    return ::lstat(path.toLocal8Bit().constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+void makeSparse(const QString& path, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+}
+
+// The entries of the folder whose names begin with prefix.
+QStringList namesBeginning(const QString& folder, const QString& prefix) {
+    return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+
+// QSettings reads the file and its lock file with blocking reads of any length: whatever else
+// stands there is set aside before it looks, and the settings start empty and are written anew.
+TEST(PreferenceStore, ASettingsFileThatIsNoFileOrPastTheCapIsSetAsideAndWrittenAnew) {
+    const struct Case {
+        const char* name;
+        const char* entry;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"a pipe at the file", "prefs.ini", [](const QString& p) { ASSERT_EQ(::mkfifo(p.toLocal8Bit(), 0600), 0); }},
+        {"a pipe at the lock file", "prefs.ini.lock",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(p.toLocal8Bit(), 0600), 0); }},
+        {"a file of 3 GB", "prefs.ini", [](const QString& p) { makeSparse(p, 3LL << 30); }},
+        {"a lock file of 1 MB", "prefs.ini.lock", [](const QString& p) { makeSparse(p, 1 << 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prefs.ini");
+        c.make(dir.filePath(c.entry));
+        {
+            SettingsPreferenceStore store(path);
+            EXPECT_EQ(store.keys(), Strings{});
+            store.setString("tessaryn_a", "x");
+        }
+        EXPECT_EQ(readText(path), "[General]\ntessaryn_a=x\n");
+        EXPECT_EQ(namesBeginning(dir.path(), QString::fromLatin1(c.entry) + ".damaged-").size(), 1);
+    }
+}
+
+TEST(PreferenceStore, APipePutAtTheFileWhileTheStoreIsOpenDoesNotHoldTheNextWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prefs.ini");
+    SettingsPreferenceStore store(path);
+    store.setString("tessaryn_a", "x");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(path.toLocal8Bit(), 0600), 0);
+    store.setString("tessaryn_b", "y");
+    EXPECT_TRUE(SettingsPreferenceStore(path).getString("tessaryn_b") == "y");
+    const QStringList aside = namesBeginning(dir.path(), "prefs.ini.damaged-");
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(isFifo(dir.filePath(aside.front())));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace vd {
@@ -69,6 +71,19 @@ TEST(McpBridgeAsset, WritesOnlyWhenTheFileDiffersAndFailsCleanly) {
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(mcpBridgePath(o)).parent_path()), fs::directory_iterator()),
               1);
     EXPECT_FALSE(QCoro::waitFor(materializeMcpBridge(o, [] { return std::optional<QByteArray>(); })));
+    // A pipe nobody writes to, or a file of gigabytes, is neither read nor written into: replaced.
+    for (const bool pipe : {true, false}) {
+        fs::remove(path);
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            touch(path, "");
+            fs::resize_file(path, 3LL << 30);
+        }
+        ASSERT_EQ(QCoro::waitFor(materializeMcpBridge(h, asset)), path);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(fs::file_size(path), 15u);
+    }
 }
 
 TEST(McpConnectorEnvironment, TheBridgeLivesUnderHomeAndNodeIsSoughtUnderTheHostHome) {

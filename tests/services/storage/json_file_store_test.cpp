@@ -1,10 +1,17 @@
 #include "framework/storage/json_file_store.h"
+#include "framework/io/own_file_read.h"
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "storage_test_support.h"
+#include "support/settle_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -47,7 +54,8 @@ TEST_F(JsonFileStoreTest, ThreeWritesLeaveTheThirdInTheFileAndTheSecondInTheBack
 }
 
 TEST_F(JsonFileStoreTest, DamagedMainFileFallsBackToTheBackup) {
-    for (const char* damaged : {"{not json", "[1,2]"}) {
+    const std::string deep = R"({"a":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    for (const std::string& damaged : {std::string("{not json"), std::string("[1,2]"), deep}) {
         writeText(file(), damaged);
         writeText(backup(), R"({"paths":["/b"]})");
         JsonFileStore store("vireldeck", "recents.json");
@@ -81,6 +89,70 @@ TEST_F(JsonFileStoreTest, UnreadableCopiesAreNeverOverwrittenOrDeleted) {
             EXPECT_EQ(readText(backup()), "{oops");
         }
     }
+}
+
+// What no write of the store makes (a pipe nobody writes to, a file of gigabytes, a folder) is
+// moved out of the way whole, and the store goes on as without that copy.
+TEST_F(JsonFileStoreTest, ACopyThatIsNoFileOrPastTheCapIsSetAsideAndCountsAsAbsent) {
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"sparse file of 3 GB",
+         [](const fs::path& p) {
+             std::ofstream(p).close();
+             fs::resize_file(p, 3LL << 30);
+         }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool withBackup : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withBackup ? ", with a backup" : ""));
+            fs::remove_all(file().parent_path());
+            fs::create_directories(file().parent_path());
+            c.make(file());
+            if (withBackup) writeText(backup(), R"({"paths":["/b"]})");
+            JsonFileStore store("vireldeck", "recents.json");
+            LogCapture log;
+            const JsonStoreRead answer = read(store);
+            EXPECT_EQ(answer.json, withBackup ? std::optional(Json{{"paths", {"/b"}}}) : std::nullopt);
+            EXPECT_TRUE(answer.resolved);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+            std::vector<fs::path> aside;
+            for (const auto& entry : fs::directory_iterator(file().parent_path()))
+                if (entry.path().filename().string().starts_with("recents.json.damaged-")) aside.push_back(entry);
+            ASSERT_EQ(aside.size(), 1U);
+            EXPECT_TRUE(log.contains("set aside as " + aside.front().string()));
+            write(store, Json{{"paths", {"/c"}}});
+            EXPECT_EQ(readText(file()), R"({"paths":["/c"]})");
+            if (withBackup) EXPECT_EQ(readText(backup()), R"({"paths":["/b"]})");
+        }
+    }
+}
+
+// A pipe put at the file while the program runs: the next write does not wait on it.
+TEST_F(JsonFileStoreTest, AFileThatBecameAPipeIsSetAsideByTheNextWrite) {
+    writeText(file(), R"({"paths":["/a"]})");
+    JsonFileStore store("vireldeck", "recents.json");
+    read(store);
+    fs::remove(file());
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    write(store, Json{{"paths", {"/b"}}});
+    EXPECT_EQ(readText(file()), R"({"paths":["/b"]})");
+    EXPECT_FALSE(fs::exists(backup()));
+    int pipes = 0;
+    for (const auto& entry : fs::directory_iterator(file().parent_path())) pipes += fs::is_fifo(entry.symlink_status());
+    EXPECT_EQ(pipes, 1);
+}
+
+TEST_F(JsonFileStoreTest, AnObjectPastTheCapIsNotWrittenAndTheFileStaysAsItWas) {
+    writeText(file(), R"({"paths":["/a"]})");
+    JsonFileStore store("vireldeck", "recents.json");
+    read(store);
+    EXPECT_THROW(test::settle(store.write(Json{{"paths", {std::string(kMaxStateFileBytes, 'x')}}})), std::length_error);
+    EXPECT_EQ(readText(file()), R"({"paths":["/a"]})");
+    EXPECT_FALSE(fs::exists(backup()));
 }
 
 TEST_F(JsonFileStoreTest, WriteBeforeReadIsRefused) {

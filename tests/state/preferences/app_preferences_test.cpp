@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
@@ -203,17 +205,22 @@ TEST_F(AppPreferencesTest, OldSingleBrandKitMovesIntoTheLibraryFileOnce) {
 
 TEST_F(AppPreferencesTest, KitLogosThatCannotBeReadLeaveTheKits) {
     writeFile(dataDir / "brand" / "library.json",
-              R"({"version":2,"kits":[{"id":"ok"},{"id":"../outside"},{"id":"folder"}]})");
+              R"({"version":2,"kits":[{"id":"ok"},{"id":"../outside"},{"id":"folder"},{"id":"pipe"}]})");
     writeFile(dataDir / "brand" / "ok" / "logo.png", "OK");
     // A kit id that climbs out of the brand folder must not reach this file.
     writeFile(dataDir / "outside" / "logo.png", "SECRET");
-    // A folder where the logo file should be cannot be read.
+    // A folder where the logo file should be cannot be read, and a pipe nobody writes to would
+    // hold the start: both are set aside.
     fs::create_directories(dataDir / "brand" / "folder" / "logo.png");
+    fs::create_directories(dataDir / "brand" / "pipe");
+    ASSERT_EQ(::mkfifo((dataDir / "brand" / "pipe" / "logo.png").c_str(), 0600), 0);
     auto providers = container();
     const AppPreferences& prefs = loaded(*providers);
-    EXPECT_EQ(prefs.brandKits.kitIds, (std::vector<std::string>{"ok", "../outside", "folder"}));
+    EXPECT_EQ(prefs.brandKits.kitIds, (std::vector<std::string>{"ok", "../outside", "folder", "pipe"}));
     EXPECT_EQ(prefs.brandLogoBytes.size(), 1u);
     EXPECT_EQ(prefs.brandLogoBytes.at("ok"), bytesOf("OK"));
+    for (const char* kit : {"folder", "pipe"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dataDir / "brand" / kit / "logo.png"))) << kit;
 }
 
 TEST_F(AppPreferencesTest, AHolderGoneBeforeItsStoresAreReadPublishesNothing) {

@@ -1,27 +1,32 @@
 #include "engine/color/cmyk/cmyk_profile_library.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "framework/storage/app_data_directory.h"
 
-#include <fstream>
+#include <cstdint>
+#include <exception>
 #include <regex>
-#include <sstream>
+#include <variant>
 
 namespace vd {
 namespace {
 
 constexpr std::string_view kUserPrefix = "user:";
 
+// As large as a profile a project may embed.
+constexpr std::int64_t kMaxProfileFileBytes = std::int64_t{16} << 20;
+
+// None for anything but a regular file within the cap: a pipe there is never opened to wait on.
 std::optional<std::string> readWhole(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    OutsideFileOpen opened = openOutsideFile(std::filesystem::absolute(file), kMaxProfileFileBytes);
+    if (!std::holds_alternative<OutsideFile>(opened)) return std::nullopt;
+    try {
+        return std::get<OutsideFile>(opened).readAll();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::filesystem::path dataFolder() {

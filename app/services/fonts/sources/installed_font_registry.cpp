@@ -4,12 +4,13 @@
 #include "framework/async/home_thread.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/outside_file.h"
+#include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
 #include "services/fonts/sources/font_family_key.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <variant>
 
 namespace vd {
 namespace {
@@ -35,13 +35,8 @@ std::optional<std::string> textOf(const Json& json, const char* key) {
     return found->get<std::string>();
 }
 
-std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The largest face file read back: above the largest font collections in use.
+constexpr std::int64_t kMaxInstalledFaceBytes = std::int64_t{256} << 20;
 
 // A size from the index file, which anyone may have written: saturated into 0 .. INT64_MAX, never
 // converted out of range (1e300, 2^64 - 1) or left negative.
@@ -144,9 +139,11 @@ void persistIndex(const std::filesystem::path& fontsFolder, const InstalledFontR
 // The index in fontsFolder without faces whose files are gone (written back when any were).
 InstalledFontRegistry::Index readIndex(const std::filesystem::path& fontsFolder) {
     InstalledFontRegistry::Index read;
-    const std::filesystem::path indexFile = fontsFolder / "installed.json";
-    if (!std::filesystem::exists(indexFile)) return read;
-    const std::string text = readWhole(indexFile);
+    // A pipe or a file past the cap at the index is set aside: the fonts start clean.
+    const OwnFileRead indexFile = readOwnFile(fontsFolder / "installed.json", kMaxStateFileBytes, kInstalledTag);
+    if (indexFile.status == OwnFileStatus::unreadable) throw std::runtime_error(indexFile.problem);
+    if (indexFile.status != OwnFileStatus::sound) return read;
+    const std::string& text = indexFile.bytes;
     if (!jsonNestingWithin(text, kIndexNesting)) throw std::runtime_error("index nested too deeply");
     const Json index = Json::parse(text);
     if (!index.is_array()) return read;
@@ -191,11 +188,16 @@ InstalledFontRegistry::FaceFiles readFaceFiles(const InstalledFont& font, const 
     std::filesystem::create_directories(filesFolder);
     InstalledFontRegistry::FaceFiles faces;
     for (const InstalledFace& face : font.faces) {
-        const std::filesystem::path path = filesFolder / face.fileName;
-        if (!isPlainFontFileName(face.fileName) || !std::filesystem::is_regular_file(path)) continue;
-        QFile file(QString::fromStdString(path.string()));
-        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.string());
-        faces.emplace_back(face.fileName, file.readAll());
+        if (!isPlainFontFileName(face.fileName)) continue;
+        OutsideFileOpen opened = openOutsideFile(std::filesystem::absolute(filesFolder / face.fileName),
+                                                 kMaxInstalledFaceBytes);
+        if (const auto* refusal = std::get_if<OutsideFileRefusal>(&opened)) {
+            if (refusal->problem == OutsideFileProblem::missing || refusal->problem == OutsideFileProblem::notRegular)
+                continue;
+            throw std::runtime_error(refusal->text);
+        }
+        const std::string bytes = std::get<OutsideFile>(opened).readAll();
+        faces.emplace_back(face.fileName, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
     return faces;
 }

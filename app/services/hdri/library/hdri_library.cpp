@@ -2,6 +2,7 @@
 
 #include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "services/hdri/library/hdri_asset_id.h"
 #include "services/polyhaven/model/polyhaven_exception.h"
@@ -12,16 +13,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
+#include <cstdint>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 namespace vd {
 namespace {
 
 constexpr const char* kLog = "HdriLibrary";
-constexpr uintmax_t kMaxEnvBlobBytes = uintmax_t{256} << 20;
+constexpr std::int64_t kMaxEnvBlobBytes = std::int64_t{256} << 20;
 
 std::string folderName(std::string key) {
     std::replace(key.begin(), key.end(), '@', '_');
@@ -206,25 +207,20 @@ Task<std::optional<HdriLibraryEntry>> HdriLibrary::findAny(std::string assetId) 
 }
 
 std::optional<std::vector<uint8_t>> readEnvBlob(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    auto refuse = [&](const std::string& reason) -> std::optional<std::vector<uint8_t>> {
-        logDebug(kLog, "cannot read " + path + " (" + reason + ")");
+    // Environment files are a few hundred kilobytes; anything near the cap is not one.
+    OutsideFileOpen opened = openOutsideFile(std::filesystem::absolute(path), kMaxEnvBlobBytes);
+    if (const auto* refusal = std::get_if<OutsideFileRefusal>(&opened)) {
+        if (refusal->problem != OutsideFileProblem::missing)
+            logDebug(kLog, "cannot read " + path + " (" + refusal->text + ")");
         return std::nullopt;
-    };
-    if (error) return refuse(error.message());
-    if (status.type() != std::filesystem::file_type::regular) return refuse("not a regular file");
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return refuse(error.message());
-    // Environment files are a few hundred kilobytes; anything near this is not one.
-    if (size > kMaxEnvBlobBytes) return refuse("larger than any environment file");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
-        in.peek() != std::char_traits<char>::eof())
-        return refuse(std::error_code(errno, std::generic_category()).message());
-    return bytes;
+    }
+    try {
+        const std::string bytes = std::get<OutsideFile>(opened).readAll();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    } catch (const std::exception& error) {
+        logDebug(kLog, "cannot read " + path + " (" + error.what() + ")");
+        return std::nullopt;
+    }
 }
 
 }  // namespace vd

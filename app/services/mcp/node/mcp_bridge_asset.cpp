@@ -1,24 +1,28 @@
 #include "services/mcp/node/mcp_bridge_asset.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/io/atomic_file_write.h"
+#include "framework/io/outside_file.h"
 #include "services/mcp/endpoint/host_home.h"
 
 #include <QFile>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <variant>
 
 namespace vd {
 
 namespace {
 
-std::optional<QByteArray> readFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+// Whether the file at path is a regular one holding the bridge's bytes; read only when it is no
+// longer than they are, so a pipe or a file of gigabytes there is never read.
+bool isTheBridge(const std::string& path, const QByteArray& asset) {
+    OutsideFileOpen opened = openOutsideFile(std::filesystem::absolute(path), asset.size());
+    const auto* file = std::get_if<OutsideFile>(&opened);
+    if (!file || file->size() != asset.size()) return false;
+    const std::string bytes = file->readAll();
+    return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())) == asset;
 }
 
 }  // namespace
@@ -35,32 +39,20 @@ std::optional<QByteArray> loadMcpBridgeAsset() {
 
 Task<std::optional<std::string>> materializeMcpBridge(std::string home, McpBridgeAssetLoader loader) {
     namespace fs = std::filesystem;
-    std::string temporary;
     try {
         const std::optional<QByteArray> asset = loader ? loader() : loadMcpBridgeAsset();
         if (!asset) co_return std::nullopt;
         const std::string path = mcpBridgePath(home);
-        std::error_code error;
-        if (fs::is_regular_file(path, error))
-            if (const auto current = readFile(path); current && *current == *asset) co_return path;
+        if (isTheBridge(path, *asset)) co_return path;
         if (!ensureMcpFolder(home)) co_return std::nullopt;
+        std::error_code error;
         fs::create_directories(fs::path(path).parent_path(), error);
         if (error) co_return std::nullopt;
-        temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-        {
-            QFile out(QString::fromStdString(temporary));
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*asset) != asset->size() ||
-                !out.flush() || ::fsync(out.handle()) != 0)
-                throw std::runtime_error("cannot write the bridge script");
-        }
-        fs::rename(temporary, path);
-        fs::remove(temporary, error);
+        // Replaced whole, never opened: whatever stands there (a pipe) is renamed over.
+        writeFileAtomically(QString::fromStdString(path), *asset);
         co_return path;
     } catch (...) {
-        if (!temporary.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-        }
+        // None: callers go on without the bridge in place.
     }
     co_return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "services/showcase/catalog/showcase_served_catalog.h"
 
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 #include "framework/values/json_nesting.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
@@ -9,8 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 namespace vd {
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kTag = "[showcase]";
 // Far above any real catalog; a larger cache file is not read into memory.
-constexpr std::uintmax_t kMaxCacheBytes = 16u << 20;
+constexpr std::int64_t kMaxCacheBytes = std::int64_t{16} << 20;
 
 // Plain pointers only: the state belongs to the catalog object, which outlives its refresh.
 struct RefreshAwaiter {
@@ -44,16 +44,13 @@ std::filesystem::path ShowcaseServedCatalog::defaultFile() {
 std::optional<ShowcaseServedAnswer> ShowcaseServedCatalog::readCache() const {
     try {
         const std::filesystem::path file = _locator();
-        if (!std::filesystem::exists(file)) return std::nullopt;
-        if (std::filesystem::file_size(file) > kMaxCacheBytes)
-            throw std::runtime_error(file.string() + " exceeds " + std::to_string(kMaxCacheBytes) + " bytes");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open " + file.string());
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!jsonNestingWithin(text.str(), ShowcaseAssetCatalog::kMaxCatalogNesting))
+        // A pipe or a file past the cap is set aside too: the shipped catalog serves meanwhile.
+        const OwnFileRead read = readOwnFile(file, kMaxCacheBytes, kTag);
+        if (read.status == OwnFileStatus::missing) return std::nullopt;
+        if (read.status != OwnFileStatus::sound) throw std::runtime_error(read.problem);
+        if (!jsonNestingWithin(read.bytes, ShowcaseAssetCatalog::kMaxCatalogNesting))
             throw std::runtime_error(file.string() + " nests too deeply");
-        const Json cached = Json::parse(text.str());
+        const Json cached = Json::parse(read.bytes);
         if (!cached.is_object()) return std::nullopt;
         const auto version = cached.find("version");
         const auto assets = cached.find("assets");

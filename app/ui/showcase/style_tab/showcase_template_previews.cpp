@@ -2,6 +2,10 @@
 
 #include "engine/image/decode/srgb_decode.h"
 #include "framework/assets/asset_paths.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
+#include "framework/io/atomic_file_write.h"
+#include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/renderer/showcase_renderer.h"
@@ -13,33 +17,73 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <variant>
 
 namespace vd {
 namespace {
 
 constexpr int kPreviewWidth = 480;
-constexpr qint64 kMaxPreviewBytes = 16 * 1024 * 1024;
+constexpr std::int64_t kMaxPreviewBytes = 16 * 1024 * 1024;
 
-std::optional<QImage> readPreview(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxPreviewBytes) return std::nullopt;
-    const QSize size = decodedSizeOfFile(path);
-    if (!size.isValid() || size.isEmpty()) return std::nullopt;
-    DecodeOptions options;
-    options.maxPixels = 40'000'000;
-    if (size.width() > kPreviewWidth) options.targetWidth = kPreviewWidth;
+Executor onWorker() {
+    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+}
+
+// On a worker. Only a regular file is read, so a pipe or device put in the cache holds nothing.
+std::optional<QImage> readPreviewNow(const QString& path) {
+    OutsideFileOpen opened = openOutsideFile(std::filesystem::absolute(path.toStdString()), kMaxPreviewBytes);
+    const auto* file = std::get_if<OutsideFile>(&opened);
+    if (!file) return std::nullopt;
     try {
-        return decodeImageFileSrgbSync(path, options);
-    } catch (const ImageDecodeError&) {
+        const std::string read = file->readAll();
+        const QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
+        const QSize size = decodedSizeOf(bytes);
+        if (!size.isValid() || size.isEmpty()) return std::nullopt;
+        DecodeOptions options;
+        options.maxPixels = 40'000'000;
+        if (size.width() > kPreviewWidth) options.targetWidth = kPreviewWidth;
+        return decodeImageSrgbSync(bytes, options);
+    } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+Task<std::optional<QImage>> readPreview(QString path) {
+    OffThreadAwaiter<std::optional<QImage>> reading(onWorker(), [path] { return readPreviewNow(path); });
+    co_return co_await reading;
+}
+
+// On a worker: the picture at its stored width, written whole or not at all. Whatever stood at the
+// path (a pipe, a device) is replaced, never opened.
+QImage storePreviewNow(const QImage& image, const QString& folder, const QString& path) {
+    const QImage scaled =
+        image.width() > kPreviewWidth ? image.scaledToWidth(kPreviewWidth, Qt::SmoothTransformation) : image;
+    try {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        if (!buffer.open(QIODevice::WriteOnly) || !scaled.save(&buffer, "JPG", 88))
+            throw std::runtime_error("it could not be encoded");
+        std::filesystem::create_directories(folder.toStdString());
+        writeFileAtomically(path, jpeg);
+    } catch (const std::exception& error) {
+        logFailure("[showcase]", "template preview: could not store it", error);
+    }
+    return scaled;
+}
+
+Task<QImage> storePreview(QImage image, QString folder, QString path) {
+    OffThreadAwaiter<QImage> storing(onWorker(), [image = std::move(image), folder, path] {
+        return storePreviewNow(image, folder, path);
+    });
+    co_return co_await storing;
 }
 
 std::map<std::string, QImage>& loaded() {
@@ -119,11 +163,15 @@ Task<std::optional<QImage>> showcaseTemplatePreview(ProviderContainer& providers
     if (!showcaseTemplatePreviewIdIsSafe(templ.id)) co_return std::nullopt;
     if (auto found = loaded().find(templ.id); found != loaded().end()) co_return found->second;
     const QString id = QString::fromStdString(templ.id);
-    std::optional<QImage> image =
+    Task<std::optional<QImage>> shipped =
         readPreview(assetPath(QString::fromStdString(showcaseTemplatePreviewAsset(templ.id)).mid(7)));
+    std::optional<QImage> image = co_await shipped;
     const QString folder = providers.read(showcaseTemplatePreviewFolderProvider);
     const QString cached = folder + QLatin1Char('/') + id + QStringLiteral(".jpg");
-    if (!image) image = readPreview(cached);
+    if (!image) {
+        Task<std::optional<QImage>> stored = readPreview(cached);
+        image = co_await stored;
+    }
     // The inspector rebuilds its cards often: one render per template at a time, and a template
     // whose render gave nothing is tried again only after a while.
     static std::set<std::string> rendering;
@@ -151,11 +199,9 @@ Task<std::optional<QImage>> showcaseTemplatePreview(ProviderContainer& providers
         } catch (const std::exception& error) {
             logFailure("[showcase]", "template preview", error);
         }
-        if (image && !image->isNull() && QDir().mkpath(folder)) {
-            const QImage scaled =
-                image->width() > kPreviewWidth ? image->scaledToWidth(kPreviewWidth, Qt::SmoothTransformation) : *image;
-            if (!scaled.save(cached, "JPG", 88)) logWarning("[showcase]", "template preview: could not store it");
-            image = scaled;
+        if (image && !image->isNull()) {
+            Task<QImage> storing = storePreview(std::move(*image), folder, cached);
+            image = co_await storing;
         }
     }
     if (!image || image->isNull()) co_return std::nullopt;
