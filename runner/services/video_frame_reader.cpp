@@ -1,5 +1,6 @@
 #include "runner/services/video_frame_reader.h"
 
+#include "runner/services/video_playback_frames.h"
 #include "runner/services/video_stream_decoder.h"
 
 extern "C" {
@@ -113,12 +114,17 @@ VideoFrameReader::VideoFrameReader(const std::string& path, int64_t maxEdge, int
         _frameCount = std::llround(seconds * _fps);
     }
     _startMs = startMs > 0 ? startMs : 0;
+    // A file that cannot seek is read from its start; the start rule drops the early frames.
     if (_startMs > 0) _decoder->stream.seekTo(_startMs);
+    _playback = std::make_unique<VideoPlaybackFrames>(_decoder->stream, _startMs,
+                                                      storedPictureBytes(*_decoder->stream.stream()->codecpar),
+                                                      [this](const AVFrame& picture) { return convert(picture); });
 }
 
 VideoFrameReader::~VideoFrameReader() = default;
 
 std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
+    _playback->clear();
     AVFrame* frame = _decoder->frame.get();
     for (;;) {
         av_frame_unref(frame);
@@ -131,6 +137,12 @@ std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
         av_frame_unref(frame);
         return delivered;
     }
+}
+
+std::optional<VideoFrameAt> VideoFrameReader::frameAt(int64_t atMs, bool loop) {
+    std::optional<VideoPlaybackFrames::Shown> shown = _playback->at(atMs, loop);
+    if (!shown) return std::nullopt;
+    return VideoFrameAt{VideoFrame{std::move(shown->rgba), shown->ptsMs}, shown->nextPtsMs};
 }
 
 EncodableBytes VideoFrameReader::convert(const AVFrame& frame) {
