@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <limits>
 
 namespace vd {
 namespace {
@@ -73,6 +74,8 @@ void VideoPlaybackFrames::clear() {
     _held.clear();
     _decoderLap = _shownLap;
     ++_generation;
+    // Where the decoder will be is not known: the next time asked for seeks.
+    _lastAt = std::numeric_limits<int64_t>::max();
 }
 
 void VideoPlaybackFrames::waitUntilSettled() {

@@ -124,6 +124,12 @@ TEST_F(VideoPlaybackFramesTest, TheChannelAnswersTheFrameAtATimeAndWhenTheNextTa
         EXPECT_EQ(answer.getInt("nextPtsMs"), c.nextPtsMs) << c.atMs;
         ASSERT_NE(answer.getBytes("rgba"), nullptr);
     }
+    // Read in order in between, from wherever the decoder was: the frame of a time is still right.
+    call(channels::kVideoDecoder, "next", args({{"handle", handle}, {"atMs", 500}, {"loop", false}}));
+    for (int i = 0; i < 3; ++i) call(channels::kVideoDecoder, "next", args({{"handle", handle}}));
+    const MethodResponse again =
+        call(channels::kVideoDecoder, "next", args({{"handle", handle}, {"atMs", 520}, {"loop", false}}));
+    EXPECT_EQ(MethodArguments(again.result).getInt("ptsMs"), 500);
     EXPECT_EQ(call(channels::kVideoDecoder, "next", args({{"handle", handle + 1}, {"atMs", 0}})).errorCode,
               "NO_READER");
     call(channels::kVideoDecoder, "close", args({{"handle", handle}}));
