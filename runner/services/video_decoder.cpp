@@ -48,6 +48,15 @@ VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
                      result.error("INVALID_ARGS", "next requires { handle }");
                      return;
                  }
+                 if (const std::optional<int64_t> atMs = args.getInt("atMs")) {
+                     answerFromQueue(
+                         _queue, this, result,
+                         [this, handle = *handle, atMs = *atMs, loop = args.getBool("loop").value_or(false)] {
+                             return frameAt(handle, atMs, loop);
+                         },
+                         "READ_FAILED");
+                     return;
+                 }
                  answerFromQueue(
                      _queue, this, result,
                      [this, handle = *handle, skipUntilMs = args.getInt("skipUntilMs").value_or(0)] {
@@ -115,6 +124,21 @@ ChannelAnswer VideoDecoder::next(int64_t handle, int64_t skipUntilMs) {
         std::optional<VideoFrame> frame = reader->second->next(skipUntilMs);
         if (!frame) return ChannelAnswer::success();
         return ChannelAnswer::success(EncodableMap{{"rgba", std::move(frame->rgba)}, {"ptsMs", frame->ptsMs}});
+    } catch (const VideoReaderError& error) {
+        return ChannelAnswer::error("READ_FAILED", error.what());
+    }
+}
+
+ChannelAnswer VideoDecoder::frameAt(int64_t handle, int64_t atMs, bool loop) {
+    const auto reader = _readers.find(handle);
+    if (reader == _readers.end())
+        return ChannelAnswer::error("NO_READER", "No open video " + std::to_string(handle) + ".");
+    try {
+        std::optional<VideoFrameAt> shown = reader->second->frameAt(atMs, loop);
+        if (!shown) return ChannelAnswer::success();
+        EncodableMap answer{{"rgba", std::move(shown->frame.rgba)}, {"ptsMs", shown->frame.ptsMs}};
+        if (shown->nextPtsMs) answer.set(EncodableValue("nextPtsMs"), EncodableValue(*shown->nextPtsMs));
+        return ChannelAnswer::success(std::move(answer));
     } catch (const VideoReaderError& error) {
         return ChannelAnswer::error("READ_FAILED", error.what());
     }

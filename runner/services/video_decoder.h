@@ -1,5 +1,6 @@
 // com.tessaryn/video-decoder: opens clips, hands out their frames as RGBA and makes proxies of
 // large clips. Reads run one at a time on the decoder's queue, proxies on a queue of their own.
+// A clip asked for the frame at a time reads ahead on a thread of its own (VideoPlaybackFrames).
 #pragma once
 
 #include "runner/services/channel_answer.h"
@@ -29,6 +30,7 @@ class VideoDecoder : public QObject {
     // These run on _queue, the only place that touches _readers.
     ChannelAnswer open(const std::string& path, int64_t maxEdge, int64_t startMs);
     ChannelAnswer next(int64_t handle, int64_t skipUntilMs);
+    ChannelAnswer frameAt(int64_t handle, int64_t atMs, bool loop);
     ChannelAnswer close(int64_t handle);
 
     std::map<int64_t, std::unique_ptr<VideoFrameReader>> _readers;

@@ -1,5 +1,6 @@
 #include "runner/services/video_frame_reader.h"
 
+#include "runner/services/video_playback_frames.h"
 #include "runner/services/video_stream_decoder.h"
 
 extern "C" {
@@ -12,7 +13,6 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace vd {
 
@@ -30,15 +30,20 @@ int roundedSide(double side) {
     return rounded < 2 ? 1 : static_cast<int>(rounded);
 }
 
-// Turns a tightly packed RGBA picture by quarter turns clockwise.
-void rotateInto(const uint8_t* source, int width, int height, int turns, uint8_t* target) {
-    const auto* in = reinterpret_cast<const uint32_t*>(source);
-    auto* out = reinterpret_cast<uint32_t*>(target);
+// Copies an RGBA picture whose rows are `stride` bytes apart into tightly packed rows, turned by
+// quarter turns clockwise.
+void packInto(const uint8_t* source, int stride, int width, int height, int turns, uint8_t* target) {
     const size_t w = static_cast<size_t>(width);
     const size_t h = static_cast<size_t>(height);
+    if (turns == 0) {
+        for (size_t y = 0; y < h; ++y) std::memcpy(target + y * w * 4, source + y * static_cast<size_t>(stride), w * 4);
+        return;
+    }
+    auto* out = reinterpret_cast<uint32_t*>(target);
     for (size_t y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source + y * static_cast<size_t>(stride));
         for (size_t x = 0; x < w; ++x) {
-            const uint32_t pixel = in[y * w + x];
+            const uint32_t pixel = in[x];
             switch (turns) {
                 case 1:
                     out[x * h + (h - 1 - y)] = pixel;
@@ -77,13 +82,15 @@ int displayQuarterTurns(const uint8_t* displayMatrix) {
 
 class VideoFrameReader::Decoder {
   public:
-    explicit Decoder(const std::string& path) : stream(path), frame(av_frame_alloc()) {}
+    explicit Decoder(const std::string& path) : stream(path), frame(av_frame_alloc()), scaled(av_frame_alloc()) {}
     ~Decoder() { sws_freeContext(scaler); }
 
     VideoStreamDecoder stream;
     std::unique_ptr<AVFrame, FrameDeleter> frame;
+    // FFmpeg's own picture, padded as its scalers need: they write whole blocks of pixels, past
+    // the end of a row whose width is no multiple of the block.
+    std::unique_ptr<AVFrame, FrameDeleter> scaled;
     SwsContext* scaler = nullptr;
-    std::vector<uint8_t> unrotated;
 };
 
 VideoFrameReader::VideoFrameReader(const std::string& path, int64_t maxEdge, int64_t startMs)
@@ -107,12 +114,17 @@ VideoFrameReader::VideoFrameReader(const std::string& path, int64_t maxEdge, int
         _frameCount = std::llround(seconds * _fps);
     }
     _startMs = startMs > 0 ? startMs : 0;
+    // A file that cannot seek is read from its start; the start rule drops the early frames.
     if (_startMs > 0) _decoder->stream.seekTo(_startMs);
+    _playback = std::make_unique<VideoPlaybackFrames>(_decoder->stream, _startMs,
+                                                      storedPictureBytes(*_decoder->stream.stream()->codecpar),
+                                                      [this](const AVFrame& picture) { return convert(picture); });
 }
 
 VideoFrameReader::~VideoFrameReader() = default;
 
 std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
+    _playback->clear();
     AVFrame* frame = _decoder->frame.get();
     for (;;) {
         av_frame_unref(frame);
@@ -127,6 +139,12 @@ std::optional<VideoFrame> VideoFrameReader::next(int64_t skipUntilMs) {
     }
 }
 
+std::optional<VideoFrameAt> VideoFrameReader::frameAt(int64_t atMs, bool loop) {
+    std::optional<VideoPlaybackFrames::Shown> shown = _playback->at(atMs, loop);
+    if (!shown) return std::nullopt;
+    return VideoFrameAt{VideoFrame{std::move(shown->rgba), shown->ptsMs}, shown->nextPtsMs};
+}
+
 EncodableBytes VideoFrameReader::convert(const AVFrame& frame) {
     const bool turned = _quarterTurns % 2 == 1;
     // Scaled in the stored orientation to the turned target size, then turned: the same
@@ -137,18 +155,18 @@ EncodableBytes VideoFrameReader::convert(const AVFrame& frame) {
         sws_getCachedContext(_decoder->scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                              scaledWidth, scaledHeight, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!_decoder->scaler) throw VideoReaderError("Frame conversion failed (swscale -1).");
-    const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
-    EncodableBytes rgba(bytes);
-    uint8_t* target = rgba.data();
-    if (_quarterTurns != 0) {
-        _decoder->unrotated.resize(bytes);
-        target = _decoder->unrotated.data();
+    AVFrame* scaled = _decoder->scaled.get();
+    if (!scaled->data[0]) {
+        scaled->format = AV_PIX_FMT_RGBA;
+        scaled->width = scaledWidth;
+        scaled->height = scaledHeight;
+        if (av_frame_get_buffer(scaled, 0) < 0) throw VideoReaderError("Frame conversion failed (no memory).");
     }
-    uint8_t* planes[4] = {target, nullptr, nullptr, nullptr};
-    int strides[4] = {scaledWidth * 4, 0, 0, 0};
-    const int rows = sws_scale(_decoder->scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    const int rows =
+        sws_scale(_decoder->scaler, frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize);
     if (rows != scaledHeight) throw VideoReaderError("Frame conversion failed (swscale " + std::to_string(rows) + ").");
-    if (_quarterTurns != 0) rotateInto(target, scaledWidth, scaledHeight, _quarterTurns, rgba.data());
+    EncodableBytes rgba(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    packInto(scaled->data[0], scaled->linesize[0], scaledWidth, scaledHeight, _quarterTurns, rgba.data());
     return rgba;
 }
 

@@ -15,6 +15,8 @@ struct AVFrame;
 
 namespace vd {
 
+class VideoPlaybackFrames;
+
 // A failure whose text is what the channel sends as the message.
 class VideoReaderError : public std::runtime_error {
   public:
@@ -29,6 +31,12 @@ class NoVideoTrackError : public VideoReaderError {
 struct VideoFrame {
     EncodableBytes rgba;
     int64_t ptsMs = 0;
+};
+
+// The frame on screen at a time, and when the next one takes over (none after the last).
+struct VideoFrameAt {
+    VideoFrame frame;
+    std::optional<int64_t> nextPtsMs;
 };
 
 // The delivered size for a displayed size and a long-edge limit (0 or less: none): never
@@ -54,6 +62,11 @@ class VideoFrameReader {
     // The next frame, or none at the end of the clip (and on every call after it). Frames
     // before skipUntilMs (when positive) are decoded but neither converted nor delivered.
     std::optional<VideoFrame> next(int64_t skipUntilMs = 0);
+    // The frame on screen at atMs, for a clip that plays (VideoPlaybackFrames); none when the
+    // clip gives no frame. A next() after it reads on from wherever the decoder is.
+    std::optional<VideoFrameAt> frameAt(int64_t atMs, bool loop);
+    // Tests: the frames played.
+    VideoPlaybackFrames& playback() { return *_playback; }
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -69,6 +82,7 @@ class VideoFrameReader {
     EncodableBytes convert(const AVFrame& frame);
 
     std::unique_ptr<Decoder> _decoder;
+    std::unique_ptr<VideoPlaybackFrames> _playback;
     int _width = 0;
     int _height = 0;
     int _sourceWidth = 0;

@@ -42,10 +42,14 @@ void checkStoredSize(const AVCodecParameters& parameters) {
 
 }  // namespace
 
-int videoDecodeThreads(const AVCodecParameters& parameters) {
-    int64_t bytes =
+int64_t storedPictureBytes(const AVCodecParameters& parameters) {
+    const int64_t bytes =
         av_image_get_buffer_size(static_cast<AVPixelFormat>(parameters.format), parameters.width, parameters.height, 1);
-    if (bytes <= 0) bytes = int64_t{parameters.width} * parameters.height * 4;
+    return bytes > 0 ? bytes : int64_t{parameters.width} * parameters.height * 4;
+}
+
+int videoDecodeThreads(const AVCodecParameters& parameters) {
+    const int64_t bytes = storedPictureBytes(parameters);
     if (bytes <= 0) return 1;
     const int64_t fit = kPicturesInFlightBytes / bytes;
     return fit >= kMostAutomaticThreads ? 0 : static_cast<int>(std::max<int64_t>(fit, 1));
@@ -123,10 +127,24 @@ int64_t VideoStreamDecoder::timeMs(const AVFrame& frame) const {
     return std::isfinite(ms) ? std::llround(ms) : 0;
 }
 
-void VideoStreamDecoder::seekTo(int64_t ms) {
+bool VideoStreamDecoder::seekTo(int64_t ms) {
     const int64_t target = av_rescale_q(ms, AVRational{1, 1000}, _stream->time_base);
-    if (av_seek_frame(_format, _stream->index, target, AVSEEK_FLAG_BACKWARD) >= 0) avcodec_flush_buffers(_codec);
-    // A file that cannot seek is read from its start; the start rule drops the early frames.
+    if (av_seek_frame(_format, _stream->index, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(_codec);
+    _flushed = false;
+    return true;
+}
+
+std::optional<int64_t> VideoStreamDecoder::keyFrameAtOrBefore(int64_t ms) const {
+    const int64_t target = av_rescale_q(ms, AVRational{1, 1000}, _stream->time_base);
+    const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(_stream, target, AVSEEK_FLAG_BACKWARD);
+    if (!entry || entry->timestamp == AV_NOPTS_VALUE) return std::nullopt;
+    return av_rescale_q(entry->timestamp, _stream->time_base, AVRational{1, 1000});
+}
+
+int64_t VideoStreamDecoder::startMs() const {
+    if (_stream->start_time == AV_NOPTS_VALUE) return 0;
+    return av_rescale_q(_stream->start_time, _stream->time_base, AVRational{1, 1000});
 }
 
 bool VideoStreamDecoder::nextFrame(AVFrame* frame) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct AVCodecParameters;
@@ -19,6 +20,9 @@ class VideoMedium;
 
 // The most pixels a stored frame may have (8192 x 8192); larger clips are refused before decoding.
 inline constexpr int64_t kMaxStoredVideoPixels = int64_t{1} << 26;
+
+// The bytes of one decoded picture of a stream (RGBA's when its format does not say).
+int64_t storedPictureBytes(const AVCodecParameters& parameters);
 
 // Frame threads for a stream: each holds a decoded picture of its own, so a large frame gets few
 // of them. 0 leaves the choice to FFmpeg (a thread per core, up to 16).
@@ -47,8 +51,12 @@ class VideoStreamDecoder {
     // A frame time in milliseconds of the clip, rounded; 0 without a time.
     int64_t timeMs(const AVFrame& frame) const;
 
-    // Positions reading at the key frame at or before ms.
-    void seekTo(int64_t ms);
+    // Positions reading at the key frame at or before ms; false when the file cannot seek there.
+    bool seekTo(int64_t ms);
+    // The time of the key frame at or before ms by the file's index, or none without one.
+    std::optional<int64_t> keyFrameAtOrBefore(int64_t ms) const;
+    // The time of the stream's first frame in milliseconds (0 when the file does not say).
+    int64_t startMs() const;
     // Decodes the next frame into frame; false at the end of the stream. Throws
     // VideoReaderError when reading or decoding fails.
     bool nextFrame(AVFrame* frame);

@@ -68,6 +68,8 @@ TEST_F(VideoDecoderTest, FitsTheLongEdgeWithoutEnlargingAndKeepsOddSides) {
         {"testsrc2=s=320x180:r=30:d=0.1", {}, 2048, 320, 180},
         {"testsrc2=s=320x180:r=30:d=0.1", {}, 0, 320, 180},
         {"testsrc2=s=962x542:r=30:d=0.1", lossless, 481, 481, 271},
+        // Unscaled, and a width that is no multiple of the converter's blocks of pixels.
+        {"testsrc2=s=540x960:r=30:d=0.1", {}, 0, 540, 960},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -44,17 +44,9 @@ Task<EncodableValue> invoke(BinaryMessenger& messenger, std::string method, Enco
     co_return std::move(response.result);
 }
 
-}  // namespace
-
-Task<std::optional<VideoClipFrame>> VideoClipReader::next(int64_t skipUntilMs) {
-    if (_closed) co_return std::nullopt;
-    EncodableValue arguments = skipUntilMs > 0
-                                   ? argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)},
-                                                  {EncodableValue("skipUntilMs"), EncodableValue(skipUntilMs)}})
-                                   : argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)}});
-    Task<EncodableValue> call = invoke(*_messenger, "next", std::move(arguments));
-    const EncodableValue reply = co_await call;
-    if (reply.isNull()) co_return std::nullopt;
+// A frame of a `next` answer; none for the end of the clip.
+std::optional<VideoClipFrame> frameOf(const EncodableValue& reply) {
+    if (reply.isNull()) return std::nullopt;
     const MethodArguments map(reply);
     const EncodableBytes* rgba = map.getBytes("rgba");
     if (!rgba) throw std::logic_error("Video decoder returned no frame data");
@@ -62,7 +54,29 @@ Task<std::optional<VideoClipFrame>> VideoClipReader::next(int64_t skipUntilMs) {
     frame.rgba = QByteArray(reinterpret_cast<const char*>(rgba->data()), static_cast<qsizetype>(rgba->size()));
     const EncodableValue* pts = map.find("ptsMs");
     frame.ptsMs = pts && std::holds_alternative<int64_t>(*pts) ? std::get<int64_t>(*pts) : 0;
-    co_return frame;
+    if (const EncodableValue* next = map.find("nextPtsMs"); next && std::holds_alternative<int64_t>(*next))
+        frame.nextPtsMs = std::get<int64_t>(*next);
+    return frame;
+}
+
+}  // namespace
+
+Task<std::optional<VideoClipFrame>> VideoClipReader::next() {
+    if (_closed) co_return std::nullopt;
+    Task<EncodableValue> call =
+        invoke(*_messenger, "next", argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)}}));
+    const EncodableValue reply = co_await call;
+    co_return frameOf(reply);
+}
+
+Task<std::optional<VideoClipFrame>> VideoClipReader::frameAt(int64_t atMs, bool loop) {
+    if (_closed) co_return std::nullopt;
+    Task<EncodableValue> call = invoke(*_messenger, "next",
+                                       argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)},
+                                                    {EncodableValue("atMs"), EncodableValue(atMs)},
+                                                    {EncodableValue("loop"), EncodableValue(loop)}}));
+    const EncodableValue reply = co_await call;
+    co_return frameOf(reply);
 }
 
 Task<void> VideoClipReader::close() {

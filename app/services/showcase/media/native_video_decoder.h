@@ -1,5 +1,5 @@
 // The application's end of the host's video decoder channel: opens clips, reads their frames as
-// RGBA in presentation order and asks for smaller copies of large clips.
+// RGBA in presentation order or by time, and asks for smaller copies of large clips.
 #pragma once
 
 #include "framework/async/task.h"
@@ -30,6 +30,7 @@ struct VideoClipInfo {
 struct VideoClipFrame {
     QByteArray rgba{};
     int64_t ptsMs = 0;
+    std::optional<int64_t> nextPtsMs{};  // frameAt: when the next frame takes over, none after the last
 };
 
 // An error the host answered, with its code.
@@ -53,7 +54,12 @@ class VideoClipReader {
     bool closed() const { return _closed; }
 
     // None at the end of the clip or once closed.
-    Task<std::optional<VideoClipFrame>> next(int64_t skipUntilMs = 0);
+    Task<std::optional<VideoClipFrame>> next();
+    // The frame on screen at atMs of the source: the last one at or before it (the first one
+    // when all come after it). The host decodes ahead between calls, seeks when that is
+    // quicker, and for a looping clip reads on past the end into its start. None when the
+    // clip gives no frame or once closed.
+    Task<std::optional<VideoClipFrame>> frameAt(int64_t atMs, bool loop);
     // Closing twice is harmless; errors are ignored.
     Task<void> close();
     // Tells the host to close the reader without waiting for its answer, for an owner that goes away.

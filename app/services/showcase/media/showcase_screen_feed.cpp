@@ -4,7 +4,6 @@
 #include "framework/logging/log.h"
 #include "services/showcase/media/showcase_video_fit.h"
 
-#include <cmath>
 #include <string>
 
 namespace vd {
@@ -20,8 +19,8 @@ struct ShowcaseScreenFeed::State {
     std::optional<int64_t> baseTime{};
     std::optional<int64_t> duration{};
     std::optional<ShowcaseScreenFrame> current{};
-    std::optional<ShowcaseScreenFrame> ahead{};
-    bool ended = false;
+    // The clip time at which the next frame takes over from current; none after the last frame.
+    std::optional<int64_t> currentUntil{};
     int64_t generation = 0;
     std::shared_ptr<OneShotGate> queue = OneShotGate::opened();
     int opens = 0;
@@ -42,8 +41,7 @@ Task<void> drop(std::shared_ptr<State> s) {
     std::shared_ptr<VideoClipReader> reader = std::move(s->reader);
     s->reader.reset();
     s->current.reset();
-    s->ahead.reset();
-    s->ended = false;
+    s->currentUntil.reset();
     if (reader) {
         Task<void> closing = reader->close();
         co_await closing;
@@ -65,24 +63,22 @@ Task<void> reopen(std::shared_ptr<State> s, std::string path, int64_t startMs, i
     if (info.durationMs > 0) s->duration = info.durationMs;
 }
 
-Task<std::optional<ShowcaseScreenFrame>> readFrame(std::shared_ptr<State> s, std::optional<int64_t> target) {
+// Reads the frame on screen at clip time t (the first frame while the base time is unknown).
+Task<std::optional<ShowcaseScreenFrame>> readFrame(std::shared_ptr<State> s, int64_t t, bool loop) {
     std::shared_ptr<VideoClipReader> reader = s->reader;
     if (!reader) co_return std::nullopt;
-    const double fps = reader->info().fps > 0 ? reader->info().fps : 30.0;
-    int64_t skip = 0;
-    if (target && s->baseTime) {
-        skip = *target + *s->baseTime - static_cast<int64_t>(std::ceil(1000.0 / fps));
-        if (skip < 1) skip = 0;
-    }
-    Task<std::optional<VideoClipFrame>> reading = reader->next(skip);
+    Task<std::optional<VideoClipFrame>> reading = reader->frameAt(t + s->baseTime.value_or(0), loop);
     std::optional<VideoClipFrame> frame = co_await reading;
-    if (!frame) {
-        s->ended = true;
-        co_return std::nullopt;
-    }
+    if (!frame) co_return std::nullopt;
     if (!s->baseTime) s->baseTime = frame->ptsMs;
+    s->currentUntil.reset();
+    if (frame->nextPtsMs) s->currentUntil = *frame->nextPtsMs - *s->baseTime;
     co_return ShowcaseScreenFrame{std::move(frame->rgba), reader->info().width, reader->info().height,
                                   frame->ptsMs - *s->baseTime};
+}
+
+bool covers(const State& s, int64_t t) {
+    return s.current && t >= s.current->timeMs && (!s.currentUntil || t < *s.currentUntil);
 }
 
 int64_t wantedEdge(const State& s, int64_t maxEdge, int64_t maxPixels, double aspect) {
@@ -103,12 +99,13 @@ Task<std::optional<ShowcaseScreenFrame>> frameAt(std::shared_ptr<State> s, Video
         s->sourceSize.reset();
     }
     const auto clipTime = [&] { return showcaseClipTime(screen, atMs, s->duration.value_or(0)); };
+    const bool loop = screen.end == ShowcaseClipEnd::loop;
     if (!s->baseTime) {
         Task<void> opening = reopen(s, screen.path, 0, kFirstOpenEdge);
         co_await opening;
-        Task<std::optional<ShowcaseScreenFrame>> first = readFrame(s, std::nullopt);
-        s->ahead = co_await first;
-        if (!s->ahead) co_return std::nullopt;
+        Task<std::optional<ShowcaseScreenFrame>> first = readFrame(s, 0, loop);
+        s->current = co_await first;
+        if (!s->current) co_return std::nullopt;
         if (!(clipTime() < 1 && wantedEdge(*s, maxEdge, maxPixels, aspect) == s->openEdge)) {
             Task<void> again = reopen(s, screen.path, clipTime(), wantedEdge(*s, maxEdge, maxPixels, aspect));
             co_await again;
@@ -117,27 +114,11 @@ Task<std::optional<ShowcaseScreenFrame>> frameAt(std::shared_ptr<State> s, Video
         Task<void> again = reopen(s, screen.path, clipTime(), wantedEdge(*s, maxEdge, maxPixels, aspect));
         co_await again;
     }
-    int64_t t = clipTime();
-    if (s->current && t < s->current->timeMs) {
-        Task<void> back = reopen(s, screen.path, t, s->openEdge);
-        co_await back;
-        t = clipTime();
-    }
-    while (!s->ended) {
-        std::optional<ShowcaseScreenFrame> frame;
-        if (s->ahead) {
-            frame = std::move(s->ahead);
-        } else {
-            Task<std::optional<ShowcaseScreenFrame>> reading = readFrame(s, t);
-            frame = co_await reading;
-        }
-        s->ahead.reset();
-        if (!frame) break;
-        if (s->current && t < frame->timeMs) {
-            s->ahead = std::move(frame);
-            break;
-        }
-        s->current = std::move(frame);
+    const int64_t t = clipTime();
+    if (!covers(*s, t)) {
+        Task<std::optional<ShowcaseScreenFrame>> reading = readFrame(s, t, loop);
+        std::optional<ShowcaseScreenFrame> frame = co_await reading;
+        if (frame) s->current = std::move(frame);
     }
     co_return s->current;
 }
@@ -172,14 +153,6 @@ Task<void> job(std::shared_ptr<State> s, std::shared_ptr<OneShotGate> previous, 
         co_return;
     }
     answer->done.open();
-    if (s->generation == g && s->reader && !s->ahead && !s->ended) {
-        try {
-            Task<std::optional<ShowcaseScreenFrame>> reading = readFrame(s, std::nullopt);
-            s->ahead = co_await reading;
-        } catch (const std::exception& error) {
-            logDebug("ShowcaseScreenFeed", std::string("read ahead failed: ") + error.what());
-        }
-    }
     mine->open();
 }
 
@@ -217,8 +190,7 @@ void ShowcaseScreenFeed::release() {
     ++s->generation;
     s->path.reset();
     s->current.reset();
-    s->ahead.reset();
-    s->ended = false;
+    s->currentUntil.reset();
     if (std::shared_ptr<VideoClipReader> reader = std::move(s->reader)) reader->release();
 }
 

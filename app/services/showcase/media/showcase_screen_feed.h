@@ -1,6 +1,8 @@
-// The frames of one device screen's video: keeps one clip open and reads forward with one frame
-// read ahead, reopens only when the time steps back or the decode size changes, answers stale
-// requests without decoding, and maps the timeline's time into the clip (loop or hold).
+// The frames of one device screen's video: keeps one clip open and asks the host for the frame at
+// each time (the host decodes ahead, seeks, and reads a looping clip on into its start), answers a
+// time the frame on screen still covers without asking, reopens only when the decode size
+// changes, answers stale requests without decoding, and maps the timeline's time into the clip
+// (loop or hold).
 //
 // Threads: UI thread. Requests run one after another in the order they were made.
 #pragma once

@@ -40,6 +40,33 @@ class MediaClipFixture : public ::testing::Test {
                 .arg(seconds);
         return run(name, source, {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv444p"});
     }
+    // A lossy clip with B-frames, like a screen recording, of a moving test picture whose top tenth
+    // shows the frame number as eight black or white boxes (bit i in the i-th eighth of the width),
+    // large enough to survive the encoding and any scaling.
+    std::string timedClip(const QString& name, int fps, double seconds, int width, int height) {
+        QString source = QString("testsrc2=s=%1x%2:r=%3:d=%4,drawbox=x=0:y=0:w=iw:h=ih/10:color=black:t=fill")
+                             .arg(width)
+                             .arg(height)
+                             .arg(fps)
+                             .arg(seconds);
+        for (int bit = 0; bit < 8; ++bit) {
+            source +=
+                QString(",drawbox=x=%1*iw/8:y=0:w=iw/8:h=ih/10:color=white:t=fill:enable='gt(bitand(n\\,%2)\\,0)'")
+                    .arg(bit)
+                    .arg(1 << bit);
+        }
+        return run(name, source, {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
+    }
+    // The number a timedClip frame shows.
+    static int boxedNumber(const QByteArray& rgba, int width, int height) {
+        int number = 0;
+        const qsizetype row = static_cast<qsizetype>(height / 20) * width;
+        for (int bit = 0; bit < 8; ++bit) {
+            const qsizetype x = (2 * bit + 1) * width / 16;
+            if (static_cast<unsigned char>(rgba[(row + x) * 4 + 1]) > 127) number |= 1 << bit;
+        }
+        return number;
+    }
     // A short plain clip of the given size.
     std::string plainClip(const QString& name, int width, int height) {
         return run(name, QString("testsrc2=s=%1x%2:r=5:d=0.4").arg(width).arg(height),

@@ -1,9 +1,14 @@
-// The screen feed against the host's decoder on numbered clips: the right frame at each time,
-// forward reads without reopening, reopening on a step back, stale requests answered without
-// decoding, and clips that cannot be read.
+// The screen feed against the host's decoder on numbered clips: the right frame at each time on
+// one reader, forward, back and round the loop, stale requests answered without decoding, the
+// screen in time with the playhead while playing, and clips that cannot be read.
 #include "media_clip_fixture.h"
 
 #include "services/showcase/media/showcase_screen_feed.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace vd::test {
 namespace {
@@ -17,7 +22,7 @@ class ShowcaseScreenFeedTest : public MediaClipFixture {
     }
 };
 
-TEST_F(ShowcaseScreenFeedTest, PlaysForwardOnOneReaderAndReopensOnlyWhenTimeGoesBack) {
+TEST_F(ShowcaseScreenFeedTest, PlaysForwardBackAndRoundTheLoopOnOneReader) {
     const VideoScreen screen{numberedClip("ten.mp4", 10, 2), 0, ShowcaseClipEnd::loop};
     ShowcaseScreenFeed feed(decoder);
     // The first request opens once to learn the clip and plays from there.
@@ -32,12 +37,13 @@ TEST_F(ShowcaseScreenFeedTest, PlaysForwardOnOneReaderAndReopensOnlyWhenTimeGoes
         EXPECT_EQ(frameNumber(frame->rgba, frame->width), step.frame) << step.ms;
         EXPECT_EQ(frame->timeMs, step.frame * 100);
     }
+    // Back, and round the loop: the host seeks or reads on into the clip's start.
+    for (const Step& step : {Step{700, 7}, Step{2300, 3}}) {
+        const auto frame = at(feed, screen, step.ms);
+        ASSERT_TRUE(frame) << step.ms;
+        EXPECT_EQ(frameNumber(frame->rgba, frame->width), step.frame) << step.ms;
+    }
     EXPECT_EQ(feed.opens(), 1);
-    // Looping round is a step back: one reopen, at the wanted time.
-    const auto wrapped = at(feed, screen, 2300);
-    ASSERT_TRUE(wrapped);
-    EXPECT_EQ(frameNumber(wrapped->rgba, wrapped->width), 3);
-    EXPECT_EQ(feed.opens(), 2);
 
     const VideoScreen held{screen.path, 0, ShowcaseClipEnd::hold};
     const auto last = at(feed, held, 7000);
@@ -87,6 +93,63 @@ TEST_F(ShowcaseScreenFeedTest, AFeedClosedWhileARequestReopensAnswersItFromItsOw
     EXPECT_EQ(frame->timeMs, 300);
     settle(closing);
     EXPECT_EQ(feed.opens(), 2);
+}
+
+// Playback as the live view drives it: a display-rate ticker moves the playhead with the clock and
+// asks for the playhead's frame whenever the previous answer has landed. Each frame that lands on
+// the screen is never more than two frame periods older than the playhead, also across the loop's
+// wrap (where the clip used to be opened again while the screen stood still).
+TEST_F(ShowcaseScreenFeedTest, WhilePlayingTheScreenKeepsUpWithThePlayheadAcrossTheLoop) {
+    constexpr int kFps = 30;
+    constexpr int64_t kClipMs = 2000;
+    constexpr int64_t kPlayMs = 2700;
+    constexpr double kPeriodMs = 1000.0 / kFps;
+    const VideoScreen screen{timedClip("timed.mp4", kFps, kClipMs / 1000.0, 1080, 1920), 0, ShowcaseClipEnd::loop};
+    ShowcaseScreenFeed feed(decoder);
+    const auto request = [&](int64_t atMs) { return feed.videoFrameAt(screen, atMs, 1280, 921600, 9 / 19.5); };
+    // Paused at the start first, as the view shows the clip before play is pressed.
+    const auto paused = settle(request(0));
+    ASSERT_TRUE(paused);
+    ASSERT_EQ(boxedNumber(paused->rgba, paused->width, paused->height), 0);
+
+    struct Worst {
+        double lagMs = 0;
+        int64_t playheadMs = 0;
+        int frame = -1;
+    } worst;
+    int shown = 0;
+    bool asking = false;
+    int answers = 0;
+    QElapsedTimer clock;
+    const auto look = [&] {
+        const int64_t playhead = clock.elapsed();
+        const double lag = std::fmod(double(playhead % kClipMs) - shown * kPeriodMs + kClipMs, double(kClipMs));
+        if (lag > worst.lagMs) worst = {lag, playhead, shown};
+    };
+    const auto ask = [&](int64_t atMs) -> Task<void> {
+        asking = true;
+        Task<std::optional<ShowcaseScreenFrame>> reading = request(atMs);
+        const std::optional<ShowcaseScreenFrame> frame = co_await reading;
+        if (frame) {
+            shown = boxedNumber(frame->rgba, frame->width, frame->height);
+            ++answers;
+            look();
+        }
+        asking = false;
+    };
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!asking) (void)ask(clock.elapsed());
+    });
+    clock.start();
+    ticker.start(16);
+    QEventLoop loop;
+    while (clock.elapsed() < kPlayMs || asking) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    ticker.stop();
+    EXPECT_GT(answers, kPlayMs / 100);
+    EXPECT_LE(worst.lagMs, 2 * kPeriodMs) << "at playhead " << worst.playheadMs << " ms the screen still showed frame "
+                                          << worst.frame << " (" << worst.frame * kPeriodMs << " ms into the clip)";
 }
 
 TEST_F(ShowcaseScreenFeedTest, AClipThatCannotBeReadGivesNoFrameAndTheNextPathStillPlays) {
