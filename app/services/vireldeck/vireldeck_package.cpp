@@ -277,7 +277,8 @@ std::vector<std::string> VireldeckPackage::mediaTokens() const {
     return tokens;
 }
 
-std::shared_ptr<VireldeckExtractedMedia> VireldeckPackage::extractMedia(const fs::path& mediaDirectory) {
+std::shared_ptr<VireldeckExtractedMedia> VireldeckPackage::extractMedia(
+    const fs::path& mediaDirectory, const std::optional<std::set<std::string>>& only) {
     try {
         fs::create_directories(mediaDirectory);
         // The media the folder holds already are held at once, so no sweep takes them meanwhile.
@@ -290,6 +291,7 @@ std::shared_ptr<VireldeckExtractedMedia> VireldeckPackage::extractMedia(const fs
         std::int64_t needed = 0;
         for (const std::string& name : _mediaNames) {
             const std::string token = name.substr(kMediaFolder.size());
+            if (only && !only->contains(token)) continue;
             const auto recorded = _names.find(token);
             const fs::path target =
                 mediaTarget(mediaDirectory, token, recorded == _names.end() ? nullptr : &recorded->second);

@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +96,10 @@ class VireldeckPackage {
     // (broken). Before a byte is written the folder's disk must have room for every medium it
     // lacks and keptFreeBytes besides; it lacking room then or while writing throws
     // VireldeckFileException (noSpace). Other folder and file errors propagate. What was written
-    // before a failure stays until the next sweep of the folder.
-    std::shared_ptr<VireldeckExtractedMedia> extractMedia(const std::filesystem::path& mediaDirectory);
+    // before a failure stays until the next sweep of the folder. With only, just the media of those
+    // tokens are taken (and room is needed for them alone).
+    std::shared_ptr<VireldeckExtractedMedia> extractMedia(const std::filesystem::path& mediaDirectory,
+                                                          const std::optional<std::set<std::string>>& only = {});
 
   private:
     void check();

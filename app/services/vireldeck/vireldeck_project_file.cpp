@@ -7,27 +7,24 @@
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "framework/io/outside_file.h"
+#include "framework/logging/log.h"
 #include "services/vireldeck/vireldeck_extracted_media.h"
+#include "services/vireldeck/vireldeck_file_digest.h"
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_package.h"
+#include "services/vireldeck/vireldeck_save_thread.h"
 
 #include <unistd.h>
 
-#include <QCryptographicHash>
-
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <system_error>
 
 namespace vd {
 namespace {
@@ -36,27 +33,6 @@ namespace fs = std::filesystem;
 
 Executor onWorkers() {
     return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
-}
-
-// The SHA-1 of the file's size() bytes, read in pieces. Throws std::system_error on a read error
-// and std::runtime_error when the file is shorter than when it was opened.
-std::string fileSha1Hex(const OutsideFile& file) {
-    constexpr std::size_t kPiece = 1 << 20;
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    std::string piece(kPiece, '\0');
-    std::int64_t at = 0;
-    while (at < file.size()) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(file.size() - at, kPiece));
-        const ssize_t got = ::pread(file.fd(), piece.data(), want, at);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "cannot read " + file.resolved().string());
-        }
-        if (got == 0) throw std::runtime_error(file.resolved().string() + " became shorter while it was read");
-        digest.addData(QByteArrayView(piece.data(), got));
-        at += got;
-    }
-    return digest.result().toHex().toStdString();
 }
 
 // A package and its editor project's archive, checked off the UI thread.
@@ -136,10 +112,46 @@ Task<VireldeckOpen> decodePackage(std::function<std::shared_ptr<VireldeckPackage
     co_return std::move(*opened);
 }
 
+// The tokens the file replaced may hold for media that could not be read and are not in already.
+std::set<std::string> tokensToCarry(const VireldeckEncoded& encoded, const VireldeckCarry& carry) {
+    std::set<std::string> embedded;
+    for (const VireldeckMediaEntry& entry : encoded.media) embedded.insert(entry.token);
+    std::set<std::string> wanted;
+    for (const auto& [path, why] : encoded.missing)
+        if (const std::optional<std::string> token = carry.tokenOf(path); token && !embedded.contains(*token))
+            wanted.insert(*token);
+    return wanted;
+}
+
+// Each missing medium whose token is embedded now, from another slot's file or carried from the
+// file replaced, goes in under it and is missing no more.
+void embedCarried(VireldeckEncoded& encoded, const VireldeckCarry& carry, VireldeckCarried carried) {
+    std::set<std::string> embedded;
+    for (const VireldeckMediaEntry& entry : encoded.media) embedded.insert(entry.token);
+    std::vector<std::pair<std::string, std::string>> stillMissing;
+    for (auto& [path, why] : encoded.missing) {
+        const std::optional<std::string> token = carry.tokenOf(path);
+        const auto file = token ? carried.files.find(*token) : carried.files.end();
+        if (!token || (!embedded.contains(*token) && file == carried.files.end())) {
+            stillMissing.emplace_back(std::move(path), std::move(why));
+            continue;
+        }
+        encoded.tokenOfPath[path] = *token;
+        if (embedded.insert(*token).second) {
+            logWarning("vireldeck save", "carried " + path + " over from the file replaced (" + why + ")");
+            encoded.mediaBytes += file->second->size();
+            encoded.media.push_back({*token, vireldeckFileNameOf(path), {}, file->second});
+        }
+    }
+    encoded.missing = std::move(stillMissing);
+    encoded.carried = std::move(carried.held);
+}
+
 }  // namespace
 
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document, VireldeckMediaRule rule,
-                                       const TessarynProjectService& caller, std::vector<ArchivePage> pages) {
+                                       const TessarynProjectService& caller, std::vector<ArchivePage> pages,
+                                       VireldeckCarry carry) {
     // Copied before the first suspension: a caller may keep the task past its own arguments.
     const TessarynProjectService service = caller;
     std::vector<std::string> paths;
@@ -150,7 +162,6 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     });
 
     VireldeckEncoded encoded;
-    std::map<std::string, std::string> tokenOfPath;
     std::set<std::string> tokens;
     for (const std::string& path : paths) {
         OutsideFileOpen opened =
@@ -168,7 +179,7 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
         // Hashing a video takes a while: off the UI thread, one file after another. The file
         // stays open for the write, which streams it from there.
         auto file = std::make_shared<const OutsideFile>(std::move(std::get<OutsideFile>(opened)));
-        OffThreadAwaiter<std::string> hashing(onWorkers(), [file] { return fileSha1Hex(*file); });
+        OffThreadAwaiter<std::string> hashing(onWorkers(), [file] { return vireldeckFileSha1Hex(*file); });
         std::optional<std::string> hex;
         try {
             hex = co_await hashing;
@@ -177,15 +188,24 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
             continue;
         }
         const std::string token = *hex + vireldeckMediaExtension(path);
-        tokenOfPath[path] = token;
+        encoded.tokenOfPath[path] = token;
         if (tokens.insert(token).second) {
             encoded.mediaBytes += file->size();
             encoded.media.push_back({token, vireldeckFileNameOf(path), {}, std::move(file)});
         }
     }
+    // What is gone may still be in the file this one replaces, which would otherwise lose it.
+    VireldeckCarried carried;
+    if (const std::set<std::string> wanted = tokensToCarry(encoded, carry);
+        !wanted.empty() && !carry.replaced.empty()) {
+        OffThreadAwaiter<VireldeckCarried> carrying(onVireldeckSaveThread(),
+                                                    [carry, wanted] { return carryVireldeckMedia(carry, wanted); });
+        carried = co_await carrying;
+    }
+    embedCarried(encoded, carry, std::move(carried));
     const Json stored = mapVireldeckMedia(appIconMeta, [&](const std::string& path) {
-        const auto token = tokenOfPath.find(path);
-        return token == tokenOfPath.end() ? path : std::string(kVireldeckMediaPrefix) + token->second;
+        const auto token = encoded.tokenOfPath.find(path);
+        return token == encoded.tokenOfPath.end() ? path : std::string(kVireldeckMediaPrefix) + token->second;
     });
 
     ArchiveSaveOptions options;
@@ -193,13 +213,6 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
     if (pages.size() > 1) options.pages = std::move(pages);
     encoded.project = co_await service.saveToBytes(std::move(document), std::move(options));
     co_return encoded;
-}
-
-std::vector<std::pair<std::string, std::string>> vireldeckMediaLost(const VireldeckEncoded& encoded) {
-    std::vector<std::pair<std::string, std::string>> lost;
-    std::copy_if(encoded.missing.begin(), encoded.missing.end(), std::back_inserter(lost),
-                 [](const auto& missing) { return !missing.first.starts_with(kVireldeckMediaPrefix); });
-    return lost;
 }
 
 std::string vireldeckPackageBytes(const VireldeckEncoded& encoded) {

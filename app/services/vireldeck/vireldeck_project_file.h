@@ -7,12 +7,14 @@
 #include "framework/values/json.h"
 #include "layers/document/editor_document_state.h"
 #include "services/project/service/tessaryn_project_service.h"
+#include "services/vireldeck/vireldeck_carried_media.h"
 #include "services/vireldeck/vireldeck_media_rule.h"
 #include "services/vireldeck/vireldeck_package.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,16 +31,17 @@ struct VireldeckEncoded {
     std::vector<VireldeckMediaEntry> media{};
     std::int64_t mediaBytes = 0;         // the distinct media embedded, each counted once
     // Media paths that name no readable regular file (gone, unreadable, a pipe or a folder in its
-    // place, or a "media:" reference its project file lacked), with why, in visiting order.
+    // place, or a "media:" reference its project file lacked) and whose bytes were not carried
+    // from the file replaced either, with why, in visiting order. The file goes without them.
     std::vector<std::pair<std::string, std::string>> missing{};
     // Media paths the rule kept out (not chosen, a system file, too large), with why.
     std::vector<std::pair<std::string, std::string>> refused{};
+    // Media path -> the token it is embedded under, carried ones included: where a later save
+    // over this file finds it when its file is gone.
+    std::map<std::string, std::string> tokenOfPath{};
+    // The copies of the carried media, held in the media folder until the file is written.
+    std::shared_ptr<const VireldeckExtractedMedia> carried{};
 };
-
-// The media of encoded.missing that a file written from it would lose: the file it replaces may
-// hold their only copy. A "media:" reference its project file lacked is none of them, as no copy
-// of it was there.
-std::vector<std::pair<std::string, std::string>> vireldeckMediaLost(const VireldeckEncoded& encoded);
 
 struct VireldeckOpen {
     EditorDocumentState document;  // the first page's, which the Showcase shows
@@ -55,11 +58,14 @@ struct VireldeckOpen {
 };
 
 // Opens and hashes each medium the rule lets through on a worker, reading it in pieces (never
-// whole). Media that cannot be read land in `missing`, media the rule refuses in `refused`; other
-// failures propagate. pages holds every page when the design has more than one (document is then
-// the active page's). The service (made over the process's project stores) must outlive the task.
+// whole). A medium that cannot be read is taken from carry's replaced file when that holds it under
+// the token carry knows for its path (extracted on a save thread, verified by the token); else it
+// lands in `missing`. Media the rule refuses land in `refused`; other failures propagate. pages
+// holds every page when the design has more than one (document is then the active page's). The
+// service (made over the process's project stores) must outlive the task.
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document, VireldeckMediaRule rule,
-                                       const TessarynProjectService& service, std::vector<ArchivePage> pages = {});
+                                       const TessarynProjectService& service, std::vector<ArchivePage> pages = {},
+                                       VireldeckCarry carry = {});
 
 // The package's bytes in memory.
 std::string vireldeckPackageBytes(const VireldeckEncoded& encoded);

@@ -35,6 +35,7 @@ class OpenProjectAdapter : public McpOpenProject {
     Task<void> newProject(std::optional<int64_t> seed) override { co_await _project.newProject(seed); }
     std::optional<std::string> lastFailure() const override { return _project.lastFailure(); }
     std::vector<std::string> leftOutAtOpen() const override { return _project.leftOutAtOpen(); }
+    std::vector<std::string> leftOutAtSave() const override { return _project.leftOutAtSave(); }
     std::optional<std::string> replaceBlocked() const override { return projectReplaceBlocked(_container); }
 
   private:

@@ -18,6 +18,7 @@
 #include "services/vireldeck/vireldeck_file_exception.h"
 #include "services/vireldeck/vireldeck_media.h"
 #include "services/vireldeck/vireldeck_project_file.h"
+#include "services/vireldeck/vireldeck_save_thread.h"
 #include "state/documents/document/editor_document_notifier.h"
 #include "state/project/project_notifier.h"
 #include "state/sessions/document_session_manager.h"
@@ -28,10 +29,7 @@
 
 #include <QFileInfo>
 
-#include <pthread.h>
-
 #include <cmath>
-#include <thread>
 
 namespace vd {
 namespace {
@@ -42,29 +40,13 @@ QString fileNameOf(const std::string& path) {
     return QString::fromStdString(vireldeckFileNameOf(path));
 }
 
-// A save's file is written on a thread of its own: it may take seconds for a large video, which
-// the worker pool's bakes should not wait behind.
-Executor onSaveThread() {
-    return [](std::function<void()> work) {
-        std::thread([work = std::move(work)] {
-            pthread_setname_np(pthread_self(), "vireldeck-save");
-            work();
-        }).detach();
-    };
-}
-
-// Tells the window which media a save could not carry; answers the same in words an agent acts on.
-std::string reportMediaLost(const std::vector<std::pair<std::string, std::string>>& lost) {
-    std::string failure =
-        "media it names could not be read, so nothing was written (put them back or take them out of the Showcase, "
-        "then save again):";
-    for (const auto& [path, why] : lost) {
-        failure.append(" ").append(why).append(";");
-        showTessarynNotice(localized("%@ could not be read, so the project was not saved.", {fileNameOf(path)}),
-                           NoticeKind::warning);
-    }
-    failure.pop_back();
-    return failure;
+// Tells the window that a save left a medium out, logging why; answers the same words for an agent.
+std::string tellLeftOut(const char* words, const std::string& path, const std::string& why) {
+    logWarning("vireldeck save", "left out " + why);
+    const std::string name = vireldeckFileNameOf(path);
+    showTessarynNotice(localized(words, {QString::fromStdString(name)}), NoticeKind::warning);
+    std::string said = words;
+    return said.replace(said.find("%@"), 2, name);
 }
 
 // Counts as a save in flight from construction to destruction, so quitting waits for it.
@@ -85,11 +67,12 @@ class TrackedSave {
 
 VireldeckProject::VireldeckProject(ProviderContainer& container, std::unique_ptr<VireldeckFileDialogs> dialogs,
                                    std::filesystem::path mediaDirectory)
-    : encodeFile([this](Json meta, EditorDocumentState document,
-                        std::vector<ArchivePage> pages) -> Task<VireldeckEncoded> {
+    : encodeFile([this](Json meta, EditorDocumentState document, std::vector<ArchivePage> pages,
+                        VireldeckCarry carry) -> Task<VireldeckEncoded> {
           const TessarynProjectService service = projectService();
           co_return co_await encodeVireldeck(std::move(meta), std::move(document),
-                                             VireldeckMediaRule::standard(_mediaDirectory), service, std::move(pages));
+                                             VireldeckMediaRule::standard(_mediaDirectory), service, std::move(pages),
+                                             std::move(carry));
       }),
       _container(container),
       _dialogs(std::move(dialogs)),
@@ -151,6 +134,7 @@ Task<void> VireldeckProject::newProject(std::optional<int64_t> seed) {
     co_await closeSessionsExcept(previous);
     if (!previous.empty()) releaseReplacedProject(_container);
     _openMedia.reset();
+    _embeddedTokens.clear();
     sweepMedia();
     openShowcaseWorkspace();
     _container.notifier(editorDocumentProvider).setName(localized("Untitled").toStdString());
@@ -220,6 +204,8 @@ Task<bool> VireldeckProject::openDecoded(Task<VireldeckOpen> decoding, QString p
     co_await closeSessionsExcept(previous);
     if (!previous.empty()) releaseReplacedProject(_container);
     _openMedia = std::move(opened->media);
+    _embeddedTokens.clear();
+    for (const auto& [token, file] : _openMedia->files()) _embeddedTokens[file.string()] = token;
     sweepMedia();
     openShowcaseWorkspace();
     static_cast<void>(_recents.add(path.toStdString()));
@@ -262,28 +248,25 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     const uint64_t revision = _container.notifier(projectProvider).editRevision();
     const Json meta = appIconStudioMetaJson(_container.read(appIconStudioProvider));
     const SaveProgressNotice progress(localized("Saving %@...", {titleFor(*target)}));
+    const std::filesystem::path path(target->toStdString());
     std::shared_ptr<const VireldeckEncoded> encoded;
     std::int64_t size = 0;
     std::optional<std::string> failure;
-    std::vector<std::pair<std::string, std::string>> lost;
     _lastFailure.reset();
+    _leftOutAtSave.clear();
     try {
-        Task<VireldeckEncoded> encoding = encodeFile(meta, page.document, std::move(pages));
+        // A medium whose file is gone is looked for in the file this save replaces.
+        Task<VireldeckEncoded> encoding =
+            encodeFile(meta, page.document, std::move(pages), VireldeckCarry{path, _mediaDirectory, _embeddedTokens});
         encoded = std::make_shared<const VireldeckEncoded>(co_await std::move(encoding));
-        // A file without a medium that is gone would lose it for good where the file it replaces
-        // still holds it: such a save writes nothing.
-        lost = vireldeckMediaLost(*encoded);
-        if (lost.empty()) {
-            // The media stream from their files into the package; nothing of it waits on this thread.
-            OffThreadAwaiter<std::int64_t> writing(
-                onSaveThread(), [path = std::filesystem::path(target->toStdString()), encoded,
-                                 report = progress.reporter()] { return writeVireldeckFile(path, *encoded, report); });
-            size = co_await writing;
-        }
+        // The media stream from their files into the package; nothing of it waits on this thread.
+        OffThreadAwaiter<std::int64_t> writing(onVireldeckSaveThread(), [path, encoded, report = progress.reporter()] {
+            return writeVireldeckFile(path, *encoded, report);
+        });
+        size = co_await writing;
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    if (!lost.empty()) failure = reportMediaLost(lost);
     if (failure) {
         logWarning("vireldeck save", *failure);
         _lastFailure = *failure;
@@ -293,20 +276,20 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     BookmarkStore::mint(target->toStdString());
     _container.notifier(projectProvider).markSaved(target->toStdString(), false, revision);
     static_cast<void>(_recents.add(target->toStdString()));
+    _embeddedTokens = encoded->tokenOfPath;
     for (const auto& [missing, why] : encoded->missing)
-        showTessarynNotice(localized("%@ was not found and is not in the project.",
-                                     {QString::fromStdString(vireldeckFileNameOf(missing))}),
-                           NoticeKind::warning);
-    for (const auto& [path, why] : encoded->refused) {
-        logWarning("vireldeck save", "left out " + why);
-        showTessarynNotice(localized("%@ cannot go into the project and was left out.", {fileNameOf(path)}),
-                           NoticeKind::warning);
-    }
+        _leftOutAtSave.push_back(tellLeftOut("%@ was not found and is not in the project.", missing, why));
+    for (const auto& [refused, why] : encoded->refused)
+        _leftOutAtSave.push_back(tellLeftOut("%@ cannot go into the project and was left out.", refused, why));
     if (size > kLargeFileBytes)
         showTessarynNotice(localized("Saved - %@ MB with its media.",
                                      {QString::number(static_cast<std::int64_t>(std::ceil(size / 1048576.0)))}),
                            NoticeKind::success);
     if (onSaved) onSaved(encoded->mediaBytes);
+    // The copies carried into the file are needed no more once it is written.
+    const bool carried = encoded->carried != nullptr;
+    encoded.reset();
+    if (carried) sweepMedia();
     co_return true;
 }
 

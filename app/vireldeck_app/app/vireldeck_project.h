@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ class VireldeckProject : public VireldeckProjectPort {
     const std::optional<std::string>& lastFailure() const { return _lastFailure; }
     // What the last project opened had left out past the reader's caps, and why.
     const std::vector<std::string>& leftOutAtOpen() const { return _leftOutAtOpen; }
+    // The media the last save left out, each said as the window's notice says it; none after a
+    // save that carried every medium, or after a failed one.
+    const std::vector<std::string>& leftOutAtSave() const { return _leftOutAtSave; }
 
     Task<std::vector<QString>> loadRecents() override;
     Task<bool> resolveRecent(QString path) override;
@@ -60,9 +64,10 @@ class VireldeckProject : public VireldeckProjectPort {
     std::function<void(VireldeckOpenSource)> onOpened;
     std::function<void(std::int64_t mediaBytes)> onSaved;
     // How a save encodes the file (encodeVireldeck); tests put a slower one in its place. pages
-    // holds every page when the design has more than one.
-    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document,
-                                         std::vector<ArchivePage> pages)>
+    // holds every page when the design has more than one; carry says where media whose files are
+    // gone may still be found.
+    std::function<Task<VireldeckEncoded>(Json appIconMeta, EditorDocumentState document, std::vector<ArchivePage> pages,
+                                         VireldeckCarry carry)>
         encodeFile;
 
   private:
@@ -80,11 +85,15 @@ class VireldeckProject : public VireldeckProjectPort {
     std::filesystem::path _mediaDirectory;
     // The open project's extracted media, held in the media folder until it closes.
     std::shared_ptr<const VireldeckExtractedMedia> _openMedia;
+    // Media path -> the token the project's file holds it under, as the open or the last save put
+    // it there: what a save over that file looks for when the path's file is gone.
+    std::map<std::string, std::string> _embeddedTokens;
     VireldeckRecents _recents;
     std::function<void()> _onChange;
     std::vector<Subscription> _watches;
     std::optional<std::string> _lastFailure;
     std::vector<std::string> _leftOutAtOpen;
+    std::vector<std::string> _leftOutAtSave;
     Subscription _cacheRelease;
 };
 

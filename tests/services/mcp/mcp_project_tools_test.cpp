@@ -39,6 +39,7 @@ class FakeProject : public McpOpenProject {
     std::optional<std::string> reason;
     std::optional<std::string> blocked;
     std::vector<std::string> leftOut;
+    std::vector<std::string> leftOutOfTheSave;
     int created = 0;
     std::vector<std::string> opened;
 
@@ -56,6 +57,7 @@ class FakeProject : public McpOpenProject {
     std::optional<std::string> lastFailure() const override { return reason; }
     std::optional<std::string> replaceBlocked() const override { return blocked; }
     std::vector<std::string> leftOutAtOpen() const override { return leftOut; }
+    std::vector<std::string> leftOutAtSave() const override { return leftOutOfTheSave; }
     Task<void> newProject(std::optional<int64_t>) override {
         ++created;
         file.reset();
@@ -276,6 +278,11 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
               "the project could not be saved to " + base + "/other.VireldecK - " + *project->reason);
     project->reason.reset();
     project->failSave = false;
+    // A save that left a medium out succeeds and names it.
+    EXPECT_FALSE(call(tools, "save_project")["structuredContent"].contains("warnings"));
+    project->leftOutOfTheSave = {"screen.mp4 was not found and is not in the project."};
+    EXPECT_EQ(call(tools, "save_project")["structuredContent"]["warnings"], Json(project->leftOutOfTheSave));
+    project->leftOutOfTheSave.clear();
 
     // While an export draws from the open project, neither replaces it; the answer is the render tool's.
     std::ofstream(base + "/third.vireldeck") << "x";

@@ -139,12 +139,12 @@ TEST_F(VireldeckProjectTest, NewSaveAndOpenAgainKeepTheProjectAndItsState) {
 TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
     // An encode that waits for the test, so an edit can land while the file is being written.
     auto gate = std::make_shared<QPromise<void>>();
-    project->encodeFile = [gate](Json meta, EditorDocumentState document,
-                                 std::vector<ArchivePage> pages) -> Task<VireldeckEncoded> {
+    project->encodeFile = [gate](Json meta, EditorDocumentState document, std::vector<ArchivePage> pages,
+                                 VireldeckCarry carry) -> Task<VireldeckEncoded> {
         QFuture<void> opened = gate->future();
         co_await opened;
         co_return co_await encodeVireldeck(std::move(meta), std::move(document), VireldeckMediaRule({}),
-                                           TessarynProjectService(), std::move(pages));
+                                           TessarynProjectService(), std::move(pages), std::move(carry));
     };
     QCoro::waitFor(project->newProject());
     const QString target = QString::fromStdString((root / "Busy.vireldeck").string());
@@ -166,40 +166,58 @@ TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
     }
 }
 
-// A medium the Showcase names that is gone, or is no file any more, when the project is saved:
-// the file on disk, which may hold the only copy, stays as it was, the project stays unsaved and
-// the user and an agent both learn which medium and why.
-TEST_F(VireldeckProjectTest, ASaveThatWouldGoWithoutAMediumWritesNothingAndSaysWhichOne) {
-    QCoro::waitFor(project->newProject());
-    const fs::path target = root / "Kept.vireldeck";
-    ASSERT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(target.string()), false)));
-    const std::string before = readText(target);
-    const fs::path gone = root / "gone.mp4";
+// A medium the Showcase names whose file went after the project was saved with it: a save over that
+// file keeps it from there; a save to a new file goes without it, as one with a pipe in its place
+// does, and the window and an agent both learn which medium was left out.
+TEST_F(VireldeckProjectTest, ASaveKeepsAGoneMediumFromTheFileItReplacesAndNamesWhatItLeavesOut) {
+    const fs::path video = root / "screen.mp4";
+    std::ofstream(video, std::ios::binary) << "the video's bytes";
     const fs::path pipe = root / "pipe.mp4";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& medium : {video, pipe}) BookmarkStore::mint(medium.string());
+    fs::path screen = video;
+    project->encodeFile = [&screen](Json meta, EditorDocumentState document, std::vector<ArchivePage> pages,
+                                    VireldeckCarry carry) -> Task<VireldeckEncoded> {
+        meta["showcase"]["settings"]["screen"] = {{"mode", "video"}, {"path", screen.string()}};
+        co_return co_await encodeVireldeck(std::move(meta), std::move(document), VireldeckMediaRule({}),
+                                           TessarynProjectService(), std::move(pages), std::move(carry));
+    };
     TessarynNoticeController& notices = TessarynNoticeController::instance();
-    for (const auto& [medium, why] : {std::pair{gone, "no file at "}, {pipe, "not a regular file: "}}) {
-        SCOPED_TRACE(medium.filename().string());
-        BookmarkStore::mint(medium.string());
-        project->encodeFile = [medium](Json meta, EditorDocumentState document,
-                                       std::vector<ArchivePage> pages) -> Task<VireldeckEncoded> {
-            meta["showcase"]["settings"]["screen"] = {{"mode", "video"}, {"path", medium.string()}};
-            co_return co_await encodeVireldeck(std::move(meta), std::move(document), VireldeckMediaRule({}),
-                                               TessarynProjectService(), std::move(pages));
-        };
-        for (const TessarynNotice& shown : notices.notices()) notices.close(shown.id);
-        container->notifier(projectProvider).markDirty();
-
-        EXPECT_FALSE(QCoro::waitFor(project->saveTo(QString::fromStdString(target.string()), false)));
-        EXPECT_EQ(readText(target), before);
-        EXPECT_TRUE(project->isDirty());
-        EXPECT_TRUE(project->lastFailure().value_or("").ends_with(why + medium.string())) << *project->lastFailure();
+    const auto warnings = [&] {
         std::vector<std::string> shown;
-        for (const TessarynNotice& notice : notices.notices()) shown.push_back(notice.message.toStdString());
-        EXPECT_EQ(shown, (std::vector<std::string>{
-                             "The project could not be saved.",
-                             medium.filename().string() + " could not be read, so the project was not saved."}));
-    }
+        const std::vector<TessarynNotice> all = notices.notices();
+        for (const TessarynNotice& notice : all) {
+            if (notice.kind == NoticeKind::warning) shown.push_back(notice.message.toStdString());
+            notices.close(notice.id);
+        }
+        return shown;
+    };
+    const auto save = [&](const fs::path& target, bool saveAs) {
+        container->notifier(projectProvider).markDirty();
+        EXPECT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(target.string()), saveAs)));
+        EXPECT_FALSE(project->isDirty());
+    };
+    QCoro::waitFor(project->newProject());
+    const fs::path kept = root / "Kept.vireldeck";
+    save(kept, false);
+    fs::remove(video);
+    warnings();
+
+    save(kept, false);
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+    EXPECT_EQ(project->leftOutAtSave(), std::vector<std::string>{});
+    const VireldeckOpen reopened = QCoro::waitFor(openVireldeckFile(kept, root / "reopened", TessarynProjectService()));
+    EXPECT_EQ(readText(reopened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>()),
+              "the video's bytes");
+
+    const std::string gone = "screen.mp4 was not found and is not in the project.";
+    save(root / "New.vireldeck", true);
+    EXPECT_EQ(warnings(), std::vector<std::string>{gone});
+    EXPECT_EQ(project->leftOutAtSave(), std::vector<std::string>{gone});
+
+    screen = pipe;
+    save(root / "New.vireldeck", false);
+    EXPECT_EQ(warnings(), std::vector<std::string>{"pipe.mp4 was not found and is not in the project."});
 }
 
 TEST_F(VireldeckProjectTest, AReplacedProjectLetsGoOfWhatItHeldOutsideItsLayers) {

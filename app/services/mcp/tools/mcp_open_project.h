@@ -29,6 +29,8 @@ class McpOpenProject {
     virtual std::optional<std::string> lastFailure() const { return std::nullopt; }
     // What the project last opened had left out past the reader's caps, and why.
     virtual std::vector<std::string> leftOutAtOpen() const { return {}; }
+    // The media the last save left out of the file, each in the words the window shows.
+    virtual std::vector<std::string> leftOutAtSave() const { return {}; }
     // Why the project cannot be replaced (opened over, or made new) now, e.g. an export is drawing
     // its frames from it; none when it can.
     virtual std::optional<std::string> replaceBlocked() const { return std::nullopt; }

@@ -186,7 +186,10 @@ Task<Json> saveProject(McpProjectToolDependencies deps, Json arguments) {
     }
     if (!saved)
         co_return mcpCodedErrorResult("the project could not be saved to " + path + because(*project), "save_failed");
-    co_return mcpJsonToolResult(describe(*project));
+    Json description = describe(*project);
+    if (const std::vector<std::string> leftOut = project->leftOutAtSave(); !leftOut.empty())
+        description["warnings"] = leftOut;
+    co_return mcpJsonToolResult(description);
 }
 
 Task<Json> step(McpProjectToolDependencies deps, bool undo) {
@@ -248,9 +251,10 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          "anywhere. Omit `path` to save to the file it was opened from or last saved to; a project "
                          "never saved needs an absolute `path` (.vireldeck is added when missing), and is bound to it "
                          "afterwards. A file is only ever replaced whole: where that cannot be done (a folder that "
-                         "takes no new file, a full disk, a path that is no regular file) or a medium the Showcase "
-                         "names cannot be read, nothing is written, the error answer says why and the project "
-                         "stays unsaved.",
+                         "takes no new file, a full disk, a path that is no regular file), nothing is written, the "
+                         "error answer says why and the project stays unsaved. A picture or video the Showcase names "
+                         "whose file is gone is kept from the file being replaced when an earlier save embedded it; "
+                         "otherwise the project is saved without it and `warnings` names each medium left out.",
                          pathSchema("Absolute .vireldeck path. Omitted: the project's own file.", false),
                          [deps](Json arguments) { return saveProject(deps, std::move(arguments)); }));
     tools.push_back(tool("undo",

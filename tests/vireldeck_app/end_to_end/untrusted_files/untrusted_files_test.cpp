@@ -8,12 +8,14 @@
 #include "vireldeck_app/end_to_end/untrusted_files/squatted_port_fixture.h"
 #include "vireldeck_app/end_to_end/untrusted_files/untrusted_files_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -82,32 +84,108 @@ QJsonObject saveOntoAPipe(UntrustedRun& run) {
     return answer;
 }
 
-// A medium set on the screen and then made unreadable before the save.
-QJsonObject saveWithTheScreenVideo(UntrustedRun& run, const std::function<void(const QString&)>& spoil) {
-    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
-    run.expectSucceeded(run.saveTo(project), "the first save");
-    run.keep(project);
+QJsonObject showcaseTimeline(UntrustedRun& run) {
+    return run.call(QStringLiteral("get_showcase"))
+        .value(QStringLiteral("structuredContent"))
+        .toObject()
+        .value(QStringLiteral("timeline"))
+        .toObject();
+}
+
+// The Showcase's settings changed as `change` says, through the agent's tool.
+void changeShowcaseSettings(UntrustedRun& run, const std::function<void(QJsonObject&)>& change, const char* what) {
+    QJsonObject timeline = showcaseTimeline(run);
+    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
+    change(settings);
+    timeline[QStringLiteral("settings")] = settings;
+    run.expectSucceeded(run.call(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}),
+                        what);
+}
+
+// The media a save left out, as its answer names them, one a line.
+std::string leftOutOf(const QJsonObject& answer) {
+    QStringList said;
+    for (const QJsonValue& warning :
+         answer.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("warnings")).toArray())
+        said.push_back(warning.toString());
+    return said.join(QLatin1Char('\n')).toStdString();
+}
+
+// unzip's word on a saved file: its entries when every one tests sound, else nothing.
+QStringList soundZipEntries(const QString& file) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), file});
+    if (!unzip.waitForFinished(kCallCapMs) || unzip.exitCode() != 0) return {};
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+    if (!unzip.waitForFinished(kCallCapMs) || unzip.exitCode() != 0) return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A video put on the screen after the last save and then made unreadable: the save succeeds
+// without it, names it, and writes a sound file holding no medium.
+QJsonObject saveWithoutTheScreenVideo(UntrustedRun& run, const QString& project,
+                                      const std::function<void(const QString&)>& spoil) {
     const QString video = run.screenVideo(QStringLiteral("screen.mp4"));
     run.showOnScreen(video);
     spoil(video);
     const QJsonObject answer = run.saveTo(project);
-    EXPECT_TRUE(run.unsaved()) << "a save without the screen video left the project marked saved";
+    EXPECT_FALSE(run.unsaved()) << "a save that left a medium out is a save";
+    EXPECT_EQ(leftOutOf(answer), "screen.mp4 was not found and is not in the project.") << dump(answer);
+    const QStringList entries = soundZipEntries(project);
+    EXPECT_FALSE(entries.isEmpty()) << "unzip finds " << project.toStdString() << " unsound";
+    EXPECT_TRUE(entries.filter(QStringLiteral("media/")).isEmpty()) << entries.join(' ').toStdString();
     return answer;
 }
 
-QJsonObject saveAfterTheScreenVideoWentAway(UntrustedRun& run) {
-    return saveWithTheScreenVideo(run, [](const QString& video) { QFile::remove(video); });
+QJsonObject saveAsAfterTheScreenVideoWentAway(UntrustedRun& run) {
+    return saveWithoutTheScreenVideo(run, run.path(QStringLiteral("New.vireldeck")),
+                                     [](const QString& video) { QFile::remove(video); });
 }
 
 QJsonObject saveAfterTheScreenVideoBecameAPipe(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    run.expectSucceeded(run.saveTo(project), "the first save");
     QString pipe;
-    const QJsonObject answer = saveWithTheScreenVideo(run, [&](const QString& video) {
+    const QJsonObject answer = saveWithoutTheScreenVideo(run, project, [&](const QString& video) {
         QFile::remove(video);
         EXPECT_EQ(::mkfifo(video.toLocal8Bit().constData(), 0666), 0);
         pipe = video;
         run.traceOpens();
     });
     EXPECT_FALSE(run.openedFiles().contains(pipe)) << "the save opened the pipe";
+    return answer;
+}
+
+// Saved with its screen video, the video deleted, another edit, saved over the same file: the file
+// keeps the video the earlier save put in it beside the edit, and opens with both.
+QJsonObject saveOverAfterTheScreenVideoWentAway(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    const QString video = run.screenVideo(QStringLiteral("screen.mp4"));
+    QFile file(video);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString entry = QStringLiteral("media/") +
+                          QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()) +
+                          QStringLiteral(".mp4");
+    run.showOnScreen(video);
+    run.expectSucceeded(run.saveTo(project), "the save with the video");
+    QFile::remove(video);
+    changeShowcaseSettings(
+        run, [](QJsonObject& settings) { settings[QStringLiteral("duration")] = 1500; }, "the edit");
+    const QJsonObject answer = run.saveTo(project);
+    EXPECT_EQ(leftOutOf(answer), "") << dump(answer);
+    EXPECT_TRUE(soundZipEntries(project).contains(entry)) << "unzip finds no sound " << entry.toStdString();
+
+    // Opened again, from another project, it shows the edit and the video.
+    run.expectSucceeded(
+        run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), run.program().home() + "/reset.vireldeck"}}),
+        "opening another project");
+    run.expectSucceeded(run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), project}}), "the reopen");
+    const QJsonObject reopened = showcaseTimeline(run).value(QStringLiteral("settings")).toObject();
+    EXPECT_EQ(reopened.value(QStringLiteral("duration")).toInt(), 1500);
+    QFile shown(reopened.value(QStringLiteral("screen")).toObject().value(QStringLiteral("path")).toString());
+    EXPECT_TRUE(shown.open(QIODevice::ReadOnly) && shown.readAll() == bytes) << shown.fileName().toStdString();
     return answer;
 }
 
@@ -191,16 +269,7 @@ QJsonObject callThroughTheBridgeWhileAStrangerHoldsThePort(UntrustedRun& run) {
 // opens meanwhile traced: the render's answer. None of `unopened` may be among the files opened.
 QJsonObject renderTracing(UntrustedRun& run, const std::function<void(QJsonObject&)>& change,
                           const QStringList& unopened) {
-    QJsonObject timeline = run.call(QStringLiteral("get_showcase"))
-                               .value(QStringLiteral("structuredContent"))
-                               .toObject()
-                               .value(QStringLiteral("timeline"))
-                               .toObject();
-    QJsonObject settings = timeline.value(QStringLiteral("settings")).toObject();
-    change(settings);
-    timeline[QStringLiteral("settings")] = settings;
-    run.expectSucceeded(run.call(QStringLiteral("set_showcase_timeline"), {{QStringLiteral("timeline"), timeline}}),
-                        "setting the screen");
+    changeShowcaseSettings(run, change, "setting the screen");
     run.traceOpens();
     const QJsonObject answer =
         run.call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}});
@@ -293,8 +362,9 @@ const UntrustedRow kRows[] = {
     {"SaveIntoAFolderThatTakesNoNewFile", saveIntoAFolderThatTakesNoNewFile, "its folder takes no new file"},
     {"SaveOntoAFullFileSystem", saveOntoAFullFileSystem, "No space left on device"},
     {"SaveOntoAPipe", saveOntoAPipe, "not a regular file"},
-    {"SaveAfterTheScreenVideoWentAway", saveAfterTheScreenVideoWentAway, "no file at "},
-    {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe, "not a regular file: "},
+    {"SaveAsAfterTheScreenVideoWentAway", saveAsAfterTheScreenVideoWentAway},
+    {"SaveOverAfterTheScreenVideoWentAway", saveOverAfterTheScreenVideoWentAway},
+    {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe},
     {"SaveWhileTheScreenVideoIsRewritten", saveWhileTheScreenVideoIsRewritten, "changed while it was being saved"},
     {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
     {"SaveThroughAStrangersLinkInASharedFolder", saveThroughAStrangersLinkInASharedFolder,

@@ -1,0 +1,154 @@
+#include "services/vireldeck/vireldeck_carried_media.h"
+
+#include "services/shell/bookmark_store.h"
+#include "services/vireldeck/vireldeck_package.h"
+#include "services/vireldeck/vireldeck_project_file.h"
+
+#include <QCoro/QCoroTask>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A project saved with a screen video whose file then went: what the next save over that file, or
+// to another, makes of it.
+class VireldeckCarriedMediaTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::mt19937 random(11);
+        video.resize(96 * 1024);
+        for (char& byte : video) byte = static_cast<char>(random());
+        std::ofstream(screen, std::ios::binary) << video;
+        BookmarkStore::mint(screen.string());
+        first = encode("First", {});
+        writeVireldeckFile(saved, first);
+        fs::remove(screen);
+    }
+
+    fs::path root() const { return fs::path(temp.path().toStdString()); }
+    VireldeckEncoded encode(const std::string& name, VireldeckCarry carry) {
+        Json section = Json::parse(R"({"showcase":{"settings":{}}})");
+        section["showcase"]["settings"]["screen"] = {{"mode", "video"}, {"path", screen.string()}};
+        EditorDocumentState document;
+        document.name = name;
+        return QCoro::waitFor(encodeVireldeck(section, document, VireldeckMediaRule({media}), TessarynProjectService(),
+                                              {}, std::move(carry)));
+    }
+    VireldeckCarry carryFrom(fs::path replaced) const { return {std::move(replaced), media, first.tokenOfPath}; }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    static void expectSoundZip(const fs::path& file) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), QString::fromStdString(file.string())});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    }
+
+    QTemporaryDir temp;
+    const fs::path screen = root() / "screen.mp4";
+    const fs::path saved = root() / "Kept.vireldeck";
+    const fs::path media = root() / "media";
+    std::string video;
+    VireldeckEncoded first;
+};
+
+TEST_F(VireldeckCarriedMediaTest, AGoneMediumComesFromTheFileItReplacesVerifiedAndTheFileReopensWithIt) {
+    ASSERT_EQ(first.media.size(), 1u);
+    const std::string token = first.media[0].token;
+    {
+        const VireldeckEncoded again = encode("Edited", carryFrom(saved));
+        EXPECT_TRUE(again.missing.empty()) << again.missing.front().second;
+        ASSERT_EQ(again.media.size(), 1u);
+        EXPECT_EQ(again.media[0].token, token);
+        EXPECT_EQ(again.media[0].fileName, "screen.mp4");
+        EXPECT_EQ(again.mediaBytes, static_cast<std::int64_t>(video.size()));
+        EXPECT_EQ(again.tokenOfPath, first.tokenOfPath) << "a later save finds it under the same token";
+        writeVireldeckFile(saved, again);
+    }
+    expectSoundZip(saved);
+
+    const VireldeckOpen reopened =
+        QCoro::waitFor(openVireldeckFile(saved, root() / "reopened", TessarynProjectService()));
+    EXPECT_EQ(reopened.document.name, "Edited");
+    const std::string shown = reopened.appIconMeta["showcase"]["settings"]["screen"]["path"];
+    EXPECT_EQ(read(shown), video);
+}
+
+// Where the file replaced does not prove it holds the medium's bytes, the save goes without it,
+// naming it, and neither blocks nor fails.
+TEST_F(VireldeckCarriedMediaTest, WithoutBytesProvenByItsTokenTheMediumIsLeftOutAndNamed) {
+    const std::string token = first.media.at(0).token;
+    const auto writeFile = [](const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    struct Row {
+        const char* name;
+        std::function<VireldeckCarry()> carry;
+    };
+    const Row rows[] = {
+        {"a new file", [&] { return carryFrom(root() / "New.vireldeck"); }},
+        {"no file named", [&] { return carryFrom({}); }},
+        {"a path no save embedded",
+         [&] {
+             return VireldeckCarry{saved, media, {}};
+         }},
+        {"other bytes under its token",
+         [&] {
+             const fs::path forged = root() / "Forged.vireldeck";
+             std::string other = video;
+             other[0] = static_cast<char>(other[0] ^ 1);
+             writeFile(forged, writeVireldeckPackage(first.project, {{token, "screen.mp4", other}}));
+             return carryFrom(forged);
+         }},
+        {"a pipe in the file's place",
+         [&] {
+             const fs::path pipe = root() / "Pipe.vireldeck";
+             EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+             return carryFrom(pipe);
+         }},
+        {"no project file",
+         [&] {
+             writeFile(root() / "Junk.vireldeck", "PK not a zip at all");
+             return carryFrom(root() / "Junk.vireldeck");
+         }},
+        {"a copy of other bytes in the media folder",
+         [&] {
+             fs::create_directories(media / token.substr(0, 40));
+             std::string other(video.size(), 'x');
+             writeFile(media / token.substr(0, 40) / "screen.mp4", other);
+             return carryFrom(saved);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const VireldeckEncoded encoded = encode("Edited", row.carry());
+        EXPECT_TRUE(encoded.media.empty());
+        ASSERT_EQ(encoded.missing.size(), 1u);
+        EXPECT_EQ(encoded.missing[0].first, screen.string());
+        EXPECT_TRUE(encoded.tokenOfPath.empty());
+        const fs::path target = root() / "Without.vireldeck";
+        writeVireldeckFile(target, encoded);
+        expectSoundZip(target);
+        fs::remove_all(media);
+    }
+}
+
+}  // namespace
+}  // namespace vd
