@@ -21,7 +21,8 @@ class InstanceLock {
         Held,
         // Another process held it for the whole time out.
         Busy,
-        // The lock file cannot be opened; the caller goes on without it.
+        // The lock file cannot be opened, or is another user's where it cannot be replaced; the
+        // caller goes on without it.
         Unavailable,
     };
     State state() const { return _state; }

@@ -2,8 +2,10 @@
 
 #include "framework/logging/log.h"
 #include "runner/instance_lock.h"
+#include "runner/private_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -73,6 +75,14 @@ Probe probe(const QString& path) {
     if (error == ECONNREFUSED) return Probe::Dead;
     if (error == ENOENT) return Probe::Absent;
     return Probe::Unknown;
+}
+
+// The user whose process listens behind a connected socket; none when the system does not say.
+std::optional<uid_t> peerOf(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return std::nullopt;
+    return peer.uid;
 }
 
 // Sends bytes and reads the one-byte answer on a connected descriptor. Stops sending once the
@@ -164,6 +174,9 @@ SingleInstance::StartResult SingleInstance::start(const OpenRequest& request, Re
                 return StartResult::Refused;
             case ForwardResult::Unanswered:
                 break;
+            case ForwardResult::Stranger:
+                if (!removeStrangersFile()) return StartResult::Alone;
+                break;
         }
         switch (claim()) {
             case Claim::Listening:
@@ -185,17 +198,48 @@ SingleInstance::StartResult SingleInstance::start(const OpenRequest& request, Re
 SingleInstance::ForwardResult SingleInstance::forwardToRunningInstance(const OpenRequest& request,
                                                                        std::chrono::milliseconds timeout) const {
     if (_serverPath.isEmpty()) return ForwardResult::Unanswered;
+    // The request holds the start's folder and arguments: another user's file is not even connected to.
+    if (const std::optional<uid_t> owner = ownerOf(_serverPath); owner && *owner != ::geteuid()) {
+        logWarning(kTag, "the instance socket " + _serverPath.toStdString() + " belongs to another user (uid " +
+                             std::to_string(*owner) + "): nothing was sent to it");
+        return ForwardResult::Stranger;
+    }
     const auto deadline = Clock::now() + timeout;
     QLocalSocket socket;
     socket.connectToServer(_serverPath);
     if (!socket.waitForConnected(remainingMs(deadline))) return ForwardResult::Unanswered;
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    if (const std::optional<uid_t> peer = peerOf(fd); peer != ::geteuid()) {
+        logWarning(kTag, "the instance socket " + _serverPath.toStdString() + " is served by " +
+                             (peer ? "another user (uid " + std::to_string(*peer) + ")" : "a process of unknown user") +
+                             ": nothing was sent to it");
+        return ForwardResult::Stranger;
+    }
     // Written and read on the descriptor itself: the instance may refuse a request by its head
     // and close before the rest is written, and its answer must still be read then, which Qt's
     // socket would drop with the failed write.
-    const std::optional<char> answer = sendAndReadAnswer(static_cast<int>(socket.socketDescriptor()),
-                                                         frame(encodeOpenRequest(request)), deadline);
+    const std::optional<char> answer = sendAndReadAnswer(fd, frame(encodeOpenRequest(request)), deadline);
     if (!answer) return ForwardResult::Unanswered;
     return *answer == kTaken ? ForwardResult::Taken : ForwardResult::Refused;
+}
+
+bool SingleInstance::removeStrangersFile() const {
+    // Where others may write, a file removed could be made again at once, and one of theirs in a
+    // sticky folder cannot be removed at all.
+    const std::string path = _serverPath.toStdString();
+    if (!isPrivateFolder(QFileInfo(_serverPath).absolutePath())) {
+        logWarning(kTag, "others may write into the folder of " + path +
+                             ": running on its own, without taking further starts");
+        return false;
+    }
+    if (::unlink(QFile::encodeName(_serverPath).constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        logWarning(kTag, "cannot remove " + path + " (" + std::strerror(error) +
+                             "): running on its own, without taking further starts");
+        return false;
+    }
+    logWarning(kTag, "removed " + path + ", which another user held, from this user's own folder");
+    return true;
 }
 
 bool SingleInstance::listen(RequestHandler onRequest) {

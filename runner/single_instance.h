@@ -2,7 +2,9 @@
 // local socket in the user's private runtime folder and exits, as a second launch becomes
 // an open event of the running application elsewhere.
 //
-// Any local process of the user can connect, so the running instance bounds what it holds:
+// A start sends nothing to a socket, or a listener, of another user: one that was bound while the
+// folder was open to them is removed when the folder is the user's alone, else the start runs on its
+// own. Any local process of the user can connect, so the running instance bounds what it holds:
 // connections at once, the time a request may take to arrive, the bytes buffered across all
 // connections and the size of each request. It answers each whole request with one byte, so a
 // further start knows whether its request was taken.
@@ -40,6 +42,8 @@ class SingleInstance : public QObject {
         Refused,
         // Nobody answered: no instance, or one that is starting, busy or gone.
         Unanswered,
+        // The file at the path, or the listener behind it, is another user's; nothing was sent.
+        Stranger,
     };
 
     enum class StartResult {
@@ -48,7 +52,8 @@ class SingleInstance : public QObject {
         // This process is the running instance now and takes further starts.
         Running,
         // No instance could be reached nor become one (no runtime folder, socket not
-        // creatable); this process runs on its own.
+        // creatable, another user's file at the path that cannot be removed); this process
+        // runs on its own.
         Alone,
         Refused,
         // An instance holds the socket but did not take the request in time.
@@ -84,6 +89,7 @@ class SingleInstance : public QObject {
     struct Connection;
 
     Claim claim();
+    bool removeStrangersFile() const;
     bool listenAtPath();
     void takeConnection(quintptr descriptor);
     void readFrom(QLocalSocket* socket);

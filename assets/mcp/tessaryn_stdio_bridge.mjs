@@ -6,11 +6,13 @@
 // program is never sent again (a render runs once), and the wait for its answer has no time limit
 // of its own (a video takes as long as it takes). Before a request goes out, the server it would
 // reach shows on that very connection that it holds the file's token, without being sent it: a
-// stranger that took the port of a program that was killed gets neither the token nor a request.
-// Needs Node.js 18 or later.
+// stranger that took the port of a program that was killed gets neither the token nor a request,
+// and one that trickles or floods its answer holds the bridge no longer than one deadline. The
+// agent is told each time why nothing was sent. Needs Node.js 18 or later.
 import { createHmac, randomBytes, timingSafeEqual } from "node:crypto";
+import { constants } from "node:fs";
+import { open } from "node:fs/promises";
 import { Agent, request as httpRequest } from "node:http";
-import { readFile } from "node:fs/promises";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
@@ -18,30 +20,85 @@ import { createInterface } from "node:readline";
 const home = process.env.HOME || process.env.USERPROFILE || homedir();
 const endpointPath = join(home, ".vireldeck", "mcp.json");
 const notRunning = "Vireldeck is not running, or its MCP server is off: start it from the AI Connection dialog.";
-// How long a server may take to show that it holds the token; nothing has been sent to it by then.
+// How long a server may take for its whole answer showing that it holds the token, and how much
+// it may send meanwhile (the program's answer is a few hundred bytes); nothing has been sent to it.
 const proofWaitMs = 30000;
+const proofAnswerCap = 64 * 1024;
+// Interim answers (100 Continue and the like) a server may send before its answer to the proof.
+const interimAnswerCap = 4;
+// The program writes a URL and a token.
+const endpointFileCap = 64 * 1024;
+const restartHint = "start Vireldeck, or its connection from the AI Connection dialog.";
+const restartSentence = "Start Vireldeck, or its connection from the AI Connection dialog.";
 
 function strangerAt(host) {
   return (
     `Something other than Vireldeck is listening at ${host}: it could not show that it holds the token of ` +
     `${endpointPath}, so nothing was sent to it. Vireldeck may have been closed without taking that file along: ` +
-    "start it, or its connection from the AI Connection dialog."
+    restartHint
   );
 }
 
-function silentAt(host) {
-  return `${host} did not show within ${proofWaitMs / 1000} s that it is Vireldeck, so nothing was sent to it.`;
+function silentAt(host, received) {
+  const what = received === 0 ? "gave no answer" : `had sent ${received} bytes without finishing its answer`;
+  return (
+    `${host} ${what} within ${proofWaitMs / 1000} s of being asked to show that it is Vireldeck, so nothing was ` +
+    `sent to it. Vireldeck may have been closed without taking ${endpointPath} along: ${restartHint}`
+  );
 }
 
+function floodingAt(host) {
+  return (
+    `${host} sent more than ${proofAnswerCap / 1024} KB when asked to show that it is Vireldeck, which Vireldeck ` +
+    `never does, so nothing was sent to it and the rest was not read. ${restartSentence}`
+  );
+}
+
+function stallingAt(host) {
+  return (
+    `${host} answered only with interim responses when asked to show that it is Vireldeck, which Vireldeck ` +
+    `never does, so nothing was sent to it. ${restartSentence}`
+  );
+}
+
+function garbledAt(host, code) {
+  return `${host} answered with something other than HTTP (${code}), so nothing was sent to it: ${restartHint}`;
+}
+
+function unusableEndpoint(why) {
+  return (
+    `${endpointPath} ${why}, so it was not read: Vireldeck writes that file when its MCP server starts; ` + restartHint
+  );
+}
+
+// The endpoint the file names; null when there is none (no file, or not one Vireldeck wrote);
+// { refusal } when the file is not one to read at all. It is opened without waiting, so a pipe or a
+// device there never holds the bridge, and read only when it is a regular file of a sensible size.
 async function readEndpoint() {
+  let file;
   try {
-    const value = JSON.parse(await readFile(endpointPath, "utf8"));
-    if (typeof value.url !== "string" || typeof value.token !== "string") return null;
+    file = await open(endpointPath, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOCTTY);
+  } catch (error) {
+    return error.code === "ENOENT" ? null : { refusal: unusableEndpoint(`cannot be opened (${error.code})`) };
+  }
+  try {
+    const info = await file.stat();
+    if (!info.isFile()) return { refusal: unusableEndpoint("is not a regular file") };
+    const tooLarge = { refusal: unusableEndpoint(`is larger than ${endpointFileCap / 1024} KB`) };
+    if (info.size > endpointFileCap) return tooLarge;
+    // A file that grew since it was looked at is read no further than the cap either.
+    const buffer = Buffer.alloc(endpointFileCap + 1);
+    const { bytesRead } = await file.read(buffer, 0, buffer.length, 0);
+    if (bytesRead > endpointFileCap) return tooLarge;
+    const value = JSON.parse(buffer.subarray(0, bytesRead).toString("utf8"));
+    if (typeof value?.url !== "string" || typeof value.token !== "string") return null;
     // Only ever send the token to this machine.
     if (!/^http:\/\/127\.0\.0\.1:\d+\//.test(value.url)) return null;
-    return value;
+    return { url: value.url, token: value.token };
   } catch {
     return null;
+  } finally {
+    await file.close();
   }
 }
 
@@ -62,31 +119,62 @@ function requestOptions(url, agent, headers) {
 }
 
 // Asks the server at the endpoint's URL, sending no token, for the proof that it holds the token.
-// Resolves with the connection that proved it, kept open in `agent`; rejects with `stranger` (the
+// Resolves with the connection that proved it, kept open in `agent`; rejects with `refusal` (the
 // text for the agent) when the server could not prove it, and never with `connected`: nothing of
-// the request was sent.
+// the request was sent. The whole answer must come within one deadline and one byte cap, however
+// slowly a server trickles it.
 function verify(agent, target) {
   return new Promise((resolve, reject) => {
     const url = new URL(target.url);
     const challenge = randomBytes(32).toString("base64url");
     let socket = null;
+    let received = 0;
+    let interim = 0;
+    let settled = false;
+    const count = (chunk) => {
+      received += chunk.length;
+      if (received > proofAnswerCap) refuse(floodingAt(url.host));
+    };
+    const settle = (error, value) => {
+      if (settled) return;
+      settled = true;
+      clearTimeout(deadline);
+      socket?.off("data", count);
+      if (error) reject(Object.assign(error, { connected: false }));
+      else resolve(value);
+    };
+    const refuse = (text) => {
+      const error = Object.assign(new Error(text), { refusal: text });
+      settle(error);
+      request.destroy(error);
+    };
     const request = httpRequest(
       requestOptions(url, agent, { "x-vireldeck-challenge": challenge, "content-length": 0 }),
       (response) => {
         const proof = response.headers["x-vireldeck-proof"];
         response.resume();
         response.on("end", () => {
-          if (typeof proof === "string" && sameText(proof, proofOf(target.token, challenge))) resolve(socket);
-          else reject(Object.assign(new Error("no proof of the token"), { stranger: strangerAt(url.host) }));
+          if (typeof proof === "string" && sameText(proof, proofOf(target.token, challenge))) settle(null, socket);
+          else refuse(strangerAt(url.host));
         });
-        response.on("error", (error) => reject(Object.assign(error, { connected: false })));
+        response.on("error", (error) => settle(error));
       },
     );
-    request.on("socket", (opened) => (socket = opened));
-    request.setTimeout(proofWaitMs, () =>
-      request.destroy(Object.assign(new Error("no proof of the token in time"), { stranger: silentAt(url.host) })),
-    );
-    request.on("error", (error) => reject(Object.assign(error, { connected: false })));
+    const deadline = setTimeout(() => refuse(silentAt(url.host, received)), proofWaitMs);
+    request.on("socket", (opened) => {
+      socket = opened;
+      opened.on("data", count);
+    });
+    request.on("information", () => {
+      if (++interim > interimAnswerCap) refuse(stallingAt(url.host));
+    });
+    request.on("error", (error) => {
+      // The parser's codes: what answered is not an HTTP server at all.
+      if (typeof error.code === "string" && error.code.startsWith("HPE_")) {
+        error.refusal = garbledAt(url.host, error.code);
+      }
+      settle(error);
+    });
     request.end();
   });
 }
@@ -124,23 +212,28 @@ function send(agent, target, body, verified) {
   });
 }
 
-// The answer of the running program; null when none is running; { stranger } when what listens
-// at the endpoint is not the program. A program that refused the connection or the token (a
-// restart gives a new port and token) did not see the request: the endpoint file is read again
-// and the request sent once more, unless the file still names the stranger.
+// The answer of the running program; null when none is running; { refusal } when what listens
+// at the endpoint is not the program or the endpoint file cannot be read. A program that refused
+// the connection or the token (a restart gives a new port and token) did not see the request: the
+// endpoint file is read again and the request sent once more, unless the file still names the
+// server that was refused.
 async function post(body) {
-  let stranger = null;
+  let refused = null;
   for (let attempt = 0; attempt < 2; ++attempt) {
-    if (!endpoint) endpoint = await readEndpoint();
-    if (!endpoint) return stranger;
-    if (stranger && stranger.url === endpoint.url && stranger.token === endpoint.token) return stranger;
+    if (!endpoint) {
+      const read = await readEndpoint();
+      if (read?.refusal) return read;
+      endpoint = read;
+    }
+    if (!endpoint) return refused;
+    if (refused && refused.url === endpoint.url && refused.token === endpoint.token) return refused;
     const agent = new Agent({ keepAlive: true, maxSockets: 1 });
     let response;
     try {
       response = await send(agent, endpoint, body, await verify(agent, endpoint));
     } catch (error) {
       if (error.connected) throw error;
-      stranger = error.stranger ? { stranger: error.stranger, url: endpoint.url, token: endpoint.token } : null;
+      refused = error.refusal ? { refusal: error.refusal, url: endpoint.url, token: endpoint.token } : null;
       endpoint = null;
       continue;
     } finally {
@@ -149,7 +242,7 @@ async function post(body) {
     if (response.status !== 401 || attempt === 1) return response;
     endpoint = null;
   }
-  return stranger;
+  return refused;
 }
 
 function write(message) {
@@ -177,8 +270,8 @@ async function relay(line) {
     }
     return;
   }
-  if (!response || response.stranger) {
-    const message = response ? response.stranger : notRunning;
+  if (!response || response.refusal) {
+    const message = response ? response.refusal : notRunning;
     if (id !== undefined && id !== null) write({ jsonrpc: "2.0", id, error: { code: -32000, message } });
     return;
   }

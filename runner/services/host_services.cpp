@@ -7,6 +7,7 @@
 #include "runner/services/fonts_channel.h"
 #include "runner/services/image_encoder.h"
 #include "runner/services/injected_key_filter.h"
+#include "runner/services/partial_export_folders.h"
 #include "runner/services/raw_decoder.h"
 #include "runner/services/system_channel.h"
 #include "runner/services/video_decoder.h"
@@ -15,6 +16,7 @@
 #include "runner/services/vision_text_recognition.h"
 
 #include "framework/assets/asset_paths.h"
+#include "framework/prefs/settings_preference_store.h"
 
 namespace vd {
 
@@ -26,7 +28,12 @@ struct HostServices::Services {
         VisionTextRecognition::registerChannel(messenger);
         imageEncoder = std::make_unique<ImageEncoder>(messenger);
         codeDecoder = std::make_unique<CodeDecoder>(messenger);
-        videoEncoder = std::make_unique<VideoEncoder>(messenger);
+        // What exports of a run that was killed left goes first, in the background; a session
+        // begun meanwhile holds its own partial's lock.
+        auto partialFolders = std::make_shared<PartialExportFolders>(
+            [] { return std::unique_ptr<PreferenceStore>(std::make_unique<SettingsPreferenceStore>()); });
+        sweepRememberedPartialExports(partialFolders);
+        videoEncoder = std::make_unique<VideoEncoder>(messenger, std::move(partialFolders));
         videoDecoder = std::make_unique<VideoDecoder>(messenger);
         RawDecoder::registerChannel(messenger);
         Bookmarks::registerChannel(messenger);

@@ -10,7 +10,8 @@ class BinaryMessenger;
 class HostServices {
   public:
     // Registers every service channel on the host's end, in the host's fixed order (the
-    // window's and the delegate's own channels are registered by them).
+    // window's and the delegate's own channels are registered by them), and sweeps the partial
+    // exports a killed run left (partial_export_folders.h).
     explicit HostServices(BinaryMessenger& messenger);
     ~HostServices();
     HostServices(const HostServices&) = delete;

@@ -1,9 +1,14 @@
 #include "runner/services/video_encoder.h"
 
+#include "runner/services/partial_export_folders.h"
+
 #include "framework/channels/channel_names.h"
 #include "framework/channels/method_arguments.h"
 #include "framework/channels/method_table.h"
 #include "framework/channels/probe_answer.h"
+
+#include <filesystem>
+#include <utility>
 
 namespace vd {
 
@@ -15,7 +20,8 @@ bool validSide(std::optional<int64_t> side) {
 
 }  // namespace
 
-VideoEncoder::VideoEncoder(BinaryMessenger& messenger) {
+VideoEncoder::VideoEncoder(BinaryMessenger& messenger, std::shared_ptr<PartialExportFolders> folders)
+    : _folders(std::move(folders)) {
     MethodChannel(messenger, channels::kVideoEncoder)
         .setMethodCallHandler(methodTable({
             {"probe", [](const EncodableValue&, const MethodResult& result) { result.success(probeAvailable()); }},
@@ -67,6 +73,11 @@ VideoEncoder::~VideoEncoder() = default;
 
 ChannelAnswer VideoEncoder::begin(const std::string& path, int width, int height, int fps) {
     if (_session) return ChannelAnswer::error("SESSION_ACTIVE", "A video encoding session is already active.");
+    if (_folders) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::absolute(path, error);
+        if (!error) _folders->remember(target.parent_path());
+    }
     try {
         _session = std::make_unique<VideoEncoderSession>(path, width, height, fps);
     } catch (const VideoEncodeError& error) {

@@ -1,6 +1,7 @@
 // com.tessaryn/video-encoder: streams RGBA frames into an H.264 MP4, one session at a time.
 // Arguments are checked on the UI thread; the session lives on the encoder's queue, which
-// runs the calls one after another in the order they came.
+// runs the calls one after another in the order they came. The folder of each session's target is
+// remembered before its partial file is made, so the next start sweeps what a killed one left.
 #pragma once
 
 #include "runner/services/channel_answer.h"
@@ -18,6 +19,7 @@
 namespace vd {
 
 class BinaryMessenger;
+class PartialExportFolders;
 
 class VideoEncoder : public QObject {
   public:
@@ -26,7 +28,8 @@ class VideoEncoder : public QObject {
     static constexpr int64_t kMaxSide = 16384;
     static constexpr int64_t kMaxFps = 1000;
 
-    explicit VideoEncoder(BinaryMessenger& messenger);
+    // Without folders nothing is remembered.
+    explicit VideoEncoder(BinaryMessenger& messenger, std::shared_ptr<PartialExportFolders> folders = nullptr);
     ~VideoEncoder() override;
 
   private:
@@ -36,6 +39,7 @@ class VideoEncoder : public QObject {
     ChannelAnswer finish();
     ChannelAnswer cancel();
 
+    std::shared_ptr<PartialExportFolders> _folders;
     std::unique_ptr<VideoEncoderSession> _session;
     // Declared after the state it uses: destroyed first, it finishes its jobs before it goes.
     SerialQueue _queue;

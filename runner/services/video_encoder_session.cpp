@@ -1,5 +1,6 @@
 #include "runner/services/video_encoder_session.h"
 
+#include "runner/services/partial_export.h"
 #include "runner/services/video_stream_decoder.h"
 
 extern "C" {
@@ -21,6 +22,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace vd {
 
@@ -35,10 +37,17 @@ void check(int code, const char* what) {
     if (code < 0) throw VideoEncodeError(std::string(what) + ": " + ffmpegErrorText(code));
 }
 
-// A fresh, empty file beside path whose name no other writer uses. It is made with the mode of
-// any other document the application writes (0644 less the umask), which the rename keeps; a
-// temporary file's private mode would leave the finished video unreadable to other users.
-std::string reservePartialFile(const std::string& path) {
+struct PartialFile {
+    std::string path;
+    // Holds the file's lock while the session lives.
+    int fd = -1;
+};
+
+// A fresh, empty file beside path whose name no other writer uses, claimed as a partial export.
+// It is made with the mode of any other document the application writes (0644 less the umask),
+// which the rename keeps; a temporary file's private mode would leave the finished video
+// unreadable to other users.
+PartialFile reservePartialFile(const std::string& path) {
     const QFileInfo target(QString::fromStdString(path));
     const std::string prefix = target.absoluteDir().filePath("." + target.fileName() + ".").toStdString();
     std::random_device seed;
@@ -50,8 +59,8 @@ std::string reservePartialFile(const std::string& path) {
         const std::string partial = prefix + suffix;
         const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            ::close(fd);
-            return partial;
+            claimPartialExport(fd);
+            return {partial, fd};
         }
         error = errno;
         if (error != EEXIST) break;
@@ -64,6 +73,7 @@ std::string reservePartialFile(const std::string& path) {
 struct VideoEncoderSession::Impl {
     std::string path;
     std::string partial;
+    int partialFd = -1;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
@@ -80,6 +90,7 @@ struct VideoEncoderSession::Impl {
         if (format && format->pb) avio_closep(&format->pb);
         avformat_free_context(format);
         if (!completed && !partial.empty()) std::remove(partial.c_str());
+        if (partialFd >= 0) ::close(partialFd);
     }
 
     // Sends frame (null drains) and writes every packet the encoder has ready.
@@ -102,7 +113,9 @@ VideoEncoderSession::VideoEncoderSession(const std::string& path, int width, int
     : _impl(std::make_unique<Impl>()), _width(width), _height(height) {
     Impl& s = *_impl;
     s.path = path;
-    s.partial = reservePartialFile(path);
+    PartialFile partial = reservePartialFile(path);
+    s.partial = std::move(partial.path);
+    s.partialFd = partial.fd;
     check(avformat_alloc_output_context2(&s.format, nullptr, "mp4", s.partial.c_str()), "No MP4 writer");
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) throw VideoEncodeError("No H.264 encoder");
@@ -167,6 +180,9 @@ std::string VideoEncoderSession::finish() {
     s.encode(nullptr);
     check(av_write_trailer(s.format), "Video finalize failed");
     check(avio_closep(&s.format->pb), "Video finalize failed");
+    // A kill between these two leaves an unmarked partial, which no sweep removes; the other order
+    // would leave a marked video.
+    unmarkPartialExport(s.partialFd);
     if (std::rename(s.partial.c_str(), s.path.c_str()) != 0) throw VideoEncodeError("Video finalize failed.");
     s.completed = true;
     return s.path;

@@ -1,7 +1,8 @@
 // One H.264 MP4 being written: frames of straight RGBA go in, a finished file comes out. The
 // file is written beside the target under a temporary name and renamed onto the target only
 // when it is complete, so an existing file is never lost to a failed start and a failed or
-// cancelled session leaves nothing behind.
+// cancelled session leaves nothing behind, and one whose process was killed leaves a partial file
+// that the next start sweeps (partial_export.h).
 //
 // Threads: one thread at a time (the encoder channel's queue).
 #pragma once

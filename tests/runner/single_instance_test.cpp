@@ -1,6 +1,8 @@
 // A further start hands its command line to the running instance over the local socket.
 #include "runner/single_instance.h"
 
+#include "support/stranger_at_path.h"
+
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -311,6 +314,56 @@ TEST_F(SingleInstanceTest, AStartGivesUpOnAnInstanceThatNeverAnswers) {
               SingleInstance::StartResult::Unanswered);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     EXPECT_TRUE(mute.isListening());
+}
+
+TEST_F(SingleInstanceTest, AStartSendsAStrangerNothingAndTakesItsPlaceOnlyInItsOwnFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user takes root to make";
+    struct Row {
+        const char* name;
+        test::StrangerAtPath::Holds holds;
+        // The folder's mode once the stranger is in place.
+        mode_t folderMode;
+        // The stranger's socket file made this user's, the listener still theirs.
+        bool fileMadeOurs;
+        SingleInstance::StartResult result;
+        QByteArray seen;
+    };
+    const Row rows[] = {
+        {"a socket in this user's folder", test::StrangerAtPath::Holds::socket, 0700, false,
+         SingleInstance::StartResult::Running, ""},
+        {"a listener behind a file of this user's", test::StrangerAtPath::Holds::socket, 0700, true,
+         SingleInstance::StartResult::Running, "C"},
+        {"a socket in a folder others may write into", test::StrangerAtPath::Holds::socket, 01777, false,
+         SingleInstance::StartResult::Alone, ""},
+        {"the lock held", test::StrangerAtPath::Holds::lock, 0700, false, SingleInstance::StartResult::Running, ""},
+    };
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray native = QFile::encodeName(path);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ::unlink(native.constData());
+        ::unlink((native + ".lock").constData());
+        ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+        test::StrangerAtPath stranger(path, row.holds);
+        ASSERT_TRUE(stranger.ready());
+        ASSERT_EQ(::chmod(folder.constData(), row.folderMode), 0);
+        if (row.fileMadeOurs) ASSERT_EQ(::lchown(native.constData(), ::geteuid(), ::getegid()), 0);
+
+        const auto started = std::chrono::steady_clock::now();
+        SingleInstance start(path);
+        const OpenRequest request{QStringLiteral("/home/someone/private"), {QStringLiteral("secret.vireldeck")}};
+        EXPECT_EQ(start.start(request, record, 10s), row.result);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+        QTest::qWait(50);
+        EXPECT_EQ(stranger.seen(), row.seen) << "the stranger was sent the start's request";
+        if (row.result == SingleInstance::StartResult::Running) {
+            EXPECT_EQ(forward(path, {QStringLiteral("/"), {QStringLiteral("next.png")}}), Forward::Taken);
+        } else {
+            struct stat info {};
+            EXPECT_TRUE(::lstat(native.constData(), &info) == 0 && info.st_uid == test::StrangerAtPath::kUid);
+        }
+    }
+    received.clear();
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ class VireldeckProgram {
     bool waitForLog(const QByteArray& line, int capMs) const;
 
     QString home() const { return _home.path(); }
+    // XDG_CONFIG_HOME of the program, unless setEnvironment names another.
+    QString configHome() const { return _config.path(); }
+    // XDG_RUNTIME_DIR of the program.
+    QString runtimeHome() const { return _runtime.path(); }
     // XDG_CACHE_HOME of the program.
     QString cacheHome() const { return _home.filePath(QStringLiteral(".cache")); }
     QProcess& process() { return _process; }

@@ -5,6 +5,7 @@
 #include "services/mcp/server/mcp_server.h"
 #include "support/test_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -13,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vd {
 namespace {
@@ -69,6 +75,76 @@ TEST(McpBridgeScript, FollowsARestartAndAnswersWhenTheServerIsGone) {
     const auto gone = exchange(R"({"jsonrpc":"2.0","id":4,"method":"ping"})");
     EXPECT_EQ(gone["id"], 4);
     EXPECT_EQ(gone["error"]["code"], -32000);
+    bridge.closeWriteChannel();
+    EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+}
+
+// An endpoint file that is no file to read: the bridge says so at once (a pipe nobody writes
+// would hold a reader for ever, a huge file fill its memory) and reads the file once it is fixed.
+TEST(McpBridgeScript, SaysWhyItDoesNotReadAnEndpointFileThatIsNotOne) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    auto dispatcher = std::make_shared<McpDispatcher>(
+        std::make_shared<McpToolRegistry>(std::vector<McpTool>{}, nullptr), std::make_shared<McpResourceRegistry>(),
+        McpServerInfo{"vireldeck", "development", mcpInstructions()});
+    McpServerOptions options;
+    options.port = 0;
+    McpServer server(dispatcher, options);
+    server.start();
+    QTemporaryDir home;
+    const std::string root = home.path().toStdString();
+    const QString endpoint = QString::fromStdString(McpEndpointFile::pathIn(root));
+    const QByteArray native = QFile::encodeName(endpoint);
+    ASSERT_TRUE(QDir().mkpath(home.filePath(".vireldeck")));
+
+    QProcess bridge;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    bridge.setProcessEnvironment(environment);
+    bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
+    ASSERT_TRUE(bridge.waitForStarted(10000));
+    int id = 0;
+    const auto ping = [&] {
+        bridge.write(("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(++id) + ",\"method\":\"ping\"}\n").c_str());
+        QByteArray got;
+        test::spinUntil(
+            [&] {
+                got += bridge.readAllStandardOutput();
+                return got.endsWith('\n');
+            },
+            15000);
+        return Json::parse(got.toStdString(), nullptr, false);
+    };
+
+    struct Row {
+        const char* name;
+        std::function<bool()> make;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"a pipe", [&] { return ::mkfifo(native.constData(), 0600) == 0; }, "is not a regular file"},
+        {"a folder", [&] { return QDir().mkdir(endpoint); }, "is not a regular file"},
+        {"a huge sparse file",
+         [&] {
+             QFile file(endpoint);
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64(3) << 30);
+         },
+         "is larger than 64 KB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.make());
+        const Json answer = ping();
+        EXPECT_EQ(answer["id"], id) << answer.dump();
+        EXPECT_EQ(answer["error"]["code"], -32000) << answer.dump();
+        const std::string message =
+            answer["error"]["message"].is_string() ? answer["error"]["message"].get<std::string>() : "";
+        EXPECT_NE(message.find(endpoint.toStdString() + " " + row.says), std::string::npos) << answer.dump();
+        ASSERT_TRUE(::remove(native.constData()) == 0);
+    }
+    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root));
+    const Json reached = ping();
+    EXPECT_EQ(reached.dump(), "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"result\":{}}");
     bridge.closeWriteChannel();
     EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
 }

@@ -32,7 +32,16 @@ using StrangerAnswer = std::function<QByteArray(const QByteArray& head)>;
 struct StrangerCase {
     const char* name;
     StrangerAnswer answer;
+    // What the agent is told beside the stranger's address.
+    const char* says = "Something other than Vireldeck is listening at";
 };
+
+// A refusal whose chunked body never ends, sent faster than any deadline: a megabyte of it.
+QByteArray endlessChunks(const QByteArray&) {
+    QByteArray bytes = "HTTP/1.1 401 Unauthorized\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < 1024; ++i) bytes += "400\r\n" + QByteArray(1024, 'x') + "\r\n";
+    return bytes;
+}
 
 const StrangerCase kStrangers[] = {
     {"AnswersEverythingAsTheProgram",
@@ -47,6 +56,12 @@ const StrangerCase kStrangers[] = {
      }},
     {"EchoesTheChallenge", [](const QByteArray& head) { return test::refusalWithProof(test::challengeIn(head)); }},
     {"ProvesATokenOfItsOwn", [](const QByteArray& head) { return test::provenRefusal(head, "a-token-of-its-own"); }},
+    {"SendsAnEndlessBody", endlessChunks, "sent more than 64 KB when asked to show that it is Vireldeck"},
+    {"AnswersOnlyWithInterimResponses",
+     [](const QByteArray&) { return QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(10); },
+     "answered only with interim responses"},
+    {"AnswersWithSomethingOtherThanHttp", [](const QByteArray&) { return QByteArray("SSH-2.0-OpenSSH_9.6\r\n\r\n"); },
+     "answered with something other than HTTP"},
 };
 
 TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
@@ -106,10 +121,11 @@ TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
         Json refused = exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_project"}})");
         EXPECT_EQ(refused["id"], 1) << refused.dump();
         EXPECT_EQ(refused["error"]["code"], -32000) << refused.dump();
-        EXPECT_NE(refused.dump().find("Something other than Vireldeck is listening at 127.0.0.1:" +
-                                      std::to_string(squatter.serverPort())),
-                  std::string::npos)
-            << refused.dump();
+        const std::string host = "127.0.0.1:" + std::to_string(squatter.serverPort());
+        const std::string message =
+            refused["error"]["message"].is_string() ? refused["error"]["message"].get<std::string>() : "";
+        EXPECT_NE(message.find(host), std::string::npos) << refused.dump();
+        EXPECT_NE(message.find(stranger.says), std::string::npos) << refused.dump();
         EXPECT_FALSE(seen.isEmpty()) << "the bridge asked the stranger for its proof";
         EXPECT_FALSE(seen.contains(kStaleToken)) << seen.toStdString();
         EXPECT_FALSE(seen.toLower().contains("authorization")) << seen.toStdString();

@@ -349,6 +349,8 @@ TEST(McpServer, JudgesARequestByItsHeadBeforeReadingItsBody) {
         {"evil.example:" + port_, true, 403},  {"127.0.0.1:1", true, 403},
         {"127.0.0.1.evil.example", true, 403}, {"", true, 403},
         {"127.0.0.1:" + port_, false, 401},
+        // A second Host is refused whatever the first says.
+        {"127.0.0.1:" + port_ + "\r\nHost: evil.example", true, 400},
     };
     for (const Case& c : cases) {
         // Only the head is sent: a refusal must not wait for the 4 MiB it announces.

@@ -62,6 +62,12 @@ std::optional<uint64_t> parseLength(std::string_view text) {
     return value;
 }
 
+// Fields a request carries at most once (RFC 9110 5.3): the checks read one value, and a second
+// could be the one another reader of the same bytes takes.
+bool isSingleField(std::string_view lowerName) {
+    return lowerName == "host" || lowerName == "authorization";
+}
+
 std::string lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -127,6 +133,10 @@ bool HttpRequestReader::parseHead(std::string_view head) {
         std::string lowerName = lower(name);
         if (lowerName == "transfer-encoding") {
             fail(501, "transfer encoding not supported");
+            return false;
+        }
+        if (isSingleField(lowerName) && _request.header(lowerName)) {
+            fail(400, "more than one " + lowerName + " header");
             return false;
         }
         if (lowerName == "content-length") {

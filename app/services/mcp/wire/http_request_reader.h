@@ -1,6 +1,7 @@
 // Reads HTTP/1.1 requests from the bytes of one connection, within fixed bounds: the head (request
 // line and headers) and the body are capped before anything is kept, so a client can never make the
-// reader hold more than the caps. Only Content-Length bodies are taken.
+// reader hold more than the caps. Only Content-Length bodies are taken; a request with two Host or
+// two Authorization fields, or Content-Lengths that differ, is refused.
 #pragma once
 
 #include "services/mcp/wire/http_request.h"

@@ -44,6 +44,10 @@ TEST(HttpRequestReader, RefusesMalformedAndOversizedRequests) {
         {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", 400},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
         {"POST /mcp HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        // Only the first was checked: the second named the host a browser page reached.
+        {"POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:4780\r\nHost: evil.example\r\n\r\n", 400},
+        {"POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nhost: 127.0.0.1\r\n\r\n", 400},
+        {"POST /mcp HTTP/1.1\r\nAuthorization: Bearer a\r\nAUTHORIZATION: Bearer b\r\n\r\n", 400},
         {"POST /mcp HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 501},
         {"POST /mcp HTTP/1.1\r\nX : y\r\n\r\n", 400},
         {"POST /mcp HTTP/1.1\r\nX: y\r\n folded\r\n\r\n", 400},
@@ -60,6 +64,14 @@ TEST(HttpRequestReader, RefusesMalformedAndOversizedRequests) {
         EXPECT_EQ(reader.failureStatus(), c.status) << c.bytes;
         EXPECT_EQ(reader.buffered(), 0u);
     }
+}
+
+TEST(HttpRequestReader, TakesRepeatedListFieldsAndOneContentLengthSentTwice) {
+    HttpRequestReader reader;
+    ASSERT_EQ(reader.feed("POST /mcp HTTP/1.1\r\nHost: a\r\nAccept: x\r\nAccept: y\r\nContent-Length: 2\r\n"
+                          "Content-Length: 2\r\n\r\nok"),
+              State::complete);
+    EXPECT_EQ(reader.take().body, "ok");
 }
 
 TEST(HttpRequestReader, AbsoluteFormKeepsOnlyThePath) {

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,38 @@ QByteArray answerInTheProgramsName() {
            "\r\n\r\n" + body;
 }
 
+// What a trickling squatter sends at once, and then a piece of every interval.
+struct Trickle {
+    QByteArray first;
+    QByteArray each;
+};
+
+Trickle trickleOf(PortSquatter::Answer answer) {
+    switch (answer) {
+        case PortSquatter::Answer::headerByteByByte:
+            return {"HTTP/1.1 401 Unauthorized\r\n", "x"};
+        case PortSquatter::Answer::bodyByteByByte:
+            return {"HTTP/1.1 401 Unauthorized\r\nContent-Length: 1048576\r\n\r\n", "x"};
+        case PortSquatter::Answer::endlessChunks:
+            return {"HTTP/1.1 401 Unauthorized\r\nTransfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n"};
+        case PortSquatter::Answer::continueForEver:
+            return {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 100 Continue\r\n\r\n"};
+        case PortSquatter::Answer::inTheProgramsName:
+            break;
+    }
+    return {answerInTheProgramsName(), {}};
+}
+
+// Sends the answer on socket, its trickle for as long as the socket lives.
+void answerOn(QTcpSocket* socket, PortSquatter::Answer answer, int intervalMs) {
+    const Trickle trickle = trickleOf(answer);
+    socket->write(trickle.first);
+    if (trickle.each.isEmpty()) return;
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, each = trickle.each] { socket->write(each); });
+    timer->start(intervalMs);
+}
+
 // A process id that ran a moment ago and has ended.
 qint64 endedProcess() {
     const pid_t child = ::fork();
@@ -34,18 +67,21 @@ qint64 endedProcess() {
 
 }  // namespace
 
-bool PortSquatter::listen() {
-    QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
+bool PortSquatter::listen(Answer answer, int intervalMs) {
+    QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this, answer, intervalMs] {
         while (QTcpSocket* socket = _server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, read = QByteArray()]() mutable {
-                const QByteArray bytes = socket->readAll();
-                _seen += bytes;
-                read += bytes;
-                for (qsizetype end = read.indexOf("\r\n\r\n"); end >= 0; end = read.indexOf("\r\n\r\n")) {
-                    socket->write(answerInTheProgramsName());
-                    read.remove(0, end + 4);
-                }
-            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [this, socket, answer, intervalMs, read = QByteArray()]() mutable {
+                                 const QByteArray bytes = socket->readAll();
+                                 _seen += bytes;
+                                 read += bytes;
+                                 for (qsizetype end = read.indexOf("\r\n\r\n"); end >= 0;
+                                      end = read.indexOf("\r\n\r\n")) {
+                                     answerOn(socket, answer, intervalMs);
+                                     read.remove(0, end + 4);
+                                 }
+                             });
         }
     });
     return _server.listen(QHostAddress::LocalHost, 0);
@@ -67,11 +103,19 @@ bool AgentBridge::start(const QString& node, const QString& script, const QStrin
 }
 
 QJsonObject AgentBridge::callTool(const QString& name, int capMs) {
+    sendCall(name);
+    return awaitAnswer(capMs);
+}
+
+void AgentBridge::sendCall(const QString& name) {
     const QJsonObject call{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                            {QStringLiteral("id"), _nextId++},
                            {QStringLiteral("method"), QStringLiteral("tools/call")},
                            {QStringLiteral("params"), QJsonObject{{QStringLiteral("name"), name}}}};
     _process.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n');
+}
+
+QJsonObject AgentBridge::awaitAnswer(int capMs) {
     QByteArray line;
     if (!QTest::qWaitFor(
             [&] {

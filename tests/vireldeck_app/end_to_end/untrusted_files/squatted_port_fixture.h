@@ -14,8 +14,22 @@ namespace vd::test {
 
 class PortSquatter {
   public:
+    // What it answers each request head with.
+    enum class Answer {
+        // A tool result in the program's name, at once.
+        inTheProgramsName,
+        // A status line, then one byte of a header every interval.
+        headerByteByByte,
+        // A refusal announcing a megabyte of body, then one byte of it every interval.
+        bodyByteByByte,
+        // A refusal with a chunked body, then one more chunk every interval, never the last.
+        endlessChunks,
+        // "100 Continue", again every interval.
+        continueForEver,
+    };
+
     // Listens on a free loopback port; false when it cannot.
-    bool listen();
+    bool listen(Answer answer = Answer::inTheProgramsName, int intervalMs = 5000);
     quint16 port() const { return _server.serverPort(); }
     // Every byte it was sent.
     const QByteArray& seen() const { return _seen; }
@@ -38,6 +52,10 @@ class AgentBridge {
     // answered an error, a result whose text is that error's message and that is an error; empty
     // when no answer came within `capMs`.
     QJsonObject callTool(const QString& name, int capMs);
+    // The same in two halves, so several bridges can wait at once: the call goes out, then its
+    // answer is awaited.
+    void sendCall(const QString& name);
+    QJsonObject awaitAnswer(int capMs);
 
   private:
     QProcess _process;
