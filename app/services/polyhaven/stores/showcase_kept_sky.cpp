@@ -1,10 +1,10 @@
 #include "services/polyhaven/stores/showcase_kept_sky.h"
 
 #include "framework/io/outside_file.h"
+#include "services/showcase/asset_store/showcase_kept_copy.h"
 #include "services/showcase/renderer/showcase_ktx_check.h"
 #include "services/storage/sha256_digest.h"
 
-#include <algorithm>
 #include <system_error>
 #include <variant>
 
@@ -12,8 +12,6 @@ namespace vd {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kNamedDigits = 12;
 
 std::string sha256Of(const QByteArray& bytes) {
     Sha256Digest digest;
@@ -24,13 +22,7 @@ std::string sha256Of(const QByteArray& bytes) {
 // The digest a kept sky's name gives; empty for the bare base name; none for another file.
 std::optional<std::string> namedDigestOf(const std::string& name, const std::string& baseName) {
     if (name == baseName + ".ktx") return std::string();
-    const std::string prefix = baseName + "-";
-    if (!name.starts_with(prefix) || !name.ends_with(".ktx") || name.size() != prefix.size() + kNamedDigits + 4)
-        return std::nullopt;
-    std::string digest = name.substr(prefix.size(), kNamedDigits);
-    const bool hex = std::all_of(digest.begin(), digest.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-    if (!hex) return std::nullopt;
-    return digest;
+    return showcaseNamedDigest(name, baseName, "ktx");
 }
 
 // The copy's bytes; throws std::runtime_error with why it is not the sky it should be.
@@ -38,9 +30,9 @@ QByteArray soundSky(const fs::path& file, const std::string& digest, std::int64_
     const OutsideFileOpen opened = openOutsideFile(file, maxBytes);
     if (const auto* refused = std::get_if<OutsideFileRefusal>(&opened)) throw std::runtime_error(refused->text);
     const std::string read = std::get<OutsideFile>(opened).readAll();
-    QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
-    if (!digest.empty() && !sha256Of(bytes).starts_with(digest))
+    if (!digest.empty() && !showcaseBytesMatch(read, digest))
         throw std::runtime_error("it does not hold the digest it is named by");
+    QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
     checkShowcaseKtxCube(bytes, "kept sky");
     return bytes;
 }
@@ -48,7 +40,7 @@ QByteArray soundSky(const fs::path& file, const std::string& digest, std::int64_
 }  // namespace
 
 std::string showcaseSkyFileName(const std::string& baseName, const QByteArray& ktx) {
-    return baseName + "-" + sha256Of(ktx).substr(0, kNamedDigits) + ".ktx";
+    return baseName + "-" + sha256Of(ktx).substr(0, 12) + ".ktx";
 }
 
 ShowcaseKeptSky findShowcaseKeptSky(const fs::path& folder, const std::string& baseName, std::int64_t maxBytes) {
