@@ -1,9 +1,16 @@
 #include "services/storage/sha256_digest.h"
 
+#include "framework/io/outside_file.h"
+
 #include <openssl/evp.h>
 
-#include <fstream>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 namespace vd {
@@ -43,22 +50,26 @@ std::string Sha256Digest::finishHex() {
     return text;
 }
 
-std::string sha256OfFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.string());
-    Sha256Digest digest;
-    std::vector<char> chunk(64 * 1024);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        if (in.gcount() > 0) digest.update(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
-    }
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
-    return digest.finishHex();
+std::string sha256OfFile(const std::filesystem::path& path, std::int64_t maxBytes) {
+    const OutsideFileOpen opened = openOutsideFile(path, maxBytes);
+    if (const auto* refused = std::get_if<OutsideFileRefusal>(&opened)) throw std::runtime_error(refused->text);
+    return sha256OfFile(std::get<OutsideFile>(opened));
 }
 
-std::string DigestCollector::digestHex() const {
-    if (!_hex) throw std::logic_error("SHA256 digest not finalized - did you call sink.close()?");
-    return *_hex;
+std::string sha256OfFile(const OutsideFile& file) {
+    Sha256Digest digest;
+    std::vector<char> chunk(64 * 1024);
+    std::int64_t at = 0;
+    while (at < file.size()) {
+        const auto wanted = static_cast<size_t>(std::min<std::int64_t>(file.size() - at, std::int64_t(chunk.size())));
+        const ssize_t got = ::pread(file.fd(), chunk.data(), wanted, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read " + file.resolved().string());
+        if (got == 0) throw std::runtime_error(file.resolved().string() + " became shorter while it was read");
+        digest.update(std::string_view(chunk.data(), static_cast<size_t>(got)));
+        at += got;
+    }
+    return digest.finishHex();
 }
 
 }  // namespace vd

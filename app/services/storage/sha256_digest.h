@@ -1,9 +1,9 @@
 // Streaming SHA-256 over OpenSSL's EVP interface, answered as lower-case hexadecimal text.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,18 +25,13 @@ class Sha256Digest {
     std::unique_ptr<Context> _context;
 };
 
-// Reads the file in chunks; throws std::runtime_error when it cannot be read.
-std::string sha256OfFile(const std::filesystem::path& path);
+class OutsideFile;
 
-// Keeps the digest a chunked computation delivers; digestHex throws std::logic_error
-// when none was delivered.
-class DigestCollector {
-  public:
-    void add(std::string hex) { _hex = std::move(hex); }
-    std::string digestHex() const;
-
-  private:
-    std::optional<std::string> _hex;
-};
+// Reads a regular file of at most maxBytes in chunks, opened without blocking (a FIFO or a device
+// in its place is refused, never waited on); throws std::runtime_error naming the file when it is
+// not one or cannot be read.
+std::string sha256OfFile(const std::filesystem::path& path, std::int64_t maxBytes);
+// The same over a file already open, from its start to its size when opened.
+std::string sha256OfFile(const OutsideFile& file);
 
 }  // namespace vd

@@ -1,5 +1,8 @@
 #include "services/storage/verified_blob_cache.h"
 
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
+#include "framework/io/outside_file.h"
 #include "framework/logging/log.h"
 #include "services/backend/http_exchange.h"
 #include "framework/storage/app_data_directory.h"
@@ -10,6 +13,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <variant>
 
 namespace vd {
 
@@ -18,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr qint64 chunkBytes = 64 * 1024;
+// Files a cache remembers as verified; past it the memory starts over.
+constexpr std::size_t kMaxRememberedFiles = 256;
 
 bool isUnsafeName(const std::string& name) {
     return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -69,6 +75,42 @@ struct PendingAwaiter {
 void removeQuietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
+}
+
+struct HashedFile {
+    std::string sha256;
+    // Of the bytes hashed, from the descriptor they were read through.
+    std::optional<FileIdentity> identity;
+    // Why it was not hashed, naming the file.
+    std::string problem;
+};
+
+// A kept file is opened without blocking and read only when it has the size it must have.
+HashedFile hashFileOf(const fs::path& path, std::int64_t bytes) {
+    HashedFile hashed;
+    const OutsideFileOpen opened = openOutsideFile(path, bytes);
+    if (const auto* refused = std::get_if<OutsideFileRefusal>(&opened)) {
+        hashed.problem = refused->text;
+        return hashed;
+    }
+    const OutsideFile& file = std::get<OutsideFile>(opened);
+    if (file.size() != bytes) {
+        hashed.problem = path.filename().string() + " holds " + std::to_string(file.size()) + " bytes, not " +
+                         std::to_string(bytes);
+        return hashed;
+    }
+    try {
+        hashed.sha256 = sha256OfFile(file);
+        hashed.identity = fileIdentityOf(file.fd());
+    } catch (const std::exception& error) {
+        hashed.problem = error.what();
+    }
+    return hashed;
+}
+
+OffThreadAwaiter<HashedFile> hashedOnWorker(fs::path path, std::int64_t bytes) {
+    const Executor workers = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return OffThreadAwaiter<HashedFile>(workers, [path = std::move(path), bytes] { return hashFileOf(path, bytes); });
 }
 
 }  // namespace
@@ -126,18 +168,17 @@ Task<std::optional<fs::path>> VerifiedBlobCache::fetch(std::int64_t bytes, std::
                                                        std::int64_t maxBytes, std::string fileName, QUrl url) {
     const fs::path folder = co_await directory(subdir);
     const fs::path target = folder / fileName;
-    std::error_code error;
-    if (fs::is_regular_file(target, error) && static_cast<std::int64_t>(fs::file_size(target, error)) == bytes &&
-        !error)
-        co_return target;
     if (bytes > maxBytes) {
         logDebug(label(), "refusing " + fileName + " - " + std::to_string(bytes) + " bytes exceeds the cap");
         co_return std::nullopt;
     }
+    if (co_await holdsDigest(target, bytes, sha256)) co_return target;
     fs::path part = target;
     part += ".part";
+    // Whatever stands there (a FIFO would hold the writer's open) is the cache's own to replace.
+    removeQuietly(part);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        bool verified = false;
+        std::optional<FileIdentity> verified;
         try {
             verified = co_await downloadAndVerify(part, sha256, maxBytes, url);
         } catch (const std::exception& failure) {
@@ -146,7 +187,10 @@ Task<std::optional<fs::path>> VerifiedBlobCache::fetch(std::int64_t bytes, std::
         if (verified) {
             std::error_code renameError;
             fs::rename(part, target, renameError);
-            if (!renameError) co_return target;
+            if (!renameError) {
+                rememberVerified(target, *verified, sha256);
+                co_return target;
+            }
             removeQuietly(part);
             throw fs::filesystem_error("cannot rename the download", part, target, renameError);
         }
@@ -155,8 +199,32 @@ Task<std::optional<fs::path>> VerifiedBlobCache::fetch(std::int64_t bytes, std::
     co_return std::nullopt;
 }
 
-Task<bool> VerifiedBlobCache::downloadAndVerify(fs::path part, const std::string& sha256, std::int64_t maxBytes,
-                                                const QUrl& url) {
+Task<bool> VerifiedBlobCache::holdsDigest(fs::path target, std::int64_t bytes, std::string sha256) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(target, error))) co_return false;
+    const auto known = _verified.find(target);
+    if (known != _verified.end() && known->second.sha256 == sha256 && fileIdentityOf(target) == known->second.identity)
+        co_return true;
+    OffThreadAwaiter<HashedFile> hashing = hashedOnWorker(target, bytes);
+    const HashedFile hashed = co_await hashing;
+    if (hashed.identity && hashed.sha256 == sha256) {
+        rememberVerified(target, *hashed.identity, sha256);
+        co_return true;
+    }
+    _verified.erase(target);
+    const std::string why = hashed.problem.empty() ? "its digest is " + hashed.sha256 : hashed.problem;
+    logWarning(label(), target.filename().string() + " did not hold its digest (" + why + "); fetching it again");
+    removeQuietly(target);
+    co_return false;
+}
+
+void VerifiedBlobCache::rememberVerified(const fs::path& file, FileIdentity identity, const std::string& sha256) {
+    if (_verified.size() >= kMaxRememberedFiles) _verified.clear();
+    _verified[file] = Verified{identity, sha256};
+}
+
+Task<std::optional<FileIdentity>> VerifiedBlobCache::downloadAndVerify(fs::path part, const std::string& sha256,
+                                                                       std::int64_t maxBytes, const QUrl& url) {
     const std::string shownUrl = url.toDisplayString().toStdString();
     if (!isAllowedEndpoint(url)) throw std::runtime_error("refused endpoint (https is required for remote hosts)");
     std::unique_ptr<QNetworkAccessManager> network =
@@ -177,7 +245,7 @@ Task<bool> VerifiedBlobCache::downloadAndVerify(fs::path part, const std::string
     if (!status.isValid()) throw std::runtime_error(reply->errorString().toStdString());
     if (status.toInt() != 200) {
         logDebug(label(), shownUrl + " → HTTP " + std::to_string(status.toInt()));
-        co_return false;
+        co_return std::nullopt;
     }
 
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
@@ -190,7 +258,7 @@ Task<bool> VerifiedBlobCache::downloadAndVerify(fs::path part, const std::string
             if (total > maxBytes) {
                 logDebug(label(), shownUrl + " exceeded the size cap mid-stream - aborting");
                 out.close();
-                co_return false;
+                co_return std::nullopt;
             }
             out.write(chunk.constData(), chunk.size());
             if (!out) throw std::runtime_error("cannot write " + part.string());
@@ -202,14 +270,14 @@ Task<bool> VerifiedBlobCache::downloadAndVerify(fs::path part, const std::string
     out.close();
     if (!out) throw std::runtime_error("cannot write " + part.string());
 
-    DigestCollector collector;
-    collector.add(sha256OfFile(part));
-    const std::string digest = collector.digestHex();
-    if (digest != sha256) {
-        logDebug(label(), shownUrl + " sha mismatch (expected " + sha256 + ", got " + digest + ")");
-        co_return false;
+    OffThreadAwaiter<HashedFile> hashing = hashedOnWorker(part, total);
+    const HashedFile hashed = co_await hashing;
+    if (!hashed.problem.empty()) throw std::runtime_error(hashed.problem);
+    if (hashed.sha256 != sha256) {
+        logDebug(label(), shownUrl + " sha mismatch (expected " + sha256 + ", got " + hashed.sha256 + ")");
+        co_return std::nullopt;
     }
-    co_return true;
+    co_return hashed.identity;
 }
 
 }  // namespace vd

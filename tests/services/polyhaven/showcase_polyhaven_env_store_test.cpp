@@ -7,8 +7,11 @@
 #include "services/hdri/bake_jobs/showcase_bake_jobs.h"
 #include "services/polyhaven/client/polyhaven_client.h"
 #include "services/polyhaven/client/polyhaven_config.h"
+#include "services/polyhaven/stores/showcase_kept_sky.h"
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/polyhaven/stores/showcase_sky_store.h"
+#include "services/showcase/renderer/showcase_ktx_check.h"
+#include "support/ktx_cube.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace vd {
@@ -232,32 +238,106 @@ TEST(ShowcasePolyHavenEnvNames, NamesAndKeyTravel) {
     EXPECT_NEAR(straightDown[1], -s35, 1e-12) << "no azimuth: the horizontal part stays 0";
 }
 
+// A bake of the served picture: a small cube whose texels are its second byte ('?' of "#?RADIANCE").
+ShowcaseSkyStore::Bake countedBake(std::vector<std::optional<SkyNormalisation>>& asked) {
+    return [&asked](QByteArray bytes, std::optional<SkyNormalisation> normalise) -> Task<QByteArray> {
+        asked.push_back(normalise);
+        co_return test::ktxCube(4, 3, bytes.at(1));
+    };
+}
+
 TEST_F(EnvStoreTest, SkyStoreBakesTheTwoKayFileOncePerScale) {
     std::vector<std::optional<SkyNormalisation>> asked;
-    ShowcaseSkyStore sky{client, appData.path().toStdString(),
-                         [&asked](QByteArray bytes, std::optional<SkyNormalisation> normalise) -> Task<QByteArray> {
-                             asked.push_back(normalise);
-                             co_return "sky:" + bytes.left(10);
-                         }};
+    ShowcaseSkyStore sky{client, appData.path().toStdString(), countedBake(asked)};
     serveAsset("2k");
-    const auto file = waitForFuture(sky.ensure("venice_sunset", true));
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->filename(), "venice_sunset.n.v1.ktx");
+    const auto ktx = waitForFuture(sky.ensure("venice_sunset", true));
+    ASSERT_TRUE(ktx);
+    EXPECT_EQ(*ktx, test::ktxCube(4, 3, '?'));
+    const std::filesystem::path kept = sky.folder() / showcaseSkyFileName("venice_sunset.n.v1", *ktx);
+    EXPECT_EQ(kept.filename().string().size(), std::string("venice_sunset.n.v1-").size() + 12 + 4);
+    EXPECT_EQ(slurp(kept), ktx->toStdString());
     EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_2k.hdr");
-    EXPECT_EQ(slurp(*file), "sky:#?RADIANCE");
     ASSERT_EQ(asked.size(), 1u);
     ASSERT_TRUE(asked[0]);
     EXPECT_DOUBLE_EQ(asked[0]->clampFactor, 50);
     EXPECT_DOUBLE_EQ(asked[0]->targetLuminance, 0.72);
-    EXPECT_EQ(waitForFuture(sky.ensure("venice_sunset", true)), file);
+    EXPECT_EQ(waitForFuture(sky.ensure("venice_sunset", true)), ktx);
     EXPECT_EQ(server.requests().size(), 2u);
 
     serveAsset("2k");
     const auto raw = waitForFuture(sky.ensure("venice_sunset", false));
     ASSERT_TRUE(raw);
-    EXPECT_EQ(raw->filename(), "venice_sunset.r.v1.ktx");
+    EXPECT_TRUE(std::filesystem::exists(sky.folder() / showcaseSkyFileName("venice_sunset.r.v1", *raw)));
     EXPECT_FALSE(asked.back()) << "the raw sky keeps the picture's own scale";
     EXPECT_FALSE(waitForFuture(sky.ensure("../x", true)));
+}
+
+// What may stand where a sky was kept by the next start.
+struct SkySpoil {
+    const char* what;
+    std::function<void(const std::filesystem::path& kept)> spoil;
+};
+
+const SkySpoil kSkySpoils[] = {
+    {"another sky under its name",
+     [](const std::filesystem::path& kept) {
+         std::ofstream(kept, std::ios::binary | std::ios::trunc) << test::ktxCube(4, 3, 'x').toStdString();
+     }},
+    {"zeros of its size",
+     [](const std::filesystem::path& kept) {
+         const auto size = std::filesystem::file_size(kept);
+         std::ofstream(kept, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+     }},
+    {"a cut", [](const std::filesystem::path& kept) { std::filesystem::resize_file(kept, 70); }},
+    {"a pipe that nobody writes",
+     [](const std::filesystem::path& kept) {
+         std::filesystem::remove(kept);
+         ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+     }},
+    {"a file past the cap",
+     [](const std::filesystem::path& kept) { std::filesystem::resize_file(kept, ShowcaseSkyStore::kMaxSkyBytes + 1); }},
+    {"no sky under the bare name it was kept by before",
+     [](const std::filesystem::path& kept) {
+         std::filesystem::remove(kept);
+         std::ofstream(kept.parent_path() / "venice_sunset.n.v1.ktx") << "not a sky";
+     }},
+};
+
+TEST_F(EnvStoreTest, KeptSkiesThatNoLongerHoldTheirBakeAreRemovedAndBakedAgain) {
+    std::vector<std::optional<SkyNormalisation>> asked;
+    ShowcaseSkyStore sky{client, appData.path().toStdString(), countedBake(asked)};
+    serveAsset("2k");
+    const std::optional<QByteArray> sound = waitForFuture(sky.ensure("venice_sunset", true));
+    ASSERT_TRUE(sound);
+    const std::filesystem::path kept = sky.folder() / showcaseSkyFileName("venice_sunset.n.v1", *sound);
+    for (const SkySpoil& spoil : kSkySpoils) {
+        SCOPED_TRACE(spoil.what);
+        spoil.spoil(kept);
+        serveAsset("2k");
+        LogCapture log;
+        const size_t bakes = asked.size();
+        EXPECT_EQ(waitForFuture(sky.ensure("venice_sunset", true)), sound);
+        EXPECT_EQ(asked.size(), bakes + 1);
+        EXPECT_TRUE(log.contains("; removed it, to bake it again"));
+        EXPECT_EQ(slurp(kept), sound->toStdString());
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(sky.folder()))
+            names.push_back(item.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{kept.filename().string()});
+    }
+}
+
+TEST_F(EnvStoreTest, ASkyKeptUnderItsBareNameIsTakenOverByItsDigest) {
+    std::vector<std::optional<SkyNormalisation>> asked;
+    ShowcaseSkyStore sky{client, appData.path().toStdString(), countedBake(asked)};
+    std::filesystem::create_directories(sky.folder());
+    const QByteArray before = test::ktxCube(8, 4, 'b');
+    std::ofstream(sky.folder() / "venice_sunset.r.v1.ktx", std::ios::binary) << before.toStdString();
+    EXPECT_EQ(waitForFuture(sky.ensure("venice_sunset", false)), before);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(std::filesystem::exists(sky.folder() / "venice_sunset.r.v1.ktx"));
+    EXPECT_EQ(slurp(sky.folder() / showcaseSkyFileName("venice_sunset.r.v1", before)), before.toStdString());
+    EXPECT_TRUE(server.requests().empty());
 }
 
 }  // namespace
@@ -275,10 +355,14 @@ TEST(ShowcaseSkyStoreBake, TheDefaultBakeWritesTheWholeSkyCube) {
     const std::string url = server.baseUrl().toStdString() + "/dl/dusk_2k.hdr";
     server.enqueue({200, QByteArray::fromStdString(R"({"hdri":{"2k":{"hdr":{"url":")" + url + R"("}}}})")});
     server.enqueue({200, panorama(), "application/octet-stream"});
-    const auto file = waitForFuture(sky.ensure("dusk", true));
+    const auto ktx = waitForFuture(sky.ensure("dusk", true));
     PolyHavenConfig::apiBaseUrl.clear();
-    ASSERT_TRUE(file);
-    EXPECT_EQ(std::filesystem::file_size(*file), 14'155'908u);
+    ASSERT_TRUE(ktx);
+    EXPECT_EQ(ktx->size(), 14'155'908);
+    EXPECT_NO_THROW(checkShowcaseKtxCube(*ktx, "sky"));
+    // Found again on disk, it passes the same check.
+    EXPECT_EQ(waitForFuture(sky.ensure("dusk", true)), ktx);
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 }  // namespace

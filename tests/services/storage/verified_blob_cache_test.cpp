@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QTcpServer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <functional>
 #include <random>
 
 namespace vd {
@@ -20,6 +24,15 @@ std::string sha256sum(const fs::path& path) {
     process.start("sha256sum", {QString::fromStdString(path.string())});
     process.waitForFinished();
     return process.readAllStandardOutput().left(64).toStdString();
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void putText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 size_t countLines(const LogCapture& log, const std::string& text) {
@@ -142,18 +155,96 @@ TEST_F(VerifiedBlobCacheTest, SilentServerTimesOutOnBothAttempts) {
     EXPECT_TRUE(fs::is_empty(normal / "showcase" / "models"));
 }
 
-TEST(DigestCollectorTest, AnswersOnlyADeliveredDigest) {
-    DigestCollector collector;
-    try {
-        (void)collector.digestHex();
-        FAIL();
-    } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "SHA256 digest not finalized - did you call sink.close()?");
+// What may stand under a verified file's name, or its download's, by the next call.
+struct KeptSpoil {
+    const char* what;
+    std::function<void(const fs::path& file)> spoil;
+};
+
+const KeptSpoil kKeptSpoils[] = {
+    {"other bytes of its size",
+     [](const fs::path& file) {
+         std::string bytes = fileText(file);
+         for (char& byte : bytes) byte = static_cast<char>(~byte);
+         putText(file, bytes);
+     }},
+    {"a pipe that nobody writes",
+     [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+     }},
+    {"a pipe where its download goes",
+     [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(::mkfifo((file.string() + ".part").c_str(), 0600), 0);
+     }},
+};
+
+TEST_F(VerifiedBlobCacheTest, AKeptFileThatNoLongerHoldsItsDigestIsFetchedAgain) {
+    VerifiedBlobCache cache("showcase");
+    const QUrl url = server->url("phone.glb");
+    const auto file = ensure(cache, size, digest, "models", showcaseCap, "phone.glb", url);
+    ASSERT_TRUE(file);
+    int gets = server->gets("phone.glb");
+    for (const KeptSpoil& spoil : kKeptSpoils) {
+        SCOPED_TRACE(spoil.what);
+        spoil.spoil(*file);
+        LogCapture log;
+        EXPECT_EQ(ensure(cache, size, digest, "models", showcaseCap, "phone.glb", url), file);
+        EXPECT_EQ(sha256sum(*file), digest);
+        EXPECT_EQ(server->gets("phone.glb"), ++gets);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file->string() + ".part")));
     }
-    Sha256Digest digest;
-    digest.update("abc");
-    collector.add(digest.finishHex());
-    EXPECT_EQ(collector.digestHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST_F(VerifiedBlobCacheTest, AFileIsHashedOncePerIdentity) {
+    VerifiedBlobCache cache("showcase");
+    const QUrl url = server->url("phone.glb");
+    const auto file = ensure(cache, size, digest, "models", showcaseCap, "phone.glb", url);
+    ASSERT_TRUE(file);
+    // Written again in place with its time set back: the same identity, so it is not read.
+    struct stat before {};
+    ASSERT_EQ(::stat(file->c_str(), &before), 0);
+    const std::string sound = readText(*file);
+    std::string other = sound;
+    other[0] = static_cast<char>(~other[0]);
+    {
+        std::fstream rewrite(*file, std::ios::binary | std::ios::in | std::ios::out);
+        rewrite.write(other.data(), static_cast<std::streamsize>(other.size()));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file->c_str(), times, 0), 0);
+    EXPECT_EQ(ensure(cache, size, digest, "models", showcaseCap, "phone.glb", url), file);
+    EXPECT_EQ(server->gets("phone.glb"), 1);
+    // A new modification time is a new identity: hashed again, it no longer matches.
+    fs::last_write_time(*file, fs::last_write_time(*file) + std::chrono::seconds(1));
+    LogCapture log;
+    EXPECT_EQ(ensure(cache, size, digest, "models", showcaseCap, "phone.glb", url), file);
+    EXPECT_EQ(server->gets("phone.glb"), 2);
+    EXPECT_TRUE(log.contains("VerifiedBlobCache(showcase): phone.glb did not hold its digest (its digest is "));
+    EXPECT_EQ(readText(*file), sound);
+}
+
+TEST(Sha256OfFileTest, ReadsOnlyARegularFileWithinItsCap) {
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    putText(root / "abc", "abc");
+    EXPECT_EQ(sha256OfFile(root / "abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        std::int64_t cap;
+        std::string refusal;
+    } refused[] = {{root / "abc", 2, "too large: "}, {root / "pipe", 3, "not a regular file: "},
+                   {root / "none", 3, "no file at "}};
+    for (const auto& file : refused) {
+        try {
+            (void)sha256OfFile(file.path, file.cap);
+            ADD_FAILURE() << file.path;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(file.refusal + file.path.string(), 0), 0u) << error.what();
+        }
+    }
 }
 
 }  // namespace

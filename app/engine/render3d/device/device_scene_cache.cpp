@@ -2,7 +2,6 @@
 
 #include "framework/async/serial_queue.h"
 #include "framework/logging/log.h"
-#include "engine/render3d/glb_loader.h"
 
 namespace vd {
 
@@ -25,33 +24,46 @@ void Device3DSceneCache::ensureLoaded(const std::string& layerId, const SharedBy
 Task<ScenePtr> Device3DSceneCache::load(std::string layerId, SharedBytes bytes) {
     if (!bytes) co_return nullptr;
     Entry& entry = _entries[layerId];
-    if (entry.source == bytes && !entry.loading && entry.scene) co_return entry.scene;
+    if (entry.source == bytes && entry.loading) {
+        const std::shared_ptr<OneShotGate> landed = entry.landed;
+        co_await *landed;
+        const auto it = _entries.find(layerId);
+        co_return it != _entries.end() && it->second.source == bytes ? it->second.scene : nullptr;
+    }
+    if (entry.source == bytes && (entry.scene || entry.failed)) co_return entry.scene;
     entry.source = bytes;
     entry.loading = true;
     entry.failed = false;
     const uint64_t generation = entry.generation = ++_generations;
-    std::string error;
-    ScenePtr scene;
+    const auto landed = entry.landed = std::make_shared<OneShotGate>();
+    Device3DParse parsed;
     try {
-        Task<ScenePtr> loading = _queue->run([bytes] { return loadGlbScene(*bytes); });
-        scene = co_await std::move(loading);
+        Task<Device3DParse> parsing = _queue->run([bytes, parses = _parses] { return parses->parse(bytes); });
+        parsed = co_await std::move(parsing);
     } catch (const std::exception& failure) {
-        error = failure.what();
+        parsed = Device3DParse{nullptr, failure.what(), true};
     }
+    const ScenePtr scene = keep(layerId, generation, parsed) ? parsed.scene : nullptr;
+    landed->open();
+    co_return scene;
+}
+
+bool Device3DSceneCache::keep(const std::string& layerId, uint64_t generation, const Device3DParse& parsed) {
     const auto it = _entries.find(layerId);
     // Removed, cleared or overtaken by a newer load meanwhile: nothing is kept.
-    if (it == _entries.end() || it->second.generation != generation) co_return nullptr;
+    if (it == _entries.end() || it->second.generation != generation) return false;
     it->second.loading = false;
-    if (scene) {
-        it->second.scene = scene;
+    if (parsed.scene) {
+        it->second.scene = parsed.scene;
         it->second.error.clear();
     } else {
         it->second.failed = true;
-        it->second.error = error;
-        logWarning("[device3d]", "Device3D: failed to load model for " + layerId + ": " + error);
+        it->second.error = parsed.error;
+        if (parsed.first)
+            logWarning("[device3d]", "Device3D: failed to load model for " + layerId + ": " + parsed.error);
     }
     notifyListeners();
-    co_return scene;
+    return true;
 }
 
 bool Device3DSceneCache::isFor(const std::string& layerId, const SharedBytes& bytes) const {
@@ -75,6 +87,7 @@ void Device3DSceneCache::remove(const std::string& layerId) {
 
 void Device3DSceneCache::clear() {
     _entries.clear();
+    _parses->clear();
 }
 
 }  // namespace vd

@@ -1,14 +1,24 @@
 #include "services/polyhaven/stores/showcase_sky_store.h"
 
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "services/hdri/bake_jobs/showcase_bake_jobs.h"
 #include "services/polyhaven/model/polyhaven_asset_id.h"
+#include "services/polyhaven/stores/showcase_kept_sky.h"
 
 #include <exception>
-#include <system_error>
 
 namespace vd {
+namespace {
+
+// Reading, hashing and writing skies of megabytes stays off the UI thread.
+Executor onWorkers() {
+    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+}
+
+}  // namespace
 
 ShowcaseSkyStore::ShowcaseSkyStore(HdriSource& client, std::filesystem::path appData, Bake bake)
     : _client(client), _folder(std::move(appData) / "showcase" / "sky"), _bake(std::move(bake)) {
@@ -22,8 +32,8 @@ std::string ShowcaseSkyStore::baseNameOf(const std::string& assetId, bool normal
     return assetId + (normalised ? ".n" : ".r") + ".v1";
 }
 
-QFuture<std::optional<std::filesystem::path>> ShowcaseSkyStore::ensure(const std::string& assetId, bool normalised) {
-    if (!isValidPolyHavenAssetId(assetId)) return QtFuture::makeReadyFuture(std::optional<std::filesystem::path>());
+QFuture<std::optional<QByteArray>> ShowcaseSkyStore::ensure(const std::string& assetId, bool normalised) {
+    if (!isValidPolyHavenAssetId(assetId)) return QtFuture::makeReadyFuture(std::optional<QByteArray>());
     const std::string baseName = baseNameOf(assetId, normalised);
     if (const auto it = _inFlight.find(baseName); it != _inFlight.end()) return it->second;
     auto promise = std::make_shared<Promise>();
@@ -36,27 +46,39 @@ QFuture<std::optional<std::filesystem::path>> ShowcaseSkyStore::ensure(const std
 
 Task<void> ShowcaseSkyStore::run(std::string assetId, std::string baseName, bool normalised,
                                  std::shared_ptr<Promise> promise) {
-    std::optional<std::filesystem::path> file = co_await ensureSky(assetId, baseName, normalised);
+    std::optional<QByteArray> sky = co_await ensureSky(assetId, baseName, normalised);
     _inFlight.erase(baseName);
-    promise->addResult(std::move(file));
+    promise->addResult(std::move(sky));
     promise->finish();
 }
 
-Task<std::optional<std::filesystem::path>> ShowcaseSkyStore::ensureSky(std::string assetId, std::string baseName,
-                                                                       bool normalised) {
-    const std::filesystem::path file = _folder / (baseName + ".ktx");
-    std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) co_return file;
+Task<std::optional<QByteArray>> ShowcaseSkyStore::ensureSky(std::string assetId, std::string baseName,
+                                                             bool normalised) {
+    OffThreadAwaiter<ShowcaseKeptSky> finding(
+        onWorkers(), [folder = _folder, baseName] { return findShowcaseKeptSky(folder, baseName, kMaxSkyBytes); });
+    ShowcaseKeptSky kept = co_await finding;
+    for (const std::string& removed : kept.removed)
+        logWarning("[showcase]", "sky " + removed + "; removed it, to bake it again");
+    if (kept.ktx) co_return std::move(kept.ktx);
+    co_return co_await bakeSky(std::move(assetId), std::move(baseName), normalised);
+}
+
+Task<std::optional<QByteArray>> ShowcaseSkyStore::bakeSky(std::string assetId, std::string baseName,
+                                                           bool normalised) {
     try {
         const std::optional<HdriFileRef> ref = co_await _client.hdriFile(assetId, PolyHavenResolution::r2k);
         if (!ref) co_return std::nullopt;
         QByteArray bytes = co_await _client.download(ref->url);
         const std::optional<SkyNormalisation> normalise =
             normalised ? std::optional<SkyNormalisation>(SkyNormalisation{}) : std::nullopt;
-        const QByteArray ktx = co_await _bake(std::move(bytes), normalise);
-        std::filesystem::create_directories(_folder);
-        writeFileAtomically(file, std::string_view(ktx.constData(), static_cast<size_t>(ktx.size())));
-        co_return file;
+        QByteArray ktx = co_await _bake(std::move(bytes), normalise);
+        OffThreadAwaiter<void> writing(onWorkers(), [folder = _folder, baseName, ktx] {
+            std::filesystem::create_directories(folder);
+            writeFileAtomically(folder / showcaseSkyFileName(baseName, ktx),
+                                std::string_view(ktx.constData(), static_cast<size_t>(ktx.size())));
+        });
+        co_await writing;
+        co_return ktx;
     } catch (const std::exception& failure) {
         logWarning("[showcase]", "sky " + assetId + ": " + failure.what());
     }

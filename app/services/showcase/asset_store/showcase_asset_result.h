@@ -4,6 +4,7 @@
 
 #include "services/showcase/scene/showcase_catalog_entry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -15,9 +16,12 @@ struct ShowcaseAssetResult {
     Kind kind = Kind::unreachable;
     std::filesystem::path file{};                 // when ready
     std::optional<ShowcaseCatalogEntry> entry{};  // when ready
+    // The size the file was checked at, when the store knows it: a reader takes no other.
+    std::optional<std::int64_t> bytes{};
 
-    static ShowcaseAssetResult readyAt(std::filesystem::path file, ShowcaseCatalogEntry entry) {
-        return {Kind::ready, std::move(file), std::move(entry)};
+    static ShowcaseAssetResult readyAt(std::filesystem::path file, ShowcaseCatalogEntry entry,
+                                       std::optional<std::int64_t> bytes = std::nullopt) {
+        return {Kind::ready, std::move(file), std::move(entry), bytes};
     }
     static ShowcaseAssetResult notFound() { return {Kind::notFound}; }
     static ShowcaseAssetResult unreachable() { return {Kind::unreachable}; }

@@ -77,6 +77,7 @@ OffThreadAwaiter<T> onWorker(std::function<T()> job) {
 
 struct BundledCopy {
     fs::path file;
+    std::int64_t bytes = 0;
     // A file stood under the name but did not hold the shipped bytes.
     bool remade = false;
 };
@@ -90,7 +91,8 @@ BundledCopy copyOutBundledAsset(const std::string& assetPath, const ShowcaseCata
     const std::string digest = sha.finishHex();
     const fs::path target = folder / fileNameOf(entry, digest);
     const ShowcaseKeptCopy kept = checkShowcaseKeptCopy(target, static_cast<std::int64_t>(bytes.size()), digest);
-    if (kept == ShowcaseKeptCopy::sound) return {target};
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (kept == ShowcaseKeptCopy::sound) return {target, size};
     QTemporaryDir temporary(QString::fromStdString((folder / "bundle-XXXXXX").string()));
     if (!temporary.isValid()) throw std::runtime_error("cannot create a folder in " + folder.string());
     const fs::path copy = fs::path(temporary.path().toStdString()) / ("asset." + entry.format);
@@ -101,7 +103,7 @@ BundledCopy copyOutBundledAsset(const std::string& assetPath, const ShowcaseCata
         if (!out) throw std::runtime_error("cannot write " + copy.string());
     }
     fs::rename(copy, target);
-    return {target, kept == ShowcaseKeptCopy::discarded};
+    return {target, size, kept == ShowcaseKeptCopy::discarded};
 }
 
 struct SweepCandidate {
@@ -197,7 +199,7 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entr
     const fs::path index = co_await indexFile();
     remember(index, entry, name, row.bytes);
     co_await sweep(entry, name);
-    co_return ShowcaseAssetResult::readyAt(*file, std::move(entry));
+    co_return ShowcaseAssetResult::readyAt(*file, std::move(entry), row.bytes);
 }
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledAsset(ShowcaseCatalogEntry entry, std::string assetPath) {
@@ -208,13 +210,13 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledAsset(ShowcaseCatalogE
     const BundledCopy copy = co_await copying;
     if (copy.remade)
         logWarning(kLogTag, copy.file.filename().string() + " did not hold the shipped " + entry.id + "; made it again");
-    co_return ShowcaseAssetResult::readyAt(copy.file, std::move(entry));
+    co_return ShowcaseAssetResult::readyAt(copy.file, std::move(entry), copy.bytes);
 }
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::fromIndexOrUnreachable(ShowcaseCatalogEntry entry) {
-    const std::optional<fs::path> remembered = co_await fromIndex(entry);
+    const std::optional<std::pair<fs::path, std::int64_t>> remembered = co_await fromIndex(entry);
     if (!remembered) co_return ShowcaseAssetResult::unreachable();
-    co_return ShowcaseAssetResult::readyAt(*remembered, std::move(entry));
+    co_return ShowcaseAssetResult::readyAt(remembered->first, std::move(entry), remembered->second);
 }
 
 Task<fs::path> ShowcaseAssetStore::indexFile() {
@@ -240,7 +242,7 @@ void ShowcaseAssetStore::remember(const fs::path& indexFile, const ShowcaseCatal
     writeFileAtomically(indexFile, index.dump());
 }
 
-Task<std::optional<fs::path>> ShowcaseAssetStore::fromIndex(ShowcaseCatalogEntry entry) {
+Task<std::optional<std::pair<fs::path, std::int64_t>>> ShowcaseAssetStore::fromIndex(ShowcaseCatalogEntry entry) {
     const fs::path indexPath = co_await indexFile();
     const Json index = readIndex(indexPath);
     const auto member = index.find(entry.id);
@@ -268,7 +270,7 @@ Task<std::optional<fs::path>> ShowcaseAssetStore::fromIndex(ShowcaseCatalogEntry
         logWarning(kLogTag, fileName.string() + " did not match its digest; it is gone until it can be fetched again");
         co_return std::nullopt;
     }
-    co_return file;
+    co_return std::pair(file, bytes->get<std::int64_t>());
 }
 
 Task<void> ShowcaseAssetStore::sweep(ShowcaseCatalogEntry entry, std::string name) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vd {
 
@@ -51,7 +52,8 @@ class ShowcaseAssetStore {
     Json readIndex(const std::filesystem::path& indexFile) const;
     void remember(const std::filesystem::path& indexFile, const ShowcaseCatalogEntry& entry, const std::string& name,
                   std::int64_t bytes) const;
-    Task<std::optional<std::filesystem::path>> fromIndex(ShowcaseCatalogEntry entry);
+    // The remembered file with the size it was checked at.
+    Task<std::optional<std::pair<std::filesystem::path, std::int64_t>>> fromIndex(ShowcaseCatalogEntry entry);
     Task<void> sweep(ShowcaseCatalogEntry entry, std::string name);
 
     ShowcaseAssetCatalog _catalog;

@@ -4,6 +4,7 @@
 #include "services/showcase/catalog/showcase_catalog_row.h"
 #include "services/showcase/driver/showcase_backdrop_fill.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
+#include "services/showcase/driver/showcase_kept_asset_read.h"
 #include "services/showcase/driver/showcase_screen_picture.h"
 #include "services/showcase/media/showcase_screen_feed.h"
 #include "services/showcase/media/showcase_screen_proxies.h"
@@ -12,8 +13,6 @@
 #include "framework/async/one_shot_gate.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_stage.h"
-
-#include <QFile>
 
 #include <charconv>
 #include <map>
@@ -30,12 +29,6 @@ std::string shortest(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value);
     return std::string(buffer, result.ptr);
-}
-
-QByteArray readBytes(const std::filesystem::path& file) {
-    QFile in(QString::fromStdString(file.string()));
-    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.string());
-    return in.readAll();
 }
 
 std::optional<ShowcaseUiPlane> uiPlaneOf(const std::optional<ShowcaseScreenGeometry>& geometry) {
@@ -359,7 +352,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             Task<ShowcaseAssetResult> fetching = fetch(*backdropId);
             const ShowcaseAssetResult result = co_await fetching;
             if (!usable(result)) co_return false;
-            QByteArray bytes = readBytes(result.file);
+            Task<QByteArray> reading = showcaseReadKeptAsset(result);
+            QByteArray bytes = co_await reading;
             if (disposed) co_return false;
             Task<void> loading =
                 renderer.loadBackdrop(ShowcaseBackdropAsset{*backdropId, std::move(bytes), "Cyclorama"});
@@ -376,8 +370,12 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             const ShowcaseCatalogEntry* listed = catalog[shot.deviceId];
             const std::optional<ShowcaseCatalogEntry> entry =
                 listed ? std::optional<ShowcaseCatalogEntry>(*listed) : std::nullopt;
-            QByteArray bytes = readBytes(result.file);
+            // The scene keeps the device it shows while the new one is read.
+            Task<QByteArray> reading = showcaseReadKeptAsset(result);
+            QByteArray bytes = co_await reading;
             if (disposed) co_return false;
+            if (replacedBy(forExport, [&](const ShowcaseShot& next) { return next.deviceId == shot.deviceId; }))
+                co_return false;
             Task<void> loading =
                 renderer.loadDevice(deviceAssetOf(shot.deviceId, std::move(bytes), entry ? &*entry : nullptr));
             co_await loading;
@@ -408,7 +406,9 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 Task<ShowcaseAssetResult> fetching = fetch(shot.environmentId);
                 const ShowcaseAssetResult result = co_await fetching;
                 if (!usable(result)) co_return false;
-                bytes = readBytes(result.file);
+                Task<QByteArray> reading = showcaseReadKeptAsset(result);
+                bytes = co_await reading;
+                if (disposed) co_return false;
                 environmentBytes[shot.environmentId] = *bytes;
                 envEntry = result.entry;
             }
@@ -572,7 +572,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             Task<ShowcaseAssetResult> fetching = fetch(id);
             const ShowcaseAssetResult result = co_await fetching;
             if (result.ready()) {
-                bytes = readBytes(result.file);
+                Task<QByteArray> reading = showcaseReadKeptAsset(result);
+                bytes = co_await reading;
                 propBytes[id] = *bytes;
             } else {
                 logDebug("[showcase]", "prop " + id + " not available - left out");

@@ -10,8 +10,6 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace vd {
@@ -57,13 +55,6 @@ ShowcaseAssetResult assetResultOf(const ShowcaseEnvResult& result) {
             return ShowcaseAssetResult::unreachable();
     }
     return ShowcaseAssetResult::unreachable();
-}
-
-std::optional<QByteArray> bytesOf(const std::optional<std::filesystem::path>& file) {
-    if (!file) return std::nullopt;
-    QFile in(QString::fromStdString(file->string()));
-    if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
-    return in.readAll();
 }
 
 }  // namespace
@@ -208,7 +199,7 @@ const Provider<ShowcaseSkyFetch> showcaseSkyFetchProvider([](Ref& ref) {
             else if (entry)
                 source = entry->source;
             if (!source) return QtFuture::makeReadyFuture(std::optional<QByteArray>());
-            return skies->ensure(*source, online).then(bytesOf);
+            return skies->ensure(*source, online);
         });
 });
 

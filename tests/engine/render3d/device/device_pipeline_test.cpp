@@ -8,6 +8,7 @@
 #include "engine/render3d/device_bake_plan.h"
 #include "engine/render3d/raster_lanes.h"
 
+#include "framework/logging/log_capture.h"
 #include "glb_test_files.h"
 #include "support/settle_task.h"
 #include "support/test_paths.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+
+#include <algorithm>
 
 namespace vd {
 namespace {
@@ -87,9 +90,9 @@ TEST(RasterLanes, CountsLanesAndCutsBands) {
 }
 
 // A device layer of a model whose one triangle has the given colour.
-std::shared_ptr<const Device3DLayer> deviceLayer(const SharedBytes& glb, double yaw = 0) {
+std::shared_ptr<const Device3DLayer> deviceLayer(const SharedBytes& glb, double yaw = 0, std::string id = "device") {
     LayerCommon common;
-    common.id = "device";
+    common.id = std::move(id);
     common.bounds = QRectF(0, 0, 64, 64);
     Device3DFields fields;
     fields.glbBytes = glb;
@@ -175,6 +178,35 @@ TEST_F(DevicePipeline, AFailedLoadIsNotRetriedForTheSameBytes) {
     scenes.remove("device");
     EXPECT_FALSE(test::settle(late));
     EXPECT_FALSE(scenes.scene("device"));
+}
+
+// A project's layers, its paint and its export's warm-up each name the model, often from buffers
+// of their own: the model is parsed once among them, and a bad one refused with one log line.
+TEST_F(DevicePipeline, LayersAndCallsNamingOneModelShareOneParse) {
+    Device3DSceneCache& scenes = Device3DSceneCache::instance();
+    const SharedBytes model = coloured(1, 1);
+    const auto first = deviceLayer(model, 0, "first");
+    const auto second = deviceLayer(std::make_shared<const QByteArray>(*model), 0, "second");
+    paint(*first);  // starts the load, which the warm-up below waits for
+    warmedPaint(first);
+    warmedPaint(second);
+    ASSERT_TRUE(scenes.scene("first"));
+    EXPECT_EQ(scenes.scene("first"), scenes.scene("second"));
+
+    LogCapture log;
+    const QByteArray refused(11, 'x');
+    for (const char* id : {"bad1", "bad2"}) {
+        const auto bad = deviceLayer(std::make_shared<const QByteArray>(refused), 0, id);
+        paint(*bad);
+        warmedPaint(bad);
+        warmedPaint(bad);
+        EXPECT_EQ(scenes.loadError(id), "File too small for GLB.");
+    }
+    const std::vector<std::string> lines = log.lines();
+    const auto refusals = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Device3D: failed to load model for ") != std::string::npos;
+    });
+    EXPECT_EQ(refusals, 1);
 }
 
 // The generated phone with a screen picture under the built-in sky, with its floor reflection and

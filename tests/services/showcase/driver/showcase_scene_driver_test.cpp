@@ -7,13 +7,19 @@
 #include "media_clip_fixture.h"
 #include "engine/image/decode/picture_file_decodes.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
+#include "services/showcase/driver/showcase_kept_asset_read.h"
 #include "services/showcase/media/showcase_screen_proxies.h"
 
 #include "framework/logging/log_capture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <set>
 
 namespace vd::test {
@@ -82,9 +88,16 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
             const ShowcaseCatalogEntry* entry = catalog[id];
             if (!entry || gone.count(id)) co_return ShowcaseAssetResult::notFound();
             const std::string file = path(QString::fromStdString(id + ".bin"));
-            QFile out(QString::fromStdString(file));
-            if (out.open(QIODevice::WriteOnly)) out.write("bytes of " + QByteArray::fromStdString(id));
-            co_return ShowcaseAssetResult::readyAt(file, *entry);
+            const QByteArray bytes = "bytes of " + QByteArray::fromStdString(id);
+            // Whatever a test left in its place (a pipe) is replaced, never opened.
+            std::filesystem::remove(file);
+            {
+                QFile out(QString::fromStdString(file));
+                if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+            }
+            std::optional<std::int64_t> checked = bytes.size();
+            if (const auto spoil = spoiled.find(id); spoil != spoiled.end()) checked = spoil->second(file, bytes.size());
+            co_return ShowcaseAssetResult::readyAt(file, *entry, checked);
         };
         auto builder = [this](ShowcaseCatalogEntry, QImage,
                               ShowcaseScreenLook look) -> Task<std::pair<QImage, QImage>> {
@@ -119,6 +132,9 @@ class ShowcaseSceneDriverTest : public MediaClipFixture {
     std::map<std::string, int> fetches;
     std::set<std::string> offline;
     std::set<std::string> gone;
+    // Changes an asset's file after the store checked it; answers the size it was checked at.
+    std::map<std::string, std::function<std::optional<std::int64_t>(const std::string& file, std::int64_t bytes)>>
+        spoiled;
     int paints = 0;
     std::vector<ShowcaseScreenLook> looks;
     std::shared_ptr<OneShotGate> paintGate;  // while set, home screens are drawn when it opens
@@ -502,11 +518,103 @@ TEST_F(ShowcaseSceneDriverTest, ADeviceChangeKeepsReadyWhileAnEnvironmentChangeS
     EXPECT_EQ(seen, (std::vector<ShowcaseSceneStatus>{ShowcaseSceneStatus::loading, ShowcaseSceneStatus::ready}));
 }
 
+// What may stand in the data folder by the time a checked model is read.
+struct KeptModelSpoil {
+    const char* what;
+    std::function<std::optional<std::int64_t>(const std::string& file, std::int64_t bytes)> spoil;
+    const char* refusal;
+};
+
+const KeptModelSpoil kKeptModelSpoils[] = {
+    {"grown past the size it was checked at",
+     [](const std::string& file, std::int64_t bytes) -> std::optional<std::int64_t> {
+         std::filesystem::resize_file(file, 1 << 20);
+         return bytes;
+     },
+     "too large: "},
+    {"cut short",
+     [](const std::string& file, std::int64_t bytes) -> std::optional<std::int64_t> {
+         std::filesystem::resize_file(file, 3);
+         return bytes;
+     },
+     "holds 3 bytes, not the 12 it was checked at"},
+    {"past a model's cap, its size unknown",
+     [](const std::string& file, std::int64_t) -> std::optional<std::int64_t> {
+         std::filesystem::resize_file(file, kShowcaseMaxModelFileBytes + 1);
+         return std::nullopt;
+     },
+     "too large: "},
+    {"a pipe that nobody writes",
+     [](const std::string& file, std::int64_t bytes) -> std::optional<std::int64_t> {
+         std::filesystem::remove(file);
+         EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         return bytes;
+     },
+     "not a regular file: "},
+};
+
+TEST_F(ShowcaseSceneDriverTest, AKeptModelThatIsNoLongerTheCheckedFileIsNotReadAndTheSceneKeepsItsDevice) {
+    for (const KeptModelSpoil& spoil : kKeptModelSpoils) {
+        SCOPED_TRACE(spoil.what);
+        spoiled.clear();
+        auto driver = makeDriver();
+        present(*driver, shotAt(0));
+        ASSERT_EQ(driver->status(), ShowcaseSceneStatus::ready);
+        const int phones = backend->count("device phone");
+        spoiled["duo"] = spoil.spoil;
+        ShowcaseShot duo = shotAt(40);
+        duo.deviceId = "duo";
+        LogCapture log;
+        present(*driver, duo);
+        EXPECT_EQ(driver->status(), ShowcaseSceneStatus::failed);
+        EXPECT_TRUE(log.contains("[showcase] scene driver: the kept asset was not read: "));
+        EXPECT_TRUE(log.contains(spoil.refusal));
+        EXPECT_EQ(backend->count("device duo"), 0);
+        // Answered sound again, the device shows.
+        spoiled.clear();
+        present(*driver, duo);
+        EXPECT_EQ(driver->status(), ShowcaseSceneStatus::ready);
+        EXPECT_EQ(backend->count("device duo"), 1);
+        EXPECT_EQ(backend->count("device phone"), phones);
+        backend->calls.clear();
+    }
+}
+
+// A device is read off the UI thread while the scene keeps the one it shows: one the newest live
+// shot no longer names is never loaded, and a render's apply loads its own after the live loop's.
+TEST_F(ShowcaseSceneDriverTest, ADeviceReadForAShotSincePassedIsNeverLoaded) {
+    auto driver = makeDriver();
+    present(*driver, shotAt(0));
+    ShowcaseShot duo = shotAt(40);
+    duo.deviceId = "duo";
+    Task<void> toDuo = driver->present(duo);
+    Task<void> back = driver->present(shotAt(80));
+    settle(toDuo);
+    settle(back);
+    EXPECT_EQ(backend->count("device duo"), 0);
+    EXPECT_EQ(backend->count("device phone"), 1);
+    EXPECT_EQ(driver->status(), ShowcaseSceneStatus::ready);
+
+    Task<void> live = driver->present(duo);
+    Task<bool> render = driver->applyScene(shotAt(120), true);
+    EXPECT_TRUE(settle(render));
+    settle(live);
+    EXPECT_EQ(backend->count("device duo"), 1);
+    EXPECT_EQ(backend->count("device phone"), 2);
+    std::vector<std::string> devices;
+    for (const std::string& call : backend->calls)
+        if (call.starts_with("device ")) devices.push_back(call);
+    EXPECT_EQ(devices.back(), "device phone");
+}
+
 TEST_F(ShowcaseSceneDriverTest, DestroyingTheDriverMidStepStopsItsRemainingSteps) {
     auto driver = makeDriver();
     std::shared_ptr<OneShotGate> gate = backend->hold("device");
     Task<void> presenting = driver->present(shotAt(0));
-    QCoreApplication::processEvents();
+    // The models are read on a worker first.
+    QElapsedTimer waited;
+    waited.start();
+    while (backend->count("device phone") == 0 && waited.elapsed() < 10000) QCoreApplication::processEvents();
     driver.reset();
     gate->open();
     settle(presenting);

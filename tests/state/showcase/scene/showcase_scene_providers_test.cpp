@@ -5,6 +5,8 @@
 #include "services/showcase/scene/showcase_evaluator.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
+#include "services/polyhaven/stores/showcase_kept_sky.h"
+#include "support/ktx_cube.h"
 #include "support/shipped_showcase_catalog.h"
 
 #include <QCoreApplication>
@@ -230,16 +232,25 @@ TEST(ShowcaseSceneProvidersTest, FetchesGoToTheStoreTheIdBelongsTo) {
     // sky, and one without a source has none.
     const ShowcaseSkyFetch sky = f.providers.read(showcaseSkyFetchProvider);
     std::filesystem::create_directories(f.skies->folder());
-    std::ofstream(f.skies->folder() / (ShowcaseSkyStore::baseNameOf("misty_pines", true) + ".ktx")) << "normalised";
-    std::ofstream(f.skies->folder() / (ShowcaseSkyStore::baseNameOf("misty_pines", false) + ".ktx")) << "raw";
+    const QByteArray normalised = test::ktxCube(4, 3, 'n'), raw = test::ktxCube(4, 3, 'r');
+    for (const auto& [scaled, ktx] : {std::pair(true, normalised), std::pair(false, raw)}) {
+        const std::string base = ShowcaseSkyStore::baseNameOf("misty_pines", scaled);
+        std::ofstream(f.skies->folder() / showcaseSkyFileName(base, ktx), std::ios::binary) << ktx.toStdString();
+    }
     ShowcaseCatalogEntry daylight;
     daylight.id = "env_daylight";
     daylight.kind = ShowcaseAssetKind::environment;
     EXPECT_EQ(await(sky("env_daylight", daylight)), std::nullopt);
     EXPECT_EQ(await(sky("env_daylight", std::nullopt)), std::nullopt);
     daylight.source = "misty_pines";
-    EXPECT_EQ(await(sky("env_daylight", daylight)), QByteArray("raw"));
-    EXPECT_EQ(await(sky("ph:misty_pines", std::nullopt)), QByteArray("normalised"));
+    EXPECT_EQ(await(sky("env_daylight", daylight)), raw);
+    EXPECT_EQ(await(sky("ph:misty_pines", std::nullopt)), normalised);
+
+    // A sky kept under its bare name that is no sky at all is not answered, and goes.
+    const std::filesystem::path bare = f.skies->folder() / (ShowcaseSkyStore::baseNameOf("dusk", true) + ".ktx");
+    std::ofstream(bare) << "not a sky";
+    EXPECT_EQ(await(sky("ph:dusk", std::nullopt)), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(bare));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// A file as the file system knows it: its device, inode, size and modification time. Two looks at
+// one identity see the same bytes unless someone wrote them and set the time back, so a file
+// hashed once need not be read again while its identity holds.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace vd {
+
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The regular file a path names, following links; none for anything else or nothing.
+std::optional<FileIdentity> fileIdentityOf(const std::filesystem::path& path);
+// The open file's.
+std::optional<FileIdentity> fileIdentityOf(int fd);
+
+}  // namespace vd
