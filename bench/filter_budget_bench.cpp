@@ -2,15 +2,18 @@
 // as the hostile project carries them: the whole bake through the smart-filter runner against the
 // budget its runs are held to (each run's budget in core time, spread over the machine's threads;
 // goal: at most that), and each filter alone on the 6144 x 6144 raster the stack's margins grow
-// the object to (reported). Beside it, the slowest filters at their defaults on a 3840 x 2160
-// layer: the core time of their run on the picture itself against one run's budget (goal: at
-// most that, so that a photo of that size is never coarsened), and against their cost model.
+// the object to (reported). Beside it, the dearest filters at their defaults on a layer of
+// 3840 x 2160 pixels at one and two pixels a unit: the core time of their run on the picture
+// itself against one run's budget (goal: at most that, so that a photo of that size is never
+// coarsened), and its core time a pixel against their cost model (goal: at most that, so that
+// the model never lets a run overrun its budget unseen).
 #include "support/goal_lines.h"
 #include "support/wait_task.h"
 
 #include "engine/filters/blur/blur_filter_runs.h"
 #include "engine/filters/distort/distort_filter_runs.h"
 #include "engine/filters/engine/filter_budget.h"
+#include "engine/filters/gallery/blur_gallery.h"
 #include "engine/filters/noise/noise_filter_runs.h"
 #include "engine/filters/other/other_filter_runs.h"
 #include "engine/filters/pixelate/pixelate_filter_runs.h"
@@ -147,19 +150,20 @@ double coreSecondsNow() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The filter at its defaults on a 3840 x 2160 layer grown by its reach, run on the picture itself.
-void defaultsGoal(benchmark::State& state, const char* id) {
+// The filter at its defaults on a layer of 3840 x 2160 pixels at so many a unit, grown by its
+// reach, run on the picture itself.
+void defaultsGoal(benchmark::State& state, const char* id, double pixelsPerUnit) {
     const vd::FilterSpec& spec = *vd::filterSpecById(id);
     const vd::FilterValues values = spec.defaults();
-    const int reach = int(std::ceil(spec.supportFor(values).value_or(0)));
+    const int reach = int(std::ceil(spec.supportFor(values).value_or(0) * pixelsPerUnit));
     const QSize size(3840 + 2 * reach, 2160 + 2 * reach);
     vd::FilterInput input;
     input.image = photoLike(size);
-    input.scale = 1;
-    input.sourceRect = QRectF(0, 0, size.width(), size.height());
-    input.frame = QRectF(reach, reach, 3840, 2160);
+    input.scale = pixelsPerUnit;
+    input.sourceRect = QRectF(0, 0, size.width() / pixelsPerUnit, size.height() / pixelsPerUnit);
+    input.frame = QRectF(reach / pixelsPerUnit, reach / pixelsPerUnit, 3840 / pixelsPerUnit, 2160 / pixelsPerUnit);
     input.visibleRect = input.frame;
-    input.contentOrigin = input.frame.topLeft();
+    input.contentOrigin = QPointF(reach, reach);
     double core = 0, wall = 0;
     for (auto _ : state) {
         const double start = coreSecondsNow();
@@ -169,12 +173,21 @@ void defaultsGoal(benchmark::State& state, const char* id) {
         core = coreSecondsNow() - start;
     }
     const double pixels = double(size.width()) * size.height();
+    const double measured = core * 1e9 / pixels, model = spec.costPerPixel(values, size, pixelsPerUnit);
     vd::goal(
-        "%s at its defaults on 3840x2160 (%dx%d with its reach): core time %.2f s (%.0f ms on the clock), the run "
-        "budget %.2f s, ratio %.2f (goal <= 1.0); %.0f ns a pixel against its model's %.0f",
-        spec.title.c_str(), size.width(), size.height(), core, wall, vd::kFilterRunBudget / 1e9,
-        core * 1e9 / vd::kFilterRunBudget, core * 1e9 / pixels, spec.costPerPixel(values, size, 1));
+        "%s at its defaults on 3840x2160 at %g a unit (%dx%d with its reach): core time %.2f s (%.0f ms on the "
+        "clock), the run budget %.2f s, ratio %.2f (goal <= 1.0)",
+        spec.title.c_str(), pixelsPerUnit, size.width(), size.height(), core, wall, vd::kFilterRunBudget / 1e9,
+        core * 1e9 / vd::kFilterRunBudget);
+    vd::goal(
+        "%s at its defaults on 3840x2160 at %g a unit: %.0f ns a pixel against its model's %.0f, ratio %.2f "
+        "(goal <= 1.0)",
+        spec.title.c_str(), pixelsPerUnit, measured, model, measured / model);
 }
+
+// The filters whose defaults cost most a pixel.
+const char* const kHeavy[] = {"oil_paint",    "smart_sharpen", "smart_blur",  "surface_blur", "despeckle",
+                              "reduce_noise", "blur_gallery",  "radial_blur", "motion_blur",  "blur_more"};
 
 void alone(benchmark::State& state, vd::SmartFilterEntry filter) {
     for (auto _ : state)
@@ -189,6 +202,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vd::registerBuiltInFragmentPrograms(vd::FragmentProgramRegistry::shared());
     vd::bindBlurFilterRuns();
+    vd::bindBlurGalleryRun();
     vd::bindDistortFilterRuns();
     vd::bindNoiseFilterRuns();
     vd::bindOtherFilterRuns();
@@ -199,11 +213,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    for (const char* id : {"oil_paint", "smart_sharpen", "smart_blur", "despeckle", "surface_blur"})
-        benchmark::RegisterBenchmark((std::string("defaults 3840x2160/") + id).c_str(), defaultsGoal, id)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+    for (const char* id : kHeavy)
+        for (const double pixelsPerUnit : {1.0, 2.0})
+            benchmark::RegisterBenchmark(
+                (std::string("defaults 3840x2160/") + id + "/" + std::to_string(int(pixelsPerUnit))).c_str(),
+                defaultsGoal, id, pixelsPerUnit)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
     std::vector<vd::SmartFilterEntry> each = largest();
     each.pop_back();
     for (const vd::SmartFilterEntry& filter : each)

@@ -1,8 +1,8 @@
 // Surface Blur and Despeckle: each colour channel becomes the mean of its window's straight
 // values weighted by alpha and by closeness in tone (a tent of half width threshold around the
-// pixel's own value), answered from sliding column histograms with moments so the cost per
-// pixel does not grow with the radius. Transparent pixels stay (0, 0, 0, 0) and add nothing.
-// Runs on the band runner.
+// pixel's own value): the smallest radii from their windows, the others from sliding column
+// histograms (surface_histograms.h), whose cost per pixel does not grow with the radius.
+// Transparent pixels stay (0, 0, 0, 0) and add nothing. Runs on the band runner.
 #pragma once
 
 #include "framework/async/task.h"

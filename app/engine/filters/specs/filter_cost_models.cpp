@@ -1,6 +1,8 @@
 #include "engine/filters/specs/filter_cost_models.h"
 
+#include "engine/filters/noise/reduce_noise.h"
 #include "engine/filters/specs/blur_gallery_filter_specs.h"
+#include "engine/filters/stylize/oil_paint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +26,11 @@ double pixelsOf(const FilterValues& values, std::string_view key, double pixelsP
     return std::max(0.0, values.number(key) * pixelsPerUnit);
 }
 
-// The canvas kernel up to a deviation of 32 pixels, the reduced blur above it.
+// The canvas kernel up to a deviation of 32 pixels, whose taps grow with it, the reduced blur
+// above it.
 double gaussianCost(double sigma) {
     if (!(sigma > 0.01)) return kCopy;
-    return sigma <= 32 ? 10 + 1.5 * sigma : 45;
+    return sigma <= 32 ? 15 + 6.5 * sigma : 100;
 }
 
 // The two-tap passes the directional blurs take to average a path of extent pixels with samples
@@ -39,7 +42,7 @@ int twoTapPasses(double extent, double maxStep) {
 
 double motionCost(double distance) {
     if (!(distance >= 1)) return kCopy;
-    return 80 + 140 * twoTapPasses(distance, 1);
+    return 100 + 190 * twoTapPasses(distance, 1);
 }
 
 // Smart Blur's grid of (2 half + 1)^2 bilinear taps: each tested against the threshold unless
@@ -47,20 +50,29 @@ double motionCost(double distance) {
 double smartBlurCost(const std::string& quality, bool everyColour, double radius, bool edgePass) {
     const int half = quality == "low" ? 2 : quality == "high" ? 4 : 3;
     const double taps = (2 * half + 1) * (2 * half + 1) - 1;
-    const double spread = 1 + std::clamp(radius, 0.0, 100.0) / 200;
+    const double spread = 1 + std::clamp(radius, 0.0, 100.0) / 120;
     return 150 + taps * (everyColour ? 9 : 15) * spread + (edgePass ? 150 : 0);
 }
 
-// Radii up to 5 visit each pixel of the window (as Surface Blur runs them); larger ones keep
-// sliding histograms, whose upkeep grows slowly with the radius and the tent's width.
+// Surface Blur's work on one colour channel (its alpha and levels read once for all three):
+// radii up to 2 visit each pixel of the window; larger ones slide a histogram of every level,
+// whatever the radius, and weigh the tent's 2 t - 1 levels around each pixel's own, in lanes of
+// eight, in 64 bits once a window's sums outgrow 32.
+double surfaceChannelCost(double radius, double threshold) {
+    const double whole = std::max(1.0, std::round(radius)), t = std::clamp(std::round(threshold), 1.0, 255.0);
+    if (whole <= 2) return 40 + 4 * (2 * whole + 1) * (2 * whole + 1);
+    const double lanes = std::ceil((2 * t - 1) / 8) * 8;
+    const double total = (2 * whole + 1) * (2 * whole + 1) * 255;
+    const bool wide = total * t * std::max(2 * t, 256.0) > 2147483647.0;
+    return (80 + 0.9 * lanes) * (wide ? 1.25 : 1);
+}
+
 double surfaceCost(double radius, double threshold) {
-    const double whole = std::max(1.0, std::round(radius));
-    if (whole <= 5) return 100 + 10 * (2 * whole + 1) * (2 * whole + 1);
-    return 2200 + 12 * whole + 2.5 * std::max(1.0, threshold);
+    return 30 + 3 * surfaceChannelCost(radius, threshold);
 }
 
 double medianCost(double radius) {
-    return 300 + 6.5 * std::max(1.0, std::round(radius));
+    return 360 + 6.5 * std::max(1.0, std::round(radius));
 }
 
 // Spin sweeps the amount in degrees, zoom scales down to 1 - amount / 200; the path is longest at
@@ -69,11 +81,11 @@ double radialCost(const FilterValues& values, QSize image) {
     const double amount = values.number("amount");
     if (!(amount >= 0.01)) return kCopy;
     const std::string& quality = values.choice("quality");
-    if (quality == "draft") return 800;
+    if (quality == "draft") return 900;
     const double span =
         values.choice("method") == "zoom" ? std::abs(std::log(1 - amount / 200)) : amount * std::numbers::pi / 180;
     const double reach = std::hypot(image.width(), image.height());
-    return 100 + 180 * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
+    return 120 + 185 * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
 }
 
 double galleryCost(const FilterValues& values) {
@@ -84,7 +96,8 @@ double galleryCost(const FilterValues& values) {
             cost += 600;
             continue;
         }
-        cost += 100 + 30 * taps;
+        // The pyramid, then a quarter of the taps read from two of its levels each.
+        cost += 150 + 8 * taps;
         if (values.number("bokeh") > 0) cost += 40 * values.number("bokeh");
     }
     if (values.number("noise_amount") > 0) cost += 700;
@@ -119,18 +132,48 @@ double smartSharpenCost(const FilterValues& values, double pixelsPerUnit) {
     return cost;
 }
 
-double reduceNoiseCost(const FilterValues& values) {
-    double cost = 350 + 110 * values.number("strength");
+// Reduce Noise's passes as it runs them: Surface Blur's work on one channel for each channel of
+// the advanced mode and for the luminance, then the finish's weighted box blurs (two for the
+// colour difference, one for the sharpening), which cost the same at any radius but read rows
+// three radii beyond their band.
+double reduceNoiseCost(const FilterValues& values, double pixelsPerUnit) {
+    const auto smoothing = [pixelsPerUnit](double strength, double preserve) {
+        const int threshold = reduceNoiseThreshold(strength, preserve / 100);
+        if (!(strength > 0) || threshold <= 0) return 0.0;
+        return surfaceChannelCost(std::max(1.0, std::round(reduceNoiseRadius(strength) * pixelsPerUnit)), threshold);
+    };
+    double cost = 100;
+    if (values.flag("remove_jpeg_artifact") && pixelsPerUnit >= 0.999) cost += 60;
     if (values.choice("mode") == "advanced")
-        for (const std::string channel : {"red", "green", "blue"}) cost += 40 * values.number(channel + "_strength");
+        for (const std::string channel : {"red", "green", "blue"})
+            cost += smoothing(values.number(channel + "_strength"), values.number(channel + "_preserve_details"));
+    const double luminance = smoothing(values.number("strength"), values.number("preserve_details"));
+    if (luminance > 0) cost += 60 + luminance;
+    const double chroma = std::round(values.number("reduce_color_noise") / 100 * 6 * pixelsPerUnit);
+    const bool sharpen = values.number("sharpen_details") > 0;
+    if (chroma > 0 || sharpen) {
+        const double halo = std::max(chroma, sharpen ? std::max(1.0, std::round(pixelsPerUnit)) : 0.0) * 3 + 1;
+        cost += 100 + 100 * ((chroma > 0 ? 2 : 0) + (sharpen ? 1 : 0)) + 12 * halo;
+    }
     return cost;
+}
+
+// The strokes and the paint's body cost the same at any values; the flow field is worked on the
+// picture reduced to kOilFlowSide, its structure tensor blurred over three deviations of the
+// brush each way.
+double oilPaintCost(const FilterValues& values, QSize image, double pixelsPerUnit) {
+    const double longer = std::max({image.width(), image.height(), 1});
+    const double reduced = std::min(1.0, kOilFlowSide / longer);
+    const double brush = std::max(0.5, (2 * values.number("scale") + 2) * pixelsPerUnit);
+    const double taps = 2 * std::max(1.0, std::ceil(3 * std::max(0.5, brush * reduced))) + 1;
+    return 1650 + reduced * reduced * (150 + 6 * taps);
 }
 
 std::map<std::string, FilterCost, std::less<>> costModels() {
     std::map<std::string, FilterCost, std::less<>> models = {
         {"average", flat(30)},
-        {"blur", flat(300)},
-        {"blur_more", flat(850)},
+        {"blur", flat(420)},
+        {"blur_more", flat(1250)},
         {"box_blur", flat(50)},
         {"gaussian_blur",
          [](const FilterValues& v, QSize, double p) { return gaussianCost(pixelsOf(v, "radius", p)); }},
@@ -145,44 +188,44 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"blur_gallery", [](const FilterValues& v, QSize, double) { return galleryCost(v); }},
         {"sharpen",
          [](const FilterValues& v, QSize, double p) { return 120 + gaussianCost(pixelsOf(v, "radius", p)); }},
-        {"sharpen_basic", flat(350)},
-        {"sharpen_edges", flat(450)},
-        {"sharpen_more", flat(450)},
+        {"sharpen_basic", flat(590)},
+        {"sharpen_edges", flat(610)},
+        {"sharpen_more", flat(610)},
         {"smart_sharpen", [](const FilterValues& v, QSize, double p) { return smartSharpenCost(v, p); }},
         {"noise", flat(230)},
         {"despeckle", [](const FilterValues&, QSize, double p) { return surfaceCost(2 * p, 12); }},
         {"dust_and_scratches",
          [](const FilterValues& v, QSize, double p) { return medianCost(pixelsOf(v, "radius", p)); }},
         {"median", [](const FilterValues& v, QSize, double p) { return medianCost(pixelsOf(v, "radius", p)); }},
-        {"reduce_noise", [](const FilterValues& v, QSize, double) { return reduceNoiseCost(v); }},
+        {"reduce_noise", [](const FilterValues& v, QSize, double p) { return reduceNoiseCost(v, p); }},
         {"displace", flat(300)},
-        {"polar_coordinates", flat(200)},
-        {"zigzag", flat(200)},
-        {"spherize", flat(200)},
-        {"pinch", flat(200)},
-        {"twirl", flat(200)},
-        {"shear", flat(250)},
-        {"wave", flat(300)},
-        {"ripple", flat(300)},
-        {"color_halftone", flat(900)},
-        {"crystallize", [](const FilterValues& v, QSize, double p) { return 110 + 0.15 * pixelsOf(v, "cell", p); }},
-        {"facet", flat(200)},
+        {"polar_coordinates", flat(270)},
+        {"zigzag", flat(240)},
+        {"spherize", flat(240)},
+        {"pinch", flat(240)},
+        {"twirl", flat(240)},
+        {"shear", flat(290)},
+        {"wave", flat(370)},
+        {"ripple", flat(370)},
+        {"color_halftone", flat(1300)},
+        {"crystallize", [](const FilterValues& v, QSize, double p) { return 170 + 0.15 * pixelsOf(v, "cell", p); }},
+        {"facet", flat(340)},
         {"fragment", flat(50)},
-        {"mezzotint", flat(50)},
-        {"mosaic", flat(10)},
-        {"pointillize", [](const FilterValues& v, QSize, double p) { return 400 + 0.5 * pixelsOf(v, "cell", p); }},
+        {"mezzotint", flat(85)},
+        {"mosaic", flat(25)},
+        {"pointillize", [](const FilterValues& v, QSize, double p) { return 560 + 0.5 * pixelsOf(v, "cell", p); }},
         {"diffuse", flat(150)},
-        {"emboss", flat(180)},
+        {"emboss", flat(200)},
         // Small blocks: many faces to draw for each pixel.
         {"extrude",
          [](const FilterValues& v, QSize, double p) {
              const double side = std::max(1.0, pixelsOf(v, "size", p));
-             return 60 + 2500 / (side * side);
+             return 80 + 2500 / (side * side);
          }},
-        {"find_edges", flat(150)},
-        {"oil_paint", flat(1500)},
+        {"find_edges", flat(200)},
+        {"oil_paint", [](const FilterValues& v, QSize image, double p) { return oilPaintCost(v, image, p); }},
         {"solarize", flat(35)},
-        {"tiles", flat(35)},
+        {"tiles", flat(45)},
         {"trace_contour", flat(90)},
         {"wind", flat(70)},
         {"clouds", flat(500)},
@@ -197,8 +240,8 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"minimum", minMaxCost()},
         {"offset", flat(15)},
         {"pixelate", flat(20)},
-        {"distort", flat(130)},
-        {"stylize", flat(170)},
+        {"distort", flat(220)},
+        {"stylize", flat(260)},
     };
     return models;
 }

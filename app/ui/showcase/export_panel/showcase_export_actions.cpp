@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace vd {
 namespace {
@@ -164,6 +165,11 @@ Task<void> runShowcaseExport(ProviderContainer& container, ShowcaseExportKind ki
         std::string format = kind == ShowcaseExportKind::frame ? "showcase_frame" : "showcase_video";
         static_cast<void>(analytics->trackExportCompleted(std::move(format)));
     }
+    // Raised before the saved notice, which stays on top, last first: each new notice goes above
+    // the others, so they read in the layers' order.
+    const std::vector<std::string> coarser = seams.coarserFilters ? seams.coarserFilters() : std::vector<std::string>{};
+    for (auto sentence = coarser.rbegin(); sentence != coarser.rend(); ++sentence)
+        showTessarynNotice(QString::fromStdString(*sentence), NoticeKind::warning);
     const std::string shown = *written;
     showTessarynNotice(
         localized("Saved \"%@\"", {fileNameOf(shown)}), NoticeKind::success,

@@ -1,6 +1,7 @@
 // The Showcase export command: from the click to the final notice. It stops playback, asks for
 // the output file, starts the export state, renders through the live scene driver and reports
-// the result, a cancel or a failure. At most one export runs at a time.
+// the result (with each filter of the design that ran coarser than its picture), a cancel or a
+// failure. At most one export runs at a time.
 #pragma once
 
 #include "framework/async/task.h"

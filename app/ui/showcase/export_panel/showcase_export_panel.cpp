@@ -152,6 +152,9 @@ void ShowcaseExportPanel::rebuild() {
     column->addWidget(new TessarynCard(_providers, frameBody, TessarynCardOptions{.title = localized("Frame")}));
 
     layout()->addWidget(_content);
+    // A layout shows a widget added to a visible panel only later, and sizes the panel without it
+    // meanwhile: a rebuild while open (a theme switched) left the panel with no height.
+    _content->show();
     showPlayhead(_providers.read(showcaseWorkspaceProvider).playheadMs);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -6,6 +6,7 @@
 
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/localized.h"
+#include "engine/smart_object/smart_filter_raster_cache.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/showcase/showcase_export_scene.h"
@@ -91,6 +92,7 @@ const Provider<ShowcaseExportSeams> showcaseExportSeamsProvider([](Ref& ref) {
     seams.exporterFor = [messenger, container](ShowcaseSceneDriver& driver) {
         return makeShowcaseExporter(driver, messenger, showcaseExportDesign(*container));
     };
+    seams.coarserFilters = [] { return SmartFilterRasterCache::instance().coarserRuns(); };
     return seams;
 });
 

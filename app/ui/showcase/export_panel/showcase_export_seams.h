@@ -1,5 +1,6 @@
-// What a Showcase export may have replaced: the two save pickers and the exporter made over the
-// live scene driver. Hosts and tests override `showcaseExportSeamsProvider`.
+// What a Showcase export may have replaced: the two save pickers, the exporter made over the live
+// scene driver and what ran coarser than the design asks. Hosts and tests override
+// `showcaseExportSeamsProvider`.
 #pragma once
 
 #include "framework/async/task.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vd {
 
@@ -26,6 +28,9 @@ struct ShowcaseExportSeams {
     ShowcasePathPicker pickFramePath;
     // The exporter that renders through the driver; it keeps alive whatever it is made over.
     std::function<std::shared_ptr<ShowcaseExporter>(ShowcaseSceneDriver& driver)> exporterFor;
+    // A sentence for each of the design's filters that ran coarser than its picture, in the render
+    // tool's words; none when every one ran on it, or when nothing is told.
+    std::function<std::vector<std::string>()> coarserFilters;
 };
 
 // The default exporter reaches the video encoder through showcaseHostMessengerProvider; without a

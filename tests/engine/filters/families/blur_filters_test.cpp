@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace vd {
 namespace blur_filters_test {
@@ -176,15 +178,31 @@ TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
     }
 }
 
+// How many of the positions center - radius .. center + radius clamp to index on a line of size.
+std::int64_t clampedTaps(int center, int radius, int size, int index) {
+    const std::int64_t low = std::int64_t(center) - radius, high = std::int64_t(center) + radius;
+    if (size == 1) return high - low + 1;
+    if (index == 0) return std::max<std::int64_t>(0, std::min<std::int64_t>(high, 0) - low + 1);
+    if (index == size - 1) return std::max<std::int64_t>(0, high - std::max<std::int64_t>(low, size - 1) + 1);
+    return low <= index && index <= high ? 1 : 0;
+}
+
 // Surface Blur's definition pixel by pixel: each colour channel the mean of its clamped window's
-// straight values weighted by alpha and a tent of half width threshold, rounded half up.
+// straight values weighted by alpha and a tent of half width threshold, rounded half up. Taps
+// that clamp to one pixel are counted together, so that radii past the picture stay quick.
 QByteArray bruteSurface(const QImage& image, int radius, int threshold) {
     const int width = image.width(), height = image.height();
-    const auto straightAt = [&](int x, int y, int c) {
-        const QRgb p = test::rgbaAt(image, std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
-        const int a = qAlpha(p), v = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
-        return std::pair{a, a == 0 ? 0 : std::min(255, (v * 255 + a / 2) / a)};
-    };
+    std::vector<std::array<std::pair<int, int>, 3>> straight(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = test::rgbaAt(image, x, y);
+            const int a = qAlpha(p);
+            for (int c = 0; c < 3; ++c) {
+                const int v = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+                straight[std::size_t(y) * width + x][c] = {a, a == 0 ? 0 : std::min(255, (v * 255 + a / 2) / a)};
+            }
+        }
+    const auto straightAt = [&](int x, int y, int c) { return straight[std::size_t(y) * width + x][c]; };
     QByteArray out(qsizetype(width) * height * 4, '\0');
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -194,10 +212,12 @@ QByteArray bruteSurface(const QImage& image, int radius, int threshold) {
             for (int c = 0; c < 3; ++c) {
                 const int v = straightAt(x, y, c).second;
                 std::int64_t weight = 0, weighted = 0;
-                for (int dy = -radius; dy <= radius; ++dy)
-                    for (int dx = -radius; dx <= radius; ++dx) {
-                        const auto [tapAlpha, tap] = straightAt(x + dx, y + dy, c);
-                        const std::int64_t w = std::int64_t(tapAlpha) * std::max(0, threshold - std::abs(tap - v));
+                for (int ty = std::max(0, y - radius); ty <= std::min(height - 1, y + radius); ++ty)
+                    for (int tx = std::max(0, x - radius); tx <= std::min(width - 1, x + radius); ++tx) {
+                        const std::int64_t taps =
+                            clampedTaps(y, radius, height, ty) * clampedTaps(x, radius, width, tx);
+                        const auto [tapAlpha, tap] = straightAt(tx, ty, c);
+                        const std::int64_t w = taps * tapAlpha * std::max(0, threshold - std::abs(tap - v));
                         weight += w;
                         weighted += w * tap;
                     }
@@ -207,17 +227,29 @@ QByteArray bruteSurface(const QImage& image, int radius, int threshold) {
     return out;
 }
 
-// The small radii visit their windows, the larger ones keep sliding histograms: both answer the
-// definition, at the edges, through transparent pixels and at the largest threshold.
+// The small radii visit their windows, the larger ones keep sliding histograms in strips of
+// columns: both answer the definition, at the edges and the strips' seams, through transparent
+// pixels, at the largest threshold, and with windows whose sums outgrow 32 bits.
 TEST(SurfaceBlur, EqualsItsDefinitionByteForByte) {
-    QImage source = noisyOpaque(40, 70, 29);
-    test::paintExactly(source, QRect(6, 20, 12, 9), QColor(0, 0, 0, 0));
-    test::paintExactly(source, QRect(25, 30, 15, 40), QColor(30, 140, 220, 90));
-    for (const auto& [radius, threshold] : {std::pair{1, 12}, {2, 12}, {5, 40}, {5, 255}, {6, 40}, {9, 255}}) {
-        const QImage out = test::settle(surfaceBlur(source, radius, test::noCancel(), threshold));
+    const auto picture = [](int width, int height) {
+        QImage source = noisyOpaque(width, height, 29);
+        test::paintExactly(source, QRect(6, 2, 12, 9), QColor(0, 0, 0, 0));
+        test::paintExactly(source, QRect(width / 2, 3, 15, height), QColor(30, 140, 220, 90));
+        return source;
+    };
+    struct Case {
+        QSize size;
+        int radius, threshold;
+    };
+    for (const Case& c :
+         {Case{{40, 70}, 1, 12}, Case{{40, 70}, 2, 12}, Case{{40, 70}, 3, 12}, Case{{40, 70}, 5, 40},
+          Case{{40, 70}, 5, 255}, Case{{40, 70}, 6, 40}, Case{{40, 70}, 9, 255}, Case{{300, 24}, 10, 15},
+          Case{{300, 24}, 40, 60}, Case{{40, 70}, 100, 255}, Case{{5, 7}, 1500, 200}}) {
+        const QImage source = picture(c.size.width(), c.size.height());
+        const QImage out = test::settle(surfaceBlur(source, c.radius, test::noCancel(), c.threshold));
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.constBits()), out.sizeInBytes()),
-                  bruteSurface(source, radius, threshold))
-            << radius << " " << threshold;
+                  bruteSurface(source, c.radius, c.threshold))
+            << c.size.width() << "x" << c.size.height() << " radius " << c.radius << " threshold " << c.threshold;
     }
 }
 

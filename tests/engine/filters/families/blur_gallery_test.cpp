@@ -6,7 +6,9 @@
 #include "support/keep_for_look.h"
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
+#include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/gallery/blur_gallery.h"
+#include "engine/filters/gallery/gallery_geometry.h"
 #include "engine/filters/gallery/gallery_bokeh.h"
 #include "engine/filters/gallery/gallery_noise.h"
 #include "engine/filters/model/blur_pin.h"
@@ -20,6 +22,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace vd {
 namespace blur_gallery_test {
@@ -122,6 +129,78 @@ TEST_F(BlurGalleryTest, AnIrisKeepsItsCentreSharpAndBlursItsOutside) {
     const QImage out = test::settle(runBlurGallery(inputOf(image, 0), values, FilterRunContext::never()));
     EXPECT_LE(test::maxByteDifference(out.copy(36, 36, 8, 8), image.copy(36, 36, 8, 8)), 1);
     EXPECT_GT(test::maxByteDifference(out.copy(0, 0, 10, 10), image.copy(0, 0, 10, 10)), 8);
+}
+
+FragmentSampler samplerOf(const QImage& image, SamplerFilter filter) {
+    return {image.constBits(), image.width(), image.height(), image.bytesPerLine(), filter};
+}
+
+// The lens pass's definition pixel by pixel: the pin's blur radius, and over it taps / 4 reads on
+// a golden-angle spiral of half that radius turned by the noise texel, each the blend of the two
+// pyramid levels around log2 of the spread, read at normalised coordinates.
+QImage definedLensPass(const QImage& image, QPointF noiseOrigin, const LensPinGeometry& g, int taps) {
+    const std::vector<QImage> levels = galleryPyramid(image, FilterRunContext::never());
+    const QImage noise = test::settle(blurNoiseTexture()).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    std::vector<FragmentSampler> samplers;
+    for (const QImage& level : levels) samplers.push_back(samplerOf(level, SamplerFilter::linear));
+    const FragmentSampler noiseTexels = samplerOf(noise, SamplerFilter::nearest);
+    const double w = image.width(), h = image.height();
+    const int count = taps / 4;
+    QImage out(image.size(), QImage::Format_RGBA8888_Premultiplied);
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px) {
+            const double x = px + 0.5, y = py + 0.5;
+            const double radius = g.radiusAt({x, y});
+            std::array<float, 4> colour{};
+            if (radius < 0.25) {
+                colour = samplers[0].sample(float(x / w), float(y / h));
+            } else {
+                const auto wrap = [](int v, int side) { return ((v % side) + side) % side; };
+                const double turn = noiseTexels.texel(wrap(int(std::floor(x + noiseOrigin.x())), noise.width()),
+                                                      wrap(int(std::floor(y + noiseOrigin.y())), noise.height()))[0] *
+                                    6.2831853;
+                const double across = (x - g.center.x()) * -g.axis.y() + (y - g.center.y()) * g.axis.x();
+                const double stretch = g.isTilt && (g.symmetric || across > 0) ? 1 + std::max(-0.9, g.distortion) : 1.0;
+                const double spread = radius / 2;
+                const double blended = spread < 2 ? spread / 2 : std::min(std::log2(spread), 6.0);
+                const int low = std::min(int(std::floor(blended)), 5);
+                const double t = std::clamp(blended - low, 0.0, 1.0);
+                for (int k = 0; k < count; ++k) {
+                    const double r = spread * std::sqrt((k + 0.5) / count), a = k * 2.39996323 + turn;
+                    double ox = r * std::cos(a), oy = r * std::sin(a);
+                    const double share = ox * -g.axis.y() + oy * g.axis.x();
+                    ox += -g.axis.y() * share * (stretch - 1);
+                    oy += g.axis.x() * share * (stretch - 1);
+                    const auto lo = samplers[low].sample(float((x + ox) / w), float((y + oy) / h));
+                    const auto hi = samplers[low + 1].sample(float((x + ox) / w), float((y + oy) / h));
+                    for (int c = 0; c < 4; ++c) colour[c] += float(lo[c] + (hi[c] - lo[c]) * t) / float(count);
+                }
+            }
+            uchar* p = out.scanLine(py) + 4 * px;
+            for (int c = 0; c < 4; ++c) p[c] = uchar(std::clamp(std::lround(colour[c] * 255), 0L, 255L));
+        }
+    return out;
+}
+
+// The pass reads its taps four at a time through the texel lanes with the spiral turned once a
+// pixel: within a level of its definition, for an iris and a stretched tilt-shift, at either
+// quality.
+TEST_F(BlurGalleryTest, TheLensPassEqualsItsDefinitionWithinALevel) {
+    const QImage image = padded(test::detailedImage(96, 72), 8).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const FilterInput input = inputOf(image, 8);
+    const GalleryFrame frame = GalleryFrame::of(input);
+    const QPointF noiseOrigin(-8, -8);
+    for (const BlurPin& lens : {pin(BlurPinKind::iris, {{"blur", 12.0}, {"feather", 0.3}}),
+                                pin(BlurPinKind::tilt, {{"angle", 20.0}, {"blur", 9.0}, {"distortion", 0.6}})})
+        for (const int taps : {32, 64}) {
+            const LensPinGeometry geometry = *LensPinGeometry::of(lens, frame);
+            const QImage out =
+                test::settle(galleryLensPass(image, noiseOrigin, geometry, FilterRunContext::never(), taps, 0, 0));
+            EXPECT_LE(test::maxByteDifference(out.convertToFormat(QImage::Format_RGBA8888_Premultiplied),
+                                              definedLensPass(image, noiseOrigin, geometry, taps)),
+                      1)
+                << (geometry.isTilt ? "tilt" : "iris") << " " << taps;
+        }
 }
 
 // Iris and tilt-shift with bokeh and grain, and a spin, on a photograph, kept as a

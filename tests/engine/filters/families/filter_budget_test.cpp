@@ -165,18 +165,24 @@ std::ostream& operator<<(std::ostream& out, const PhotoLayer& layer) {
     return out << layer.size.width() << "x" << layer.size.height() << " at " << layer.pixelsPerUnit << " a unit";
 }
 
-// At its defaults every filter runs on the picture itself on layers of a photo's size: what it
-// draws there is what its definition draws, never a coarser copy.
+// At its defaults every filter runs on the picture itself on layers of a photo's size, whatever
+// the scale that draws them so many pixels: a smart object's content is drawn at one pixel a unit
+// (fewer past 4096), and a layer drawn at twice its size or half of it gives a picture of the same
+// pixels with its lengths in pixels doubled or halved. What it draws there is what its
+// definition draws, never a coarser copy.
 TEST(FilterBudget, AtTheirDefaultsFiltersRunOnThePictureItselfUpTo3840By2160) {
-    const PhotoLayer layers[] = {{{1024, 1024}, 1}, {{1920, 1080}, 1}, {{2048, 2048}, 1}, {{3840, 2160}, 1}};
+    const QSize layers[] = {{1024, 1024}, {1920, 1080}, {2048, 2048}, {3840, 2160}};
     for (const FilterSpec& spec : filterSpecs())
-        for (const PhotoLayer& layer : layers) {
-            const QSize image = defaultImage(spec, layer.size, layer.pixelsPerUnit);
-            const FilterValues values = spec.defaults();
-            const double cost = spec.costPerPixel(values, image, layer.pixelsPerUnit) * image.width() * image.height();
-            EXPECT_EQ(planFilterRun(spec, values, image, layer.pixelsPerUnit).factor, 1)
-                << spec.id << " on " << layer << ": " << cost / 1e9 << " core-seconds on the picture itself";
-        }
+        for (const QSize& pixels : layers)
+            for (const double pixelsPerUnit : {0.5, 1.0, 2.0}) {
+                const PhotoLayer layer{pixels, pixelsPerUnit};
+                const QSize image = defaultImage(spec, layer.size, layer.pixelsPerUnit);
+                const FilterValues values = spec.defaults();
+                const double cost =
+                    spec.costPerPixel(values, image, layer.pixelsPerUnit) * image.width() * image.height();
+                EXPECT_EQ(planFilterRun(spec, values, image, layer.pixelsPerUnit).factor, 1)
+                    << spec.id << " on " << layer << ": " << cost / 1e9 << " core-seconds on the picture itself";
+            }
 }
 
 // The same bytes as the filter's own run where the budget holds it, through every kind of run:

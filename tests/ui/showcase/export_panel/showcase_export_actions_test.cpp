@@ -3,9 +3,14 @@
 #include "ui/showcase/export_panel/showcase_export_actions.h"
 #include "fake_showcase_backend_fixture.h"
 
+#include "support/keep_for_look.h"
 #include "support/settle_task.h"
+#include "support/test_paths.h"
 
 #include "core/config/preference_store_provider.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme_notifier.h"
+#include "core/theme/tessaryn_palette.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
@@ -19,16 +24,24 @@
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "ui/showcase/export_panel/showcase_export_names.h"
+#include "ui/showcase/export_panel/showcase_export_panel.h"
 #include "ui/showcase/export_panel/showcase_export_pill.h"
 #include "ui/showcase/export_panel/showcase_export_seams.h"
+#include "ui/widgets/overlay_host.h"
+#include "ui/widgets/tessaryn_brand_text.h"
+#include "ui/widgets/tessaryn_notice_card.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
+#include "ui/widgets/tessaryn_notice_host.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +115,8 @@ struct Fixture {
         ShowcaseDriverSkyFetch{}, renderer)};
     std::optional<std::string> chosen;
     std::vector<std::string> asked;
+    // What the design's filters say ran coarser than their pictures.
+    std::vector<std::string> coarser;
     // What happens while the save dialog is open.
     std::function<void()> duringDialog;
     std::unique_ptr<ProviderContainer> providers;
@@ -118,6 +133,7 @@ struct Fixture {
         seams.exporterFor = [this](ShowcaseSceneDriver&) {
             return std::make_shared<ShowcaseExporter>(scene, frames, video);
         };
+        seams.coarserFilters = [this] { return coarser; };
         providers = std::make_unique<ProviderContainer>(std::vector<Override>{
             showcaseExportSeamsProvider.overrideWithValue(seams),
             preferenceStoreProvider.overrideWithValue(
@@ -197,6 +213,77 @@ TEST(ShowcaseExportActionsTest, AVideoOf31FramesIsWrittenAndAnnounced) {
     EXPECT_EQ(f.notices()[0].action->label, "Show");
 }
 
+// A filter that ran coarser than its picture is told under the saved notice, in the render tool's
+// words and in the layers' order: never silently.
+TEST(ShowcaseExportActionsTest, ASavedExportSaysWhichFiltersRanCoarser) {
+    Fixture f;
+    f.setName("Acme");
+    f.chosen = f.path("Acme still.png");
+    f.coarser = {
+        "Layer a: Oil Paint ran at 1/2 of the resolution of its 7000 x 7000 picture: its values cost more "
+        "than a filter run may take",
+        "Layer b: Median ran at 1/3 of the resolution of its 9000 x 9000 picture: its values cost more than "
+        "a filter run may take"};
+    f.run(ShowcaseExportKind::frame);
+    ASSERT_TRUE(QFile::exists(f.temp.filePath("Acme still.png")));
+    ASSERT_EQ(f.notices().size(), 3u);
+    EXPECT_EQ(f.notices()[0].message, "Saved \"Acme still.png\"");
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(f.notices()[i + 1].message.toStdString(), f.coarser[i]);
+        EXPECT_EQ(f.notices()[i + 1].kind, NoticeKind::warning);
+    }
+}
+
+// The window behind the notices, in the theme's own background.
+class ThemedWindow : public QWidget {
+  public:
+    explicit ThemedWindow(ProviderContainer& providers) : _providers(providers) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor::fromRgba(_providers.read(tessarynPaletteProvider).background));
+    }
+
+  private:
+    ProviderContainer& _providers;
+};
+
+// The notices a saved export with a coarser filter leaves over the window and its open export
+// panel, in a dark and a pale theme: every sentence shown whole, and the panel, rebuilt in each
+// theme, whole too.
+TEST(ShowcaseExportActionsTest, TheCoarserFilterNoticesReadWholeInADarkAndAPaleTheme) {
+    loadAppFonts(QDir(test::assetsDir()).filePath("fonts"));
+    Fixture f;
+    f.setName("Acme");
+    f.chosen = f.path("Acme still.png");
+    f.coarser = {
+        "Layer 3f9c2a: Oil Paint ran at 1/2 of the resolution of its 6144 x 6144 picture: its values cost "
+        "more than a filter run may take"};
+    ThemedWindow window(*f.providers);
+    window.resize(960, 620);
+    OverlayHost* overlay = OverlayHost::install(&window);
+    ShowcaseExportPanel panel(*f.providers, {}, {}, &window);
+    panel.move(window.width() - ShowcaseExportPanel::panelWidth - 16, 190);
+    TessarynNoticeHost notices(*overlay, *f.providers);
+    window.show();
+    f.run(ShowcaseExportKind::frame);
+    const int panelHeight = panel.height();
+    ASSERT_GT(panelHeight, 0);
+    for (const AppThemeId theme : {AppThemeId::dark, AppThemeId::paleSlate}) {
+        f.providers->notifier(appThemeProvider).setTheme(theme);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shownIds().size() == 2; }, 5000));
+        QTest::qWait(400);  // the cards' entrance
+        EXPECT_EQ(panel.height(), panelHeight) << "the open panel, rebuilt in the theme, keeps its content";
+        for (const TessarynNotice& notice : f.notices()) {
+            TessarynNoticeCard* card = notices.card(notice.id);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->messageText()->shownText(), notice.message) << "cut in " << int(theme);
+        }
+        test::keepForLook(window.grab().toImage(), theme == AppThemeId::dark ? "showcase_export_coarser_dark"
+                                                                             : "showcase_export_coarser_pale_slate");
+    }
+}
+
 TEST(ShowcaseExportActionsTest, FrameNamesCarryThePlayheadAndBlankNamesFallBack) {
     Fixture f;
     f.setName("Acme");
@@ -226,6 +313,7 @@ TEST(ShowcaseExportActionsTest, FailuresEndInTheirNoticeAndLeaveNoFile) {
     };
     for (const Case& c : cases) {
         Fixture f;
+        f.coarser = {"Layer photo: Oil Paint ran at 1/2 of the resolution of its 5000 x 4000 picture"};
         f.scene.offline = c.offline;
         f.chosen = c.path;
         f.run(ShowcaseExportKind::video);
