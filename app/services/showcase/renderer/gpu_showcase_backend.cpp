@@ -454,11 +454,22 @@ std::shared_ptr<ShowcaseViewer::PendingExport> GpuShowcaseBackend::beginCapture(
 Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     if (!_viewer) co_return;
     forgetDevice();
-    _cyclorama.reset();
-    _cycloramaTint = nullptr;
-    _backdrop.reset();
+    forgetBackdrop();
+    releaseProjectScene();
+}
+
+Task<void> GpuShowcaseBackend::releaseProjectResources() {
+    if (!_viewer) co_return;
+    releaseProjectScene();
+}
+
+void GpuShowcaseBackend::releaseProjectScene() {
     _props.clear();
     _screens->resetScreens();
+    if (_deck) {
+        _deck->bindScreen(_screens->placeholder());
+        _deck->bindIcon(_screens->placeholder(), 0);
+    }
     for (ScreenSlotState& slot : _slots) {
         destroyTexture(slot.screen);
         destroyTexture(slot.wallpaper);
@@ -466,10 +477,12 @@ Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     }
     destroyTexture(_iconTexture);
     _iconPad = 0;
-    dropFillTexture();
+    unfillBackdrop();
     clearSky();
+    if (_backdrop && !_backdrop->inScene()) _backdrop->addTo(_viewer->scene());
     _solidBackground->setColor({0, 0, 0, 1});
     _lastState.reset();
+    handOver();
 }
 
 Task<void> GpuShowcaseBackend::dispose() {
@@ -485,9 +498,7 @@ void GpuShowcaseBackend::teardown() {
     _lastState.reset();
     if (_viewer) {
         forgetDevice();
-        _cycloramaTint = nullptr;
-        _cyclorama.reset();
-        _backdrop.reset();
+        forgetBackdrop();
         _props.clear();
         for (ScreenSlotState& slot : _slots) {
             destroyTexture(slot.screen);
@@ -541,8 +552,20 @@ void GpuShowcaseBackend::teardown() {
 }
 
 void GpuShowcaseBackend::destroyTexture(filament::Texture*& texture) {
-    if (texture && _viewer) _viewer->engine().destroy(texture);
+    if (texture && _viewer) {
+        _viewer->engine().destroy(texture);
+        handOver();
+    }
     texture = nullptr;
+}
+
+// A destroyed object keeps its driver handles until the GL thread has run the command that
+// destroys it, and the GL thread gets commands with a frame. Without frames (no live view, or a
+// loop gone idle) everything destroyed since would hold its handles, and the driver's fixed pool
+// of them runs out: scenes reloaded two hundred times without a frame ended the process. So what
+// is destroyed goes on at once. Sending waits for nothing unless the command buffer is full.
+void GpuShowcaseBackend::handOver() {
+    if (_viewer) _viewer->sendCommands();
 }
 
 std::unique_ptr<ShowcaseBackend> createShowcaseBackend() {

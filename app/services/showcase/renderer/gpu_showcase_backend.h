@@ -81,6 +81,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
                                                        std::vector<QPointF> offsets) override;
     Task<void> endExport() override;
     Task<void> releaseDocumentResources() override;
+    Task<void> releaseProjectResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return _liveImage; }
 
@@ -109,6 +110,9 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     const ShowcaseBackdropSurround* surroundForTesting() const { return _surround.get(); }
     std::optional<glm::dmat4> foldTransformForTesting() const;
     bool backdropInSceneForTesting() const;
+    // The models in the scene, to tell a kept one from a reloaded one.
+    const ShowcaseModel* deviceForTesting() const { return _device.get(); }
+    const ShowcaseModel* backdropForTesting() const { return _backdrop.get(); }
 
   private:
     struct ScreenSlotState {
@@ -144,7 +148,11 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void newFirstFrameWaiter();
     void giveUpOnFirstFrame(std::shared_ptr<OneShotGate> firstFrame);
     void teardown();
+    // What the open project brought into the scene: props, pictures, fill, sky and pose.
+    void releaseProjectScene();
     void destroyTexture(filament::Texture*& texture);
+    // Sends the commands recorded so far on to the GL thread.
+    void handOver();
 
     // Models, fold, lid and deck.
     void setRootTransform(ShowcaseModel& model, const glm::dmat4& matrix);
@@ -154,6 +162,9 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void applyFold(const ShowcaseRenderState& state);
     void releaseDeck();
     void forgetDevice();
+    void forgetBackdrop();
+    // The cyclorama in its own tinted material again, the fill texture gone.
+    void unfillBackdrop();
     void applyFinishTo(ShowcaseModel& model, const ShowcaseFinish& finish, const std::string& label,
                        std::optional<uint32_t> tint);
     void applyBackdropColor();
@@ -197,7 +208,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Device, fold and deck.
     std::unique_ptr<ShowcaseModel> _device;
-    std::string _deviceId{};
+    std::optional<ShowcaseDeviceAsset> _deviceAsset{};  // what _device was loaded from
     std::optional<utils::Entity> _foldEntity{};
     std::optional<glm::dmat4> _foldRest{};
     std::optional<ShowcaseHinge> _hinge{};
@@ -211,6 +222,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Backdrop, fill and finish.
     std::unique_ptr<ShowcaseModel> _backdrop;
+    std::optional<ShowcaseBackdropAsset> _backdropAsset{};
     std::optional<utils::Entity> _cyclorama{};
     filament::MaterialInstance* _cycloramaTint = nullptr;  // the model's own, not owned
     uint32_t _backdropColor = 0xFF000000u;

@@ -112,6 +112,8 @@ void GpuShowcaseBackend::releaseDeck() {
 void GpuShowcaseBackend::forgetDevice() {
     releaseDeck();
     _device.reset();
+    _deviceAsset.reset();
+    handOver();
     _foldEntity.reset();
     _foldRest.reset();
     _hinge.reset();
@@ -123,8 +125,25 @@ void GpuShowcaseBackend::forgetDevice() {
     _screenUiPlane.reset();
 }
 
+void GpuShowcaseBackend::forgetBackdrop() {
+    _cycloramaTint = nullptr;
+    _cyclorama.reset();
+    _backdrop.reset();
+    _backdropAsset.reset();
+    handOver();
+}
+
 Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     ShowcaseViewer& v = viewer();
+    // The model shown already stays as it is (after a project release, the next project shows
+    // it again): its fold and pose are set by the next frame's state, its finish is sent again.
+    if (_device && _deviceAsset == asset) {
+        if (_lastState) {
+            setRootTransform(*_device, _lastState->devicePose);
+            applyFold(*_lastState);
+        }
+        co_return;
+    }
     forgetDevice();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
     setShadows(*model, true, true);
@@ -167,7 +186,6 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     }
     model->addTo(v.scene());
     _device = std::move(model);
-    _deviceId = asset.id;
 
     if (_lidScreenPlane) {
         QImage legends(assetPath(QStringLiteral("appicon_showcase/macbook_pro_legends.png")));
@@ -183,6 +201,7 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
         setRootTransform(*_device, _lastState->devicePose);
         applyFold(*_lastState);
     }
+    _deviceAsset = std::move(asset);
     co_return;
 }
 
@@ -223,9 +242,9 @@ void GpuShowcaseBackend::applyFold(const ShowcaseRenderState& state) {
 
 Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
     ShowcaseViewer& v = viewer();
-    _cycloramaTint = nullptr;
-    _cyclorama.reset();
-    _backdrop.reset();
+    // The backdrop shown already stays; a project release left it tinted and unfilled.
+    if (_backdrop && _backdropAsset == asset) co_return;
+    forgetBackdrop();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
     setShadows(*model, false, true);
     filament::RenderableManager& renderables = v.engine().getRenderableManager();
@@ -242,6 +261,7 @@ Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
     }
     model->addTo(v.scene());
     _backdrop = std::move(model);
+    _backdropAsset = std::move(asset);
     applyBackdropColor();
     if (_fillInstance && _fillTexture && _cyclorama)
         renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, _fillInstance);
@@ -301,12 +321,16 @@ void GpuShowcaseBackend::showSurround() {
     _surround->show(_viewer->scene(), _sky ? nullptr : _fillTexture);
 }
 
+void GpuShowcaseBackend::unfillBackdrop() {
+    filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
+    if (_fillTexture && _backdrop && _cyclorama && _cycloramaTint)
+        renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, _cycloramaTint);
+    dropFillTexture();
+}
+
 Task<void> GpuShowcaseBackend::setBackdropFill(std::optional<QImage> image) {
     if (!image) {
-        filament::RenderableManager& renderables = viewer().engine().getRenderableManager();
-        if (_fillTexture && _backdrop && _cyclorama && _cycloramaTint)
-            renderables.setMaterialInstanceAt(renderables.getInstance(*_cyclorama), 0, _cycloramaTint);
-        dropFillTexture();
+        unfillBackdrop();
         co_return;
     }
     viewer();
@@ -363,6 +387,7 @@ Task<void> GpuShowcaseBackend::setProps(std::vector<ShowcasePropModel> models) {
     std::vector<std::unique_ptr<ShowcaseModel>> old = std::move(_props);
     _props.clear();
     old.clear();
+    handOver();
     for (const ShowcasePropModel& prop : models) {
         try {
             auto model = std::make_unique<ShowcaseModel>(*_models, prop.modelBytes);
