@@ -1,6 +1,6 @@
-// Releasing the scene's resources, over and over, with no frame drawn in between: what is
-// destroyed reaches the GL thread and frees its driver handles, and a project's release keeps
-// the device and backdrop that the next project shows again.
+// The scene's models replaced over and over (released and loaded again, another device, other
+// props) with no frame drawn in between: what is destroyed reaches the GL thread and frees its
+// driver handles. A project's release keeps the device and backdrop the next project shows again.
 #include "fake_showcase_backend_fixture.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_model.h"
@@ -11,6 +11,10 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace vd {
 namespace {
@@ -24,7 +28,7 @@ QByteArray shippedModel(const char* id) {
 }
 
 class SceneReleaseTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         if (!showcaseDisplayAvailable()) GTEST_SKIP() << "needs an X display";
         Task<ShowcaseRendererAvailability> probe = backend.probe();
@@ -46,20 +50,48 @@ class SceneReleaseTest : public ::testing::Test {
 
     GpuShowcaseBackend backend;
     const QByteArray deviceBytes = shippedModel("phone_island");
+    const QByteArray otherBytes = shippedModel("phone_punch");
     const QByteArray backdropBytes = shippedModel("backdrop_cyclorama");
 };
 
-// The driver's handles sit in a fixed pool; each load of these two models takes some forty of its
-// smallest, which went back only when a frame sent the destroying commands on: without a live
-// view the pool ran out after about two hundred loads and the process died in the driver.
-TEST_F(SceneReleaseTest, FiveHundredReleasesAndReloadsWithoutAFrameKeepTheProgramAlive) {
-    for (int i = 0; i < 500; ++i) {
-        loadScene();
-        Task<void> release = backend.releaseDocumentResources();
-        settle(release);
-    }
+// The driver's handles sit in a fixed pool; each load of these models takes some forty of its
+// smallest, which went back only when a frame sent the destroying commands on: without a live view
+// the pool ran out after about two hundred loads and the process died in the driver. Each row
+// replaces the scene's models five hundred times without a frame.
+struct Churn {
+    const char* name;
+    void (*step)(SceneReleaseTest& test, int i);
+};
+
+class SceneChurnTest : public SceneReleaseTest, public ::testing::WithParamInterface<Churn> {};
+
+const Churn kChurns[] = {
+    {"ReleaseAndReload",
+     [](SceneReleaseTest& test, int) {
+         test.loadScene();
+         Task<void> release = test.backend.releaseDocumentResources();
+         settle(release);
+     }},
+    {"DeviceSwitch",
+     [](SceneReleaseTest& test, int i) {
+         Task<void> device = test.backend.loadDevice(
+             {.id = i % 2 ? "phone_punch" : "phone_island", .modelBytes = i % 2 ? test.otherBytes : test.deviceBytes});
+         settle(device);
+     }},
+    {"PropsSwap",
+     [](SceneReleaseTest& test, int i) {
+         Task<void> props = test.backend.setProps({{.id = i % 2 ? "a" : "b", .modelBytes = test.otherBytes}});
+         settle(props);
+     }},
+};
+
+TEST_P(SceneChurnTest, FiveHundredReplacementsWithoutAFrameKeepTheProcessAlive) {
+    for (int i = 0; i < 500; ++i) GetParam().step(*this, i);
     EXPECT_EQ(backend.frameCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Churns, SceneChurnTest, ::testing::ValuesIn(kChurns),
+                         [](const ::testing::TestParamInfo<Churn>& info) { return std::string(info.param.name); });
 
 // What the replaced project brought goes; the device and backdrop stay, in the scene, and the next
 // project's loads of the same models keep them. Another model still replaces the one shown.
@@ -81,6 +113,7 @@ TEST_F(SceneReleaseTest, AProjectReleaseKeepsTheDeviceAndBackdropForTheNextProje
     settle(release);
     EXPECT_EQ(rootOf(backend.deviceForTesting()), device);
     EXPECT_EQ(rootOf(backend.backdropForTesting()), backdrop);
+    ASSERT_NE(backend.deviceForTesting(), nullptr);
     EXPECT_TRUE(backend.deviceForTesting()->inScene());
     EXPECT_TRUE(backend.backdropInSceneForTesting());
     EXPECT_EQ(backend.screenTextureForTesting(ShowcaseScreenSlot::main), nullptr);
@@ -90,7 +123,7 @@ TEST_F(SceneReleaseTest, AProjectReleaseKeepsTheDeviceAndBackdropForTheNextProje
     loadScene();
     EXPECT_EQ(rootOf(backend.deviceForTesting()), device);
     EXPECT_EQ(rootOf(backend.backdropForTesting()), backdrop);
-    Task<void> other = backend.loadDevice({.id = "phone_punch", .modelBytes = shippedModel("phone_punch")});
+    Task<void> other = backend.loadDevice({.id = "phone_punch", .modelBytes = otherBytes});
     settle(other);
     EXPECT_NE(rootOf(backend.deviceForTesting()), device);
 
