@@ -458,9 +458,28 @@ Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     releaseProjectScene();
 }
 
+// The log says what stayed and how much the scene holds, so that a day of opened projects shows
+// whether either grows.
 Task<void> GpuShowcaseBackend::releaseProjectResources() {
     if (!_viewer) co_return;
     releaseProjectScene();
+    const std::string device = _deviceAsset ? "the device " + _deviceAsset->id : "no device";
+    const std::string backdrop = _backdropAsset ? "the backdrop " + _backdropAsset->id : "no backdrop";
+    logDebug("[showcase]", "released the replaced project's scene, keeping " + device + " and " + backdrop + "; " +
+                               std::to_string(_modelsLoaded) + " models loaded so far, " +
+                               std::to_string(sceneObjectCount()) + " scene objects held");
+}
+
+size_t GpuShowcaseBackend::sceneObjectCount() const {
+    size_t count = 0;
+    for (const ShowcaseModel* model : {_device.get(), _backdrop.get()})
+        if (model) count += model->entities().size();
+    for (const auto& prop : _props)
+        if (prop) count += prop->entities().size();
+    for (const ScreenSlotState& slot : _slots) count += (slot.screen != nullptr) + (slot.wallpaper != nullptr);
+    for (const filament::Texture* texture : {_iconTexture, _fillTexture, _iblTexture, _skyTexture})
+        count += texture != nullptr;
+    return count;
 }
 
 void GpuShowcaseBackend::releaseProjectScene() {

@@ -150,6 +150,8 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void teardown();
     // What the open project brought into the scene: props, pictures, fill, sky and pose.
     void releaseProjectScene();
+    // The entities of the scene's models and the textures it holds.
+    size_t sceneObjectCount() const;
     void destroyTexture(filament::Texture*& texture);
     // Sends the commands recorded so far on to the GL thread.
     void handOver();
@@ -239,6 +241,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Props: one entry per prop of the last setProps, none for one that failed.
     std::vector<std::unique_ptr<ShowcaseModel>> _props;
+    int _modelsLoaded = 0;
 
     // Camera and depth of field.
     int _liveMaxCoc = 0;

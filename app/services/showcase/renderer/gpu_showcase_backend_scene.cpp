@@ -146,6 +146,7 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     }
     forgetDevice();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
+    ++_modelsLoaded;
     setShadows(*model, true, true);
     filament::RenderableManager& renderables = v.engine().getRenderableManager();
 
@@ -246,6 +247,7 @@ Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
     if (_backdrop && _backdropAsset == asset) co_return;
     forgetBackdrop();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
+    ++_modelsLoaded;
     setShadows(*model, false, true);
     filament::RenderableManager& renderables = v.engine().getRenderableManager();
     const std::optional<utils::Entity> cyclorama = model->first(asset.tintNode);
@@ -391,6 +393,7 @@ Task<void> GpuShowcaseBackend::setProps(std::vector<ShowcasePropModel> models) {
     for (const ShowcasePropModel& prop : models) {
         try {
             auto model = std::make_unique<ShowcaseModel>(*_models, prop.modelBytes);
+            ++_modelsLoaded;
             setShadows(*model, true, true);
             if (prop.finish) applyFinishTo(*model, *prop.finish, "prop " + prop.id, prop.tint);
             model->addTo(v.scene());
