@@ -136,7 +136,7 @@ void GpuShowcaseBackend::forgetBackdrop() {
 Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     ShowcaseViewer& v = viewer();
     // The model shown already stays as it is (after a project release, the next project shows
-    // it again): its fold and pose are set by the next frame's state, its finish is sent again.
+    // it again): its pose and fold follow the next state applied, its finish is sent again.
     if (_device && _deviceAsset == asset) {
         if (_lastState) {
             setRootTransform(*_device, _lastState->devicePose);
