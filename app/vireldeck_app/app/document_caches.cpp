@@ -119,7 +119,8 @@ void giveFreedMemoryBack() {
 }  // namespace
 
 void releaseReplacedProject(ProviderContainer& container) {
-    ShowcaseRenderer::releaseDocumentResources();
+    // The next project shows the scene's device again: only what this one brought goes.
+    ShowcaseRenderer::releaseProjectResources();
     if (const std::shared_ptr<EnvMapCache> environments = container.read(envMapCacheProvider)) environments->clear();
     clearSkyAssetCache();
     AppIconBackdropImageCache::shared()->clear();

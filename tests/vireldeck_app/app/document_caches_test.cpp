@@ -124,11 +124,13 @@ class DocumentCachesTest : public test::AppDataFolders {
         AppDataFolders::TearDown();
     }
 
-    // Releases that reached the back-end, once the scene chain has run them.
-    int releases() {
+    // Releases that reached the back-end, once the scene chain has run them: "release" of the
+    // whole scene, "project release" of what a replaced project brought (the device and backdrop
+    // stay for the next one).
+    int releases(const char* which) {
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        return fake ? fake->count("release") : -1;
+        return fake ? fake->count(which) : -1;
     }
     int raised() const { return ShowcaseRenderer::instance().released().value(); }
 
@@ -162,14 +164,14 @@ TEST_F(DocumentCachesTest, EachReplacedProjectHandsTheSceneBackOnce) {
 
     QCoro::waitFor(project->newProject());
     ASSERT_TRUE(QTest::qWaitFor([&] { return raised() == 1; }, 10000));
-    EXPECT_EQ(releases(), 1);
+    EXPECT_EQ(releases("project release"), 1);
 
     const std::filesystem::path file = root / "Saved.vireldeck";
     saveTo->path = QString::fromStdString(file.string());
     ASSERT_TRUE(QCoro::waitFor(project->saveTo(std::nullopt, false)));
     ASSERT_TRUE(QCoro::waitFor(project->openFile(QString::fromStdString(file.string()), VireldeckOpenSource::open)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return raised() == 2; }, 10000));
-    EXPECT_EQ(releases(), 2);
+    EXPECT_EQ(releases("project release"), 2);
     // A file that cannot be read replaces nothing.
     EXPECT_FALSE(QCoro::waitFor(
         project->openFile(QString::fromStdString((root / "none.vireldeck").string()), VireldeckOpenSource::open)));
@@ -259,7 +261,7 @@ TEST_F(DocumentCachesTest, ClosingTheLastDocumentEmptiesEveryDocumentCache) {
     QCoro::waitFor(sessions.closeTab(*sessions.activeSessionId()));
     ASSERT_TRUE(container->read(documentSessionManagerProvider).sessions.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return raised() == 1; }, 10000));
-    EXPECT_EQ(releases(), 1);
+    EXPECT_EQ(releases("release"), 1);
     EXPECT_FALSE(WatermarkLogoCache::instance().storedBytes("logo"));
     EXPECT_TRUE(skyAssetCache().empty());
     EXPECT_FALSE(AppIconBackdropImageCache::shared()->picture(picture.toStdString()));

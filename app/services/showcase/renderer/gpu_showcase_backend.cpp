@@ -456,10 +456,41 @@ std::shared_ptr<ShowcaseViewer::PendingExport> GpuShowcaseBackend::beginCapture(
 Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     if (!_viewer) co_return;
     forgetDevice();
-    _cyclorama.reset();
-    _backdrop.reset();
+    forgetBackdrop();
+    releaseProjectScene();
+}
+
+// The log says what stayed and how much the scene holds, so that a day of opened projects shows
+// whether either grows.
+Task<void> GpuShowcaseBackend::releaseProjectResources() {
+    if (!_viewer) co_return;
+    releaseProjectScene();
+    const std::string device = _deviceAsset ? "the device " + _deviceAsset->id : "no device";
+    const std::string backdrop = _backdropAsset ? "the backdrop " + _backdropAsset->id : "no backdrop";
+    logDebug("[showcase]", "released the replaced project's scene, keeping " + device + " and " + backdrop + "; " +
+                               std::to_string(_modelsLoaded) + " models loaded so far, " +
+                               std::to_string(sceneObjectCount()) + " scene objects held");
+}
+
+size_t GpuShowcaseBackend::sceneObjectCount() const {
+    size_t count = 0;
+    for (const ShowcaseModel* model : {_device.get(), _backdrop.get()})
+        if (model) count += model->entities().size();
+    for (const auto& prop : _props)
+        if (prop) count += prop->entities().size();
+    for (const ScreenSlotState& slot : _slots) count += (slot.screen != nullptr) + (slot.wallpaper != nullptr);
+    for (const filament::Texture* texture : {_iconTexture, _fillTexture, _iblTexture, _skyTexture})
+        count += texture != nullptr;
+    return count;
+}
+
+void GpuShowcaseBackend::releaseProjectScene() {
     _props.clear();
     _screens->resetScreens();
+    if (_deck) {
+        _deck->bindScreen(_screens->placeholder());
+        _deck->bindIcon(_screens->placeholder(), 0);
+    }
     for (ScreenSlotState& slot : _slots) {
         destroyTexture(slot.screen);
         destroyTexture(slot.wallpaper);
@@ -469,8 +500,11 @@ Task<void> GpuShowcaseBackend::releaseDocumentResources() {
     _iconPad = 0;
     dropFillTexture();
     clearSky();
+    if (_backdrop && !_backdrop->inScene()) _backdrop->addTo(_viewer->scene());
+    showSurround();
     _solidBackground->setColor({0, 0, 0, 1});
     _lastState.reset();
+    handOver();
 }
 
 Task<void> GpuShowcaseBackend::dispose() {
@@ -486,8 +520,7 @@ void GpuShowcaseBackend::teardown() {
     _lastState.reset();
     if (_viewer) {
         forgetDevice();
-        _cyclorama.reset();
-        _backdrop.reset();
+        forgetBackdrop();
         _props.clear();
         for (ScreenSlotState& slot : _slots) {
             destroyTexture(slot.screen);
@@ -541,8 +574,20 @@ void GpuShowcaseBackend::teardown() {
 }
 
 void GpuShowcaseBackend::destroyTexture(filament::Texture*& texture) {
-    if (texture && _viewer) _viewer->engine().destroy(texture);
+    if (texture && _viewer) {
+        _viewer->engine().destroy(texture);
+        handOver();
+    }
     texture = nullptr;
+}
+
+// A destroyed object keeps its driver handles until the GL thread has run the command that
+// destroys it, and the GL thread gets commands with a frame. Without frames (no live view, or a
+// loop gone idle) everything destroyed since would hold its handles, and the driver's fixed pool
+// of them runs out: scenes reloaded two hundred times without a frame ended the process. So what
+// is destroyed goes on at once. Sending waits for nothing unless the command buffer is full.
+void GpuShowcaseBackend::handOver() {
+    if (_viewer) _viewer->sendCommands();
 }
 
 std::unique_ptr<ShowcaseBackend> createShowcaseBackend() {

@@ -82,6 +82,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
                                                        std::vector<QPointF> offsets) override;
     Task<void> endExport() override;
     Task<void> releaseDocumentResources() override;
+    Task<void> releaseProjectResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return _liveImage; }
 
@@ -107,11 +108,15 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     // The material the cyclorama draws with, and the fill's, or null.
     filament::MaterialInstance* cycloramaMaterialForTesting() const;
     filament::MaterialInstance* fillMaterialForTesting() const { return _fillInstance; }
+    filament::Texture* fillTextureForTesting() const { return _fillTexture; }
     const ShowcaseBackdropSurround* surroundForTesting() const { return _surround.get(); }
     std::optional<glm::dmat4> foldTransformForTesting() const;
     bool backdropInSceneForTesting() const;
     // The world box of the device's triangles as posed now; none without a device.
     std::optional<ShowcaseBounds> deviceBoundsForTesting() const;
+    // The models in the scene, to tell a kept one from a reloaded one.
+    const ShowcaseModel* deviceForTesting() const { return _device.get(); }
+    const ShowcaseModel* backdropForTesting() const { return _backdrop.get(); }
 
   private:
     struct ScreenSlotState {
@@ -147,7 +152,13 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void newFirstFrameWaiter();
     void giveUpOnFirstFrame(std::shared_ptr<OneShotGate> firstFrame);
     void teardown();
+    // What the open project brought into the scene: props, pictures, fill, sky and pose.
+    void releaseProjectScene();
+    // The entities of the scene's models and the textures it holds.
+    size_t sceneObjectCount() const;
     void destroyTexture(filament::Texture*& texture);
+    // Sends the commands recorded so far on to the GL thread.
+    void handOver();
 
     // Models, fold, lid and deck.
     void setRootTransform(ShowcaseModel& model, const glm::dmat4& matrix);
@@ -160,6 +171,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
     void applyFold(const ShowcaseRenderState& state);
     void releaseDeck();
     void forgetDevice();
+    void forgetBackdrop();
     void applyFinishTo(ShowcaseModel& model, const ShowcaseFinish& finish, const std::string& label,
                        std::optional<uint32_t> tint);
     void applyBackdropColor();
@@ -203,7 +215,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Device, fold and deck.
     std::unique_ptr<ShowcaseModel> _device;
-    std::string _deviceId{};
+    std::optional<ShowcaseDeviceAsset> _deviceAsset{};  // what _device was loaded from
     std::optional<utils::Entity> _foldEntity{};
     std::optional<glm::dmat4> _foldRest{};
     std::optional<ShowcaseHinge> _hinge{};
@@ -217,6 +229,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Backdrop, fill and finish.
     std::unique_ptr<ShowcaseModel> _backdrop;
+    std::optional<ShowcaseBackdropAsset> _backdropAsset{};
     std::optional<utils::Entity> _cyclorama{};
     uint32_t _backdropColor = 0xFF000000u;
     double _backdropGain = 1;
@@ -233,6 +246,7 @@ class GpuShowcaseBackend : public ShowcaseBackend {
 
     // Props: one entry per prop of the last setProps, none for one that failed.
     std::vector<std::unique_ptr<ShowcaseModel>> _props;
+    int _modelsLoaded = 0;
 
     // Camera and depth of field.
     int _liveMaxCoc = 0;

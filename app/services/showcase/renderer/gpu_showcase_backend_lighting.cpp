@@ -222,7 +222,10 @@ void GpuShowcaseBackend::applyGrade(filament::View& view, const ShowcaseGrade& g
     filament::Engine& engine = _viewer->engine();
     _liveGrading = showcaseSwapOwned(
         _liveGrading, builder.build(engine), [&view](filament::ColorGrading* next) { view.setColorGrading(next); },
-        [&engine](filament::ColorGrading* old) { engine.destroy(old); });
+        [this, &engine](filament::ColorGrading* old) {
+            engine.destroy(old);
+            handOver();
+        });
     filament::View::VignetteOptions vignette;
     vignette.enabled = grade.vignette > 0;
     vignette.midPoint = static_cast<float>(showcaseVignetteMidPoint(grade.vignette));

@@ -112,6 +112,8 @@ void GpuShowcaseBackend::releaseDeck() {
 void GpuShowcaseBackend::forgetDevice() {
     releaseDeck();
     _device.reset();
+    _deviceAsset.reset();
+    handOver();
     _foldEntity.reset();
     _foldRest.reset();
     _hinge.reset();
@@ -123,10 +125,27 @@ void GpuShowcaseBackend::forgetDevice() {
     _screenUiPlane.reset();
 }
 
+void GpuShowcaseBackend::forgetBackdrop() {
+    _cyclorama.reset();
+    _backdrop.reset();
+    _backdropAsset.reset();
+    handOver();
+}
+
 Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     ShowcaseViewer& v = viewer();
+    // The model shown already stays as it is (after a project release, the next project shows
+    // it again): its pose and fold follow the next state applied, its finish is sent again.
+    if (_device && _deviceAsset == asset) {
+        if (_lastState) {
+            setRootTransform(*_device, _lastState->devicePose);
+            applyFold(*_lastState);
+        }
+        co_return;
+    }
     forgetDevice();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
+    ++_modelsLoaded;
     setShadows(*model, true, true);
     filament::RenderableManager& renderables = v.engine().getRenderableManager();
 
@@ -167,7 +186,6 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
     }
     model->addTo(v.scene());
     _device = std::move(model);
-    _deviceId = asset.id;
 
     if (_lidScreenPlane) {
         QImage legends(assetPath(QStringLiteral("appicon_showcase/macbook_pro_legends.png")));
@@ -183,6 +201,7 @@ Task<void> GpuShowcaseBackend::loadDevice(ShowcaseDeviceAsset asset) {
         setRootTransform(*_device, _lastState->devicePose);
         applyFold(*_lastState);
     }
+    _deviceAsset = std::move(asset);
     co_return;
 }
 
@@ -223,9 +242,11 @@ void GpuShowcaseBackend::applyFold(const ShowcaseRenderState& state) {
 
 Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
     ShowcaseViewer& v = viewer();
-    _cyclorama.reset();
-    _backdrop.reset();
+    // The backdrop shown already stays; a project release left it tinted and unfilled.
+    if (_backdrop && _backdropAsset == asset) co_return;
+    forgetBackdrop();
     auto model = std::make_unique<ShowcaseModel>(*_models, asset.modelBytes);
+    ++_modelsLoaded;
     setShadows(*model, false, true);
     filament::RenderableManager& renderables = v.engine().getRenderableManager();
     const std::optional<utils::Entity> cyclorama = model->first(asset.tintNode);
@@ -240,6 +261,7 @@ Task<void> GpuShowcaseBackend::loadBackdrop(ShowcaseBackdropAsset asset) {
     }
     model->addTo(v.scene());
     _backdrop = std::move(model);
+    _backdropAsset = std::move(asset);
     applyBackdropColor();
     if (_sky) _backdrop->removeFromScene();
     showSurround();
@@ -353,9 +375,11 @@ Task<void> GpuShowcaseBackend::setProps(std::vector<ShowcasePropModel> models) {
     std::vector<std::unique_ptr<ShowcaseModel>> old = std::move(_props);
     _props.clear();
     old.clear();
+    handOver();
     for (const ShowcasePropModel& prop : models) {
         try {
             auto model = std::make_unique<ShowcaseModel>(*_models, prop.modelBytes);
+            ++_modelsLoaded;
             setShadows(*model, true, true);
             if (prop.finish) applyFinishTo(*model, *prop.finish, "prop " + prop.id, prop.tint);
             model->addTo(v.scene());

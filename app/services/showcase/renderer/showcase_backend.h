@@ -83,6 +83,9 @@ class ShowcaseBackend {
     virtual Task<void> endExport() { co_return; }
 
     virtual Task<void> releaseDocumentResources() = 0;
+    // Another project replaced the open one: what it brought into the scene goes, while the
+    // device and backdrop models stay for the next project, which shows them again.
+    virtual Task<void> releaseProjectResources() { return releaseDocumentResources(); }
     virtual Task<void> dispose() = 0;
 
     // The live texture's latest picture (null without one): what the viewport paints.

@@ -315,17 +315,25 @@ Task<void> ShowcaseRenderer::syncLiveMaxCoc(ShowcaseBackend& backend) {
 }
 
 void ShowcaseRenderer::releaseDocumentResources() {
-    ShowcaseRenderer* renderer = currentRenderer().get();
-    if (!renderer || renderer->_disposed) return;
-    Task<void> release = renderer->releaseNow();
+    releaseIfStarted(&ShowcaseBackend::releaseDocumentResources, "document resources");
 }
 
-Task<void> ShowcaseRenderer::releaseNow() {
+void ShowcaseRenderer::releaseProjectResources() {
+    releaseIfStarted(&ShowcaseBackend::releaseProjectResources, "the replaced project's resources");
+}
+
+void ShowcaseRenderer::releaseIfStarted(Release release, const char* what) {
+    ShowcaseRenderer* renderer = currentRenderer().get();
+    if (!renderer || renderer->_disposed) return;
+    Task<void> releasing = renderer->releaseNow(release, what);
+}
+
+Task<void> ShowcaseRenderer::releaseNow(Release release, const char* what) {
     try {
-        co_await chained<void>(_sceneChain,
-                               [](ShowcaseBackend& backend) { return backend.releaseDocumentResources(); });
+        co_await chained<void>(_sceneChain, [release](ShowcaseBackend& backend) { return (backend.*release)(); });
     } catch (...) {
-        logDebug("[showcase]", "releasing document resources failed - " + errorText(std::current_exception()));
+        logDebug("[showcase]",
+                 std::string("releasing ") + what + " failed - " + errorText(std::current_exception()));
     }
     if (!_disposed) _released.setValue(_released.value() + 1);
 }

@@ -79,6 +79,8 @@ class ShowcaseRenderer {
     // Closing the last document: releases the scene on the scene chain and raises released.
     // Does nothing (and creates nothing) when no renderer exists; returns without waiting.
     static void releaseDocumentResources();
+    // Another project replaced the open one: the same, but the device and backdrop stay.
+    static void releaseProjectResources();
     // At quit: disposes the renderer once when one exists; failures are logged, never thrown.
     static Task<void> disposeIfStarted();
 
@@ -114,7 +116,9 @@ class ShowcaseRenderer {
     Task<std::vector<QByteArray>> captureJitteredNow(ShowcaseBackend& backend, ShowcaseRenderState state, QSize size,
                                                      std::vector<QPointF> offsets);
     Task<void> syncLiveMaxCoc(ShowcaseBackend& backend);
-    Task<void> releaseNow();
+    using Release = Task<void> (ShowcaseBackend::*)();
+    static void releaseIfStarted(Release release, const char* what);
+    Task<void> releaseNow(Release release, const char* what);
     Task<void> disposeOnce();
     Task<void> dispose();
 

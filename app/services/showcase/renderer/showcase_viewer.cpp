@@ -109,6 +109,7 @@ ShowcaseViewer::~ShowcaseViewer() {
     forget(this);
     detach();
     releaseExportTarget();
+    if (_sender) _engine->destroy(_sender);
     _engine->destroyCameraComponent(_cameraEntity);
     utils::EntityManager::get().destroy(_cameraEntity);
     _engine->destroy(_view);
@@ -288,6 +289,11 @@ Task<bool> ShowcaseViewer::passed(filament::Fence* fence, int capMs) {
     }
     _engine->destroy(fence);
     co_return past;
+}
+
+void ShowcaseViewer::sendCommands() {
+    if (!_sender) _sender = _engine->createFence();
+    static_cast<void>(_sender->wait(filament::Fence::Mode::FLUSH, 0));
 }
 
 void ShowcaseViewer::waitForGlThread() {

@@ -78,6 +78,9 @@ class ShowcaseViewer {
     int exportTargetsMade() const { return _exportTargetsMade; }
     // Tests: how many times the calling thread waited for the GL thread to finish its work.
     int glThreadWaits() const { return _glThreadWaits; }
+    // Sends the commands recorded so far on to the GL thread, without waiting for it to run them
+    // (Filament 1.9 offers that only through a fence's flush).
+    void sendCommands();
 
   private:
     struct ReadBack;
@@ -124,6 +127,8 @@ class ShowcaseViewer {
     // The live frame on its way, and the fence behind its read-back.
     std::shared_ptr<ReadBack> _pendingLive{};
     filament::Fence* _liveFence = nullptr;
+    // Waited on only for the flush that comes with the wait.
+    filament::Fence* _sender = nullptr;
 };
 
 // Whether an X display answers: Filament's OpenGL back-end ends the process without one.

@@ -122,6 +122,10 @@ Task<void> FakeShowcaseBackend::releaseDocumentResources() {
     co_await step("release", "release");
     if (failRelease) throw std::runtime_error("release failed");
 }
+Task<void> FakeShowcaseBackend::releaseProjectResources() {
+    co_await step("release", "project release");
+    if (failRelease) throw std::runtime_error("release failed");
+}
 Task<void> FakeShowcaseBackend::dispose() {
     co_await step("dispose", "dispose");
 }

@@ -68,6 +68,7 @@ class FakeShowcaseBackend : public ShowcaseBackend {
     Task<std::vector<QByteArray>> renderJitteredFrames(ShowcaseRenderState state, QSize size,
                                                        std::vector<QPointF> offsets) override;
     Task<void> releaseDocumentResources() override;
+    Task<void> releaseProjectResources() override;
     Task<void> dispose() override;
     QImage liveImage() const override { return {}; }
 

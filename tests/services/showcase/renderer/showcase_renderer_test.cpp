@@ -226,6 +226,11 @@ TEST_F(ShowcaseRendererInstanceTest, ReleaseRaisesReleasedAlsoWhenItFails) {
     EXPECT_EQ(renderer.released().value(), 2);
     EXPECT_TRUE(log.contains("[showcase] releasing document resources failed - release failed"));
     EXPECT_EQ(fake->count("release"), 2);
+    // A replaced project's release takes the same way to its own operation.
+    ShowcaseRenderer::releaseProjectResources();
+    EXPECT_EQ(renderer.released().value(), 3);
+    EXPECT_TRUE(log.contains("[showcase] releasing the replaced project's resources failed - release failed"));
+    EXPECT_EQ(fake->count("project release"), 1);
 }
 
 TEST_F(ShowcaseRendererInstanceTest, DisposeOnceAfterOperationsInFlightThenRefuse) {
