@@ -36,15 +36,6 @@ bool showcaseIsRegularFile(const std::string& path) {
     return info.exists() && info.isFile();
 }
 
-bool showcasePictureWithinCaps(const std::string& path) {
-    if (!showcaseIsRegularFile(path)) return false;
-    const QFileInfo info(QString::fromStdString(path));
-    if (info.size() > kShowcaseMaxPictureFileBytes) return false;
-    const QSize size = decodedSizeOfFile(info.filePath());
-    return size.isValid() && !size.isEmpty() &&
-           static_cast<int64_t>(size.width()) * size.height() <= kShowcaseMaxPicturePixels;
-}
-
 QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth) {
     if (!showcaseIsRegularFile(path)) return {};
     const QFileInfo info(QString::fromStdString(path));

@@ -22,9 +22,6 @@ std::string showcaseFileNameOf(const std::string& path);
 // Whether a regular file (after links) is at the path now; any error counts as no.
 bool showcaseIsRegularFile(const std::string& path);
 
-// A regular file no larger than the file cap whose header gives a size within the pixel cap.
-bool showcasePictureWithinCaps(const std::string& path);
-
 // The picture decoded at decodeWidth pixels wide (its height following its proportions; never
 // scaled up), or a null image when the file is not a regular file, is over the caps or cannot be
 // decoded.
