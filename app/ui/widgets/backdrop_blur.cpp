@@ -88,8 +88,7 @@ bool BackdropBlur::covers(const QRect& inWindow, const Wanted& wanted) const {
 bool BackdropBlur::render(QWidget& self, const Wanted& wanted) {
     QWidget* window = self.window();
     const QRect inWindow(self.mapTo(window, wanted.rect.topLeft()), wanted.rect.size());
-    const QRect covered =
-        inWindow.adjusted(-kCoverMargin, -kCoverMargin, kCoverMargin, kCoverMargin) & window->rect();
+    const QRect covered = inWindow.adjusted(-kCoverMargin, -kCoverMargin, kCoverMargin, kCoverMargin) & window->rect();
     if (covered.isEmpty()) return false;
     const QSize small(std::max(1, int(std::ceil(covered.width() / kDownscale))),
                       std::max(1, int(std::ceil(covered.height() / kDownscale))));

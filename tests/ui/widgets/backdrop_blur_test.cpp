@@ -88,8 +88,7 @@ TEST_F(BackdropBlurTest, APageRepaintingEveryFrameIsRenderedBehindAtMostEveryRef
     constexpr int kFrames = 30;
     for (int frame = 0; frame < kFrames; ++frame) page->repaint();
     const qint64 took = clock.elapsed();
-    EXPECT_LE(page->rendersBehind - before, 2 + took / kBackdropRefreshMs)
-        << kFrames << " frames in " << took << " ms";
+    EXPECT_LE(page->rendersBehind - before, 2 + took / kBackdropRefreshMs) << kFrames << " frames in " << took << " ms";
 
     // What changes behind shows once the refresh comes; the refresh that finds nothing more
     // changed asks for none after it.

@@ -21,8 +21,9 @@ struct ShowcaseScreenChoice::Turns {
 
 namespace {
 
-const Provider<std::shared_ptr<ShowcaseScreenChoice::Turns>> screenChoiceTurnsProvider(
-    [](Ref&) { return std::make_shared<ShowcaseScreenChoice::Turns>(); });
+const Provider<std::shared_ptr<ShowcaseScreenChoice::Turns>> screenChoiceTurnsProvider([](Ref&) {
+    return std::make_shared<ShowcaseScreenChoice::Turns>();
+});
 
 // A gradient from the screen picture becomes the backdrop gradient; the colour track stays as it is.
 ShowcaseTimeline withBackdropGradient(const ShowcaseTimeline& timeline, const GradientFill& fill) {

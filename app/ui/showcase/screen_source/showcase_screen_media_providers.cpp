@@ -99,8 +99,8 @@ const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider([](Ref&) -> 
     // An SVG's size is known only once the whole document is read: never on the UI thread.
     return [](std::string path) -> Task<std::optional<QSize>> {
         const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
-        OffThreadAwaiter<std::optional<QSize>> reading(onWorker,
-                                                       [path = std::move(path)] { return showcaseReadPictureSize(path); });
+        OffThreadAwaiter<std::optional<QSize>> reading(
+            onWorker, [path = std::move(path)] { return showcaseReadPictureSize(path); });
         co_return co_await reading;
     };
 });
