@@ -85,10 +85,14 @@ TEST_F(BackdropBlurTest, APageRepaintingEveryFrameIsRenderedBehindAtMostEveryRef
     const int before = page->rendersBehind;
     QElapsedTimer clock;
     clock.start();
-    constexpr int kFrames = 30;
-    for (int frame = 0; frame < kFrames; ++frame) page->repaint();
+    int frames = 0;
+    // A frame every few milliseconds, the event loop running between them.
+    for (; clock.elapsed() < 3 * kBackdropRefreshMs; ++frames) {
+        page->update();
+        QTest::qWait(5);
+    }
     const qint64 took = clock.elapsed();
-    EXPECT_LE(page->rendersBehind - before, 2 + took / kBackdropRefreshMs) << kFrames << " frames in " << took << " ms";
+    EXPECT_LE(page->rendersBehind - before, 2 + took / kBackdropRefreshMs) << frames << " frames in " << took << " ms";
 
     // What changes behind shows once the refresh comes; the refresh that finds nothing more
     // changed asks for none after it.
