@@ -2,8 +2,7 @@
 
 #include "engine/image/decode/srgb_decode.h"
 #include "framework/async/task.h"
-#include "framework/async/thread_hop.h"
-#include "framework/async/worker_pool.h"
+#include "ui/showcase/screen_source/showcase_picture_previews.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -15,10 +14,7 @@ namespace vd {
 namespace {
 
 Task<void> readLater(QPointer<QObject> owner, std::string path, int decodeWidth, std::function<void(QImage)> landed) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
-    OffThreadAwaiter<QImage> reading(onWorker, [path = std::move(path), decodeWidth] {
-        return showcaseReadPictureAtWidth(path, decodeWidth);
-    });
+    Task<QImage> reading = ShowcasePicturePreviews::instance().at(std::move(path), decodeWidth);
     QImage picture = co_await reading;
     if (owner) landed(std::move(picture));
 }

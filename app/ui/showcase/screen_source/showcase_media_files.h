@@ -27,8 +27,9 @@ bool showcaseIsRegularFile(const std::string& path);
 // decoded.
 QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth);
 
-// The same on a worker, so the window never waits for a decode: `landed` hears the picture on the
-// calling thread, unless `owner` has gone by then.
+// The same on a worker, so the window never waits for a decode, and kept for the last few files
+// (ShowcasePicturePreviews): `landed` hears the picture on the calling thread, unless `owner` has
+// gone by then.
 void showcaseReadPictureLater(QObject* owner, std::string path, int decodeWidth,
                               std::function<void(QImage)> landed);
 
