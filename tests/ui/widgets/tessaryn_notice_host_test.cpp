@@ -132,6 +132,10 @@ TEST_F(NoticeHostTest, ScreenshotOfThreeCards) {
     setTheme(AppThemeId::light);
     QTest::qWait(50);
     snapshot(*window, "notices_light");
+
+    setTheme(AppThemeId::paleSlate);
+    QTest::qWait(50);
+    snapshot(*window, "notices_pale_slate");
 }
 
 }  // namespace

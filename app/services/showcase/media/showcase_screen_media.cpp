@@ -1,8 +1,10 @@
 #include "services/showcase/media/showcase_screen_media.h"
 
 #include "core/capabilities/device_capabilities.h"
-#include "framework/logging/log.h"
 #include "engine/image/decode/srgb_decode.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
+#include "framework/logging/log.h"
 #include "services/showcase/library/showcase_starter.h"
 
 #include <QFileInfo>
@@ -13,6 +15,30 @@
 #include <cstdlib>
 
 namespace vd {
+namespace {
+
+// On a worker: the picture's file is opened, its header checked against the caps and its pixels
+// decoded at the sample's width, never whole when its reader can decode smaller.
+std::optional<GradientFill> backdropFromScreenPicture(const std::string& path, std::int64_t maxPixels) {
+    QImage picture;
+    try {
+        picture = decodeImageFileSrgbSync(QString::fromStdString(path),
+                                          DecodeOptions{.targetWidth = 128, .maxPixels = maxPixels});
+    } catch (const ImageDecodeError& error) {
+        logDebug("[showcase]", std::string("backdrop from screen: ") + error.what());
+        return std::nullopt;
+    }
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(rgba.width()) * rgba.height() * 4);
+    for (int y = 0; y < rgba.height(); ++y) {
+        const auto* row = rgba.constScanLine(y);
+        bytes.insert(bytes.end(), row, row + static_cast<size_t>(rgba.width()) * 4);
+    }
+    return showcaseBackdropFromScreen(bytes);
+}
+
+}  // namespace
 
 ShowcaseTimeline showcaseWithScreenMedia(const ShowcaseTimeline& timeline, ShowcaseScreenKind kind,
                                          const std::string& path, ShowcaseScreenSlot slot) {
@@ -97,24 +123,11 @@ std::optional<QSize> showcaseReadPictureSize(const std::string& path) {
     return size;
 }
 
-std::optional<GradientFill> showcaseScreenBackdropLoad(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    if (!QFileInfo(file).isFile()) return std::nullopt;
-    QImage picture;
-    try {
-        picture = decodeImageFileSrgbSync(file, DecodeOptions{.targetWidth = 128});
-    } catch (const ImageDecodeError& error) {
-        logDebug("[showcase]", std::string("backdrop from screen: ") + error.what());
-        return std::nullopt;
-    }
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(rgba.width()) * rgba.height() * 4);
-    for (int y = 0; y < rgba.height(); ++y) {
-        const auto* row = rgba.constScanLine(y);
-        bytes.insert(bytes.end(), row, row + static_cast<size_t>(rgba.width()) * 4);
-    }
-    return showcaseBackdropFromScreen(bytes);
+Task<std::optional<GradientFill>> showcaseScreenBackdropLoad(std::string path, std::int64_t maxPixels) {
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<std::optional<GradientFill>> loading(
+        onWorker, [path = std::move(path), maxPixels] { return backdropFromScreenPicture(path, maxPixels); });
+    co_return co_await loading;
 }
 
 }  // namespace vd

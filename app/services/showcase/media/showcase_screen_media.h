@@ -5,12 +5,14 @@
 #pragma once
 
 #include "core/fill/gradient_fill.h"
+#include "framework/async/task.h"
 #include "services/showcase/renderer/showcase_icon_slots.h"
 #include "services/showcase/timeline/showcase_anchor.h"
 #include "services/showcase/timeline/showcase_timeline.h"
 
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,7 +36,9 @@ bool showcaseLooksLikeAppIcon(int width, int height);
 
 // The picture's size from its header alone, or none.
 std::optional<QSize> showcaseReadPictureSize(const std::string& path);
-// A backdrop gradient from a screen picture decoded 128 pixels wide, or none.
-std::optional<GradientFill> showcaseScreenBackdropLoad(const std::string& path);
+// A backdrop gradient from a screen picture decoded 128 pixels wide on a worker, or none: for a
+// path that names no regular file, a file over the picture file cap, a header stating more than
+// maxPixels, or bytes that do not decode. Resumes on the awaiting thread.
+Task<std::optional<GradientFill>> showcaseScreenBackdropLoad(std::string path, std::int64_t maxPixels);
 
 }  // namespace vd

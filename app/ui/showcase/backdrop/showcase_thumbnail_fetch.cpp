@@ -1,7 +1,9 @@
 #include "ui/showcase/backdrop/showcase_thumbnail_fetch.h"
 
-#include "services/backend/http_exchange.h"
 #include "engine/image/decode/srgb_decode.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
+#include "services/backend/http_exchange.h"
 
 #include <QCache>
 #include <QNetworkAccessManager>
@@ -60,7 +62,11 @@ Task<std::optional<QImage>> showcaseFetchThumbnail(QString address, int width) {
         co_return std::nullopt;
     }
     if (response.status != 200) co_return std::nullopt;
-    std::optional<QImage> image = showcaseDecodeThumbnail(response.body, width);
+    // A picture of up to the pixel cap decodes on a worker, never on the window's thread.
+    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    OffThreadAwaiter<std::optional<QImage>> decoding(
+        onWorker, [body = std::move(response.body), width] { return showcaseDecodeThumbnail(body, width); });
+    std::optional<QImage> image = co_await decoding;
     if (image) cache().insert(cacheKey, new QImage(*image), std::max<qsizetype>(1, image->sizeInBytes() / 1024));
     co_return image;
 }

@@ -23,8 +23,8 @@ bool showcaseThumbnailAddressAllowed(const QString& address);
 // it is not a picture, its header gives no size, or it holds more than the pixel cap.
 std::optional<QImage> showcaseDecodeThumbnail(const QByteArray& bytes, int width);
 
-// Fetches and decodes; none for a refused address or any failure. Results are cached by address
-// and width for the process.
+// Fetches, then decodes on a worker; none for a refused address or any failure. Results are
+// cached by address and width for the process.
 Task<std::optional<QImage>> showcaseFetchThumbnail(QString address, int width);
 
 }  // namespace vd

@@ -2,8 +2,7 @@
 
 #include "engine/image/decode/srgb_decode.h"
 #include "framework/async/task.h"
-#include "framework/async/thread_hop.h"
-#include "framework/async/worker_pool.h"
+#include "ui/showcase/screen_source/showcase_picture_previews.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -15,10 +14,7 @@ namespace vd {
 namespace {
 
 Task<void> readLater(QPointer<QObject> owner, std::string path, int decodeWidth, std::function<void(QImage)> landed) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
-    OffThreadAwaiter<QImage> reading(onWorker, [path = std::move(path), decodeWidth] {
-        return showcaseReadPictureAtWidth(path, decodeWidth);
-    });
+    Task<QImage> reading = ShowcasePicturePreviews::instance().at(std::move(path), decodeWidth);
     QImage picture = co_await reading;
     if (owner) landed(std::move(picture));
 }
@@ -34,15 +30,6 @@ bool showcaseIsRegularFile(const std::string& path) {
     if (path.empty()) return false;
     const QFileInfo info(QString::fromStdString(path));
     return info.exists() && info.isFile();
-}
-
-bool showcasePictureWithinCaps(const std::string& path) {
-    if (!showcaseIsRegularFile(path)) return false;
-    const QFileInfo info(QString::fromStdString(path));
-    if (info.size() > kShowcaseMaxPictureFileBytes) return false;
-    const QSize size = decodedSizeOfFile(info.filePath());
-    return size.isValid() && !size.isEmpty() &&
-           static_cast<int64_t>(size.width()) * size.height() <= kShowcaseMaxPicturePixels;
 }
 
 QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth) {

@@ -22,16 +22,14 @@ std::string showcaseFileNameOf(const std::string& path);
 // Whether a regular file (after links) is at the path now; any error counts as no.
 bool showcaseIsRegularFile(const std::string& path);
 
-// A regular file no larger than the file cap whose header gives a size within the pixel cap.
-bool showcasePictureWithinCaps(const std::string& path);
-
 // The picture decoded at decodeWidth pixels wide (its height following its proportions; never
 // scaled up), or a null image when the file is not a regular file, is over the caps or cannot be
 // decoded.
 QImage showcaseReadPictureAtWidth(const std::string& path, int decodeWidth);
 
-// The same on a worker, so the window never waits for a decode: `landed` hears the picture on the
-// calling thread, unless `owner` has gone by then.
+// The same on a worker, so the window never waits for a decode, and kept for the last few files
+// (ShowcasePicturePreviews): `landed` hears the picture on the calling thread, unless `owner` has
+// gone by then.
 void showcaseReadPictureLater(QObject* owner, std::string path, int decodeWidth,
                               std::function<void(QImage)> landed);
 

@@ -2,6 +2,8 @@
 
 #include "core/config/preference_store_provider.h"
 #include "engine/image/extensions/image_service.h"
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "services/showcase/media/showcase_screen_media.h"
 #include "services/storage/file_dialog_directory.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
@@ -94,15 +96,18 @@ const Provider<ShowcaseDecoyIconsPick> showcaseDecoyIconsPickProvider([](Ref& re
 });
 
 const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider([](Ref&) -> ShowcaseImageSizeRead {
-    return [](std::string path) -> Task<std::optional<QSize>> { co_return showcaseReadPictureSize(path); };
+    // An SVG's size is known only once the whole document is read: never on the UI thread.
+    return [](std::string path) -> Task<std::optional<QSize>> {
+        const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+        OffThreadAwaiter<std::optional<QSize>> reading(
+            onWorker, [path = std::move(path)] { return showcaseReadPictureSize(path); });
+        co_return co_await reading;
+    };
 });
 
 const Provider<ShowcaseScreenBackdropLoad> showcaseScreenBackdropLoadProvider([](Ref&) -> ShowcaseScreenBackdropLoad {
-    return [](std::string path) -> Task<std::optional<GradientFill>> {
-        // The path may come from a preset or a tool: only a regular file within the caps is decoded.
-        if (!showcasePictureWithinCaps(path)) co_return std::nullopt;
-        co_return showcaseScreenBackdropLoad(path);
-    };
+    // The path may come from a preset or a tool: only a regular file within the caps is decoded.
+    return [](std::string path) { return showcaseScreenBackdropLoad(std::move(path), kShowcaseMaxPicturePixels); };
 });
 
 const Provider<ShowcaseVideoPosterLoad> showcaseVideoPosterLoadProvider([](Ref& ref) -> ShowcaseVideoPosterLoad {

@@ -194,6 +194,8 @@ void ShowcaseScreenSourceCard::choose(ShowcaseScreenKind kind) {
     ShowcaseScreenPendingKinds& pending = _providers.notifier(showcaseScreenPendingKindsProvider);
     if (kind == ShowcaseScreenKind::appIcon) {
         pending.set(_slot, std::nullopt);
+        // A picture still being read for this screen was chosen before: it lands no more.
+        static_cast<void>(ShowcaseScreenChoice(_providers, {_slot}));
         commit(AppIconScreen{});
         return;
     }
@@ -217,7 +219,7 @@ void ShowcaseScreenSourceCard::useFile(ShowcaseScreenKind kind, const std::strin
     _providers.notifier(showcaseRecentMediaProvider).add(ShowcaseRecentKind::screen, path);
     const ShowcaseScreenSlot slot = _slot;
     (void)commitShowcaseScreenMedia(
-        _providers, this,
+        _providers, this, ShowcaseScreenChoice(_providers, {slot}),
         [kind, path, slot](const ShowcaseTimeline& t) { return showcaseWithScreenMedia(t, kind, path, slot); },
         kind == ShowcaseScreenKind::picture ? std::optional(path) : std::nullopt);
 }

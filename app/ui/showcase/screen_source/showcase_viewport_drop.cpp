@@ -181,13 +181,20 @@ Task<void> applyShowcaseViewportDrop(ProviderContainer& providers, QObject* cont
     const std::string deviceId = timeline ? showcaseDeviceIdForEdition(timeline->settings.deviceId) : std::string{};
     // Only a picture dropped alone can be an icon: of several pictures on a one-screen device the
     // first goes on the screen, and the user hears that the others were left out.
-    if (plan.media.size() == 1 && !plan.truncated && plan.media[0].kind == ShowcaseScreenKind::picture &&
-        deviceId != "macbook_pro") {
+    const bool mayBeIcon = plan.media.size() == 1 && !plan.truncated &&
+                           plan.media[0].kind == ShowcaseScreenKind::picture && deviceId != "macbook_pro";
+    std::vector<ShowcaseScreenSlot> screens{ShowcaseScreenSlot::main, ShowcaseScreenSlot::outer};
+    if (!mayBeIcon) {
+        screens.clear();
+        for (const ShowcasePlannedMedium& medium : plan.media) screens.push_back(medium.slot);
+    }
+    const ShowcaseScreenChoice choice(providers, std::move(screens));
+    if (mayBeIcon) {
         const std::string path = plan.media[0].path;
         ShowcaseImageSizeRead read = providers.read(showcaseImageSizeReadProvider);
         Task<std::optional<QSize>> reading = read(path);
         const std::optional<QSize> size = co_await reading;
-        if (!alive) co_return;
+        if (!alive || !choice.isLatest()) co_return;
         if (size && showcaseLooksLikeAppIcon(size->width(), size->height())) {
             providers.notifier(showcaseRecentMediaProvider).add(ShowcaseRecentKind::icon, path);
             commitShowcaseEdit(
@@ -206,7 +213,7 @@ Task<void> applyShowcaseViewportDrop(ProviderContainer& providers, QObject* cont
         break;
     }
     Task<void> committing = commitShowcaseScreenMedia(
-        providers, context, [plan](const ShowcaseTimeline& t) { return plan.apply(t); }, picturePath);
+        providers, context, choice, [plan](const ShowcaseTimeline& t) { return plan.apply(t); }, picturePath);
     co_await committing;
     if (!plan.truncated) co_return;
     showTessarynNotice(coverNow

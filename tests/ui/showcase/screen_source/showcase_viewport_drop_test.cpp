@@ -3,6 +3,7 @@
 // are reported, and a project file is only opened.
 #include "ui/showcase/screen_source/showcase_viewport_drop.h"
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/state/showcase_export_notifier.h"
 #include "framework/storage/app_data_directory.h"
@@ -39,6 +40,7 @@ struct Fixture {
                      showcaseScreenBackdropLoadProvider.overrideWithValue(
                          [this](std::string path) -> Task<std::optional<GradientFill>> {
                              backdropLoads.push_back(path);
+                             if (path == slowPath) co_await slowLoad;
                              co_return someGradient();
                          })}) {
         const std::filesystem::path data = temp.path().toStdString();
@@ -65,7 +67,7 @@ struct Fixture {
     void dropNow(const std::vector<std::string>& paths) {
         const size_t before = history.undoStack().size();
         (void)applyShowcaseViewportDrop(providers, drop, paths);
-        QTest::qWaitFor([&] { return history.undoStack().size() != before; }, 200);
+        QTest::qWaitFor([&] { return history.undoStack().size() != before; }, 10000);
     }
     const ShowcaseSettings& settings() { return providers.read(appIconStudioProvider).showcase->settings; }
     std::string lastLabel() { return history.undoStack().empty() ? "" : history.undoStack().back().command->label(); }
@@ -78,6 +80,9 @@ struct Fixture {
 
     QTemporaryDir temp;
     std::vector<std::string> backdropLoads;
+    // The backdrop load of this path waits for the gate.
+    std::string slowPath;
+    OneShotGate slowLoad;
     ProviderContainer providers;
     AppIconStudioController& studio = providers.notifier(appIconStudioProvider);
     AppIconStudioControllerEdits edits{studio};
@@ -156,6 +161,40 @@ TEST(ShowcaseViewportDropTest, APictureOnASeededShowcaseTakesTheBackdropInTheSam
     chosen.dropNow({chosen.picture(QStringLiteral("s.png"), 600, 1200)});
     EXPECT_TRUE(chosen.backdropLoads.empty());
     EXPECT_EQ(chosen.settings().backdropImage, "/photos/beach.jpg");
+}
+
+TEST(ShowcaseViewportDropTest, APictureStillBeingReadLandsUnlessAnotherWasChosenForItsScreenMeanwhile) {
+    // The drop that asked is rebuilt while the picture is read: the choice still lands.
+    Fixture rebuilt;
+    rebuilt.slowPath = rebuilt.picture(QStringLiteral("slow.png"), 400, 800);
+    (void)applyShowcaseViewportDrop(rebuilt.providers, rebuilt.drop, {rebuilt.slowPath});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rebuilt.backdropLoads.empty(); }, 10000));
+    delete rebuilt.drop;
+    rebuilt.slowLoad.open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rebuilt.history.undoStack().empty(); }, 10000));
+    EXPECT_EQ(rebuilt.settings().screen, ShowcaseScreenSource(PictureScreen{rebuilt.slowPath}));
+
+    // Another picture dropped on the same screen meanwhile is what the screen keeps.
+    Fixture f;
+    f.slowPath = f.picture(QStringLiteral("slow.png"), 400, 800);
+    (void)applyShowcaseViewportDrop(f.providers, f.drop, {f.slowPath});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.backdropLoads.empty(); }, 10000));
+    const std::string later = f.picture(QStringLiteral("later.png"), 400, 800);
+    f.dropNow({later});
+    f.slowLoad.open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.history.undoStack().size(), 1u);
+    EXPECT_EQ(f.settings().screen, ShowcaseScreenSource(PictureScreen{later}));
+
+    // A later choice makes stale only the choices for its own screens.
+    const ShowcaseScreenChoice inner(f.providers, {ShowcaseScreenSlot::main});
+    const ShowcaseScreenChoice cover(f.providers, {ShowcaseScreenSlot::outer});
+    EXPECT_TRUE(inner.isLatest());
+    EXPECT_TRUE(cover.isLatest());
+    const ShowcaseScreenChoice both(f.providers, {ShowcaseScreenSlot::main, ShowcaseScreenSlot::outer});
+    EXPECT_FALSE(inner.isLatest());
+    EXPECT_FALSE(cover.isLatest());
+    EXPECT_TRUE(both.isLatest());
 }
 
 TEST(ShowcaseViewportDropTest, AFoldableTakesTwoFilesAndAClosedOneTakesOneOnTheCover) {

@@ -88,14 +88,7 @@ struct HugePicture {
     int warmSide;
     // Refused for what it would cost: the log's line, and the scene draws without it.
     const char* refusal = nullptr;
-    // What the window needs to answer within 250 ms throughout; until it comes, a longer wait
-    // skips the case once every other check has passed.
-    const char* windowPending = nullptr;
 };
-
-// A refused picture is told in notices whose glass is blurred from a render of the widgets behind
-// it, on the UI thread: about 100 ms each here, more on a busy machine.
-constexpr const char* kNoticeGlassOffTheUiThread = "the notices' glass blur drawn off the UI thread";
 
 std::ostream& operator<<(std::ostream& out, const HugePicture& p) {
     return out << p.name;
@@ -104,8 +97,7 @@ std::ostream& operator<<(std::ostream& out, const HugePicture& p) {
 const HugePicture kPictures[] = {
     {"Jpeg11000", "jpg", jpegOf, 11000, 64},
     {"LzwTiff8000", "tif", lzwTiffOf, 8000, 64},
-    {"SvgOf200000Rectangles", "svg", rectanglesSvgOf, 200000, 16, "the SVG draws more than 100000 elements",
-     kNoticeGlassOffTheUiThread},
+    {"SvgOf200000Rectangles", "svg", rectanglesSvgOf, 200000, 16, "the SVG draws more than 100000 elements"},
 };
 
 // How many of the still's pixels are the pictures' magenta, as lit and toned by the scene.
@@ -285,9 +277,6 @@ TEST_P(HugePictures, DecodeOffTheWindowAtTheSizeDrawnAndGiveTheirMemoryBack) {
         after / 1024, probe.summary(mark).c_str());
     EXPECT_LT(peak - before, kPicturePeakOverKb);
     EXPECT_LT(after - before, kPictureBackWithinKb);
-    if (worst >= kPictureWorstWaitMs && hugePicture.windowPending && !HasFailure())
-        GTEST_SKIP() << "the window waited " << worst << " ms; waits for " << hugePicture.windowPending << ":"
-                     << phases;
     EXPECT_LT(worst, kPictureWorstWaitMs) << phases << " " << probe.summary(mark);
 }
 
