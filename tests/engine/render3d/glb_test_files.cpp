@@ -1,5 +1,7 @@
 #include "glb_test_files.h"
 
+#include "engine/render3d/glb_loader.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -62,6 +64,26 @@ TriangleModel::TriangleModel(const std::vector<float>& positions, const std::vec
                 {"nodes", json::array({{{"mesh", 0}}})},
                 {"scenes", json::array({{{"nodes", json::array({0})}}})},
                 {"scene", 0}};
+}
+
+TriangleModel unitTriangle() {
+    return TriangleModel({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1});
+}
+
+QByteArray editedTriangle(const std::function<void(TriangleModel&)>& edit) {
+    TriangleModel model = unitTriangle();
+    edit(model);
+    return model.bytes();
+}
+
+std::string glbRefusal(const std::function<void(const QByteArray&)>& read, const QByteArray& bytes,
+                       const std::string& passed) {
+    try {
+        read(bytes);
+    } catch (const Glb3DException& error) {
+        return error.what();
+    }
+    return passed;
 }
 
 }  // namespace vd::test

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,14 @@ struct TriangleModel {
                   const std::vector<float>& normals = {});
     QByteArray bytes() const { return glbFile(document, bin); }
 };
+
+// The unit triangle in the XY plane with its normals: where most cases start.
+TriangleModel unitTriangle();
+// Its bytes once edit has changed its document or binary.
+QByteArray editedTriangle(const std::function<void(TriangleModel&)>& edit);
+
+// The message read throws (a Glb3DException) for bytes, or `passed` when it throws none.
+std::string glbRefusal(const std::function<void(const QByteArray&)>& read, const QByteArray& bytes,
+                       const std::string& passed);
 
 }  // namespace vd::test
