@@ -1,13 +1,10 @@
 #include "engine/render3d/glb_gpu_check.h"
 
 #include "glb_test_files.h"
-#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 
 namespace vd {
@@ -76,14 +73,9 @@ std::string refusal(const QByteArray& bytes) {
 }
 
 TEST(GlbGpuCheck, PassesEveryShippedModelAndSoundUseOfWhatItBounds) {
-    const QDir folder(test::buildPath(VD_TEST_SHOWCASE_MODELS));
-    const QStringList files = folder.entryList({"*.glb"});
-    ASSERT_GE(files.size(), 20);
-    for (const QString& name : files) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(refusal(file.readAll()), "accepted") << name.toStdString();
-    }
+    const auto models = test::generatedModels();
+    ASSERT_GE(models.size(), 20u);
+    for (const auto& [name, bytes] : models) EXPECT_EQ(refusal(bytes), "accepted") << name.toStdString();
     // One substitution inside the accessor, a strided view, a picture in the binary.
     EXPECT_EQ(refusal(editedTriangle([](auto& m) {
                   const size_t indices = addView(m, u16s({1}));

@@ -1,13 +1,10 @@
 #include "engine/render3d/glb_loader.h"
 
 #include "glb_test_files.h"
-#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 
 namespace vd {
 namespace {
@@ -174,13 +171,10 @@ TEST(GlbLoader, DecodesEachBaseColourPictureOnce) {
 
 TEST(GlbLoader, LoadsEveryGeneratedModel) {
     // The generator's files pass the glTF validator; each loads with meshes inside its box.
-    const QDir folder(test::buildPath(VD_TEST_SHOWCASE_MODELS));
-    const QStringList files = folder.entryList({"*.glb"});
-    ASSERT_GE(files.size(), 20);
-    for (const QString& name : files) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const ScenePtr scene = loadGlbScene(file.readAll());
+    const auto models = test::generatedModels();
+    ASSERT_GE(models.size(), 20u);
+    for (const auto& [name, bytes] : models) {
+        const ScenePtr scene = loadGlbScene(bytes);
         EXPECT_FALSE(scene->meshes.empty()) << name.toStdString();
         EXPECT_GT(scene->boundingRadius(), 0) << name.toStdString();
         if (name.startsWith("phone_")) EXPECT_TRUE(scene->guessScreenMaterialIndex()) << name.toStdString();

@@ -1,6 +1,10 @@
 #include "glb_test_files.h"
 
 #include "engine/render3d/glb_loader.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdint>
 #include <cstring>
@@ -84,6 +88,17 @@ std::string glbRefusal(const std::function<void(const QByteArray&)>& read, const
         return error.what();
     }
     return passed;
+}
+
+std::vector<std::pair<QString, QByteArray>> generatedModels() {
+    const QDir folder(buildPath(VD_TEST_SHOWCASE_MODELS));
+    std::vector<std::pair<QString, QByteArray>> models;
+    for (const QString& name : folder.entryList({"*.glb"})) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        models.emplace_back(name, file.readAll());
+    }
+    return models;
 }
 
 }  // namespace vd::test

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vd::test {
@@ -36,5 +38,9 @@ QByteArray editedTriangle(const std::function<void(TriangleModel&)>& edit);
 // The message read throws (a Glb3DException) for bytes, or `passed` when it throws none.
 std::string glbRefusal(const std::function<void(const QByteArray&)>& read, const QByteArray& bytes,
                        const std::string& passed);
+
+// Every model the build's generator made (the shipped devices and props among them), by file
+// name; empty when none can be read.
+std::vector<std::pair<QString, QByteArray>> generatedModels();
 
 }  // namespace vd::test
