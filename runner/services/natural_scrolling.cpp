@@ -1,7 +1,8 @@
 #include "runner/services/natural_scrolling.h"
 
+#include "framework/io/outside_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -9,13 +10,18 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <cstdint>
+#include <exception>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace vd {
 namespace {
 
 constexpr int kGsettingsWaitMs = 2000;
+// A settings file of the desktop: a few kilobytes, however many devices it names.
+constexpr std::int64_t kMaxDesktopSettingsBytes = std::int64_t{1} << 20;
 
 bool isKde(const QString& desktop) {
     return desktop.contains(QLatin1String("KDE"), Qt::CaseInsensitive);
@@ -127,10 +133,18 @@ std::optional<bool> kcminputNaturalScrolling(const QString& kcminputrc) {
 
 std::optional<bool> kdeNaturalScrolling() {
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config");
-    QFile file(folder + QStringLiteral("/kcminputrc"));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return kcminputNaturalScrolling(QString::fromUtf8(file.read(1 << 20)));
+    // A relative folder is no folder of the desktop's: the base directory rules say to ignore it.
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) folder = QDir::homePath() + QStringLiteral("/.config");
+    // Whatever stands under the name (a pipe, a device, a huge file) is judged before it is read.
+    const OutsideFileOpen opened =
+        openOutsideFile((folder + QStringLiteral("/kcminputrc")).toStdString(), kMaxDesktopSettingsBytes);
+    const auto* file = std::get_if<OutsideFile>(&opened);
+    if (!file) return std::nullopt;
+    try {
+        return kcminputNaturalScrolling(QString::fromStdString(file->readAll()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<bool> libinputNaturalScrolling() {

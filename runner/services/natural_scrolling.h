@@ -30,7 +30,8 @@ std::optional<bool> gnomeNaturalScrolling();
 std::optional<bool> gsettingsBoolean(const QString& printed);
 
 // KDE Plasma: the NaturalScroll entry of a touchpad's group in kcminputrc (any libinput device's
-// when no touchpad has one); the file in $XDG_CONFIG_HOME, else ~/.config.
+// when no touchpad has one); the file in $XDG_CONFIG_HOME, else ~/.config, read only when it is
+// a regular file of at most 1 MiB (a pipe there would hold the start).
 std::optional<bool> kdeNaturalScrolling();
 std::optional<bool> kcminputNaturalScrolling(const QString& kcminputrc);
 

@@ -2,14 +2,7 @@
 
 #include "framework/io/file_self_mark.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <string>
-#include <system_error>
 
 namespace vd {
 
@@ -20,20 +13,6 @@ namespace {
 constexpr FileSelfMark kPartialExportMark{"user.vireldeck.partial", "partial export"};
 constexpr std::string_view kPartialEnd = ".part";
 constexpr std::size_t kPartialDigits = 16;
-
-// Judged by its entry first, so a device or a pipe under such a name is never opened; then by the
-// open file, which must be the entry still.
-void removeIfAbandoned(const fs::path& path) {
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && isSameFile(info, named) && hasSelfMark(fd, info, kPartialExportMark) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStillAt(fd, path))
-        ::unlink(path.c_str());
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -57,12 +36,7 @@ void unmarkPartialExport(int fd) {
 }
 
 void sweepAbandonedPartialExports(const fs::path& folder) {
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const fs::path path = entry->path();
-        if (isPartialExportName(path.filename().native())) removeIfAbandoned(path);
-    }
+    sweepAbandoned(folder, isPartialExportName, kPartialExportMark);
 }
 
 }  // namespace vd

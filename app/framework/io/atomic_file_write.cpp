@@ -3,7 +3,6 @@
 #include "framework/io/atomic_write_tracker.h"
 #include "framework/io/file_self_mark.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,7 +16,6 @@
 #include <string>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace vd {
 
@@ -52,24 +50,6 @@ bool isTemporaryName(std::string_view name) {
     return name.size() == kTemporaryMark.size() + kSuffixDigits + kTemporaryEnd.size() &&
            name.starts_with(kTemporaryMark) && name.ends_with(kTemporaryEnd) &&
            isHexDigits(name.substr(kTemporaryMark.size(), kSuffixDigits));
-}
-
-// Removes the temporary file at path when this user's writer made it and no writer holds its
-// lock: the lock goes with the writer's process, so a file nobody locks was left by a writer that
-// died.
-void removeIfAbandoned(const fs::path& path) {
-    // Judged by its entry first: a device under such a name is never opened.
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) return;
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(path.c_str(), O_RDONLY | kFlags);
-    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && hasSelfMark(fd, info, kTemporaryFileMark) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStillAt(fd, path))
-        ::unlink(path.c_str());
-    ::close(fd);
 }
 
 // A fresh name for a temporary file in folder.
@@ -211,14 +191,7 @@ void syncFolder(const fs::path& target) {
 }  // namespace
 
 void sweepAbandonedTemporaries(const fs::path& folder) {
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
-    std::vector<fs::path> found;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (isTemporaryName(entry->d_name)) found.push_back(folder / entry->d_name);
-    }
-    ::closedir(listing);
-    for (const fs::path& path : found) removeIfAbandoned(path);
+    sweepAbandoned(folder, isTemporaryName, kTemporaryFileMark);
 }
 
 void writeFileAtomically(const fs::path& path, std::string_view bytes, const AtomicWriteOptions& options) {

@@ -1,26 +1,18 @@
 #include "engine/render3d/glb_gpu_check.h"
 
-#include "engine/render3d/glb_loader.h"
 #include "glb_test_files.h"
-#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-
-#include <functional>
 
 namespace vd {
 namespace {
 
 using nlohmann::json;
-
-test::TriangleModel soundTriangle() {
-    return test::TriangleModel({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1});
-}
+using test::editedTriangle;
+using test::unitTriangle;
 
 // A view of its own over bytes appended to the model's binary.
 size_t addView(test::TriangleModel& model, const std::string& bytes) {
@@ -77,31 +69,15 @@ void textured(test::TriangleModel& model, const std::string& png, const char* ur
 }
 
 std::string refusal(const QByteArray& bytes) {
-    try {
-        checkGlbForGpuLoader(bytes);
-    } catch (const Glb3DException& error) {
-        return error.what();
-    }
-    return "accepted";
-}
-
-QByteArray gpuEdited(const std::function<void(test::TriangleModel&)>& edit) {
-    test::TriangleModel model = soundTriangle();
-    edit(model);
-    return model.bytes();
+    return test::glbRefusal(checkGlbForGpuLoader, bytes, "accepted");
 }
 
 TEST(GlbGpuCheck, PassesEveryShippedModelAndSoundUseOfWhatItBounds) {
-    const QDir folder(test::buildPath(VD_TEST_SHOWCASE_MODELS));
-    const QStringList files = folder.entryList({"*.glb"});
-    ASSERT_GE(files.size(), 20);
-    for (const QString& name : files) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(refusal(file.readAll()), "accepted") << name.toStdString();
-    }
+    const auto models = test::generatedModels();
+    ASSERT_GE(models.size(), 20u);
+    for (const auto& [name, bytes] : models) EXPECT_EQ(refusal(bytes), "accepted") << name.toStdString();
     // One substitution inside the accessor, a strided view, a picture in the binary.
-    EXPECT_EQ(refusal(gpuEdited([](auto& m) {
+    EXPECT_EQ(refusal(editedTriangle([](auto& m) {
                   const size_t indices = addView(m, u16s({1}));
                   const size_t values = addView(m, std::string(12, '\0'));
                   m.document["accessors"][0]["sparse"] = {{"count", 1},
@@ -109,7 +85,7 @@ TEST(GlbGpuCheck, PassesEveryShippedModelAndSoundUseOfWhatItBounds) {
                                                           {"values", {{"bufferView", values}}}};
               })),
               "accepted");
-    EXPECT_EQ(refusal(gpuEdited([](auto& m) {
+    EXPECT_EQ(refusal(editedTriangle([](auto& m) {
                   m.document["bufferViews"][0]["byteStride"] = 12;
                   textured(m, pngOf(QImage(8, 8, QImage::Format_RGB32)));
               })),
@@ -123,75 +99,76 @@ TEST(GlbGpuCheck, RefusesWhatTheLoaderWouldTrustWithTheReason) {
         QByteArray bytes;
         const char* reason;
     } cases[] = {
-        {"sparse count past the accessor", gpuEdited([](auto& m) {
+        {"sparse count past the accessor", editedTriangle([](auto& m) {
              m.document["accessors"][0]["sparse"] = {{"count", 2147483647},
                                                      {"indices", {{"bufferView", 2}, {"componentType", 5123}}},
                                                      {"values", {{"bufferView", 0}}}};
          }),
          "An accessor substitutes 2147483647 of its 3 elements."},
-        {"sparse index outside the accessor", gpuEdited([](auto& m) {
+        {"sparse index outside the accessor", editedTriangle([](auto& m) {
              const size_t indices = addView(m, u16s({7}));
              m.document["accessors"][0]["sparse"] = {{"count", 1},
                                                      {"indices", {{"bufferView", indices}, {"componentType", 5123}}},
                                                      {"values", {{"bufferView", 0}}}};
          }),
          "An accessor substitutes an element it does not have."},
-        {"2^28 vertices over 36 bytes", gpuEdited([](auto& m) { m.document["accessors"][0]["count"] = 1 << 28; }),
+        {"2^28 vertices over 36 bytes", editedTriangle([](auto& m) { m.document["accessors"][0]["count"] = 1 << 28; }),
          "An accessor of 268435456 elements is empty or longer than the 4194304 read."},
-        {"a vertex past the view", gpuEdited([](auto& m) { m.document["accessors"][0]["count"] = 4; }),
+        {"a vertex past the view", editedTriangle([](auto& m) { m.document["accessors"][0]["count"] = 4; }),
          "An accessor reads past the end of its buffer view."},
-        {"an absolute buffer URI", gpuEdited([](auto& m) { m.document["buffers"][0]["uri"] = "/etc/hostname"; }),
+        {"an absolute buffer URI", editedTriangle([](auto& m) { m.document["buffers"][0]["uri"] = "/etc/hostname"; }),
          "The model names a file outside itself (a buffer's \"uri\")."},
-        {"a second buffer up twelve folders", gpuEdited([&](auto& m) {
+        {"a second buffer up twelve folders", editedTriangle([&](auto& m) {
              m.document["buffers"].push_back({{"byteLength", 16}, {"uri", outside}});
          }),
          "The model keeps data outside its binary chunk."},
-        {"an image URI", gpuEdited([&](auto& m) { textured(m, "", outside.c_str()); }),
+        {"an image URI", editedTriangle([&](auto& m) { textured(m, "", outside.c_str()); }),
          "The model names a file outside itself (an image's \"uri\")."},
-        {"a stride shorter than the element", gpuEdited([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 8; }),
+        {"a stride shorter than the element",
+         editedTriangle([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 8; }),
          "A buffer view's stride of 8 bytes is shorter than its 12-byte elements."},
-        {"a stride of one byte", gpuEdited([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1; }),
+        {"a stride of one byte", editedTriangle([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1; }),
          "A buffer view has an unusable stride."},
-        {"an index past the vertices", gpuEdited([](auto& m) {
+        {"an index past the vertices", editedTriangle([](auto& m) {
              m.bin[static_cast<size_t>(m.document["bufferViews"][2]["byteOffset"])] = 9;
          }),
          "An index is outside the primitive's 3 vertices."},
-        {"attributes of other lengths", gpuEdited([](auto& m) {
+        {"attributes of other lengths", editedTriangle([](auto& m) {
              m.document["accessors"][1]["count"] = 2;
          }),
          "A primitive's attributes differ in length."},
-        {"a node of two parents", gpuEdited([](auto& m) {
+        {"a node of two parents", editedTriangle([](auto& m) {
              m.document["nodes"] = json::array({{{"mesh", 0}}, {{"children", {0}}}, {{"children", {0}}}});
              m.document["scenes"][0]["nodes"] = {1, 2};
          }),
          "A node has more than one parent."},
-        {"a node cycle", gpuEdited([](auto& m) {
+        {"a node cycle", editedTriangle([](auto& m) {
              m.document["nodes"] = json::array({{{"mesh", 0}, {"children", {1}}}, {{"children", {0}}}});
          }),
          "The model's node tree is too deep or has a cycle."},
-        {"a mesh drawn by 5000 nodes", gpuEdited([](auto& m) {
+        {"a mesh drawn by 5000 nodes", editedTriangle([](auto& m) {
              json nodes = json::array(), roots = json::array();
              for (int i = 0; i < 5000; ++i) nodes.push_back({{"mesh", 0}}), roots.push_back(i);
              m.document["nodes"] = nodes;
              m.document["scenes"][0]["nodes"] = roots;
          }),
          "The model draws more than a device model: 12291 vertices, 12291 indices in 4097 primitives so far."},
-        {"compressed geometry", gpuEdited([](auto& m) {
+        {"compressed geometry", editedTriangle([](auto& m) {
              m.document["meshes"][0]["primitives"][0]["extensions"] = {{"KHR_draco_mesh_compression", {{"bufferView", 0}}}};
          }),
          "A primitive carries the extension \"KHR_draco_mesh_compression\", which is not read here."},
         {"a key given twice", [] {
-             std::string text = soundTriangle().document.dump();
+             std::string text = unitTriangle().document.dump();
              text.replace(text.find("\"count\":3"), 9, "\"count\":3,\"count\":3000000");
-             return test::glbFile(text, soundTriangle().bin);
+             return test::glbFile(text, unitTriangle().bin);
          }(),
          "The GLB's JSON gives a key twice in one object."},
-        {"a huge declared picture", gpuEdited([](auto& m) { textured(m, pngDeclaring(30000, 30000)); }),
+        {"a huge declared picture", editedTriangle([](auto& m) { textured(m, pngDeclaring(30000, 30000)); }),
          "The model's images are too large."},
-        {"skins", gpuEdited([](auto& m) { m.document["skins"] = json::array({{{"joints", {0}}}}); }),
+        {"skins", editedTriangle([](auto& m) { m.document["skins"] = json::array({{{"joints", {0}}}}); }),
          "The model has skins, which a device model does not."},
-        {"no scene", gpuEdited([](auto& m) { m.document.erase("scenes"); }), "The model has no scene."},
-        {"cut short", soundTriangle().bytes().chopped(4), "The GLB's stated length is not its size."},
+        {"no scene", editedTriangle([](auto& m) { m.document.erase("scenes"); }), "The model has no scene."},
+        {"cut short", unitTriangle().bytes().chopped(4), "The GLB's stated length is not its size."},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.bytes), c.reason) << c.what;
 }

@@ -1,40 +1,20 @@
 #include "engine/render3d/glb_loader.h"
 
 #include "glb_test_files.h"
-#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-
-#include <functional>
 
 namespace vd {
 namespace {
 
 using nlohmann::json;
-
-const std::vector<float> kTriangle{0, 0, 0, 1, 0, 0, 0, 1, 0};
-
-test::TriangleModel triangle() {
-    return test::TriangleModel(kTriangle, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1});
-}
+using test::editedTriangle;
+using test::unitTriangle;
 
 std::string loadError(const QByteArray& bytes) {
-    try {
-        loadGlbScene(bytes);
-    } catch (const Glb3DException& error) {
-        return error.what();
-    }
-    return "loaded";
-}
-
-QByteArray edited(const std::function<void(test::TriangleModel&)>& edit) {
-    test::TriangleModel model = triangle();
-    edit(model);
-    return model.bytes();
+    return test::glbRefusal([](const QByteArray& glb) { loadGlbScene(glb); }, bytes, "loaded");
 }
 
 TEST(GlbLoader, RefusesWhatItCannotDrawWithItsMessage) {
@@ -47,24 +27,24 @@ TEST(GlbLoader, RefusesWhatItCannotDrawWithItsMessage) {
         {QByteArray("GLTF\2\0\0\0\14\0\0\0", 12), "Not a GLB file (bad magic). Only .glb is supported."},
         {magicOnly, "GLB has no JSON chunk."},
         {magicOnly + QByteArray("\x40\0\0\0JSON{}", 10), "Truncated GLB chunk."},
-        {edited([](auto& m) { m.document["meshes"][0]["primitives"][0]["mode"] = 5; }),
+        {editedTriangle([](auto& m) { m.document["meshes"][0]["primitives"][0]["mode"] = 5; }),
          "Only triangle primitives are supported."},
-        {edited([](auto& m) { m.document["accessors"][2]["componentType"] = 5122; }),
+        {editedTriangle([](auto& m) { m.document["accessors"][2]["componentType"] = 5122; }),
          "Unsupported index componentType 5122."},
-        {edited([](auto& m) {
+        {editedTriangle([](auto& m) {
              m.document["accessors"].push_back({{"bufferView", 0}, {"componentType", 5121}, {"count", 3}, {"type", "VEC2"}, {"normalized", true}});
              m.document["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] = 3;
          }),
          "Unexpected accessor componentType 5121 (want float)."},
-        {edited([](auto& m) { m.document["buffers"][0]["uri"] = "http://example.com/model.bin"; }),
+        {editedTriangle([](auto& m) { m.document["buffers"][0]["uri"] = "http://example.com/model.bin"; }),
          "External buffer URIs are not supported (GLB only)."},
-        {test::glbFile(triangle().document, triangle().bin, false), "Missing BIN chunk for buffer."},
+        {test::glbFile(unitTriangle().document, unitTriangle().bin, false), "Missing BIN chunk for buffer."},
         // Overlapping elements: a few bytes would stand for any number of vertices.
-        {edited([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1; }),
+        {editedTriangle([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1; }),
          "A buffer view's stride of 1 bytes is shorter than its 12-byte elements."},
-        {edited([](auto& m) { m.document["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); }),
+        {editedTriangle([](auto& m) { m.document["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); }),
          "No triangle meshes found in the model."},
-        {edited([](auto& m) {
+        {editedTriangle([](auto& m) {
              m.document["materials"] = json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
              m.document["textures"] = json::array({{{"source", 0}}});
              m.document["images"] = json::array({{{"uri", "photo.png"}}});
@@ -78,29 +58,29 @@ TEST(GlbLoader, RefusesWhatItCannotDrawWithItsMessage) {
 TEST(GlbLoader, RefusesForgedStructureBeforeAllocatingOrRecursing) {
     const QByteArray cases[] = {
         // A count far beyond the binary; a huge offset that would wrap in 32 bits.
-        edited([](auto& m) { m.document["accessors"][0]["count"] = 4000000000u; }),
-        edited([](auto& m) { m.document["accessors"][0]["byteOffset"] = 4294967290u; }),
-        edited([](auto& m) { m.document["bufferViews"][0]["byteLength"] = 1u << 30; }),
-        edited([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1u << 31; }),
+        editedTriangle([](auto& m) { m.document["accessors"][0]["count"] = 4000000000u; }),
+        editedTriangle([](auto& m) { m.document["accessors"][0]["byteOffset"] = 4294967290u; }),
+        editedTriangle([](auto& m) { m.document["bufferViews"][0]["byteLength"] = 1u << 30; }),
+        editedTriangle([](auto& m) { m.document["bufferViews"][0]["byteStride"] = 1u << 31; }),
         // An index past the vertices, a node cycle, a node that is its own child.
-        edited([](auto& m) { m.bin[static_cast<size_t>(m.document["bufferViews"][2]["byteOffset"])] = 9; }),
-        edited([](auto& m) {
+        editedTriangle([](auto& m) { m.bin[static_cast<size_t>(m.document["bufferViews"][2]["byteOffset"])] = 9; }),
+        editedTriangle([](auto& m) {
             m.document["nodes"] = json::array({{{"mesh", 0}, {"children", {1}}}, {{"children", {0}}}});
         }),
-        edited([](auto& m) { m.document["nodes"][0]["children"] = {0}; }),
+        editedTriangle([](auto& m) { m.document["nodes"][0]["children"] = {0}; }),
         // Base64 that is not strict, a JSON nested far too deeply, a node index outside the list.
-        edited([](auto& m) {
+        editedTriangle([](auto& m) {
             m.document["buffers"][0]["uri"] = "data:application/octet-stream;base64,AA*A";
         }),
         test::glbFile(std::string(2000, '[') + std::string(2000, ']'), ""),
-        edited([](auto& m) { m.document["scenes"][0]["nodes"] = {7}; }),
+        editedTriangle([](auto& m) { m.document["scenes"][0]["nodes"] = {7}; }),
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_THROW(loadGlbScene(cases[i]), Glb3DException) << "case " << i;
 }
 
 TEST(GlbLoader, SharedNodesWithoutASceneAreCapped) {
     // Twenty levels of two parents each reach the mesh 2^20 times.
-    const QByteArray bytes = edited([](auto& m) {
+    const QByteArray bytes = editedTriangle([](auto& m) {
         json nodes = json::array({{{"mesh", 0}}});
         for (int level = 1; level <= 20; ++level) nodes.push_back({{"children", {level - 1, level - 1}}});
         m.document["nodes"] = nodes;
@@ -120,7 +100,7 @@ TEST(GlbLoader, CountsEachPrimitiveAgainstTheCapsBeforeMakingItsArrays) {
 }
 
 TEST(GlbLoader, PlacesMeshesByTheNodeHierarchy) {
-    const QByteArray bytes = edited([](auto& m) {
+    const QByteArray bytes = editedTriangle([](auto& m) {
         m.document["nodes"] = json::array({
             {{"translation", {10, 0, 0}}, {"scale", {2, 2, 2}}, {"children", {1}}},
             {{"mesh", 0}, {"rotation", {0, 0, 0.7071067811865476, 0.7071067811865476}}},
@@ -141,7 +121,7 @@ TEST(GlbLoader, PlacesMeshesByTheNodeHierarchy) {
     EXPECT_EQ(mesh.materialIndex, 0);
 
     // A matrix of 16 numbers wins over translation; without indices the vertices go in order.
-    const ScenePtr moved = loadGlbScene(edited([](auto& m) {
+    const ScenePtr moved = loadGlbScene(editedTriangle([](auto& m) {
         m.document["nodes"][0]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 5, 1};
         m.document["nodes"][0]["translation"] = {9, 9, 9};
         m.document["meshes"][0]["primitives"][0].erase("indices");
@@ -151,7 +131,7 @@ TEST(GlbLoader, PlacesMeshesByTheNodeHierarchy) {
 }
 
 TEST(GlbLoader, ReadsMaterialsAndGuessesTheScreen) {
-    const ScenePtr scene = loadGlbScene(edited([](auto& m) {
+    const ScenePtr scene = loadGlbScene(editedTriangle([](auto& m) {
         m.document["materials"] = json::array({
             {{"name", "Body"}, {"pbrMetallicRoughness", json::object()}},
             {{"name", "Display_Glass"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 0.5}}}}},
@@ -165,7 +145,7 @@ TEST(GlbLoader, ReadsMaterialsAndGuessesTheScreen) {
     EXPECT_EQ(scene->materials[2].argb, 0xFFFFFFFFu);  // three numbers are not a colour
     EXPECT_EQ(scene->meshes[0]->materialIndex, 2);     // out of range: the last material
     EXPECT_EQ(scene->guessScreenMaterialIndex(), 1);
-    EXPECT_FALSE(loadGlbScene(triangle().bytes())->guessScreenMaterialIndex());
+    EXPECT_FALSE(loadGlbScene(unitTriangle().bytes())->guessScreenMaterialIndex());
 }
 
 TEST(GlbLoader, DecodesEachBaseColourPictureOnce) {
@@ -175,7 +155,7 @@ TEST(GlbLoader, DecodesEachBaseColourPictureOnce) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    const ScenePtr scene = loadGlbScene(edited([&](auto& m) {
+    const ScenePtr scene = loadGlbScene(editedTriangle([&](auto& m) {
         const json textured = {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}};
         m.document["materials"] = json::array({textured, textured});
         m.document["textures"] = json::array({{{"source", 0}}});
@@ -191,13 +171,10 @@ TEST(GlbLoader, DecodesEachBaseColourPictureOnce) {
 
 TEST(GlbLoader, LoadsEveryGeneratedModel) {
     // The generator's files pass the glTF validator; each loads with meshes inside its box.
-    const QDir folder(test::buildPath(VD_TEST_SHOWCASE_MODELS));
-    const QStringList files = folder.entryList({"*.glb"});
-    ASSERT_GE(files.size(), 20);
-    for (const QString& name : files) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const ScenePtr scene = loadGlbScene(file.readAll());
+    const auto models = test::generatedModels();
+    ASSERT_GE(models.size(), 20u);
+    for (const auto& [name, bytes] : models) {
+        const ScenePtr scene = loadGlbScene(bytes);
         EXPECT_FALSE(scene->meshes.empty()) << name.toStdString();
         EXPECT_GT(scene->boundingRadius(), 0) << name.toStdString();
         if (name.startsWith("phone_")) EXPECT_TRUE(scene->guessScreenMaterialIndex()) << name.toStdString();

@@ -1,5 +1,11 @@
 #include "glb_test_files.h"
 
+#include "engine/render3d/glb_loader.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <cstdint>
 #include <cstring>
 
@@ -62,6 +68,37 @@ TriangleModel::TriangleModel(const std::vector<float>& positions, const std::vec
                 {"nodes", json::array({{{"mesh", 0}}})},
                 {"scenes", json::array({{{"nodes", json::array({0})}}})},
                 {"scene", 0}};
+}
+
+TriangleModel unitTriangle() {
+    return TriangleModel({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1});
+}
+
+QByteArray editedTriangle(const std::function<void(TriangleModel&)>& edit) {
+    TriangleModel model = unitTriangle();
+    edit(model);
+    return model.bytes();
+}
+
+std::string glbRefusal(const std::function<void(const QByteArray&)>& read, const QByteArray& bytes,
+                       const std::string& passed) {
+    try {
+        read(bytes);
+    } catch (const Glb3DException& error) {
+        return error.what();
+    }
+    return passed;
+}
+
+std::vector<std::pair<QString, QByteArray>> generatedModels() {
+    const QDir folder(buildPath(VD_TEST_SHOWCASE_MODELS));
+    std::vector<std::pair<QString, QByteArray>> models;
+    for (const QString& name : folder.entryList({"*.glb"})) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        models.emplace_back(name, file.readAll());
+    }
+    return models;
 }
 
 }  // namespace vd::test

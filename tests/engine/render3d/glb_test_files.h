@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vd::test {
@@ -26,5 +29,18 @@ struct TriangleModel {
                   const std::vector<float>& normals = {});
     QByteArray bytes() const { return glbFile(document, bin); }
 };
+
+// The unit triangle in the XY plane with its normals: where most cases start.
+TriangleModel unitTriangle();
+// Its bytes once edit has changed its document or binary.
+QByteArray editedTriangle(const std::function<void(TriangleModel&)>& edit);
+
+// The message read throws (a Glb3DException) for bytes, or `passed` when it throws none.
+std::string glbRefusal(const std::function<void(const QByteArray&)>& read, const QByteArray& bytes,
+                       const std::string& passed);
+
+// Every model the build's generator made (the shipped devices and props among them), by file
+// name; empty when none can be read.
+std::vector<std::pair<QString, QByteArray>> generatedModels();
 
 }  // namespace vd::test

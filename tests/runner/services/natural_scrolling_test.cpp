@@ -20,7 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <future>
 
 namespace vd {
@@ -86,8 +94,9 @@ class ConfigHome {
         restore("XDG_CONFIG_HOME", _oldConfig);
         restore("GSETTINGS_BACKEND", _oldBackend);
     }
+    QString path(const QString& relative) const { return _dir.filePath(relative); }
     void write(const QString& relative, const QByteArray& text) const {
-        const QString path = _dir.filePath(relative);
+        const QString path = this->path(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -124,6 +133,37 @@ TEST(NaturalScrollingTest, ReadsTheUsersOwnSettingsFiles) {
     home.write(QStringLiteral("glib-2.0/settings/keyfile"),
                "[org/gnome/desktop/peripherals/touchpad]\nnatural-scroll=true\n");
     EXPECT_EQ(gnomeNaturalScrolling(), Answer(true));
+}
+
+// What may stand where Plasma keeps its file: nothing there holds the reader or is read past the cap.
+TEST(NaturalScrollingTest, ASettingsFileThatIsNoSmallFileIsNotRead) {
+    ConfigHome home;
+    const QByteArray file = QFile::encodeName(home.path(QStringLiteral("kcminputrc")));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe that nobody writes", [&] { ASSERT_EQ(::mkfifo(file.constData(), 0600), 0); }},
+        {"a file past the cap",
+         [&] {
+             home.write(QStringLiteral("kcminputrc"), "[Libinput][2][3][Touchpad]\nNaturalScroll=false\n");
+             std::filesystem::resize_file(file.toStdString(), (std::uintmax_t{1} << 20) + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        auto reading = std::async(std::launch::async, [] { return kdeNaturalScrolling(); });
+        const bool answered = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!answered) {
+            // Lets a reader stuck on the pipe go, so a failure does not hang the suite.
+            const int writer = ::open(file.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_TRUE(answered) << "the reader waited on what stands there";
+        EXPECT_EQ(reading.get(), std::nullopt);
+        ASSERT_EQ(::unlink(file.constData()), 0);
+    }
 }
 
 class NaturalScrollingChannelTest : public test::ServiceClientFixture {};

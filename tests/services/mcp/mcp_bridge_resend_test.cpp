@@ -1,13 +1,10 @@
 // The bridge never sends a request twice once it may have reached the program: a connection that
 // breaks while the program works on a request answers an error instead of a second request (which
 // could only start a second render, or meet "an export is already running").
-#include "mcp_test_support.h"
+#include "mcp_bridge_process.h"
 
-#include "framework/values/json.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
-#include "support/test_paths.h"
 
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -51,28 +48,16 @@ TEST(McpBridgeResend, ARequestWhoseConnectionBreaksIsAnsweredWithAnErrorAndNotSe
     const std::string url = "http://127.0.0.1:" + std::to_string(program.serverPort()) + "/mcp";
     ASSERT_TRUE(McpEndpointFile::write("token", url, home.path().toStdString()));
 
-    QProcess bridge;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    bridge.setProcessEnvironment(environment);
-    bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
-    ASSERT_TRUE(bridge.waitForStarted(10000));
-    bridge.write(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"render_appicon_showcase"}})"
-                 "\n");
-    QByteArray got;
-    ASSERT_TRUE(test::spinUntil(
-        [&] {
-            got += bridge.readAllStandardOutput();
-            return got.endsWith('\n');
-        },
-        30000));
-    const Json answer = Json::parse(got.toStdString(), nullptr, false);
-    EXPECT_EQ(answer["id"], 7) << got.toStdString();
+    test::McpBridgeProcess bridge(node, home.path());
+    ASSERT_TRUE(bridge.started());
+    const Json answer = bridge.exchange(
+        R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"render_appicon_showcase"}})", 30000);
+    ASSERT_TRUE(answer.is_object()) << answer.dump();
+    EXPECT_EQ(answer["id"], 7) << answer.dump();
     EXPECT_EQ(answer["error"]["code"], -32000);
     EXPECT_NE(answer["error"]["message"].get<std::string>().find("not sent again"), std::string::npos);
     EXPECT_EQ(requests.size(), 1u);
-    bridge.closeWriteChannel();
-    EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(bridge.finish());
     EXPECT_EQ(requests.size(), 1u);
 }
 

@@ -1,13 +1,9 @@
-#include "mcp_test_support.h"
+#include "mcp_bridge_process.h"
 
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
-#include "services/mcp/protocol/mcp_instructions.h"
-#include "services/mcp/server/mcp_server.h"
-#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -28,55 +24,33 @@ namespace {
 TEST(McpBridgeScript, FollowsARestartAndAnswersWhenTheServerIsGone) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        std::make_shared<McpToolRegistry>(std::vector<McpTool>{}, nullptr), std::make_shared<McpResourceRegistry>(),
-        McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
+    const std::unique_ptr<McpServer> server = test::startedMcpServer();
     QTemporaryDir home;
     const std::string root = home.path().toStdString();
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root));
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root));
 
-    QProcess bridge;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    bridge.setProcessEnvironment(environment);
-    bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
-    ASSERT_TRUE(bridge.waitForStarted(10000));
-    const auto exchange = [&](const std::string& line) {
-        bridge.write((line + "\n").c_str());
-        QByteArray got;
-        test::spinUntil(
-            [&] {
-                got += bridge.readAllStandardOutput();
-                return got.endsWith('\n');
-            },
-            15000);
-        return Json::parse(got.toStdString(), nullptr, false);
-    };
+    test::McpBridgeProcess bridge(node, home.path());
+    ASSERT_TRUE(bridge.started());
 
-    EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":1,"method":"ping"})").dump(),
+    EXPECT_EQ(bridge.exchange(R"({"jsonrpc":"2.0","id":1,"method":"ping"})").dump(),
               R"({"jsonrpc":"2.0","id":1,"result":{}})");
     // A notification gets no line; the next answer is the next request's.
-    bridge.write("{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n");
-    server.stop();
-    server.start();
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root));
-    EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":"b","method":"ping"})").dump(),
+    bridge.send(R"({"jsonrpc":"2.0","method":"notifications/initialized"})");
+    server->stop();
+    server->start();
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root));
+    EXPECT_EQ(bridge.exchange(R"({"jsonrpc":"2.0","id":"b","method":"ping"})").dump(),
               R"({"jsonrpc":"2.0","id":"b","result":{}})");
     // Errors the endpoint answers with a null id reach the client under the request's own id.
-    EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":3,"method":"ping","params":{"x":)" + std::string(200, '[') +
+    EXPECT_EQ(bridge.exchange(R"({"jsonrpc":"2.0","id":3,"method":"ping","params":{"x":)" + std::string(200, '[') +
                        std::string(200, ']') + "}}")["id"],
               3);
-    server.stop();
+    server->stop();
     QFile::remove(QString::fromStdString(McpEndpointFile::pathIn(root)));
-    const auto gone = exchange(R"({"jsonrpc":"2.0","id":4,"method":"ping"})");
+    const auto gone = bridge.exchange(R"({"jsonrpc":"2.0","id":4,"method":"ping"})");
     EXPECT_EQ(gone["id"], 4);
     EXPECT_EQ(gone["error"]["code"], -32000);
-    bridge.closeWriteChannel();
-    EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(bridge.finish());
 }
 
 // An endpoint file that is no file to read: the bridge says so at once (a pipe nobody writes
@@ -84,36 +58,18 @@ TEST(McpBridgeScript, FollowsARestartAndAnswersWhenTheServerIsGone) {
 TEST(McpBridgeScript, SaysWhyItDoesNotReadAnEndpointFileThatIsNotOne) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        std::make_shared<McpToolRegistry>(std::vector<McpTool>{}, nullptr), std::make_shared<McpResourceRegistry>(),
-        McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
+    const std::unique_ptr<McpServer> server = test::startedMcpServer();
     QTemporaryDir home;
     const std::string root = home.path().toStdString();
     const QString endpoint = QString::fromStdString(McpEndpointFile::pathIn(root));
     const QByteArray native = QFile::encodeName(endpoint);
     ASSERT_TRUE(QDir().mkpath(home.filePath(".vireldeck")));
 
-    QProcess bridge;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    bridge.setProcessEnvironment(environment);
-    bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
-    ASSERT_TRUE(bridge.waitForStarted(10000));
+    test::McpBridgeProcess bridge(node, home.path());
+    ASSERT_TRUE(bridge.started());
     int id = 0;
     const auto ping = [&] {
-        bridge.write(("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(++id) + ",\"method\":\"ping\"}\n").c_str());
-        QByteArray got;
-        test::spinUntil(
-            [&] {
-                got += bridge.readAllStandardOutput();
-                return got.endsWith('\n');
-            },
-            15000);
-        return Json::parse(got.toStdString(), nullptr, false);
+        return bridge.exchange(R"({"jsonrpc":"2.0","id":)" + std::to_string(++id) + R"(,"method":"ping"})");
     };
 
     struct Row {
@@ -142,11 +98,10 @@ TEST(McpBridgeScript, SaysWhyItDoesNotReadAnEndpointFileThatIsNotOne) {
         EXPECT_NE(message.find(endpoint.toStdString() + " " + row.says), std::string::npos) << answer.dump();
         ASSERT_TRUE(::remove(native.constData()) == 0);
     }
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), root));
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), root));
     const Json reached = ping();
     EXPECT_EQ(reached.dump(), "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"result\":{}}");
-    bridge.closeWriteChannel();
-    EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(bridge.finish());
 }
 
 }  // namespace

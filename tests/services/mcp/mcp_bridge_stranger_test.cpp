@@ -1,15 +1,10 @@
 // A stranger listening where the endpoint file points (the program was killed and another process
 // took its port) gets neither the file's token nor the agent's request from the bridge, and cannot
 // answer in the program's name; once the program writes its file again the bridge follows it.
-#include "mcp_test_support.h"
+#include "mcp_bridge_process.h"
 
-#include "framework/values/json.h"
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
-#include "services/mcp/protocol/mcp_instructions.h"
-#include "services/mcp/server/mcp_server.h"
-#include "support/test_paths.h"
 
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,13 +62,7 @@ const StrangerCase kStrangers[] = {
 TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
-    auto dispatcher = std::make_shared<McpDispatcher>(
-        std::make_shared<McpToolRegistry>(std::vector<McpTool>{}, nullptr), std::make_shared<McpResourceRegistry>(),
-        McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer program(dispatcher, options);
-    program.start();
+    const std::unique_ptr<McpServer> program = test::startedMcpServer();
     QTemporaryDir home;
     const std::string root = home.path().toStdString();
 
@@ -100,25 +89,10 @@ TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
         const std::string url = "http://127.0.0.1:" + std::to_string(squatter.serverPort()) + "/mcp";
         ASSERT_TRUE(McpEndpointFile::write(kStaleToken, url, root));
 
-        QProcess bridge;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        bridge.setProcessEnvironment(environment);
-        bridge.start(node, {test::sourcePath(VD_MCP_BRIDGE_SCRIPT)});
-        ASSERT_TRUE(bridge.waitForStarted(10000));
-        const auto exchange = [&](const std::string& line) {
-            bridge.write((line + "\n").c_str());
-            QByteArray got;
-            test::spinUntil(
-                [&] {
-                    got += bridge.readAllStandardOutput();
-                    return got.endsWith('\n');
-                },
-                15000);
-            return Json::parse(got.toStdString(), nullptr, false);
-        };
+        test::McpBridgeProcess bridge(node, home.path());
+        ASSERT_TRUE(bridge.started());
 
-        Json refused = exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_project"}})");
+        Json refused = bridge.exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_project"}})");
         EXPECT_EQ(refused["id"], 1) << refused.dump();
         EXPECT_EQ(refused["error"]["code"], -32000) << refused.dump();
         const std::string host = "127.0.0.1:" + std::to_string(squatter.serverPort());
@@ -132,11 +106,10 @@ TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
         EXPECT_FALSE(seen.contains("get_project")) << seen.toStdString();
 
         // The program is back and has written its file: the same bridge reaches it.
-        ASSERT_TRUE(McpEndpointFile::write(*program.token(), program.url(), root));
-        EXPECT_EQ(exchange(R"({"jsonrpc":"2.0","id":2,"method":"ping"})").dump(),
+        ASSERT_TRUE(McpEndpointFile::write(*program->token(), program->url(), root));
+        EXPECT_EQ(bridge.exchange(R"({"jsonrpc":"2.0","id":2,"method":"ping"})").dump(),
                   R"({"jsonrpc":"2.0","id":2,"result":{}})");
-        bridge.closeWriteChannel();
-        EXPECT_TRUE(test::spinUntil([&] { return bridge.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_TRUE(bridge.finish());
     }
 }
 

@@ -1,12 +1,9 @@
-#include "mcp_test_support.h"
+#include "mcp_bridge_process.h"
 
 #include "services/mcp/endpoint/mcp_endpoint_file.h"
 #include "services/mcp/lifecycle/vireldeck_mcp_tools.h"
-#include "services/mcp/protocol/mcp_instructions.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
-#include "services/mcp/server/mcp_server.h"
 #include "support/mcp_client_node.h"
-#include "support/test_paths.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -31,15 +28,9 @@ TEST(McpRealClient, ListsTheToolsAndCallsPingThroughTheBridge) {
     ping.description = "Answers pong.";
     ping.inputSchema = Json{{"type", "object"}, {"properties", Json::object()}};
     ping.handler = [](Json) -> Task<Json> { co_return mcpToolResult("pong"); };
-    auto dispatcher = std::make_shared<McpDispatcher>(buildVireldeckMcpTools({ping}, nullptr),
-                                                      std::make_shared<McpResourceRegistry>(),
-                                                      McpServerInfo{"vireldeck", "development", mcpInstructions()});
-    McpServerOptions options;
-    options.port = 0;
-    McpServer server(dispatcher, options);
-    server.start();
+    const std::unique_ptr<McpServer> server = test::startedMcpServer(buildVireldeckMcpTools({ping}, nullptr));
     QTemporaryDir home;
-    ASSERT_TRUE(McpEndpointFile::write(*server.token(), server.url(), home.path().toStdString()));
+    ASSERT_TRUE(McpEndpointFile::write(*server->token(), server->url(), home.path().toStdString()));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());

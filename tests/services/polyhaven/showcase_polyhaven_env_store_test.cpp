@@ -7,7 +7,7 @@
 #include "services/hdri/bake_jobs/showcase_bake_jobs.h"
 #include "services/polyhaven/client/polyhaven_client.h"
 #include "services/polyhaven/client/polyhaven_config.h"
-#include "services/polyhaven/stores/showcase_kept_sky.h"
+#include "services/polyhaven/stores/showcase_kept_cube.h"
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/polyhaven/stores/showcase_sky_store.h"
 #include "services/showcase/renderer/showcase_ktx_check.h"
@@ -22,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -73,11 +74,11 @@ TEST_F(EnvStoreTest, BakesVeniceSunsetOnceAndAnswersLaterCallsFromTheDisk) {
     const ShowcaseEnvResult result = waitForFuture(store.ensure("ph:venice_sunset"));
     ASSERT_TRUE(result.ready());
     const auto folder = std::filesystem::path(appData.path().toStdString()) / "showcase" / "ibl_ph";
-    EXPECT_EQ(result.file, folder / "venice_sunset.ktx");
+    const std::string ktx = slurp(result.file);
+    EXPECT_EQ(result.file, folder / showcaseCubeFileName("venice_sunset", QByteArray::fromStdString(ktx)));
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[0].path, "/files/venice_sunset");
     EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_1k.hdr");
-    const std::string ktx = slurp(folder / "venice_sunset.ktx");
     EXPECT_EQ(ktx.substr(0, 12), std::string("\xAB"
                                              "KTX 11\xBB\r\n\x1A\n"));
 
@@ -100,6 +101,7 @@ TEST_F(EnvStoreTest, BakesVeniceSunsetOnceAndAnswersLaterCallsFromTheDisk) {
 
     const ShowcaseEnvResult again = waitForFuture(store.ensure("ph:venice_sunset"));
     EXPECT_TRUE(again.ready());
+    EXPECT_EQ(again.file, result.file);
     EXPECT_EQ(again.entry, result.entry);
     EXPECT_EQ(server.requests().size(), 2u) << "a finished bake needs no request";
 }
@@ -134,7 +136,104 @@ TEST_F(EnvStoreTest, AnOldBakeIsBakedAgainKeepingTheRecordsNameAndAuthor) {
     EXPECT_EQ(record["bake"], 2);
     EXPECT_EQ(record["name"], "Old Name");
     EXPECT_EQ(record["author"], "Ann");
-    EXPECT_NE(slurp(folder / "venice_sunset.ktx"), "old");
+    EXPECT_NO_THROW(checkShowcaseKtxCube(QByteArray::fromStdString(slurp(result.file)), "light"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "venice_sunset.ktx")) << "the old bake goes once the new one stands";
+}
+
+// What may stand where a sky or an environment's light was kept by the next start.
+struct KeptCubeSpoil {
+    const char* what;
+    std::function<void(const std::filesystem::path& kept)> spoil;
+};
+
+const KeptCubeSpoil kKeptCubeSpoils[] = {
+    {"another cube under its name",
+     [](const std::filesystem::path& kept) {
+         std::ofstream(kept, std::ios::binary | std::ios::trunc) << test::ktxCube(4, 3, 'x').toStdString();
+     }},
+    {"zeros of its size",
+     [](const std::filesystem::path& kept) {
+         const auto size = std::filesystem::file_size(kept);
+         std::ofstream(kept, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+     }},
+    {"a cut", [](const std::filesystem::path& kept) { std::filesystem::resize_file(kept, 70); }},
+    {"a pipe that nobody writes",
+     [](const std::filesystem::path& kept) {
+         std::filesystem::remove(kept);
+         ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+     }},
+    {"a file past the cap",
+     [](const std::filesystem::path& kept) {
+         std::filesystem::resize_file(
+             kept, std::max(ShowcaseSkyStore::kMaxSkyBytes, ShowcasePolyHavenEnvStore::kMaxLightBytes) + 1);
+     }},
+    {"no cube under the bare name it was kept by before",
+     [](const std::filesystem::path& kept) {
+         std::filesystem::remove(kept);
+         // "<base>-<digest12>.ktx" was "<base>.ktx".
+         const std::string name = kept.filename().string();
+         std::ofstream(kept.parent_path() / (name.substr(0, name.size() - 17) + ".ktx")) << "not a cube";
+     }},
+};
+
+// A bake of the served picture: a small cube whose texels are its second byte ('?' of "#?RADIANCE").
+ShowcasePolyHavenEnvStore::Bake countedLightBake(int& bakes) {
+    return [&bakes](QByteArray bytes) -> Task<ShowcaseIblBake> {
+        ++bakes;
+        const QByteArray cube = test::ktxCube(4, 3, bytes.at(1));
+        co_return ShowcaseIblBake{std::vector<uint8_t>(cube.begin(), cube.end())};
+    };
+}
+
+// What may stand where the light cube was kept by the next start: each is removed and baked again,
+// and the record keeps what it knew.
+TEST_F(EnvStoreTest, KeptLightsThatNoLongerHoldTheirBakeAreRemovedAndBakedAgain) {
+    int bakes = 0;
+    ShowcasePolyHavenEnvStore counting{client, appData.path().toStdString(), countedLightBake(bakes)};
+    serveAsset();
+    const ShowcaseEnvResult sound = waitForFuture(counting.ensure("ph:venice_sunset"));
+    ASSERT_TRUE(sound.ready());
+    const std::filesystem::path kept = sound.file;
+    const std::filesystem::path folder = kept.parent_path();
+    for (const KeptCubeSpoil& spoil : kKeptCubeSpoils) {
+        SCOPED_TRACE(spoil.what);
+        const int before = bakes;
+        spoil.spoil(kept);
+        serveAsset();
+        LogCapture log;
+        const ShowcaseEnvResult again = waitForFuture(counting.ensure("ph:venice_sunset"));
+        ASSERT_TRUE(again.ready());
+        EXPECT_EQ(bakes, before + 1);
+        EXPECT_TRUE(log.contains("; removed it, to bake it again"));
+        EXPECT_EQ(again.file, kept);
+        EXPECT_EQ(again.entry, sound.entry);
+        EXPECT_EQ(slurp(kept), test::ktxCube(4, 3, '?').toStdString());
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(folder))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{kept.filename().string(), "venice_sunset.json"}));
+    }
+}
+
+// A light cube kept under its bare name by earlier versions: one that passes is answered, by its
+// digest's name from then on, without a bake or a request.
+TEST_F(EnvStoreTest, ALightKeptUnderItsBareNameIsTakenOverByItsDigest) {
+    const auto folder = std::filesystem::path(appData.path().toStdString()) / "showcase" / "ibl_ph";
+    std::filesystem::create_directories(folder);
+    const QByteArray before = test::ktxCube(8, 4, 'b');
+    std::ofstream(folder / "venice_sunset.ktx", std::ios::binary) << before.toStdString();
+    std::ofstream(folder / "venice_sunset.json") << R"({"assetId":"venice_sunset","name":"Kept","bake":2})";
+    int bakes = 0;
+    ShowcasePolyHavenEnvStore counting{client, appData.path().toStdString(), countedLightBake(bakes)};
+    const ShowcaseEnvResult result = waitForFuture(counting.ensure("ph:venice_sunset"));
+    ASSERT_TRUE(result.ready());
+    EXPECT_EQ(result.file, folder / showcaseCubeFileName("venice_sunset", before));
+    EXPECT_EQ(slurp(result.file), before.toStdString());
+    EXPECT_FALSE(std::filesystem::exists(folder / "venice_sunset.ktx"));
+    EXPECT_EQ(result.entry->label, "Kept");
+    EXPECT_EQ(bakes, 0);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(EnvStoreTest, ListingRowsNameTheEnvironmentAndCreditItsAuthors) {
@@ -253,7 +352,7 @@ TEST_F(EnvStoreTest, SkyStoreBakesTheTwoKayFileOncePerScale) {
     const auto ktx = waitForFuture(sky.ensure("venice_sunset", true));
     ASSERT_TRUE(ktx);
     EXPECT_EQ(*ktx, test::ktxCube(4, 3, '?'));
-    const std::filesystem::path kept = sky.folder() / showcaseSkyFileName("venice_sunset.n.v1", *ktx);
+    const std::filesystem::path kept = sky.folder() / showcaseCubeFileName("venice_sunset.n.v1", *ktx);
     EXPECT_EQ(kept.filename().string().size(), std::string("venice_sunset.n.v1-").size() + 12 + 4);
     EXPECT_EQ(slurp(kept), ktx->toStdString());
     EXPECT_EQ(server.requests()[1].path, "/dl/venice_sunset_2k.hdr");
@@ -267,41 +366,10 @@ TEST_F(EnvStoreTest, SkyStoreBakesTheTwoKayFileOncePerScale) {
     serveAsset("2k");
     const auto raw = waitForFuture(sky.ensure("venice_sunset", false));
     ASSERT_TRUE(raw);
-    EXPECT_TRUE(std::filesystem::exists(sky.folder() / showcaseSkyFileName("venice_sunset.r.v1", *raw)));
+    EXPECT_TRUE(std::filesystem::exists(sky.folder() / showcaseCubeFileName("venice_sunset.r.v1", *raw)));
     EXPECT_FALSE(asked.back()) << "the raw sky keeps the picture's own scale";
     EXPECT_FALSE(waitForFuture(sky.ensure("../x", true)));
 }
-
-// What may stand where a sky was kept by the next start.
-struct SkySpoil {
-    const char* what;
-    std::function<void(const std::filesystem::path& kept)> spoil;
-};
-
-const SkySpoil kSkySpoils[] = {
-    {"another sky under its name",
-     [](const std::filesystem::path& kept) {
-         std::ofstream(kept, std::ios::binary | std::ios::trunc) << test::ktxCube(4, 3, 'x').toStdString();
-     }},
-    {"zeros of its size",
-     [](const std::filesystem::path& kept) {
-         const auto size = std::filesystem::file_size(kept);
-         std::ofstream(kept, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
-     }},
-    {"a cut", [](const std::filesystem::path& kept) { std::filesystem::resize_file(kept, 70); }},
-    {"a pipe that nobody writes",
-     [](const std::filesystem::path& kept) {
-         std::filesystem::remove(kept);
-         ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
-     }},
-    {"a file past the cap",
-     [](const std::filesystem::path& kept) { std::filesystem::resize_file(kept, ShowcaseSkyStore::kMaxSkyBytes + 1); }},
-    {"no sky under the bare name it was kept by before",
-     [](const std::filesystem::path& kept) {
-         std::filesystem::remove(kept);
-         std::ofstream(kept.parent_path() / "venice_sunset.n.v1.ktx") << "not a sky";
-     }},
-};
 
 TEST_F(EnvStoreTest, KeptSkiesThatNoLongerHoldTheirBakeAreRemovedAndBakedAgain) {
     std::vector<std::optional<SkyNormalisation>> asked;
@@ -309,8 +377,8 @@ TEST_F(EnvStoreTest, KeptSkiesThatNoLongerHoldTheirBakeAreRemovedAndBakedAgain) 
     serveAsset("2k");
     const std::optional<QByteArray> sound = waitForFuture(sky.ensure("venice_sunset", true));
     ASSERT_TRUE(sound);
-    const std::filesystem::path kept = sky.folder() / showcaseSkyFileName("venice_sunset.n.v1", *sound);
-    for (const SkySpoil& spoil : kSkySpoils) {
+    const std::filesystem::path kept = sky.folder() / showcaseCubeFileName("venice_sunset.n.v1", *sound);
+    for (const KeptCubeSpoil& spoil : kKeptCubeSpoils) {
         SCOPED_TRACE(spoil.what);
         spoil.spoil(kept);
         serveAsset("2k");
@@ -336,7 +404,7 @@ TEST_F(EnvStoreTest, ASkyKeptUnderItsBareNameIsTakenOverByItsDigest) {
     EXPECT_EQ(waitForFuture(sky.ensure("venice_sunset", false)), before);
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(std::filesystem::exists(sky.folder() / "venice_sunset.r.v1.ktx"));
-    EXPECT_EQ(slurp(sky.folder() / showcaseSkyFileName("venice_sunset.r.v1", before)), before.toStdString());
+    EXPECT_EQ(slurp(sky.folder() / showcaseCubeFileName("venice_sunset.r.v1", before)), before.toStdString());
     EXPECT_TRUE(server.requests().empty());
 }
 

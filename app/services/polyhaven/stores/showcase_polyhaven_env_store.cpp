@@ -1,9 +1,12 @@
 #include "services/polyhaven/stores/showcase_polyhaven_env_store.h"
 
+#include "framework/async/thread_hop.h"
+#include "framework/async/worker_pool.h"
 #include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
 #include "services/hdri/bake_jobs/showcase_bake_jobs.h"
 #include "services/polyhaven/model/polyhaven_asset_id.h"
+#include "services/polyhaven/stores/showcase_kept_cube.h"
 #include "services/polyhaven/stores/showcase_polyhaven_env_id.h"
 #include "services/polyhaven/stores/stored_text_file.h"
 
@@ -16,10 +19,60 @@
 namespace vd {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string joinedAuthors(const std::vector<std::string>& authors) {
     std::string text;
     for (size_t i = 0; i < authors.size(); ++i) text += (i ? ", " : "") + authors[i];
     return text;
+}
+
+// Reading, hashing and writing light cubes of megabytes stays off the UI thread.
+Executor envWorkers() {
+    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+}
+
+std::optional<ShowcasePolyHavenEnvRecord> readRecord(const fs::path& file) {
+    try {
+        const Json json = Json::parse(readStoredTextFile(file));
+        return ShowcasePolyHavenEnvRecord::fromJson(json);
+    } catch (const std::exception& failure) {
+        logWarning("[showcase]", "poly haven env record " + file.string() + ": " + failure.what());
+        return std::nullopt;
+    }
+}
+
+fs::path recordFileOf(const fs::path& folder, const std::string& assetId) {
+    return folder / (assetId + ".json");
+}
+
+struct KeptEnvironment {
+    std::optional<ShowcasePolyHavenEnvRecord> record;
+    ShowcaseKeptCube light;
+};
+
+// The record and, when it is of the current bake, its light cube as checked on disk.
+KeptEnvironment findKeptEnvironment(const fs::path& folder, const std::string& assetId) {
+    KeptEnvironment kept;
+    std::error_code error;
+    const fs::path recordFile = recordFileOf(folder, assetId);
+    if (fs::exists(recordFile, error)) kept.record = readRecord(recordFile);
+    if (kept.record && kept.record->bake > 1)
+        kept.light = findShowcaseKeptCube(folder, assetId, ShowcasePolyHavenEnvStore::kMaxLightBytes,
+                                          "kept environment light");
+    return kept;
+}
+
+// Writes the new bake under its digest's name, then its record; earlier copies go once it stands.
+fs::path keepEnvironment(const fs::path& folder, const std::string& assetId, const QByteArray& ktx,
+                         const std::string& record) {
+    fs::create_directories(folder);
+    const std::string name = showcaseCubeFileName(assetId, ktx);
+    // Each file goes through a temporary and a rename: a crash never leaves half a KTX.
+    writeFileAtomically(folder / name, std::string_view(ktx.constData(), static_cast<std::size_t>(ktx.size())));
+    removeOtherShowcaseCubes(folder, assetId, name);
+    writeFileAtomically(recordFileOf(folder, assetId), record);
+    return folder / name;
 }
 
 }  // namespace
@@ -54,15 +107,16 @@ Task<void> ShowcasePolyHavenEnvStore::run(std::string assetId, std::optional<Pol
 
 Task<ShowcaseEnvResult> ShowcasePolyHavenEnvStore::ensureAsset(std::string assetId,
                                                                std::optional<PolyHavenAsset> asset) {
-    const std::filesystem::path ktxFile = _folder / (assetId + ".ktx");
-    const std::filesystem::path recordFile = _folder / (assetId + ".json");
-    std::error_code error;
-    std::optional<ShowcasePolyHavenEnvRecord> old;
-    if (std::filesystem::exists(recordFile, error)) old = read(recordFile);
-    if (old && old->bake > 1 && std::filesystem::is_regular_file(ktxFile, error))
-        co_return ShowcaseEnvResult{ShowcaseEnvResult::Kind::ready, ktxFile, old->entry()};
-
     try {
+        OffThreadAwaiter<KeptEnvironment> finding(
+            envWorkers(), [folder = _folder, assetId] { return findKeptEnvironment(folder, assetId); });
+        const KeptEnvironment kept = co_await finding;
+        for (const std::string& removed : kept.light.removed)
+            logWarning("[showcase]", "poly haven env light " + removed + "; removed it, to bake it again");
+        const std::optional<ShowcasePolyHavenEnvRecord>& old = kept.record;
+        if (old && kept.light.ktx)
+            co_return ShowcaseEnvResult{ShowcaseEnvResult::Kind::ready, kept.light.file, old->entry()};
+
         const std::optional<HdriFileRef> ref = co_await _client.hdriFile(assetId, PolyHavenResolution::r1k);
         if (!ref) co_return ShowcaseEnvResult{ShowcaseEnvResult::Kind::notFound};
         QByteArray bytes = co_await _client.download(ref->url);
@@ -77,27 +131,18 @@ Task<ShowcaseEnvResult> ShowcasePolyHavenEnvStore::ensureAsset(std::string asset
         record.directional = bake.directional;
         record.bake = ShowcasePolyHavenEnvRecord::kCurrentBake;
 
-        std::filesystem::create_directories(_folder);
-        // Each file goes through a temporary and a rename: a crash never leaves half a KTX
-        // that the reuse test would take for a finished bake.
-        writeFileAtomically(ktxFile, std::string_view(reinterpret_cast<const char*>(bake.ktx.data()), bake.ktx.size()));
         // A name from the network with broken UTF-8 must not cost the finished bake.
-        writeFileAtomically(recordFile, record.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
+        const std::string recordText = record.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+        const QByteArray ktx(reinterpret_cast<const char*>(bake.ktx.data()), static_cast<qsizetype>(bake.ktx.size()));
+        OffThreadAwaiter<fs::path> writing(envWorkers(), [folder = _folder, assetId, ktx, recordText] {
+            return keepEnvironment(folder, assetId, ktx, recordText);
+        });
+        const fs::path ktxFile = co_await writing;
         co_return ShowcaseEnvResult{ShowcaseEnvResult::Kind::ready, ktxFile, record.entry()};
     } catch (const std::exception& failure) {
         logWarning("[showcase]", "poly haven env " + assetId + " failed: " + failure.what());
     }
     co_return ShowcaseEnvResult{ShowcaseEnvResult::Kind::unreachable};
-}
-
-std::optional<ShowcasePolyHavenEnvRecord> ShowcasePolyHavenEnvStore::read(const std::filesystem::path& file) {
-    try {
-        const Json json = Json::parse(readStoredTextFile(file));
-        return ShowcasePolyHavenEnvRecord::fromJson(json);
-    } catch (const std::exception& failure) {
-        logWarning("[showcase]", "poly haven env record " + file.string() + ": " + failure.what());
-        return std::nullopt;
-    }
 }
 
 std::vector<ShowcasePolyHavenEnvRecord> ShowcasePolyHavenEnvStore::list() const {
@@ -111,7 +156,7 @@ std::vector<ShowcasePolyHavenEnvRecord> ShowcasePolyHavenEnvStore::list() const 
     }
     std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [time, file] : files)
-        if (auto record = read(file)) records.push_back(std::move(*record));
+        if (auto record = readRecord(file)) records.push_back(std::move(*record));
     return records;
 }
 

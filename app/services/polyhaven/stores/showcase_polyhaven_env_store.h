@@ -1,6 +1,9 @@
 // Turns an online-library HDRI into a Showcase lighting environment: downloads its 1k .hdr,
-// bakes the IBL KTX on a worker and keeps it under showcase/ibl_ph with a small JSON record.
-// A bake found on disk is answered without any request, so baked environments work offline.
+// bakes the IBL KTX on a worker and keeps it under showcase/ibl_ph as "<id>-<digest12>.ktx" (the
+// first 12 digits of its bytes' SHA-256) with a small JSON record "<id>.json". A bake found on disk
+// is answered without any request, so baked environments work offline, but only while its KTX
+// still holds its digest and passes the renderer's KTX check: one that does not is removed and
+// baked again. A KTX kept under the bare "<id>.ktx" by earlier versions is taken over when it passes.
 #pragma once
 
 #include "framework/async/task.h"
@@ -13,6 +16,7 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,6 +41,9 @@ class ShowcasePolyHavenEnvStore {
   public:
     using Bake = std::function<Task<ShowcaseIblBake>(QByteArray hdrBytes)>;
 
+    // A kept light cube larger than this is not read, as the scene reads none larger either.
+    static constexpr std::int64_t kMaxLightBytes = std::int64_t{64} << 20;
+
     // appData is the application data directory; the store keeps its files in showcase/ibl_ph.
     // By default the bake runs on the worker pool.
     ShowcasePolyHavenEnvStore(HdriSource& client, std::filesystem::path appData, Bake bake = {});
@@ -53,7 +60,6 @@ class ShowcasePolyHavenEnvStore {
     Task<void> run(std::string assetId, std::optional<PolyHavenAsset> asset,
                    std::shared_ptr<QPromise<ShowcaseEnvResult>> promise);
     Task<ShowcaseEnvResult> ensureAsset(std::string assetId, std::optional<PolyHavenAsset> asset);
-    static std::optional<ShowcasePolyHavenEnvRecord> read(const std::filesystem::path& file);
 
     HdriSource& _client;
     std::filesystem::path _folder;

@@ -6,7 +6,7 @@
 #include "framework/logging/log.h"
 #include "services/hdri/bake_jobs/showcase_bake_jobs.h"
 #include "services/polyhaven/model/polyhaven_asset_id.h"
-#include "services/polyhaven/stores/showcase_kept_sky.h"
+#include "services/polyhaven/stores/showcase_kept_cube.h"
 
 #include <exception>
 
@@ -54,9 +54,10 @@ Task<void> ShowcaseSkyStore::run(std::string assetId, std::string baseName, bool
 
 Task<std::optional<QByteArray>> ShowcaseSkyStore::ensureSky(std::string assetId, std::string baseName,
                                                              bool normalised) {
-    OffThreadAwaiter<ShowcaseKeptSky> finding(
-        onWorkers(), [folder = _folder, baseName] { return findShowcaseKeptSky(folder, baseName, kMaxSkyBytes); });
-    ShowcaseKeptSky kept = co_await finding;
+    OffThreadAwaiter<ShowcaseKeptCube> finding(onWorkers(), [folder = _folder, baseName] {
+        return findShowcaseKeptCube(folder, baseName, kMaxSkyBytes, "kept sky");
+    });
+    ShowcaseKeptCube kept = co_await finding;
     for (const std::string& removed : kept.removed)
         logWarning("[showcase]", "sky " + removed + "; removed it, to bake it again");
     if (kept.ktx) co_return std::move(kept.ktx);
@@ -74,7 +75,7 @@ Task<std::optional<QByteArray>> ShowcaseSkyStore::bakeSky(std::string assetId, s
         QByteArray ktx = co_await _bake(std::move(bytes), normalise);
         OffThreadAwaiter<void> writing(onWorkers(), [folder = _folder, baseName, ktx] {
             std::filesystem::create_directories(folder);
-            writeFileAtomically(folder / showcaseSkyFileName(baseName, ktx),
+            writeFileAtomically(folder / showcaseCubeFileName(baseName, ktx),
                                 std::string_view(ktx.constData(), static_cast<size_t>(ktx.size())));
         });
         co_await writing;

@@ -3,8 +3,8 @@
 #include "framework/assets/asset_paths.h"
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
-#include "framework/io/atomic_file_write.h"
 #include "framework/logging/log.h"
+#include "services/showcase/asset_store/showcase_asset_index.h"
 #include "services/showcase/asset_store/showcase_kept_copy.h"
 #include "services/storage/sha256_digest.h"
 
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -120,6 +119,48 @@ bool isSweepCandidate(const fs::directory_entry& item) {
     return !name.ends_with(".tmp") && !name.ends_with(".part") && name.find(".tmp.") == std::string::npos;
 }
 
+struct SweepPlaces {
+    fs::path entryFolder;
+    std::vector<fs::path> kindFolders;
+    fs::path index;
+};
+
+// Removes the entry's other versions, then the oldest files the index does not name until the
+// kept files fit the budget.
+void sweepKeptFiles(const SweepPlaces& places, const std::string& entryId, const std::string& keep) {
+    for (const auto& item : fs::directory_iterator(places.entryFolder)) {
+        const std::string other = item.path().filename().string();
+        if (item.is_regular_file() && other != keep && other.starts_with(entryId + "-") && isSweepCandidate(item))
+            fs::remove(item.path());
+    }
+
+    std::vector<std::string> protectedNames;
+    for (const Json& member : readShowcaseAssetIndex(places.index))
+        if (member.is_object() && member.contains("name") && member["name"].is_string())
+            protectedNames.push_back(member["name"].get<std::string>());
+
+    std::vector<SweepCandidate> candidates;
+    std::int64_t total = 0;
+    for (const fs::path& folder : places.kindFolders) {
+        for (const auto& item : fs::directory_iterator(folder)) {
+            if (!isSweepCandidate(item)) continue;
+            const auto bytes = static_cast<std::int64_t>(item.file_size());
+            candidates.push_back({item.path(), bytes, item.last_write_time()});
+            total += bytes;
+        }
+    }
+    if (total <= ShowcaseAssetStore::kSweepBudget) return;
+    std::sort(candidates.begin(), candidates.end(),
+              [](const SweepCandidate& a, const SweepCandidate& b) { return a.modified < b.modified; });
+    for (const SweepCandidate& candidate : candidates) {
+        if (total <= ShowcaseAssetStore::kSweepBudget) break;
+        const std::string candidateName = candidate.file.filename().string();
+        if (std::find(protectedNames.begin(), protectedNames.end(), candidateName) != protectedNames.end()) continue;
+        fs::remove(candidate.file);
+        total -= candidate.bytes;
+    }
+}
+
 }  // namespace
 
 ShowcaseAssetStore::ShowcaseAssetStore(ShowcaseAssetCatalog catalog, ShowcaseRemoteRows& rows,
@@ -197,7 +238,9 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entr
         co_await _cache->ensureFile(row.bytes, row.sha256, leaf, kDownloadCap, name, url);
     if (!file) co_return co_await fromIndexOrUnreachable(std::move(entry));
     const fs::path index = co_await indexFile();
-    remember(index, entry, name, row.bytes);
+    Task<void> remembering = _indexQueue.run(
+        [index, id = entry.id, name, bytes = row.bytes] { rememberInShowcaseAssetIndex(index, id, name, bytes); });
+    co_await std::move(remembering);
     co_await sweep(entry, name);
     co_return ShowcaseAssetResult::readyAt(*file, std::move(entry), row.bytes);
 }
@@ -225,26 +268,10 @@ Task<fs::path> ShowcaseAssetStore::indexFile() {
     co_return folder / "index.json";
 }
 
-Json ShowcaseAssetStore::readIndex(const fs::path& indexFile) const {
-    std::ifstream in(indexFile, std::ios::binary);
-    if (!in) return Json::object();
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json index = Json::parse(text.str(), nullptr, false);
-    return index.is_object() ? index : Json::object();
-}
-
-void ShowcaseAssetStore::remember(const fs::path& indexFile, const ShowcaseCatalogEntry& entry, const std::string& name,
-                                  std::int64_t bytes) const {
-    // Read, changed and written without an await between: index updates never interleave.
-    Json index = readIndex(indexFile);
-    index[entry.id] = Json{{"name", name}, {"bytes", bytes}};
-    writeFileAtomically(indexFile, index.dump());
-}
-
 Task<std::optional<std::pair<fs::path, std::int64_t>>> ShowcaseAssetStore::fromIndex(ShowcaseCatalogEntry entry) {
     const fs::path indexPath = co_await indexFile();
-    const Json index = readIndex(indexPath);
+    Task<Json> reading = _indexQueue.run([indexPath] { return readShowcaseAssetIndex(indexPath); });
+    const Json index = co_await std::move(reading);
     const auto member = index.find(entry.id);
     if (member == index.end() || !member->is_object()) co_return std::nullopt;
     const auto name = member->find("name");
@@ -275,40 +302,14 @@ Task<std::optional<std::pair<fs::path, std::int64_t>>> ShowcaseAssetStore::fromI
 
 Task<void> ShowcaseAssetStore::sweep(ShowcaseCatalogEntry entry, std::string name) {
     const std::string leaf = leafOf(entry.kind);
-    const fs::path ownFolder = co_await _cache->directory(leaf);
-    for (const auto& item : fs::directory_iterator(ownFolder)) {
-        const std::string other = item.path().filename().string();
-        if (item.is_regular_file() && other != name && other.starts_with(entry.id + "-") && isSweepCandidate(item))
-            fs::remove(item.path());
-    }
-
-    const fs::path index = co_await indexFile();
-    std::vector<std::string> protectedNames;
-    for (const Json& member : readIndex(index))
-        if (member.is_object() && member.contains("name") && member["name"].is_string())
-            protectedNames.push_back(member["name"].get<std::string>());
-
-    std::vector<SweepCandidate> candidates;
-    std::int64_t total = 0;
-    for (const std::string kindLeaf : {"models", "ibl"}) {
-        const fs::path folder = co_await _cache->directory(kindLeaf);
-        for (const auto& item : fs::directory_iterator(folder)) {
-            if (!isSweepCandidate(item)) continue;
-            const auto bytes = static_cast<std::int64_t>(item.file_size());
-            candidates.push_back({item.path(), bytes, item.last_write_time()});
-            total += bytes;
-        }
-    }
-    if (total <= kSweepBudget) co_return;
-    std::sort(candidates.begin(), candidates.end(),
-              [](const SweepCandidate& a, const SweepCandidate& b) { return a.modified < b.modified; });
-    for (const SweepCandidate& candidate : candidates) {
-        if (total <= kSweepBudget) break;
-        const std::string candidateName = candidate.file.filename().string();
-        if (std::find(protectedNames.begin(), protectedNames.end(), candidateName) != protectedNames.end()) continue;
-        fs::remove(candidate.file);
-        total -= candidate.bytes;
-    }
+    SweepPlaces places;
+    places.entryFolder = co_await _cache->directory(leaf);
+    for (const std::string kindLeaf : {"models", "ibl"})
+        places.kindFolders.push_back(co_await _cache->directory(kindLeaf));
+    places.index = co_await indexFile();
+    Task<void> sweeping = _indexQueue.run(
+        [places = std::move(places), id = entry.id, name] { sweepKeptFiles(places, id, name); });
+    co_await std::move(sweeping);
 }
 
 }  // namespace vd

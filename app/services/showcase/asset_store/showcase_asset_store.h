@@ -6,6 +6,7 @@
 // while it still holds the digest it is stored under; one that does not is made or fetched again.
 #pragma once
 
+#include "framework/async/serial_queue.h"
 #include "framework/async/task.h"
 #include "services/showcase/asset_store/showcase_asset_result.h"
 #include "services/showcase/asset_store/showcase_remote_rows.h"
@@ -49,9 +50,6 @@ class ShowcaseAssetStore {
     Task<ShowcaseAssetResult> cacheBundledAsset(ShowcaseCatalogEntry entry, std::string assetPath);
     Task<ShowcaseAssetResult> fromIndexOrUnreachable(ShowcaseCatalogEntry entry);
     Task<std::filesystem::path> indexFile();
-    Json readIndex(const std::filesystem::path& indexFile) const;
-    void remember(const std::filesystem::path& indexFile, const ShowcaseCatalogEntry& entry, const std::string& name,
-                  std::int64_t bytes) const;
     // The remembered file with the size it was checked at.
     Task<std::optional<std::pair<std::filesystem::path, std::int64_t>>> fromIndex(ShowcaseCatalogEntry entry);
     Task<void> sweep(ShowcaseCatalogEntry entry, std::string name);
@@ -60,6 +58,9 @@ class ShowcaseAssetStore {
     ShowcaseRemoteRows& _rows;
     std::unique_ptr<VerifiedBlobCache> _cache;
     std::map<std::string, QFuture<ShowcaseAssetResult>> _inFlight;
+    // Reads and changes of the index, and sweeps, one after another off the UI thread: an update
+    // never interleaves with another, and a sweep sees the entry just remembered.
+    SerialQueue _indexQueue;
 };
 
 }  // namespace vd

@@ -2,6 +2,7 @@
 
 #include "framework/logging/log_capture.h"
 #include "services/showcase/asset_store/parse_showcase_remote_rows.h"
+#include "services/showcase/asset_store/showcase_asset_index.h"
 #include "services/storage/sha256_digest.h"
 #include "services/storage/storage_test_support.h"
 #include "support/python_file_server.h"
@@ -11,12 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace vd {
 namespace {
@@ -290,6 +295,60 @@ TEST_F(ShowcaseAssetStoreTest, BudgetSweepRemovesOnlyUnindexedFilesOldestFirst) 
     EXPECT_TRUE(fs::exists(models() / "newer-dddddddddddd.glb"));
     EXPECT_TRUE(fs::exists(models() / "partial.glb.part"));
     EXPECT_TRUE(fs::exists(models() / "tablet-aaaaaaaaaaaa.glb"));
+}
+
+// What may stand where the index was kept: none of it holds the store or is read past the cap. It
+// is set aside beside itself (a pipe, too, is moved out of the way, never opened), and the store
+// starts a fresh index.
+TEST_F(ShowcaseAssetStoreTest, AnIndexThatIsNoIndexIsSetAsideAndAFreshOneIsStarted) {
+    const fs::path file = normal / "showcase" / "index.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string leftAside;
+    } cases[] = {
+        {"a pipe that nobody writes", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, ""},
+        {"a file past the cap",
+         [&] {
+             writeText(file, "{}");
+             fs::resize_file(file, static_cast<std::uintmax_t>(kMaxShowcaseAssetIndexBytes) + 1);
+         },
+         ""},
+        {"no JSON", [&] { writeText(file, R"({"phone":)"); }, R"({"phone":)"},
+        {"no object", [&] { writeText(file, "[1]"); }, "[1]"},
+        {"nesting past the cap", [&] { writeText(file, std::string(40, '[') + std::string(40, ']')); },
+         std::string(40, '[') + std::string(40, ']')},
+    };
+    serve("el_phone", "phone.glb", std::string(1000, 'h'));
+    const std::string phone = "phone-" + digestOf(std::string(1000, 'h')).substr(0, 12) + ".glb";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(file.parent_path());
+        c.make();
+        // Lets a reader stuck on the pipe go, so that a failure does not hang the suite.
+        std::promise<void> done;
+        std::thread rescue([&file, answered = done.get_future()] {
+            if (answered.wait_for(20s) == std::future_status::ready) return;
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        });
+        LogCapture log;
+        ShowcaseAssetStore store(catalog, rows);
+        const ShowcaseAssetResult result = ensure(store, "phone");
+        done.set_value();
+        rescue.join();
+        EXPECT_EQ(result.kind, Kind::ready);
+        EXPECT_EQ(index(), nlohmann::json::parse(R"({"phone":{"name":")" + phone + R"(","bytes":1000}})"));
+        std::vector<fs::path> aside;
+        for (const auto& item : fs::directory_iterator(file.parent_path()))
+            if (item.path().filename().string().starts_with("index.json.damaged-")) aside.push_back(item.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(log.contains("set aside as " + aside[0].string() + ", starting without it"));
+        if (!c.leftAside.empty()) {
+            EXPECT_EQ(readText(aside[0]), c.leftAside);
+        }
+        fs::remove(aside[0]);
+    }
 }
 
 TEST(ParseShowcaseRemoteRowsTest, KeepsOnlyWellFormedSceneRows) {

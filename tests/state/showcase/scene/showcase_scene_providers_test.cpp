@@ -5,7 +5,7 @@
 #include "services/showcase/scene/showcase_evaluator.h"
 #include "state/showcase/scene/showcase_view_timeline.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
-#include "services/polyhaven/stores/showcase_kept_sky.h"
+#include "services/polyhaven/stores/showcase_kept_cube.h"
 #include "support/ktx_cube.h"
 #include "support/shipped_showcase_catalog.h"
 
@@ -235,7 +235,7 @@ TEST(ShowcaseSceneProvidersTest, FetchesGoToTheStoreTheIdBelongsTo) {
     const QByteArray normalised = test::ktxCube(4, 3, 'n'), raw = test::ktxCube(4, 3, 'r');
     for (const auto& [scaled, ktx] : {std::pair(true, normalised), std::pair(false, raw)}) {
         const std::string base = ShowcaseSkyStore::baseNameOf("misty_pines", scaled);
-        std::ofstream(f.skies->folder() / showcaseSkyFileName(base, ktx), std::ios::binary) << ktx.toStdString();
+        std::ofstream(f.skies->folder() / showcaseCubeFileName(base, ktx), std::ios::binary) << ktx.toStdString();
     }
     ShowcaseCatalogEntry daylight;
     daylight.id = "env_daylight";
