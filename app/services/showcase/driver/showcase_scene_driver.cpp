@@ -1,5 +1,6 @@
 #include "services/showcase/driver/showcase_scene_driver.h"
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/logging/log.h"
 #include "services/showcase/catalog/showcase_catalog_row.h"
 #include "services/showcase/driver/showcase_backdrop_fill.h"
@@ -9,7 +10,6 @@
 #include "services/showcase/media/showcase_screen_proxies.h"
 #include "services/showcase/media/showcase_video_fit.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
-#include "framework/async/one_shot_gate.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_stage.h"
 
@@ -684,9 +684,11 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 feed->videoFrameAt(shown, shot.timeMs, live ? kLiveMaxEdge : 0, live ? kLiveMaxPixels : 0, aspect);
             const std::optional<ShowcaseScreenFrame> frame = co_await reading;
             if (!frame) co_return missing(video->path);
-            const QRect crop = showcaseCoverCrop(frame->width, frame->height, aspect);
-            QByteArray rgba = cropRgba(frame->rgba, frame->width, frame->height, crop);
-            Task<void> uploading = renderer.setScreenPixels(std::move(rgba), crop.width(), crop.height(), state.slot);
+            Task<ShowcaseCoverPixels> cutting = showcaseVideoCover(frame->rgba, frame->width, frame->height, aspect);
+            ShowcaseCoverPixels cover = co_await cutting;
+            if (disposed) co_return false;
+            Task<void> uploading =
+                renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
             co_await uploading;
             done(state, key);
         }
