@@ -117,6 +117,13 @@ struct DecoyPicture {
     QImage labelled{};
 };
 
+// The video frame a screen's texture holds: the feed's bytes (held, so no other frame can come
+// back at their address) cut for an aspect.
+struct TexturedFrame {
+    std::shared_ptr<const EncodableBytes> rgba{};
+    double aspect = 0;
+};
+
 struct ScreenState {
     explicit ScreenState(ShowcaseScreenSlot s) : slot(s) {}
     ShowcaseScreenSlot slot;
@@ -125,12 +132,18 @@ struct ScreenState {
     bool showsHome = false;
     std::optional<std::string> pixelsKey{};
     std::shared_ptr<ShowcaseScreenFeed> feed{};
+    std::optional<TexturedFrame> textured{};
+
+    bool holds(const ShowcaseScreenFrame& frame, double aspect) const {
+        return textured && textured->rgba == frame.rgba && textured->aspect == aspect;
+    }
 
     void forget() {
         lookDirty = true;
         lastLook.reset();
         showsHome = false;
         pixelsKey.reset();
+        textured.reset();
     }
 };
 
@@ -385,6 +398,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             deviceFolds = entry && entry->innerScreen && entry->hinge;
             finishKey.reset();
             invalidateScreens();
+            mainScreen.textured.reset();
+            outerScreen.textured.reset();
             outerScreen.showsHome = false;
             outerScreen.pixelsKey.reset();
             outerFellBack = false;
@@ -632,6 +647,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             // The screen is drawn off the UI thread: the driver may have gone meanwhile.
             if (disposed) co_return false;
             Task<void> uploading = renderer.setScreenTexture(painted.second, iconSlots, state.slot, wallpaper);
+            state.textured.reset();
             co_await uploading;
             Task<void> iconUpload = renderer.setIconTexture(painted.first);
             co_await iconUpload;
@@ -657,6 +673,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 ShowcaseCoverPixels cover = std::move(*decoded);
                 Task<void> uploading =
                     renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
+                state.textured.reset();
                 co_await uploading;
                 done(state, key);
             }
@@ -684,12 +701,24 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 feed->videoFrameAt(shown, shot.timeMs, live ? kLiveMaxEdge : 0, live ? kLiveMaxPixels : 0, aspect);
             const std::optional<ShowcaseScreenFrame> frame = co_await reading;
             if (!frame) co_return missing(video->path);
-            Task<ShowcaseCoverPixels> cutting = showcaseVideoCover(frame->rgba, frame->width, frame->height, aspect);
-            ShowcaseCoverPixels cover = co_await cutting;
-            if (disposed) co_return false;
-            Task<void> uploading =
-                renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
-            co_await uploading;
+            // The feed answers every time a frame covers with the same bytes: a frame the texture
+            // holds is neither cut nor uploaded again.
+            if (!state.holds(*frame, aspect)) {
+                Task<ShowcaseCoverPixels> cutting =
+                    showcaseVideoCover(frame->rgba, frame->width, frame->height, aspect);
+                ShowcaseCoverPixels cover = co_await cutting;
+                if (disposed) co_return false;
+                Task<void> uploading =
+                    renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
+                // Noted before the upload lands: a reset meanwhile (the renderer let go) forgets it.
+                state.textured = TexturedFrame{frame->rgba, aspect};
+                try {
+                    co_await uploading;
+                } catch (...) {
+                    state.textured.reset();
+                    throw;
+                }
+            }
             done(state, key);
         }
         co_return true;
