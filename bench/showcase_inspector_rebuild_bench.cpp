@@ -1,12 +1,13 @@
-// The Showcase inspector makes its cards anew when the playhead moves, so during playback it
-// rebuilds once per displayed frame. Measures a full rebuild (every tab, a foldable in region
-// blur) and one playback step (only the shown Camera tab is made anew), and prints the step
-// against the full rebuild and against a 60 Hz frame.
+// The Showcase inspector makes its cards anew when what they show at the playhead changes, so
+// during playback of a moving camera it rebuilds the Camera tab once per displayed frame. Measures
+// a full rebuild (every tab, a foldable in region blur) and one playback step (only the shown
+// Camera tab is made anew), and prints the step against the full rebuild and against a 60 Hz frame.
 #include "support/recording_reporter.h"
 
 #include "core/config/preference_store_provider.h"
 #include "framework/prefs/memory_preference_store.h"
 #include "framework/providers/provider_container.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
@@ -34,6 +35,11 @@ struct Setup {
         ShowcaseTimeline showcase;
         showcase.settings.deviceId = "phone_duo";
         showcase.settings.blurMode = ShowcaseBlurMode::region;
+        ShowcaseOrbitKey turned;
+        turned.yawDeg = 90;
+        showcase =
+            showcaseWithKeyframe(showcase, ShowcaseTrackId::camera, {0, ShowcaseOrbitKey{}, ShowcaseEasing::ease()});
+        showcase = showcaseWithKeyframe(showcase, ShowcaseTrackId::camera, {6000, turned, ShowcaseEasing::ease()});
         providers.notifier(appIconStudioProvider).setShowcase(showcase);
         providers.notifier(showcaseWorkspaceProvider).open("s");
         providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);

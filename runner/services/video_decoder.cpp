@@ -20,6 +20,30 @@ ChannelAnswer transcodeAnswer(const std::string& path, const std::string& out, i
     }
 }
 
+// A frame's answer is encoded on the queue's thread, so its megabytes are copied into the message
+// off the UI thread; the reply still reaches the caller on its own thread, in the queue's order.
+void answerOnQueue(SerialQueue& queue, QObject* context, const MethodResult& result, std::function<ChannelAnswer()> job,
+                   std::string failureCode) {
+    queue.submit(
+        [result, job = std::move(job), failureCode = std::move(failureCode)] {
+            try {
+                job().deliver(result);
+            } catch (const std::exception& error) {
+                result.error(failureCode, error.what());
+            } catch (...) {
+                result.error(failureCode, "unknown failure");
+            }
+        },
+        context, [](Outcome<void>) {});
+}
+
+EncodableMap frameAnswer(EncodableBytes rgba, int64_t ptsMs) {
+    EncodableMap answer;
+    answer.set(EncodableValue("rgba"), EncodableValue(std::move(rgba)));
+    answer.set(EncodableValue("ptsMs"), EncodableValue(ptsMs));
+    return answer;
+}
+
 }  // namespace
 
 VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
@@ -49,7 +73,7 @@ VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
                      return;
                  }
                  if (const std::optional<int64_t> atMs = args.getInt("atMs")) {
-                     answerFromQueue(
+                     answerOnQueue(
                          _queue, this, result,
                          [this, handle = *handle, atMs = *atMs, loop = args.getBool("loop").value_or(false)] {
                              return frameAt(handle, atMs, loop);
@@ -57,7 +81,7 @@ VideoDecoder::VideoDecoder(BinaryMessenger& messenger) {
                          "READ_FAILED");
                      return;
                  }
-                 answerFromQueue(
+                 answerOnQueue(
                      _queue, this, result,
                      [this, handle = *handle, skipUntilMs = args.getInt("skipUntilMs").value_or(0)] {
                          return next(handle, skipUntilMs);
@@ -123,7 +147,7 @@ ChannelAnswer VideoDecoder::next(int64_t handle, int64_t skipUntilMs) {
     try {
         std::optional<VideoFrame> frame = reader->second->next(skipUntilMs);
         if (!frame) return ChannelAnswer::success();
-        return ChannelAnswer::success(EncodableMap{{"rgba", std::move(frame->rgba)}, {"ptsMs", frame->ptsMs}});
+        return ChannelAnswer::success(frameAnswer(std::move(frame->rgba), frame->ptsMs));
     } catch (const VideoReaderError& error) {
         return ChannelAnswer::error("READ_FAILED", error.what());
     }
@@ -136,7 +160,7 @@ ChannelAnswer VideoDecoder::frameAt(int64_t handle, int64_t atMs, bool loop) {
     try {
         std::optional<VideoFrameAt> shown = reader->second->frameAt(atMs, loop);
         if (!shown) return ChannelAnswer::success();
-        EncodableMap answer{{"rgba", std::move(shown->frame.rgba)}, {"ptsMs", shown->frame.ptsMs}};
+        EncodableMap answer = frameAnswer(std::move(shown->frame.rgba), shown->frame.ptsMs);
         if (shown->nextPtsMs) answer.set(EncodableValue("nextPtsMs"), EncodableValue(*shown->nextPtsMs));
         return ChannelAnswer::success(std::move(answer));
     } catch (const VideoReaderError& error) {

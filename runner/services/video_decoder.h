@@ -1,5 +1,6 @@
 // com.tessaryn/video-decoder: opens clips, hands out their frames as RGBA and makes proxies of
-// large clips. Reads run one at a time on the decoder's queue, proxies on a queue of their own.
+// large clips. Reads run one at a time on the decoder's queue, proxies on a queue of their own;
+// a frame's answer is encoded on the queue too, never on the UI thread.
 // A clip asked for the frame at a time reads ahead on a thread of its own (VideoPlaybackFrames).
 #pragma once
 

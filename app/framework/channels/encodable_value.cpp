@@ -100,6 +100,10 @@ const EncodableValue* EncodableMap::find(const EncodableValue& key) const {
     return it == _entries.end() ? nullptr : &it->second;
 }
 
+EncodableValue* EncodableMap::find(const EncodableValue& key) {
+    return const_cast<EncodableValue*>(std::as_const(*this).find(key));
+}
+
 void EncodableMap::set(EncodableValue key, EncodableValue value) {
     for (auto& entry : _entries) {
         if (entry.first == key) {

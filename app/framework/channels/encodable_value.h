@@ -29,6 +29,7 @@ class EncodableMap {
 
     // nullptr when the key is not present.
     const EncodableValue* find(const EncodableValue& key) const;
+    EncodableValue* find(const EncodableValue& key);
     // Replaces the value of an existing key in place, else appends the entry.
     void set(EncodableValue key, EncodableValue value);
 

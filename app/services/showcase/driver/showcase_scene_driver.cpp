@@ -1,5 +1,6 @@
 #include "services/showcase/driver/showcase_scene_driver.h"
 
+#include "framework/async/one_shot_gate.h"
 #include "framework/logging/log.h"
 #include "services/showcase/catalog/showcase_catalog_row.h"
 #include "services/showcase/driver/showcase_backdrop_fill.h"
@@ -10,7 +11,6 @@
 #include "services/showcase/media/showcase_screen_proxies.h"
 #include "services/showcase/media/showcase_video_fit.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
-#include "framework/async/one_shot_gate.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_stage.h"
 
@@ -110,6 +110,13 @@ struct DecoyPicture {
     QImage labelled{};
 };
 
+// The video frame a screen's texture holds: the feed's bytes (held, so no other frame can come
+// back at their address) cut for an aspect.
+struct TexturedFrame {
+    std::shared_ptr<const EncodableBytes> rgba{};
+    double aspect = 0;
+};
+
 struct ScreenState {
     explicit ScreenState(ShowcaseScreenSlot s) : slot(s) {}
     ShowcaseScreenSlot slot;
@@ -118,12 +125,18 @@ struct ScreenState {
     bool showsHome = false;
     std::optional<std::string> pixelsKey{};
     std::shared_ptr<ShowcaseScreenFeed> feed{};
+    std::optional<TexturedFrame> textured{};
+
+    bool holds(const ShowcaseScreenFrame& frame, double aspect) const {
+        return textured && textured->rgba == frame.rgba && textured->aspect == aspect;
+    }
 
     void forget() {
         lookDirty = true;
         lastLook.reset();
         showsHome = false;
         pixelsKey.reset();
+        textured.reset();
     }
 };
 
@@ -383,6 +396,8 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             deviceFolds = entry && entry->innerScreen && entry->hinge;
             finishKey.reset();
             invalidateScreens();
+            mainScreen.textured.reset();
+            outerScreen.textured.reset();
             outerScreen.showsHome = false;
             outerScreen.pixelsKey.reset();
             outerFellBack = false;
@@ -633,6 +648,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             // The screen is drawn off the UI thread: the driver may have gone meanwhile.
             if (disposed) co_return false;
             Task<void> uploading = renderer.setScreenTexture(painted.second, iconSlots, state.slot, wallpaper);
+            state.textured.reset();
             co_await uploading;
             Task<void> iconUpload = renderer.setIconTexture(painted.first);
             co_await iconUpload;
@@ -658,6 +674,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 ShowcaseCoverPixels cover = std::move(*decoded);
                 Task<void> uploading =
                     renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
+                state.textured.reset();
                 co_await uploading;
                 done(state, key);
             }
@@ -685,10 +702,24 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                 feed->videoFrameAt(shown, shot.timeMs, live ? kLiveMaxEdge : 0, live ? kLiveMaxPixels : 0, aspect);
             const std::optional<ShowcaseScreenFrame> frame = co_await reading;
             if (!frame) co_return missing(video->path);
-            const QRect crop = showcaseCoverCrop(frame->width, frame->height, aspect);
-            QByteArray rgba = cropRgba(frame->rgba, frame->width, frame->height, crop);
-            Task<void> uploading = renderer.setScreenPixels(std::move(rgba), crop.width(), crop.height(), state.slot);
-            co_await uploading;
+            // The feed answers every time a frame covers with the same bytes: a frame the texture
+            // holds is neither cut nor uploaded again.
+            if (!state.holds(*frame, aspect)) {
+                Task<ShowcaseCoverPixels> cutting =
+                    showcaseVideoCover(frame->rgba, frame->width, frame->height, aspect);
+                ShowcaseCoverPixels cover = co_await cutting;
+                if (disposed) co_return false;
+                Task<void> uploading =
+                    renderer.setScreenPixels(std::move(cover.rgba), cover.width, cover.height, state.slot);
+                // Noted before the upload lands: a reset meanwhile (the renderer let go) forgets it.
+                state.textured = TexturedFrame{frame->rgba, aspect};
+                try {
+                    co_await uploading;
+                } catch (...) {
+                    state.textured.reset();
+                    throw;
+                }
+            }
             done(state, key);
         }
         co_return true;

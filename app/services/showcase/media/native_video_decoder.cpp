@@ -44,14 +44,16 @@ Task<EncodableValue> invoke(BinaryMessenger& messenger, std::string method, Enco
     co_return std::move(response.result);
 }
 
-// A frame of a `next` answer; none for the end of the clip.
-std::optional<VideoClipFrame> frameOf(const EncodableValue& reply) {
+// A frame of a `next` answer, its pixels moved out of it; none for the end of the clip.
+std::optional<VideoClipFrame> frameOf(EncodableValue reply) {
     if (reply.isNull()) return std::nullopt;
-    const MethodArguments map(reply);
-    const EncodableBytes* rgba = map.getBytes("rgba");
+    auto* answer = std::get_if<EncodableMap>(static_cast<EncodableVariant*>(&reply));
+    EncodableValue* pixels = answer ? answer->find(EncodableValue("rgba")) : nullptr;
+    auto* rgba = pixels ? std::get_if<EncodableBytes>(static_cast<EncodableVariant*>(pixels)) : nullptr;
     if (!rgba) throw std::logic_error("Video decoder returned no frame data");
     VideoClipFrame frame;
-    frame.rgba = QByteArray(reinterpret_cast<const char*>(rgba->data()), static_cast<qsizetype>(rgba->size()));
+    frame.rgba = std::move(*rgba);
+    const MethodArguments map(reply);
     const EncodableValue* pts = map.find("ptsMs");
     frame.ptsMs = pts && std::holds_alternative<int64_t>(*pts) ? std::get<int64_t>(*pts) : 0;
     if (const EncodableValue* next = map.find("nextPtsMs"); next && std::holds_alternative<int64_t>(*next))
@@ -65,8 +67,8 @@ Task<std::optional<VideoClipFrame>> VideoClipReader::next() {
     if (_closed) co_return std::nullopt;
     Task<EncodableValue> call =
         invoke(*_messenger, "next", argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)}}));
-    const EncodableValue reply = co_await call;
-    co_return frameOf(reply);
+    EncodableValue reply = co_await call;
+    co_return frameOf(std::move(reply));
 }
 
 Task<std::optional<VideoClipFrame>> VideoClipReader::frameAt(int64_t atMs, bool loop) {
@@ -75,8 +77,8 @@ Task<std::optional<VideoClipFrame>> VideoClipReader::frameAt(int64_t atMs, bool 
                                        argumentsOf({{EncodableValue("handle"), EncodableValue(_handle)},
                                                     {EncodableValue("atMs"), EncodableValue(atMs)},
                                                     {EncodableValue("loop"), EncodableValue(loop)}}));
-    const EncodableValue reply = co_await call;
-    co_return frameOf(reply);
+    EncodableValue reply = co_await call;
+    co_return frameOf(std::move(reply));
 }
 
 Task<void> VideoClipReader::close() {

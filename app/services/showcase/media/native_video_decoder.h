@@ -3,8 +3,7 @@
 #pragma once
 
 #include "framework/async/task.h"
-
-#include <QByteArray>
+#include "framework/channels/encodable_value.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +27,7 @@ struct VideoClipInfo {
 };
 
 struct VideoClipFrame {
-    QByteArray rgba{};
+    EncodableBytes rgba{};  // the host's answer's own bytes, taken over uncopied
     int64_t ptsMs = 0;
     std::optional<int64_t> nextPtsMs{};  // frameAt: when the next frame takes over, none after the last
 };

@@ -73,8 +73,8 @@ Task<std::optional<ShowcaseScreenFrame>> readFrame(std::shared_ptr<State> s, int
     if (!s->baseTime) s->baseTime = frame->ptsMs;
     s->currentUntil.reset();
     if (frame->nextPtsMs) s->currentUntil = *frame->nextPtsMs - *s->baseTime;
-    co_return ShowcaseScreenFrame{std::move(frame->rgba), reader->info().width, reader->info().height,
-                                  frame->ptsMs - *s->baseTime};
+    co_return ShowcaseScreenFrame{std::make_shared<const EncodableBytes>(std::move(frame->rgba)), reader->info().width,
+                                  reader->info().height, frame->ptsMs - *s->baseTime};
 }
 
 bool covers(const State& s, int64_t t) {

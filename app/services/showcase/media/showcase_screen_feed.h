@@ -11,8 +11,6 @@
 #include "services/showcase/media/native_video_decoder.h"
 #include "services/showcase/timeline/showcase_screen_source.h"
 
-#include <QByteArray>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +18,9 @@
 namespace vd {
 
 struct ShowcaseScreenFrame {
-    QByteArray rgba{};  // straight RGBA rows, top first, tightly packed
+    // Straight RGBA rows, top first, tightly packed; shared and never written, so the same frame
+    // comes back as the same bytes.
+    std::shared_ptr<const EncodableBytes> rgba{};
     int width = 0;
     int height = 0;
     int64_t timeMs = 0;  // from the clip's first frame

@@ -1,6 +1,6 @@
 #include "services/showcase/media/showcase_video_fit.h"
 
-#include "services/showcase/renderer/showcase_cover_pixels.h"
+#include "framework/async/serial_queue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,7 @@
 
 namespace vd {
 
-QByteArray cropRgba(const QByteArray& rgba, int width, int height, const QRect& crop) {
-    if (crop.x() == 0 && crop.y() == 0 && crop.width() == width && crop.height() == height) return rgba;
+QByteArray cropRgba(std::span<const uint8_t> rgba, int width, int height, const QRect& crop) {
     if (crop.x() < 0 || crop.y() < 0 || crop.width() < 0 || crop.height() < 0 ||
         static_cast<int64_t>(crop.x()) + crop.width() > width ||
         static_cast<int64_t>(crop.y()) + crop.height() > height) {
@@ -20,10 +19,21 @@ QByteArray cropRgba(const QByteArray& rgba, int width, int height, const QRect& 
     QByteArray out(static_cast<qsizetype>(rowBytes * crop.height()), Qt::Uninitialized);
     for (int i = 0; i < crop.height(); ++i) {
         const int64_t from = ((static_cast<int64_t>(crop.y()) + i) * width + crop.x()) * 4;
-        if (from + rowBytes > rgba.size()) throw std::invalid_argument("frame bytes too short for the crop");
-        std::memcpy(out.data() + i * rowBytes, rgba.constData() + from, static_cast<size_t>(rowBytes));
+        if (from + rowBytes > static_cast<int64_t>(rgba.size()))
+            throw std::invalid_argument("frame bytes too short for the crop");
+        std::memcpy(out.data() + i * rowBytes, rgba.data() + from, static_cast<size_t>(rowBytes));
     }
     return out;
+}
+
+Task<ShowcaseCoverPixels> showcaseVideoCover(std::shared_ptr<const EncodableBytes> rgba, int width, int height,
+                                             double aspect) {
+    static SerialQueue cropThread;
+    Task<ShowcaseCoverPixels> cutting = cropThread.run([rgba = std::move(rgba), width, height, aspect] {
+        const QRect crop = showcaseCoverCrop(width, height, aspect);
+        return ShowcaseCoverPixels{crop.width(), crop.height(), cropRgba(*rgba, width, height, crop)};
+    });
+    co_return co_await cutting;
 }
 
 int64_t showcaseDecodeMaxEdge(int64_t maxEdge, int64_t maxPixels, int64_t sourceWidth, int64_t sourceHeight,

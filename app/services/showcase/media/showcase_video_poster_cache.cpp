@@ -1,7 +1,7 @@
 #include "services/showcase/media/showcase_video_poster_cache.h"
 
-#include "framework/logging/log.h"
 #include "framework/async/one_shot_gate.h"
+#include "framework/logging/log.h"
 
 #include <algorithm>
 
@@ -26,8 +26,8 @@ Task<ShowcaseVideoPoster> showcaseLoadVideoPoster(NativeVideoDecoder decoder, st
         const VideoClipInfo& info = reader->info();
         poster.durationMs = info.durationMs;
         const int64_t bytes = static_cast<int64_t>(info.width) * info.height * 4;
-        if (frame && info.width > 0 && info.height > 0 && frame->rgba.size() >= bytes) {
-            poster.image = QImage(reinterpret_cast<const uchar*>(frame->rgba.constData()), info.width, info.height,
+        if (frame && info.width > 0 && info.height > 0 && static_cast<int64_t>(frame->rgba.size()) >= bytes) {
+            poster.image = QImage(reinterpret_cast<const uchar*>(frame->rgba.data()), info.width, info.height,
                                   info.width * 4, QImage::Format_RGBA8888)
                                .copy();
         }

@@ -120,12 +120,31 @@ void ShowcaseInspector::scheduleRebuild(RebuildScope scope) {
     _pending = true;
     QTimer::singleShot(0, this, [this] {
         if (!_pending) return;
-        // During playback only the playhead moves: the shown tab is made anew and the others
-        // wait until they are shown or playback stops.
+        // During playback only the playhead moves: the shown tab is made anew when what it shows
+        // differs, and the others wait until they are shown or playback stops.
         const bool shownOnly = _playheadOnly && _tabs && _providers.read(showcaseWorkspaceProvider).playing;
         _playheadOnly = true;
+        if (shownOnly && keepsShownTab()) {
+            _pending = false;
+            return;
+        }
         rebuild(shownOnly ? std::optional<ShowcaseInspectorTab>(_tabs->shown()) : std::nullopt);
     });
+}
+
+// Rebuilding the shown tab costs tens of milliseconds of the UI thread, which then holds up the
+// screen video's frames: cards that show the same at the new playhead stay, and only the tab dots
+// follow it.
+bool ShowcaseInspector::keepsShownTab() {
+    if (!_shownFace || _road->gestureHeld() || _shownFace->tab != _tabs->shown()) return false;
+    const std::optional<ShowcaseTimeline>& showcase = _providers.read(showcaseTimelineProvider);
+    if (!showcase) return false;
+    const ShowcaseWorkspaceState& workspace = _providers.read(showcaseWorkspaceProvider);
+    if (!showcaseShowsTheSame(_shownFace->reads, _shownFace->values, showcaseInspectorValuesAt(*showcase, workspace),
+                              *showcase))
+        return false;
+    _tabs->setTimeline(*showcase, workspace.playheadMs);
+    return true;
 }
 
 void ShowcaseInspector::rebuildNow() {
@@ -139,6 +158,7 @@ void ShowcaseInspector::onTabShown(ShowcaseInspectorTab tab) {
 
 void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
     _pending = false;
+    _shownFace.reset();
     if (_road->gestureHeld()) {
         // A rebuild would destroy the row being dragged; it runs when the gesture ends.
         _deferred = true;
@@ -163,7 +183,8 @@ void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
     const std::vector<ShowcasePolyHavenEnvRecord> records =
         online.valueOrNull() ? *online.valueOrNull() : std::vector<ShowcasePolyHavenEnvRecord>{};
 
-    ShowcaseInspectorBuild build(_providers, _road, *showcase, showcaseInspectorValuesAt(*showcase, workspace), device,
+    const ShowcaseInspectorValues values = showcaseInspectorValuesAt(*showcase, workspace);
+    ShowcaseInspectorBuild build(_providers, _road, *showcase, values, device,
                                  environmentEntry(*catalog, showcase->settings.environmentId, records),
                                  _providers.read(tessarynPaletteProvider));
     std::vector<ShowcaseTabbedCard> cards = makeCards(build, only);
@@ -204,6 +225,7 @@ void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
         for (const ShowcaseTabbedCard& card : cards) kept.push_back(card);
         _built = kept;
         _tabs->setTabCards(*only, std::move(byTab[*only]), *showcase, workspace.playheadMs);
+        _shownFace = ShownFace{*only, build.playheadReads(), values};
         return;
     }
     _staleTabs.clear();

@@ -57,6 +57,8 @@ class ShowcaseInspector : public QWidget {
     void rebuild(std::optional<ShowcaseInspectorTab> only);
     void onTimeline();
     void onTabShown(ShowcaseInspectorTab tab);
+    // True when the shown tab, made anew for an earlier playhead, shows the same now.
+    bool keepsShownTab();
     // All cards, or only those of one tab.
     std::vector<ShowcaseTabbedCard> makeCards(ShowcaseInspectorBuild& build, std::optional<ShowcaseInspectorTab> only);
 
@@ -69,6 +71,14 @@ class ShowcaseInspector : public QWidget {
     bool _deferred = false;
     bool _playheadOnly = true;
     std::set<ShowcaseInspectorTab> _staleTabs;
+    // The shown tab as its last remaking during playback left it: what its cards read of the
+    // playhead, and the values they read.
+    struct ShownFace {
+        ShowcaseInspectorTab tab;
+        ShowcasePlayheadReads reads;
+        ShowcaseInspectorValues values;
+    };
+    std::optional<ShownFace> _shownFace;
 };
 
 }  // namespace vd

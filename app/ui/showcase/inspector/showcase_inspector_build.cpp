@@ -10,6 +10,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vd {
 
 ShowcaseInspectorValues showcaseInspectorValuesAt(const ShowcaseTimeline& timeline,
@@ -24,6 +26,18 @@ ShowcaseInspectorValues showcaseInspectorValuesAt(const ShowcaseTimeline& timeli
     values.icon = ShowcaseIconKey::sample(timeline.icon, t);
     values.backdrop = ShowcaseBackdropKey::sample(timeline.backdrop, t);
     return values;
+}
+
+bool showcaseShowsTheSame(const ShowcasePlayheadReads& reads, const ShowcaseInspectorValues& before,
+                          const ShowcaseInspectorValues& now, const ShowcaseTimeline& timeline) {
+    if (reads.time && before.t != now.t) return false;
+    const auto same = [](bool read, const auto& a, const auto& b) { return !read || a == b; };
+    return same(reads.camera, before.camera, now.camera) && same(reads.lens, before.lens, now.lens) &&
+           same(reads.blur, before.blur, now.blur) && same(reads.pose, before.pose, now.pose) &&
+           same(reads.icon, before.icon, now.icon) && same(reads.backdrop, before.backdrop, now.backdrop) &&
+           std::all_of(reads.diamonds.begin(), reads.diamonds.end(), [&](ShowcaseTrackId track) {
+               return showcaseTrackKeyedAt(timeline, track, before.t) == showcaseTrackKeyedAt(timeline, track, now.t);
+           });
 }
 
 ShowcaseInspectorBuild::ShowcaseInspectorBuild(ProviderContainer& providers,
@@ -136,6 +150,7 @@ PropertyRow* ShowcaseInspectorBuild::scrub(const QString& label, double value,
 }
 
 QWidget* ShowcaseInspectorBuild::diamond(ShowcaseTrackId track) const {
+    _reads.diamonds.insert(track);
     return new ShowcaseKeyDiamond(_road, track, _showcase, _values.t, _palette);
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,23 @@ struct ShowcaseInspectorValues {
 
 ShowcaseInspectorValues showcaseInspectorValuesAt(const ShowcaseTimeline& timeline,
                                                   const ShowcaseWorkspaceState& workspace);
+
+// What of the playhead the cards of one build show: the values they read and the tracks whose key
+// diamond they carry. Cards that read the playhead itself follow every move of it.
+struct ShowcasePlayheadReads {
+    bool time = false;
+    bool camera = false;
+    bool lens = false;
+    bool blur = false;
+    bool pose = false;
+    bool icon = false;
+    bool backdrop = false;
+    std::set<ShowcaseTrackId> diamonds{};
+};
+
+// Whether cards that read `reads` at `before` show the same at `now` of the same Showcase.
+bool showcaseShowsTheSame(const ShowcasePlayheadReads& reads, const ShowcaseInspectorValues& before,
+                          const ShowcaseInspectorValues& now, const ShowcaseTimeline& timeline);
 
 // The options of a scrub row. `write(showcase, v)` returns the Showcase with the row's value v.
 struct ShowcaseScrubRow {
@@ -71,14 +89,40 @@ class ShowcaseInspectorBuild {
     // The Showcase this build shows.
     const ShowcaseTimeline& showcase() const { return _showcase; }
     const ShowcaseSettings& settings() const { return _showcase.settings; }
-    int64_t t() const { return _values.t; }
-    const ShowcaseInspectorValues& values() const { return _values; }
-    const ShowcasePendingCamera& camera() const { return _values.camera; }
-    const ShowcaseLensKey& lens() const { return _values.lens; }
-    const ShowcaseBlurKey& blur() const { return _values.blur; }
-    const ShowcasePoseKey& pose() const { return _values.pose; }
-    const ShowcaseIconKey& icon() const { return _values.icon; }
-    const ShowcaseBackdropKey& backdrop() const { return _values.backdrop; }
+    // The values at the playhead; each read is noted in playheadReads().
+    int64_t t() const {
+        _reads.time = true;
+        return _values.t;
+    }
+    const ShowcaseInspectorValues& values() const {
+        _reads.time = true;
+        return _values;
+    }
+    const ShowcasePendingCamera& camera() const {
+        _reads.camera = true;
+        return _values.camera;
+    }
+    const ShowcaseLensKey& lens() const {
+        _reads.lens = true;
+        return _values.lens;
+    }
+    const ShowcaseBlurKey& blur() const {
+        _reads.blur = true;
+        return _values.blur;
+    }
+    const ShowcasePoseKey& pose() const {
+        _reads.pose = true;
+        return _values.pose;
+    }
+    const ShowcaseIconKey& icon() const {
+        _reads.icon = true;
+        return _values.icon;
+    }
+    const ShowcaseBackdropKey& backdrop() const {
+        _reads.backdrop = true;
+        return _values.backdrop;
+    }
+    const ShowcasePlayheadReads& playheadReads() const { return _reads; }
     // None when the catalog does not know the settings' device / environment.
     const std::optional<ShowcaseCatalogEntry>& device() const { return _device; }
     const std::optional<ShowcaseCatalogEntry>& environment() const { return _environment; }
@@ -147,6 +191,7 @@ class ShowcaseInspectorBuild {
     std::optional<ShowcaseCatalogEntry> _device;
     std::optional<ShowcaseCatalogEntry> _environment;
     TessarynPalette _palette;
+    mutable ShowcasePlayheadReads _reads;
 };
 
 }  // namespace vd

@@ -112,8 +112,11 @@ void ShowcaseKeyDiamond::tap() {
     if (!road) return;
     ProviderContainer& providers = road->providers();
     const ShowcaseTrackId track = _track;
-    const int64_t t = _t;
-    const bool keyed = _keyed;
+    // During playback the card may have been made for an earlier playhead: the key goes where
+    // the playhead is now.
+    const int64_t t = road->at();
+    const std::optional<ShowcaseTimeline> current = road->current();
+    const bool keyed = t == _t || !current ? _keyed : showcaseTrackKeyedAt(*current, track, t);
     ShowcaseInspectorEditRoad* roadPtr = road.get();
     ShowcaseTimelineUpdate update;
     if (keyed) {

@@ -3,9 +3,9 @@
 // to the home screen, and a screen video played through a six-second Showcase frame by frame.
 #include "services/showcase/driver/showcase_scene_driver.h"
 
+#include "engine/image/decode/picture_file_decodes.h"
 #include "fake_showcase_backend_fixture.h"
 #include "media_clip_fixture.h"
-#include "engine/image/decode/picture_file_decodes.h"
 #include "services/showcase/driver/showcase_decoy_apps.h"
 #include "services/showcase/driver/showcase_kept_asset_read.h"
 #include "services/showcase/media/showcase_screen_proxies.h"
@@ -168,6 +168,31 @@ TEST_F(ShowcaseSceneDriverTest, PlaysAScreenVideoThroughASixSecondShowcaseFrameB
     Task<bool> exported = driver->applyScene(shotAt(5550, VideoScreen{clip, 0, ShowcaseClipEnd::loop}), true);
     EXPECT_TRUE(settle(exported));
     EXPECT_EQ(frameNumber(backend->pixels.back(), 64), 15);
+}
+
+TEST_F(ShowcaseSceneDriverTest, AFrameTheScreenHoldsIsNotCutOrUploadedAgainUntilSomethingElseWasShown) {
+    const std::string clip = numberedClip("clip.mp4", 10, 2);
+    const VideoScreen screen{clip, 0, ShowcaseClipEnd::loop};
+    auto driver = makeDriver();
+    driver->setIcon(QImage(8, 8, QImage::Format_ARGB32));
+    // Shots every 25 ms, as a 40 Hz playhead meets a 10 fps clip: each frame is uploaded once.
+    for (int64_t t = 0; t < 500; t += 25) present(*driver, shotAt(t, screen));
+    EXPECT_EQ(backend->count("apply"), 20);
+    EXPECT_EQ(backend->count("pixels 64x36"), 5);
+    EXPECT_EQ(frameNumber(backend->pixels.back(), 64), 4);
+
+    // The home screen took the texture over: the same frame goes up again, once.
+    present(*driver, shotAt(475));
+    for (int64_t t : {475, 490}) present(*driver, shotAt(t, screen));
+    EXPECT_EQ(backend->count("pixels 64x36"), 6);
+    EXPECT_EQ(frameNumber(backend->pixels.back(), 64), 4);
+    // So did the export's frame of another time; the live frame goes up again.
+    Task<bool> exported = driver->applyScene(shotAt(1550, screen), true);
+    EXPECT_TRUE(settle(exported));
+    EXPECT_EQ(frameNumber(backend->pixels.back(), 64), 15);
+    present(*driver, shotAt(495, screen));
+    EXPECT_EQ(frameNumber(backend->pixels.back(), 64), 4);
+    EXPECT_EQ(backend->count("pixels 64x36"), 8);
 }
 
 TEST_F(ShowcaseSceneDriverTest, ShotsArrivingDuringAnApplyCollapseToTheNewest) {
@@ -491,7 +516,8 @@ TEST_F(ShowcaseSceneDriverTest, LiveVideoAsksForAProxyOnceAndExportNever) {
     EXPECT_FALSE(driver->preparingScreenVideo().value());
     for (int64_t t : {200, 300}) present(*driver, shotAt(t, screen));
     EXPECT_EQ(proxies.transcodes(), 1);
-    EXPECT_EQ(backend->count("pixels 1280x720"), 3);
+    // The proxy's frame at 200 ms, which 300 ms still shows.
+    EXPECT_EQ(backend->count("pixels 1280x720"), 2);
     EXPECT_EQ(driver->status(), ShowcaseSceneStatus::ready);
 }
 

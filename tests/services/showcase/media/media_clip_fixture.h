@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -58,12 +60,12 @@ class MediaClipFixture : public ::testing::Test {
         return run(name, source, {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
     }
     // The number a timedClip frame shows.
-    static int boxedNumber(const QByteArray& rgba, int width, int height) {
+    static int boxedNumber(const std::shared_ptr<const EncodableBytes>& rgba, int width, int height) {
         int number = 0;
-        const qsizetype row = static_cast<qsizetype>(height / 20) * width;
+        const size_t row = static_cast<size_t>(height / 20) * width;
         for (int bit = 0; bit < 8; ++bit) {
-            const qsizetype x = (2 * bit + 1) * width / 16;
-            if (static_cast<unsigned char>(rgba[(row + x) * 4 + 1]) > 127) number |= 1 << bit;
+            const size_t x = (2 * bit + 1) * width / 16;
+            if ((*rgba)[(row + x) * 4 + 1] > 127) number |= 1 << bit;
         }
         return number;
     }
@@ -74,13 +76,18 @@ class MediaClipFixture : public ::testing::Test {
     }
 
     // The number burned into an RGBA frame whose rows are `width` pixels (read from row 0).
-    static int frameNumber(const QByteArray& rgba, int width) {
+    static int frameNumber(std::span<const uint8_t> rgba, int width) {
         int number = 0;
         for (int bit = 0; bit < 8 && bit * 8 + 4 < width; ++bit) {
-            const auto red = static_cast<unsigned char>(rgba[(bit * 8 + 4) * 4]);
-            if (red > 127) number |= 1 << bit;
+            if (rgba[(bit * 8 + 4) * 4] > 127) number |= 1 << bit;
         }
         return number;
+    }
+    static int frameNumber(const QByteArray& rgba, int width) {
+        return frameNumber(std::span(reinterpret_cast<const uint8_t*>(rgba.constData()), rgba.size()), width);
+    }
+    static int frameNumber(const std::shared_ptr<const EncodableBytes>& rgba, int width) {
+        return frameNumber(*rgba, width);
     }
 
     QByteArray toolOutput(const QString& program, const QStringList& arguments) {

@@ -2,6 +2,7 @@
 // the mapping of timeline time into a looping or held clip.
 #include "services/showcase/media/showcase_video_fit.h"
 #include "services/showcase/media/showcase_screen_feed.h"
+#include "support/settle_task.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,24 @@ TEST(ShowcaseVideoFitTest, DecodeEdgeKeepsTheVisibleCropAndThePixelCountWithinLi
     }
 }
 
-TEST(ShowcaseVideoFitTest, CropsRowsAndPassesTheWholeFrameOnUncopied) {
+TEST(ShowcaseVideoFitTest, CropsRowsOnAThreadOfItsOwnAndRefusesCropsOutsideTheFrame) {
     // A 3 × 2 frame whose pixel (x, y) holds the byte 10·y + x in all four channels.
-    QByteArray frame;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) frame.append(QByteArray(4, static_cast<char>(10 * y + x)));
-    const QByteArray whole = cropRgba(frame, 3, 2, QRect(0, 0, 3, 2));
-    EXPECT_EQ(whole.constData(), frame.constData());
+    auto frame = std::make_shared<EncodableBytes>();
+    for (uint8_t y = 0; y < 2; ++y)
+        for (uint8_t x = 0; x < 3; ++x) frame->insert(frame->end(), 4, static_cast<uint8_t>(10 * y + x));
+    EXPECT_EQ(cropRgba(*frame, 3, 2, QRect(0, 0, 3, 2)).size(), 24);
+    EXPECT_EQ(cropRgba(*frame, 3, 2, QRect(1, 0, 2, 2)), QByteArray::fromHex("01010101020202020b0b0b0b0c0c0c0c"));
+    const EncodableBytes shorter(frame->begin(), frame->begin() + 12);
+    EXPECT_THROW(cropRgba(shorter, 3, 2, QRect(0, 1, 3, 1)), std::invalid_argument);
+    EXPECT_THROW(cropRgba(*frame, 3, 2, QRect(2, 0, 2, 2)), std::invalid_argument);
 
-    const QByteArray right = cropRgba(frame, 3, 2, QRect(1, 0, 2, 2));
-    EXPECT_EQ(right, QByteArray::fromHex("01010101020202020b0b0b0b0c0c0c0c"));
-    EXPECT_THROW(cropRgba(frame.left(12), 3, 2, QRect(0, 1, 3, 1)), std::invalid_argument);
-    EXPECT_THROW(cropRgba(frame, 3, 2, QRect(2, 0, 2, 2)), std::invalid_argument);
+    // A square screen's cover crop, cut on the crops' thread, as cut here.
+    Task<ShowcaseCoverPixels> cutting = showcaseVideoCover(frame, 3, 2, 1.0);
+    const ShowcaseCoverPixels cover = test::settle(cutting);
+    const QRect crop = showcaseCoverCrop(3, 2, 1.0);
+    EXPECT_EQ(cover.width, 2);
+    EXPECT_EQ(cover.height, 2);
+    EXPECT_EQ(cover.rgba, cropRgba(*frame, 3, 2, crop));
 }
 
 TEST(ShowcaseVideoFitTest, ClipTimeLoopsOrHolds) {

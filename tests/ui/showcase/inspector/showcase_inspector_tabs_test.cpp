@@ -4,6 +4,7 @@
 #include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "ui/showcase/inspector/showcase_advanced_open.h"
 #include "ui/showcase/inspector/showcase_inspector_tabs.h"
+#include "ui/showcase/inspector/showcase_key_diamond.h"
 #include "ui/widgets/scrub_input.h"
 
 #include <gtest/gtest.h>
@@ -102,27 +103,55 @@ TEST(ShowcaseAdvancedOpenTest, LoadsKnownNamesAndStoresTheWholeListOnEachChange)
 namespace vd {
 namespace {
 
-TEST(ShowcaseInspectorTabsTest, DuringPlaybackOnlyTheShownTabFollowsThePlayheadAndOthersCatchUpWhenShown) {
+TEST(ShowcaseInspectorTabsTest, DuringPlaybackTheShownTabFollowsWhatItShowsAndOthersCatchUpWhenShown) {
     ShowcaseTimeline turning;
     ShowcasePoseKey turned;
     turned.yawDeg = 90;
     turning = showcaseWithKeyframe(turning, ShowcaseTrackId::device, {0, ShowcasePoseKey{}, ShowcaseEasing::ease()});
     turning = showcaseWithKeyframe(turning, ShowcaseTrackId::device, {6000, turned, ShowcaseEasing::ease()});
     InspectorFixture f(turning);
+    ShowcaseInspectorTabs* tabs = f.inspector->tabs();
     f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
-    QWidget* deviceCard = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::device).front();
+    QWidget* deviceCard = tabs->cardsOf(ShowcaseInspectorTab::device).front();
     f.providers.notifier(showcaseWorkspaceProvider).play();
+    f.seek(1000);
     QTest::qWait(1);
-    QWidget* cameraCard = f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::camera).front();
+    // The camera holds still while the device turns: the Camera tab's cards stay as they are.
+    QWidget* cameraCard = tabs->cardsOf(ShowcaseInspectorTab::camera).front();
     f.seek(3000);
     QTest::qWait(1);
-    EXPECT_NE(f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::camera).front(), cameraCard);
-    EXPECT_EQ(f.inspector->tabs()->cardsOf(ShowcaseInspectorTab::device).front(), deviceCard);
+    EXPECT_EQ(tabs->cardsOf(ShowcaseInspectorTab::camera).front(), cameraCard);
+    EXPECT_EQ(tabs->cardsOf(ShowcaseInspectorTab::device).front(), deviceCard);
 
     f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::device);
     QTest::qWait(1);
-    auto* yaw = f.inspector->findChild<QWidget*>("showcase-pose-yaw")->findChild<ScrubInput*>();
-    EXPECT_GT(yaw->displayValue(), 0) << "the pose at 3000 ms";
+    const auto yaw = [&f] {
+        return f.inspector->findChild<QWidget*>("showcase-pose-yaw")->findChild<ScrubInput*>()->displayValue();
+    };
+    EXPECT_GT(yaw(), 0) << "the pose at 3000 ms";
+    // The Device tab shows the turning pose: it follows the playhead.
+    const double at3000 = yaw();
+    f.seek(4500);
+    QTest::qWait(1);
+    EXPECT_GT(yaw(), at3000);
+}
+
+TEST(ShowcaseInspectorTabsTest, AKeyDiamondOfACardKeptDuringPlaybackKeysWhereThePlayheadIs) {
+    InspectorFixture f;
+    f.providers.notifier(showcaseInspectorTabProvider).select(ShowcaseInspectorTab::camera);
+    f.providers.notifier(showcaseWorkspaceProvider).play();
+    f.seek(3100);
+    QTest::qWait(1);
+    QWidget* kept = f.inspector->findChild<QWidget*>(showcaseDiamondKey(ShowcaseTrackId::lens));
+    f.seek(3200);
+    QTest::qWait(1);
+    auto* diamond =
+        qobject_cast<ShowcaseKeyDiamond*>(f.inspector->findChild<QWidget*>(showcaseDiamondKey(ShowcaseTrackId::lens)));
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_EQ(diamond, kept);
+    diamond->tap();
+    ASSERT_EQ(f.showcase().lens.size(), 1u);
+    EXPECT_EQ(f.showcase().lens.front().tMs, 3200);
 }
 
 }  // namespace
