@@ -101,7 +101,7 @@ void strangerAtTheInstanceSocket(UntrustedRun& run) {
 
 QString startBesideAStrangersInstanceSocket(DoorRun& run) {
     const QByteArray line = "which another user held, from this user's own folder";
-    EXPECT_TRUE(run.program().waitForLog(line, 10000));
+    EXPECT_TRUE(run.program().waitForLog(line, 60000));
     struct stat info {};
     const QByteArray socket = QFile::encodeName(run.program().runtimeHome() + "/vireldeck-instance");
     EXPECT_TRUE(::lstat(socket.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid())

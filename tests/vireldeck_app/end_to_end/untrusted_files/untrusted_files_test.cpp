@@ -50,6 +50,8 @@ struct UntrustedRow {
 };
 
 constexpr uid_t kStranger = 65534;
+// A log line the program writes as it answers: the cap only bounds a wait for one that never comes.
+constexpr int kLogCapMs = 60000;
 
 QJsonObject saveIntoAFolderThatTakesNoNewFile(UntrustedRun& run) {
     const QString project = run.path(QStringLiteral("Kept.vireldeck"));
@@ -189,6 +191,22 @@ QJsonObject saveOverAfterTheScreenVideoWentAway(UntrustedRun& run) {
     return answer;
 }
 
+// The media entries of a saved file whose bytes do not hash to the name they are stored under.
+std::string mediaNotNamedByTheirBytes(const QString& file) {
+    std::string wrong;
+    for (const QString& entry : soundZipEntries(file).filter(QStringLiteral("media/"))) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, entry});
+        if (!unzip.waitForFinished(kCallCapMs)) return "unzip gave no answer";
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(unzip.readAllStandardOutput(), QCryptographicHash::Sha1).toHex());
+        if (QFileInfo(entry).completeBaseName() != digest) wrong += entry.toStdString() + " ";
+    }
+    return wrong;
+}
+
+constexpr int kRewriteAttempts = 20;
+
 // Another program writes into the screen video all the while the project saves.
 QJsonObject saveWhileTheScreenVideoIsRewritten(UntrustedRun& run) {
     const QString project = run.path(QStringLiteral("Kept.vireldeck"));
@@ -206,7 +224,15 @@ QJsonObject saveWhileTheScreenVideoIsRewritten(UntrustedRun& run) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    const QJsonObject answer = run.saveTo(project);
+    // On a busy machine the writer may not run between the save's two reads of the video: a save
+    // that saw no change must have stored the bytes its entry is named after, and is tried again.
+    QJsonObject answer;
+    for (int attempt = 0; attempt < kRewriteAttempts; ++attempt) {
+        answer = run.saveTo(project);
+        if (isError(answer)) break;
+        EXPECT_EQ(mediaNotNamedByTheirBytes(project), "") << "a save that saw no change stored other bytes";
+        run.keep(project);
+    }
     saving = false;
     writer.join();
     ::close(fd);
@@ -266,13 +292,17 @@ QJsonObject callThroughTheBridgeWhileAStrangerHoldsThePort(UntrustedRun& run) {
 }
 
 // A still rendered with the Showcase's settings changed as `change` says, every file the program
-// opens meanwhile traced: the render's answer. None of `unopened` may be among the files opened.
+// opens meanwhile traced: the render's answer, and in `renderMs` the render's own time (attaching
+// the trace takes long on a busy machine). None of `unopened` may be among the files opened.
 QJsonObject renderTracing(UntrustedRun& run, const std::function<void(QJsonObject&)>& change,
-                          const QStringList& unopened) {
+                          const QStringList& unopened, qint64* renderMs = nullptr) {
     changeShowcaseSettings(run, change, "setting the screen");
     run.traceOpens();
+    QElapsedTimer clock;
+    clock.start();
     const QJsonObject answer =
         run.call(QStringLiteral("render_appicon_showcase"), {{QStringLiteral("format"), QStringLiteral("png")}});
+    if (renderMs) *renderMs = clock.elapsed();
     const QStringList opened = run.openedFiles();
     for (const QString& file : unopened)
         EXPECT_FALSE(opened.contains(file)) << "the program opened " << file.toStdString();
@@ -295,7 +325,7 @@ QJsonObject showAListOfOtherFilesAsTheScreenVideo(UntrustedRun& run, const QStri
         {secret});
     // The screen shows the home screen instead, and the log says why.
     EXPECT_TRUE(run.program().waitForLog(
-        file.fileName().toUtf8() + " failed: Video reader setup failed: not an MP4 or QuickTime movie.", 10000));
+        file.fileName().toUtf8() + " failed: Video reader setup failed: not an MP4 or QuickTime movie.", kLogCapMs));
     return answer;
 }
 
@@ -320,12 +350,12 @@ QJsonObject showAManifestAsTheScreenVideo(UntrustedRun& run) {
 QJsonObject showAPipeAsTheScreenVideo(UntrustedRun& run) {
     const QString pipe = run.path(QStringLiteral("screen.mp4"));
     EXPECT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0666), 0);
-    QElapsedTimer clock;
-    clock.start();
+    qint64 renderMs = 0;
     const QJsonObject answer = renderTracing(
-        run, [&](QJsonObject& settings) { settings[QStringLiteral("screen")] = screenVideoAt(pipe); }, {pipe});
-    EXPECT_LT(clock.elapsed(), 30000) << "the render waited on the pipe";
-    EXPECT_TRUE(run.program().waitForLog("Video reader setup failed: not a regular file: " + pipe.toUtf8(), 10000));
+        run, [&](QJsonObject& settings) { settings[QStringLiteral("screen")] = screenVideoAt(pipe); }, {pipe},
+        &renderMs);
+    EXPECT_LT(renderMs, 30000) << "the render waited on the pipe";
+    EXPECT_TRUE(run.program().waitForLog("Video reader setup failed: not a regular file: " + pipe.toUtf8(), kLogCapMs));
     return answer;
 }
 
@@ -354,7 +384,7 @@ QJsonObject showAnSvgThatNamesAnotherFile(UntrustedRun& run) {
                                                  settings[QStringLiteral("backdropImage")] = svg;
                                              },
                                              {secret});
-    EXPECT_TRUE(run.program().waitForLog("an SVG is drawn without what it names outside itself", 10000));
+    EXPECT_TRUE(run.program().waitForLog("an SVG is drawn without what it names outside itself", kLogCapMs));
     return answer;
 }
 
