@@ -1,6 +1,7 @@
 #include "services/mcp/server/mcp_server.h"
 
 #include "core/l10n/localization_service.h"
+#include "framework/async/serial_queue.h"
 #include "framework/logging/log.h"
 #include "services/mcp/wire/http_response.h"
 #include "services/mcp/wire/mcp_http_decision.h"
@@ -92,6 +93,9 @@ struct McpServer::State : std::enable_shared_from_this<McpServer::State> {
     std::shared_ptr<int64_t> buffered = std::make_shared<int64_t>(0);
     std::deque<Pending> queue;
     bool serving = false;
+    // Reads each request's JSON and writes each answer's: a long timeline is tens of milliseconds
+    // of JSON each way, which the window (this server's thread) cannot spare.
+    SerialQueue json;
 
     void accept();
     bool makeRoom();
@@ -364,13 +368,21 @@ Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
     McpHttpResponse response = McpHttpResponse::empty(500);
     bool closeAfter = !keepAlive;
     try {
-        McpHttpDecision decision = decideMcpBody(pending.request.body);
+        Task<McpHttpDecision> reading =
+            state->json.run([body = std::move(pending.request.body)] { return decideMcpBody(body); });
+        McpHttpDecision decision = co_await std::move(reading);
         if (auto* answer = std::get_if<McpHttpResponse>(&decision)) {
             response = std::move(*answer);
         } else {
             Task<Json> running = dispatchInEnglish(state->dispatcher, std::move(std::get<McpRequest>(decision)));
             Json body = co_await running;
-            response = McpHttpResponse::json(200, body.dump(-1, ' ', false, Json::error_handler_t::replace));
+            // The answer's JSON is freed where it is written.
+            Task<std::string> writing = state->json.run([body = std::move(body)]() mutable {
+                std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+                body = Json();
+                return text;
+            });
+            response = McpHttpResponse::json(200, co_await std::move(writing));
         }
     } catch (const std::exception& error) {
         logDebug("[mcp]", std::string("request failed: ") + error.what());

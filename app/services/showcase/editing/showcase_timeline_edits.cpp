@@ -17,37 +17,43 @@ namespace {
 template <typename List>
 using KeyOf = decltype(std::declval<List&>()[0].value);
 
+// Applies `fn` to the list the lane addresses, as const as the timeline is.
+template <typename Timeline, typename Fn>
+void onTrack(Timeline& timeline, ShowcaseTrackId track, Fn&& fn) {
+    switch (track) {
+        case ShowcaseTrackId::camera:
+            if (timeline.settings.cameraMode == ShowcaseCameraMode::orbit) {
+                fn(timeline.orbit);
+            } else {
+                fn(timeline.free);
+            }
+            break;
+        case ShowcaseTrackId::lens:
+            fn(timeline.lens);
+            break;
+        case ShowcaseTrackId::device:
+            fn(timeline.device);
+            break;
+        case ShowcaseTrackId::icon:
+            fn(timeline.icon);
+            break;
+        case ShowcaseTrackId::backdrop:
+            fn(timeline.backdrop);
+            break;
+        case ShowcaseTrackId::fold:
+            fn(timeline.fold);
+            break;
+        case ShowcaseTrackId::blur:
+            fn(timeline.blur);
+            break;
+    }
+}
+
 // Applies `fn` to the list the lane addresses in a copy of the timeline.
 template <typename Fn>
 ShowcaseTimeline edit(const ShowcaseTimeline& timeline, ShowcaseTrackId track, Fn&& fn) {
     ShowcaseTimeline next = timeline;
-    switch (track) {
-        case ShowcaseTrackId::camera:
-            if (timeline.settings.cameraMode == ShowcaseCameraMode::orbit) {
-                fn(next.orbit);
-            } else {
-                fn(next.free);
-            }
-            break;
-        case ShowcaseTrackId::lens:
-            fn(next.lens);
-            break;
-        case ShowcaseTrackId::device:
-            fn(next.device);
-            break;
-        case ShowcaseTrackId::icon:
-            fn(next.icon);
-            break;
-        case ShowcaseTrackId::backdrop:
-            fn(next.backdrop);
-            break;
-        case ShowcaseTrackId::fold:
-            fn(next.fold);
-            break;
-        case ShowcaseTrackId::blur:
-            fn(next.blur);
-            break;
-    }
+    onTrack(next, track, fn);
     return next;
 }
 
@@ -233,10 +239,19 @@ ShowcaseTimeline showcaseWithCameraMode(const ShowcaseTimeline& timeline, Showca
 
 std::vector<ShowcaseAnyKeyframe> showcaseTrackKeys(const ShowcaseTimeline& timeline, ShowcaseTrackId track) {
     std::vector<ShowcaseAnyKeyframe> keys;
-    (void)edit(timeline, track, [&](auto& list) {
+    onTrack(timeline, track, [&](const auto& list) {
+        keys.reserve(list.size());
         for (const auto& key : list) keys.push_back({key.tMs, key.value, key.easing});
     });
     return keys;
+}
+
+bool showcaseTrackKeyedAt(const ShowcaseTimeline& timeline, ShowcaseTrackId track, int64_t tMs) {
+    bool keyed = false;
+    onTrack(timeline, track, [&](const auto& list) {
+        keyed = std::any_of(list.begin(), list.end(), [tMs](const auto& key) { return key.tMs == tMs; });
+    });
+    return keyed;
 }
 
 }  // namespace vd

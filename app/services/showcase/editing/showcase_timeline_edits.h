@@ -49,4 +49,7 @@ ShowcaseTimeline showcaseWithCameraMode(const ShowcaseTimeline& timeline, Showca
 // The keys of the track the lane addresses, as keyframes of any kind.
 std::vector<ShowcaseAnyKeyframe> showcaseTrackKeys(const ShowcaseTimeline& timeline, ShowcaseTrackId track);
 
+// The track (for the camera: the list of the camera mode) has a key at exactly tMs.
+bool showcaseTrackKeyedAt(const ShowcaseTimeline& timeline, ShowcaseTrackId track, int64_t tMs);
+
 }  // namespace vd

@@ -74,11 +74,11 @@ QWidget* anchorTiles(const ShowcaseInspectorBuild& build, const ShowcaseOrbitKey
         tiles.push_back(tile);
     }
     const auto road = build.roadHandle();
-    const ShowcaseTimeline showcase = build.showcase();
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
     ShowcaseSourceTileRow* row = makeShowcaseSourceTiles<ShowcaseAnchor>(
         build.providers(), 84, tiles, orbit.anchor, [](const ShowcaseAnchor& a) { return showcaseAnchorText(a); },
         [road, showcase](const ShowcaseAnchor& anchor) {
-            const ShowcaseTimeline next = road->writeCamera(showcase, [anchor](const ShowcasePendingCamera& base) {
+            const ShowcaseTimeline next = road->writeCamera(*showcase, [anchor](const ShowcasePendingCamera& base) {
                 if (const auto* held = std::get_if<ShowcaseOrbitKey>(&base)) {
                     ShowcaseOrbitKey key = *held;
                     key.anchor = anchor;
@@ -116,18 +116,18 @@ ShowcaseTimeline withBlur(const ShowcaseInspectorEditRoad& road, const ShowcaseT
 
 ShowcaseTabbedCard showcaseCameraCard(const ShowcaseInspectorBuild& build) {
     ProviderContainer& providers = build.providers();
-    const ShowcaseTimeline showcase = build.showcase();
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
     const auto road = build.roadHandle();
     ProviderContainer* container = &providers;
     std::vector<QWidget*> rows;
     PropertyRow* mode = makePropertySegmented(
         providers, localized("Mode"), {localized("Orbit"), localized("Free")},
-        showcase.settings.cameraMode == ShowcaseCameraMode::free ? 1 : 0, [road, showcase, container](int index) {
+        showcase->settings.cameraMode == ShowcaseCameraMode::free ? 1 : 0, [road, showcase, container](int index) {
             const std::optional<ShowcaseStage> stage = container->read(showcaseStageProvider);
             if (!stage) return;
             container->notifier(showcaseWorkspaceProvider).clearPendingCamera();
             const ShowcaseCameraMode next = index == 1 ? ShowcaseCameraMode::free : ShowcaseCameraMode::orbit;
-            road->change(showcaseWithCameraMode(showcase, next, *stage), "Camera mode");
+            road->change(showcaseWithCameraMode(*showcase, next, *stage), "Camera mode");
         });
     mode->setObjectName(QStringLiteral("showcase-camera-mode"));
     rows.push_back(mode);
@@ -162,8 +162,8 @@ ShowcaseTabbedCard showcaseCameraCard(const ShowcaseInspectorBuild& build) {
 
 ShowcaseTabbedCard showcaseLensCard(const ShowcaseInspectorBuild& build) {
     ProviderContainer& providers = build.providers();
-    const ShowcaseTimeline showcase = build.showcase();
-    const ShowcaseBlurMode blurMode = showcase.settings.blurMode;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const ShowcaseBlurMode blurMode = showcase->settings.blurMode;
     const auto road = build.roadHandle();
     const std::weak_ptr<ShowcaseInspectorEditRoad> weak = road;
     std::vector<QWidget*> rows;
@@ -175,7 +175,7 @@ ShowcaseTabbedCard showcaseLensCard(const ShowcaseInspectorBuild& build) {
         [road, showcase](int index) {
             ShowcaseSettingsChange change;
             change.blurMode = modes[std::clamp(index, 0, 2)];
-            road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Blur mode");
+            road->change(showcaseWithSettings(*showcase, showcase->settings.copyWith(change)), "Blur mode");
         },
         {localized("Nothing is blurred"), localized("A circle you draw on the frame stays sharp, the rest blurs"),
          localized("The camera focus blurs what is nearer or farther")});
@@ -229,9 +229,9 @@ ShowcaseTabbedCard showcaseLensCard(const ShowcaseInspectorBuild& build) {
             clear = new TessarynToolbarIconButton(
                 providers, glyphs::close, localized("Focus on the subject again"), [road, showcase] {
                     const int64_t t = road->at();
-                    ShowcaseLensKey lens = ShowcaseLensKey::sample(showcase.lens, static_cast<double>(t));
+                    ShowcaseLensKey lens = ShowcaseLensKey::sample(showcase->lens, static_cast<double>(t));
                     lens.focusPoint.reset();
-                    road->change(showcaseWriteTrackValue(showcase, ShowcaseTrackId::lens, t, lens), "Focus");
+                    road->change(showcaseWriteTrackValue(*showcase, ShowcaseTrackId::lens, t, lens), "Focus");
                 });
             clear->setObjectName(QStringLiteral("showcase-focus-point-clear"));
         }

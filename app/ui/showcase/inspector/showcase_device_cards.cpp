@@ -83,7 +83,7 @@ QWidget* foldRow(const ShowcaseInspectorBuild& build) {
 
 ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
     ProviderContainer& providers = build.providers();
-    const ShowcaseTimeline& showcase = build.showcase();
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
     const auto road = build.roadHandle();
     std::vector<QWidget*> rows;
 
@@ -98,15 +98,15 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
         options.push_back(option);
     }
     auto* model = new TessarynDropdown(
-        providers, QString::fromStdString(showcase.settings.deviceId), options,
+        providers, QString::fromStdString(showcase->settings.deviceId), options,
         [road, showcase,
          entries = catalog ? catalog->entries() : std::vector<ShowcaseCatalogEntry>{}](const QString& value) {
             const std::string id = value.toStdString();
-            ShowcaseSettings settings = showcase.settings;
+            ShowcaseSettings settings = showcase->settings;
             settings.deviceId = id;
             settings.finishId.reset();
-            ShowcaseTimeline next = showcaseWithSettings(showcase, settings);
-            const std::string& was = showcase.settings.deviceId;
+            ShowcaseTimeline next = showcaseWithSettings(*showcase, settings);
+            const std::string& was = showcase->settings.deviceId;
             if (id != was && (id == "macbook_pro" || was == "macbook_pro")) {
                 // Keep the device the same size in frame: orbit distances follow the device's size.
                 const double ratio =
@@ -128,7 +128,7 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
             const ShowcaseInspectorBuild::Gesture gesture = build.gesture(holder, "Keyboard Backlight");
             PropertySliderOptions backlight;
             backlight.label = localized("Keyboard Backlight");
-            backlight.value = showcase.settings.keyboardBacklight * 100.0;
+            backlight.value = showcase->settings.keyboardBacklight * 100.0;
             backlight.max = 100;
             backlight.unit = QStringLiteral("%");
             backlight.onChangeStart = [gesture](double) { gesture.start(); };
@@ -148,10 +148,10 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
         if (entry.hinge) {
             PropertyRow* view = makePropertySegmented(
                 providers, localized("Fold view"), {localized("On screen"), localized("Through")},
-                showcase.settings.foldThroughGlass ? 1 : 0, [road, showcase](int index) {
+                showcase->settings.foldThroughGlass ? 1 : 0, [road, showcase](int index) {
                     ShowcaseSettingsChange change;
                     change.foldThroughGlass = index == 1;
-                    road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Fold view");
+                    road->change(showcaseWithSettings(*showcase, showcase->settings.copyWith(change)), "Fold view");
                 },
                 {localized("The screens fold with the glass, as on the phone"),
                  localized("A window behind the glass, seen from the camera")});
@@ -163,14 +163,14 @@ ShowcaseTabbedCard showcaseDeviceCard(const ShowcaseInspectorBuild& build) {
             int selected = 0;
             for (size_t i = 0; i < entry.finishes.size(); ++i) {
                 labels << showcaseFinishLabel(entry.finishes[i], entry);
-                if (showcase.settings.finishId == entry.finishes[i]) selected = static_cast<int>(i);
+                if (showcase->settings.finishId == entry.finishes[i]) selected = static_cast<int>(i);
             }
             rows.push_back(makePropertySegmented(
                 providers, localized("Finish"), labels, selected,
                 [road, showcase, finishes = entry.finishes](int index) {
                     ShowcaseSettingsChange change;
                     change.finishId = finishes.at(static_cast<size_t>(index));
-                    road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Finish");
+                    road->change(showcaseWithSettings(*showcase, showcase->settings.copyWith(change)), "Finish");
                 }));
         }
     }

@@ -168,7 +168,8 @@ void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
         return;
     }
     _deferred = false;
-    const std::optional<ShowcaseTimeline> showcase = _providers.read(showcaseTimelineProvider);
+    // Read in place: the build holds the one copy, which every card shares.
+    const std::optional<ShowcaseTimeline>& showcase = _providers.read(showcaseTimelineProvider);
     const std::optional<ShowcaseAssetCatalog> catalog = _providers.read(showcaseLatestCatalogProvider);
     if (!showcase || !catalog) {
         delete _tabs;
@@ -224,13 +225,13 @@ void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
             if (card.tab != *only) kept.push_back(card);
         for (const ShowcaseTabbedCard& card : cards) kept.push_back(card);
         _built = kept;
-        _tabs->setTabCards(*only, std::move(byTab[*only]), *showcase, workspace.playheadMs);
+        _tabs->setTabCards(*only, std::move(byTab[*only]), build.showcase(), workspace.playheadMs);
         _shownFace = ShownFace{*only, build.playheadReads(), values};
         return;
     }
     _staleTabs.clear();
     _built = cards;
-    _tabs->setCards(std::move(byTab), *showcase, workspace.playheadMs);
+    _tabs->setCards(std::move(byTab), build.showcase(), workspace.playheadMs);
 }
 
 std::vector<ShowcaseTabbedCard> ShowcaseInspector::makeCards(ShowcaseInspectorBuild& build,

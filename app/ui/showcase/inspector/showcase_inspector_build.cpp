@@ -47,7 +47,7 @@ ShowcaseInspectorBuild::ShowcaseInspectorBuild(ProviderContainer& providers,
                                                std::optional<ShowcaseCatalogEntry> environment, TessarynPalette palette)
     : _providers(providers),
       _road(std::move(road)),
-      _showcase(std::move(showcase)),
+      _showcase(std::make_shared<const ShowcaseTimeline>(std::move(showcase))),
       _values(std::move(values)),
       _device(std::move(device)),
       _environment(std::move(environment)),
@@ -151,7 +151,7 @@ PropertyRow* ShowcaseInspectorBuild::scrub(const QString& label, double value,
 
 QWidget* ShowcaseInspectorBuild::diamond(ShowcaseTrackId track) const {
     _reads.diamonds.insert(track);
-    return new ShowcaseKeyDiamond(_road, track, _showcase, _values.t, _palette);
+    return new ShowcaseKeyDiamond(_road, track, *_showcase, _values.t, _palette);
 }
 
 ShowcaseTabbedCard ShowcaseInspectorBuild::card(const QString& title, char32_t icon, const std::vector<QWidget*>& rows,

@@ -87,8 +87,11 @@ class ShowcaseInspectorBuild {
 
     ProviderContainer& providers() const { return _providers; }
     // The Showcase this build shows.
-    const ShowcaseTimeline& showcase() const { return _showcase; }
-    const ShowcaseSettings& settings() const { return _showcase.settings; }
+    const ShowcaseTimeline& showcase() const { return *_showcase; }
+    // The same, for the handlers a card keeps: a long timeline is megabytes, too many to copy into
+    // every handler of every card.
+    std::shared_ptr<const ShowcaseTimeline> held() const { return _showcase; }
+    const ShowcaseSettings& settings() const { return _showcase->settings; }
     // The values at the playhead; each read is noted in playheadReads().
     int64_t t() const {
         _reads.time = true;
@@ -186,7 +189,7 @@ class ShowcaseInspectorBuild {
   private:
     ProviderContainer& _providers;
     std::shared_ptr<ShowcaseInspectorEditRoad> _road;
-    ShowcaseTimeline _showcase;
+    std::shared_ptr<const ShowcaseTimeline> _showcase;
     ShowcaseInspectorValues _values;
     std::optional<ShowcaseCatalogEntry> _device;
     std::optional<ShowcaseCatalogEntry> _environment;

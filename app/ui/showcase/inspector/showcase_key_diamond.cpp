@@ -26,11 +26,6 @@ QString showcaseDiamondKey(ShowcaseTrackId track) {
     return QStringLiteral("showcase-diamond-") + QString::fromStdString(text.substr(dot + 1));
 }
 
-bool showcaseTrackKeyedAt(const ShowcaseTimeline& timeline, ShowcaseTrackId track, int64_t tMs) {
-    const std::vector<ShowcaseAnyKeyframe> keys = showcaseTrackKeys(timeline, track);
-    return std::any_of(keys.begin(), keys.end(), [tMs](const ShowcaseAnyKeyframe& key) { return key.tMs == tMs; });
-}
-
 void paintShowcaseDiamond(QPainter& painter, const QRectF& box, const QColor& colour, bool filled) {
     const double half = std::min(box.width(), box.height()) / 2;
     const QPointF c = box.center();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
+#include "services/showcase/editing/showcase_timeline_edits.h"
 #include "services/showcase/editing/showcase_track_id.h"
 #include "services/showcase/timeline/showcase_timeline.h"
 
@@ -18,9 +19,6 @@ class ShowcaseInspectorEditRoad;
 
 // "showcase-diamond-camera".
 QString showcaseDiamondKey(ShowcaseTrackId track);
-
-// The track (for the camera: the list of the camera mode) has a key at exactly tMs.
-bool showcaseTrackKeyedAt(const ShowcaseTimeline& timeline, ShowcaseTrackId track, int64_t tMs);
 
 // A rhombus with corners at half the shorter side: filled or stroked 1.5 px.
 void paintShowcaseDiamond(QPainter& painter, const QRectF& box, const QColor& colour, bool filled);

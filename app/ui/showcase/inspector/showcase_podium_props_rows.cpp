@@ -102,28 +102,28 @@ QWidget* hint(const ShowcaseInspectorBuild& build, const QString& text) {
 }  // namespace
 
 QWidget* makeShowcasePodiumSwitch(const ShowcaseInspectorBuild& build) {
-    const ShowcaseTimeline showcase = build.showcase();
-    const auto& props = showcase.settings.props;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const auto& props = showcase->settings.props;
     const auto road = build.roadHandle();
     ProviderContainer* providers = &build.providers();
     auto* toggle = new TessarynSwitch(build.providers(), props && props->podium, [road, showcase, providers](bool on) {
         const std::optional<ShowcaseAssetCatalog> catalog = providers->read(showcaseLatestCatalogProvider);
         const std::vector<ShowcaseCatalogEntry> podiums =
             catalog ? showcasePodiums(*catalog) : std::vector<ShowcaseCatalogEntry>{};
-        const int64_t seed = showcase.settings.props ? 1 : ShowcaseInspector::debugNextPropSeed();
-        road->change(withProps(showcase, showcasePodiumSwitched(showcase.settings.props, on, podiums, seed)), "Podium");
+        const int64_t seed = showcase->settings.props ? 1 : ShowcaseInspector::debugNextPropSeed();
+        road->change(withProps(*showcase, showcasePodiumSwitched(showcase->settings.props, on, podiums, seed)), "Podium");
     });
     toggle->setObjectName(QStringLiteral("showcase-podium-switch"));
     return toggle;
 }
 
 QWidget* makeShowcasePropsSwitch(const ShowcaseInspectorBuild& build) {
-    const ShowcaseTimeline showcase = build.showcase();
-    const auto& props = showcase.settings.props;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const auto& props = showcase->settings.props;
     const auto road = build.roadHandle();
     auto* toggle = new TessarynSwitch(build.providers(), props && props->scatters(), [road, showcase](bool on) {
-        const int64_t seed = showcase.settings.props ? 1 : ShowcaseInspector::debugNextPropSeed();
-        road->change(withProps(showcase, showcasePropsSwitched(showcase.settings.props, on, seed)), "Objects");
+        const int64_t seed = showcase->settings.props ? 1 : ShowcaseInspector::debugNextPropSeed();
+        road->change(withProps(*showcase, showcasePropsSwitched(showcase->settings.props, on, seed)), "Objects");
     });
     toggle->setObjectName(QStringLiteral("showcase-props-switch"));
     return toggle;
@@ -241,8 +241,8 @@ int showcasePlacedProps(const std::vector<ShowcasePropInstance>& instances, cons
 }
 
 std::vector<QWidget*> makeShowcasePodiumRows(const ShowcaseInspectorBuild& build) {
-    const ShowcaseTimeline showcase = build.showcase();
-    const auto& props = showcase.settings.props;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const auto& props = showcase->settings.props;
     const std::optional<ShowcaseCatalogEntry> entry = props ? podiumEntry(build, *props) : std::nullopt;
     if (!props || !entry) return {hint(build, localized("A plinth under the device; the device stands on it"))};
     ProviderContainer& providers = build.providers();
@@ -263,7 +263,7 @@ std::vector<QWidget*> makeShowcasePodiumRows(const ShowcaseInspectorBuild& build
                                            ShowcaseProps next = current;
                                            next.podium = id.toStdString();
                                            next.podiumFinish.reset();
-                                           road->change(withProps(showcase, next), "Podium");
+                                           road->change(withProps(*showcase, next), "Podium");
                                        });
     shape->setObjectName(QStringLiteral("showcase-props-podium"));
     rows.push_back(new PropertyRow(providers, localized("Shape"), shape));
@@ -287,7 +287,7 @@ std::vector<QWidget*> makeShowcasePodiumRows(const ShowcaseInspectorBuild& build
                                              else
                                                  next.podiumFinish = id.toStdString();
                                              next.podiumTint.reset();
-                                             road->change(withProps(showcase, next), "Podium");
+                                             road->change(withProps(*showcase, next), "Podium");
                                          });
     surface->setObjectName(QStringLiteral("showcase-props-podium-finish"));
     rows.push_back(new PropertyRow(providers, localized("Surface"), surface));
@@ -304,7 +304,7 @@ std::vector<QWidget*> makeShowcasePodiumRows(const ShowcaseInspectorBuild& build
             new TessarynSecondaryButton(providers, localized("Use the surface colour"), [road, showcase, current] {
                 ShowcaseProps next = current;
                 next.podiumTint.reset();
-                road->change(withProps(showcase, next), "Podium");
+                road->change(withProps(*showcase, next), "Podium");
             });
         reset->setObjectName(QStringLiteral("showcase-props-podium-tint-clear"));
         auto* line = new QWidget();
@@ -318,15 +318,15 @@ std::vector<QWidget*> makeShowcasePodiumRows(const ShowcaseInspectorBuild& build
 }
 
 std::vector<QWidget*> makeShowcasePropsRows(const ShowcaseInspectorBuild& build) {
-    const ShowcaseTimeline showcase = build.showcase();
-    const auto& stored = showcase.settings.props;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const auto& stored = showcase->settings.props;
     if (!stored || !stored->scatters())
         return {hint(build, localized("Stones, shapes, plinths and leaves round the device, placed at random."))};
     ProviderContainer& providers = build.providers();
     const auto road = build.roadHandle();
     const ShowcaseProps props = *stored;
     const auto commit = [road, showcase](const ShowcaseProps& next, const char* label) {
-        road->change(withProps(showcase, next), label);
+        road->change(withProps(*showcase, next), label);
     };
     std::vector<QWidget*> rows;
 
@@ -436,7 +436,7 @@ std::vector<QWidget*> makeShowcasePropsRows(const ShowcaseInspectorBuild& build)
     auto* shuffle = new TessarynSecondaryButton(providers, localized("Shuffle"), [road, showcase, props] {
         ShowcaseProps next = props;
         next.seed = ShowcaseInspector::debugNextPropSeed();
-        road->change(withProps(showcase, next), "Shuffle objects");
+        road->change(withProps(*showcase, next), "Shuffle objects");
     });
     shuffle->setIcon(inspector_glyphs::shuffle);
     shuffle->setObjectName(QStringLiteral("showcase-props-shuffle"));

@@ -29,8 +29,8 @@ ShowcaseTimeline showcaseWithDurationSeconds(const ShowcaseTimeline& showcase, d
 }
 
 ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build) {
-    const ShowcaseTimeline& showcase = build.showcase();
-    const ShowcaseSettings& settings = showcase.settings;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const ShowcaseSettings& settings = showcase->settings;
     ProviderContainer& providers = build.providers();
     std::vector<QWidget*> rows;
 
@@ -64,7 +64,7 @@ ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build) {
         [road, showcase](int index) {
             ShowcaseSettingsChange change;
             change.fps = index == 1 ? 60 : 30;
-            road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Frame rate");
+            road->change(showcaseWithSettings(*showcase, showcase->settings.copyWith(change)), "Frame rate");
         }));
 
     std::vector<TessarynDropdownOption> options;
@@ -81,7 +81,7 @@ ShowcaseTabbedCard showcaseVideoCard(const ShowcaseInspectorBuild& build) {
             if (!chosen) return;
             ShowcaseSettingsChange change;
             change.aspect = *chosen;
-            road->change(showcaseWithSettings(showcase, showcase.settings.copyWith(change)), "Aspect");
+            road->change(showcaseWithSettings(*showcase, showcase->settings.copyWith(change)), "Aspect");
         });
     aspect->setObjectName(QStringLiteral("showcase-video-aspect"));
     rows.push_back(new PropertyRow(providers, localized("Aspect"), aspect));

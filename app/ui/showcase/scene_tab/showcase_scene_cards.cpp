@@ -155,13 +155,13 @@ ShowcaseTabbedCard showcaseEnvironmentCard(ShowcaseInspectorBuild& build) {
         made.label = option.label;
         options.push_back(std::move(made));
     }
-    const ShowcaseTimeline showcase = build.showcase();
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
     auto road = build.roadHandle();
     auto* scene = new TessarynDropdown(providers, QString::fromStdString(settings.environmentId), std::move(options),
                                        [road, showcase, label](const QString& value) {
-                                           ShowcaseSettings next = showcase.settings;
+                                           ShowcaseSettings next = showcase->settings;
                                            next.environmentId = value.toStdString();
-                                           road->change(withSettings(showcase, next), label);
+                                           road->change(withSettings(*showcase, next), label);
                                        });
     scene->setObjectName(QStringLiteral("showcase-environment-scene"));
     rows.push_back(new PropertyRow(providers, localized("Scene"), scene));
@@ -192,19 +192,19 @@ ShowcaseTabbedCard showcaseEnvironmentCard(ShowcaseInspectorBuild& build) {
 ShowcaseTabbedCard showcaseKeyLightCard(ShowcaseInspectorBuild& build) {
     ProviderContainer& providers = build.providers();
     const std::string label = localized("Light").toStdString();
-    const ShowcaseTimeline showcase = build.showcase();
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
     const std::optional<ShowcaseCatalogEntry> environment = build.environment();
     auto road = build.roadHandle();
     std::vector<QWidget*> rows;
     rows.push_back(makePropertySegmented(
-        providers, localized("Source"), {localized("Scene"), localized("Custom")}, showcase.settings.light ? 1 : 0,
+        providers, localized("Source"), {localized("Scene"), localized("Custom")}, showcase->settings.light ? 1 : 0,
         [road, showcase, environment, label](int index) {
             const std::optional<ShowcaseLightSetting> light =
-                index == 1 ? std::optional(showcaseCustomKeyLight(showcase.settings, environment)) : std::nullopt;
-            road->change(withSettings(showcase, showcasePutKeyLight(showcase.settings, light)), label);
+                index == 1 ? std::optional(showcaseCustomKeyLight(showcase->settings, environment)) : std::nullopt;
+            road->change(withSettings(*showcase, showcasePutKeyLight(showcase->settings, light)), label);
         }));
-    if (showcase.settings.light) {
-        const ShowcaseLightSetting built = *showcase.settings.light;
+    if (showcase->settings.light) {
+        const ShowcaseLightSetting built = *showcase->settings.light;
         // Each change starts from the live light, so one drag builds on itself.
         const auto lightWrite = [built](std::function<ShowcaseLightSetting(const ShowcaseLightSetting&, double)> set) {
             return settingsWrite([built, set = std::move(set)](const ShowcaseSettings& s, double v) {
@@ -262,12 +262,12 @@ ShowcaseTabbedCard showcaseSpotLightCard(ShowcaseInspectorBuild& build, bool rim
     ProviderContainer& providers = build.providers();
     const QString title = rim ? localized("Rim light") : localized("Fill light");
     const std::string label = title.toStdString();
-    const ShowcaseTimeline showcase = build.showcase();
-    const std::optional<ShowcaseSpotLight> spot = rim ? showcase.settings.rimLight : showcase.settings.fillLight;
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const std::optional<ShowcaseSpotLight> spot = rim ? showcase->settings.rimLight : showcase->settings.fillLight;
     auto road = build.roadHandle();
     auto* toggle = new TessarynSwitch(providers, spot.has_value(), [road, showcase, rim, label](bool on) {
         const std::optional<ShowcaseSpotLight> light = on ? std::optional(showcaseDefaultSpot(rim)) : std::nullopt;
-        road->change(withSettings(showcase, showcasePutSpot(showcase.settings, light, rim)), label);
+        road->change(withSettings(*showcase, showcasePutSpot(showcase->settings, light, rim)), label);
     });
     toggle->setObjectName(rim ? QStringLiteral("showcase-rim-switch") : QStringLiteral("showcase-fill-switch"));
 
@@ -345,8 +345,8 @@ ShowcaseTabbedCard showcaseSpotLightCard(ShowcaseInspectorBuild& build, bool rim
 ShowcaseTabbedCard showcaseColorCard(ShowcaseInspectorBuild& build) {
     ProviderContainer& providers = build.providers();
     const std::string label = localized("Color").toStdString();
-    const ShowcaseTimeline showcase = build.showcase();
-    const ShowcaseGrade grade = showcase.settings.grade.value_or(ShowcaseGrade{});
+    const std::shared_ptr<const ShowcaseTimeline> showcase = build.held();
+    const ShowcaseGrade grade = showcase->settings.grade.value_or(ShowcaseGrade{});
     auto road = build.roadHandle();
     std::vector<QWidget*> rows;
 
@@ -371,7 +371,7 @@ ShowcaseTabbedCard showcaseColorCard(ShowcaseInspectorBuild& build) {
             if (index >= kToneMappers.size()) return;
             ShowcaseGrade next = grade;
             next.toneMapper = kToneMappers[index].first;
-            road->change(withSettings(showcase, showcaseStoreGrade(showcase.settings, next)), label);
+            road->change(withSettings(*showcase, showcaseStoreGrade(showcase->settings, next)), label);
         });
     tone->setObjectName(QStringLiteral("showcase-grade-tone"));
     rows.push_back(new PropertyRow(providers, localized("Tone"), tone));
