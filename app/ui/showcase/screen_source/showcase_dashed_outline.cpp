@@ -28,25 +28,20 @@ void paintShowcaseDashedOutline(QPainter& painter, const QRectF& box, const QCol
     QPainterPath outline;
     outline.addRoundedRect(rect, r, r);
     const double length = outline.length();
-    QPainterPath dashes;
-    for (const auto& [from, to] : showcaseDashSpans(length)) {
-        const int steps = std::max(2, static_cast<int>(std::ceil((to - from) / 1.5)));
-        for (int k = 0; k <= steps; ++k) {
-            const double at = std::min(length, from + (to - from) * k / steps);
-            const QPointF p = outline.pointAtPercent(outline.percentAtLength(at));
-            if (k == 0)
-                dashes.moveTo(p);
-            else
-                dashes.lineTo(p);
-        }
-    }
+    const std::vector<std::pair<double, double>> spans = showcaseDashSpans(length);
+    if (spans.empty()) return;
+    // The pen's dasher walks the outline once; dashes are measured in strokes.
+    const double segment = spans.size() > 1 ? spans[1].first : length;
+    const double dash = spans.front().second - spans.front().first;
+    const double unit = strokeWidth > 0 ? strokeWidth : 1.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(color, strokeWidth);
     pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern({dash / unit, (segment - dash) / unit});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(dashes);
+    painter.drawPath(outline);
     painter.restore();
 }
 
