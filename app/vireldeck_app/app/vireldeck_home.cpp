@@ -163,6 +163,7 @@ VireldeckHome::VireldeckHome(ProviderContainer& container, WindowManager& window
         colors.setColor(QPalette::Window, QColor::fromRgba(palette.background));
         setPalette(colors);
         _menuBar->setStyleSheet(menuBarStyleSheet(palette));
+        _menusShown.reset();
         rebuild();
     });
     watchProvider(*this, container, mcpServerProvider, [this](const McpServerStatus&) { rebuild(); });
@@ -223,10 +224,27 @@ void VireldeckHome::rebuild() {
     for (const QPointer<VireldeckProjectTitle>& title : _editorTitles)
         if (title) title->setProject(_project.filePath(), _project.isDirty());
     _window.setTitle(_project.windowTitle());
-    _adapter->convert(menus(), *_menuBar);
+    // Making the menus anew costs the window tens of milliseconds, and most changes (a title, a
+    // dirty mark, another project) leave them as they were.
+    VireldeckMenuState state = menuState();
+    if (state == _menusShown) return;
+    _adapter->convert(menus(state), *_menuBar);
+    _menusShown = std::move(state);
 }
 
-std::vector<AppMenu> VireldeckHome::menus() {
+VireldeckMenuState VireldeckHome::menuState() {
+    VireldeckMenuState state;
+    state.mcpRunning = _container.read(mcpServerProvider).running;
+    state.busy = _hooks.busy && _hooks.busy();
+    state.canExport = _hooks.canExport && _hooks.canExport();
+    state.canUndo = _hooks.canUndo && _hooks.canUndo();
+    state.canRedo = _hooks.canRedo && _hooks.canRedo();
+    state.recents = _recents;
+    state.theme = _container.read(appThemeProvider);
+    return state;
+}
+
+std::vector<AppMenu> VireldeckHome::menus(const VireldeckMenuState& state) {
     VireldeckMenuActions a;
     QPointer<VireldeckHome> self(this);
     a.about = [self] {
@@ -278,15 +296,6 @@ std::vector<AppMenu> VireldeckHome::menus() {
     a.contactSupport = [] { ShellService::openUrl(kVireldeckSupportMail); };
     a.aiConnection = _hooks.aiConnection;
     a.checkForUpdates = _hooks.checkForUpdates;
-
-    VireldeckMenuState state;
-    state.mcpRunning = _container.read(mcpServerProvider).running;
-    state.busy = _hooks.busy && _hooks.busy();
-    state.canExport = _hooks.canExport && _hooks.canExport();
-    state.canUndo = _hooks.canUndo && _hooks.canUndo();
-    state.canRedo = _hooks.canRedo && _hooks.canRedo();
-    state.recents = _recents;
-    state.theme = _container.read(appThemeProvider);
     return buildVireldeckMenus(a, state);
 }
 

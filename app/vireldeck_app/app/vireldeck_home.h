@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenuBar;
@@ -94,7 +95,8 @@ class VireldeckHome : public QWidget {
     // the files the desktop asks to open.
     void afterFirstFrame();
 
-    std::vector<AppMenu> menus();
+    VireldeckMenuState menuState();
+    std::vector<AppMenu> menus(const VireldeckMenuState& state);
     QMenuBar* menuBar() const { return _menuBar; }
     TessarynWindowTitleBar* titleBar() const { return _titleBar; }
     // The project title the editor shows; null while there is no editor.
@@ -120,6 +122,8 @@ class VireldeckHome : public QWidget {
     WindowManager& _window;
     VireldeckProjectPort& _project;
     VireldeckEditorHooks _hooks;
+    // What the menu bar shows menus for; none until they are built and after the palette changes.
+    std::optional<VireldeckMenuState> _menusShown;
     std::unique_ptr<MenuBarAdapter> _adapter;
     std::unique_ptr<TessarynNoticeHost> _notices;
     QMenuBar* _menuBar = nullptr;

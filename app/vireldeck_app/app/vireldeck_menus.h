@@ -42,6 +42,8 @@ struct VireldeckMenuState {
     bool canUndo = false;
     std::vector<QString> recents;
     AppThemeId theme = AppThemeId::classicDark;
+
+    bool operator==(const VireldeckMenuState&) const = default;
 };
 
 // The file name without ".vireldeck", or "Untitled" without a path.
