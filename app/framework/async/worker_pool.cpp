@@ -4,6 +4,9 @@
 #include "framework/logging/log.h"
 #include "framework/threads/mutex.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -84,6 +87,14 @@ LivePools& livePools() {
     return *live;
 }
 
+// Background work gives way to the thread that answers the window: where the cores are all
+// taken, a decode or render on every worker would otherwise hold the UI thread's events back.
+// On Linux a nice value belongs to a thread.
+void yieldToTheWindow() {
+    constexpr int kWorkerNice = 5;
+    static_cast<void>(setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice));
+}
+
 }  // namespace
 
 class WorkerPool::Impl {
@@ -98,6 +109,7 @@ class WorkerPool::Impl {
         for (int i = 0; i < workerCount; ++i)
             _threads.emplace_back([this] {
                 t_pool = this;
+                yieldToTheWindow();
                 workLoop();
             });
     }
