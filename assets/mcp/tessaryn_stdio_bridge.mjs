@@ -65,6 +65,13 @@ function garbledAt(host, code) {
   return `${host} answered with something other than HTTP (${code}), so nothing was sent to it: ${restartHint}`;
 }
 
+function unreachableAt(host, error) {
+  return (
+    `The connection to ${host}, which ${endpointPath} names, failed before anything was sent ` +
+    `(${error.code ?? error.message}): Vireldeck is not running, or its MCP server is off. ${restartSentence}`
+  );
+}
+
 function unusableEndpoint(why) {
   return (
     `${endpointPath} ${why}, so it was not read: Vireldeck writes that file when its MCP server starts; ` + restartHint
@@ -213,12 +220,13 @@ function send(agent, target, body, verified) {
 }
 
 // The answer of the running program; null when none is running; { refusal } when what listens
-// at the endpoint is not the program or the endpoint file cannot be read. A program that refused
-// the connection or the token (a restart gives a new port and token) did not see the request: the
-// endpoint file is read again and the request sent once more, unless the file still names the
-// server that was refused.
+// at the endpoint is not the program, nothing answers there, or the endpoint file cannot be read.
+// A program that refused the connection or the token (a restart gives a new port and token) did
+// not see the request: the endpoint file is read again and the request sent once more, unless the
+// file still names the server that was refused.
 async function post(body) {
   let refused = null;
+  let unreachable = null;
   for (let attempt = 0; attempt < 2; ++attempt) {
     if (!endpoint) {
       const read = await readEndpoint();
@@ -234,6 +242,7 @@ async function post(body) {
     } catch (error) {
       if (error.connected) throw error;
       refused = error.refusal ? { refusal: error.refusal, url: endpoint.url, token: endpoint.token } : null;
+      if (!refused) unreachable = { refusal: unreachableAt(new URL(endpoint.url).host, error) };
       endpoint = null;
       continue;
     } finally {
@@ -242,7 +251,7 @@ async function post(body) {
     if (response.status !== 401 || attempt === 1) return response;
     endpoint = null;
   }
-  return refused;
+  return refused ?? unreachable;
 }
 
 function write(message) {

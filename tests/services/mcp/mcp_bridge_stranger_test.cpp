@@ -92,7 +92,8 @@ TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
         test::McpBridgeProcess bridge(node, home.path());
         ASSERT_TRUE(bridge.started());
 
-        Json refused = bridge.exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_project"}})");
+        Json refused =
+            bridge.exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_project"}})");
         EXPECT_EQ(refused["id"], 1) << refused.dump();
         EXPECT_EQ(refused["error"]["code"], -32000) << refused.dump();
         const std::string host = "127.0.0.1:" + std::to_string(squatter.serverPort());
@@ -111,6 +112,33 @@ TEST(McpBridgeStranger, SendsAStrangerNothingAndFollowsTheProgramOnceItIsBack) {
                   R"({"jsonrpc":"2.0","id":2,"result":{}})");
         EXPECT_TRUE(bridge.finish());
     }
+}
+
+// A file left by a killed run whose port nobody holds now: the agent learns where the bridge
+// knocked and what came back, not only that nothing runs.
+TEST(McpBridgeStranger, APortNobodyHoldsIsNamedWithWhatTheConnectionMet) {
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+    QTemporaryDir home;
+    quint16 port = 0;
+    {
+        QTcpServer released;
+        ASSERT_TRUE(released.listen(QHostAddress::LocalHost, 0));
+        port = released.serverPort();
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/mcp";
+    ASSERT_TRUE(McpEndpointFile::write(kStaleToken, url, home.path().toStdString()));
+
+    test::McpBridgeProcess bridge(node, home.path());
+    ASSERT_TRUE(bridge.started());
+    const Json refused = bridge.exchange(R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+    EXPECT_EQ(refused["error"]["code"], -32000) << refused.dump();
+    const std::string message =
+        refused["error"]["message"].is_string() ? refused["error"]["message"].get<std::string>() : "";
+    EXPECT_NE(message.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << message;
+    EXPECT_NE(message.find("ECONNREFUSED"), std::string::npos) << message;
+    EXPECT_NE(message.find("is not running"), std::string::npos) << message;
+    EXPECT_TRUE(bridge.finish());
 }
 
 }  // namespace
