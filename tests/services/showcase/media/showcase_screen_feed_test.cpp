@@ -96,13 +96,16 @@ TEST_F(ShowcaseScreenFeedTest, AFeedClosedWhileARequestReopensAnswersItFromItsOw
 }
 
 // Playback as the live view drives it: a display-rate ticker moves the playhead with the clock and
-// asks for the playhead's frame whenever the previous answer has landed. Each frame that lands on
-// the screen is never more than two frame periods older than the playhead, also across the loop's
-// wrap (where the clip used to be opened again while the screen stood still).
+// asks for the playhead's frame whenever the previous answer has landed. Each frame answered is
+// never more than two frame periods older than the playhead it was asked at, also across the
+// loop's wrap, where the clip is not opened again (the screen used to stand still there while it
+// was). How long an answer takes to land depends on the machine's load; the playback benchmark
+// measures that.
 TEST_F(ShowcaseScreenFeedTest, WhilePlayingTheScreenKeepsUpWithThePlayheadAcrossTheLoop) {
     constexpr int kFps = 30;
     constexpr int64_t kClipMs = 2000;
     constexpr int64_t kPlayMs = 2700;
+    constexpr int kLeastAnswers = 20;
     constexpr double kPeriodMs = 1000.0 / kFps;
     const VideoScreen screen{timedClip("timed.mp4", kFps, kClipMs / 1000.0, 1080, 1920), 0, ShowcaseClipEnd::loop};
     ShowcaseScreenFeed feed(decoder);
@@ -111,29 +114,32 @@ TEST_F(ShowcaseScreenFeedTest, WhilePlayingTheScreenKeepsUpWithThePlayheadAcross
     const auto paused = settle(request(0));
     ASSERT_TRUE(paused);
     ASSERT_EQ(boxedNumber(paused->rgba, paused->width, paused->height), 0);
+    const int opened = feed.opens();
 
     struct Worst {
         double lagMs = 0;
         int64_t playheadMs = 0;
         int frame = -1;
     } worst;
-    int shown = 0;
+    double earliest = 0;
     bool asking = false;
     int answers = 0;
+    int answersPastTheWrap = 0;
     QElapsedTimer clock;
-    const auto look = [&] {
-        const int64_t playhead = clock.elapsed();
-        const double lag = std::fmod(double(playhead % kClipMs) - shown * kPeriodMs + kClipMs, double(kClipMs));
-        if (lag > worst.lagMs) worst = {lag, playhead, shown};
-    };
-    const auto ask = [&](int64_t atMs) -> Task<void> {
+    const auto ask = [&](int64_t playhead) -> Task<void> {
         asking = true;
-        Task<std::optional<ShowcaseScreenFrame>> reading = request(atMs);
+        Task<std::optional<ShowcaseScreenFrame>> reading = request(playhead);
         const std::optional<ShowcaseScreenFrame> frame = co_await reading;
         if (frame) {
-            shown = boxedNumber(frame->rgba, frame->width, frame->height);
+            const int shown = boxedNumber(frame->rgba, frame->width, frame->height);
+            // Across the wrap either way; a frame's start rounds to whole milliseconds.
+            const double half = double(kClipMs) / 2;
+            const double lag =
+                std::fmod(double(playhead % kClipMs) - shown * kPeriodMs + kClipMs + half, double(kClipMs)) - half;
+            if (lag > worst.lagMs) worst = {lag, playhead, shown};
+            earliest = std::min(earliest, lag);
             ++answers;
-            look();
+            if (playhead >= kClipMs) ++answersPastTheWrap;
         }
         asking = false;
     };
@@ -145,11 +151,13 @@ TEST_F(ShowcaseScreenFeedTest, WhilePlayingTheScreenKeepsUpWithThePlayheadAcross
     clock.start();
     ticker.start(16);
     QEventLoop loop;
-    while (clock.elapsed() < kPlayMs || asking) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    while (clock.elapsed() < kPlayMs || answers < kLeastAnswers || answersPastTheWrap == 0 || asking)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     ticker.stop();
-    EXPECT_GT(answers, kPlayMs / 100);
-    EXPECT_LE(worst.lagMs, 2 * kPeriodMs) << "at playhead " << worst.playheadMs << " ms the screen still showed frame "
+    EXPECT_GE(earliest, -1.0) << "a frame after the playhead it was asked at";
+    EXPECT_LE(worst.lagMs, 2 * kPeriodMs) << "asked at playhead " << worst.playheadMs << " ms, the screen got frame "
                                           << worst.frame << " (" << worst.frame * kPeriodMs << " ms into the clip)";
+    EXPECT_EQ(feed.opens(), opened) << "the clip was opened again while playing";
 }
 
 TEST_F(ShowcaseScreenFeedTest, AClipThatCannotBeReadGivesNoFrameAndTheNextPathStillPlays) {
