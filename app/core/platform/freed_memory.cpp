@@ -8,7 +8,12 @@ extern "C" void MallocExtension_ReleaseFreeMemory(void) __attribute__((weak));
 namespace vd {
 
 void releaseFreedMemory() {
-    if (MallocExtension_ReleaseFreeMemory) MallocExtension_ReleaseFreeMemory();
+    // On tcmalloc the C library's heap holds nothing and was never set up: trimming it would set
+    // it up, and threads doing so at once read its bins half made, or failed its checks on ending.
+    if (MallocExtension_ReleaseFreeMemory) {
+        MallocExtension_ReleaseFreeMemory();
+        return;
+    }
     ::malloc_trim(0);
 }
 
