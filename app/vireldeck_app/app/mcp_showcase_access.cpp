@@ -74,7 +74,9 @@ class WindowShowcase : public McpShowcaseAccess {
         const auto session = activeSession(_providers);
         return session && _providers.read(appIconStudioProvider).isActiveOn(*session);
     }
-    std::optional<ShowcaseTimeline> current() const override { return _providers.read(appIconStudioProvider).showcase; }
+    const std::optional<ShowcaseTimeline>& current() const override {
+        return _providers.read(appIconStudioProvider).showcase;
+    }
 
     Task<std::optional<std::string>> assetProblem(ShowcaseTimeline timeline) override {
         Task<ShowcaseAssetCatalog> loading = catalog();
@@ -87,7 +89,7 @@ class WindowShowcase : public McpShowcaseAccess {
         const auto& bridge = _providers.read(editorCommandBridgeProvider);
         if (!session || !bridge) return false;
         // The Showcase of this moment: the user may have edited it while the tool waited.
-        const std::optional<ShowcaseTimeline> before = current();
+        const std::optional<ShowcaseTimeline>& before = current();
         if (before && *before == next) return true;
         HistoryManager& history = _providers.read(showcaseHistoriesProvider)->forSession(*session);
         CommandPtr command;

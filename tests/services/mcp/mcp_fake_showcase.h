@@ -31,7 +31,7 @@ class FakeShowcase : public McpShowcaseAccess {
     int seeded = 0;
 
     bool isAppIcon() const override { return appIcon; }
-    std::optional<ShowcaseTimeline> current() const override { return showcase; }
+    const std::optional<ShowcaseTimeline>& current() const override { return showcase; }
     Task<std::optional<std::string>> assetProblem(ShowcaseTimeline timeline) override {
         if (timeline.settings.deviceId == "toaster") {
             co_return std::optional<std::string>("unknown device \"toaster\" - get_showcase lists the devices");

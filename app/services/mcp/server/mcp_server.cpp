@@ -8,6 +8,7 @@
 #include "services/mcp/wire/mcp_token.h"
 #include "services/mcp/wire/mcp_token_proof.h"
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -104,6 +106,8 @@ struct McpServer::State : std::enable_shared_from_this<McpServer::State> {
     void readFrom(Connection& connection);
     bool admitHead(Connection& connection);
     void finish(Connection& connection, const McpHttpResponse& response, bool keepAlive);
+    // Writes an answer already laid out for the wire: status line, headers and body.
+    void finishWire(Connection& connection, const QByteArray& wire, bool keepAlive);
     void drop(QTcpSocket* socket);
     void armDeadline(Connection& connection, std::chrono::milliseconds after);
     void scheduleNext();
@@ -291,9 +295,13 @@ void McpServer::State::readFrom(Connection& connection) {
 }
 
 void McpServer::State::finish(Connection& connection, const McpHttpResponse& response, bool keepAlive) {
+    finishWire(connection, QByteArray::fromStdString(response.serialize(keepAlive)), keepAlive);
+}
+
+void McpServer::State::finishWire(Connection& connection, const QByteArray& wire, bool keepAlive) {
     QTcpSocket* socket = connection.socket;
     if (!socket) return;
-    socket->write(QByteArray::fromStdString(response.serialize(keepAlive)));
+    socket->write(wire);
     connection.awaitingAnswer = false;
     if (!keepAlive) {
         connection.closing = true;
@@ -366,6 +374,9 @@ Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
     const uint64_t run = state->run;
     const bool keepAlive = pending.request.keepAlive();
     McpHttpResponse response = McpHttpResponse::empty(500);
+    // A dispatched answer, laid out for the wire where its JSON is written: a long timeline's
+    // answer is megabytes, which would be copied twice more on this thread.
+    std::optional<QByteArray> wire;
     bool closeAfter = !keepAlive;
     try {
         Task<McpHttpDecision> reading =
@@ -377,22 +388,27 @@ Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
             Task<Json> running = dispatchInEnglish(state->dispatcher, std::move(std::get<McpRequest>(decision)));
             Json body = co_await running;
             // The answer's JSON is freed where it is written.
-            Task<std::string> writing = state->json.run([body = std::move(body)]() mutable {
+            Task<QByteArray> writing = state->json.run([body = std::move(body), keepAlive]() mutable {
                 std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
                 body = Json();
-                return text;
+                return QByteArray::fromStdString(McpHttpResponse::json(200, std::move(text)).serialize(keepAlive));
             });
-            response = McpHttpResponse::json(200, co_await std::move(writing));
+            wire = co_await std::move(writing);
         }
     } catch (const std::exception& error) {
         logDebug("[mcp]", std::string("request failed: ") + error.what());
         response = McpHttpResponse::empty(500);
         closeAfter = true;
     }
-    if (response.status == 500) closeAfter = true;
+    if (!wire && response.status == 500) closeAfter = true;
     if (state->run == run && pending.socket) {
         auto found = state->connections.find(pending.socket.data());
-        if (found != state->connections.end()) state->finish(*found->second, response, !closeAfter);
+        if (found != state->connections.end()) {
+            if (wire)
+                state->finishWire(*found->second, *wire, !closeAfter);
+            else
+                state->finish(*found->second, response, !closeAfter);
+        }
     }
     if (state->run == run) {
         state->serving = false;

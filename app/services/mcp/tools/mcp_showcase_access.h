@@ -17,7 +17,9 @@ class McpShowcaseAccess {
     virtual ~McpShowcaseAccess() = default;
     // Whether the active document is an AppIcon document.
     virtual bool isAppIcon() const = 0;
-    virtual std::optional<ShowcaseTimeline> current() const = 0;
+    // Held by the document: valid until the Showcase next changes, so a long one is not copied
+    // to be read.
+    virtual const std::optional<ShowcaseTimeline>& current() const = 0;
     // The message of the first device, environment or finish the asset catalog does not hold.
     virtual Task<std::optional<std::string>> assetProblem(ShowcaseTimeline timeline) = 0;
     // Records one step from the current Showcase to next in the active session's Showcase history

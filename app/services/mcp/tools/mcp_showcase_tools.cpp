@@ -298,7 +298,7 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
         co_return mcpCodedErrorResult("the timeline has no camera key (tracks.orbit or tracks.free)", "no_camera");
     }
     const std::optional<std::string> currentLook = [&showcase]() -> std::optional<std::string> {
-        const auto now = showcase->current();
+        const std::optional<ShowcaseTimeline>& now = showcase->current();
         return now ? now->settings.lookId : std::nullopt;
     }();
     std::optional<ShowcaseAssetCatalog> catalog;
@@ -312,7 +312,7 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
         });
     PreparedTimeline prepared = co_await std::move(preparing);
     // Read again: the user may have edited the Showcase while the worker read the timeline.
-    const auto current = showcase->current();
+    const std::optional<ShowcaseTimeline>& current = showcase->current();
     if (!(current && *current == prepared.resolved) && !showcase->commit(prepared.resolved, "Showcase timeline")) {
         co_return mcpToolResult("the editor is not ready", true);
     }
