@@ -128,7 +128,8 @@ void ShowcaseInspector::scheduleRebuild(RebuildScope scope) {
             _pending = false;
             return;
         }
-        rebuild(shownOnly ? std::optional<ShowcaseInspectorTab>(_tabs->shown()) : std::nullopt);
+        // Only the shown tab is made now; the others are made when they are shown.
+        rebuild(_tabs ? std::optional<ShowcaseInspectorTab>(_tabs->shown()) : std::nullopt);
     });
 }
 

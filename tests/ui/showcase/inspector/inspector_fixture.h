@@ -9,6 +9,7 @@
 #include "state/showcase/edit_scope/showcase_edit_scope.h"
 #include "state/showcase/histories/showcase_histories.h"
 #include "state/showcase/scene/showcase_scene_providers.h"
+#include "state/showcase/ui_prefs/showcase_ui_prefs.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
 #include "support/shipped_showcase_catalog.h"
@@ -62,6 +63,11 @@ struct InspectorFixture {
         return history.undoStack().empty() ? std::string() : history.undoStack().back().command->label();
     }
     ShowcaseInspectorEditRoad& road() { return inspector->road(); }
+    // Only the shown tab's cards follow the Showcase; another tab's are made again when shown.
+    void show(ShowcaseInspectorTab tab) {
+        providers.notifier(showcaseInspectorTabProvider).select(tab);
+        QCoreApplication::processEvents();
+    }
 };
 
 // The inspector's child of that name, once pending events are handled.

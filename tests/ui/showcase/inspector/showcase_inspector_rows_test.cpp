@@ -71,6 +71,7 @@ TEST(ShowcaseKeyDiamondTest, FilledOnlyOnAKeyAtThePlayheadAndATapAddsOrRemovesTh
     keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::device, {0, ShowcasePoseKey{}, ShowcaseEasing::ease()});
     keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::device, {2000, turned, ShowcaseEasing::ease()});
     InspectorFixture f(keyed);
+    f.show(ShowcaseInspectorTab::device);
     f.seek(2000);
     auto* diamond = qobject_cast<ShowcaseKeyDiamond*>(find(f, "showcase-diamond-device"));
     ASSERT_NE(diamond, nullptr);
@@ -95,6 +96,7 @@ TEST(ShowcaseKeyDiamondTest, FilledOnlyOnAKeyAtThePlayheadAndATapAddsOrRemovesTh
 
 TEST(ShowcaseKeyDiamondTest, TheCameraDiamondKeysAPendingViewportCameraAndClearsIt) {
     InspectorFixture f;
+    f.show(ShowcaseInspectorTab::camera);
     ShowcaseOrbitKey moved;
     moved.yawDeg = 33;
     f.providers.notifier(showcaseWorkspaceProvider).setPendingCamera(moved);
@@ -133,6 +135,7 @@ TEST(ShowcaseCameraCardTest, AnAnchorTileRewritesOnlyTheAnchorAndCameraRowsStart
 
 TEST(ShowcaseCameraCardTest, BlurModeDecidesTheLensRowsAndTheBlurRegionCard) {
     InspectorFixture f;
+    f.show(ShowcaseInspectorTab::camera);
     EXPECT_NE(find(f, "showcase-lens-focus"), nullptr);
     EXPECT_EQ(find(f, "showcase-card-blurRegion"), nullptr);
     ShowcaseTimeline region = f.showcase();
@@ -185,6 +188,7 @@ TEST(ShowcaseCameraCardTest, SwitchingTheModeConvertsTheKeysInOneStepAndTheSameM
     keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::camera, {0, ShowcaseOrbitKey{}, ShowcaseEasing::ease()});
     keyed = showcaseWithKeyframe(keyed, ShowcaseTrackId::camera, {3000, side, ShowcaseEasing::easeIn()});
     InspectorFixture f(keyed);
+    f.show(ShowcaseInspectorTab::camera);
     ASSERT_TRUE(f.providers.read(showcaseStageProvider)) << "the catalog gives the phone's stage";
     auto* mode = find(f, "showcase-camera-mode")->findChild<TessarynSegmentedControl*>();
     ASSERT_NE(mode, nullptr);

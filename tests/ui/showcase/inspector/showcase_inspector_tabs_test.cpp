@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -102,6 +103,29 @@ TEST(ShowcaseAdvancedOpenTest, LoadsKnownNamesAndStoresTheWholeListOnEachChange)
 
 namespace vd {
 namespace {
+
+// A change makes the shown tab's cards again and leaves the hidden tabs' as they were, as an
+// agent's write of a long timeline would otherwise make every card of every tab each time.
+TEST(ShowcaseInspectorTabsTest, AChangeMakesTheShownTabAgainAndAHiddenTabWhenItIsShown) {
+    InspectorFixture f;
+    f.show(ShowcaseInspectorTab::style);
+    ShowcaseInspectorTabs* tabs = f.inspector->tabs();
+    const QPointer<QWidget> styleCard = tabs->cardsOf(ShowcaseInspectorTab::style).front();
+    const QPointer<QWidget> cameraCard = tabs->cardsOf(ShowcaseInspectorTab::camera).front();
+    ShowcaseOrbitKey side;
+    side.yawDeg = 40;
+    f.studio.setShowcase(showcaseWithKeyframe(f.showcase(), ShowcaseTrackId::camera, {0, side, ShowcaseEasing::ease()}));
+    QTest::qWait(1);
+    EXPECT_TRUE(styleCard.isNull()) << "the shown tab is made again";
+    ASSERT_FALSE(cameraCard.isNull()) << "a hidden tab waits until it is shown";
+    EXPECT_EQ(tabs->cardsOf(ShowcaseInspectorTab::camera).front(), cameraCard.data());
+
+    f.show(ShowcaseInspectorTab::camera);
+    EXPECT_TRUE(cameraCard.isNull());
+    auto* yaw = f.inspector->findChild<QWidget*>("showcase-camera-yaw")->findChild<ScrubInput*>();
+    ASSERT_NE(yaw, nullptr);
+    EXPECT_EQ(yaw->displayValue(), 40);
+}
 
 TEST(ShowcaseInspectorTabsTest, DuringPlaybackTheShownTabFollowsWhatItShowsAndOthersCatchUpWhenShown) {
     ShowcaseTimeline turning;

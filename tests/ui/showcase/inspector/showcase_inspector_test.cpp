@@ -186,6 +186,7 @@ TEST(ShowcaseInspectorTest, SwitchingToOrFromTheLaptopRescalesOrbitDistancesAndC
     near.distanceM = 0.4;
     phone = showcaseWithKeyframe(phone, ShowcaseTrackId::camera, {0, near, ShowcaseEasing::ease()});
     InspectorFixture f(phone);
+    f.show(ShowcaseInspectorTab::device);
     auto* model = f.inspector->findChild<TessarynDropdown*>("showcase-device-model");
     ASSERT_NE(model, nullptr);
     const auto choose = [&f](const char* id) {

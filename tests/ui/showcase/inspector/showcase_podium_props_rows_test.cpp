@@ -31,6 +31,7 @@ struct PropsFixture : InspectorFixture {
     PropsFixture() {
         inspector->setCardSources(sceneWithProps());
         inspector->rebuildNow();
+        show(ShowcaseInspectorTab::scene);
     }
     TessarynSwitch* toggle(const QString& key) {
         QCoreApplication::processEvents();
