@@ -13,19 +13,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
-#include <QFile>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace vd {
 namespace {
 
-long residentKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
+// The heap in use, not the resident size: the allocator's arenas and the GL driver's caches swing
+// the resident size by megabytes on a busy machine, while a scene kept per render would hold its
+// model and textures in the heap.
+long heapInUseKib() {
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 // One render as a tool makes it with the screen closed: borrow, apply the shot, capture, give back.
@@ -61,12 +61,12 @@ TEST(ShowcaseSceneLeaseDisplayTest, ToolRendersWithTheScreenClosedLeaveNothingBe
     // Two rounds of four: the allocator keeps some pages after the first; a driver kept per render
     // (a scene with its model and textures, many MiB) would make the second grow as much.
     constexpr int kRound = 4;
-    const long before = residentKib();
+    const long before = heapInUseKib();
     for (int i = 0; i < kRound; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    const long afterOne = residentKib();
+    const long afterOne = heapInUseKib();
     for (int i = 0; i < kRound; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    const long afterTwo = residentKib();
-    std::printf("resident memory around tool renders: before %ld KiB, after a round %ld KiB, after two %ld KiB\n",
+    const long afterTwo = heapInUseKib();
+    std::printf("heap in use around tool renders: before %ld KiB, after a round %ld KiB, after two %ld KiB\n",
                 before, afterOne, afterTwo);
     EXPECT_LT(afterTwo - afterOne, 16 * 1024);
 }
