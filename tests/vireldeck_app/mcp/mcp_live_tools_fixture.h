@@ -72,8 +72,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include <malloc.h>
-
 namespace vd::test {
 
 namespace fs = std::filesystem;

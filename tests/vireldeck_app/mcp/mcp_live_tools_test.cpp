@@ -10,11 +10,7 @@ using test::McpLiveTools;
 using test::NoDialogs;
 namespace fs = std::filesystem;
 
-// What the allocator has handed out and not been given back, in kB, over all its arenas.
-long heapInUseKb() {
-    const struct mallinfo2 heap = ::mallinfo2();
-    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
-}
+using test::heapInUseKb;
 
 TEST_F(McpLiveTools, ThroughTheRealClientOverTheBridge) {
     const QString node = clientNode();

@@ -384,6 +384,7 @@ Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
         McpHttpDecision decision = co_await std::move(reading);
         if (auto* answer = std::get_if<McpHttpResponse>(&decision)) {
             response = std::move(*answer);
+            if (response.status == 500) closeAfter = true;
         } else {
             Task<Json> running = dispatchInEnglish(state->dispatcher, std::move(std::get<McpRequest>(decision)));
             Json body = co_await running;
@@ -400,7 +401,6 @@ Task<void> answerOne(std::shared_ptr<McpServer::State> state, Pending pending) {
         response = McpHttpResponse::empty(500);
         closeAfter = true;
     }
-    if (!wire && response.status == 500) closeAfter = true;
     if (state->run == run && pending.socket) {
         auto found = state->connections.find(pending.socket.data());
         if (found != state->connections.end()) {

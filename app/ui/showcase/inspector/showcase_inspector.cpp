@@ -217,7 +217,7 @@ void ShowcaseInspector::rebuild(std::optional<ShowcaseInspectorTab> only) {
         layout()->addWidget(_tabs);
     }
     if (only) {
-        // The other tabs keep cards of an earlier playhead until they are shown.
+        // The other tabs keep cards of an earlier playhead or Showcase until they are shown.
         for (ShowcaseInspectorTab tab : kShowcaseSimpleTabs)
             if (tab != *only) _staleTabs.insert(tab);
         _staleTabs.erase(*only);

@@ -1,3 +1,4 @@
+#include "support/resident_memory.h"
 #include "support/showcase_display_fixture.h"
 
 #include "framework/providers/provider_container.h"
@@ -15,18 +16,9 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
-#include <malloc.h>
 
 namespace vd {
 namespace {
-
-// The heap in use, not the resident size: the allocator's arenas and the GL driver's caches swing
-// the resident size by megabytes on a busy machine, while a scene kept per render would hold its
-// model and textures in the heap.
-long heapInUseKib() {
-    const struct mallinfo2 heap = ::mallinfo2();
-    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
-}
 
 // One render as a tool makes it with the screen closed: borrow, apply the shot, capture, give back.
 Task<bool> renderOnce(ProviderContainer& providers) {
@@ -58,14 +50,15 @@ TEST(ShowcaseSceneLeaseDisplayTest, ToolRendersWithTheScreenClosedLeaveNothingBe
 
     // The first renders start the engine and fill its caches.
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    // Two rounds of four: the allocator keeps some pages after the first; a driver kept per render
-    // (a scene with its model and textures, many MiB) would make the second grow as much.
+    // Two rounds of four, judged by the heap in use: the allocator keeps some after the first; a
+    // driver kept per render (a scene with its model and textures, many MiB) would make the second
+    // grow as much.
     constexpr int kRound = 4;
-    const long before = heapInUseKib();
+    const long before = test::heapInUseKb();
     for (int i = 0; i < kRound; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    const long afterOne = heapInUseKib();
+    const long afterOne = test::heapInUseKb();
     for (int i = 0; i < kRound; ++i) ASSERT_TRUE(QCoro::waitFor(renderOnce(providers)));
-    const long afterTwo = heapInUseKib();
+    const long afterTwo = test::heapInUseKb();
     std::printf("heap in use around tool renders: before %ld KiB, after a round %ld KiB, after two %ld KiB\n",
                 before, afterOne, afterTwo);
     EXPECT_LT(afterTwo - afterOne, 16 * 1024);
