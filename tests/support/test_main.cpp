@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThreadPool>
 
 #ifdef VD_TEST_WIDGETS
@@ -38,19 +36,6 @@ void shareTheShaderCacheAcrossTests() {
         qputenv("MESA_SHADER_CACHE_DIR", vd::test::buildPath("mesa_shader_cache").toLocal8Bit());
 }
 
-// A test may leave work running that it no longer waits for, such as the bands of a cancelled
-// bake. Their answers come back as posted calls, and the coroutines those resume end only when
-// they run: delivered here, or those frames would still be waiting when the process ends, and
-// the leak checker would count them. A resumed coroutine may start more work, hence the rounds.
-void finishWorkLeftRunning() {
-    const QDeadlineTimer deadline(30'000);
-    for (int round = 0; round < 8 && !deadline.hasExpired(); ++round) {
-        vd::WorkerPool::waitUntilAllIdle(std::chrono::milliseconds(deadline.remainingTime()));
-        QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
-        QCoreApplication::sendPostedEvents();
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,9 +46,10 @@ int main(int argc, char** argv) {
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();
-    // Everything ends before the application does: no job may still be inside Qt (Qt's own pool
-    // rasterises pictures, and a job there lets go of its fonts and layouts after its result is
-    // handed back) while Qt shuts its fonts down.
-    finishWorkLeftRunning();
+    // A test may leave a background decode running; it ends before the application does. Qt's
+    // own pool rasterises pictures: a job there still ends after its result is handed back (its
+    // captured fonts and layouts go then), which must not overlap Qt's font shutdown.
+    vd::WorkerPool::waitUntilAllIdle(std::chrono::seconds(30));
+    QThreadPool::globalInstance()->waitForDone(30000);
     return failed;
 }

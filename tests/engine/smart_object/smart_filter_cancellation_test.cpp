@@ -7,6 +7,7 @@
 #include "engine/filters/model/filter_run_bindings.h"
 #include "engine/smart_object/smart_filter_raster_cache.h"
 #include "engine/smart_object/smart_object_raster_cache.h"
+#include "framework/async/worker_pool.h"
 #include "smart_object_test_support.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -113,6 +115,10 @@ TEST(SmartFilterCancellation, ChangingTheFilterStopsThePreviousBakeWithoutWaitin
     const qint64 stoppedAfter = sinceChange.elapsed();
     bands->release();
     ASSERT_TRUE(pumpUntil([&landed] { return landed > 0; }));
+    // The old run's bands answer once let go, and their answers end its last frames: delivered
+    // here, or those frames would still wait when the program ends and count as leaked.
+    ASSERT_TRUE(WorkerPool::waitUntilAllIdle(std::chrono::seconds(20)));
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(bands->begunCount() - begunAtChange, 0) << "bands the old bake began after the change";
     EXPECT_EQ(landed, 1);
