@@ -488,8 +488,9 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         phase = probe.mark();
     };
     double took = 0;
+    const int waitCapMs = hostile.budgetMs * kLoadedWaitFactor;
     const long cpuAtOpen = program.cpuMs();
-    const QJsonObject opened = open(pathOf("hostile"), hostile.budgetMs * kLoadedWaitFactor, &took);
+    const QJsonObject opened = open(pathOf("hostile"), waitCapMs, &took);
     endPhase("open");
     QElapsedTimer sinceOpen;
     sinceOpen.start();
@@ -517,10 +518,10 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
                         first.value(QStringLiteral("isError")).toBool() ? ", without its icon" : "");
             endPhase("render at once");
         }
-        const qint64 drawn = untilIconDrawn(hostile.budgetMs * kLoadedWaitFactor);
+        const qint64 drawn = untilIconDrawn(waitCapMs);
         EXPECT_GE(drawn, 0) << "the icon was not drawn";
         endPhase("icon");
-        const QJsonObject rendered = render(hostile.budgetMs * kLoadedWaitFactor);
+        const QJsonObject rendered = render(waitCapMs);
         EXPECT_FALSE(rendered.value(QStringLiteral("isError")).toBool()) << dump(rendered).toStdString();
         endPhase("render");
         const long spentMs = program.cpuMs() - cpuAtOpen;
@@ -530,8 +531,8 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         if (hostile.logged) {
             EXPECT_TRUE(program.waitForLog(hostile.logged, 10000)) << program.log().right(4000).toStdString();
         }
-        const QJsonObject saved = call(QStringLiteral("save_project"), {{QStringLiteral("path"), pathOf("saved")}},
-                                       hostile.budgetMs * kLoadedWaitFactor);
+        const QJsonObject saved =
+            call(QStringLiteral("save_project"), {{QStringLiteral("path"), pathOf("saved")}}, waitCapMs);
         ASSERT_FALSE(saved.value(QStringLiteral("isError")).toBool()) << dump(saved).toStdString();
         endPhase("save");
         EXPECT_EQ(layerOutline(pathOf("saved")), layerOutline(pathOf("hostile")));
