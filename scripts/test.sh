@@ -29,9 +29,25 @@ build_all() {
   VD_BUILD_DIR=$build_dir bash scripts/build.sh
 }
 
+tests_log=$build_dir/tests.log
 run_tests() {
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --no-tests=error
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --no-tests=error \
+    2>&1 | tee "$tests_log"
+}
+
+# A failed run's story ends the output, where a reader of its tail looks: each failed test's
+# heading and the lines of its output that say what failed (at most 30 a test), then ctest's list.
+failed_tests_summary() {
+  echo "---- failed tests ----"
+  awk '
+    /Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception|Not Run)/ { print; inside = 1; shown = 0; next }
+    /^ *Start +[0-9]+: |^ *[0-9]+\/[0-9]+ Test +#/ { inside = 0 }
+    inside && shown < 30 && /Failure|FAILED|Expected|Which is|Value of|Actual|rror|Sanitizer|SUMMARY|what\(\)|Timeout|Assertion|[Ss]ignal/ {
+      print "    " $0; shown++
+    }
+  ' "$tests_log"
+  sed -n '/tests FAILED:/,$p' "$tests_log"
 }
 
 # The sanitizer builds and the fuzzers compile while the plain tests run, in the idle scheduling
@@ -59,7 +75,10 @@ stage tests run_tests || tests_status=$?
 # A failed build shows in its log; the sanitizer stage then compiles what is missing and fails.
 wait "$builds" || true
 cat "$sanitized_log"
-[ "$tests_status" = 0 ] || exit "$tests_status"
+if [ "$tests_status" != 0 ]; then
+  failed_tests_summary
+  exit "$tests_status"
+fi
 stage sanitizers bash scripts/sanitize.sh
 # After the sanitizer run, whose build holds the fuzzers' modules.
 stage fuzz bash scripts/fuzz.sh

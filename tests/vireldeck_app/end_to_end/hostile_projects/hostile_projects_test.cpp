@@ -1,9 +1,9 @@
 // Project files made hostile on purpose, each opened by the real program over its MCP server, one
 // program per case: a file that sets an unbounded cost is refused with a message the agent and
-// the log both get, or opens and renders within its budget of processor time; the window answers
-// within a second throughout; memory peaks under a gigabyte over the level before and comes back
-// once a plain project is opened; what opened saves back with every layer and page; and the plain
-// project of eighteen generators opened afterwards gets its icon at once.
+// the log both get, or opens and renders within its budget (of wall or processor time); the
+// window answers within a second throughout; memory peaks under a gigabyte over the level before
+// and comes back once a plain project is opened; what opened saves back with every layer and
+// page; and the plain project of eighteen generators opened afterwards gets its icon at once.
 #include "services/project/service/archive_fonts.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
@@ -44,9 +44,11 @@ constexpr long kBackWithinKb = 150L * 1024;
 // How long a render waits for the design's icon, as its tool states, and the answer's way back.
 constexpr int kRenderWaitsForTheIconMs = 60000;
 constexpr int kAnswerSlackMs = 15000;
-// A budget is the program's own work: a case is judged by the processor time the program spent,
-// at most two cores' worth of its budget (the machine the budgets were set on), since a neighbour
-// on the same cores stretches the same work's wall time. The waits allow for such a neighbour.
+// A budget is the program's own work: a case keeps it when its wall time does, or when the
+// processor time the program spent is within two cores' worth (the machine the budgets were set
+// on), since a neighbour on the same cores stretches the same work's wall time, and a machine of
+// many cores spends more processor time on it in less wall time. Work without bound fails both.
+// The waits allow for such a neighbour.
 constexpr long kBudgetCores = 2;
 constexpr int kLoadedWaitFactor = 3;
 
@@ -525,9 +527,11 @@ TEST_P(HostileProjects, OpensWithItsMessageOrRendersAndGivesItsMemoryBack) {
         EXPECT_FALSE(rendered.value(QStringLiteral("isError")).toBool()) << dump(rendered).toStdString();
         endPhase("render");
         const long spentMs = program.cpuMs() - cpuAtOpen;
-        EXPECT_LT(spentMs, hostile.budgetMs * kBudgetCores) << "processor time from the open to the still";
-        std::printf("%s: from the open to the still %lld ms, %ld ms of processor time\n", hostile.name,
-                    (long long)(sinceOpen.elapsed() + took * 1000), spentMs);
+        const long wallMs = long(sinceOpen.elapsed() + took * 1000);
+        EXPECT_TRUE(wallMs < hostile.budgetMs || spentMs < hostile.budgetMs * kBudgetCores)
+            << "from the open to the still " << wallMs << " ms, " << spentMs << " ms of processor time";
+        std::printf("%s: from the open to the still %ld ms, %ld ms of processor time\n", hostile.name, wallMs,
+                    spentMs);
         if (hostile.logged) {
             EXPECT_TRUE(program.waitForLog(hostile.logged, 10000)) << program.log().right(4000).toStdString();
         }
