@@ -5,6 +5,7 @@
 #include "commands/showcase/app_icon_studio_edits.h"
 #include "commands/showcase/set_showcase_timeline_command.h"
 #include "engine/smart_object/smart_filter_raster_cache.h"
+#include "framework/async/timeout.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/showcase/driver_showcase_export_scene.h"
@@ -107,9 +108,13 @@ class WindowShowcase : public McpShowcaseAccess {
         co_return assets;
     }
 
+    // Bounded as a render's wait for the icon is: a design whose icon takes minutes to draw would
+    // hold the agent's call that long before its own wait for the icon even began.
     Task<uint32_t> iconBackdrop() override {
-        Task<uint32_t> colouring = showcaseIconBackdrop(_providers);
-        co_return co_await std::move(colouring);
+        Task<std::optional<uint32_t>> colouring = withTimeout(showcaseIconBackdrop(_providers), kShowcaseIconWait);
+        const std::optional<uint32_t> backdrop = co_await std::move(colouring);
+        if (!backdrop) throw ShowcaseIconUnavailable::late();
+        co_return *backdrop;
     }
 
     std::optional<std::string> seedStarter(const ShowcaseTimeline& starter) override {

@@ -20,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 namespace vd {
@@ -49,6 +50,12 @@ std::string messageOf(const std::exception_ptr& failure) {
     } catch (...) {
     }
     return "unknown failure";
+}
+
+// The agent hears why the render failed; the log also names the step that failed.
+Json renderFailed(std::string_view step, const std::exception_ptr& failure) {
+    logDebug("[showcase]", failureText(step, failure));
+    return mcpCodedErrorResult("the Showcase could not be rendered - " + messageOf(failure), "render_failed");
 }
 
 // The brief's name is made safe before it is joined, and the result must still be a .png or .mp4
@@ -147,8 +154,16 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     const ShowcaseAssetCatalog catalog = co_await std::move(loading);
     std::optional<ShowcaseTimeline> current = showcase->current();
     if (!current) {
-        Task<ShowcaseTimeline> starting = mcpShowcaseStarter(*showcase, catalog);
-        current = co_await std::move(starting);
+        // The starter takes its backdrop from the icon, so an icon that cannot be drawn in time
+        // fails the render here, as it would at the scene.
+        std::exception_ptr unstarted;
+        try {
+            Task<ShowcaseTimeline> starting = mcpShowcaseStarter(*showcase, catalog);
+            current = co_await std::move(starting);
+        } catch (...) {
+            unstarted = std::current_exception();
+        }
+        if (unstarted) co_return renderFailed("mcp render starter", unstarted);
         // Seeding changes the project, so it passes the edit gate although rendering does not.
         if (auto refusal = showcase->seedStarter(*current)) throw McpError(mcp_code::editRefused, *refusal);
     }
@@ -181,11 +196,7 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
         state->end();
         // A scene that comes up but cannot show the design as it is says why (its icon could not be
         // drawn, in time or at all): a picture of another design would be wrong.
-        if (leaseFailure) {
-            logDebug("[showcase]", failureText("mcp render scene", leaseFailure));
-            co_return mcpCodedErrorResult("the Showcase could not be rendered - " + messageOf(leaseFailure),
-                                          "render_failed");
-        }
+        if (leaseFailure) co_return renderFailed("mcp render scene", leaseFailure);
         co_return mcpCodedErrorResult("the 3D scene could not be loaded", "scene_unavailable");
     }
 
@@ -201,11 +212,7 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     // However the render ended, the scene goes back (or away) and the export state is idle again.
     if (lease->release) lease->release();
     state->end();
-    if (failure) {
-        const std::string text = messageOf(failure);
-        logDebug("[showcase]", "mcp render: " + text);
-        co_return mcpCodedErrorResult("the Showcase could not be rendered - " + text, "render_failed");
-    }
+    if (failure) co_return renderFailed("mcp render", failure);
     co_return answer;
 }
 

@@ -90,11 +90,11 @@ Task<QImage> showcaseIconWithin(ShowcaseIconRender render) {
     try {
         Task<std::optional<QImage>> drawing = withTimeout(render(kShowcaseIconPx), kShowcaseIconWait);
         icon = co_await drawing;
-        if (!icon) failure = "it was not drawn within " + std::to_string(kShowcaseIconWait.count()) + " s";
     } catch (const std::exception& error) {
         failure = error.what();
     }
     if (!failure.empty()) throw ShowcaseIconUnavailable(failure);
+    if (!icon) throw ShowcaseIconUnavailable::late();
     co_return std::move(*icon);
 }
 

@@ -30,6 +30,10 @@ class ShowcaseIconUnavailable : public std::runtime_error {
     explicit ShowcaseIconUnavailable(const std::string& reason)
         : std::runtime_error("the icon of the design could not be drawn - " + reason), _reason(reason) {}
     const std::string& reason() const { return _reason; }
+    // Its icon did not land within kShowcaseIconWait.
+    static ShowcaseIconUnavailable late() {
+        return ShowcaseIconUnavailable("it was not drawn within " + std::to_string(kShowcaseIconWait.count()) + " s");
+    }
 
   private:
     std::string _reason;

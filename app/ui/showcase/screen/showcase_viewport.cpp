@@ -493,7 +493,7 @@ Task<bool> ShowcaseViewport::currentIcon() {
     settleIconWaits();
     QTimer::singleShot(kShowcaseIconWait, this, [wait] {
         if (wait->answered.isOpen()) return;
-        wait->failure = "it was not drawn within " + std::to_string(kShowcaseIconWait.count()) + " s";
+        wait->failure = ShowcaseIconUnavailable::late().reason();
         wait->answered.open();
     });
     Task<bool> answering = awaitIconWait(std::move(wait));

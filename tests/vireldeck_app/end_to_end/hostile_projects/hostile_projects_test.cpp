@@ -60,7 +60,7 @@ struct HostileCase {
     const char* refusal = nullptr;
     // A line the log holds once an opened file has rendered.
     const char* logged = nullptr;
-    // From the open call to the rendered still of an opened file (judged by processor time, above),
+    // From the open call to the rendered still of an opened file (wall or processor time, above),
     // or to the refusal.
     int budgetMs = 60000;
     // The behaviour the finished system needs before the case can pass; the case waits for it.
