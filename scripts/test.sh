@@ -50,14 +50,14 @@ failed_tests_summary() {
   sed -n '/tests FAILED:/,$p' "$tests_log"
 }
 
-# The sanitizer builds and the fuzzers compile while the plain tests run, in the idle scheduling
-# class: the tests leave cores unused while they wait for windows, sockets and programs, and an idle
-# compile takes only what the tests leave. Its log follows the tests'.
+# The sanitizer builds and the fuzzers compile while the plain tests run, at the lowest priority:
+# the tests leave cores unused while they wait for windows, sockets and programs, and a compile at
+# nice 19 takes little more than what they leave. Its log follows the tests'.
 sanitized_log=$build_dir/sanitized_builds.log
-# Run in a background subshell: the scheduling class and the switch reach only its children.
+# Run in a background subshell: the priority and the switch reach only its children.
 build_sanitized() {
   local started=$SECONDS status=0
-  chrt --idle --pid 0 "$BASHPID"
+  renice -n 19 -p "$BASHPID" > /dev/null
   export VD_BUILD_ONLY=1
   { bash scripts/sanitize.sh && bash scripts/fuzz.sh; } > "$sanitized_log" 2>&1 || status=$?
   echo "stage sanitizer_builds: $((SECONDS - started)) s (beside the tests)" >> "$sanitized_log"
@@ -68,10 +68,19 @@ stage install bash scripts/install_deps.sh
 stage layering python3 scripts/check_layering.py
 stage architecture_page python3 scripts/check_architecture_page.py
 stage build build_all
+# A process group of its own (job control on for that one start), so that its priority is raised
+# as one and an interrupted run stops it.
+set -m
 build_sanitized &
 builds=$!
+set +m
+trap 'kill -- "-$builds" 2> /dev/null || true' EXIT
 tests_status=0
 stage tests run_tests || tests_status=$?
+# What is left of the builds once the tests end takes a fair share again: at the lowest priority,
+# another program busy on the same cores would hold it back for good. Taking a lowered priority
+# back needs root, as CI runs; elsewhere the builds stay where they were.
+renice -n 0 -g "$builds" > /dev/null 2>&1 || true
 # A failed build shows in its log; the sanitizer stage then compiles what is missing and fails.
 wait "$builds" || true
 cat "$sanitized_log"
