@@ -63,7 +63,7 @@ for run in $runs; do
     # process then lie in no module a suppression can name. Loaded from the start, it stays.
     dri=$(compgen -G "/usr/lib/*/dri/swrast_dri.so" | head -n 1 || true)
     # Leak checking over all but the tests of tests/sanitizer/leak_unchecked_tests.txt, which
-    # run after it with leak checking off.
+    # run after it with leak checking off. The display never resets (scripts/test.sh says why).
     for leaks in 1 0; do
       args=(--test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 900 -R "$(suites_regex "${suites[@]}")")
       if [ "$leaks" = 1 ]; then
@@ -78,7 +78,7 @@ for run in $runs; do
       LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
       LD_PRELOAD=$dri \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+        xvfb-run -a -s "-noreset -screen 0 1920x1080x24 -nolisten tcp" \
           ctest "${args[@]}" || status=1
     done
     echo "asan+ubsan tests: $((SECONDS - started)) s"

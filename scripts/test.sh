@@ -30,8 +30,11 @@ build_all() {
 }
 
 tests_log=$build_dir/tests.log
+# -noreset: by default the X server resets when its last client leaves, and refuses connections
+# while it does; with the suites starting and ending at any moment, a test that connected then
+# failed at once with "could not connect to display".
 run_tests() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  xvfb-run -a -s "-noreset -screen 0 1920x1080x24 -nolisten tcp" \
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 600 --no-tests=error \
     2>&1 | tee "$tests_log"
 }
