@@ -51,7 +51,7 @@ TEST(ShowcaseVocabulary, EveryValueItNamesIsKeptByAWrite) {
     auto fake = std::make_shared<test::FakeShowcase>();
     const McpTool write = mcpSetShowcaseTimelineTool([fake] { return fake; });
     const Json vocabulary = showcaseVocabulary(fake->assets);
-    ASSERT_EQ(vocabulary["lookSetting"].get<std::string>().rfind("settings.look:", 0), 0u);
+    EXPECT_EQ(vocabulary.value("lookSetting", std::string()).rfind("settings.look:", 0), 0u);
     // Where each list's values go in a timeline.
     const std::vector<std::pair<std::string, std::function<void(Json&, const Json&)>>> places = {
         {"anchors", [](Json& t, const Json& v) { t["tracks"]["orbit"][0]["v"]["anchor"] = v; }},

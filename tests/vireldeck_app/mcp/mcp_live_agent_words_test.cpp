@@ -47,8 +47,8 @@ nlohmann::json renderDetails(const nlohmann::json& result) {
     return nlohmann::json::parse(result["content"][1]["text"].get<std::string>(), nullptr, false);
 }
 
-// A gone screen medium is told where the window tells it: the write that names it, the render
-// that shows the home screen instead, and the open of a project that names it.
+// A gone screen medium is told where the window tells it: the write or undo that sets it, the
+// render that shows the home screen instead, and the open of a project that names it.
 TEST_F(McpLiveTools, AScreenMediumThatIsGoneIsToldInTheWindowsWords) {
     const QString node = clientNode();
     if (node.isEmpty()) GTEST_SKIP() << kClientMissing;
@@ -58,6 +58,8 @@ TEST_F(McpLiveTools, AScreenMediumThatIsGoneIsToldInTheWindowsWords) {
     const Json calls = Json::array({
         call("set_showcase_timeline", stillWith({{"screen", {{"mode", "video"}, {"path", gone}}}})),
         call("render_appicon_showcase", Json{{"timeMs", 0}}),
+        call("set_showcase_timeline", stillWith(Json::object())),
+        call("undo", Json::object()),
         call("save_project", Json{{"path", saved}}),
         call("new_project", Json::object()),
         call("open_project", Json{{"path", saved}}),
@@ -69,11 +71,15 @@ TEST_F(McpLiveTools, AScreenMediumThatIsGoneIsToldInTheWindowsWords) {
     EXPECT_EQ(r[0]["structuredContent"]["applied"], true) << r[0].dump();
     EXPECT_EQ(r[0]["structuredContent"]["warnings"], nlohmann::json::array({words})) << r[0].dump();
     EXPECT_EQ(renderDetails(r[1])["warnings"], nlohmann::json::array({words})) << r[1].dump().substr(0, 2000);
+    // The home screen names no medium; the undo that brings the video back names it again.
+    EXPECT_FALSE(r[2]["structuredContent"].contains("warnings")) << r[2].dump();
+    EXPECT_EQ(r[3]["structuredContent"]["undone"], true) << r[3].dump();
+    EXPECT_EQ(r[3]["structuredContent"]["warnings"], nlohmann::json::array({words})) << r[3].dump();
     // The save leaves the medium out and says so; the open of what it wrote names it again.
-    EXPECT_FALSE(r[2]["structuredContent"]["warnings"].empty()) << r[2].dump();
-    EXPECT_EQ(r[4]["structuredContent"]["path"], saved) << r[4].dump();
-    EXPECT_EQ(r[4]["structuredContent"]["warnings"], nlohmann::json::array({words})) << r[4].dump();
-    EXPECT_EQ(renderDetails(r[5])["warnings"], nlohmann::json::array({words})) << r[5].dump().substr(0, 2000);
+    EXPECT_FALSE(r[4]["structuredContent"]["warnings"].empty()) << r[4].dump();
+    EXPECT_EQ(r[6]["structuredContent"]["path"], saved) << r[6].dump();
+    EXPECT_EQ(r[6]["structuredContent"]["warnings"], nlohmann::json::array({words})) << r[6].dump();
+    EXPECT_EQ(renderDetails(r[7])["warnings"], nlohmann::json::array({words})) << r[7].dump().substr(0, 2000);
 }
 
 // The vocabulary's anchors and its look setting, written back as the vocabulary names them, come
@@ -85,7 +91,7 @@ TEST_F(McpLiveTools, TheVocabularysNamesAreWhatAWriteKeeps) {
         throughClient(*container, root, node, Json::array({call("get_showcase", Json::object())}));
     const auto vocabulary = read["calls"][0]["structuredContent"]["vocabulary"];
     ASSERT_TRUE(vocabulary.is_object()) << read.dump().substr(0, 2000);
-    EXPECT_EQ(vocabulary["lookSetting"].get<std::string>().rfind("settings.look:", 0), 0u) << vocabulary.dump();
+    EXPECT_EQ(vocabulary.value("lookSetting", std::string()).rfind("settings.look:", 0), 0u);
     ASSERT_FALSE(vocabulary["looks"].empty());
 
     // The look is chosen by the first write; the others name none.

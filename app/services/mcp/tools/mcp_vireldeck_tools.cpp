@@ -221,6 +221,11 @@ Task<Json> step(McpProjectToolDependencies deps, bool undo) {
     Json answer = Json::object();
     answer[undo ? "undone" : "redone"] = *stepped;
     if (!*stepped) answer["note"] = undo ? "nothing to undo" : "nothing to redo";
+    // A step may bring back a screen whose medium has gone since.
+    if (*stepped) {
+        Task<std::vector<std::string>> looking = missingScreensOf(deps);
+        mcpAddWarnings(answer, co_await std::move(looking));
+    }
     co_return mcpJsonToolResult(answer);
 }
 
@@ -283,7 +288,8 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          [deps](Json arguments) { return saveProject(deps, std::move(arguments)); }));
     tools.push_back(tool("undo",
                          "Takes back the last change to the Showcase, as " + menuShortcut(TessarynCommand::undo) +
-                             " does. One template, one timeline write or one edit in the window is one step.",
+                             " does. One template, one timeline write or one edit in the window is one step. "
+                             "`warnings` names a screen picture or video it brings back whose file is gone.",
                          noArguments(), [deps](Json) { return step(deps, true); }));
     tools.push_back(tool("redo",
                          "Puts back the last change undo took back, as " + menuShortcut(TessarynCommand::redo) +
