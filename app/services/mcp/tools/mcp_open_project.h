@@ -46,7 +46,7 @@ struct McpProjectToolDependencies {
     // The project of the open window, read at every call; null when none is open.
     std::function<std::shared_ptr<McpOpenProject>()> project;
     McpShowcaseStepper step;
-    // The open project's Showcase, read after an open; null: nothing is said of its screens.
+    // The open project's Showcase, read after an open or a step; null: nothing is said of its screens.
     std::function<std::shared_ptr<McpShowcaseAccess>()> showcase;
 };
 
