@@ -56,6 +56,7 @@ std::vector<Override> mcpProjectToolOverrides(std::function<VireldeckProject*()>
                 };
                 dependencies.step = mcpWindowShowcaseStepper(*providers);
                 const McpShowcaseSource showcase = [providers] { return mcpWindowShowcase(*providers); };
+                dependencies.showcase = showcase;
                 std::vector<McpTool> tools = mcpProjectTools(dependencies);
                 tools.push_back(mcpListShowcaseTemplatesTool(showcase));
                 tools.push_back(mcpGetShowcaseTool(showcase));

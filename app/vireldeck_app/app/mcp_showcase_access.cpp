@@ -7,6 +7,7 @@
 #include "engine/smart_object/smart_filter_raster_cache.h"
 #include "framework/async/timeout.h"
 #include "framework/channels/binary_messenger.h"
+#include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/showcase/driver_showcase_export_scene.h"
 #include "services/export/showcase/showcase_exporter.h"
@@ -69,7 +70,8 @@ std::optional<std::string> activeSession(ProviderContainer& providers) {
 
 class WindowShowcase : public McpShowcaseAccess {
   public:
-    explicit WindowShowcase(ProviderContainer& providers) : _providers(providers) {}
+    WindowShowcase(ProviderContainer& providers, std::chrono::milliseconds iconWait)
+        : _providers(providers), _iconWait(iconWait) {}
 
     bool isAppIcon() const override {
         const auto session = activeSession(_providers);
@@ -108,13 +110,17 @@ class WindowShowcase : public McpShowcaseAccess {
         co_return assets;
     }
 
-    // Bounded as a render's wait for the icon is: a design whose icon takes minutes to draw would
-    // hold the agent's call that long before its own wait for the icon even began.
+    // The window's starter colour, bounded as a render's wait for the icon is: a design whose icon
+    // takes minutes to draw would hold the agent's call that long. A late icon gives the colour the
+    // starter takes when the icon gives none.
     Task<uint32_t> iconBackdrop() override {
-        Task<std::optional<uint32_t>> colouring = withTimeout(showcaseIconBackdrop(_providers), kShowcaseIconWait);
+        Task<std::optional<uint32_t>> colouring = withTimeout(showcaseIconBackdrop(_providers), _iconWait);
         const std::optional<uint32_t> backdrop = co_await std::move(colouring);
-        if (!backdrop) throw ShowcaseIconUnavailable::late();
-        co_return *backdrop;
+        if (backdrop) co_return *backdrop;
+        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(_iconWait).count();
+        logDebug("[showcase]", "starter backdrop: the icon was not drawn within " + std::to_string(waited) +
+                                   " s - the default colour is used");
+        co_return kShowcaseFallbackBackdrop;
     }
 
     std::optional<std::string> seedStarter(const ShowcaseTimeline& starter) override {
@@ -129,6 +135,7 @@ class WindowShowcase : public McpShowcaseAccess {
 
   private:
     ProviderContainer& _providers;
+    std::chrono::milliseconds _iconWait;
 };
 
 class WindowShowcaseExport : public McpShowcaseExport {
@@ -173,8 +180,8 @@ class WindowShowcaseExport : public McpShowcaseExport {
 
 }  // namespace
 
-std::shared_ptr<McpShowcaseAccess> mcpWindowShowcase(ProviderContainer& providers) {
-    return std::make_shared<WindowShowcase>(providers);
+std::shared_ptr<McpShowcaseAccess> mcpWindowShowcase(ProviderContainer& providers, std::chrono::milliseconds iconWait) {
+    return std::make_shared<WindowShowcase>(providers, iconWait);
 }
 
 McpShowcaseStepper mcpWindowShowcaseStepper(ProviderContainer& providers) {

@@ -6,7 +6,9 @@
 #include "services/mcp/tools/mcp_open_project.h"
 #include "services/mcp/tools/mcp_showcase_access.h"
 #include "services/mcp/tools/mcp_showcase_render_seams.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 
+#include <chrono>
 #include <memory>
 
 namespace vd {
@@ -14,8 +16,10 @@ namespace vd {
 class BinaryMessenger;
 class ProviderContainer;
 
-// Reads the container at every call; the container must outlive it.
-std::shared_ptr<McpShowcaseAccess> mcpWindowShowcase(ProviderContainer& providers);
+// Reads the container at every call; the container must outlive it. The starter waits up to
+// iconWait for the icon's colour.
+std::shared_ptr<McpShowcaseAccess> mcpWindowShowcase(ProviderContainer& providers,
+                                                     std::chrono::milliseconds iconWait = kShowcaseIconWait);
 
 // Undo or redo of one step of the active session's Showcase history.
 McpShowcaseStepper mcpWindowShowcaseStepper(ProviderContainer& providers);

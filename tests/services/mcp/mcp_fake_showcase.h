@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +27,6 @@ class FakeShowcase : public McpShowcaseAccess {
     bool ready = true;
     ShowcaseAssetCatalog assets = shippedShowcaseCatalog();
     std::optional<std::string> gate;
-    // Why the icon gives no backdrop colour, when it gives none.
-    std::optional<std::string> backdropFails;
     std::string brief;
     int seeded = 0;
 
@@ -49,10 +46,7 @@ class FakeShowcase : public McpShowcaseAccess {
         return true;
     }
     Task<ShowcaseAssetCatalog> catalog() override { co_return assets; }
-    Task<uint32_t> iconBackdrop() override {
-        if (backdropFails) throw std::runtime_error(*backdropFails);
-        co_return 0xFF336699u;
-    }
+    Task<uint32_t> iconBackdrop() override { co_return 0xFF336699u; }
     std::optional<std::string> seedStarter(const ShowcaseTimeline& starter) override {
         if (gate) return gate;
         ++seeded;

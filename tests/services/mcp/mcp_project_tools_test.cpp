@@ -236,7 +236,7 @@ TEST(McpProjectTools, RefuseWhatTheyCannotDoAndChangeNothing) {
         {Json{{"path", "rel.vireldeck"}}, "bad_path", "path must be absolute: rel.vireldeck"},
         {Json::object(), "bad_path", "path must be absolute: "},
         {Json{{"path", base + "/x.tessaryn"}}, "bad_path",
-         "not an Vireldeck project (want a .vireldeck file): " + base + "/x.tessaryn"},
+         "not a Vireldeck project (want a .vireldeck file): " + base + "/x.tessaryn"},
         {Json{{"path", base + "/none.vireldeck"}}, "not_found", "no file at " + base + "/none.vireldeck"},
         {Json{{"path", base + "/pipe.vireldeck"}}, "bad_path", "not a regular file: " + base + "/pipe.vireldeck"},
         {Json{{"path", std::string("/tmp/a\0b.vireldeck", 17)}}, "bad_path", "path holds a NUL character"},

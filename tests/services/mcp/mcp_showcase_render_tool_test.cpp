@@ -169,17 +169,6 @@ TEST(RenderShowcase, RefusalsAndFailuresLeaveNoSceneOrExportBehind) {
               "refused: McpError(-32001): the user is mid-gesture on the canvas");
     EXPECT_EQ(rig.showcase->showcase, std::nullopt);
     rig.showcase->gate.reset();
-    // The starter takes its backdrop from the icon: one not drawn in time fails the render at
-    // once, seeding nothing, instead of holding the call until it is drawn.
-    rig.showcase->backdropFails = "the icon of the design could not be drawn - it was not drawn within 60 s";
-    const Json unstarted = test::runTool(tool, Json::object());
-    EXPECT_EQ(codeOf(unstarted), "render_failed");
-    EXPECT_EQ(unstarted["structuredContent"]["message"],
-              "the Showcase could not be rendered - the icon of the design could not be drawn - it was not drawn "
-              "within 60 s");
-    EXPECT_EQ(rig.showcase->showcase, std::nullopt);
-    EXPECT_EQ(rig.exportState.state().phase, ShowcaseExportPhase::idle);
-    rig.showcase->backdropFails.reset();
 
     rig.sceneLoads = false;
     EXPECT_EQ(codeOf(test::runTool(tool, Json::object())), "scene_unavailable");

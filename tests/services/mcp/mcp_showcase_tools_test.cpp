@@ -7,6 +7,8 @@
 #include "services/showcase/library/showcase_template.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -77,6 +79,46 @@ TEST(SetShowcaseTimeline, ReportsWhatTheDecoderDroppedAndCommitsOneStep) {
     (void)test::runTool(undo, Json::object());
     EXPECT_EQ(fake->showcase, std::nullopt);
     EXPECT_EQ(test::runTool(undo, Json::object())["structuredContent"]["undone"], false);
+}
+
+// A screen whose picture or video is not there shows the App icon home screen: the answer says
+// so in the window's words, for each screen the device shows, and says nothing of a file that is.
+TEST(SetShowcaseTimeline, WarnsOfEachShownScreenWhoseFileIsNotThere) {
+    auto fake = std::make_shared<FakeShowcase>();
+    const McpTool tool = mcpSetShowcaseTimelineTool([fake] { return fake; });
+    QTemporaryDir folder;
+    const std::string present = folder.filePath("here.png").toStdString();
+    QFile(QString::fromStdString(present)).open(QIODevice::WriteOnly);
+    const std::string gone = folder.filePath("gone clip.mp4").toStdString();
+    const Json video{{"mode", "video"}, {"path", gone}};
+    const Json picture{{"mode", "picture"}, {"path", present}};
+    const std::string goneWords = "gone clip.mp4 could not be found. The App icon screen is shown instead.";
+    struct Case {
+        const char* device;
+        Json screen, outerScreen;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"phone_island", video, nullptr, {goneWords}},
+        {"phone_island", picture, nullptr, {}},
+        // A phone has no cover screen to show it on.
+        {"phone_island", picture, video, {}},
+        {"phone_duo", picture, video, {goneWords}},
+        {"phone_duo", video, video, {goneWords}},
+        {"phone_duo",
+         Json{{"mode", "picture"}, {"path", folder.filePath("a/b/gone.png").toStdString()}},
+         video,
+         {"gone.png could not be found. The App icon screen is shown instead.", goneWords}},
+    };
+    for (const Case& c : cases) {
+        Json settings{{"device", c.device}, {"screen", c.screen}};
+        if (!c.outerScreen.is_null()) settings["outerScreen"] = c.outerScreen;
+        const Json timeline{
+            {"v", 1}, {"settings", settings}, {"tracks", {{"orbit", Json::array({test::orbitKey(0)})}}}};
+        const Json answer = test::runTool(tool, Json{{"timeline", timeline}})["structuredContent"];
+        EXPECT_EQ(answer.value("applied", false), true) << settings.dump();
+        EXPECT_EQ(answer.value("warnings", Json::array()), Json(c.warnings)) << settings.dump();
+    }
 }
 
 TEST(ListShowcaseTemplates, MarksTheTemplateTheShowcaseWasMadeFrom) {
@@ -159,15 +201,33 @@ TEST(GetShowcase, AnswersTheTimelineAndTheVocabularyWithoutMakingAShowcase) {
 
     std::vector<std::string> members;
     for (const auto& [name, ignored] : empty["vocabulary"].items()) members.push_back(name);
-    EXPECT_EQ(members, (std::vector<std::string>{"devices",     "environments", "polyHavenEnvironments",
-                                                 "aspects",     "cameraModes",  "backdropModes",
-                                                 "blurModes",   "screenModes",  "clipEnds",
-                                                 "sides",       "decoyStyles",  "maxDecoyIcons",
-                                                 "anchors",     "easings",      "iconSlots",
-                                                 "looks",       "toneMappers",  "spotLightFields",
-                                                 "gradeFields", "gradeRanges",  "fps",
-                                                 "durationMs",  "props",        "templates",
-                                                 "trackFields", "units"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"devices",
+                                                 "environments",
+                                                 "polyHavenEnvironments",
+                                                 "aspects",
+                                                 "cameraModes",
+                                                 "backdropModes",
+                                                 "blurModes",
+                                                 "screenModes",
+                                                 "clipEnds",
+                                                 "sides",
+                                                 "decoyStyles",
+                                                 "maxDecoyIcons",
+                                                 "anchors",
+                                                 "easings",
+                                                 "iconSlots",
+                                                 "looks",
+                                                 "lookSetting",
+                                                 "toneMappers",
+                                                 "spotLightFields",
+                                                 "gradeFields",
+                                                 "gradeRanges",
+                                                 "fps",
+                                                 "durationMs",
+                                                 "props",
+                                                 "templates",
+                                                 "trackFields",
+                                                 "units"}));
     for (const auto& device : empty["vocabulary"]["devices"]) EXPECT_NE(device["id"], "laptop");
 
     fake->showcase = ShowcaseTimeline{};

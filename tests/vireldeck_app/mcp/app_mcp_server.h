@@ -10,12 +10,19 @@
 #include "services/mcp/server/mcp_server.h"
 
 #include <memory>
+#include <vector>
 
 namespace vd::test {
 
-inline std::unique_ptr<McpServer> startAppMcpServer(ProviderContainer& container) {
+// Each tool of `replacing` takes the place of the application's tool of its name.
+inline std::unique_ptr<McpServer> startAppMcpServer(ProviderContainer& container,
+                                                    const std::vector<McpTool>& replacing = {}) {
+    std::vector<McpTool> tools = container.read(mcpToolDefinitionsProvider).tools;
+    for (McpTool& tool : tools)
+        for (const McpTool& replacement : replacing)
+            if (replacement.name == tool.name) tool = replacement;
     auto dispatcher = std::make_shared<McpDispatcher>(
-        buildVireldeckMcpTools(container.read(mcpToolDefinitionsProvider).tools, container.read(mcpEditGateProvider)),
+        buildVireldeckMcpTools(std::move(tools), container.read(mcpEditGateProvider)),
         std::make_shared<McpResourceRegistry>(), McpServerInfo{"vireldeck", "development", mcpInstructions()});
     McpServerOptions options;
     options.port = 0;

@@ -93,6 +93,7 @@ class McpLiveTools : public AppDataFolders {
         for (Override& seam : localShowcaseAssetOverrides()) overrides.push_back(std::move(seam));
         for (Override& tools : mcpProjectToolOverrides([this] { return project.get(); }))
             overrides.push_back(std::move(tools));
+        for (Override& seam : moreOverrides()) overrides.push_back(std::move(seam));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         installEngine(*container);
         project = std::make_unique<VireldeckProject>(*container, std::make_unique<NoDialogs>(), root / "media");
@@ -111,6 +112,9 @@ class McpLiveTools : public AppDataFolders {
         container.reset();
         AppDataFolders::TearDown();
     }
+
+    // A test's own seams, for providers the fixture leaves as they are.
+    virtual std::vector<Override> moreOverrides() { return {}; }
 
     fs::path exportFolder() const { return normal / "mcp_exports" / "Showcase"; }
 

@@ -4,9 +4,9 @@ namespace vd {
 
 const std::string& mcpInstructions() {
     static const std::string text =
-        "Vireldeck makes 3D device videos (an App Showcase): a phone, tablet or laptop\n"
-        "on a set, the user's app icon or screen on it, and a camera move. One project\n"
-        "is open at a time; you are driving it.\n"
+        "Vireldeck makes 3D device videos (an App Showcase): a phone, tablet, foldable or\n"
+        "laptop on a set, the user's app icon or screen on it, and a camera move. One\n"
+        "project is open at a time; you are driving it.\n"
         "\n"
         "Call get_project, then get_showcase: it returns the timeline (null until one\n"
         "exists) and the vocabulary every field may take - devices, environments,\n"

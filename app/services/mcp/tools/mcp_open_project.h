@@ -13,6 +13,8 @@
 
 namespace vd {
 
+class McpShowcaseAccess;
+
 class McpOpenProject {
   public:
     virtual ~McpOpenProject() = default;
@@ -44,6 +46,8 @@ struct McpProjectToolDependencies {
     // The project of the open window, read at every call; null when none is open.
     std::function<std::shared_ptr<McpOpenProject>()> project;
     McpShowcaseStepper step;
+    // The open project's Showcase, read after an open or a step; null: nothing is said of its screens.
+    std::function<std::shared_ptr<McpShowcaseAccess>()> showcase;
 };
 
 }  // namespace vd

@@ -28,8 +28,8 @@ class McpShowcaseAccess {
 
     // The asset catalog once it is known; throws when it cannot be had.
     virtual Task<ShowcaseAssetCatalog> catalog() = 0;
-    // The backdrop colour a starter Showcase takes from the icon; throws when the icon is not
-    // drawn within the wait a render gives it.
+    // The backdrop colour a starter Showcase takes from the icon: the default backdrop when the
+    // icon is not drawn within the wait a render gives it. Never fails.
     virtual Task<uint32_t> iconBackdrop() = 0;
     // Stores a starter Showcase directly, without a history step, and marks the project changed.
     // None when stored, else why an outside edit may not change the project now.

@@ -8,6 +8,7 @@
 #include "services/mcp/protocol/mcp_error.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
 #include "services/mcp/tools/mcp_render_request.h"
+#include "services/mcp/tools/mcp_screen_warnings.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -79,7 +80,8 @@ void addCoarserFilters(const McpShowcaseRenderSeams& seams, Json& answer) {
 // Steps that may fail while the scene is leased: exporter, folder, export and answer.
 Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* driver, ShowcaseTimeline timeline,
                            ShowcaseStage stage, McpRenderRequest request, int64_t moment, int frames,
-                           std::string briefName, VideoExportCancelTokenPtr token, ShowcaseExportNotifier* state) {
+                           std::string briefName, VideoExportCancelTokenPtr token, ShowcaseExportNotifier* state,
+                           std::vector<std::string> missingScreens) {
     std::unique_ptr<McpShowcaseExport> exporter = seams.exporterFor ? seams.exporterFor(driver) : nullptr;
     if (!exporter) throw std::runtime_error("no exporter for the scene");
     const std::string folder = seams.exportFolder ? seams.exportFolder() : std::string();
@@ -105,6 +107,7 @@ Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* dr
         answer["fps"] = fps;
         answer["size"] = sizeJson(size);
         addCoarserFilters(seams, answer);
+        mcpAddWarnings(answer, missingScreens);
         co_return mcpJsonToolResult(answer);
     }
 
@@ -125,6 +128,7 @@ Task<Json> renderWithScene(McpShowcaseRenderSeams seams, ShowcaseSceneDriver* dr
     details["timeMs"] = moment;
     details["size"] = sizeJson(size);
     addCoarserFilters(seams, details);
+    mcpAddWarnings(details, missingScreens);
     Json content = Json::array();
     content.push_back(Json{{"type", "image"}, {"data", preview.toBase64().toStdString()}, {"mimeType", "image/png"}});
     content.push_back(Json{{"type", "text"}, {"text", details.dump(2)}});
@@ -154,16 +158,10 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     const ShowcaseAssetCatalog catalog = co_await std::move(loading);
     std::optional<ShowcaseTimeline> current = showcase->current();
     if (!current) {
-        // The starter takes its backdrop from the icon, so an icon that cannot be drawn in time
-        // fails the render here, as it would at the scene.
-        std::exception_ptr unstarted;
-        try {
-            Task<ShowcaseTimeline> starting = mcpShowcaseStarter(*showcase, catalog);
-            current = co_await std::move(starting);
-        } catch (...) {
-            unstarted = std::current_exception();
-        }
-        if (unstarted) co_return renderFailed("mcp render starter", unstarted);
+        // An icon that is late gives the starter the default backdrop; the scene's own wait for
+        // the icon, below, says why when the render cannot show it.
+        Task<ShowcaseTimeline> starting = mcpShowcaseStarter(*showcase, catalog);
+        current = co_await std::move(starting);
         // Seeding changes the project, so it passes the edit gate although rendering does not.
         if (auto refusal = showcase->seedStarter(*current)) throw McpError(mcp_code::editRefused, *refusal);
     }
@@ -172,6 +170,8 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     if (!device) {
         co_return mcpCodedErrorResult("unknown device \"" + timeline.settings.deviceId + "\"", "unknown_asset");
     }
+    Task<std::vector<std::string>> looking = mcpMissingScreenWarnings(timeline.settings, device);
+    std::vector<std::string> missingScreens = co_await std::move(looking);
     ShowcaseStage stage = showcaseStageInCatalog(catalog.entries(), *device, timeline.settings.iconPlacement);
     const int64_t moment = std::clamp<int64_t>(request.timeMs, 0, timeline.settings.durationMs);
     const bool video = request.format == ShowcaseMcpFormat::mp4;
@@ -204,7 +204,7 @@ Task<Json> render(McpShowcaseSource source, McpShowcaseRenderSeams seams, Json a
     std::exception_ptr failure;
     try {
         Task<Json> rendering = renderWithScene(seams, lease->driver, timeline, std::move(stage), request, moment,
-                                               frames, showcase->briefName(), token, state);
+                                               frames, showcase->briefName(), token, state, std::move(missingScreens));
         answer = co_await std::move(rendering);
     } catch (...) {
         failure = std::current_exception();
@@ -254,7 +254,8 @@ McpTool mcpRenderShowcaseTool(McpShowcaseSource source, McpShowcaseRenderSeams s
         "minutes and this call answers only once its file is written: measured on an 8-core machine with software "
         "OpenGL (no graphics card) while busy with other work, an MP4 took about 85 s per second of video at "
         "1080p and 280 s at 4k. Allow the call a long time-out. When one of the design's filters has values too "
-        "costly to run on its whole picture, it runs on a coarser one and `warnings` says which.";
+        "costly to run on its whole picture, it runs on a coarser one and `warnings` says which; a screen picture or "
+        "video whose file is not there is rendered as the App icon home screen, and `warnings` says that too.";
     Json properties = Json::object();
     properties["format"] =
         Json{{"type", "string"}, {"enum", Json::array({"png", "mp4"})}, {"description", "Default png."}};

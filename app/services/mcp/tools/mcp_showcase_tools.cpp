@@ -4,6 +4,7 @@
 #include "framework/async/thread_hop.h"
 #include "framework/async/worker_pool.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
+#include "services/mcp/tools/mcp_screen_warnings.h"
 #include "services/mcp/tools/mcp_showcase_changes.h"
 #include "services/mcp/tools/mcp_showcase_vocabulary.h"
 #include "services/showcase/library/showcase_look.h"
@@ -255,11 +256,13 @@ PreparedTimeline prepareTimeline(const Json& client, const ShowcaseTimeline& dec
     return {std::move(resolved), std::move(unread)};
 }
 
-Json timelineAnswer(const Json& client, const ShowcaseTimeline& resolved, const std::vector<std::string>& unread) {
+Json timelineAnswer(const Json& client, const ShowcaseTimeline& resolved, const std::vector<std::string>& unread,
+                    const std::vector<std::string>& warnings) {
     Json answer = Json::object();
     answer["applied"] = true;
     answer["durationMs"] = resolved.settings.durationMs;
     if (!unread.empty()) answer["unread"] = unread;
+    mcpAddWarnings(answer, warnings);
     Json committed = resolved.toJson();
     if (Json changed = showcaseChangedValues(client, committed); !changed.empty()) answer["changed"] = std::move(changed);
     answer["timeline"] = std::move(committed);
@@ -319,10 +322,16 @@ Task<Json> setTimeline(McpShowcaseSource source, Json arguments) {
     // The files the agent put in the media settings are chosen on the user's behalf: a save carries
     // them. They are all in the settings.
     VireldeckMediaRule::choose(Json{{"settings", prepared.resolved.settings.toJson()}});
+    Task<ShowcaseAssetCatalog> loading = showcase->catalog();
+    const ShowcaseAssetCatalog assets = co_await std::move(loading);
+    Task<std::vector<std::string>> looking =
+        mcpMissingScreenWarnings(prepared.resolved.settings, assets[prepared.resolved.settings.deviceId]);
+    std::vector<std::string> warnings = co_await std::move(looking);
     // The client's timeline goes with the last job, so its keys are freed on the worker.
-    Task<Json> answering = offTheUiThread<Json>([client = std::move(client), prepared = std::move(prepared)] {
-        return timelineAnswer(*client, prepared.resolved, prepared.unread);
-    });
+    Task<Json> answering = offTheUiThread<Json>(
+        [client = std::move(client), prepared = std::move(prepared), warnings = std::move(warnings)] {
+            return timelineAnswer(*client, prepared.resolved, prepared.unread, warnings);
+        });
     co_return co_await std::move(answering);
 }
 
@@ -395,10 +404,13 @@ Task<Json> applyTemplate(McpShowcaseSource source, Json arguments) {
     const auto before = showcase->current();
     if (!(before && *before == applied) && !showcase->commit(applied, append ? "Add template" : "Apply template"))
         co_return mcpToolResult("the editor is not ready", true);
+    Task<std::vector<std::string>> looking = mcpMissingScreenWarnings(applied.settings, entry);
+    const std::vector<std::string> warnings = co_await std::move(looking);
     Json answer = Json::object();
     answer["applied"] = templ->id;
     answer["append"] = append;
     answer["durationMs"] = applied.settings.durationMs;
+    mcpAddWarnings(answer, warnings);
     answer["timeline"] = applied.toJson();
     co_return mcpJsonToolResult(answer);
 }
@@ -542,11 +554,12 @@ McpTool mcpSetShowcaseTimelineTool(McpShowcaseSource source) {
         "itself). In Vireldeck, props puts decorative 3D objects round the device ({families, count, seed, float?, "
         "colour?, tint?, preset?, assets?, podium?} - get_showcase vocabulary.props lists the pieces, presets and "
         "podiums; a new seed is a new layout; podium stands the device on a plinth). Keys the decoder did not keep "
-        "come back in `unread` - a dropped key never fails silently - and values it clamped into range or replaced come "
-        "back in `changed` ({path, sent, kept}). An unknown device, environment or finish is "
-        "refused. Camera distances are written as they are: changing the device here keeps a phone's distances on a "
-        "laptop (the camera ends up inside it) - change the device, then apply_showcase_template, which fits the move "
-        "to the device's size.";
+        "come back in `unread` - a dropped key never fails silently - and values it clamped into range or replaced "
+        "come back in `changed` ({path, sent, kept}). A screen picture or video whose file is not there is shown as "
+        "the App icon home screen, and `warnings` says so in the words the window shows. An unknown device, "
+        "environment or finish is refused. Camera distances are written as they are: changing the device here keeps "
+        "a phone's distances on a laptop (the camera ends up inside it) - change the device, then "
+        "apply_showcase_template, which fits the move to the device's size.";
     Json properties = Json::object();
     properties["timeline"] = Json{{"type", "object"},
                                   {"description",

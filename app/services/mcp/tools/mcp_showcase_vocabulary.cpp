@@ -4,6 +4,7 @@
 #include "services/showcase/library/showcase_look.h"
 #include "services/showcase/library/showcase_template.h"
 #include "services/showcase/scene/showcase_prop_layout.h"
+#include "services/showcase/timeline/showcase_anchor.h"
 #include "services/showcase/timeline/showcase_props.h"
 #include "services/showcase/timeline/showcase_setting_kinds.h"
 #include "services/showcase/timeline/showcase_timeline.h"
@@ -154,13 +155,21 @@ Json showcaseVocabulary(const ShowcaseAssetCatalog& catalog) {
     out["sides"] = enumNames<ShowcaseSide>();
     out["decoyStyles"] = enumNames<ShowcaseDecoyStyle>();
     out["maxDecoyIcons"] = 8;
-    out["anchors"] = Json::array({"iconDock", "iconGrid", "deviceCenter", "deviceScreen"});
+    // As the orbit track writes them: a write keeps these and no other spelling.
+    Json anchors = Json::array();
+    for (const ShowcaseAnchor anchor : {ShowcaseAnchor::iconDock, ShowcaseAnchor::iconGrid,
+                                        ShowcaseAnchor::deviceCenter, ShowcaseAnchor::deviceScreen})
+        anchors.push_back(std::string(showcaseAnchorId(anchor)));
+    out["anchors"] = anchors;
     out["easings"] =
         Json::array({"linear", "ease", "easeIn", "easeOut", "easeInOut", "hold", "{\"bezier\": [x1, y1, x2, y2]}"});
     out["iconSlots"] = Json::array({"grid", "dock"});
     Json looks = Json::array();
     for (const ShowcaseLook& look : showcaseLooks()) looks.push_back(look.id);
     out["looks"] = looks;
+    out["lookSetting"] =
+        "settings.look: one of looks; it fills in the light, rim, fill, grade and envFill the timeline does not "
+        "write itself";
     out["toneMappers"] = enumNames<ShowcaseToneMapper>();
     out["spotLightFields"] = showcaseSpotLightFields();
     out["gradeFields"] = showcaseGradeFields();

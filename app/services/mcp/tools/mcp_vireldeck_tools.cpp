@@ -2,12 +2,15 @@
 
 #include "core/shortcuts/command_shortcut.h"
 #include "services/mcp/protocol/mcp_tool_result.h"
+#include "services/mcp/tools/mcp_screen_warnings.h"
+#include "services/mcp/tools/mcp_showcase_access.h"
 
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <stdexcept>
 #include <variant>
 
@@ -132,13 +135,30 @@ Task<Json> newProject(McpProjectToolDependencies deps, Json arguments) {
     co_return mcpJsonToolResult(describe(*current));
 }
 
+// The window's notice for each screen medium of the opened project's Showcase that is gone.
+Task<std::vector<std::string>> missingScreensOf(const McpProjectToolDependencies& deps) {
+    const auto showcase = deps.showcase ? deps.showcase() : nullptr;
+    if (!showcase || !showcase->isAppIcon() || !showcase->current()) co_return std::vector<std::string>{};
+    const ShowcaseSettings settings = showcase->current()->settings;
+    std::optional<ShowcaseAssetCatalog> catalog;
+    try {
+        Task<ShowcaseAssetCatalog> loading = showcase->catalog();
+        catalog = co_await std::move(loading);
+    } catch (const std::exception&) {
+        // Without the catalog the main screen alone is looked at.
+    }
+    Task<std::vector<std::string>> looking =
+        mcpMissingScreenWarnings(settings, catalog ? (*catalog)[settings.deviceId] : nullptr);
+    co_return co_await std::move(looking);
+}
+
 Task<Json> openProject(McpProjectToolDependencies deps, Json arguments) {
     const auto project = deps.project ? deps.project() : nullptr;
     if (!project) co_return noProject();
     const std::string path = pathArgument(arguments);
     if (auto refused = refusePath(path)) co_return *refused;
     if (!endsWithExtension(path)) {
-        co_return mcpCodedErrorResult("not an Vireldeck project (want a " + kExtension + " file): " + path, "bad_path");
+        co_return mcpCodedErrorResult("not a Vireldeck project (want a " + kExtension + " file): " + path, "bad_path");
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) co_return mcpCodedErrorResult("no file at " + path, "not_found");
@@ -160,6 +180,8 @@ Task<Json> openProject(McpProjectToolDependencies deps, Json arguments) {
     Json description = describe(*current);
     if (const std::vector<std::string> leftOut = current->leftOutAtOpen(); !leftOut.empty())
         description["leftOut"] = leftOut;
+    Task<std::vector<std::string>> looking = missingScreensOf(deps);
+    mcpAddWarnings(description, co_await std::move(looking));
     co_return mcpJsonToolResult(description);
 }
 
@@ -199,6 +221,11 @@ Task<Json> step(McpProjectToolDependencies deps, bool undo) {
     Json answer = Json::object();
     answer[undo ? "undone" : "redone"] = *stepped;
     if (!*stepped) answer["note"] = undo ? "nothing to undo" : "nothing to redo";
+    // A step may bring back a screen whose medium has gone since.
+    if (*stepped) {
+        Task<std::vector<std::string>> looking = missingScreensOf(deps);
+        mcpAddWarnings(answer, co_await std::move(looking));
+    }
     co_return mcpJsonToolResult(answer);
 }
 
@@ -243,7 +270,9 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          "Opens a saved .vireldeck project in place of the open one. Give an absolute path. Refused "
                          "while the open project has unsaved changes (`unsaved_changes`). A file past the reader's "
                          "caps is refused with the cap it passed; `leftOut` lists what an opened file held past a "
-                         "cap and why (embedded LUTs that are no small table, font rows past what one file serves).",
+                         "cap and why (embedded LUTs that are no small table, font rows past what one file serves); "
+                         "`warnings` names each screen picture or video of its Showcase whose file is gone, in the "
+                         "words the window shows (the App icon screen is shown instead).",
                          pathSchema("Absolute path to a .vireldeck file.", true),
                          [deps](Json arguments) { return openProject(deps, std::move(arguments)); }));
     tools.push_back(tool("save_project",
@@ -259,7 +288,8 @@ std::vector<McpTool> mcpProjectTools(McpProjectToolDependencies deps) {
                          [deps](Json arguments) { return saveProject(deps, std::move(arguments)); }));
     tools.push_back(tool("undo",
                          "Takes back the last change to the Showcase, as " + menuShortcut(TessarynCommand::undo) +
-                             " does. One template, one timeline write or one edit in the window is one step.",
+                             " does. One template, one timeline write or one edit in the window is one step. "
+                             "`warnings` names a screen picture or video it brings back whose file is gone.",
                          noArguments(), [deps](Json) { return step(deps, true); }));
     tools.push_back(tool("redo",
                          "Puts back the last change undo took back, as " + menuShortcut(TessarynCommand::redo) +

@@ -1,13 +1,13 @@
 #include "ui/showcase/screen/showcase_screen_notices.h"
 
 #include "core/l10n/localized.h"
+#include "services/showcase/media/showcase_missing_screen.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
 
 namespace vd {
 
 QString showcaseNoticeFileName(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
-    return QString::fromStdString(cut == std::string::npos ? path : path.substr(cut + 1));
+    return showcaseScreenFileName(path);
 }
 
 bool showShowcaseMissingIconNotice(const std::string& path, std::set<std::string>& shown) {
@@ -19,9 +19,7 @@ bool showShowcaseMissingIconNotice(const std::string& path, std::set<std::string
 
 bool showShowcaseMissingScreenNotice(const std::string& path, std::set<std::string>& shown) {
     if (!shown.insert(path).second) return false;
-    showTessarynNotice(
-        localized("%@ could not be found. The App icon screen is shown instead.", {showcaseNoticeFileName(path)}),
-        NoticeKind::warning);
+    showTessarynNotice(showcaseMissingScreenText(path), NoticeKind::warning);
     return true;
 }
 

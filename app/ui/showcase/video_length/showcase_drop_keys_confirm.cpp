@@ -19,7 +19,9 @@ void confirmShowcaseDropKeys(QWidget* context, ProviderContainer& providers, int
         return;
     }
     showTessarynConfirm(context, providers, localized("Shorten the video?"),
-                        localized("%@ keyframes past the new end will be removed.", {QString::number(count)}),
+                        localized(count == 1 ? "%@ keyframe past the new end will be removed."
+                                             : "%@ keyframes past the new end will be removed.",
+                                  {QString::number(count)}),
                         localized("Shorten"), std::move(answer));
 }
 

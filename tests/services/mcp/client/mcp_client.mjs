@@ -1,6 +1,6 @@
 // Connects to an MCP server run as a child process over stdio, as an AI client does, then
 // prints one JSON line: the tool names it lists, their read-only hints, the answer of one tool
-// call and, when a list of further calls is given, their answers in order.
+// call and, when a list of further calls is given, their answers in order, and the server's instructions.
 // Usage: node mcp_client.mjs <command> <script> <tool to call> [JSON list of {name, arguments, timeoutMs?}]
 // A call's timeoutMs replaces the SDK's default request time-out (60 s), which a video render outlasts.
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
@@ -23,5 +23,6 @@ for (const call of JSON.parse(callsJson ?? "[]")) {
 }
 await client.ping();
 const readOnly = listed.tools.map((tool) => tool.annotations?.readOnlyHint ?? null);
-console.log(JSON.stringify({ server, tools: listed.tools.map((tool) => tool.name), readOnly, called, calls }));
+const instructions = client.getInstructions() ?? null;
+console.log(JSON.stringify({ server, instructions, tools: listed.tools.map((tool) => tool.name), readOnly, called, calls }));
 await client.close();
