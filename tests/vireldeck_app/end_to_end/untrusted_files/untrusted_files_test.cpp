@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -203,6 +204,48 @@ std::string mediaNotNamedByTheirBytes(const QString& file) {
         if (QFileInfo(entry).completeBaseName() != digest) wrong += entry.toStdString() + " ";
     }
     return wrong;
+}
+
+// The program's data folder (XDG_DATA_HOME as the program helper sets it, then the organisation and
+// application names).
+QString dataFolderOf(VireldeckProgram& program) {
+    return program.home() + QStringLiteral("/.local/share/Vireldeck/Vireldeck");
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The recent list kept in a dotfiles folder and linked into the data folder, as configuration
+// managers keep it: an open and a save keep the link, and the file it names holds the new list.
+QJsonObject saveWithTheRecentListLinkedIntoADotfilesFolder(UntrustedRun& run) {
+    const QString recents = dataFolderOf(run.program()) + QStringLiteral("/vireldeck/recents.json");
+    const QString dotfiles = run.path(QStringLiteral("dotfiles/vireldeck"));
+    const QString kept = dotfiles + QStringLiteral("/recents.json");
+    QDir().mkpath(dotfiles);
+    EXPECT_TRUE(QFile::rename(recents, kept));
+    EXPECT_TRUE(QFile::link(QDir(QFileInfo(recents).path()).relativeFilePath(kept), recents));
+    run.atEnd([recents, kept] {
+        QFile::remove(recents);
+        QFile::copy(kept, recents);
+    });
+    const QString project = run.path(QStringLiteral("Listed.vireldeck"));
+    run.expectSucceeded(run.saveTo(project), "the save");
+    const QJsonObject answer =
+        run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), run.program().home() + "/reset.vireldeck"}});
+    // The list is written a moment after the answers.
+    const auto listed = [&] {
+        const QJsonArray paths =
+            QJsonDocument::fromJson(contentsOf(kept)).object().value(QStringLiteral("paths")).toArray();
+        return paths.size() >= 2 && paths.at(0).toString() == run.program().home() + "/reset.vireldeck" &&
+               paths.at(1).toString() == project;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(listed, kLogCapMs)) << contentsOf(kept).toStdString();
+    EXPECT_TRUE(QFileInfo(recents).isSymLink()) << "the link became a file";
+    EXPECT_EQ(QDir(dotfiles).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("recents.json")});
+    return answer;
 }
 
 constexpr int kRewriteAttempts = 20;
@@ -397,6 +440,7 @@ const UntrustedRow kRows[] = {
     {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe},
     {"SaveWhileTheScreenVideoIsRewritten", saveWhileTheScreenVideoIsRewritten, "changed while it was being saved"},
     {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
+    {"SaveWithTheRecentListLinkedIntoADotfilesFolder", saveWithTheRecentListLinkedIntoADotfilesFolder},
     {"SaveThroughAStrangersLinkInASharedFolder", saveThroughAStrangersLinkInASharedFolder,
      "another user made this link"},
     {"CallThroughTheBridgeWhileAStrangerHoldsThePort", callThroughTheBridgeWhileAStrangerHoldsThePort,
