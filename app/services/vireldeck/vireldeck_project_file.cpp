@@ -133,7 +133,12 @@ void embedCarried(VireldeckEncoded& encoded, const VireldeckCarry& carry, Vireld
         const std::optional<std::string> token = carry.tokenOf(path);
         const auto file = token ? carried.files.find(*token) : carried.files.end();
         if (!token || (!embedded.contains(*token) && file == carried.files.end())) {
-            stillMissing.emplace_back(std::move(path), std::move(why));
+            // A file held it: that its bytes could not be used is what the user is told.
+            const auto unusable = token ? carried.unusable.find(*token) : carried.unusable.end();
+            if (unusable != carried.unusable.end())
+                encoded.unusable.emplace_back(std::move(path), why + "; " + unusable->second);
+            else
+                stillMissing.emplace_back(std::move(path), std::move(why));
             continue;
         }
         encoded.tokenOfPath[path] = *token;
@@ -194,10 +199,11 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
             encoded.media.push_back({token, vireldeckFileNameOf(path), {}, std::move(file)});
         }
     }
-    // What is gone may still be in the file this one replaces, which would otherwise lose it.
+    // What is gone may still be in the project's own file or the one this save replaces, which
+    // would otherwise lose it.
     VireldeckCarried carried;
     if (const std::set<std::string> wanted = tokensToCarry(encoded, carry);
-        !wanted.empty() && !carry.replaced.empty()) {
+        !wanted.empty() && !carry.sources().empty()) {
         OffThreadAwaiter<VireldeckCarried> carrying(onVireldeckSaveThread(),
                                                     [carry, wanted] { return carryVireldeckMedia(carry, wanted); });
         carried = co_await carrying;

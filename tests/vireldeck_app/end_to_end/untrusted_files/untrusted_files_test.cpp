@@ -217,6 +217,79 @@ QByteArray contentsOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString mediaEntryOf(const QByteArray& bytes) {
+    return QStringLiteral("media/") +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()) +
+           QStringLiteral(".mp4");
+}
+
+// The screen video the project at path shows once opened (from another project first), as bytes.
+QByteArray screenVideoOnReopen(UntrustedRun& run, const QString& project) {
+    run.expectSucceeded(
+        run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), run.program().home() + "/reset.vireldeck"}}),
+        "opening another project");
+    run.expectSucceeded(run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), project}}), "the reopen");
+    const QJsonObject settings = showcaseTimeline(run).value(QStringLiteral("settings")).toObject();
+    return contentsOf(settings.value(QStringLiteral("screen")).toObject().value(QStringLiteral("path")).toString());
+}
+
+// Saved with its screen video, which then went, and the program's own copy of it (where it
+// extracts the media of project files) spoiled in place: the save over the file takes the video
+// from the file it replaces once more, checked, and the spoiled copy goes out of the way.
+QJsonObject saveOverWhenTheExtractedCopyIsDamaged(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    const QString video = run.screenVideo(QStringLiteral("my clip.mp4"));
+    const QByteArray bytes = contentsOf(video);
+    const QString entry = mediaEntryOf(bytes);
+    run.showOnScreen(video);
+    run.expectSucceeded(run.saveTo(project), "the save with the video");
+    QFile::remove(video);
+    changeShowcaseSettings(
+        run, [](QJsonObject& settings) { settings[QStringLiteral("duration")] = 1500; }, "the edit");
+    const QString folder =
+        dataFolderOf(run.program()) + QStringLiteral("/vireldeck/media/") + QFileInfo(entry).completeBaseName();
+    QDir().mkpath(folder);
+    // What this row put there carries no mark of the program's, so no sweep takes it: it goes with
+    // the row, and the folder is as other rows of the same video expect it.
+    run.atEnd([folder] {
+        for (const QString& aside : QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + aside);
+    });
+    QFile copy(folder + QStringLiteral("/my clip.mp4"));
+    // Over whatever stands there, without making it shorter: the copy keeps the video's size.
+    EXPECT_TRUE(copy.open(QIODevice::ReadWrite) && copy.write(QByteArray(bytes.size(), 'x')) == bytes.size());
+    copy.close();
+    const QJsonObject answer = run.saveTo(project);
+    EXPECT_EQ(leftOutOf(answer), "") << dump(answer);
+    EXPECT_TRUE(soundZipEntries(project).contains(entry)) << "unzip finds no sound " << entry.toStdString();
+    EXPECT_EQ(mediaNotNamedByTheirBytes(project), "");
+    EXPECT_TRUE(
+        run.program().waitForLog("does not match its content - set aside as " + copy.fileName().toUtf8(), kLogCapMs));
+    EXPECT_TRUE(screenVideoOnReopen(run, project) == bytes) << "the reopened project shows another video";
+    return answer;
+}
+
+// Saved with its screen video, which then went: Save As to a new name keeps the video, which the
+// project's own file holds.
+QJsonObject saveAsAfterASavedScreenVideoWentAway(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    const QString renamed = run.path(QStringLiteral("Renamed.vireldeck"));
+    const QString video = run.screenVideo(QStringLiteral("screen.mp4"));
+    const QByteArray bytes = contentsOf(video);
+    run.showOnScreen(video);
+    run.expectSucceeded(run.saveTo(project), "the save with the video");
+    run.keep(project);
+    QFile::remove(video);
+    changeShowcaseSettings(
+        run, [](QJsonObject& settings) { settings[QStringLiteral("duration")] = 1500; }, "the edit");
+    const QJsonObject answer = run.saveTo(renamed);
+    EXPECT_EQ(leftOutOf(answer), "") << dump(answer);
+    EXPECT_TRUE(soundZipEntries(renamed).contains(mediaEntryOf(bytes))) << "unzip finds no sound video in it";
+    EXPECT_EQ(mediaNotNamedByTheirBytes(renamed), "");
+    EXPECT_TRUE(screenVideoOnReopen(run, renamed) == bytes) << "the reopened project shows another video";
+    return answer;
+}
+
 // The recent list kept in a dotfiles folder and linked into the data folder, as configuration
 // managers keep it: an open and a save keep the link, and the file it names holds the new list.
 QJsonObject saveWithTheRecentListLinkedIntoADotfilesFolder(UntrustedRun& run) {
@@ -437,6 +510,8 @@ const UntrustedRow kRows[] = {
     {"SaveOntoAPipe", saveOntoAPipe, "not a regular file"},
     {"SaveAsAfterTheScreenVideoWentAway", saveAsAfterTheScreenVideoWentAway},
     {"SaveOverAfterTheScreenVideoWentAway", saveOverAfterTheScreenVideoWentAway},
+    {"SaveOverWhenTheExtractedCopyIsDamaged", saveOverWhenTheExtractedCopyIsDamaged},
+    {"SaveAsAfterASavedScreenVideoWentAway", saveAsAfterASavedScreenVideoWentAway},
     {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe},
     {"SaveWhileTheScreenVideoIsRewritten", saveWhileTheScreenVideoIsRewritten, "changed while it was being saved"},
     {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
