@@ -42,10 +42,16 @@ class VireldeckCarriedMediaTest : public testing::Test {
     VireldeckEncoded encode(const std::string& name, VireldeckCarry carry) {
         Json section = Json::parse(R"({"showcase":{"settings":{}}})");
         section["showcase"]["settings"]["screen"] = {{"mode", "video"}, {"path", screen.string()}};
+        return encodeSection(section, name, std::move(carry));
+    }
+    VireldeckEncoded encodeSection(const Json& section, const std::string& name, VireldeckCarry carry) {
         EditorDocumentState document;
         document.name = name;
         return QCoro::waitFor(encodeVireldeck(section, document, VireldeckMediaRule({media}), TessarynProjectService(),
                                               {}, std::move(carry)));
+    }
+    static std::string screenOf(const VireldeckOpen& opened) {
+        return opened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>();
     }
     VireldeckCarry carryFrom(fs::path replaced) const { return {std::move(replaced), media, first.tokenOfPath}; }
     static std::string read(const fs::path& file) {
@@ -115,7 +121,30 @@ TEST_F(VireldeckCarriedMediaTest, ADamagedCopyInTheMediaFolderIsSetAsideAndTheMe
     EXPECT_EQ(aside, std::vector<std::string>{spoiled});
     const VireldeckOpen reopened =
         QCoro::waitFor(openVireldeckFile(saved, root() / "reopened", TessarynProjectService()));
-    EXPECT_EQ(read(reopened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>()), video);
+    EXPECT_EQ(read(screenOf(reopened)), video);
+}
+
+// The open project's own copy of its video, spoiled in place: the save takes the video from the
+// project's file, not the spoiled bytes under a new name.
+TEST_F(VireldeckCarriedMediaTest, AnOpenProjectsCopyChangedInPlaceIsTakenAgainFromItsFile) {
+    const std::string token = first.media.at(0).token;
+    const VireldeckOpen opened = QCoro::waitFor(openVireldeckFile(saved, media, TessarynProjectService()));
+    std::map<std::string, std::string> tokenOfPath;
+    for (const auto& [held, file] : opened.media->files()) tokenOfPath[file.string()] = held;
+    const fs::path copy = screenOf(opened);
+    ASSERT_EQ(read(copy), video);
+    std::fstream(copy, std::ios::in | std::ios::out | std::ios::binary) << std::string(16, 'x');
+    {
+        const VireldeckEncoded again =
+            encodeSection(opened.appIconMeta, "Edited", VireldeckCarry{saved, media, tokenOfPath, saved});
+        EXPECT_TRUE(again.missing.empty());
+        ASSERT_EQ(again.media.size(), 1u);
+        EXPECT_EQ(again.media[0].token, token);
+        writeVireldeckFile(saved, again);
+    }
+    const VireldeckOpen reopened =
+        QCoro::waitFor(openVireldeckFile(saved, root() / "reopened", TessarynProjectService()));
+    EXPECT_EQ(read(screenOf(reopened)), video);
 }
 
 // A save to another name looks in the project's own file as a save over it does, and a save
@@ -136,7 +165,7 @@ TEST_F(VireldeckCarriedMediaTest, ASaveToAnotherNameTakesTheGoneMediumFromThePro
         expectSoundZip(target);
         const VireldeckOpen reopened =
             QCoro::waitFor(openVireldeckFile(target, root() / "reopened", TessarynProjectService()));
-        EXPECT_EQ(read(reopened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>()), video);
+        EXPECT_EQ(read(screenOf(reopened)), video);
     }
 }
 
