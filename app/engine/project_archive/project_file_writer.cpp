@@ -1,6 +1,7 @@
 #include "engine/project_archive/project_file_writer.h"
 
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/link_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,39 +35,6 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-}
-
-fs::path folderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-// A link in a folder everyone may write to and whose entries only their owners may remove (the
-// machine's shared temporary folder) is followed only when the user or the folder's owner made it,
-// which is the kernel's own rule for such folders: anyone else may have planted it to turn the save
-// onto a file of theirs choosing.
-void refuseStrangersLink(const fs::path& link, const struct stat& info) {
-    struct stat folder {};
-    if (::stat(folderOf(link).c_str(), &folder) != 0) fail("Could not look at the folder of", link, errno);
-    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    if (!shared || info.st_uid == ::geteuid() || info.st_uid == folder.st_uid) return;
-    refuse("Will not save through " + link.string() +
-           ": another user made this link in a folder everyone may write to");
-}
-
-// The file a chain of symbolic links ends at (perhaps not there yet); path itself when it is no link.
-fs::path linkTarget(const fs::path& path) {
-    fs::path current = path;
-    // As many hops as the system itself follows.
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        refuseStrangersLink(current, info);
-        std::error_code error;
-        const fs::path next = fs::read_symlink(current, error);
-        if (error) fail("Could not read the link", current, error.value());
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    fail("Could not follow the links of", path, ELOOP);
 }
 
 // Only a regular file is replaced: a pipe, a device or a folder in its place is no project file,

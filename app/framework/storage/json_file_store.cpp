@@ -1,6 +1,7 @@
 #include "framework/storage/json_file_store.h"
 
 #include "framework/io/atomic_file_write.h"
+#include "framework/io/link_target.h"
 #include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
@@ -49,6 +50,12 @@ const std::string& checkedName(const std::string& name) {
         name.find('\0') != std::string::npos)
         throw std::invalid_argument("not a plain file name: " + name);
     return name;
+}
+
+// A state file the user keeps elsewhere behind a link (a dotfiles folder) stays linked, as the
+// settings file and project files do: the file the link ends at is replaced, beside itself.
+void writeThroughLinks(const fs::path& file, std::string_view bytes) {
+    writeFileAtomically(linkTarget(file), bytes);
 }
 
 bool isBlank(const std::string& text) {
@@ -170,12 +177,12 @@ void JsonFileStore::writeNow(const Json& json) {
         const OwnFileRead current = readOwnFile(file, kMaxStateFileBytes, _fileName);
         try {
             if (current.status == OwnFileStatus::unreadable) throw std::runtime_error(current.problem);
-            if (current.status == OwnFileStatus::sound) writeFileAtomically(withSuffix(file, ".bak"), current.bytes);
+            if (current.status == OwnFileStatus::sound) writeThroughLinks(withSuffix(file, ".bak"), current.bytes);
         } catch (const std::exception& error) {
             logDebug(_fileName, std::string("could not rotate the backup: ") + error.what());
         }
     }
-    writeFileAtomically(file, text);
+    writeThroughLinks(file, text);
 }
 
 Task<void> JsonFileStore::write(Json json) {

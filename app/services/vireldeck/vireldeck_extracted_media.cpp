@@ -76,6 +76,13 @@ void VireldeckExtractedMedia::add(const std::string& token, fs::path file, int h
     _files[token] = std::move(file);
 }
 
+void VireldeckExtractedMedia::adopt(VireldeckExtractedMedia& other) {
+    _held.insert(_held.end(), other._held.begin(), other._held.end());
+    other._held.clear();
+    for (auto& [token, file] : other._files) _files[token] = std::move(file);
+    other._files.clear();
+}
+
 int createExtractedMedium(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0644);
     if (fd < 0) fail("cannot write", path, errno);

@@ -25,6 +25,8 @@ class VireldeckExtractedMedia {
     const std::map<std::string, std::filesystem::path>& files() const { return _files; }
     // Takes over held, a descriptor of file under a shared lock.
     void add(const std::string& token, std::filesystem::path file, int held);
+    // Takes over what other holds, its file for a token replacing this one's (whose file stays held).
+    void adopt(VireldeckExtractedMedia& other);
 
   private:
     std::map<std::string, std::filesystem::path> _files;

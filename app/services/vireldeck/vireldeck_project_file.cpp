@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <map>
@@ -123,6 +124,16 @@ std::set<std::string> tokensToCarry(const VireldeckEncoded& encoded, const Virel
     return wanted;
 }
 
+// Whether path is the program's own copy of a medium a project file holds (in the media folder,
+// under the token it was extracted as) whose bytes are no longer that medium's.
+bool isChangedOwnCopy(const VireldeckCarry& carry, const std::string& path, const std::string& token) {
+    const std::optional<std::string> recorded = carry.tokenOf(path);
+    if (!recorded || *recorded == token || carry.mediaDirectory.empty()) return false;
+    const fs::path folder = carry.mediaDirectory.lexically_normal();
+    const fs::path file = fs::path(path).lexically_normal();
+    return std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first == folder.end();
+}
+
 // Each missing medium whose token is embedded now, from another slot's file or carried from the
 // file replaced, goes in under it and is missing no more.
 void embedCarried(VireldeckEncoded& encoded, const VireldeckCarry& carry, VireldeckCarried carried) {
@@ -133,7 +144,12 @@ void embedCarried(VireldeckEncoded& encoded, const VireldeckCarry& carry, Vireld
         const std::optional<std::string> token = carry.tokenOf(path);
         const auto file = token ? carried.files.find(*token) : carried.files.end();
         if (!token || (!embedded.contains(*token) && file == carried.files.end())) {
-            stillMissing.emplace_back(std::move(path), std::move(why));
+            // A file held it: that its bytes could not be used is what the user is told.
+            const auto unusable = token ? carried.unusable.find(*token) : carried.unusable.end();
+            if (unusable != carried.unusable.end())
+                encoded.unusable.emplace_back(std::move(path), why + "; " + unusable->second);
+            else
+                stillMissing.emplace_back(std::move(path), std::move(why));
             continue;
         }
         encoded.tokenOfPath[path] = *token;
@@ -188,16 +204,22 @@ Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState doc
             continue;
         }
         const std::string token = *hex + vireldeckMediaExtension(path);
+        // The file the copy came from holds the medium; what the copy holds now is damage.
+        if (isChangedOwnCopy(carry, path, token)) {
+            encoded.missing.emplace_back(path, "its copy " + path + " no longer matches the medium it was taken from");
+            continue;
+        }
         encoded.tokenOfPath[path] = token;
         if (tokens.insert(token).second) {
             encoded.mediaBytes += file->size();
             encoded.media.push_back({token, vireldeckFileNameOf(path), {}, std::move(file)});
         }
     }
-    // What is gone may still be in the file this one replaces, which would otherwise lose it.
+    // What is gone may still be in the project's own file or the one this save replaces, which
+    // would otherwise lose it.
     VireldeckCarried carried;
     if (const std::set<std::string> wanted = tokensToCarry(encoded, carry);
-        !wanted.empty() && !carry.replaced.empty()) {
+        !wanted.empty() && !carry.sources().empty()) {
         OffThreadAwaiter<VireldeckCarried> carrying(onVireldeckSaveThread(),
                                                     [carry, wanted] { return carryVireldeckMedia(carry, wanted); });
         carried = co_await carrying;

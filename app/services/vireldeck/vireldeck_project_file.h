@@ -31,9 +31,13 @@ struct VireldeckEncoded {
     std::vector<VireldeckMediaEntry> media{};
     std::int64_t mediaBytes = 0;         // the distinct media embedded, each counted once
     // Media paths that name no readable regular file (gone, unreadable, a pipe or a folder in its
-    // place, or a "media:" reference its project file lacked) and whose bytes were not carried
-    // from the file replaced either, with why, in visiting order. The file goes without them.
+    // place, or a "media:" reference its project file lacked) and whose bytes neither the
+    // project's file nor the file replaced holds, with why, in visiting order. The file goes
+    // without them.
     std::vector<std::pair<std::string, std::string>> missing{};
+    // Media paths whose file is gone and whose bytes the project's file (or the file replaced) held
+    // but could not give, checked against their token, with why. The file goes without them too.
+    std::vector<std::pair<std::string, std::string>> unusable{};
     // Media paths the rule kept out (not chosen, a system file, too large), with why.
     std::vector<std::pair<std::string, std::string>> refused{};
     // Media path -> the token it is embedded under, carried ones included: where a later save
@@ -58,11 +62,12 @@ struct VireldeckOpen {
 };
 
 // Opens and hashes each medium the rule lets through on a worker, reading it in pieces (never
-// whole). A medium that cannot be read is taken from carry's replaced file when that holds it under
-// the token carry knows for its path (extracted on a save thread, verified by the token); else it
-// lands in `missing`. Media the rule refuses land in `refused`; other failures propagate. pages
-// holds every page when the design has more than one (document is then the active page's). The
-// service (made over the process's project stores) must outlive the task.
+// whole). A medium that cannot be read is taken from carry's project file or replaced file when
+// one holds it under the token carry knows for its path (extracted on a save thread, verified by
+// the token); else it lands in `unusable` when one held it, in `missing` when none did. Media the
+// rule refuses land in `refused`; other failures propagate. pages holds every page when the design
+// has more than one (document is then the active page's). The service (made over the process's
+// project stores) must outlive the task.
 Task<VireldeckEncoded> encodeVireldeck(Json appIconMeta, EditorDocumentState document, VireldeckMediaRule rule,
                                        const TessarynProjectService& service, std::vector<ArchivePage> pages = {},
                                        VireldeckCarry carry = {});

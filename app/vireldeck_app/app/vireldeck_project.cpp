@@ -255,9 +255,11 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     _lastFailure.reset();
     _leftOutAtSave.clear();
     try {
-        // A medium whose file is gone is looked for in the file this save replaces.
+        // A medium whose file is gone is looked for in the project's own file, which holds what it
+        // was opened with or last saved with, and in the file this save replaces.
         Task<VireldeckEncoded> encoding =
-            encodeFile(meta, page.document, std::move(pages), VireldeckCarry{path, _mediaDirectory, _embeddedTokens});
+            encodeFile(meta, page.document, std::move(pages),
+                       VireldeckCarry{path, _mediaDirectory, _embeddedTokens, filePath().toStdString()});
         encoded = std::make_shared<const VireldeckEncoded>(co_await std::move(encoding));
         // The media stream from their files into the package; nothing of it waits on this thread.
         OffThreadAwaiter<std::int64_t> writing(onVireldeckSaveThread(), [path, encoded, report = progress.reporter()] {
@@ -279,6 +281,10 @@ Task<bool> VireldeckProject::saveTo(std::optional<QString> target, bool saveAs) 
     _embeddedTokens = encoded->tokenOfPath;
     for (const auto& [missing, why] : encoded->missing)
         _leftOutAtSave.push_back(tellLeftOut("%@ was not found and is not in the project.", missing, why));
+    for (const auto& [unusable, why] : encoded->unusable)
+        _leftOutAtSave.push_back(
+            tellLeftOut("%@ is gone, and the copy the project file held could not be used: it is not in the project.",
+                        unusable, why));
     for (const auto& [refused, why] : encoded->refused)
         _leftOutAtSave.push_back(tellLeftOut("%@ cannot go into the project and was left out.", refused, why));
     if (size > kLargeFileBytes)

@@ -146,6 +146,27 @@ TEST_F(JsonFileStoreTest, AFileThatBecameAPipeIsSetAsideByTheNextWrite) {
     EXPECT_EQ(pipes, 1);
 }
 
+// A state file kept in a dotfiles folder and linked into place, as configuration managers do: it
+// stays linked, the file it names holds each new list and the backup stays beside the link.
+TEST_F(JsonFileStoreTest, ALinkedFileStaysALinkAndTheFileItNamesTakesEachWrite) {
+    const fs::path dotfiles = root / "dotfiles" / "vireldeck";
+    writeText(dotfiles / "recents.json", R"({"paths":["/a"]})");
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(fs::relative(dotfiles / "recents.json", file().parent_path()), file());
+    JsonFileStore store("vireldeck", "recents.json");
+    EXPECT_EQ(read(store).json, (Json{{"paths", {"/a"}}}));
+    write(store, Json{{"paths", {"/b", "/a"}}});
+    write(store, Json{{"paths", {"/c", "/b", "/a"}}});
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(readText(dotfiles / "recents.json"), R"({"paths":["/c","/b","/a"]})");
+    EXPECT_EQ(readText(backup()), R"({"paths":["/b","/a"]})");
+    EXPECT_FALSE(fs::is_symlink(backup()));
+    // Nothing else lands in the user's folder: no temporary file, no backup.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
+    JsonFileStore again("vireldeck", "recents.json");
+    EXPECT_EQ(read(again).json, (Json{{"paths", {"/c", "/b", "/a"}}}));
+}
+
 TEST_F(JsonFileStoreTest, AnObjectPastTheCapIsNotWrittenAndTheFileStaysAsItWas) {
     writeText(file(), R"({"paths":["/a"]})");
     JsonFileStore store("vireldeck", "recents.json");

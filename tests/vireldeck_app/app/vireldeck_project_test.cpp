@@ -24,6 +24,7 @@
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QPromise>
 
@@ -167,11 +168,13 @@ TEST_F(VireldeckProjectTest, OnlyWhatASaveWroteIsMarkedSaved) {
 }
 
 // A medium the Showcase names whose file went after the project was saved with it: a save over that
-// file keeps it from there; a save to a new file goes without it, as one with a pipe in its place
-// does, and the window and an agent both learn which medium was left out.
-TEST_F(VireldeckProjectTest, ASaveKeepsAGoneMediumFromTheFileItReplacesAndNamesWhatItLeavesOut) {
+// file, or to a new one, keeps it from the project's own file; a save when no file holds it goes
+// without it, as one with a pipe in its place does, and one whose file holds other bytes under its
+// name says so; the window and an agent both learn which medium was left out.
+TEST_F(VireldeckProjectTest, ASaveKeepsAGoneMediumFromTheProjectsFileAndNamesWhatItLeavesOut) {
     const fs::path video = root / "screen.mp4";
-    std::ofstream(video, std::ios::binary) << "the video's bytes";
+    const std::string bytes = "the video's bytes";
+    std::ofstream(video, std::ios::binary) << bytes;
     const fs::path pipe = root / "pipe.mp4";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const fs::path& medium : {video, pipe}) BookmarkStore::mint(medium.string());
@@ -197,6 +200,11 @@ TEST_F(VireldeckProjectTest, ASaveKeepsAGoneMediumFromTheFileItReplacesAndNamesW
         EXPECT_TRUE(QCoro::waitFor(project->saveTo(QString::fromStdString(target.string()), saveAs)));
         EXPECT_FALSE(project->isDirty());
     };
+    const auto shownOnReopen = [&](const fs::path& file) {
+        const VireldeckOpen reopened =
+            QCoro::waitFor(openVireldeckFile(file, root / "reopened", TessarynProjectService()));
+        return readText(reopened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>());
+    };
     QCoro::waitFor(project->newProject());
     const fs::path kept = root / "Kept.vireldeck";
     save(kept, false);
@@ -206,17 +214,37 @@ TEST_F(VireldeckProjectTest, ASaveKeepsAGoneMediumFromTheFileItReplacesAndNamesW
     save(kept, false);
     EXPECT_EQ(warnings(), std::vector<std::string>{});
     EXPECT_EQ(project->leftOutAtSave(), std::vector<std::string>{});
-    const VireldeckOpen reopened = QCoro::waitFor(openVireldeckFile(kept, root / "reopened", TessarynProjectService()));
-    EXPECT_EQ(readText(reopened.appIconMeta["showcase"]["settings"]["screen"]["path"].get<std::string>()),
-              "the video's bytes");
+    EXPECT_EQ(shownOnReopen(kept), bytes);
 
+    const fs::path renamed = root / "New.vireldeck";
+    save(renamed, true);
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+    EXPECT_EQ(project->leftOutAtSave(), std::vector<std::string>{});
+    EXPECT_EQ(shownOnReopen(renamed), bytes);
+
+    // The project's file now holds other bytes under the video's name.
+    const std::string token =
+        QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha1).toHex().toStdString() +
+        ".mp4";
+    VireldeckPackage held(readText(renamed));
+    ASSERT_EQ(held.mediaTokens(), std::vector<std::string>{token});
+    const std::string projectBytes = held.readProject();
+    std::ofstream(renamed, std::ios::binary | std::ios::trunc)
+        << writeVireldeckPackage(projectBytes, {{token, "screen.mp4", "other"}});
+    save(renamed, false);
+    const std::string unusable =
+        "screen.mp4 is gone, and the copy the project file held could not be used: it is not in the project.";
+    EXPECT_EQ(warnings(), std::vector<std::string>{unusable});
+    EXPECT_EQ(project->leftOutAtSave(), std::vector<std::string>{unusable});
+
+    // That save held it nowhere, so the next goes without it.
     const std::string gone = "screen.mp4 was not found and is not in the project.";
-    save(root / "New.vireldeck", true);
+    save(root / "Third.vireldeck", true);
     EXPECT_EQ(warnings(), std::vector<std::string>{gone});
     EXPECT_EQ(project->leftOutAtSave(), std::vector<std::string>{gone});
 
     screen = pipe;
-    save(root / "New.vireldeck", false);
+    save(root / "Third.vireldeck", false);
     EXPECT_EQ(warnings(), std::vector<std::string>{"pipe.mp4 was not found and is not in the project."});
 }
 

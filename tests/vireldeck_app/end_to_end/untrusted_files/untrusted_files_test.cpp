@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -203,6 +204,121 @@ std::string mediaNotNamedByTheirBytes(const QString& file) {
         if (QFileInfo(entry).completeBaseName() != digest) wrong += entry.toStdString() + " ";
     }
     return wrong;
+}
+
+// The program's data folder (XDG_DATA_HOME as the program helper sets it, then the organisation and
+// application names).
+QString dataFolderOf(VireldeckProgram& program) {
+    return program.home() + QStringLiteral("/.local/share/Vireldeck/Vireldeck");
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString mediaEntryOf(const QByteArray& bytes) {
+    return QStringLiteral("media/") +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()) +
+           QStringLiteral(".mp4");
+}
+
+// The screen video the project at path shows once opened (from another project first), as bytes.
+QByteArray screenVideoOnReopen(UntrustedRun& run, const QString& project) {
+    run.expectSucceeded(
+        run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), run.program().home() + "/reset.vireldeck"}}),
+        "opening another project");
+    run.expectSucceeded(run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), project}}), "the reopen");
+    const QJsonObject settings = showcaseTimeline(run).value(QStringLiteral("settings")).toObject();
+    return contentsOf(settings.value(QStringLiteral("screen")).toObject().value(QStringLiteral("path")).toString());
+}
+
+// Saved with its screen video, which then went, and the program's own copy of it (where it
+// extracts the media of project files) spoiled in place: the save over the file takes the video
+// from the file it replaces once more, checked, and the spoiled copy goes out of the way.
+QJsonObject saveOverWhenTheExtractedCopyIsDamaged(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    const QString video = run.screenVideo(QStringLiteral("my clip.mp4"));
+    const QByteArray bytes = contentsOf(video);
+    const QString entry = mediaEntryOf(bytes);
+    run.showOnScreen(video);
+    run.expectSucceeded(run.saveTo(project), "the save with the video");
+    QFile::remove(video);
+    changeShowcaseSettings(
+        run, [](QJsonObject& settings) { settings[QStringLiteral("duration")] = 1500; }, "the edit");
+    const QString folder =
+        dataFolderOf(run.program()) + QStringLiteral("/vireldeck/media/") + QFileInfo(entry).completeBaseName();
+    QDir().mkpath(folder);
+    // What this row put there carries no mark of the program's, so no sweep takes it: it goes with
+    // the row, and the folder is as other rows of the same video expect it.
+    run.atEnd([folder] {
+        for (const QString& aside : QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + aside);
+    });
+    QFile copy(folder + QStringLiteral("/my clip.mp4"));
+    // Over whatever stands there, without making it shorter: the copy keeps the video's size.
+    EXPECT_TRUE(copy.open(QIODevice::ReadWrite) && copy.write(QByteArray(bytes.size(), 'x')) == bytes.size());
+    copy.close();
+    const QJsonObject answer = run.saveTo(project);
+    EXPECT_EQ(leftOutOf(answer), "") << dump(answer);
+    EXPECT_TRUE(soundZipEntries(project).contains(entry)) << "unzip finds no sound " << entry.toStdString();
+    EXPECT_EQ(mediaNotNamedByTheirBytes(project), "");
+    EXPECT_TRUE(
+        run.program().waitForLog("does not match its content - set aside as " + copy.fileName().toUtf8(), kLogCapMs));
+    EXPECT_TRUE(screenVideoOnReopen(run, project) == bytes) << "the reopened project shows another video";
+    return answer;
+}
+
+// Saved with its screen video, which then went: Save As to a new name keeps the video, which the
+// project's own file holds.
+QJsonObject saveAsAfterASavedScreenVideoWentAway(UntrustedRun& run) {
+    const QString project = run.path(QStringLiteral("Kept.vireldeck"));
+    const QString renamed = run.path(QStringLiteral("Renamed.vireldeck"));
+    const QString video = run.screenVideo(QStringLiteral("screen.mp4"));
+    const QByteArray bytes = contentsOf(video);
+    run.showOnScreen(video);
+    run.expectSucceeded(run.saveTo(project), "the save with the video");
+    run.keep(project);
+    QFile::remove(video);
+    changeShowcaseSettings(
+        run, [](QJsonObject& settings) { settings[QStringLiteral("duration")] = 1500; }, "the edit");
+    const QJsonObject answer = run.saveTo(renamed);
+    EXPECT_EQ(leftOutOf(answer), "") << dump(answer);
+    EXPECT_TRUE(soundZipEntries(renamed).contains(mediaEntryOf(bytes))) << "unzip finds no sound video in it";
+    EXPECT_EQ(mediaNotNamedByTheirBytes(renamed), "");
+    EXPECT_TRUE(screenVideoOnReopen(run, renamed) == bytes) << "the reopened project shows another video";
+    return answer;
+}
+
+// The recent list kept in a dotfiles folder and linked into the data folder, as configuration
+// managers keep it: an open and a save keep the link, and the file it names holds the new list.
+QJsonObject saveWithTheRecentListLinkedIntoADotfilesFolder(UntrustedRun& run) {
+    const QString recents = dataFolderOf(run.program()) + QStringLiteral("/vireldeck/recents.json");
+    const QString dotfiles = run.path(QStringLiteral("dotfiles/vireldeck"));
+    const QString kept = dotfiles + QStringLiteral("/recents.json");
+    QDir().mkpath(dotfiles);
+    EXPECT_TRUE(QFile::rename(recents, kept));
+    EXPECT_TRUE(QFile::link(QDir(QFileInfo(recents).path()).relativeFilePath(kept), recents));
+    run.atEnd([recents, kept] {
+        QFile::remove(recents);
+        QFile::copy(kept, recents);
+    });
+    const QString project = run.path(QStringLiteral("Listed.vireldeck"));
+    run.expectSucceeded(run.saveTo(project), "the save");
+    const QJsonObject answer =
+        run.call(QStringLiteral("open_project"), {{QStringLiteral("path"), run.program().home() + "/reset.vireldeck"}});
+    // The list is written a moment after the answers.
+    const auto listed = [&] {
+        const QJsonArray paths =
+            QJsonDocument::fromJson(contentsOf(kept)).object().value(QStringLiteral("paths")).toArray();
+        return paths.size() >= 2 && paths.at(0).toString() == run.program().home() + "/reset.vireldeck" &&
+               paths.at(1).toString() == project;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(listed, kLogCapMs)) << contentsOf(kept).toStdString();
+    EXPECT_TRUE(QFileInfo(recents).isSymLink()) << "the link became a file";
+    EXPECT_EQ(QDir(dotfiles).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("recents.json")});
+    return answer;
 }
 
 constexpr int kRewriteAttempts = 20;
@@ -394,9 +510,12 @@ const UntrustedRow kRows[] = {
     {"SaveOntoAPipe", saveOntoAPipe, "not a regular file"},
     {"SaveAsAfterTheScreenVideoWentAway", saveAsAfterTheScreenVideoWentAway},
     {"SaveOverAfterTheScreenVideoWentAway", saveOverAfterTheScreenVideoWentAway},
+    {"SaveOverWhenTheExtractedCopyIsDamaged", saveOverWhenTheExtractedCopyIsDamaged},
+    {"SaveAsAfterASavedScreenVideoWentAway", saveAsAfterASavedScreenVideoWentAway},
     {"SaveAfterTheScreenVideoBecameAPipe", saveAfterTheScreenVideoBecameAPipe},
     {"SaveWhileTheScreenVideoIsRewritten", saveWhileTheScreenVideoIsRewritten, "changed while it was being saved"},
     {"SaveBesideFilesNamedLikeTemporaries", saveBesideFilesNamedLikeTemporaries},
+    {"SaveWithTheRecentListLinkedIntoADotfilesFolder", saveWithTheRecentListLinkedIntoADotfilesFolder},
     {"SaveThroughAStrangersLinkInASharedFolder", saveThroughAStrangersLinkInASharedFolder,
      "another user made this link"},
     {"CallThroughTheBridgeWhileAStrangerHoldsThePort", callThroughTheBridgeWhileAStrangerHoldsThePort,
