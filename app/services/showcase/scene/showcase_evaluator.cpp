@@ -2,7 +2,6 @@
 
 #include "services/showcase/camera/showcase_focus.h"
 #include "services/showcase/camera/showcase_framing.h"
-#include "services/showcase/scene/showcase_device_hull.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_lights.h"
 #include "services/showcase/scene/showcase_scene_math.h"
@@ -55,10 +54,10 @@ PropsScene computePropsScene(const PropsInputs& in, const ShowcaseStage& stage) 
     return scene;
 }
 
-// The sampled pose raised until no part of the device lies below the floor.
-ShowcasePoseKey onTheFloor(ShowcasePoseKey pose, const ShowcaseTimeline& timeline, double tMs,
-                           const ShowcaseStage& stage) {
-    pose.y += showcaseFloorLift(stage, pose, showcaseFoldAt(timeline, tMs, stage));
+// The device track sampled, from where the model stands at rest.
+ShowcasePoseKey restingPoseAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage) {
+    ShowcasePoseKey pose = ShowcasePoseKey::sample(timeline.device, tMs);
+    pose.y += stage.restLift;
     return pose;
 }
 
@@ -73,7 +72,7 @@ const PropsScene& propsSceneOf(const ShowcaseTimeline& timeline, const ShowcaseS
                        stage.floorY,
                        stage.floorBackZ,
                        stage.propPool,
-                       onTheFloor(ShowcasePoseKey::sample(timeline.device, 0), timeline, 0, stage),
+                       restingPoseAt(timeline, 0, stage),
                        timeline.settings.durationMs};
     if (!lastInputs || !(*lastInputs == inputs)) {
         lastScene = computePropsScene(inputs, stage);
@@ -100,10 +99,10 @@ std::optional<double> showcaseFoldAt(const ShowcaseTimeline& timeline, double tM
 }
 
 ShowcasePoseKey showcaseDevicePoseAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage) {
-    ShowcasePoseKey pose = ShowcasePoseKey::sample(timeline.device, tMs);
+    ShowcasePoseKey pose = restingPoseAt(timeline, tMs, stage);
     const PropsScene& propsScene = propsSceneOf(timeline, stage);
     if (propsScene.podium && propsScene.podium->lift != 0) pose.y += propsScene.podium->lift;
-    return onTheFloor(pose, timeline, tMs, stage);
+    return pose;
 }
 
 ShowcaseCameraFrame showcaseCameraAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage,

@@ -21,8 +21,8 @@ struct ShowcaseCameraFrame {
 // `tMs` may be any number; it is clamped into the timeline's length.
 ShowcaseShot evaluateShowcase(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage);
 
-// The device's pose at `tMs`: the device track sampled, raised onto the podium when there is one
-// and then, where part of the device would lie below the floor, until it stands on it.
+// The device's pose at `tMs`: the device track sampled from where the model stands at rest
+// (`ShowcaseStage::restLift`), raised onto the podium when there is one.
 ShowcasePoseKey showcaseDevicePoseAt(const ShowcaseTimeline& timeline, double tMs, const ShowcaseStage& stage);
 
 // The framed camera at `tMs` for a device pose (`showcaseDevicePoseAt`).

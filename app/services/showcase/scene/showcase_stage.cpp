@@ -2,7 +2,6 @@
 
 #include "core/constants/appicon_device_scenes.h"
 #include "services/showcase/home_screen/appicon_home_screen_slots.h"
-#include "services/showcase/scene/showcase_device_hull.h"
 #include "services/showcase/scene/showcase_fold_geometry.h"
 #include "services/showcase/scene/showcase_scene_math.h"
 
@@ -68,13 +67,22 @@ glm::dvec3 screenPoint(ShowcaseAnchor anchor, const ShowcaseScreenGeometry& scre
 }
 
 // The centre of a folded device's box: the fixed leaf's box grown by the moving leaf's corners.
-glm::dvec3 posedCentre(const ShowcaseBounds& bounds, const ShowcaseHinge& hinge, const glm::dmat4& leaf,
-                       const glm::dvec3& coverCentre) {
-    const std::optional<ShowcaseFoldHalves> halves = showcaseFoldHalves(bounds, hinge, coverCentre);
-    if (!halves) return bounds.center();
-    glm::dvec3 lo = halves->fixed.min;
-    glm::dvec3 hi = halves->fixed.max;
-    const ShowcaseBounds& moving = halves->moving;
+glm::dvec3 posedCentre(const ShowcaseBounds& bounds, const ShowcaseHinge& hinge, const glm::dmat4& leaf, glm::dvec3 d) {
+    if (glm::dot(d, d) < 1e-24) return bounds.center();
+    d = glm::normalize(d);
+    if (std::abs(d.x) < 0.9) return bounds.center();
+    const double hx = hinge.point.x;
+    ShowcaseBounds moving = bounds;
+    ShowcaseBounds fixed = bounds;
+    if (d.x >= 0) {
+        moving.min.x = hx;
+        fixed.max.x = hx;
+    } else {
+        moving.max.x = hx;
+        fixed.min.x = hx;
+    }
+    glm::dvec3 lo = fixed.min;
+    glm::dvec3 hi = fixed.max;
     for (int corner = 0; corner < 8; ++corner) {
         const glm::dvec3 p{corner & 1 ? moving.max.x : moving.min.x, corner & 2 ? moving.max.y : moving.min.y,
                            corner & 4 ? moving.max.z : moving.min.z};
@@ -83,6 +91,14 @@ glm::dvec3 posedCentre(const ShowcaseBounds& bounds, const ShowcaseHinge& hinge,
         hi = glm::max(hi, moved);
     }
     return (lo + hi) * 0.5;
+}
+
+// A model that reaches further below its origin than the floor lies (a tablet) would stand
+// partly under the floor at rest; it rests on the floor instead. A laptop rests there by its rest
+// pose, which its keys hold.
+double restLiftOf(const ShowcaseCatalogEntry& entry, const ShowcaseBounds& bounds, std::optional<double> floorY) {
+    if (!floorY || entry.scene == "mac") return 0;
+    return std::max(0.0, *floorY - bounds.min.y);
 }
 
 std::optional<const ShowcaseCatalogEntry*> firstBackdropWithBounds(const std::vector<ShowcaseCatalogEntry>& catalog) {
@@ -142,6 +158,7 @@ ShowcaseStage ShowcaseStage::forDevice(const ShowcaseCatalogEntry& entry, const 
     stage.propPool = std::make_shared<const std::vector<ShowcaseCatalogEntry>>(std::move(propPool));
     stage.floorBackZ = floorBackZ;
     stage.floorY = floorY;
+    stage.restLift = restLiftOf(entry, stage.bounds, floorY);
     stage.lid = entry.lidRig;
     const IconBoxes main = slotsOn(scene, stage.screen);
     stage.gridIconBox = main.grid;
@@ -160,7 +177,7 @@ glm::dvec3 ShowcaseStage::anchorLocal(ShowcaseAnchor anchor, std::optional<doubl
         const glm::dmat4 leaf = showcaseFoldLeafMatrix(*hinge, angle);
         glm::dvec3 d = outerScreen->center - hinge->point;
         d -= hinge->axis * glm::dot(d, hinge->axis);
-        if (anchor == ShowcaseAnchor::deviceCenter) return posedCentre(bounds, *hinge, leaf, outerScreen->center);
+        if (anchor == ShowcaseAnchor::deviceCenter) return posedCentre(bounds, *hinge, leaf, d);
         const double mix = showcaseFoldAnchorMix(angle);
         glm::dvec3 inner = screenPoint(anchor, screen, gridIconBox, dockIconBox);
         if (glm::dot(inner - hinge->point, d) > 0) inner = showcaseTransformPoint(leaf, inner);

@@ -36,6 +36,10 @@ struct ShowcaseStage {
         std::make_shared<const std::vector<ShowcaseCatalogEntry>>();
     std::optional<double> floorBackZ{};
     std::optional<double> floorY{};
+    // How far the model is raised at rest so that none of it lies below the floor: 0 unless the
+    // model reaches further below its origin than the floor lies (a tablet); the device's pose
+    // keys move it from there.
+    double restLift = 0;
     std::optional<QRectF> gridIconBox{};  // screen fractions
     std::optional<QRectF> dockIconBox{};
     std::optional<ShowcaseHinge> hinge{};  // a foldable only

@@ -98,46 +98,40 @@ TEST(ShowcaseEvaluate, FoldLidAndFloor) {
     EXPECT_EQ(low.renderState.camera.target, glm::dvec3(0, 0.1, 0));
 }
 
-// A device is never drawn below the floor (at -0.2): where its pose would sink part of it, it
-// rises until it stands on the floor, and the camera frames it where it stands. A pose that keeps
-// it clear, or stands it on the floor already, is left as it is.
-TEST(ShowcaseEvaluate, ADeviceThatWouldSinkStandsOnTheFloor) {
+// A model that reaches further below its origin than the floor (at -0.2) lies rests on the floor;
+// its keys then move it from there, into the floor too when they say so, and the camera frames it
+// where it is drawn. Other models, and a laptop (its rest pose stands it on the floor), are drawn
+// where their keys put them.
+TEST(ShowcaseEvaluate, ADeviceRestsOnTheFloorAndMovesFromThere) {
     const std::vector<ShowcaseCatalogEntry> catalog = test::sceneCatalog();
     ShowcaseCatalogEntry tall = test::phoneEntry();
     tall.id = "tall";
     tall.bounds = ShowcaseBounds{{-0.09, -0.25, -0.003}, {0.09, 0.25, 0.003}};
-    // A laptop whose screen lies on its lid, as a model's does.
-    ShowcaseCatalogEntry laptop = test::laptopEntry();
-    laptop.bounds = ShowcaseBounds{{-0.156, 0, -0.184}, {0.156, 0.219, 0.111}};
-    laptop.screen = ShowcaseScreenGeometry{0.302, 0.196, {0, 0.125, -0.144}, {0, 0.342, 0.94}, {0, 0.94, -0.342}};
-    laptop.lidRig = ShowcaseLaptopLid{{0, 0.0155, -0.1046}, 110, 135};
-    ShowcasePoseKey low;
-    low.y = -0.5;
-    ShowcasePoseKey turned;
-    turned.rollDeg = 90;
-    turned.y = -0.2;
-    ShowcasePoseKey onTheFloor;
-    onTheFloor.y = -0.2;
+    ShowcaseCatalogEntry deepLaptop = test::laptopEntry();
+    deepLaptop.bounds = ShowcaseBounds{{-0.156, -0.3, -0.184}, {0.156, 0.219, 0.111}};
+    const auto at = [](double y, double rollDeg = 0) {
+        ShowcasePoseKey pose;
+        pose.y = y;
+        pose.rollDeg = rollDeg;
+        return pose;
+    };
     struct Case {
         const char* what;
         ShowcaseCatalogEntry entry;
         ShowcasePoseKey pose;
-        std::optional<double> fold;
         double y;  // the pose's height as drawn
     };
     const Case cases[] = {
-        {"a phone floats", test::phoneEntry(), {}, std::nullopt, 0},
-        {"a tall device at rest", tall, {}, std::nullopt, 0.05},
-        {"a phone lowered through the floor", test::phoneEntry(), low, std::nullopt, -0.2 + 0.074},
-        {"a tall device on its side", tall, turned, std::nullopt, -0.2 + 0.09},
-        {"a laptop on the floor, lid shut", laptop, onTheFloor, 0.0, -0.2},
-        {"a laptop on the floor, lid wide open", laptop, onTheFloor, 135.0, -0.2},
-        {"a foldable folded shut", test::foldableEntry(), {}, 0.0, 0},
+        {"a phone floats", test::phoneEntry(), {}, 0},
+        {"a phone keyed through the floor", test::phoneEntry(), at(-0.5), -0.5},
+        {"a tall device at rest", tall, {}, 0.05},
+        {"a tall device keyed 4 mm down", tall, at(-0.004), 0.046},
+        {"a tall device on its side", tall, at(0.01, 90), 0.06},
+        {"a laptop deeper than the floor", deepLaptop, {}, 0},
     };
     for (const Case& c : cases) {
         ShowcaseTimeline t;
         if (!(c.pose == ShowcasePoseKey{})) t.device = {{0, c.pose}};
-        if (c.fold) t.fold = {{0, {*c.fold}}};
         const ShowcaseStage stage = showcaseStageInCatalog(catalog, c.entry, {});
         const ShowcaseShot shot = evaluateShowcase(t, 0, stage);
         EXPECT_NEAR(shot.renderState.devicePose[3].y, c.y, 1e-9) << c.what;

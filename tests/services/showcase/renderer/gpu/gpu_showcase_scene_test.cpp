@@ -6,7 +6,6 @@
 #include "phone_glb_fixture.h"
 #include "services/showcase/catalog/showcase_asset_catalog.h"
 #include "services/showcase/library/showcase_starter.h"
-#include "services/showcase/library/showcase_template.h"
 #include "services/showcase/renderer/gpu_showcase_backend.h"
 #include "services/showcase/renderer/showcase_backdrop_surround.h"
 #include "services/showcase/renderer/showcase_cover_pixels.h"
@@ -576,85 +575,26 @@ TEST_F(GpuShowcaseSceneTest, LaptopFinishGoesToTheDeckForDeckNodes) {
     EXPECT_GT(redShare(red, whole), redShare(silver, whole) + 0.03);
 }
 
-// A timeline on `device` and the times to look at it: its one still pose and fold at 0 ms.
-struct PosedTimeline {
-    std::string what;
-    ShowcaseTimeline timeline;
-    std::vector<double> times;
-};
-
-ShowcaseTimeline stillOn(const std::string& device, const ShowcasePoseKey& pose, std::optional<double> fold) {
-    ShowcaseTimeline timeline;
-    timeline.settings = timeline.settings.copyWith({.deviceId = device});
-    if (!(pose == ShowcasePoseKey{})) timeline.device = {{0, pose, ShowcaseEasing::ease()}};
-    if (fold) timeline.fold = {{0, {*fold}, ShowcaseEasing::ease()}};
-    return timeline;
-}
-
-// The poses a device meets: at rest; through every template it takes, every half second and at
-// each key; at the ends of its fold; and turned and lowered as far as the pose rows go.
-std::vector<PosedTimeline> posesOf(const ShowcaseCatalogEntry& device, const ShowcaseAssetCatalog& catalog) {
-    const ShowcasePoseKey rest = showcaseRestPose(&device, showcaseFloorYOf(catalog.entries()));
-    const bool foldable = device.hinge && device.innerScreen;
-    std::vector<PosedTimeline> poses{{"at rest", stillOn(device.id, rest, std::nullopt), {0}}};
-    const ShowcaseTimeline base = poses.front().timeline;
-    for (const ShowcaseTemplate& templ : showcaseTemplateLibrary()) {
-        if (!templ.supportsDevice(device.id, foldable)) continue;
-        const ShowcaseTimeline applied = showcaseApplyTemplate(
-            base, templ, rest, showcaseTemplateDeviceScale(catalog.entries(), device.id));
-        std::vector<double> times;
-        for (int64_t t = 0; t <= applied.settings.durationMs; t += 500) times.push_back(static_cast<double>(t));
-        for (const auto& key : applied.device) times.push_back(static_cast<double>(key.tMs));
-        for (const auto& key : applied.fold) times.push_back(static_cast<double>(key.tMs));
-        poses.push_back({"template " + templ.id, applied, times});
-    }
-    std::vector<std::optional<double>> folds{std::nullopt};
-    if (foldable) folds = {0.0, 90.0, 180.0};
-    if (device.lidRig) folds = {0.0, device.lidRig->restAngle, device.lidRig->maxAngle};
-    for (const std::optional<double> fold : folds)
-        for (const double pitch : {-90.0, -45.0, 0.0, 45.0, 90.0})
-            for (const double roll : {-180.0, -90.0, -30.0, 0.0, 30.0, 90.0})
-                for (const double y : {0.0, -1.0}) {
-                    ShowcasePoseKey pose = rest;
-                    pose.yawDeg = 30;
-                    pose.pitchDeg = pitch;
-                    pose.rollDeg = roll;
-                    pose.y += y;
-                    poses.push_back({"pitch " + std::to_string(pitch) + ", roll " + std::to_string(roll) + ", y " +
-                                         std::to_string(y) + ", fold " + (fold ? std::to_string(*fold) : "none"),
-                                     stillOn(device.id, pose, fold),
-                                     {0}});
-                }
-    return poses;
-}
-
-// No part of any device of the catalog lies below the floor, judged from its own triangles as the
-// scene poses them; at rest each stands where its rest pose puts it, or on the floor when that
-// would sink it: phones and the foldable float, the laptop and the tablets stand on the floor.
-TEST_F(GpuShowcaseSceneTest, EveryDeviceStandsOnOrAboveTheFloorAtEveryPose) {
+// At rest, judged from its own triangles as the scene poses them, each device of the catalog stands
+// where its rest pose puts it, or on the floor when its model would reach into it: phones and the
+// foldable float, the laptop and the tablets stand on the floor.
+TEST_F(GpuShowcaseSceneTest, EveryDeviceRestsOnTheFloorOrWhereItsRestPosePutsIt) {
     const std::optional<double> floorY = showcaseFloorYOf(catalog.entries());
     ASSERT_TRUE(floorY);
     for (const ShowcaseCatalogEntry& device : catalog.devicesForEdition()) {
         SCOPED_TRACE(device.id);
         Task<void> load = backend.loadDevice(deviceAsset(device));
         settle(load);
+        const ShowcasePoseKey rest = showcaseRestPose(&device, floorY);
+        ShowcaseTimeline timeline;
+        timeline.settings = timeline.settings.copyWith({.deviceId = device.id});
+        if (!(rest == ShowcasePoseKey{})) timeline.device = {{0, rest, ShowcaseEasing::ease()}};
         const ShowcaseStage stage = showcaseStageInCatalog(catalog.entries(), device, {});
-        double lowestGap = 1e9;
-        for (const PosedTimeline& posed : posesOf(device, catalog)) {
-            for (const double t : posed.times) {
-                Task<void> apply = backend.apply(evaluateShowcase(posed.timeline, t, stage).renderState);
-                settle(apply);
-                const std::optional<ShowcaseBounds> box = backend.deviceBoundsForTesting();
-                ASSERT_TRUE(box);
-                lowestGap = std::min(lowestGap, box->min.y - *floorY);
-                EXPECT_GE(box->min.y, *floorY - 1e-4) << posed.what << " at " << t << " ms";
-                if (posed.what == "at rest") {
-                    const double rest = showcaseRestPose(&device, floorY).y + device.bounds->min.y;
-                    EXPECT_NEAR(box->min.y, std::max(rest, *floorY), 1e-3) << "at rest";
-                }
-            }
-        }
-        std::printf("%s: lowest point at least %.1f mm above the floor\n", device.id.c_str(), lowestGap * 1000);
+        Task<void> apply = backend.apply(evaluateShowcase(timeline, 0, stage).renderState);
+        settle(apply);
+        const std::optional<ShowcaseBounds> box = backend.deviceBoundsForTesting();
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(box->min.y, std::max(rest.y + device.bounds->min.y, *floorY), 1e-3);
     }
 }
 
