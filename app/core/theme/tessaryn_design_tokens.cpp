@@ -1,8 +1,11 @@
 #include "core/theme/tessaryn_design_tokens.h"
 
+#include "core/graphics/relative_luminance.h"
 #include "core/theme/glow_level.h"
 #include "core/theme/tessaryn_light_fx.h"
 #include "framework/values/argb.h"
+
+#include <initializer_list>
 
 namespace vd {
 namespace {
@@ -23,7 +26,26 @@ ThemeTextStyle labelStyle(uint32_t color, double size, int weight) {
     return style;
 }
 
+// A little above the 4.5:1 of small text, so a surface drawn a shade off its token still reads.
+constexpr double kFaintTextContrast = 4.6;
+constexpr int kFaintTextSteps = 64;
+
+bool readsOn(uint32_t ink, std::initializer_list<uint32_t> backgrounds) {
+    for (uint32_t background : backgrounds)
+        if (contrastRatio(QColor::fromRgba(ink), QColor::fromRgba(argbOpaque(background))) < kFaintTextContrast)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+uint32_t TessarynDesignTokens::faintTextOf(const TessarynPalette& p) {
+    for (int step = 0; step < kFaintTextSteps; ++step) {
+        const uint32_t ink = lerpArgb(p.textFaint, p.textPrimary, double(step) / kFaintTextSteps);
+        if (readsOn(ink, {p.backgroundDeep, p.backgroundRaised, p.background, p.surface})) return ink;
+    }
+    return p.textPrimary;
+}
 
 uint32_t TessarynDesignTokens::panelBackgroundOf(const TessarynPalette& p) {
     return p.isDark() ? argbWithOpacity(p.backgroundDeep, 0.95) : p.background;
@@ -77,7 +99,7 @@ ThemeTextStyle TessarynDesignTokens::propertyLabelStyleOf(const TessarynPalette&
 }
 
 ThemeTextStyle TessarynDesignTokens::propertyGroupLabelStyleOf(const TessarynPalette& p) {
-    ThemeTextStyle style = labelStyle(p.textFaint, 10.0, 600);
+    ThemeTextStyle style = labelStyle(faintTextOf(p), 10.0, 600);
     style.letterSpacing = 1.5;
     return style;
 }

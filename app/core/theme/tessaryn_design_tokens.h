@@ -23,6 +23,10 @@ class TessarynDesignTokens {
     static uint32_t dividerColorOf(const TessarynPalette& palette);
     static uint32_t selectedBorderOf(const TessarynPalette& palette);
     static uint32_t selectedBackgroundOf(const TessarynPalette& palette);
+    // The quietest text and control glyph colour (captions, card headers, units, small labels, a
+    // close cross): textFaint where it reads at 4.5:1 over every surface the window draws text
+    // on, else textFaint moved toward textPrimary just far enough to.
+    static uint32_t faintTextOf(const TessarynPalette& palette);
     static ThemeTextStyle propertyLabelStyleOf(const TessarynPalette& palette);
     static ThemeTextStyle propertyGroupLabelStyleOf(const TessarynPalette& palette);
 };

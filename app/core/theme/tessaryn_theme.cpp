@@ -34,7 +34,7 @@ TessarynThemeData TessarynTheme::build(const TessarynPalette& p) {
     t.bodyLarge = textStyle(p.textPrimary, 14.0);
     t.bodyMedium = textStyle(p.textPrimary, 13.0);
     t.bodySmall = textStyle(p.textMuted, 12.0);
-    t.labelSmall = textStyle(p.textFaint, 11.0);
+    t.labelSmall = textStyle(TessarynDesignTokens::faintTextOf(p), 11.0);
     t.iconButton = {p.textSecondary, 8.0, 6.0, 32.0};
     t.scrollBar = {4.0, 2.0, argbWithOpacity(p.borderStrong, 0.5)};
     return t;

@@ -2,6 +2,7 @@
 
 #include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
+#include "framework/prefs/set_aside_files.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -63,7 +64,7 @@ std::unique_ptr<QSettings> checkedSettings(const QString& iniPath) {
 
 void keepSettingsFilesSound(const QString& iniPath) {
     const std::filesystem::path ini(iniPath.toStdString());
-    static_cast<void>(checkOwnFile(ini, kMaxSettingsFileBytes, kTag));
+    SetAsideFiles::recordRead(SetAsideFileKind::settings, ini, checkOwnFile(ini, kMaxSettingsFileBytes, kTag));
     std::filesystem::path lock = ini;
     lock += ".lock";
     static_cast<void>(checkOwnFile(lock, kMaxLockFileBytes, kTag));

@@ -5,6 +5,7 @@
 #include "framework/io/own_file_read.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/preference_store.h"
+#include "framework/prefs/set_aside_files.h"
 #include "framework/storage/app_data_directory.h"
 #include "framework/values/json_nesting.h"
 
@@ -135,6 +136,7 @@ JsonStoreRead JsonFileStore::readNow() {
     for (const fs::path& copy : {file, withSuffix(file, ".bak")}) {
         if (!fs::exists(copy)) continue;
         const OwnFileRead read = readOwnFile(copy, kMaxStateFileBytes, _fileName);
+        SetAsideFiles::recordRead(SetAsideFileKind::library, copy, read);
         // Out of the way now, as if it had never been there.
         if (read.status == OwnFileStatus::setAside) continue;
         anyExists = true;

@@ -3,6 +3,7 @@
 #include "core/l10n/localized.h"
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_colors.h"
+#include "core/theme/tessaryn_design_tokens.h"
 #include "framework/values/argb.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "ui/color_picker/color_value_text.h"
@@ -103,8 +104,9 @@ void ColorInputField::restyle() {
                             .arg(css(_palette.backgroundRaised), css(border)));
     _edit->setStyleSheet(QString("QLineEdit { background: transparent; color: %1; padding: 0; border: none; }")
                              .arg(css(_palette.textPrimary)));
-    _label->setStyleSheet(QString("color: %1;").arg(css(_palette.textFaint)));
-    if (_prefix) _prefix->setStyleSheet(QString("color: %1;").arg(css(_palette.textFaint)));
+    const QString faint = css(TessarynDesignTokens::faintTextOf(_palette));
+    _label->setStyleSheet(QString("color: %1;").arg(faint));
+    if (_prefix) _prefix->setStyleSheet(QString("color: %1;").arg(faint));
 }
 
 ColorInputs::ColorInputs(ProviderContainer& container, uint32_t color, std::function<void(uint32_t)> onColor,

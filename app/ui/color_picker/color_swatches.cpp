@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme_notifier.h"
 #include "core/theme/tessaryn_colors.h"
+#include "core/theme/tessaryn_design_tokens.h"
 #include "framework/widgets_binding/widget_binding.h"
 #include "state/library/recent_fills.h"
 #include "ui/color_picker/fill_swatch_painter.h"
@@ -162,7 +163,7 @@ void RecentColors::rebuild(const std::vector<FillStyle>& fills) {
     auto* column = new QVBoxLayout(_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new PaletteText(_container, "RECENT", 9, 500, 0, [](const auto& p) { return p.textFaint; }));
+    column->addWidget(new PaletteText(_container, "RECENT", 9, 500, 0, [](const auto& p) { return TessarynDesignTokens::faintTextOf(p); }));
     auto* wrap = new SwatchWrap(4, 0);
     for (const auto& fill : kept) {
         const bool selected = fill.isSolid() && fill.solid()->color == _currentColor;
@@ -195,10 +196,10 @@ PresetPalette::PresetPalette(ProviderContainer& container, bool expanded, uint32
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    auto* label = new PaletteText(container, "PALETTE", 9, 500, 0, [](const auto& p) { return p.textFaint; });
+    auto* label = new PaletteText(container, "PALETTE", 9, 500, 0, [](const auto& p) { return TessarynDesignTokens::faintTextOf(p); });
     label->onTap = onToggle;
     _label = label;
-    _caret = new PaletteGlyph(container, expanded ? 0xE13C : 0xE136, 14, [](const auto& p) { return p.textFaint; });
+    _caret = new PaletteGlyph(container, expanded ? 0xE13C : 0xE136, 14, [](const auto& p) { return TessarynDesignTokens::faintTextOf(p); });
     _caret->onTap = onToggle;
     header->addWidget(label);
     header->addStretch(1);

@@ -136,7 +136,7 @@ void SliderValueField::paintEvent(QPaintEvent*) {
     painter.translate(inner.right(), inner.center().y());
     painter.scale(scale, scale);
     painter.setFont(unitFont);
-    painter.setPen(argbColor(_palette.textFaint));
+    painter.setPen(argbColor(TessarynDesignTokens::faintTextOf(_palette)));
     if (unitWidth > 0)
         painter.drawText(QRectF(-unitWidth, -16, unitWidth, 32), Qt::AlignVCenter | Qt::AlignRight,
                          QLatin1Char(' ') + _options.unit);

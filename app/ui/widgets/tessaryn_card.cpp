@@ -53,7 +53,7 @@ class CardHeader : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QColor faint = argbColor(_palette.textFaint);
+        const QColor faint = argbColor(TessarynDesignTokens::faintTextOf(_palette));
         const QRectF line(14, 14, width() - 28, height() - 24);
         double x = line.left();
         if (_options.headerIcon) {

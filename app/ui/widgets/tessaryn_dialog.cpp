@@ -82,7 +82,7 @@ void TessarynDialogCloseButton::paintEvent(QPaintEvent*) {
     decoration.borderRadius = 8;
     paintBoxDecoration(painter, QRectF(rect()), decoration);
     paintGlyph(painter, QRectF(rect()), glyphs::close, 14,
-               argbColor(_hovered ? _palette.textSecondary : _palette.borderStrong));
+               argbColor(_hovered ? _palette.textSecondary : TessarynDesignTokens::faintTextOf(_palette)));
 }
 
 // ---- shell

@@ -13,6 +13,7 @@
 #include "ui/widgets/tessaryn_tooltip.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -77,8 +78,9 @@ class CornerHandle : public QWidget {
 FloatingPanelShell::FloatingPanelShell(ProviderContainer& container, const QString& title,
                                        FloatingPanelGeometry geometry, std::function<void()> onClose,
                                        std::function<void(double, double)> onResized)
-    : _geometry(geometry), _onResized(std::move(onResized)) {
+    : _geometry(geometry), _onClose(onClose), _onResized(std::move(onResized)) {
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
     _card = new QWidget(this);
     _edgeLight = new TessarynEdgeLight(_card, kRadius);
     auto* column = new QVBoxLayout(_card);
@@ -201,6 +203,16 @@ bool FloatingPanelShell::eventFilter(QObject*, QEvent* event) {
     }
 }
 
+// Reached by every key a field of the body leaves alone.
+void FloatingPanelShell::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _onClose) {
+        event->accept();
+        _onClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void FloatingPanelShell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     BoxDecoration decoration;
@@ -271,6 +283,7 @@ FloatingPanelShell* TessarynFloatingPanel::show(QWidget* context, ProviderContai
     QObject::connect(host, &OverlayHost::resized, shell, [shell] { shell->place(); });
     shell->setBody(body(closeFunction));
     shell->place();
+    shell->setFocus(Qt::PopupFocusReason);
     return shell;
 }
 

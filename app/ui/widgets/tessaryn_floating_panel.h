@@ -1,5 +1,6 @@
 // Non-modal tool panels inside the window: one per id, cascading down and to the left, moved
-// by their title bar, resized from their corners, the size remembered per id for the process.
+// by their title bar, resized from their corners, the size remembered per id for the process. A
+// panel takes the keyboard when it opens; Escape closes it as its close button does.
 #pragma once
 
 #include "core/theme/tessaryn_palette.h"
@@ -55,6 +56,7 @@ class FloatingPanelShell : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -69,6 +71,7 @@ class FloatingPanelShell : public QWidget {
     QWidget* _bodyHolder;
     TessarynEdgeLight* _edgeLight;
     TessarynDialogCloseButton* _close;
+    std::function<void()> _onClose;
     std::function<void(double, double)> _onResized;
     QPointF _dragLast;
     QPointer<ShadowUnderlay> _shadow;

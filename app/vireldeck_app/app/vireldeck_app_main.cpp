@@ -28,6 +28,7 @@
 #include "state/updates/update_providers.h"
 #include "ui/mcp/mcp_connection_dialog.h"
 #include "ui/widgets/tessaryn_notice_controller.h"
+#include "ui/window/set_aside_file_notices.h"
 #include "ui/window/window_manager.h"
 #include "ui/window/window_state_service.h"
 #include "vireldeck_app/app/app_exit_gate.h"
@@ -131,6 +132,8 @@ int runVireldeckApp(const HostBinding& binding) {
     app.windowState = std::make_unique<WindowStateService>(*preferences, *app.window);
     const VireldeckLaunch launch = prepareWindow(*app.container, *preferences, *app.window, *app.windowState);
     showAndTrack(*app.window, *app.windowState, launch.savedWindow);
+    // The settings file was judged before the window existed; libraries are judged as they load.
+    announceSetAsideFiles();
 
     app.editor = std::make_unique<VireldeckEditor>(*app.container, [](const std::string& text) {
         showTessarynNotice(localized(QString::fromStdString(text)), NoticeKind::info);

@@ -1,11 +1,14 @@
 #include "core/graphics/hsl_color.h"
+#include "core/graphics/relative_luminance.h"
 #include "core/theme/app_theme_option.h"
 #include "core/theme/brand_typography.h"
 #include "core/theme/tessaryn_design_tokens.h"
 #include "core/theme/tessaryn_light_fx.h"
+#include "framework/values/argb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace vd {
@@ -129,6 +132,31 @@ TEST(LightFx, TopSheenAndCallToAction) {
     for (std::size_t i = 0; i < hovered.gradient->colors.size(); ++i)
         EXPECT_GT(HslColor::fromArgb(hovered.gradient->colors[i]).lightness,
                   HslColor::fromArgb(dark().accentGradientColors[i]).lightness);
+}
+
+// Captions, card headers, units and the close cross read in every theme, over every surface the
+// window draws text on, and stay as quiet as that allows: the next step toward textPrimary would
+// not be needed.
+TEST(DesignTokens, FaintTextReadsAtSmallTextContrastInEveryTheme) {
+    for (const AppThemeOption& option : appThemeOptions()) {
+        SCOPED_TRACE(option.label);
+        const TessarynPalette& p = option.palette;
+        const uint32_t faint = TessarynDesignTokens::faintTextOf(p);
+        const auto lowest = [&p](uint32_t ink) {
+            double ratio = 21;
+            for (uint32_t surface :
+                 {p.backgroundDeep, p.backgroundRaised, p.background, p.surface,
+                  TessarynDesignTokens::cardBackgroundOf(p), TessarynDesignTokens::inputBackgroundOf(p)})
+                ratio = std::min(ratio, contrastRatio(QColor::fromRgba(ink), QColor::fromRgba(surface)));
+            return ratio;
+        };
+        EXPECT_GE(lowest(faint), 4.5);
+        EXPECT_EQ(TessarynDesignTokens::propertyGroupLabelStyleOf(p).color, faint);
+        if (faint != p.textFaint) {
+            const uint32_t quieter = lerpArgb(faint, p.textFaint, 0.25);
+            EXPECT_LT(lowest(quieter), 4.6) << "no darker or lighter than it must be";
+        }
+    }
 }
 
 TEST(BrandSpans, CodebaseWordGetsItsOwnTypeface) {

@@ -2,6 +2,7 @@
 #include "framework/io/own_file_read.h"
 #include "framework/logging/log_capture.h"
 #include "framework/prefs/memory_preference_store.h"
+#include "framework/prefs/set_aside_files.h"
 #include "storage_test_support.h"
 #include "support/settle_task.h"
 
@@ -115,6 +116,7 @@ TEST_F(JsonFileStoreTest, ACopyThatIsNoFileOrPastTheCapIsSetAsideAndCountsAsAbse
             if (withBackup) writeText(backup(), R"({"paths":["/b"]})");
             JsonFileStore store("vireldeck", "recents.json");
             LogCapture log;
+            SetAsideFiles::reset();
             const JsonStoreRead answer = read(store);
             EXPECT_EQ(answer.json, withBackup ? std::optional(Json{{"paths", {"/b"}}}) : std::nullopt);
             EXPECT_TRUE(answer.resolved);
@@ -124,6 +126,12 @@ TEST_F(JsonFileStoreTest, ACopyThatIsNoFileOrPastTheCapIsSetAsideAndCountsAsAbse
                 if (entry.path().filename().string().starts_with("recents.json.damaged-")) aside.push_back(entry);
             ASSERT_EQ(aside.size(), 1U);
             EXPECT_TRUE(log.contains("set aside as " + aside.front().string()));
+            // Kept for the window to tell, with where the copy went.
+            const std::vector<SetAsideFile> told = SetAsideFiles::take();
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_EQ(told[0].kind, SetAsideFileKind::library);
+            EXPECT_EQ(told[0].file, file());
+            EXPECT_EQ(told[0].asideAt, std::optional(aside.front()));
             write(store, Json{{"paths", {"/c"}}});
             EXPECT_EQ(readText(file()), R"({"paths":["/c"]})");
             if (withBackup) EXPECT_EQ(readText(backup()), R"({"paths":["/b"]})");

@@ -124,6 +124,8 @@ void ShowcasePickerPanelBody::pickImage(const std::string& path) {
     commitShowcaseEdit(
         _container, this, [withImage, path](const ShowcaseTimeline& timeline) { return withImage(timeline, path); },
         localized(QString::fromStdString(_options.label)).toStdString());
+    // A photo is the end of the choosing; fills are tried one after another with the panel open.
+    if (_close) _close();
 }
 
 void ShowcasePickerPanelBody::setBusy(bool busy) {

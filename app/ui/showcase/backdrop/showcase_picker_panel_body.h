@@ -47,7 +47,7 @@ class ShowcasePickerPanelBody : public QWidget {
     const std::optional<FillStyle>& current() const { return _current; }
     const QString& note() const { return _note; }
 
-    // The picks.
+    // The picks; a picture picked (a file or a stock photo) closes the panel.
     void pickFill(const FillStyle& fill);
     void pickImage(const std::string& path);
     Task<void> pickStock(ShowcaseStockPhoto photo);

@@ -18,6 +18,7 @@ ShowcaseInspectorCardSources showcaseInspectorCardSources(ProviderContainer& pro
             options.path = photo.path;
             for (const QString& extension : photo.extensions) options.extensions.insert(extension.toStdString());
             options.onChoose = photo.onChoose;
+            options.clickHint = photo.clickHint;
             options.onFile = photo.onFile;
             options.onRefused = showShowcaseNotAPictureNotice;
             options.onRemove = photo.onRemove;

@@ -199,7 +199,8 @@ void ShowcaseMediaWell::paintFace(QPainter& painter) {
         font.setWeight(QFont::Normal);
         painter.setFont(font);
         painter.setPen(QColor::fromRgba(_palette.textMuted));
-        const QString hint = _options.kind == ShowcaseMediaKind::video
+        const QString hint = _options.clickHint ? *_options.clickHint
+                             : _options.kind == ShowcaseMediaKind::video
                                  ? localized(QStringLiteral("or click to choose - MP4, MOV"))
                                  : localized(QStringLiteral("or click to choose a file"));
         painter.drawText(QRectF(box.left() + 12, circle.bottom() + 8 + 17 + 2, box.width() - 24, 15), Qt::AlignCenter,

@@ -31,6 +31,9 @@ struct ShowcaseMediaWellOptions {
     std::function<void()> onRefused{};
     std::function<void()> onRemove{};
     double aspectRatio = 1.6;
+    // The line under an empty well's title, saying what a click does; the kind's own ("or click to
+    // choose a file") when none.
+    std::optional<QString> clickHint{};
 };
 
 class ShowcaseMediaWell : public QWidget {

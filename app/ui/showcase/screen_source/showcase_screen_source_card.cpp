@@ -20,6 +20,7 @@
 #include "ui/widgets/property/property_row.h"
 #include "ui/widgets/property/tessaryn_dropdown.h"
 #include "ui/widgets/tessaryn_card.h"
+#include "ui/widgets/tessaryn_tooltip.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -87,6 +88,12 @@ QString decoyStyleValue(ShowcaseDecoyStyle style) {
             return QStringLiteral("none");
     }
     return {};
+}
+
+// A row's explanation, beside the inspector rather than under the row, where it would cover
+// the next row's label.
+void explainRow(ProviderContainer& providers, QWidget* row, const QString& text) {
+    new TessarynTooltip(row, providers, text, std::nullopt, TooltipPlacement::left);
 }
 
 QWidget* named(QWidget* widget, const char* key) {
@@ -382,8 +389,10 @@ void ShowcaseScreenSourceCard::rebuild() {
         };
         if (_parts.appNameField) icon.nameField = _parts.appNameField(_providers);
         auto* iconWell = new ShowcaseIconWell(_providers, std::move(icon));
-        iconWell->setToolTip(localized(QStringLiteral("A picture of your app icon, shown in place of this one")));
-        rows->addWidget(new PropertyRow(_providers, localized(QStringLiteral("Your icon")), iconWell));
+        auto* iconRow = new PropertyRow(_providers, localized(QStringLiteral("Your icon")), iconWell);
+        explainRow(_providers, iconRow,
+                   localized(QStringLiteral("A picture of your app icon, shown in place of this one")));
+        rows->addWidget(iconRow);
 
         ShowcaseRecentRowOptions recentIcons;
         for (const std::string& path : _providers.read(showcaseRecentMediaProvider).icons)
@@ -409,7 +418,7 @@ void ShowcaseScreenSourceCard::rebuild() {
                                                              return next;
                                                          });
                                                      });
-            row->setToolTip(localized(QStringLiteral("Which side of its row the icon sits on")));
+            explainRow(_providers, row, localized(QStringLiteral("Which side of its row the icon sits on")));
             rows->addWidget(named(row, "showcase-screen-grid-side"));
         }
         if (scene->dockSlot >= 0) {
@@ -424,7 +433,7 @@ void ShowcaseScreenSourceCard::rebuild() {
                                                              return next;
                                                          });
                                                      });
-            row->setToolTip(localized(QStringLiteral("Which side of the dock the icon sits on")));
+            explainRow(_providers, row, localized(QStringLiteral("Which side of the dock the icon sits on")));
             rows->addWidget(named(row, "showcase-screen-dock-side"));
         }
 

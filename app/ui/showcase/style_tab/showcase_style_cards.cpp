@@ -167,6 +167,8 @@ ShowcaseTabbedCard showcaseBackdropCard(const ShowcaseInspectorBuild& build,
     well.onChoose = [wellHolder, container] {
         if (*wellHolder) ShowcaseBackdropPanel::show(*wellHolder, *container);
     };
+    // A click opens the backdrop picker, whose photos and file row are a click further.
+    well.clickHint = localized(QStringLiteral("or click to open the backdrop picker"));
     const QStringList accepted = well.extensions;
     well.onFile = [road, accepted](const std::string& path) {
         if (!accepted.contains(QString::fromStdString(showcaseExtensionOf(path)))) {

@@ -24,6 +24,8 @@ struct ShowcaseBackdropPhotoWellOptions {
     QStringList extensions;  // lower case, without dots
     double aspect = 16.0 / 9.0;
     std::function<void()> onChoose;
+    // What the empty well says a click does.
+    QString clickHint;
     // A dropped or chosen file: used when its extension is accepted, else refused with a notice.
     std::function<void(const std::string& path)> onFile;
     std::function<void()> onRemove;

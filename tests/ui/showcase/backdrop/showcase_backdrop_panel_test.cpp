@@ -8,6 +8,8 @@
 #include "ui/showcase/backdrop/showcase_wallpaper_picker.h"
 #include "ui/widgets/tessaryn_floating_panel.h"
 
+#include <QApplication>
+
 namespace vd::test {
 namespace {
 
@@ -45,7 +47,9 @@ TEST_F(ShowcaseBackdropPanelTest, OpensOnlyUnderAScopeAndEachPickIsOneBackdropSt
     body->pickImage("/pictures/sea.jpg");
     EXPECT_EQ(history->undoStack().size(), 2u);
     EXPECT_EQ(showcase().settings.backdropImage, std::string("/pictures/sea.jpg"));
-    ASSERT_TRUE(waitFor([&] { return !body->current(); }));  // no fill marked under a picture
+    body = ShowcaseBackdropPanel::show(window.get(), *providers);
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->current());  // no fill marked under a picture
 
     history->undo(context);
     EXPECT_FALSE(showcase().settings.backdropImage);
@@ -72,6 +76,8 @@ TEST_F(ShowcaseBackdropPanelTest, OneStockPhotoAtATimeAndNothingAfterThePanelClo
     EXPECT_EQ(showcase().settings.backdropImage, std::string("/tmp/backdrops/unsplash-first.jpg"));
     EXPECT_EQ(history->undoStack().size(), 1u);
 
+    body = ShowcaseBackdropPanel::show(window.get(), *providers);
+    ASSERT_TRUE(body && waitFor([&] { return body->isVisible(); }));
     failDownloads = true;
     static_cast<void>(body->pickStock(stockPhoto("broken")));
     ASSERT_TRUE(waitFor([&] { return !body->busy(); }));
@@ -85,6 +91,35 @@ TEST_F(ShowcaseBackdropPanelTest, OneStockPhotoAtATimeAndNothingAfterThePanelClo
     holdDownloads = false;
     QTest::qWait(50);
     EXPECT_EQ(history->undoStack().size(), 1u);
+}
+
+// A photo picked ends the choosing and Escape closes the panel as its close button does; a fill
+// leaves it open for the next try.
+TEST_F(ShowcaseBackdropPanelTest, APhotoPickedOrEscapeClosesThePanelAndAFillKeepsItOpen) {
+    const auto open = [] { return TessarynFloatingPanel::isOpen(ShowcaseBackdropPanel::id); };
+    ShowcasePickerPanelBody* body = ShowcaseBackdropPanel::show(window.get(), *providers);
+    ASSERT_TRUE(body);
+    body->pickFill(SolidFill{0xFF00FF00u});
+    EXPECT_TRUE(open());
+    body->pickImage("/pictures/sea.jpg");
+    EXPECT_FALSE(open()) << "a picture file picked";
+
+    body = ShowcaseBackdropPanel::show(window.get(), *providers);
+    ASSERT_TRUE(body && waitFor([&] { return body->isVisible(); }));
+    static_cast<void>(body->pickStock(stockPhoto("first")));
+    ASSERT_TRUE(waitFor([&] { return !open(); })) << "a stock photo picked";
+    EXPECT_EQ(showcase().settings.backdropImage, std::string("/tmp/backdrops/unsplash-first.jpg"));
+
+    body = ShowcaseBackdropPanel::show(window.get(), *providers);
+    ASSERT_TRUE(body);
+    window->activateWindow();
+    // The panel took the keyboard as it opened.
+    ASSERT_TRUE(waitFor([&] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == body || focused->isAncestorOf(body) || body->isAncestorOf(focused));
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(open()) << "Escape";
 }
 
 TEST_F(ShowcaseBackdropPanelTest, EachPanelSeedsAndKeepsItsOwnQuery) {

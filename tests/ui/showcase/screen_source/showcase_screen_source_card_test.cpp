@@ -16,9 +16,14 @@
 #include "support/shipped_showcase_catalog.h"
 #include "ui/showcase/inspector/showcase_inspector.h"
 #include "ui/showcase/screen_source/showcase_icon_grid_well.h"
+#include "ui/showcase/screen_source/showcase_icon_well.h"
 #include "ui/showcase/screen_source/showcase_media_well.h"
 #include "ui/showcase/screen_source/showcase_screen_media_providers.h"
+#include "ui/widgets/overlay_host.h"
+#include "ui/widgets/property/property_row.h"
 #include "ui/widgets/scrub_input.h"
+#include "ui/widgets/tessaryn_tooltip.h"
+#include "ui/widgets/toolkit_tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +93,74 @@ struct CardFixture {
     QWidget host;
     ShowcaseInspector* inspector = nullptr;
 };
+
+// The icon and side rows explain themselves on their left, towards the view beside the
+// inspector, where no row's label lies: under the row the explanation covered the next row's label.
+TEST(ShowcaseScreenSourceCardTest, RowExplanationsShowBesideTheInspectorOverNoRow) {
+    CardFixture f;
+    OverlayHost::install(&f.host);
+    // The toolkit's tooltips watch the whole process from now on: they take a theme that outlives the test.
+    static ProviderContainer tooltipTheme;
+    ToolkitTooltips::install(tooltipTheme);
+    constexpr int kViewWidth = 500;
+    static_cast<QVBoxLayout*>(f.host.layout())->setContentsMargins(kViewWidth, 0, 0, 0);
+    f.host.resize(ShowcaseInspector::kWidth + kViewWidth, 1400);
+    f.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.host));
+    f.settle();
+    ShowcaseScreenSourceCard* card = f.card();
+    ASSERT_TRUE(card);
+    std::vector<PropertyRow*> rows;
+    for (PropertyRow* row : card->findChildren<PropertyRow*>())
+        if (row->isVisible()) rows.push_back(row);
+    auto* iconWell = card->findChild<ShowcaseIconWell*>();
+    ASSERT_TRUE(iconWell);
+    QWidget* iconRow = iconWell->parentWidget();
+    while (iconRow && !qobject_cast<PropertyRow*>(iconRow)) iconRow = iconRow->parentWidget();
+    const auto inHost = [&f](const QWidget* w) { return QRect(w->mapTo(&f.host, QPoint()), w->size()); };
+    for (QWidget* explained :
+         {iconRow, f.in(card, "showcase-screen-grid-side"), f.in(card, "showcase-screen-dock-side")}) {
+        ASSERT_TRUE(explained);
+        SCOPED_TRACE(explained->objectName().toStdString());
+        // The pointer comes to rest on the row's control: each widget from there up to the row is entered.
+        const QPoint on(explained->width() * 7 / 10, explained->height() / 2);
+        QWidget* under = explained->childAt(on) ? explained->childAt(on) : explained;
+        for (QWidget* w = under;; w = w->parentWidget()) {
+            const QPoint at = w->mapFrom(explained, on);
+            QEnterEvent enter(at, at, w->mapToGlobal(at));
+            QCoreApplication::sendEvent(w, &enter);
+            if (w == explained) break;
+        }
+        // Whichever bubble shows: the toolkit's own tooltips are drawn in the theme too.
+        QWidget* bubble = nullptr;
+        QRect box;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (ToolkitTooltipBubble* toolkit = ToolkitTooltips::shown()) {
+                    bubble = toolkit;
+                    box = inHost(toolkit);
+                }
+                for (TooltipBubble* b : f.host.findChildren<TooltipBubble*>())
+                    if (b->isVisible()) {
+                        bubble = b;
+                        const int m = TooltipBubble::shadowMargin;
+                        box = inHost(b).adjusted(m, m, -m, -m);
+                    }
+                return bubble != nullptr;
+            },
+            3000))
+            << "no explanation showed";
+        EXPECT_LT(box.right(), inHost(explained).left()) << "on the side of the view";
+        for (const PropertyRow* row : rows)
+            EXPECT_FALSE(box.intersects(inHost(row))) << row->objectName().toStdString();
+        for (QWidget* w = under;; w = w->parentWidget()) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(w, &leave);
+            if (w == explained) break;
+        }
+        EXPECT_FALSE(bubble->isVisible());
+    }
+}
 
 TEST(ShowcaseScreenSourceCardTest, PickingPictureChangesNothingUntilAFileIsUsedAndRemoveGoesHome) {
     CardFixture f;
@@ -304,7 +377,8 @@ TEST(ShowcaseRecentMediaHolderTest, ShowsTheStoredListsBeforeAnythingIsAdded) {
     const std::filesystem::path data = temp.path().toStdString();
     AppDataDirectory::setSuppliers([data] { return data; }, [data] { return data / "fallback"; });
     std::filesystem::create_directories(data / "showcase");
-    std::ofstream(data / "showcase" / "recent_media.json") << R"({"screen": ["/m/shot.png"], "icons": ["/m/icon.png"]})";
+    std::ofstream(data / "showcase" / "recent_media.json")
+        << R"({"screen": ["/m/shot.png"], "icons": ["/m/icon.png"]})";
     {
         ProviderContainer providers;
         const ShowcaseRecentMedia recent = providers.read(showcaseRecentMediaProvider);

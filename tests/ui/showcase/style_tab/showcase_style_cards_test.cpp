@@ -129,6 +129,25 @@ TEST_F(ShowcaseStyleCardsTest, BackdropSourceHidesTheStudioRowsAndEachRowIsOneBa
     EXPECT_FALSE(seen.path);
 }
 
+// A click on the photo well opens the backdrop picker, and the empty well says so rather than
+// promising a file chooser.
+TEST_F(ShowcaseStyleCardsTest, ThePhotoWellSaysWhatAClickOnItOpens) {
+    ShowcaseBackdropPhotoWellOptions seen;
+    f->inspector->setCardSources(
+        {.styleCards = showcaseStyleCardsWith([&seen](const ShowcaseBackdropPhotoWellOptions& options) -> QWidget* {
+             seen = options;
+             auto* well = new QWidget;
+             well->setObjectName(options.key);
+             return well;
+         })});
+    f->inspector->rebuildNow();
+    ASSERT_TRUE(seen.onChoose);
+    EXPECT_EQ(seen.clickHint, QStringLiteral("or click to open the backdrop picker"));
+    seen.onChoose();
+    EXPECT_TRUE(TessarynFloatingPanel::isOpen(ShowcaseBackdropPanel::id));
+    ShowcaseBackdropPanel::close();
+}
+
 TEST_F(ShowcaseStyleCardsTest, OneUseOfTheColourPickerOnAnEmptyTrackLeavesOneKeyAtZeroAndOneStep) {
     f->studio.setShowcase(f->showcase().copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                  std::nullopt, ShowcaseTrack<ShowcaseBackdropKey>{}));

@@ -4,7 +4,8 @@
 // menu, every dialog, every file dialog's fallback and a tooltip of each kind. Each text is judged
 // by WCAG 2.1 contrast over the colours drawn beneath it, cut texts are found at the window's
 // default size, and the toolkit's own tooltip and file dialog must not show undressed. With
-// VD_KEEP_RENDER set, a gallery of what it saw in Dark and Pale Slate.
+// VD_KEEP_RENDER set, a gallery of what it saw in Dark and Pale Slate. It prints, for each theme,
+// the lowest contrast each kind of text and glyph reached.
 #include "support/keep_for_look.h"
 #include "vireldeck_app/end_to_end/look_sweep/contrast_fixture.h"
 #include "vireldeck_app/end_to_end/look_sweep/drawn_text_fixture.h"
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <set>
 
 namespace {
@@ -119,9 +122,10 @@ class LookSweep : public ::testing::Test {
         for (const DrawnText& text : look.texts) {
             if (!dialogs.empty() && &widget == program.window() && !inDialog(text)) continue;
             const std::optional<TextContrast> c = contrastOf(text, look.pixels);
-            if (!c || c->hidden || !text.flatInk || !text.enabled || c->ratio >= c->required) continue;
-            const std::optional<QString> pair = themePairOf(theme, text, *c);
-            if (pair) continue;
+            if (!c || c->hidden || !text.flatInk || !text.enabled) continue;
+            const std::optional<ThemePairMatch> pair = themePairOf(theme, text, *c);
+            record(text, *c, state, pair);
+            if (c->ratio >= c->required || pair) continue;
             failures.insert(QStringLiteral("%1 / %2: \"%3\" %4 over %5 is %6:1 (needs %7:1) in %8")
                                 .arg(theme, state, text.text, tokenOf(theme, text.ink), tokenOf(theme, c->background),
                                      QString::number(c->ratio, 'f', 2), QString::number(c->required), shortPath(text)));
@@ -218,6 +222,32 @@ class LookSweep : public ::testing::Test {
             }
             bar->setValue(0);
         }
+    }
+
+    // Picks the device labelled `label` in the Device tab's Model dropdown.
+    void chooseDevice(const QString& label) {
+        ASSERT_NO_FATAL_FAILURE(click(widget("showcase-inspector-tab-device")));
+        auto* dropdown = qobject_cast<vd::TessarynDropdown*>(widget("showcase-device-model"));
+        ASSERT_TRUE(dropdown);
+        const std::vector<vd::TessarynMenuEntry> entries = dropdown->menuEntries();
+        const auto chosen = std::find_if(entries.begin(), entries.end(), [&](const vd::TessarynMenuEntry& entry) {
+            const auto* option = std::get_if<vd::TessarynMenuItem>(&entry);
+            return option && option->label == label;
+        });
+        ASSERT_NE(chosen, entries.end()) << label.toStdString();
+        vd::TessarynMenuController* menu = dropdown->openMenu();
+        ASSERT_TRUE(menu && !menu->levels().empty() && menu->levels().front());
+        menu->levels().front()->tapRow(static_cast<std::size_t>(chosen - entries.begin()));
+        settle();
+    }
+
+    // The laptop's Device tab holds the rows only a laptop has (the keyboard backlight and its
+    // unit); a new project, its change not saved, leaves the phone for the next steps.
+    void walkLaptopDeviceTab() {
+        ASSERT_NO_FATAL_FAILURE(chooseDevice(QStringLiteral("Laptop")));
+        ASSERT_TRUE(widget("showcase-keyboard-backlight"));
+        judgeWindow(QStringLiteral("inspector_device_laptop"));
+        ASSERT_NO_FATAL_FAILURE(discardByNew(false));
     }
 
     // Each menu of the bar and the Theme submenu, open.
@@ -346,11 +376,16 @@ class LookSweep : public ::testing::Test {
                 QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() * 3 / 4, w->height() / 2));
         settle();
         ASSERT_NO_FATAL_FAILURE(walkTooltip(widget("vireldeck-project-title"), QStringLiteral("tooltip_unsaved")));
+        ASSERT_NO_FATAL_FAILURE(discardByNew(true));
+    }
+
+    // File > New, answered "Don't Save" (the prompt judged first when `judged`).
+    void discardByNew(bool judged) {
         QAction* item = menuItem({"File", "New"});
         ASSERT_TRUE(item);
         item->trigger();
         ASSERT_TRUE(waitUntil([&] { return !shownOfKind("vd::TessarynDialogShell").empty(); }, kStepCapMs));
-        judgeWindow(QStringLiteral("dialog_unsaved_changes"));
+        if (judged) judgeWindow(QStringLiteral("dialog_unsaved_changes"));
         const std::vector<QWidget*> prompts = shownOfKind("vd::TessarynDialogShell");
         ASSERT_EQ(prompts.size(), 1u);
         std::vector<QWidget*> buttons = shownOfKind("vd::TessarynPressable");
@@ -402,8 +437,49 @@ class LookSweep : public ::testing::Test {
         settle();
     }
 
+    // The lowest contrast one kind of text or glyph reached in one theme, and where.
+    struct ContrastRow {
+        double ratio = 21;
+        double required = 4.5;
+        QString where;
+    };
+
+    // What a text counts under in the contrast rows: the kinds the window has been seen to get
+    // wrong by name, each pair the theme keeps, then every other text and every other glyph.
+    static QString rowOf(const DrawnText& text, const TextContrast& c, const std::optional<ThemePairMatch>& pair) {
+        const QWidget* w = text.widget;
+        if (pair) return QStringLiteral("kept: ") + pair->name;
+        if (w && w->inherits("vd::PropertyGroupLabel")) return QStringLiteral("group captions");
+        if (w && w->inherits("vd::TessarynDialogCloseButton")) return QStringLiteral("close glyph");
+        if (w && w->inherits("vd::SliderValueField") && !text.text.trimmed().front().isDigit())
+            return QStringLiteral("value units");
+        return c.required < 4.5 ? QStringLiteral("other glyphs and large text") : QStringLiteral("other text");
+    }
+
+    void record(const DrawnText& text, const TextContrast& c, const QString& state,
+                const std::optional<ThemePairMatch>& pair) {
+        ContrastRow& row = rows[theme][rowOf(text, c, pair)];
+        if (c.ratio - c.required >= row.ratio - row.required) return;
+        row = {c.ratio, c.required,
+               QStringLiteral("\"%1\" %2 over %3 in %4")
+                   .arg(text.text, tokenOf(theme, text.ink), tokenOf(theme, c.background), state)};
+    }
+
+    // One line per theme and kind: the lowest ratio seen against what it needs.
+    std::string contrastReport() const {
+        std::string report = "contrast rows (theme | kind | lowest ratio | needs | where)\n";
+        for (const auto& [name, kinds] : rows)
+            for (const auto& [kind, row] : kinds)
+                report += QStringLiteral("%1 | %2 | %3:1 | %4:1 | %5\n")
+                              .arg(name, kind, QString::number(row.ratio, 'f', 2), QString::number(row.required),
+                                   row.where)
+                              .toStdString();
+        return report;
+    }
+
     ProgramInProcess program;
     QString theme = QStringLiteral("Classic Dark");
+    std::map<QString, std::map<QString, ContrastRow>> rows;
     QStringList themesSeen;
     std::set<QString> failures;
 };
@@ -431,8 +507,13 @@ TEST_F(LookSweep, EveryThemeReadsAndNoToolkitDefaultShows) {
         ASSERT_NO_FATAL_FAILURE(
             walkTooltip(program.find(QStringLiteral("showcase-focus-toggle")), QStringLiteral("tooltip_toolkit")));
         ASSERT_NO_FATAL_FAILURE(walkTooltip(program.find(QStringLiteral("showcase-play")), QStringLiteral("hovered_play")));
+        ASSERT_NO_FATAL_FAILURE(walkLaptopDeviceTab());
         if (kGalleryThemes.contains(name)) ASSERT_NO_FATAL_FAILURE(walkUnsaved());
     }
+    std::cout << contrastReport();
+    for (const auto& [name, kinds] : rows)
+        for (const char* named : {"group captions", "close glyph", "value units"})
+            EXPECT_TRUE(kinds.count(QString::fromLatin1(named))) << name.toStdString() << ": no " << named << " seen";
     std::string report;
     for (const QString& failure : failures) report += failure.toStdString() + "\n";
     EXPECT_TRUE(failures.empty()) << failures.size() << " problems:\n" << report;

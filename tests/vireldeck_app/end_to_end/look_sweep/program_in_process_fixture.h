@@ -22,6 +22,8 @@ class ProgramInProcess {
     // Null when it can start here, else why not (no display, no window manager).
     static std::optional<QString> cannotStart();
 
+    // The program's home: files put there before start() are the ones it finds.
+    QString home() const { return _home.path(); }
     // Starts the window manager and the program; the window shows at its default size.
     void start();
     QWidget* window() const;

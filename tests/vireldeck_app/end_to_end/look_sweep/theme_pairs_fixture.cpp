@@ -10,27 +10,27 @@ namespace vd::test {
 namespace {
 
 struct ThemePair {
+    const char* name;  // short, for the contrast rows
     QString ink;       // a token, with "@alpha" when drawn see-through
     QStringList onto;  // the tokens it may be drawn on; empty: any, for the widget kind below
     const char* widgetKind = nullptr;  // only texts of this kind of widget, when set
     const char* definedBy = "";
 };
 
-// Listed with the tokens the theme gives them. Cards are `surface` in dark themes and
-// `backgroundDeep` in light ones (cardBackgroundOf).
+// Listed with the tokens the theme gives them. Captions, card headers, units and the close cross
+// are no pair: they read in every theme (faintTextOf).
 const std::vector<ThemePair>& themePairs() {
     static const std::vector<ThemePair> pairs{
-        {"textFaint", {"surface", "backgroundDeep", "white"}, nullptr,
-         "group captions (propertyGroupLabelStyleOf) and card headers (title, icon and chevron): textFaint"},
-        {"white", {"accent"}, nullptr,
+        {"white on the accent", "white", {"accent"}, nullptr,
          "accent pill, selected toolbar button, highlighted menu row, selected segment, toggle on and "
          "selected tab: white on the accent"},
-        {"white", {}, "vd::TessarynCtaButton", "the call-to-action's label is white on the accent gradient"},
-        {"borderStrong", {}, "vd::TessarynDialogCloseButton",
-         "the dialog's close glyph is borderStrong on the input background"},
-        {"backgroundDeep", {"accent"}, nullptr, "the toolkit's on-primary colour on the accent"},
-        {"textMuted@0.50", {"surface"}, "QMenu", "a disabled menu row is textMuted at 50 %"},
-        {"accent", {}, "vd::ShowcaseEnvironmentTile", "\"Browse the library\" in the accent colour"},
+        {"call-to-action label", "white", {}, "vd::TessarynCtaButton",
+         "the call-to-action's label is white on the accent gradient"},
+        {"on-primary on the accent", "backgroundDeep", {"accent"}, nullptr,
+         "the toolkit's on-primary colour on the accent"},
+        {"disabled menu row", "textMuted@0.50", {"surface"}, "QMenu", "a disabled menu row is textMuted at 50 %"},
+        {"accent link on a tile", "accent", {}, "vd::ShowcaseEnvironmentTile",
+         "\"Browse the library\" in the accent colour"},
     };
     return pairs;
 }
@@ -68,13 +68,13 @@ QString tokenOf(const QString& theme, const QColor& colour) {
     return colour.name();
 }
 
-std::optional<QString> themePairOf(const QString& theme, const DrawnText& text, const TextContrast& contrast) {
+std::optional<ThemePairMatch> themePairOf(const QString& theme, const DrawnText& text, const TextContrast& contrast) {
     const QString ink = tokenOf(theme, text.ink);
     const QString onto = tokenOf(theme, contrast.background);
     for (const ThemePair& pair : themePairs()) {
         if (pair.ink != ink || (!pair.onto.isEmpty() && !pair.onto.contains(onto))) continue;
         if (pair.widgetKind && !(text.widget && text.widget->inherits(pair.widgetKind))) continue;
-        return QString::fromLatin1(pair.definedBy);
+        return ThemePairMatch{QString::fromLatin1(pair.name), QString::fromLatin1(pair.definedBy)};
     }
     return std::nullopt;
 }
