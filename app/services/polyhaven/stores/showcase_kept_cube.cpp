@@ -13,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sha256Of(const QByteArray& bytes) {
-    Sha256Digest digest;
-    digest.update(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return digest.finishHex();
-}
-
 // The digest a kept cube's name gives; empty for the bare base name; none for another file.
 std::optional<std::string> namedDigestOf(const std::string& name, const std::string& baseName) {
     if (name == baseName + ".ktx") return std::string();
@@ -50,7 +44,8 @@ QByteArray soundCube(const fs::path& file, const std::string& digest, std::int64
 }  // namespace
 
 std::string showcaseCubeFileName(const std::string& baseName, const QByteArray& ktx) {
-    return baseName + "-" + sha256Of(ktx).substr(0, 12) + ".ktx";
+    const std::string digest = sha256Hex(std::string_view(ktx.constData(), static_cast<std::size_t>(ktx.size())));
+    return baseName + "-" + digest.substr(0, 12) + ".ktx";
 }
 
 ShowcaseKeptCube findShowcaseKeptCube(const fs::path& folder, const std::string& baseName, std::int64_t maxBytes,
