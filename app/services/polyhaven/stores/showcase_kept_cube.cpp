@@ -31,7 +31,8 @@ std::vector<std::pair<fs::path, std::string>> copiesOf(const fs::path& folder, c
 
 // The copy's bytes; throws std::runtime_error with why it is not the cube it should be.
 QByteArray soundCube(const fs::path& file, const std::string& digest, std::int64_t maxBytes, const char* what) {
-    const OutsideFileOpen opened = openOutsideFile(file, maxBytes);
+    // The store makes no links: one at a copy's name may lead to anyone's file, and goes unread.
+    const OutsideFileOpen opened = openKeptFile(file, maxBytes);
     if (const auto* refused = std::get_if<OutsideFileRefusal>(&opened)) throw std::runtime_error(refused->text);
     const std::string read = std::get<OutsideFile>(opened).readAll();
     if (!digest.empty() && !showcaseBytesMatch(read, digest))
