@@ -81,8 +81,8 @@ Shares sharesOf(const QImage& still) {
         const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         for (int x = 0; x < pixels.width(); ++x) {
             const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            if (r > 120 && r > 2 * g + 30 && r > 2 * b + 30) ++red;
-            if (b > 120 && b > 2 * g + 30 && b > 2 * r + 30) ++blue;
+            if (r > 150 && g < 80 && b < 80) ++red;
+            if (b > 150 && r < 80 && g < 80) ++blue;
         }
     }
     const double all = std::max<qint64>(1, qint64(pixels.width()) * pixels.height());
@@ -98,13 +98,17 @@ void writePictureInPlace(const QString& file, QSize size, QColor colour) {
 }
 
 // Shown red and rendered, written again blue in the same file, the same timeline set again and
-// rendered: the second still shows blue where the first showed red.
-QJsonObject renderAPictureWrittenAgainInPlace(UntrustedRun& run, const char* name,
-                                              const std::function<void(QJsonObject&, const QString&)>& show) {
-    const QString file = run.path(QStringLiteral("screen.png"));
+// rendered: the second still shows blue where the first showed red. Whatever else could hold red
+// or blue (the backdrop colour follows the project's icon, the home screen shows it) shows grey.
+QJsonObject renderAPictureWrittenAgainInPlace(
+    UntrustedRun& run, const char* name,
+    const std::function<void(QJsonObject&, const QString& file, const QString& grey)>& show) {
+    const QString file = run.path(QStringLiteral("picture.png"));
+    const QString grey = run.path(QStringLiteral("grey.png"));
     writePictureInPlace(file, {400, 400}, Qt::red);
+    writePictureInPlace(grey, {400, 400}, Qt::gray);
     changeSettings(
-        run, [&](QJsonObject& settings) { show(settings, file); }, "showing the picture");
+        run, [&](QJsonObject& settings) { show(settings, file, grey); }, "showing the picture");
     const QJsonObject first = renderStill(run);
     const QImage red = stillOf(first);
     EXPECT_FALSE(red.isNull()) << dump(first);
@@ -160,19 +164,26 @@ QJsonObject renderWithNoCopyKept(UntrustedRun& run, const QByteArray& why) {
     return rendered;
 }
 
+QJsonObject screenPicture(const QString& file) {
+    return {{QStringLiteral("mode"), QStringLiteral("picture")}, {QStringLiteral("path"), file}};
+}
+
 }  // namespace
 
 QJsonObject renderAScreenPictureWrittenAgainInPlace(UntrustedRun& run) {
-    return renderAPictureWrittenAgainInPlace(run, "screen_picture", [](QJsonObject& settings, const QString& file) {
-        settings[QStringLiteral("screen")] =
-            QJsonObject{{QStringLiteral("mode"), QStringLiteral("picture")}, {QStringLiteral("path"), file}};
-    });
+    return renderAPictureWrittenAgainInPlace(run, "screen_picture",
+                                             [](QJsonObject& settings, const QString& file, const QString& grey) {
+                                                 settings[QStringLiteral("screen")] = screenPicture(file);
+                                                 settings[QStringLiteral("backdropImage")] = grey;
+                                             });
 }
 
 QJsonObject renderABackdropPhotoWrittenAgainInPlace(UntrustedRun& run) {
-    return renderAPictureWrittenAgainInPlace(run, "backdrop_photo", [](QJsonObject& settings, const QString& file) {
-        settings[QStringLiteral("backdropImage")] = file;
-    });
+    return renderAPictureWrittenAgainInPlace(run, "backdrop_photo",
+                                             [](QJsonObject& settings, const QString& file, const QString& grey) {
+                                                 settings[QStringLiteral("screen")] = screenPicture(grey);
+                                                 settings[QStringLiteral("backdropImage")] = file;
+                                             });
 }
 
 // The start device's copy spoiled, no environment copy yet, and no folder of the store takes a
