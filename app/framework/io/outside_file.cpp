@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -24,9 +25,29 @@ OutsideFileRefusal refusal(OutsideFileProblem problem, std::string text) {
     return OutsideFileRefusal{problem, std::move(text)};
 }
 
+OutsideFileRefusal notOwn(const fs::path& path) {
+    return refusal(OutsideFileProblem::notRegular, "not a file of the program's own: " + path.string());
+}
+
 OutsideFileRefusal refusalFor(int error, const fs::path& path) {
     if (error == ENOENT || error == ENOTDIR) return refusal(OutsideFileProblem::missing, "no file at " + path.string());
     return refusal(OutsideFileProblem::unreadable, "cannot read " + path.string() + ": " + std::strerror(error));
+}
+
+bool isOwnFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+OutsideFileRefusal tooLarge(const fs::path& path, std::int64_t size, std::int64_t maxBytes) {
+    return refusal(OutsideFileProblem::tooLarge, "too large: " + path.string() + " (" + std::to_string(size) +
+                                                     " bytes, max " + std::to_string(maxBytes) + ")");
+}
+
+// Reads from here on wait for the disk as any read does.
+std::optional<OutsideFileRefusal> blockingFrom(int fd, const fs::path& path) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refusalFor(errno, path);
+    return std::nullopt;
 }
 
 bool isKernelFileSystem(int fd) {
@@ -101,13 +122,27 @@ OutsideFileOpen openOutsideFile(const fs::path& path, std::int64_t maxBytes) {
     if (!S_ISREG(opened.st_mode))
         return refusal(OutsideFileProblem::notRegular, "not a regular file: " + path.string());
     if (isKernelFileSystem(fd)) return refusal(OutsideFileProblem::systemFile, "a system file: " + path.string());
-    if (opened.st_size > maxBytes)
-        return refusal(OutsideFileProblem::tooLarge, "too large: " + path.string() + " (" +
-                                                         std::to_string(opened.st_size) + " bytes, max " +
-                                                         std::to_string(maxBytes) + ")");
-    // Reads from here on wait for the disk as any read does.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refusalFor(errno, path);
+    if (opened.st_size > maxBytes) return tooLarge(path, opened.st_size, maxBytes);
+    if (std::optional<OutsideFileRefusal> refused = blockingFrom(fd, path)) return std::move(*refused);
+    return OutsideFileOpen(std::move(file));
+}
+
+OutsideFileOpen openKeptFile(const fs::path& path, std::int64_t maxBytes) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) return refusalFor(errno, path);
+    if (!isOwnFile(named)) return notOwn(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    // ELOOP: a link was put at the name since it was looked at.
+    if (fd < 0) return errno == ELOOP ? notOwn(path) : refusalFor(errno, path);
+    struct stat opened {};
+    const bool known = ::fstat(fd, &opened) == 0;
+    const int statError = errno;
+    // Closes the descriptor on every refusal below.
+    OutsideFile file(fd, opened.st_size, path);
+    if (!known) return refusalFor(statError, path);
+    if (!isOwnFile(opened)) return notOwn(path);
+    if (opened.st_size > maxBytes) return tooLarge(path, opened.st_size, maxBytes);
+    if (std::optional<OutsideFileRefusal> refused = blockingFrom(fd, path)) return std::move(*refused);
     return OutsideFileOpen(std::move(file));
 }
 

@@ -50,6 +50,13 @@ using OutsideFileOpen = std::variant<OutsideFile, OutsideFileRefusal>;
 // Links are followed; the file they end at is what is judged. maxBytes bounds the size.
 OutsideFileOpen openOutsideFile(const std::filesystem::path& path, std::int64_t maxBytes);
 
+// A file the program keeps under a name of its own (a copy it made, a download it checked): it
+// makes no links, so a link at the name is not followed, and a file with a second name (a hard
+// link to someone's file) is not its own either. Either, and anything but a regular file, is
+// refused as notRegular before it is opened; links in the folders above are followed. The rest is
+// judged as openOutsideFile does.
+OutsideFileOpen openKeptFile(const std::filesystem::path& path, std::int64_t maxBytes);
+
 // True for a path inside /proc, /sys or /dev once its links are resolved.
 bool isSystemPath(const std::filesystem::path& resolved);
 

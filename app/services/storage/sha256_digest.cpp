@@ -50,6 +50,12 @@ std::string Sha256Digest::finishHex() {
     return text;
 }
 
+std::string sha256Hex(std::string_view bytes) {
+    Sha256Digest digest;
+    digest.update(bytes);
+    return digest.finishHex();
+}
+
 std::string sha256OfFile(const std::filesystem::path& path, std::int64_t maxBytes) {
     const OutsideFileOpen opened = openOutsideFile(path, maxBytes);
     if (const auto* refused = std::get_if<OutsideFileRefusal>(&opened)) throw std::runtime_error(refused->text);

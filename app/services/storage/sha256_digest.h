@@ -27,6 +27,9 @@ class Sha256Digest {
 
 class OutsideFile;
 
+// The digest of bytes already in memory.
+std::string sha256Hex(std::string_view bytes);
+
 // Reads a regular file of at most maxBytes in chunks, opened without blocking (a FIFO or a device
 // in its place is refused, never waited on); throws std::runtime_error naming the file when it is
 // not one or cannot be read.

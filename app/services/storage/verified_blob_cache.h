@@ -7,7 +7,7 @@
 #pragma once
 
 #include "framework/async/task.h"
-#include "services/storage/file_identity.h"
+#include "framework/io/file_identity.h"
 
 #include <QUrl>
 

@@ -57,5 +57,43 @@ TEST(OutsideFile, ANameDecidesNothingBeyondWhichRegularFileIsRead) {
     }
 }
 
+// A file the program keeps is its own only as a regular file of one name: a link or a second name
+// may lead to anyone's file and is refused before it is opened.
+TEST(OutsideFile, AKeptFileIsOpenedOnlyAsARegularFileOfOneName) {
+    QTemporaryDir dir;
+    const fs::path root(dir.path().toStdString());
+    std::ofstream(root / "own.bin") << "twelve bytes";
+    std::ofstream(root / "users.bin") << "twelve bytes";
+    fs::create_symlink(root / "users.bin", root / "link.bin");
+    fs::create_hard_link(root / "users.bin", root / "second.bin");
+    ASSERT_EQ(::mkfifo((root / "pipe.bin").c_str(), 0600), 0);
+    fs::create_directories(root / "folder" / "inner");
+    std::ofstream(root / "folder" / "inner" / "own.bin") << "twelve bytes";
+    fs::create_directory_symlink(root / "folder", root / "linked");
+
+    using P = OutsideFileProblem;
+    const struct Case {
+        fs::path path;
+        std::int64_t cap;
+        std::optional<P> problem;  // none: opened
+    } cases[] = {
+        {root / "own.bin", 12, std::nullopt},   {root / "linked" / "inner" / "own.bin", 12, std::nullopt},
+        {root / "link.bin", 12, P::notRegular}, {root / "second.bin", 12, P::notRegular},
+        {root / "pipe.bin", 12, P::notRegular}, {root / "folder", 12, P::notRegular},
+        {root / "none.bin", 12, P::missing},    {root / "own.bin", 11, P::tooLarge},
+    };
+    for (const Case& c : cases) {
+        OutsideFileOpen opened = openKeptFile(c.path, c.cap);
+        if (!c.problem) {
+            ASSERT_TRUE(std::holds_alternative<OutsideFile>(opened)) << c.path;
+            EXPECT_EQ(std::get<OutsideFile>(opened).readAll(), "twelve bytes") << c.path;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<OutsideFileRefusal>(opened)) << c.path;
+        EXPECT_EQ(std::get<OutsideFileRefusal>(opened).problem, *c.problem) << c.path;
+        EXPECT_NE(std::get<OutsideFileRefusal>(opened).text.find(c.path.string()), std::string::npos) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace vd

@@ -162,6 +162,21 @@ const KeptCubeSpoil kKeptCubeSpoils[] = {
          std::filesystem::remove(kept);
          ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
      }},
+    // A user's file of the very bytes: followed, it would pass.
+    {"a link to a user's copy of the cube",
+     [](const std::filesystem::path& kept) {
+         const std::filesystem::path users = kept.parent_path().parent_path() / "users_cube.ktx";
+         std::filesystem::copy_file(kept, users, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::remove(kept);
+         std::filesystem::create_symlink(users, kept);
+     }},
+    {"a second name of a user's copy of the cube",
+     [](const std::filesystem::path& kept) {
+         const std::filesystem::path users = kept.parent_path().parent_path() / "users_second.ktx";
+         std::filesystem::copy_file(kept, users, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::remove(kept);
+         std::filesystem::create_hard_link(users, kept);
+     }},
     {"a file past the cap",
      [](const std::filesystem::path& kept) {
          std::filesystem::resize_file(

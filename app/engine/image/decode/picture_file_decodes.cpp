@@ -9,8 +9,6 @@
 #include <QRect>
 #include <QString>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -68,14 +66,9 @@ PictureFileDecodes& PictureFileDecodes::instance() {
 }
 
 Task<ImagePtr> PictureFileDecodes::cover(std::string path, QSize box) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) co_return nullptr;
-    const Key key{std::uint64_t(status.st_dev),
-                  std::uint64_t(status.st_ino),
-                  std::int64_t(status.st_size),
-                  std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-                  box.width(),
-                  box.height()};
+    const std::optional<FileIdentity> identity = fileIdentityOf(path);
+    if (!identity) co_return nullptr;
+    const Key key{*identity, box.width(), box.height()};
     forgetUnheld();
     if (const auto found = _decodes.find(key); found != _decodes.end()) {
         const std::shared_ptr<Shared> shared = found->second;

@@ -11,6 +11,7 @@
 
 #include "engine/image/decode/srgb_decode.h"
 #include "framework/async/task.h"
+#include "framework/io/file_identity.h"
 
 #include <QSize>
 
@@ -47,8 +48,8 @@ class PictureFileDecodes {
     std::size_t sharedCount() const;
 
   private:
-    // Device, inode, size, modification time in ns, box width and height.
-    using Key = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, int, int>;
+    // The file's identity, the box's width and height.
+    using Key = std::tuple<FileIdentity, int, int>;
     struct Shared;
 
     void forgetUnheld();

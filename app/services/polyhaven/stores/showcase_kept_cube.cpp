@@ -13,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sha256Of(const QByteArray& bytes) {
-    Sha256Digest digest;
-    digest.update(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return digest.finishHex();
-}
-
 // The digest a kept cube's name gives; empty for the bare base name; none for another file.
 std::optional<std::string> namedDigestOf(const std::string& name, const std::string& baseName) {
     if (name == baseName + ".ktx") return std::string();
@@ -37,7 +31,8 @@ std::vector<std::pair<fs::path, std::string>> copiesOf(const fs::path& folder, c
 
 // The copy's bytes; throws std::runtime_error with why it is not the cube it should be.
 QByteArray soundCube(const fs::path& file, const std::string& digest, std::int64_t maxBytes, const char* what) {
-    const OutsideFileOpen opened = openOutsideFile(file, maxBytes);
+    // The store makes no links: one at a copy's name may lead to anyone's file, and goes unread.
+    const OutsideFileOpen opened = openKeptFile(file, maxBytes);
     if (const auto* refused = std::get_if<OutsideFileRefusal>(&opened)) throw std::runtime_error(refused->text);
     const std::string read = std::get<OutsideFile>(opened).readAll();
     if (!digest.empty() && !showcaseBytesMatch(read, digest))
@@ -50,7 +45,8 @@ QByteArray soundCube(const fs::path& file, const std::string& digest, std::int64
 }  // namespace
 
 std::string showcaseCubeFileName(const std::string& baseName, const QByteArray& ktx) {
-    return baseName + "-" + sha256Of(ktx).substr(0, 12) + ".ktx";
+    const std::string digest = sha256Hex(std::string_view(ktx.constData(), static_cast<std::size_t>(ktx.size())));
+    return baseName + "-" + digest.substr(0, 12) + ".ktx";
 }
 
 ShowcaseKeptCube findShowcaseKeptCube(const fs::path& folder, const std::string& baseName, std::int64_t maxBytes,

@@ -14,10 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <regex>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 namespace vd {
@@ -55,9 +59,12 @@ std::string fileNameOf(const ShowcaseCatalogEntry& entry, const std::string& dig
     return name;
 }
 
+// The shipped asset's bytes; throws std::runtime_error naming it and why it cannot be read.
 std::string readBundledAsset(const std::string& assetPath) {
     QFile file(vd::assetPath(QString::fromStdString(assetPath)));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the shipped asset " + assetPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the shipped asset " + file.fileName().toStdString() + ": " +
+                                 file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
     return bytes.toStdString();
 }
@@ -79,29 +86,55 @@ struct BundledCopy {
     std::int64_t bytes = 0;
     // A file stood under the name but did not hold the shipped bytes.
     bool remade = false;
+    // Why no copy is kept, when the shipped file itself is answered.
+    std::string notKept{};
 };
 
-// The shipped asset's copy in the folder, made again unless the one there holds its very bytes:
-// the copy is made aside and moved into place, so the target is whole or absent.
-BundledCopy copyOutBundledAsset(const std::string& assetPath, const ShowcaseCatalogEntry& entry, const fs::path& folder) {
-    const std::string bytes = readBundledAsset(assetPath);
-    Sha256Digest sha;
-    sha.update(bytes);
-    const std::string digest = sha.finishHex();
-    const fs::path target = folder / fileNameOf(entry, digest);
-    const ShowcaseKeptCopy kept = checkShowcaseKeptCopy(target, static_cast<std::int64_t>(bytes.size()), digest);
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    if (kept == ShowcaseKeptCopy::sound) return {target, size};
+// The copy is made aside and moved into place, so the target is whole or absent. Throws
+// std::runtime_error saying why it cannot be made.
+void writeBundledCopy(const std::string& bytes, const ShowcaseCatalogEntry& entry, const fs::path& folder,
+                      const fs::path& target) {
     QTemporaryDir temporary(QString::fromStdString((folder / "bundle-XXXXXX").string()));
-    if (!temporary.isValid()) throw std::runtime_error("cannot create a folder in " + folder.string());
+    if (!temporary.isValid())
+        throw std::runtime_error("cannot create a folder in " + folder.string() + ": " +
+                                 temporary.errorString().toStdString());
     const fs::path copy = fs::path(temporary.path().toStdString()) / ("asset." + entry.format);
-    {
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write " + copy.string());
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + copy.string());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw std::system_error(error, std::generic_category(), "cannot write " + copy.string());
+        }
+        at += static_cast<std::size_t>(wrote);
     }
-    fs::rename(copy, target);
+    if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), "cannot write " + copy.string());
+    std::error_code error;
+    fs::rename(copy, target, error);
+    if (error) throw std::runtime_error("cannot move the copy to " + target.string() + ": " + error.message());
+}
+
+// The shipped asset's copy in the folder, made again unless the one there holds its very bytes.
+// Where no copy can be checked or made (no folder, a read-only or full disk), the shipped file
+// itself is answered: it holds the bytes just hashed, and nothing else writes it.
+BundledCopy copyOutBundledAsset(const std::string& assetPath, const ShowcaseCatalogEntry& entry,
+                                const std::optional<fs::path>& folder, const std::string& noFolder) {
+    const std::string bytes = readBundledAsset(assetPath);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const fs::path shipped = vd::assetPath(QString::fromStdString(assetPath)).toStdString();
+    if (!folder) return {shipped, size, false, noFolder};
+    const std::string digest = sha256Hex(bytes);
+    const fs::path target = *folder / fileNameOf(entry, digest);
+    const ShowcaseKeptCopy kept = checkShowcaseKeptCopy(target, size, digest);
+    if (kept == ShowcaseKeptCopy::sound) return {target, size};
+    try {
+        writeBundledCopy(bytes, entry, *folder, target);
+    } catch (const std::exception& error) {
+        return {shipped, size, false, error.what()};
+    }
     return {target, size, kept == ShowcaseKeptCopy::discarded};
 }
 
@@ -247,12 +280,28 @@ Task<ShowcaseAssetResult> ShowcaseAssetStore::download(ShowcaseCatalogEntry entr
 
 Task<ShowcaseAssetResult> ShowcaseAssetStore::cacheBundledAsset(ShowcaseCatalogEntry entry, std::string assetPath) {
     const std::string leaf = leafOf(entry.kind);
-    const fs::path folder = co_await _cache->directory(leaf);
+    std::optional<fs::path> folder;
+    std::string noFolder;
+    try {
+        folder = co_await _cache->directory(leaf);
+    } catch (const std::exception& error) {
+        noFolder = error.what();
+    }
     OffThreadAwaiter<BundledCopy> copying =
-        onWorker<BundledCopy>([=] { return copyOutBundledAsset(assetPath, entry, folder); });
-    const BundledCopy copy = co_await copying;
+        onWorker<BundledCopy>([=] { return copyOutBundledAsset(assetPath, entry, folder, noFolder); });
+    BundledCopy copy;
+    try {
+        copy = co_await copying;
+    } catch (const std::exception& error) {
+        // Nothing is offline: the program's own files are missing or unreadable.
+        logWarning(kLogTag, "the shipped " + entry.id + " cannot be used - " + error.what());
+        co_return ShowcaseAssetResult::notFound();
+    }
     if (copy.remade)
         logWarning(kLogTag, copy.file.filename().string() + " did not hold the shipped " + entry.id + "; made it again");
+    if (!copy.notKept.empty())
+        logWarning(kLogTag, "no copy of the shipped " + entry.id + " is kept (" + copy.notKept + "); reading it from " +
+                                copy.file.string());
     co_return ShowcaseAssetResult::readyAt(copy.file, std::move(entry), copy.bytes);
 }
 

@@ -1,7 +1,8 @@
 // Turns a catalog id into a local file: the model or environment is downloaded once per version
 // into the "showcase" folder of the application data directory, checked against its digest and
 // size, remembered in an index, and older versions and strays are swept. The models and
-// environments that ship inside the application are copied out of its assets instead. Offline,
+// environments that ship inside the application are copied out of its assets instead, and read
+// where they ship when the folder can keep no copy (read-only, full, not a folder). Offline,
 // the last file the index remembers for the id is answered. A file found on disk is answered only
 // while it still holds the digest it is stored under; one that does not is made or fetched again.
 #pragma once

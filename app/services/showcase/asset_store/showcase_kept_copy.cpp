@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 ShowcaseKeptCopy checkShowcaseKeptCopy(const fs::path& file, std::int64_t bytes, std::string_view digest) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error))) return ShowcaseKeptCopy::absent;
-    const OutsideFileOpen opened = openOutsideFile(file, bytes);
+    // A link or a second name may lead to anyone's file: the store made neither, so it goes unread.
+    const OutsideFileOpen opened = openKeptFile(file, bytes);
     if (const auto* kept = std::get_if<OutsideFile>(&opened); kept && kept->size() == bytes) {
         try {
             if (showcaseBytesMatch(kept->readAll(), digest)) return ShowcaseKeptCopy::sound;
@@ -26,9 +27,7 @@ ShowcaseKeptCopy checkShowcaseKeptCopy(const fs::path& file, std::int64_t bytes,
 }
 
 bool showcaseBytesMatch(std::string_view bytes, std::string_view digest) {
-    Sha256Digest sha;
-    sha.update(bytes);
-    return !digest.empty() && sha.finishHex().starts_with(digest);
+    return !digest.empty() && sha256Hex(bytes).starts_with(digest);
 }
 
 std::optional<std::string> showcaseNamedDigest(const std::string& fileName, const std::string& id,

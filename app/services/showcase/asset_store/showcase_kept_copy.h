@@ -14,9 +14,9 @@ namespace vd {
 
 enum class ShowcaseKeptCopy { absent, sound, discarded };
 
-// Reads the file (never a FIFO, a device or a system file) if it is a regular file of `bytes`
-// bytes, and compares its digest with `digest`, lower-case hexadecimal, the whole SHA-256 or its
-// beginning. Anything else standing under the name is removed: discarded.
+// Reads the file if it is a regular file of `bytes` bytes with no other name, and compares its
+// digest with `digest`, lower-case hexadecimal, the whole SHA-256 or its beginning. Anything else
+// standing under the name (a link, a hard link, a FIFO, a device) is removed unopened: discarded.
 ShowcaseKeptCopy checkShowcaseKeptCopy(const std::filesystem::path& file, std::int64_t bytes, std::string_view digest);
 
 // True when the SHA-256 of bytes in lower-case hexadecimal begins with digest, which is not empty.

@@ -1,6 +1,7 @@
 #include "services/showcase/driver/showcase_scene_driver.h"
 
 #include "framework/async/one_shot_gate.h"
+#include "framework/io/file_identity.h"
 #include "framework/logging/log.h"
 #include "services/showcase/catalog/showcase_catalog_row.h"
 #include "services/showcase/driver/showcase_backdrop_fill.h"
@@ -94,6 +95,15 @@ EnvironmentKey environmentKeyOf(const ShowcaseShot& shot) {
     return key;
 }
 
+// A picture the scene holds is known by its file as it is now, not by its name: a screenshot
+// saved over the old one is shown again.
+std::string fileKeyOf(const std::string& path) {
+    const std::optional<FileIdentity> file = fileIdentityOf(path);
+    if (!file) return path + "|none";
+    return path + "|" + std::to_string(file->device) + ":" + std::to_string(file->inode) + ":" +
+           std::to_string(file->size) + ":" + std::to_string(file->modifiedNs);
+}
+
 struct FillKey {
     std::optional<std::string> image{};
     std::optional<GradientFill> gradient{};
@@ -102,10 +112,17 @@ struct FillKey {
     bool operator==(const FillKey&) const = default;
 };
 
+FillKey fillKeyOf(const ShowcaseShot& shot) {
+    std::optional<std::string> image;
+    if (shot.backdropImage) image = fileKeyOf(*shot.backdropImage);
+    return {std::move(image), shot.backdropGradient, showcaseAspectRatio(shot.aspect)};
+}
+
 // A user's decoy picture as decoded, shared by every path that names its file, and as the
-// painter takes it, with its label.
+// painter takes it, with its label; `file` is the file it was decoded from.
 struct DecoyPicture {
     ImagePtr decoded{};
+    std::optional<FileIdentity> file{};
     std::string label{};
     QImage labelled{};
 };
@@ -499,16 +516,14 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             backdropColor = shot.backdropColor;
         }
         // 13. Backdrop fill.
-        const FillKey fill{shot.backdropImage, shot.backdropGradient, showcaseAspectRatio(shot.aspect)};
+        const FillKey fill = fillKeyOf(shot);
         if (fill.neither() && (!fillKey || fillKey->neither())) {
             fillKey = fill;
         } else if (fillKey != fill) {
-            Task<std::optional<QImage>> building = showcaseBackdropFill(fill.gradient, fill.image, fill.aspect);
+            Task<std::optional<QImage>> building = showcaseBackdropFill(fill.gradient, shot.backdropImage, fill.aspect);
             std::optional<QImage> picture = co_await building;
             if (disposed) co_return false;
-            if (replacedBy(forExport, [&](const ShowcaseShot& next) {
-                    return FillKey{next.backdropImage, next.backdropGradient, showcaseAspectRatio(next.aspect)} == fill;
-                }))
+            if (replacedBy(forExport, [&](const ShowcaseShot& next) { return fillKeyOf(next) == fill; }))
                 co_return false;
             Task<void> filling = renderer.setBackdropFill(std::move(picture));
             co_await filling;
@@ -619,7 +634,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
             Task<void> closing = feed->close();
             co_await closing;
         }
-        if (!state.lastLook || !(look == *state.lastLook)) state.lookDirty = true;
+        if (!state.lastLook || !(look == *state.lastLook) || decoyRewritten(look)) state.lookDirty = true;
         if (wantsHome && (state.lookDirty || !state.showsHome) && icon) {
             state.lookDirty = false;
             state.lastLook = look;
@@ -662,7 +677,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                            ShowcaseCatalogEntry entry, bool forExport) {
         const double aspect = showcaseScreenAspectOf(entry);
         if (const auto* picture = std::get_if<PictureScreen>(&source)) {
-            const std::string key = "picture|" + picture->path + "|" + entry.id;
+            const std::string key = "picture|" + fileKeyOf(picture->path) + "|" + entry.id;
             if (state.pixelsKey != key || state.showsHome) {
                 Task<std::optional<ShowcaseCoverPixels>> reading = showcaseScreenPicture(picture->path, aspect);
                 std::optional<ShowcaseCoverPixels> decoded = co_await reading;
@@ -740,6 +755,15 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
+    // Whether a decoy picture's file was written again since it was decoded.
+    bool decoyRewritten(const ShowcaseScreenLook& look) const {
+        for (const std::string& path : look.decoyIcons) {
+            const auto cached = decoys.find(path);
+            if (cached != decoys.end() && cached->second.file != fileIdentityOf(path)) return true;
+        }
+        return false;
+    }
+
     Task<ShowcaseScreenLook> withDecoyImages(ShowcaseScreenLook look, bool forExport) {
         for (auto it = decoys.begin(); it != decoys.end();) {
             if (std::find(look.decoyIcons.begin(), look.decoyIcons.end(), it->first) == look.decoyIcons.end()) {
@@ -753,6 +777,11 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
         std::vector<QImage> images;
         for (const std::string& path : look.decoyIcons) {
             auto cached = decoys.find(path);
+            const std::optional<FileIdentity> file = fileIdentityOf(path);
+            if (cached != decoys.end() && cached->second.file != file) {
+                decoys.erase(cached);
+                cached = decoys.end();
+            }
             if (cached == decoys.end()) {
                 Task<ImagePtr> decoding = showcaseDecoyPicture(path);
                 ImagePtr decoded = co_await decoding;
@@ -762,7 +791,7 @@ struct ShowcaseSceneDriver::Impl : std::enable_shared_from_this<Impl> {
                     missing(path);
                     continue;
                 }
-                cached = decoys.insert_or_assign(path, DecoyPicture{std::move(decoded)}).first;
+                cached = decoys.insert_or_assign(path, DecoyPicture{std::move(decoded), file}).first;
             }
             std::string label = look.decoyNames.labelOf(path).value_or(showcaseDecoyLabel(path));
             if (cached->second.labelled.isNull() || cached->second.label != label) {

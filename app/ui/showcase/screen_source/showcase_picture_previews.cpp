@@ -6,9 +6,8 @@
 #include "framework/logging/log.h"
 #include "ui/showcase/screen_source/showcase_media_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <optional>
 
 namespace vd {
 
@@ -23,10 +22,9 @@ ShowcasePicturePreviews& ShowcasePicturePreviews::instance() {
 }
 
 Task<QImage> ShowcasePicturePreviews::at(std::string path, int width) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) co_return QImage();
-    const Key key{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), std::int64_t(status.st_size),
-                  std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec, width};
+    const std::optional<FileIdentity> identity = fileIdentityOf(path);
+    if (!identity) co_return QImage();
+    const Key key{*identity, width};
     if (const auto found = _kept.find(key); found != _kept.end()) {
         const std::shared_ptr<Kept> kept = found->second;
         co_await kept->decoded;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/io/file_identity.h"
 
 #include <QImage>
 
@@ -16,7 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace vd {
 
@@ -37,8 +38,7 @@ class ShowcasePicturePreviews {
     static constexpr std::int64_t kMostBytes = std::int64_t{64} << 20;
 
   private:
-    // Device, inode, size, modification time in ns, width.
-    using Key = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, int>;
+    using Key = std::pair<FileIdentity, int>;
     struct Kept;
 
     void keep(const Key& key, const std::shared_ptr<Kept>& kept);

@@ -1,10 +1,12 @@
 #include "services/showcase/asset_store/showcase_asset_store.h"
 
+#include "framework/assets/asset_paths.h"
 #include "framework/logging/log_capture.h"
 #include "services/showcase/asset_store/parse_showcase_remote_rows.h"
 #include "services/showcase/asset_store/showcase_asset_index.h"
 #include "services/storage/sha256_digest.h"
 #include "services/storage/storage_test_support.h"
+#include "support/file_open_watch.h"
 #include "support/python_file_server.h"
 #include "support/wait_for_future.h"
 
@@ -13,8 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <chrono>
 #include <fstream>
@@ -58,9 +64,13 @@ ShowcaseCatalogEntry entryOf(std::string id, ShowcaseAssetKind kind, std::option
 }
 
 std::string digestOf(const std::string& bytes) {
-    Sha256Digest digest;
-    digest.update(bytes);
-    return digest.finishHex();
+    return sha256Hex(bytes);
+}
+
+std::string linesOf(const LogCapture& log) {
+    std::string text;
+    for (const std::string& line : log.lines()) text += line + "\n";
+    return text;
 }
 
 class ShowcaseAssetStoreTest : public test::AppDataFolders {
@@ -232,6 +242,105 @@ TEST_F(ShowcaseAssetStoreTest, ShippedCopiesThatNoLongerHoldTheShippedBytesAreMa
             EXPECT_TRUE(readText(sound.file) == shipped);
             EXPECT_TRUE(log.contains(sound.file.filename().string() + " did not hold the shipped " + id + "; made it again"));
         }
+    }
+    EXPECT_EQ(rows.calls, 0);
+}
+
+// A user's file of the very bytes the copy must hold, put under the copy's name as a link or as a
+// second name: read through the name it would pass, so only leaving it unread tells.
+TEST_F(ShowcaseAssetStoreTest, CopiesThatLeadToAUsersFileAreMadeAgainWithoutOpeningIt) {
+    serve("el_phone", "phone.glb", std::string(3000, 'k'));
+    ShowcaseAssetStore store(catalog, rows);
+    for (const char* id : {"macbook_pro", "phone"}) {
+        const ShowcaseAssetResult sound = ensure(store, id);
+        ASSERT_EQ(sound.kind, Kind::ready) << id;
+        const std::string bytes = readText(sound.file);
+        for (const bool secondName : {false, true}) {
+            SCOPED_TRACE(std::string(id) + (secondName ? ", a second name" : ", a link"));
+            const fs::path users = root / "outside" / (std::string(id) + (secondName ? "-hard.glb" : ".glb"));
+            writeText(users, bytes);
+            fs::remove(sound.file);
+            if (secondName)
+                fs::create_hard_link(users, sound.file);
+            else
+                fs::create_symlink(users, sound.file);
+            test::FileOpenWatch watch(users.string());
+            ASSERT_TRUE(watch.watching());
+            EXPECT_EQ(ensure(store, id), sound);
+            EXPECT_EQ(watch.opens(), 0) << users << " was opened";
+            struct stat kept {};
+            ASSERT_EQ(::lstat(sound.file.c_str(), &kept), 0);
+            EXPECT_TRUE(S_ISREG(kept.st_mode) && kept.st_nlink == 1);
+            EXPECT_TRUE(readText(sound.file) == bytes);
+            EXPECT_TRUE(readText(users) == bytes);
+        }
+    }
+}
+
+// Where the data folder can hold no copy, the shipped file is answered where it ships, and the
+// log says why no copy is kept.
+TEST_F(ShowcaseAssetStoreTest, ShippedAssetsAreReadWhereTheyShipWhenNoCopyCanBeKept) {
+    const fs::path shipped = vd::assetPath(QStringLiteral("appicon_showcase/macbook_pro.glb")).toStdString();
+    const auto shippedBytes = static_cast<std::int64_t>(fs::file_size(shipped));
+    const struct {
+        const char* what;
+        // Spoils the data folder; answers what undoes it, or none when this machine cannot.
+        std::function<std::optional<std::function<void()>>()> spoil;
+        const char* why;
+    } cases[] = {
+        {"a file where the models folder goes",
+         [&]() -> std::optional<std::function<void()>> {
+             writeText(models(), "not a folder");
+             return [&] { fs::remove(models()); };
+         },
+         "Not a directory"},
+        {"a models folder that takes no new file, its copy spoiled",
+         [&]() -> std::optional<std::function<void()>> {
+             ShowcaseAssetStore first(catalog, rows);
+             const ShowcaseAssetResult made = ensure(first, "macbook_pro");
+             fs::resize_file(made.file, 0);
+             fs::resize_file(made.file, static_cast<std::uintmax_t>(shippedBytes));
+             const std::string folder = models().string();
+             if (!runningAsRoot()) {
+                 fs::permissions(models(), fs::perms::owner_read | fs::perms::owner_exec);
+                 return [folder] { fs::permissions(folder, fs::perms::owner_all); };
+             }
+             if (std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str()) != 0) return std::nullopt;
+             return [folder] { static_cast<void>(std::system(("chattr -i '" + folder + "'").c_str())); };
+         },
+         "cannot create a folder in"},
+        // A full disk refuses the bytes as a file size limit does: the write fails part way.
+        {"a disk that takes no more bytes",
+         [&]() -> std::optional<std::function<void()>> {
+             fs::remove_all(models());
+             static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             const rlimit full{4096, limit.rlim_max};
+             ::setrlimit(RLIMIT_FSIZE, &full);
+             return [limit] {
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                 static_cast<void>(std::signal(SIGXFSZ, SIG_DFL));
+             };
+         },
+         "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::function<void()>> undo = c.spoil();
+        if (!undo) {
+            std::printf("%s: skipped - chattr +i failed\n", c.what);
+            continue;
+        }
+        LogCapture log;
+        ShowcaseAssetStore store(catalog, rows);
+        const ShowcaseAssetResult answered = ensure(store, "macbook_pro");
+        (*undo)();
+        EXPECT_EQ(answered.kind, Kind::ready);
+        EXPECT_EQ(answered.file, shipped);
+        EXPECT_EQ(answered.bytes, shippedBytes);
+        EXPECT_TRUE(log.contains("no copy of the shipped macbook_pro is kept (")) << linesOf(log);
+        EXPECT_TRUE(log.contains(c.why)) << linesOf(log);
     }
     EXPECT_EQ(rows.calls, 0);
 }

@@ -30,6 +30,7 @@ class RecordingBackend : public FakeShowcaseBackend {
     std::vector<QByteArray> pixels{};
     std::vector<std::vector<ShowcasePropModel>> propSets{};
     std::vector<bool> wallpapers{};  // per screen texture: whether a separate wallpaper came with it
+    std::vector<std::optional<QImage>> fills{};
 
     Task<void> setScreenTexture(QImage image, std::optional<ShowcaseIconSlots> iconSlots, ShowcaseScreenSlot slot,
                                 std::optional<QImage> wallpaper) override {
@@ -41,6 +42,11 @@ class RecordingBackend : public FakeShowcaseBackend {
     Task<void> setScreenPixels(QByteArray rgba, int width, int height, ShowcaseScreenSlot slot) override {
         pixels.push_back(rgba);
         Task<void> base = FakeShowcaseBackend::setScreenPixels(rgba, width, height, slot);
+        co_await base;
+    }
+    Task<void> setBackdropFill(std::optional<QImage> image) override {
+        fills.push_back(image);
+        Task<void> base = FakeShowcaseBackend::setBackdropFill(image);
         co_await base;
     }
     Task<void> setProps(std::vector<ShowcasePropModel> models) override {
@@ -330,6 +336,78 @@ TEST_F(ShowcaseSceneDriverTest, APictureReplacedWhileItDecodesIsNeverShown) {
     settle(second);
     ASSERT_EQ(backend->pixels.size(), 1u);
     EXPECT_EQ(firstPixelOf(backend->pixels[0]), QColor(Qt::green));
+}
+
+// A user saves a new screenshot over the old one: written again in place (the same inode, as an
+// editor's plain save leaves it), the screen picture, the backdrop photo and a decoy picture are
+// each shown again as they are now, in the live loop and in a render.
+TEST_F(ShowcaseSceneDriverTest, PicturesWrittenAgainAtTheirPathsAreShownAsTheyAreNow) {
+    auto driver = makeDriver();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::white);
+    driver->setIcon(icon);
+    const std::string screen = savedPicture(path("screen.png"), {320, 90}, Qt::red);
+    const std::string photo = savedPicture(path("photo.png"), {64, 64}, Qt::red);
+    const std::string decoy = savedPicture(path("Logo.png"), {20, 20}, Qt::red);
+    const auto rewrite = [](const std::string& file, QSize size, QColor colour) {
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && picture.save(&out, "PNG"));
+        out.close();
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+    };
+    ShowcaseShot pictured = shotAt(0, PictureScreen{screen});
+    pictured.backdropImage = photo;
+    ShowcaseShot home = shotAt(0);
+    home.screenLook.decoyIcons = {decoy};
+    const auto decoyColour = [&] {
+        const std::vector<ShowcaseDecoyPicture> decoys = showcaseDecoyPicturesOf(looks.back().decoyImages);
+        return decoys.size() == 1 ? decoys[0].picture.pixelColor(10, 10) : QColor();
+    };
+
+    present(*driver, pictured);
+    ASSERT_EQ(backend->pixels.size(), 1u);
+    ASSERT_EQ(backend->fills.size(), 1u);
+    EXPECT_EQ(firstPixelOf(backend->pixels.back()), QColor(Qt::red));
+    EXPECT_EQ(backend->fills.back()->pixelColor(8, 8), QColor(Qt::red));
+    rewrite(screen, {321, 90}, Qt::blue);
+    rewrite(photo, {65, 64}, Qt::blue);
+    present(*driver, pictured);
+    ASSERT_EQ(backend->pixels.size(), 2u);
+    ASSERT_EQ(backend->fills.size(), 2u);
+    EXPECT_EQ(firstPixelOf(backend->pixels.back()), QColor(Qt::blue));
+    EXPECT_EQ(backend->fills.back()->pixelColor(8, 8), QColor(Qt::blue));
+
+    // A render's apply over the scene the live loop left meets the files as they are too.
+    rewrite(screen, {322, 90}, Qt::green);
+    rewrite(photo, {66, 64}, Qt::green);
+    Task<bool> render = driver->applyScene(pictured, true);
+    EXPECT_TRUE(settle(render));
+    EXPECT_EQ(firstPixelOf(backend->pixels.back()), QColor(Qt::green));
+    EXPECT_EQ(backend->fills.back()->pixelColor(8, 8), QColor(Qt::green));
+
+    // Unchanged since, nothing is decoded or sent again.
+    const std::size_t uploads = backend->pixels.size();
+    const std::size_t fills = backend->fills.size();
+    present(*driver, pictured);
+    EXPECT_EQ(backend->pixels.size(), uploads);
+    EXPECT_EQ(backend->fills.size(), fills);
+
+    // The home screen is painted again for a decoy written again, and only then.
+    present(*driver, home);
+    EXPECT_EQ(decoyColour(), QColor(Qt::red));
+    const int painted = paints;
+    present(*driver, home);
+    EXPECT_EQ(paints, painted);
+    rewrite(decoy, {21, 20}, Qt::blue);
+    present(*driver, home);
+    EXPECT_EQ(paints, painted + 1);
+    EXPECT_EQ(decoyColour(), QColor(Qt::blue));
 }
 
 // A render's apply lets the live loop land its picture first: its own is the one captured.

@@ -146,14 +146,17 @@ void UntrustedRun::refuseNewFiles(const QString& folder) {
 }
 
 QString UntrustedRun::smallFileSystem(const QString& name, int megabytes) {
+    smallFileSystemAt(path(name), megabytes);
+    return path(name);
+}
+
+void UntrustedRun::smallFileSystemAt(const QString& mountPoint, int megabytes) {
     if (!kOwnMounts) skip("the suite has no mount namespace of its own (it takes one as root)");
-    const QString mountPoint = path(name);
     QDir().mkpath(mountPoint);
     const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0755";
     if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, options.constData()) != 0)
         skip(std::string("a tmpfs could not be mounted: ") + std::strerror(errno));
     atEnd([mountPoint] { ::umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH); });
-    return mountPoint;
 }
 
 void UntrustedRun::fill(const QString& folder) {

@@ -64,6 +64,8 @@ class UntrustedRun {
     // A tmpfs of `megabytes` on a new folder of the row, gone when the row ends; skips where the
     // suite could not take a mount namespace of its own.
     QString smallFileSystem(const QString& name, int megabytes);
+    // The same mounted on mountPoint, made when missing.
+    void smallFileSystemAt(const QString& mountPoint, int megabytes);
     // Fills the file system holding folder up to its last byte with a file in it.
     static void fill(const QString& folder);
     // Records every file the program tries to open from now until openedFiles(), strace attached to

@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 #include "vireldeck_app/end_to_end/untrusted_files/extracted_media_fixture.h"
+#include "vireldeck_app/end_to_end/untrusted_files/showcase_files_fixture.h"
 #include "vireldeck_app/end_to_end/untrusted_files/squatted_port_fixture.h"
 #include "vireldeck_app/end_to_end/untrusted_files/untrusted_files_fixture.h"
 
@@ -524,6 +525,12 @@ const UntrustedRow kRows[] = {
     {"ShowAManifestAsTheScreenVideo", showAManifestAsTheScreenVideo},
     {"ShowAPipeAsTheScreenVideo", showAPipeAsTheScreenVideo},
     {"ShowAnSvgThatNamesAnotherFile", showAnSvgThatNamesAnotherFile},
+    {"RenderAScreenPictureWrittenAgainInPlace", renderAScreenPictureWrittenAgainInPlace},
+    {"RenderABackdropPhotoWrittenAgainInPlace", renderABackdropPhotoWrittenAgainInPlace},
+    {"StartWithTheShowcaseFolderReadOnly", renderReadOnlyShowcaseFolder, nullptr, makeTheShowcaseFolderReadOnly},
+    {"StartWithTheShowcaseFolderOnAFullDisk", renderFullShowcaseFolderDisk, nullptr, fillTheShowcaseFolderDisk},
+    {"StartWithAFileWhereTheModelsFolderGoes", renderModelsFolderAFile, nullptr, putAFileWhereTheModelsFolderGoes},
+    {"SwitchToADeviceWhoseKeptCopyLinksToAUsersModel", switchToADeviceWhoseKeptCopyLinksToAUsersModel},
     {"OpenAProjectThatUnpacksPastTheCap", openAProjectThatUnpacksPastTheCap, "more than the 2147483648 bytes"},
     {"OpenWhenTheMediaDiskIsFull", openWhenTheMediaDiskIsFull, "not enough free space on the disk"},
     {"OpenWhenTheMediaDiskHasNoFileLeft", openWhenTheMediaDiskHasNoFileLeft, "No space left on device"},

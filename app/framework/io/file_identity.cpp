@@ -1,4 +1,4 @@
-#include "services/storage/file_identity.h"
+#include "framework/io/file_identity.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,10 @@
 // A file as the file system knows it: its device, inode, size and modification time. Two looks at
 // one identity see the same bytes unless someone wrote them and set the time back, so a file
-// hashed once need not be read again while its identity holds.
+// read once need not be read again while its identity holds, and a cache keyed by it answers
+// for a file written again in place or replaced under its name no longer.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,7 +17,7 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
 
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 // The regular file a path names, following links; none for anything else or nothing.
