@@ -14,6 +14,8 @@
 #include "services/channel_clients/keyboard_focus_reporter.h"
 #include "services/channel_clients/scroll_direction.h"
 #include "services/export/state/image_format_support.h"
+#include "services/mcp/lifecycle/mcp_server_notifier.h"
+#include "engine/project_archive/saves_in_flight.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "framework/storage/app_data_directory.h"
 #include "services/storage/data_folder_check.h"
@@ -46,6 +48,8 @@
 #include "vireldeck_app/app/vireldeck_startup.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCoro/QCoroTask>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -70,6 +74,20 @@ struct AppRuntime {
 AppRuntime& runtime() {
     static AppRuntime instance;
     return instance;
+}
+
+// How long the work kept at an end without the event loop may take.
+constexpr int kEndNowCapMs = 8000;
+
+// Delivers what other threads posted to this one (a save's answer, a task's resumption) until
+// done or the cap: the event loop itself may not run, its display having gone.
+void deliverPostedUntil(const std::function<bool()>& done, int capMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < capMs) {
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(5);
+    }
 }
 
 }  // namespace
@@ -174,6 +192,20 @@ int runVireldeckApp(const HostBinding& binding) {
     AppExitGate::install();
     QTimer::singleShot(0, home, [home] { home->afterFirstFrame(); });
     return 0;
+}
+
+void endVireldeckAppNow() {
+    AppRuntime& app = runtime();
+    if (!app.container) return;
+    Task<void> autosaving = app.container->notifier(documentSessionManagerProvider).autosaveActive();
+    Task<void> disconnecting = app.container->notifier(mcpServerProvider).stop();
+    deliverPostedUntil(
+        [&] { return autosaving.isReady() && disconnecting.isReady() && !SavesInFlight::shared().busy(); },
+        kEndNowCapMs);
+    Task<void> flushing = JsonFileStore::settle();
+    deliverPostedUntil([&] { return flushing.isReady(); }, kEndNowCapMs / 4);
+    if (!autosaving.isReady() || SavesInFlight::shared().busy())
+        logWarning("[quit]", "the unsaved work could not be kept in time");
 }
 
 }  // namespace vd
