@@ -76,6 +76,28 @@ AppRuntime& runtime() {
     return instance;
 }
 
+// The folder the program keeps its files in; none when neither it nor its fallback can be made,
+// and the run goes on without those stores.
+std::optional<std::filesystem::path> dataFolderIfAny() {
+    try {
+        return AppDataDirectory::resolveNow();
+    } catch (const std::exception& error) {
+        logWarning("[startup]", std::string("no data folder: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+// Said in the window, since nothing the user does this run (recent projects, the autosave,
+// downloads) will be kept; the folder and the reason fit the notice's three lines.
+void tellIfNothingCanBeKept() {
+    const std::optional<DataFolderProblem> problem = DataFolderCheck::problem().value();
+    if (!problem || problem->fallbackPath) return;
+    const QString text = localized("Nothing Vireldeck keeps can be stored - %@: %@.",
+                                   {QString::fromStdString(problem->folder), QString::fromStdString(problem->reason)});
+    logWarning("DataFolderCheck", text.toStdString());
+    showTessarynNotice(text, NoticeKind::error, NoticeAction{localized("OK"), [] {}}, std::chrono::minutes(10));
+}
+
 // How long the work kept at an end without the event loop may take.
 constexpr int kEndNowCapMs = 8000;
 
@@ -142,13 +164,15 @@ int runVireldeckApp(const HostBinding& binding) {
     static_cast<void>(DeviceCapabilities::warmUp());
     if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
     static_cast<void>(DataFolderCheck::run());
-    static_cast<void>(sweepAbandonedSaves(AppDataDirectory::resolveNow()));
+    const std::optional<std::filesystem::path> dataFolder = dataFolderIfAny();
+    if (dataFolder) static_cast<void>(sweepAbandonedSaves(*dataFolder));
 
     QWidget* top = binding.contentHost->window();
     app.window = std::make_unique<WindowManager>(top);
     app.windowState = std::make_unique<WindowStateService>(*preferences, *app.window);
     const VireldeckLaunch launch = prepareWindow(*app.container, *preferences, *app.window, *app.windowState);
     showAndTrack(*app.window, *app.windowState, launch.savedWindow);
+    tellIfNothingCanBeKept();
 
     app.editor = std::make_unique<VireldeckEditor>(*app.container, [](const std::string& text) {
         showTessarynNotice(localized(QString::fromStdString(text)), NoticeKind::info);
@@ -181,7 +205,9 @@ int runVireldeckApp(const HostBinding& binding) {
             *messenger, [open = std::move(open)](const std::string& path) { open(QString::fromStdString(path)); });
         static_cast<void>(runtime().fileOpen->start());
     };
-    const std::filesystem::path media = AppDataDirectory::resolveNow() / "vireldeck" / "media";
+    // Without a data folder the media go where they cannot be made, and each attempt says so.
+    const std::filesystem::path media =
+        (dataFolder ? *dataFolder : AppDataDirectory::fallback()) / "vireldeck" / "media";
     app.project = std::make_unique<VireldeckProject>(*app.container,
                                                      std::make_unique<SystemVireldeckFileDialogs>(*preferences), media);
     reportProjectEvents(*app.project, *app.container);
