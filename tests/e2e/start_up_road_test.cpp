@@ -99,6 +99,12 @@ TEST(StartUpRoad, AHomeWhereNothingCanBeKeptStillShowsTheWindowAndSaysWhy) {
     // The agent is served and the program runs on without those stores.
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
     EXPECT_FALSE(program.callTool(QStringLiteral("get_project"), {}, 60000).isEmpty());
+    // The user's own work is still saved where the user says.
+    const QString saved = program.home() + QStringLiteral("/Saved.vireldeck");
+    const QJsonObject saving =
+        program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), saved}}, 60000);
+    EXPECT_FALSE(saving.isEmpty() || saving.value(QStringLiteral("isError")).toBool()) << program.log().toStdString();
+    EXPECT_TRUE(QFile::exists(saved));
     // A calm moment for the picture of the window, with its notice (the 3D scene needs the shipped
     // models' kept copies, which cannot be kept here).
     QTest::qWaitFor([&] { return probe.answeredCount() >= 40 && probe.worstSinceMs(probe.mark() - 1s) < 250; },
@@ -107,10 +113,13 @@ TEST(StartUpRoad, AHomeWhereNothingCanBeKeptStillShowsTheWindowAndSaysWhy) {
     QFile::remove(shot);
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     EXPECT_FALSE(QImage(shot).isNull()) << "no screenshot at " << shot.toStdString();
+    // And it quits as it always does, the project being saved.
+    vd::test::pressKeys(probe.window(), QStringLiteral("ctrl+q"));
     probe.stop();
-    EXPECT_EQ(program.process().state(), QProcess::Running)
-        << "ended with status " << program.process().exitCode() << "\n"
-        << program.log().toStdString();
+    QProcess& process = program.process();
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not quit";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << program.log().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.log().toStdString();
 }
 
 }  // namespace
