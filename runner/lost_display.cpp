@@ -57,7 +57,12 @@ std::atomic<bool> gEnding{false};
     // thread (a renderer's or a decoder's) where it stands until the process ends.
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
-            app, [] { endOnUiThread(); }, Qt::QueuedConnection);
+            app,
+            [] {
+                // Delivered while the UI thread keeps the work, it would end the process early.
+                if (!gEnding.load()) endOnUiThread();
+            },
+            Qt::QueuedConnection);
     std::this_thread::sleep_for(kUiThreadCap);
     endProcess();
 }
