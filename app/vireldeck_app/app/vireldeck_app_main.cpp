@@ -7,6 +7,7 @@
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/localized.h"
 #include "core/l10n/startup_language.h"
+#include "framework/async/detached.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
@@ -125,7 +126,7 @@ int runVireldeckApp(const HostBinding& binding) {
     // direction once it has answered.
     if (binding.messenger) {
         KeyboardFocusReporter::start(*binding.messenger);
-        static_cast<void>(ScrollDirection::refresh(*binding.messenger));
+        detach(ScrollDirection::refresh(*binding.messenger), "[startup]", "the scroll direction was not read");
     }
     // Files a run in the fallback folder wrote go home before anything reads its stores.
     const FallbackRestoreResult restored = restoreFallbackDataNow();
@@ -161,11 +162,12 @@ int runVireldeckApp(const HostBinding& binding) {
     // question only warms the host's writer, and a folder that cannot be written moves this
     // run's files to the fallback.
     DeviceCapabilities::configure(binding.messenger, preferences);
-    static_cast<void>(DeviceCapabilities::warmUp());
-    if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
+    detach(DeviceCapabilities::warmUp(), "[startup]", "the device capabilities were not probed");
+    if (binding.messenger)
+        detach(ImageFormatSupport::warmUp(*binding.messenger), "[startup]", "the image formats were not asked");
     static_cast<void>(DataFolderCheck::run());
     const std::optional<std::filesystem::path> dataFolder = dataFolderIfAny();
-    if (dataFolder) static_cast<void>(sweepAbandonedSaves(*dataFolder));
+    if (dataFolder) detach(sweepAbandonedSaves(*dataFolder), "[startup]", "abandoned saves were not swept");
 
     QWidget* top = binding.contentHost->window();
     app.window = std::make_unique<WindowManager>(top);
@@ -203,7 +205,7 @@ int runVireldeckApp(const HostBinding& binding) {
         if (!messenger) return;
         runtime().fileOpen = std::make_unique<FileOpenService>(
             *messenger, [open = std::move(open)](const std::string& path) { open(QString::fromStdString(path)); });
-        static_cast<void>(runtime().fileOpen->start());
+        detach(runtime().fileOpen->start(), "[startup]", "files given to the program were not asked for");
     };
     // Without a data folder the media go where they cannot be made, and each attempt says so.
     const std::filesystem::path media =
