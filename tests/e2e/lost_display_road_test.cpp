@@ -1,6 +1,7 @@
 // The real program on an X display of the test's own, which the test then ends under it (as when
 // a session ends): the program ends with the toolkit's status, not a fault, takes its endpoint file
-// with it and keeps the edit it had not saved in its autosave.
+// with it, keeps the edit it had not saved in its autosave and leaves nothing that holds its next
+// start.
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
 
@@ -106,6 +107,13 @@ TEST(LostDisplayRoad, TheProgramEndsWithoutAFaultAndKeepsItsUnsavedEditWhenItsDi
                   .toInt(),
               4321)
         << "the autosave misses the unsaved edit";
+
+    // Nothing the ended run left (its single-instance socket, its lock) holds the next start.
+    OwnDisplay next;
+    ASSERT_FALSE(next.name().isEmpty()) << "Xvfb named no display";
+    program.setEnvironment(QStringLiteral("DISPLAY"), next.name());
+    program.start();
+    EXPECT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
 }
 
 }  // namespace
