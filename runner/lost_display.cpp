@@ -4,6 +4,7 @@
 #include "framework/logging/log.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QString>
 
@@ -29,6 +30,8 @@ std::function<void()>* gKeepWork = nullptr;
 std::thread::id gUiThread;
 QtMessageHandler gPreviousMessageHandler = nullptr;
 std::atomic<bool> gEnding{false};
+// Qt's own Xlib display: a posted event may use it while the UI thread keeps the work.
+Display* gQtDisplay = nullptr;
 
 [[noreturn]] void endProcess() {
     std::fflush(nullptr);
@@ -69,7 +72,10 @@ std::atomic<bool> gEnding{false};
 
 // Qt's own Xlib display and every other (a GL driver's) come here; Xlib ends the process when
 // it returns.
-int onXlibConnectionLost(Display*) {
+int onXlibConnectionLost(Display* display) {
+    // Met again on the UI thread while it keeps the work: returning marks the display broken (its
+    // calls fail from now on, the exit handler below does nothing) and the keeping goes on.
+    if (display == gQtDisplay && gEnding.load() && std::this_thread::get_id() == gUiThread) return 0;
     logWarning(kTag, "the X11 connection broke");
     displayLost();
 }
@@ -89,6 +95,11 @@ void LostDisplay::install(std::function<void()> keepWork) {
     gPreviousMessageHandler = qInstallMessageHandler(onMessage);
     // Replaces the plugin's handler, which would exit() from the thread that met the break.
     XSetIOErrorHandler(onXlibConnectionLost);
+    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        gQtDisplay = x11->display();
+    if (gQtDisplay)
+        XSetIOErrorExitHandler(
+            gQtDisplay, [](Display*, void*) {}, nullptr);
 }
 
 }  // namespace vd
