@@ -158,14 +158,18 @@ TEST(AsyncContextTask, AnErrorNobodyAwaitsReachesTheErrorSinkAsOneLine) {
 TEST(AsyncContextTask, DetachedWorkSaysWhatFailedAndNothingWhenItWorks) {
     LogCapture log;
     // Failing at once, failing after a wait, and working.
-    detach([]() -> Task<int> {
-        throw std::runtime_error("no folder");
-        co_return 0;
-    }(), "[luts]", "the user's LUTs were not read");
-    detach([]() -> Task<> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        throw std::runtime_error("disk full");
-    }(), "[fonts]", "installed fonts were not loaded");
+    detach(
+        []() -> Task<int> {
+            throw std::runtime_error("no folder");
+            co_return 0;
+        }(),
+        "[luts]", "the user's LUTs were not read");
+    detach(
+        []() -> Task<> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            throw std::runtime_error("disk full");
+        }(),
+        "[fonts]", "installed fonts were not loaded");
     detach([]() -> Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(1)); }(), "[quiet]", "never said");
     QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(30)));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[luts] the user's LUTs were not read: no folder",
