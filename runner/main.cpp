@@ -6,6 +6,7 @@
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "runner/app_delegate.h"
+#include "runner/lost_display.h"
 #include "runner/main_host_window.h"
 #include "runner/saved_window_geometry.h"
 #include "runner/services/host_services.h"
@@ -16,12 +17,14 @@
 #include <QDir>
 
 extern "C" int vireldeck_app_main(vd::HostBinding* binding);
+extern "C" void vireldeck_app_end_now();
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vireldeck"));
     QApplication::setOrganizationName(QStringLiteral("Vireldeck"));
     QApplication::setApplicationVersion(QString::fromStdString(vd::PackageInfo::current().versionWithBuild()));
+    vd::LostDisplay::install(vireldeck_app_end_now);
 
     const vd::OpenRequest startRequest{QDir::currentPath(), QApplication::arguments().mid(1)};
 

@@ -1,6 +1,7 @@
-// The real program started on a desktop whose settings answer slowly: a gsettings on PATH that
-// takes three seconds. The window shows and the agent's first call is answered while it is still
-// asked.
+// The real program started on a desktop whose settings answer slowly (a gsettings on PATH that
+// takes three seconds: the window shows and the agent's first call is answered while it is still
+// asked), and in a home where it can keep nothing (its data and cache folders cannot be made: the
+// window comes and says why).
 #include "road_support.h"
 #include "support/test_paths.h"
 #include "support/vireldeck_program.h"
@@ -8,7 +9,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +22,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using vd::test::kProgramStartCapMs;
 using vd::test::VireldeckProgram;
 
@@ -71,6 +75,51 @@ TEST(StartUpRoad, ASlowDesktopSettingHoldsNeitherTheWindowNorTheAgent) {
     // seconds; the window and the agent's server came only then.
     EXPECT_LT(shown - asked, 2000) << "the window waited for gsettings";
     EXPECT_LT(answered - asked, 2000) << "the agent waited for gsettings";
+}
+
+// Where a folder should be, a file: no folder can be made under it, whoever the user is (root
+// included, whom permissions would not stop).
+TEST(StartUpRoad, AHomeWhereNothingCanBeKeptStillShowsTheWindowAndSaysWhy) {
+    if (const std::optional<QString> why = VireldeckProgram::cannotStart()) GTEST_SKIP() << why->toStdString();
+    VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
+    const QString blocked = program.home() + QStringLiteral("/blocked");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a folder\n");
+    file.close();
+    program.setEnvironment(QStringLiteral("XDG_DATA_HOME"), blocked + QStringLiteral("/share"));
+    program.setEnvironment(QStringLiteral("XDG_CACHE_HOME"), blocked + QStringLiteral("/cache"));
+    program.start();
+
+    vd::test::WindowProbe probe;
+    ASSERT_TRUE(probe.start(program.process().processId())) << probe.error() << "\n" << program.log().toStdString();
+    const QByteArray said =
+        "Nothing Vireldeck keeps can be stored - " + blocked.toUtf8() + "/share/Vireldeck/Vireldeck: Not a directory.";
+    EXPECT_TRUE(program.waitForLog(said, kProgramStartCapMs)) << program.log().toStdString();
+    // The agent is served and the program runs on without those stores.
+    ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
+    EXPECT_FALSE(program.callTool(QStringLiteral("get_project"), {}, 60000).isEmpty());
+    // The user's own work is still saved where the user says.
+    const QString saved = program.home() + QStringLiteral("/Saved.vireldeck");
+    const QJsonObject saving =
+        program.callTool(QStringLiteral("save_project"), {{QStringLiteral("path"), saved}}, 60000);
+    EXPECT_FALSE(saving.isEmpty() || saving.value(QStringLiteral("isError")).toBool()) << program.log().toStdString();
+    EXPECT_TRUE(QFile::exists(saved));
+    // A calm moment for the picture of the window, with its notice (the 3D scene needs the shipped
+    // models' kept copies, which cannot be kept here).
+    QTest::qWaitFor([&] { return probe.answeredCount() >= 40 && probe.worstSinceMs(probe.mark() - 1s) < 250; },
+                    kProgramStartCapMs);
+    const QString shot = vd::test::outputDir(QStringLiteral("e2e")) + QStringLiteral("/nothing_can_be_kept.png");
+    QFile::remove(shot);
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    EXPECT_FALSE(QImage(shot).isNull()) << "no screenshot at " << shot.toStdString();
+    // And it quits as it always does, the project being saved.
+    vd::test::pressKeys(probe.window(), QStringLiteral("ctrl+q"));
+    probe.stop();
+    QProcess& process = program.process();
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not quit";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << program.log().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.log().toStdString();
 }
 
 }  // namespace

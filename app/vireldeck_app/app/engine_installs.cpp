@@ -36,6 +36,7 @@
 #include "engine/smart_object/smart_object_baker.h"
 #include "engine/style/layer_style_library.h"
 #include "framework/assets/asset_paths.h"
+#include "framework/async/detached.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/providers/provider_container.h"
 #include "layers/text/text_box_measurer.h"
@@ -84,7 +85,7 @@ ProjectStores projectStores(ProviderContainer& container, std::shared_ptr<UserLu
 // The user's LUTs, read in the background: painting and project opening find them once loaded.
 std::shared_ptr<UserLutLibrary> userLuts(ProviderContainer& container) {
     auto library = std::make_shared<UserLutLibrary>(container.read(preferenceStoreProvider));
-    static_cast<void>(library->load());
+    detach(library->load(), "[luts]", "the user's LUTs were not read");
     LutTextureCache::instance().setUserLuts(library);
     return library;
 }
@@ -97,9 +98,9 @@ void loadUserLibraries(ProviderContainer& container) {
         LayerStyleLibrary::install(library);
         return library;
     }();
-    static_cast<void>(UserLookLibrary::instance().load());
-    static_cast<void>(styles->load());
-    static_cast<void>(UserContourLibrary::instance().load());
+    detach(UserLookLibrary::instance().load(), "[looks]", "the user's looks were not read");
+    detach(styles->load(), "[styles]", "the user's layer styles were not read");
+    detach(UserContourLibrary::instance().load(), "[contours]", "the user's contours were not read");
 }
 
 void installExportWarmers() {
@@ -141,7 +142,7 @@ void installProcessParts() {
     installGenerators();
     // Read off the UI thread; the first frame does not wait, what reads them awaits their loads.
     static_cast<void>(DesignCatalog::ensureLoaded());
-    static_cast<void>(UserTextStyleLibrary::instance().load());
+    detach(UserTextStyleLibrary::instance().load(), "[text styles]", "the user's text styles were not read");
     static const Subscription imageLayers = installImageLayerPainting();
     static const Subscription deviceLayers = installDevice3DPainting();
     static const Subscription collages = installCollagePainting();

@@ -7,6 +7,7 @@
 #include "core/config/preference_store_provider.h"
 #include "core/l10n/localized.h"
 #include "core/l10n/startup_language.h"
+#include "framework/async/detached.h"
 #include "framework/logging/log.h"
 #include "framework/prefs/settings_preference_store.h"
 #include "framework/providers/provider_container.h"
@@ -14,6 +15,8 @@
 #include "services/channel_clients/keyboard_focus_reporter.h"
 #include "services/channel_clients/scroll_direction.h"
 #include "services/export/state/image_format_support.h"
+#include "services/mcp/lifecycle/mcp_server_notifier.h"
+#include "engine/project_archive/saves_in_flight.h"
 #include "services/showcase/renderer/showcase_renderer.h"
 #include "framework/storage/app_data_directory.h"
 #include "services/storage/data_folder_check.h"
@@ -47,6 +50,8 @@
 #include "vireldeck_app/app/vireldeck_startup.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCoro/QCoroTask>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,6 +78,42 @@ AppRuntime& runtime() {
     return instance;
 }
 
+// The folder the program keeps its files in; none when neither it nor its fallback can be made,
+// and the run goes on without those stores.
+std::optional<std::filesystem::path> dataFolderIfAny() {
+    try {
+        return AppDataDirectory::resolveNow();
+    } catch (const std::exception& error) {
+        logWarning("[startup]", std::string("no data folder: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+// Said in the window, since nothing the user does this run (recent projects, the autosave,
+// downloads) will be kept; the folder and the reason fit the notice's three lines.
+void tellIfNothingCanBeKept() {
+    const std::optional<DataFolderProblem> problem = DataFolderCheck::problem().value();
+    if (!problem || problem->fallbackPath) return;
+    const QString text = localized("Nothing Vireldeck keeps can be stored - %@: %@.",
+                                   {QString::fromStdString(problem->folder), QString::fromStdString(problem->reason)});
+    logWarning("DataFolderCheck", text.toStdString());
+    showTessarynNotice(text, NoticeKind::error, NoticeAction{localized("OK"), [] {}}, std::chrono::minutes(10));
+}
+
+// How long the work kept at an end without the event loop may take.
+constexpr int kEndNowCapMs = 8000;
+
+// Delivers what other threads posted to this one (a save's answer, a task's resumption) until
+// done or the cap: the event loop itself may not run, its display having gone.
+void deliverPostedUntil(const std::function<bool()>& done, int capMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < capMs) {
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(5);
+    }
+}
+
 }  // namespace
 
 int runVireldeckApp(const HostBinding& binding) {
@@ -86,7 +127,7 @@ int runVireldeckApp(const HostBinding& binding) {
     // direction once it has answered.
     if (binding.messenger) {
         KeyboardFocusReporter::start(*binding.messenger);
-        static_cast<void>(ScrollDirection::refresh(*binding.messenger));
+        detach(ScrollDirection::refresh(*binding.messenger), "[startup]", "the scroll direction was not read");
     }
     // Files a run in the fallback folder wrote go home before anything reads its stores.
     const FallbackRestoreResult restored = restoreFallbackDataNow();
@@ -122,10 +163,12 @@ int runVireldeckApp(const HostBinding& binding) {
     // question only warms the host's writer, and a folder that cannot be written moves this
     // run's files to the fallback.
     DeviceCapabilities::configure(binding.messenger, preferences);
-    static_cast<void>(DeviceCapabilities::warmUp());
-    if (binding.messenger) static_cast<void>(ImageFormatSupport::warmUp(*binding.messenger));
+    detach(DeviceCapabilities::warmUp(), "[startup]", "the device capabilities were not probed");
+    if (binding.messenger)
+        detach(ImageFormatSupport::warmUp(*binding.messenger), "[startup]", "the image formats were not asked");
     static_cast<void>(DataFolderCheck::run());
-    static_cast<void>(sweepAbandonedSaves(AppDataDirectory::resolveNow()));
+    const std::optional<std::filesystem::path> dataFolder = dataFolderIfAny();
+    if (dataFolder) detach(sweepAbandonedSaves(*dataFolder), "[startup]", "abandoned saves were not swept");
 
     QWidget* top = binding.contentHost->window();
     app.window = std::make_unique<WindowManager>(top);
@@ -134,6 +177,7 @@ int runVireldeckApp(const HostBinding& binding) {
     showAndTrack(*app.window, *app.windowState, launch.savedWindow);
     // The settings file was judged before the window existed; libraries are judged as they load.
     announceSetAsideFiles();
+    tellIfNothingCanBeKept();
 
     app.editor = std::make_unique<VireldeckEditor>(*app.container, [](const std::string& text) {
         showTessarynNotice(localized(QString::fromStdString(text)), NoticeKind::info);
@@ -164,9 +208,11 @@ int runVireldeckApp(const HostBinding& binding) {
         if (!messenger) return;
         runtime().fileOpen = std::make_unique<FileOpenService>(
             *messenger, [open = std::move(open)](const std::string& path) { open(QString::fromStdString(path)); });
-        static_cast<void>(runtime().fileOpen->start());
+        detach(runtime().fileOpen->start(), "[startup]", "files given to the program were not asked for");
     };
-    const std::filesystem::path media = AppDataDirectory::resolveNow() / "vireldeck" / "media";
+    // Without a data folder the media go where they cannot be made, and each attempt says so.
+    const std::filesystem::path media =
+        (dataFolder ? *dataFolder : AppDataDirectory::fallback()) / "vireldeck" / "media";
     app.project = std::make_unique<VireldeckProject>(*app.container,
                                                      std::make_unique<SystemVireldeckFileDialogs>(*preferences), media);
     reportProjectEvents(*app.project, *app.container);
@@ -177,6 +223,20 @@ int runVireldeckApp(const HostBinding& binding) {
     AppExitGate::install();
     QTimer::singleShot(0, home, [home] { home->afterFirstFrame(); });
     return 0;
+}
+
+void endVireldeckAppNow() {
+    AppRuntime& app = runtime();
+    if (!app.container) return;
+    Task<void> autosaving = app.container->notifier(documentSessionManagerProvider).autosaveActive();
+    Task<void> disconnecting = app.container->notifier(mcpServerProvider).stop();
+    deliverPostedUntil(
+        [&] { return autosaving.isReady() && disconnecting.isReady() && !SavesInFlight::shared().busy(); },
+        kEndNowCapMs);
+    Task<void> flushing = JsonFileStore::settle();
+    deliverPostedUntil([&] { return flushing.isReady(); }, kEndNowCapMs / 4);
+    if (!autosaving.isReady() || SavesInFlight::shared().busy())
+        logWarning("[quit]", "the unsaved work could not be kept in time");
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "framework/async/task.h"
 
+#include "framework/async/detached.h"
 #include "framework/async/worker_pool.h"
 #include "framework/logging/log_capture.h"
 
@@ -152,6 +153,27 @@ TEST(AsyncContextTask, AnErrorNobodyAwaitsReachesTheErrorSinkAsOneLine) {
     QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(30)));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Task: Uncaught error in a detached task: ignored boom",
                                                      "Task: Uncaught error in a detached task: detached boom"}));
+}
+
+TEST(AsyncContextTask, DetachedWorkSaysWhatFailedAndNothingWhenItWorks) {
+    LogCapture log;
+    // Failing at once, failing after a wait, and working.
+    detach(
+        []() -> Task<int> {
+            throw std::runtime_error("no folder");
+            co_return 0;
+        }(),
+        "[luts]", "the user's LUTs were not read");
+    detach(
+        []() -> Task<> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            throw std::runtime_error("disk full");
+        }(),
+        "[fonts]", "installed fonts were not loaded");
+    detach([]() -> Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(1)); }(), "[quiet]", "never said");
+    QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(30)));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[luts] the user's LUTs were not read: no folder",
+                                                     "[fonts] installed fonts were not loaded: disk full"}));
 }
 
 }  // namespace
