@@ -15,7 +15,7 @@ namespace vd {
 namespace {
 
 Task<QByteArray> makeOnWorker(MaskPlaneSource source, QSize size, MaskPlaneCache::CancelFlag cancelled) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<QByteArray> making(onWorker, [source = std::move(source), size, cancelled] {
         if (!source.encoded) return MaskPlaneScaler::scaled(source.bytes, source.stored, size).alpha;
         return MaskCodec::decodePng(source.bytes, size, [&cancelled] { return cancelled->load(); }).alpha;

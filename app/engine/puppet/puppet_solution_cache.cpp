@@ -34,10 +34,6 @@ std::string dragKey(const PuppetSpec& spec) {
     return key;
 }
 
-void onWorkerPool(std::function<void()> work) {
-    WorkerPool::shared().post(std::move(work));
-}
-
 }  // namespace
 
 PuppetSolutionCache& PuppetSolutionCache::instance() {
@@ -118,7 +114,7 @@ void PuppetSolutionCache::startBuild(const std::string& key, Entry& entry, const
     build->landed = std::make_shared<OneShotGate>();
     entry.building = BuildHandle(build);
     // Runs by itself; it catches everything, and the build's entry decides whether its landing counts.
-    Executor executor = _executor ? _executor : Executor(onWorkerPool);
+    Executor executor = _executor ? _executor : workerPoolExecutor();
     [[maybe_unused]] Task<void> running =
         makeAndLand(key, std::move(build), std::move(executor), entry.base, indices, entry.pinned);
 }

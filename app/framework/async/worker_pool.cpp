@@ -184,6 +184,10 @@ class WorkerPool::Impl {
     bool _stopping GUARDED_BY(_mutex) = false;
 };
 
+Executor workerPoolExecutor() {
+    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+}
+
 WorkerPool& WorkerPool::shared() {
     static WorkerPool pool(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1));
     return pool;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/async/thread_hop.h"
 
 #include <QByteArray>
 
@@ -49,5 +50,8 @@ class WorkerPool {
   private:
     std::unique_ptr<Impl> _impl;
 };
+
+// The shared pool as an Executor, for the caches and stores that take one.
+Executor workerPoolExecutor();
 
 }  // namespace vd

@@ -101,7 +101,7 @@ std::vector<AssetRead> readAll(const DesignCatalog::AssetReader& read) {
 // The six files read in one job on the worker pool, so the UI thread never waits on the disk.
 OffThreadAwaiter<std::vector<AssetRead>> readOnWorker() {
     DesignCatalog::AssetReader read = state().reader ? state().reader : readAssetFile;
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     return OffThreadAwaiter<std::vector<AssetRead>>(onWorker, [read = std::move(read)] { return readAll(read); });
 }
 

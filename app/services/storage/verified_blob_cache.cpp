@@ -109,7 +109,7 @@ HashedFile hashFileOf(const fs::path& path, std::int64_t bytes) {
 }
 
 OffThreadAwaiter<HashedFile> hashedOnWorker(fs::path path, std::int64_t bytes) {
-    const Executor workers = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor workers = workerPoolExecutor();
     return OffThreadAwaiter<HashedFile>(workers, [path = std::move(path), bytes] { return hashFileOf(path, bytes); });
 }
 

@@ -133,7 +133,7 @@ Task<void> TemplateAssetStore::evict() {
     }
     // Listing, status reads and deletes are blocking calls: a worker makes them.
     OffThreadAwaiter<bool> pruning(
-        [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+        workerPoolExecutor(),
         [shared = _shared, folders] {
             std::vector<ScanEntry> entries;
             for (const auto& [name, folder] : folders) scanFolder(name, folder, entries);

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 Executor onWorkers() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 // A package and its editor project's archive, checked off the UI thread.

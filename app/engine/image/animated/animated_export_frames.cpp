@@ -25,7 +25,7 @@ struct Step {
 };
 
 Executor exportWorker() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 // Each decoder stepped to its frame; a frame that does not decode is none.

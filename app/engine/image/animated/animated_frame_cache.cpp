@@ -27,7 +27,7 @@ struct AnimatedFrameCache::Entry {
 namespace {
 
 Executor onWorker() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ Task<ImagePtr> PictureFileDecodes::cover(std::string path, QSize box) {
     }
     const auto shared = std::make_shared<Shared>();
     _decodes[key] = shared;
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     ImagePtr image;
     try {
         OffThreadAwaiter<ImagePtr> decoding(onWorker,

@@ -229,7 +229,7 @@ QImage decodeImageSrgbSync(const QByteArray& bytes, const DecodeOptions& options
 }
 
 Task<ImagePtr> decodeImageSrgb(QByteArray bytes, DecodeOptions options) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<ImagePtr> decoding(onWorker, [bytes = std::move(bytes), options] {
         return std::make_shared<const QImage>(decodeImageSrgbSync(bytes, options));
     });

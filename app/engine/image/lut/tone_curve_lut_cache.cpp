@@ -12,7 +12,7 @@ namespace vd {
 namespace {
 
 Task<ImagePtr> buildOnWorker(ToneCurves curves) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<ImagePtr> building(onWorker, [curves = std::move(curves)] {
         return std::make_shared<const QImage>(ToneCurveLutCache::combinedImage(curves));
     });

@@ -43,7 +43,7 @@ MaterialTextureCache::CloudLoader& cloudLoader() {
 }
 
 Executor onWorker() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 // Texture maps are data as much as colour (normal and ARM maps): decoded as they are stored.

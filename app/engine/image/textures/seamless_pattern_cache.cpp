@@ -108,7 +108,7 @@ Task<SeamlessPatternCache::Texture> SeamlessPatternCache::make(std::string key) 
     Texture tile = texture;
     if (const TileMaker maker = tileMaker()) {
         const int width = texture->width(), height = texture->height();
-        const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+        const Executor onWorker = workerPoolExecutor();
         OffThreadAwaiter<Texture> making(onWorker, [maker, rgba = straightRgba(*texture), width, height]() mutable {
             return std::make_shared<const QImage>(imageOf(maker(std::move(rgba), width, height), width, height));
         });

@@ -27,7 +27,7 @@ Task<std::optional<QImage>> loadShowcaseOwnIcon(QString path, int size) {
     Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(path.toStdString(), {size, size});
     const ImagePtr square = co_await decoding;
     if (!square || square->isNull()) co_return std::nullopt;
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<std::optional<QImage>> drawing(
         onWorker, [square, size]() -> std::optional<QImage> { return iconOf(*square, size); });
     co_return co_await drawing;

@@ -76,7 +76,7 @@ class EmbedRun {
         const auto known = _files.find(face.path);
         FontFileBytes file = known == _files.end() ? nullptr : known->second;
         OffThreadAwaiter<CutFontFace> cutting(
-            [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+            workerPoolExecutor(),
             [face, file] {
                 const FontFileBytes bytes = file ? file : readFontFile(face.path);
                 return CutFontFace{bytes, cutFace(face, *bytes)};

@@ -26,7 +26,7 @@ QImage decodeFirstFrame(const std::string& path) {
 }
 
 Executor onWorker() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ Task<std::vector<std::string>> mcpMissingScreenWarnings(ShowcaseSettings setting
                            (outerShown && !std::holds_alternative<AppIconScreen>(settings.outerScreen));
     if (!anyMedium) co_return std::vector<std::string>{};
     // A path on a slow or gone network share must not hold the window's thread.
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     std::function<std::vector<std::string>()> look = [settings = std::move(settings), outerShown] {
         return showcaseMissingScreenPaths(settings, outerShown);
     };

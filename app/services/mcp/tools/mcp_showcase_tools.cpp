@@ -211,7 +211,7 @@ void tracksUnread(const Json& client, const Json& encoded, std::vector<std::stri
 // cannot spare. Resumes on the awaiting thread.
 template <typename T>
 Task<T> offTheUiThread(std::function<T()> job) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     co_return co_await OffThreadAwaiter<T>(onWorker, std::move(job));
 }
 

@@ -29,7 +29,7 @@ std::string joinedAuthors(const std::vector<std::string>& authors) {
 
 // Reading, hashing and writing light cubes of megabytes stays off the UI thread.
 Executor envWorkers() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 std::optional<ShowcasePolyHavenEnvRecord> readRecord(const fs::path& file) {

@@ -15,7 +15,7 @@ namespace {
 
 // Reading, hashing and writing skies of megabytes stays off the UI thread.
 Executor onWorkers() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 }  // namespace

@@ -576,7 +576,7 @@ Task<ArchiveLoadResult> TessarynProjectService::loadFromArchive(OpenedProjectArc
     // A large manifest takes seconds to read and build: on a worker, never the UI thread.
     auto archive = std::make_shared<OpenedProjectArchive>(std::move(opened));
     OffThreadAwaiter<DecodedArchive> decoding(
-        [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); },
+        workerPoolExecutor(),
         [archive, options, measurer = _textMeasurer] {
             // A large manifest takes a while to free too: it goes here, on the worker, but for
             // what is read from it on the loading thread afterwards.

@@ -77,7 +77,7 @@ bool hasSize(const fs::path& file, std::int64_t bytes) {
 // Reading and hashing files of megabytes stays off the UI thread.
 template <typename T>
 OffThreadAwaiter<T> onWorker(std::function<T()> job) {
-    const Executor workers = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor workers = workerPoolExecutor();
     return OffThreadAwaiter<T>(workers, std::move(job));
 }
 

@@ -57,7 +57,7 @@ Task<std::optional<QImage>> showcaseBackdropFill(std::optional<GradientFill> gra
         Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(*imagePath, showcaseBackdropFillSize(aspect));
         photo = co_await decoding;
     }
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<std::optional<QImage>> drawing(onWorker, [gradient = std::move(gradient), photo, aspect] {
         return buildShowcaseBackdropFill(gradient, photo ? std::optional<QImage>(*photo) : std::nullopt, aspect);
     });

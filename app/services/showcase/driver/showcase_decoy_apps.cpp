@@ -209,7 +209,7 @@ QImage showcaseLabelledDecoyImage(const ShowcaseDecoyPicture& decoy) {
 }
 
 Task<QImage> showcaseLabelledDecoyImageOffThread(ImagePtr picture, std::string label) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<QImage> labelling(onWorker, [picture = std::move(picture), label = std::move(label)] {
         return showcaseLabelledDecoyImage({label, *picture});
     });

@@ -29,7 +29,7 @@ QByteArray readKept(const std::filesystem::path& file, std::int64_t cap, std::op
 Task<QByteArray> showcaseReadKeptAsset(ShowcaseAssetResult result) {
     const bool environment = result.entry && result.entry->kind == ShowcaseAssetKind::environment;
     const std::int64_t cap = environment ? kShowcaseMaxEnvironmentFileBytes : kShowcaseMaxModelFileBytes;
-    const Executor workers = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor workers = workerPoolExecutor();
     OffThreadAwaiter<QByteArray> reading(
         workers, [file = result.file, cap, bytes = result.bytes] { return readKept(file, cap, bytes); });
     co_return co_await reading;

@@ -20,7 +20,7 @@ Task<std::optional<ShowcaseCoverPixels>> showcaseScreenPicture(std::string path,
     Task<ImagePtr> decoding = PictureFileDecodes::instance().cover(std::move(path), showcaseScreenPictureBox(aspect));
     const ImagePtr picture = co_await decoding;
     if (!picture || picture->isNull()) co_return std::nullopt;
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<std::optional<ShowcaseCoverPixels>> converting(
         onWorker, [picture, aspect]() -> std::optional<ShowcaseCoverPixels> {
             return showcaseCoverPixels(*picture, aspect);

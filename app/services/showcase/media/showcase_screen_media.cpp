@@ -124,7 +124,7 @@ std::optional<QSize> showcaseReadPictureSize(const std::string& path) {
 }
 
 Task<std::optional<GradientFill>> showcaseScreenBackdropLoad(std::string path, std::int64_t maxPixels) {
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<std::optional<GradientFill>> loading(
         onWorker, [path = std::move(path), maxPixels] { return backdropFromScreenPicture(path, maxPixels); });
     co_return co_await loading;

@@ -63,7 +63,7 @@ Task<std::optional<QImage>> showcaseFetchThumbnail(QString address, int width) {
     }
     if (response.status != 200) co_return std::nullopt;
     // A picture of up to the pixel cap decodes on a worker, never on the window's thread.
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     OffThreadAwaiter<std::optional<QImage>> decoding(
         onWorker, [body = std::move(response.body), width] { return showcaseDecodeThumbnail(body, width); });
     std::optional<QImage> image = co_await decoding;

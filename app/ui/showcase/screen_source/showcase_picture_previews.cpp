@@ -33,7 +33,7 @@ Task<QImage> ShowcasePicturePreviews::at(std::string path, int width) {
     const auto kept = std::make_shared<Kept>();
     _kept[key] = kept;
     _order.push_back(key);
-    const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    const Executor onWorker = workerPoolExecutor();
     try {
         OffThreadAwaiter<QImage> reading(onWorker, [path, width] { return showcaseReadPictureAtWidth(path, width); });
         kept->picture = co_await reading;

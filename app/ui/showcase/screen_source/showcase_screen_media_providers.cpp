@@ -98,7 +98,7 @@ const Provider<ShowcaseDecoyIconsPick> showcaseDecoyIconsPickProvider([](Ref& re
 const Provider<ShowcaseImageSizeRead> showcaseImageSizeReadProvider([](Ref&) -> ShowcaseImageSizeRead {
     // An SVG's size is known only once the whole document is read: never on the UI thread.
     return [](std::string path) -> Task<std::optional<QSize>> {
-        const Executor onWorker = [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+        const Executor onWorker = workerPoolExecutor();
         OffThreadAwaiter<std::optional<QSize>> reading(
             onWorker, [path = std::move(path)] { return showcaseReadPictureSize(path); });
         co_return co_await reading;

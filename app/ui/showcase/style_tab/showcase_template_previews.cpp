@@ -34,7 +34,7 @@ constexpr int kPreviewWidth = 480;
 constexpr std::int64_t kMaxPreviewBytes = 16 * 1024 * 1024;
 
 Executor onWorker() {
-    return [](std::function<void()> work) { WorkerPool::shared().post(std::move(work)); };
+    return workerPoolExecutor();
 }
 
 // On a worker. Only a regular file is read, so a pipe or device put in the cache holds nothing.
