@@ -83,6 +83,8 @@ Task<void> renderIconInto(QPointer<ShowcaseViewport> view, ShowcaseIconRender re
     QImage icon;
     try {
         icon = co_await render(kShowcaseIconPx);
+    } catch (const WorkCancelled&) {
+        co_return;
     } catch (const std::exception& error) {
         failure = error.what();
     } catch (...) {
@@ -151,7 +153,11 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     _iconTimer = new QTimer(this);
     _iconTimer->setSingleShot(true);
     _iconTimer->setInterval(320);
-    connect(_iconTimer, &QTimer::timeout, this, [this] { renderIcon(); });
+    // After the edit pause a render on its way lands first: one started now would drop it, and
+    // inputs that keep landing (other designs' fields among them) would never let one land.
+    connect(_iconTimer, &QTimer::timeout, this, [this] {
+        if (!_iconInFlight) renderIcon();
+    });
     // The renderer hands back its newest frame as a picture; it is picked up at display rate.
     _frameTimer = new QTimer(this);
     _frameTimer->setInterval(33);
@@ -297,6 +303,7 @@ void ShowcaseViewport::syncExportHeight() {
 
 ShowcaseViewport::~ShowcaseViewport() {
     *_alive = false;
+    _iconWork.cancel();
     // Gone from the registry before the waits hear it: a borrower resumes as each opens and looks
     // for the live scene again, and a wait it made on this one would never be answered.
     ShowcaseLiveSceneRegistry::instance().clearLive(this);
@@ -443,6 +450,10 @@ void ShowcaseViewport::renderIcon() {
     const int generation = ++_iconGeneration;
     const int wanted = _iconWanted;
     _iconInFlight = true;
+    // The render before this one is stale by now: its answer would be dropped.
+    _iconWork.cancel();
+    _iconWork = WorkCancelToken();
+    const WorkCancelScope cancellable(_iconWork);
     QPointer<ShowcaseViewport> self(this);
     // The Showcase's own icon picture when it loads, else the open design; a missing picture is told once.
     const ShowcaseIconRender render = showcaseIconPictureRender(_providers, [self](const std::string& path) {
@@ -462,13 +473,20 @@ void ShowcaseViewport::renderIcon() {
                 self->presentCurrent();
             }
             self->settleIconWaits();
+            self->renderChangesSince();
         },
         [self, wanted](std::string why) {
             if (!self) return;
             self->_iconInFlight = false;
             if (wanted == self->_iconWanted) self->_iconFailure = std::move(why);
             self->settleIconWaits();
+            self->renderChangesSince();
         }));
+}
+
+void ShowcaseViewport::renderChangesSince() {
+    // What changed while the render was on its way, once the edit pause is over.
+    if (!_iconInFlight && !_iconTimer->isActive() && _iconShown < _iconWanted && !_iconFailure) renderIcon();
 }
 
 void ShowcaseViewport::settleIconWaits() {

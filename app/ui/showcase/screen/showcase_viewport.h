@@ -4,6 +4,7 @@
 // frame and shows the scene's status until the first frame is there.
 #pragma once
 
+#include "framework/async/work_cancel.h"
 #include "framework/lifetime/subscription.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
@@ -65,6 +66,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     // makes sure it is being drawn.
     void settleIconWaits();
     void hurryIcon();
+    // A render landed: the changes that came while it was drawn are drawn now.
+    void renderChangesSince();
     // An export is drawing the icons of a moving design's frames: the live icon waits.
     bool drawsOwnIcons() const;
     void retry();
@@ -95,6 +98,9 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     // Why the newest icon render failed, while no change came after it.
     std::optional<std::string> _iconFailure;
     bool _iconInFlight = false;
+    // The newest icon render's: raised when a newer one starts or the viewport goes, whose
+    // answers nobody takes, so that the designs of replaced projects stop painting at once.
+    WorkCancelToken _iconWork;
     // The Showcase's own icon picture the icon is drawn from, if any.
     std::optional<std::string> _ownIcon;
     std::vector<std::shared_ptr<IconWait>> _iconWaits;
