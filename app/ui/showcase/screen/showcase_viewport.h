@@ -56,6 +56,10 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
   private:
     void ensureDriver();
     void present(const std::optional<ShowcaseShot>& shot);
+    // The driver has applied and shown the shot sent as `sent`.
+    void presentLanded(int sent);
+    // The first icon landed or failed: the shots sent from now on show the whole scene.
+    void iconSettled();
     void syncTexture(QSizeF size);
     void applyTextureSize(QSizeF size, double ratio);
     // Something the icon shows changed: drawn again after the edit pause, or at once (now, or
@@ -110,7 +114,21 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     bool _holding = false;
     // An icon that landed while an export drew its own: rendered again once the export ends.
     bool _iconAfterExport = false;
+    // Said once the first frame of this view's whole scene is painted: its device, its backdrop
+    // and the design on the device's screen.
     bool _sceneShown = false;
+    // Shots sent to the driver, and the first one sent once the icon had landed or failed.
+    int _presentsSent = 0;
+    int _iconSettledAt = 0;
+    // Frames of this view's own scene shown since it was last restored; none while a borrower's
+    // scene may be on the renderer (from the lease until this view's shot is shown again).
+    std::optional<int> _ownFrames = 0;
+    // Frames from the renderer that are not shown: the one there when the scene came back, and
+    // how many after it may still have been on their way then.
+    qint64 _staleFrame = 0;
+    int _framesLeftOut = 0;
+    // The count of own frames at which the whole scene is on screen.
+    std::optional<int> _onScreenAfter;
     std::set<std::string> _warnedPaths;
     QWidget* _statusPanel = nullptr;
     BusySpinner* _spinner = nullptr;
