@@ -2,6 +2,7 @@
 
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
+#include "framework/async/work_cancel.h"
 #include "framework/canvas/picture.h"
 #include "framework/lifetime/registrations.h"
 #include "layers/document/layer_tree.h"
@@ -135,6 +136,7 @@ FlattenHooks installedFlattenHooks() {
 }
 
 Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions options) {
+    throwIfWorkCancelled();
     const QSize size = flattenedImageSize(document, options);
     const FlattenHooks hooks = installedFlattenHooks();
     if (hooks.wrapText) {
@@ -149,6 +151,8 @@ Task<QImage> flattenLayersOnce(EditorDocumentState document, FlattenOptions opti
     const WatermarkSettings watermark = watermarkSettingsOf(document.watermark);
     std::optional<QImage> logo;
     if (watermark.hasContent()) logo = co_await watermarkLogo(watermark);
+    // Warming takes a while: a render given up on meanwhile records nothing.
+    throwIfWorkCancelled();
 
     const QSizeF canvasSize = document.canvasSize;
     const double sx = options.targetSize ? options.targetSize->width() / canvasSize.width() : options.scale;
@@ -190,7 +194,11 @@ Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options)
     flattenedImageSize(document, options);
     const FlattenInFlight inFlight;
     const PinScope pins(installedFlattenHooks());
-    SettledRender once = [document, options]() { return flattenLayersOnce(document, options); };
+    // Each pass belongs to the work that asked for the flatten, whoever runs the settle loop.
+    SettledRender once = [document, options, cancel = currentWorkCancelFlag()]() {
+        const WorkCancelScope cancellable(cancel);
+        return flattenLayersOnce(document, options);
+    };
     QImage image = co_await renderSettled(std::move(once));
     co_return image;
 }

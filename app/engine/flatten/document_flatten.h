@@ -64,7 +64,8 @@ QSize flattenedImageSize(const EditorDocumentState& document, const FlattenOptio
 
 // Warms the caches, then paints through the settle loop, so the passes repeat while effect inputs
 // that a pass asked for are still being computed. A premultiplied RGBA picture owned by the caller;
-// a warming or painting failure is thrown.
+// a warming or painting failure is thrown, WorkCancelled once the chain of work it runs in is
+// cancelled (between its steps and the painting's calls).
 Task<QImage> flattenLayers(EditorDocumentState document, FlattenOptions options = {});
 
 // One warm and one painting pass, without the settle loop. The painting records on the calling

@@ -1,5 +1,6 @@
 #include "engine/flatten/export_cache_warm.h"
 
+#include "framework/async/work_cancel.h"
 #include "framework/lifetime/registrations.h"
 #include "layers/group/group_layer.h"
 #include "layers/smart_object/smart_object_layer.h"
@@ -65,6 +66,8 @@ Task<void> prewarmExportCaches(EditorDocumentState document, double rasterScale)
     for (WarmRecord& record : records) record.rasterScale = rasterScale;
     std::vector<WarmRecord> smartObjects;
     for (const WarmRecord& record : records) {
+        // A render given up on warms nothing more.
+        throwIfWorkCancelled();
         for (const auto& warmLayer : layerWarmers) {
             Task<void> warm = warmLayer(record);
             co_await warm;

@@ -1,6 +1,7 @@
 #include "framework/canvas/picture.h"
 
 #include "framework/async/thread_hop.h"
+#include "framework/async/work_cancel.h"
 #include "framework/async/worker_pool.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/kernels/image_allocation.h"
@@ -27,8 +28,16 @@ WorkerPool& renderExecutor() {
 
 void Picture::playback(Canvas& canvas) const {
     if (!_ops) return;
+    // Read once: the ops of a cancelled render stop between two of them.
+    const WorkCancelFlag cancel = currentWorkCancelFlag();
     const int count = canvas.save();
-    for (const Op& op : *_ops) op(canvas);
+    for (const Op& op : *_ops) {
+        if (workCancelled(cancel)) {
+            canvas.restoreToCount(count);
+            throw WorkCancelled();
+        }
+        op(canvas);
+    }
     canvas.restoreToCount(count);
 }
 
@@ -48,8 +57,15 @@ QImage Picture::toImage(int width, int height) const {
 QCoro::Task<QImage> Picture::toImageAsync(int width, int height) const {
     const Executor offThread = [](std::function<void()> work) { renderExecutor().post(std::move(work)); };
     const Picture self = *this;
+    const WorkCancelFlag cancel = currentWorkCancelFlag();
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
-    OffThreadAwaiter<QImage> rasterised(offThread, [self, width, height] { return self.toImage(width, height); });
+    OffThreadAwaiter<QImage> rasterised(offThread, [self, width, height, cancel] {
+        // A playback queued behind others may be wanted no more by its turn: it ends before it
+        // starts, and what it holds goes with it.
+        if (workCancelled(cancel)) throw WorkCancelled();
+        const WorkCancelScope scope(cancel);
+        return self.toImage(width, height);
+    });
     co_return co_await rasterised;
 }
 

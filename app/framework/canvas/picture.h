@@ -21,7 +21,8 @@ class Picture {
     Picture(std::shared_ptr<const std::vector<Op>> ops, QRectF cullRect) : _ops(std::move(ops)), _cullRect(cullRect) {}
 
     // Replays the calls on canvas under its current transform and clip; the canvas's save
-    // count is the same afterwards.
+    // count is the same afterwards. Once the chain of work it plays for is cancelled it stops
+    // before the next call (WorkCancelled, framework/async/work_cancel.h).
     void playback(Canvas& canvas) const;
     // A width x height premultiplied RGBA image of the picture over transparent black.
     // Throws std::invalid_argument for an empty or oversized request.
@@ -29,7 +30,9 @@ class Picture {
     // As toImage, played back on the render executor (two threads of its own; the bands of its
     // pixel kernels still spread over the worker pool); the awaiting coroutine resumes on its own
     // thread, which keeps running meanwhile and only receives the image. Errors are rethrown there.
-    // What the picture holds is read on the render thread: recordings keep values only.
+    // What the picture holds is read on the render thread: recordings keep values only. The
+    // playback belongs to the chain of work that asked for it: cancelled, it ends at its next call,
+    // or at once while it still waits for a render thread.
     QCoro::Task<QImage> toImageAsync(int width, int height) const;
 
     const QRectF& cullRect() const { return _cullRect; }

@@ -12,6 +12,7 @@
 #include "engine/effects/stroke_contour/stroke_effect_painter.h"
 #include "engine/flatten/export_cache_warm.h"
 #include "engine/flatten/render_settle.h"
+#include "framework/async/work_cancel.h"
 #include "framework/canvas/canvas.h"
 #include "framework/lifetime/subscription.h"
 #include "framework/logging/log.h"
@@ -36,9 +37,11 @@ bool hasDeferredInputs(const EditorLayer& layer) {
 // Paints the layer's effects at full scale through the settle loop, so that what they wait for
 // (fields, traced edges) is ready when a flatten paints the layer.
 Task<void> warmEffectInputs(WarmRecord record) {
-    if (!record.layer || !hasDeferredInputs(*record.layer)) co_return;
+    if (!record.layer || !hasDeferredInputs(*record.layer) || workCancelled()) co_return;
     const LayerPtr layer = record.layer;
-    const EffectRender paint = [layer]() -> Task<QImage> {
+    // The passes belong to the render this warms for: given up, they stop.
+    const EffectRender paint = [layer, cancel = currentWorkCancelFlag()]() -> Task<QImage> {
+        const WorkCancelScope cancellable(cancel);
         const LayerRenderContext context{};
         // Through the pass cache: passes already kept for these inputs cost nothing, and new ones,
         // painted where the recording plays, are kept for the flatten that follows. Only the
@@ -53,6 +56,8 @@ Task<void> warmEffectInputs(WarmRecord record) {
     try {
         Task<QImage> settling = settleEffectInputs(paint, strokeSettledPass);
         co_await settling;
+    } catch (const WorkCancelled&) {
+        // The render it warms for was given up.
     } catch (const std::exception& error) {
         logWarning("EffectInputs", std::string("warming failed for ") + layer->id() + ": " + error.what());
     }

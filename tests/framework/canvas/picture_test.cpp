@@ -227,3 +227,79 @@ TEST(PictureTest, rasterisingOffTheUiThreadKeepsItsTimersFiring) {
 
 }  // namespace
 }  // namespace vd
+
+#include "framework/async/work_cancel.h"
+
+#include <atomic>
+#include <latch>
+
+namespace vd {
+namespace {
+
+// Whether a playback threw WorkCancelled, on the awaiting thread.
+QCoro::Task<bool> cancelledOn(QCoro::Task<QImage> playing) {
+    try {
+        co_await std::move(playing);
+    } catch (const WorkCancelled&) {
+        co_return true;
+    }
+    co_return false;
+}
+
+TEST(PictureTest, aCancelledChainsPlaybackStopsBetweenCallsOrNeverStartsWhenItWasStillQueued) {
+    // Running: the second of three calls gives the render up; the third never runs.
+    WorkCancelToken running;
+    std::atomic<int> ran = 0;
+    PictureRecorder recorder;
+    {
+        Canvas canvas(recorder, QRectF(0, 0, 8, 8));
+        for (int i = 0; i < 3; ++i)
+            canvas.drawDeferred([&ran, &running, i](Canvas&) {
+                ++ran;
+                if (i == 1) running.cancel();
+            });
+    }
+    const Picture stopping = recorder.endRecording();
+    QCoro::Task<QImage> playing = [&] {
+        const WorkCancelScope scope(running);
+        return stopping.toImageAsync(8, 8);
+    }();
+    EXPECT_TRUE(QCoro::waitFor(cancelledOn(std::move(playing))));
+    EXPECT_EQ(ran.load(), 2);
+
+    // Queued: both render threads are held while a render waits behind them and is given up.
+    std::latch release(1);
+    std::atomic<int> holding = 0;
+    {
+        Canvas canvas(recorder, QRectF(0, 0, 8, 8));
+        canvas.drawDeferred([&](Canvas&) {
+            ++holding;
+            release.wait();
+        });
+    }
+    const Picture holder = recorder.endRecording();
+    QCoro::Task<QImage> first = holder.toImageAsync(8, 8);
+    QCoro::Task<QImage> second = holder.toImageAsync(8, 8);
+    while (holding.load() < 2) std::this_thread::yield();
+    WorkCancelToken queued;
+    std::atomic<int> queuedRan = 0;
+    {
+        Canvas canvas(recorder, QRectF(0, 0, 8, 8));
+        canvas.drawDeferred([&queuedRan](Canvas&) { ++queuedRan; });
+    }
+    const Picture waiting = recorder.endRecording();
+    QCoro::Task<QImage> behind = [&] {
+        const WorkCancelScope scope(queued);
+        return waiting.toImageAsync(8, 8);
+    }();
+    queued.cancel();
+    release.count_down();
+    EXPECT_TRUE(QCoro::waitFor(cancelledOn(std::move(behind))));
+    EXPECT_EQ(queuedRan.load(), 0);
+    // A playback nobody cancels is untouched.
+    EXPECT_EQ(QCoro::waitFor(std::move(first)).size(), QSize(8, 8));
+    EXPECT_EQ(QCoro::waitFor(std::move(second)).size(), QSize(8, 8));
+}
+
+}  // namespace
+}  // namespace vd

@@ -13,8 +13,18 @@ namespace vd {
 namespace {
 
 Task<QByteArray> computeOnPool(QByteArray rgba, int width, int height) {
-    return WorkerPool::shared().run([width, height](QByteArray bytes) { return bevelFieldRgba(bytes, width, height); },
-                                    std::move(rgba));
+    return WorkerPool::shared().run(
+        [width, height, cancel = currentWorkCancelFlag()](QByteArray bytes) {
+            if (workCancelled(cancel)) throw WorkCancelled();
+            return bevelFieldRgba(bytes, width, height);
+        },
+        std::move(rgba));
+}
+
+// Their computations count for nothing from now on.
+template <typename Flights>
+void cancelFlights(const Flights& flights) {
+    for (const auto& [key, token] : flights) token->cancel.cancel();
 }
 
 // The image's pixels as tightly packed premultiplied RGBA rows; empty when there are none.
@@ -120,12 +130,15 @@ Task<void> BevelFieldCache::computeAndLand(std::string key, std::shared_ptr<Toke
         QByteArray bytes = rgbaBytes(image);
         image = QImage();
         if (bytes.isEmpty()) throw std::runtime_error("no pixels");
+        const WorkCancelScope cancellable(token->cancel);
         Task<QByteArray> computing =
             _compute ? _compute(std::move(bytes), width, height) : computeOnPool(std::move(bytes), width, height);
         const QByteArray packed = co_await computing;
         QImage decoded = imageOf(packed, width, height);
         if (decoded.isNull()) throw std::runtime_error("the field does not match its silhouette");
         field = std::move(decoded);
+    } catch (const WorkCancelled&) {
+        // Its key went meanwhile: nothing is waiting for it.
     } catch (const std::exception& error) {
         logWarning("BevelFieldCache", "field failed for " + key + ": " + error.what());
     }
@@ -247,6 +260,7 @@ void BevelFieldCache::settleWaiters() {
 void BevelFieldCache::clear() {
     _entries.clear();
     _bytes = 0;
+    cancelFlights(_inFlight);
     _inFlight.clear();
     _queued.clear();
     settleWaiters();
@@ -258,6 +272,8 @@ void BevelFieldCache::remove(const std::string& layerId) {
     for (const auto& item : _entries)
         if (owned(item)) _bytes -= bytesOf(item.second);
     std::erase_if(_entries, owned);
+    for (const auto& flight : _inFlight)
+        if (owned(flight)) flight.second->cancel.cancel();
     std::erase_if(_inFlight, owned);
     std::erase_if(_queued, owned);
     settleWaiters();

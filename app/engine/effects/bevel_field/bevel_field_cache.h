@@ -7,6 +7,7 @@
 
 #include "framework/async/home_inbox.h"
 #include "framework/async/task.h"
+#include "framework/async/work_cancel.h"
 #include "framework/notify/change_notifier.h"
 
 #include <QImage>
@@ -99,6 +100,9 @@ class BevelFieldCache : public ChangeNotifier {
     };
     struct Token {
         std::string signature;
+        // Raised once the computation counts for nothing (its key went): one still waiting for
+        // a worker is not computed.
+        WorkCancelToken cancel{};
     };
     struct Request {
         std::string signature;

@@ -39,9 +39,15 @@ Task<void> CompareBeforeImageCache::capture(std::string key, EditorDocumentState
     _transforms.erase(key);
     _sizes.insert_or_assign(key, document.canvasSize);
     QImage rendered;
+    const WorkCancelToken cancel;
+    if (const auto before = _renderings.find(key); before != _renderings.end()) before->second.cancel();
+    _renderings.insert_or_assign(key, cancel);
     try {
+        const WorkCancelScope cancellable(cancel);
         Task<QImage> rendering = _render(std::move(document));
         rendered = co_await std::move(rendering);
+    } catch (const WorkCancelled&) {
+        co_return;
     } catch (const std::exception& error) {
         logDebug("[image]", failureText("CompareBeforeImageCache.capture failed for " + key, error));
         co_return;
@@ -49,6 +55,7 @@ Task<void> CompareBeforeImageCache::capture(std::string key, EditorDocumentState
     // A newer capture or a release of the session came first: this rendering is of no use.
     const auto current = _generations.find(key);
     if (current == _generations.end() || current->second != generation) co_return;
+    _renderings.erase(key);
     logDebug("[image]", "CompareBeforeImageCache: before-image of " + key + " captured at " +
                             std::to_string(rendered.width()) + "x" + std::to_string(rendered.height()));
     _images.insert_or_assign(key, std::make_shared<const QImage>(std::move(rendered)));
@@ -86,6 +93,10 @@ void CompareBeforeImageCache::release(const std::string& sessionId) {
     for (const std::string& key : keys) {
         removedImage = _images.erase(key) > 0 || removedImage;
         _generations.erase(key);
+        if (const auto rendering = _renderings.find(key); rendering != _renderings.end()) {
+            rendering->second.cancel();
+            _renderings.erase(rendering);
+        }
         _transforms.erase(key);
         _sizes.erase(key);
     }

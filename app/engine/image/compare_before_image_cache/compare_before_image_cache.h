@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/async/task.h"
+#include "framework/async/work_cancel.h"
 #include "framework/notify/change_notifier.h"
 #include "layers/document/editor_document_state.h"
 
@@ -43,7 +44,8 @@ class CompareBeforeImageCache : public ChangeNotifier {
     void remap(const std::string& key, const glm::dmat4& matrix);
     // remap for every key of the session, telling the listeners once.
     void remapSession(const std::string& sessionId, const glm::dmat4& matrix);
-    // Forgets every key of the session; a session whose id merely begins with this one keeps its own.
+    // Forgets every key of the session, stopping the renderings still on their way (a page of a
+    // closed document is never compared); a session whose id merely begins with this one keeps its own.
     void release(const std::string& sessionId);
 
     bool isRegistered(const std::string& key) const { return _generations.contains(key); }
@@ -58,6 +60,8 @@ class CompareBeforeImageCache : public ChangeNotifier {
     std::map<std::string, glm::dmat4> _transforms;
     std::map<std::string, QSizeF> _sizes;
     std::map<std::string, uint64_t> _generations;
+    // The rendering on its way for each key: a newer capture or the release stops it.
+    std::map<std::string, WorkCancelToken> _renderings;
 };
 
 }  // namespace vd

@@ -83,6 +83,8 @@ Task<void> renderIconInto(QPointer<ShowcaseViewport> view, ShowcaseIconRender re
     QImage icon;
     try {
         icon = co_await render(kShowcaseIconPx);
+    } catch (const WorkCancelled&) {
+        co_return;
     } catch (const std::exception& error) {
         failure = error.what();
     } catch (...) {
@@ -108,6 +110,14 @@ Task<bool> awaitIconWait(std::shared_ptr<ShowcaseViewport::IconWait> wait) {
     if (wait->sceneWent) co_return false;
     if (wait->failure) throw ShowcaseIconUnavailable(*wait->failure);
     co_return true;
+}
+
+// Tells the view once the driver has applied the shot (or a newer one) and shown it.
+Task<void> presentInto(QPointer<ShowcaseViewport> view, std::shared_ptr<ShowcaseSceneDriver> driver, ShowcaseShot shot,
+                       std::function<void()> landed) {
+    Task<void> presenting = driver->present(std::move(shot));
+    co_await presenting;
+    if (view) landed();
 }
 
 Task<void> attachInto(QPointer<ShowcaseViewport> view, std::shared_ptr<bool> alive, QSizeF size, double ratio,
@@ -151,7 +161,11 @@ ShowcaseViewport::ShowcaseViewport(ProviderContainer& providers, QWidget* parent
     _iconTimer = new QTimer(this);
     _iconTimer->setSingleShot(true);
     _iconTimer->setInterval(320);
-    connect(_iconTimer, &QTimer::timeout, this, [this] { renderIcon(); });
+    // After the edit pause a render on its way lands first: one started now would drop it, and
+    // inputs that keep landing (other designs' fields among them) would never let one land.
+    connect(_iconTimer, &QTimer::timeout, this, [this] {
+        if (!_iconInFlight) renderIcon();
+    });
     // The renderer hands back its newest frame as a picture; it is picked up at display rate.
     _frameTimer = new QTimer(this);
     _frameTimer->setInterval(33);
@@ -297,6 +311,7 @@ void ShowcaseViewport::syncExportHeight() {
 
 ShowcaseViewport::~ShowcaseViewport() {
     *_alive = false;
+    _iconWork.cancel();
     // Gone from the registry before the waits hear it: a borrower resumes as each opens and looks
     // for the live scene again, and a wait it made on this one would never be answered.
     ShowcaseLiveSceneRegistry::instance().clearLive(this);
@@ -368,7 +383,29 @@ void ShowcaseViewport::ensureDriver() {
 void ShowcaseViewport::present(const std::optional<ShowcaseShot>& shot) {
     // A borrower renders through this driver: its newest shot waits for the release.
     if (!shot || !_driver || _holding) return;
-    static_cast<void>(_driver->present(*shot));
+    const int sent = ++_presentsSent;
+    QPointer<ShowcaseViewport> self(this);
+    static_cast<void>(presentInto(self, _driver, *shot, [self, sent] { self->presentLanded(sent); }));
+}
+
+void ShowcaseViewport::presentLanded(int sent) {
+    // Only the newest shot, with no borrower's scene on the renderer since.
+    if (_holding || sent != _presentsSent || status() != ShowcaseSceneStatus::ready) return;
+    if (!_ownFrames) {
+        // A frame on its way may still show what the borrower last sent: it is left out too.
+        _ownFrames = 0;
+        _staleFrame = ShowcaseRenderer::instance().liveImage().cacheKey();
+        _framesLeftOut = 1;
+    }
+    // The scene is complete once its device screen shows the design (or its render failed).
+    const bool withIcon = _iconSettledAt > 0 && sent >= _iconSettledAt;
+    if (!_sceneShown && withIcon && !_onScreenAfter) _onScreenAfter = *_ownFrames + 2;
+}
+
+void ShowcaseViewport::iconSettled() {
+    // Every shot sent from now on carries it.
+    if (!_iconSettledAt) _iconSettledAt = _presentsSent + 1;
+    presentCurrent();
 }
 
 void ShowcaseViewport::presentCurrent() {
@@ -377,7 +414,15 @@ void ShowcaseViewport::presentCurrent() {
 
 void ShowcaseViewport::holdShots(bool hold) {
     _holding = hold;
-    if (!hold) presentCurrent();
+    // What the renderer draws from now on is the borrower's scene, until this view's own is back.
+    if (hold) {
+        _ownFrames.reset();
+        return;
+    }
+    const int sent = _presentsSent;
+    presentCurrent();
+    // Nothing to show of its own: the renderer's frames are all there is.
+    if (_presentsSent == sent) _ownFrames = 0;
 }
 
 void ShowcaseViewport::resizeEvent(QResizeEvent* event) {
@@ -443,6 +488,10 @@ void ShowcaseViewport::renderIcon() {
     const int generation = ++_iconGeneration;
     const int wanted = _iconWanted;
     _iconInFlight = true;
+    // The render before this one is stale by now: its answer would be dropped.
+    _iconWork.cancel();
+    _iconWork = WorkCancelToken();
+    const WorkCancelScope cancellable(_iconWork);
     QPointer<ShowcaseViewport> self(this);
     // The Showcase's own icon picture when it loads, else the open design; a missing picture is told once.
     const ShowcaseIconRender render = showcaseIconPictureRender(_providers, [self](const std::string& path) {
@@ -459,16 +508,25 @@ void ShowcaseViewport::renderIcon() {
                 self->_iconAfterExport = true;
             } else {
                 self->_driver->setIcon(icon);
-                self->presentCurrent();
+                self->iconSettled();
             }
             self->settleIconWaits();
+            self->renderChangesSince();
         },
         [self, wanted](std::string why) {
             if (!self) return;
             self->_iconInFlight = false;
             if (wanted == self->_iconWanted) self->_iconFailure = std::move(why);
+            // The scene comes without the design: a failure does not keep it from being shown.
+            self->iconSettled();
             self->settleIconWaits();
+            self->renderChangesSince();
         }));
+}
+
+void ShowcaseViewport::renderChangesSince() {
+    // What changed while the render was on its way, once the edit pause is over.
+    if (!_iconInFlight && !_iconTimer->isActive() && _iconShown < _iconWanted && !_iconFailure) renderIcon();
 }
 
 void ShowcaseViewport::settleIconWaits() {
@@ -514,9 +572,6 @@ void ShowcaseViewport::retry() {
 void ShowcaseViewport::updateStatus() {
     const ShowcaseSceneStatus now = status();
     const bool show = now != ShowcaseSceneStatus::ready || !_textureId;
-    // Once per viewport: how long a scene takes to come up is read from the log.
-    if (!show && !_sceneShown) logDebug("[showcase]", "the 3D scene is on screen");
-    _sceneShown = _sceneShown || !show;
     _statusPanel->setVisible(show);
     _statusText->setText(statusText(now));
     const bool stopped = now == ShowcaseSceneStatus::offline || now == ShowcaseSceneStatus::failed ||
@@ -527,11 +582,23 @@ void ShowcaseViewport::updateStatus() {
 }
 
 void ShowcaseViewport::pollFrame() {
-    if (!_textureId) return;
+    // While a borrower renders (a template's preview, a still) the renderer holds its scene.
+    if (!_textureId || _holding || !_ownFrames) return;
     const QImage latest = ShowcaseRenderer::instance().liveImage();
-    if (latest.isNull() || latest.cacheKey() == _shown.cacheKey()) return;
+    if (latest.isNull() || latest.cacheKey() == _shown.cacheKey() || latest.cacheKey() == _staleFrame) return;
+    _staleFrame = latest.cacheKey();
+    if (_framesLeftOut > 0) {
+        --_framesLeftOut;
+        return;
+    }
     _shown = latest;
+    ++*_ownFrames;
     update();
+    // Once per viewport: how long a scene takes to come up is read from the log.
+    if (!_sceneShown && _onScreenAfter && *_ownFrames >= *_onScreenAfter) {
+        _sceneShown = true;
+        logDebug("[showcase]", "the 3D scene is on screen");
+    }
 }
 
 void ShowcaseViewport::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 // frame and shows the scene's status until the first frame is there.
 #pragma once
 
+#include "framework/async/work_cancel.h"
 #include "framework/lifetime/subscription.h"
 #include "services/showcase/driver/showcase_scene_driver.h"
 #include "state/showcase/edit_scope/showcase_live_scene_registry.h"
@@ -55,6 +56,10 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
   private:
     void ensureDriver();
     void present(const std::optional<ShowcaseShot>& shot);
+    // The driver has applied and shown the shot sent as `sent`.
+    void presentLanded(int sent);
+    // The first icon landed or failed: the shots sent from now on show the whole scene.
+    void iconSettled();
     void syncTexture(QSizeF size);
     void applyTextureSize(QSizeF size, double ratio);
     // Something the icon shows changed: drawn again after the edit pause, or at once (now, or
@@ -65,6 +70,8 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     // makes sure it is being drawn.
     void settleIconWaits();
     void hurryIcon();
+    // A render landed: the changes that came while it was drawn are drawn now.
+    void renderChangesSince();
     // An export is drawing the icons of a moving design's frames: the live icon waits.
     bool drawsOwnIcons() const;
     void retry();
@@ -95,6 +102,9 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     // Why the newest icon render failed, while no change came after it.
     std::optional<std::string> _iconFailure;
     bool _iconInFlight = false;
+    // The newest icon render's: raised when a newer one starts or the viewport goes, whose
+    // answers nobody takes, so that the designs of replaced projects stop painting at once.
+    WorkCancelToken _iconWork;
     // The Showcase's own icon picture the icon is drawn from, if any.
     std::optional<std::string> _ownIcon;
     std::vector<std::shared_ptr<IconWait>> _iconWaits;
@@ -104,7 +114,21 @@ class ShowcaseViewport : public QWidget, public ShowcaseLiveScene {
     bool _holding = false;
     // An icon that landed while an export drew its own: rendered again once the export ends.
     bool _iconAfterExport = false;
+    // Said once the first frame of this view's whole scene is painted: its device, its backdrop
+    // and the design on the device's screen.
     bool _sceneShown = false;
+    // Shots sent to the driver, and the first one sent once the icon had landed or failed.
+    int _presentsSent = 0;
+    int _iconSettledAt = 0;
+    // Frames of this view's own scene shown since it was last restored; none while a borrower's
+    // scene may be on the renderer (from the lease until this view's shot is shown again).
+    std::optional<int> _ownFrames = 0;
+    // Frames from the renderer that are not shown: the one there when the scene came back, and
+    // how many after it may still have been on their way then.
+    qint64 _staleFrame = 0;
+    int _framesLeftOut = 0;
+    // The count of own frames at which the whole scene is on screen.
+    std::optional<int> _onScreenAfter;
     std::set<std::string> _warnedPaths;
     QWidget* _statusPanel = nullptr;
     BusySpinner* _spinner = nullptr;

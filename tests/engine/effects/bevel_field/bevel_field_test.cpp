@@ -5,6 +5,7 @@
 #include "engine/effects/bevel/bevel_geometry.h"
 #include "engine/effects/effect_seams.h"
 #include "framework/async/one_shot_gate.h"
+#include "framework/async/work_cancel.h"
 #include "support/python_runner.h"
 #include "support/settle_task.h"
 
@@ -121,6 +122,8 @@ class HeldCache : public ::testing::Test {
         std::shared_ptr<OneShotGate> gate = std::make_shared<OneShotGate>();
         int width = 0;
         bool fail = false;
+        // The flag its computation runs under.
+        WorkCancelFlag cancel;
     };
 
     void SetUp() override {
@@ -128,6 +131,7 @@ class HeldCache : public ::testing::Test {
         cache().setComputeForTesting([this](QByteArray rgba, int width, int height) -> Task<QByteArray> {
             auto held = std::make_shared<Held>();
             held->width = width;
+            held->cancel = currentWorkCancelFlag();
             _held.push_back(held);
             co_await *held->gate;
             if (held->fail) throw std::runtime_error("held failure");
@@ -189,6 +193,22 @@ TEST_F(HeldCache, KeepsThreeSignaturesAndRemovesOnlyTheLayersKeys) {
     EXPECT_EQ(cache().entryCount("L1|bevel@1.00|p32"), 0u);
     EXPECT_EQ(cache().entryCount("L1|bevel@1.00|p64"), 0u);
     EXPECT_EQ(cache().entryCount("L12|bevel@1.00|p32"), 1u);
+}
+
+TEST_F(HeldCache, AComputationWhoseKeyGoesIsCancelledAndOnlyThat) {
+    cache().request("L1|bevel@1.00|p32", "A", silhouette(1));
+    cache().request("L12|bevel@1.00|p32", "A", silhouette(1));
+    ASSERT_EQ(_held.size(), 2u);
+    ASSERT_TRUE(_held[0]->cancel && _held[1]->cancel);
+    cache().remove("L1");
+    EXPECT_TRUE(workCancelled(_held[0]->cancel));
+    EXPECT_FALSE(workCancelled(_held[1]->cancel));
+    cache().clear();
+    EXPECT_TRUE(workCancelled(_held[1]->cancel));
+    // Cancelled, it lands as nothing and is not reported.
+    landNext();
+    landNext(true);
+    EXPECT_EQ(cache().entryCount("L1|bevel@1.00|p32"), 0u);
 }
 
 TEST_F(HeldCache, AFailedComputationSettlesItsNeedAndStartsTheQueuedOne) {

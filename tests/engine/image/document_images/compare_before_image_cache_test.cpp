@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 #include <memory>
 
 namespace vd {
@@ -25,6 +26,7 @@ class HeldRenderer {
             auto promise = std::make_shared<QPromise<QImage>>();
             promise->start();
             _pending.push_back({promise, document.canvasSize.toSize()});
+            cancels.push_back(currentWorkCancelFlag());
             QFuture<QImage> done = promise->future();
             co_return co_await done;
         };
@@ -42,6 +44,9 @@ class HeldRenderer {
         next.promise->setException(std::make_exception_ptr(std::runtime_error("no painter")));
         next.promise->finish();
     }
+
+    // The flag each rendering runs under, in order.
+    std::vector<WorkCancelFlag> cancels;
 
   private:
     struct Pending {
@@ -69,6 +74,9 @@ TEST_F(CompareBefore, TwoQuickCapturesStoreTheSecond) {
     const std::string key = CompareBeforeImageCache::keyFor("s", "p");
     Task<void> first = cache.capture(key, documentOf(10));
     Task<void> second = cache.capture(key, documentOf(20));
+    ASSERT_EQ(held.cancels.size(), 2u);
+    EXPECT_TRUE(workCancelled(held.cancels[0])) << "the overtaken rendering goes on";
+    EXPECT_FALSE(workCancelled(held.cancels[1]));
     held.finishNext();
     test::settle(first);
     EXPECT_FALSE(cache.image(key)) << "the first rendering is overtaken";
@@ -88,6 +96,8 @@ TEST_F(CompareBefore, AReleaseDuringRenderingStoresNothingAndCaptureIfAbsentSkip
     test::settle(skipped);
     cache.release("s");
     EXPECT_FALSE(cache.isRegistered(key));
+    ASSERT_EQ(held.cancels.size(), 1u);
+    EXPECT_TRUE(workCancelled(held.cancels[0])) << "a closed page's rendering goes on";
     held.finishNext();
     test::settle(capture);
     EXPECT_FALSE(cache.image(key));
