@@ -94,17 +94,6 @@ Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double an
     co_return co_await runPixelJob(std::move(cropping));
 }
 
-Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context) {
-    co_await requireProgram(DirectionalBlurShader::instance());
-    QImage current = copyImage(image);
-    for (int pass = 0; pass < passes; ++pass)
-        for (const QPointF direction : {QPointF(1, 0), QPointF(0, 1)}) {
-            context.throwIfCancelled();
-            current = co_await directionalPass(current, BlurMotion::translate(direction), false, -0.5, 0.5);
-        }
-    co_return current;
-}
-
 Task<QImage> radialBlur(QImage image, QPointF center, RadialMethod method, RadialQuality quality,
                         const FilterRunContext& context, double amount) {
     if (!(amount >= 0.01)) co_return copyImage(image);
