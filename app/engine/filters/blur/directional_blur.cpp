@@ -1,5 +1,6 @@
 #include "engine/filters/blur/directional_blur.h"
 
+#include "engine/filters/blur/translate_pass.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "engine/filters/engine/filter_engine_support.h"
@@ -64,7 +65,10 @@ Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunCont
     for (int i = 0; i < passes; ++i) {
         context.throwIfCancelled();
         const double l = span / std::ldexp(1.0, passes) * std::ldexp(1.0, i) / 2;
-        current = co_await directionalPass(current, motion, false, -l, l);
+        if (motion.kind == BlurMotion::Kind::translate)
+            current = co_await translatePass(current, motion.direction, -l, l, context);
+        else
+            current = co_await directionalPass(current, motion, false, -l, l);
     }
     const double centre = (a + b) / 2;
     if (centre == 0) co_return current;

@@ -208,11 +208,10 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 // The runs whose filters are still too slow for it, at both scales; each leaves this list when
 // its filter is made fast enough, and a run listed here that is no longer reduced fails too.
 const std::set<std::string> kStillReduced = {
-    "blur_more defaults",        "motion_blur defaults",   "radial_blur defaults", "radial_blur amount 100",
-    "smart_blur defaults",       "surface_blur threshold 255", "blur_gallery bokeh 100", "sharpen_basic defaults",
-    "sharpen_edges defaults",    "sharpen_more defaults",  "smart_sharpen defaults", "reduce_noise defaults",
-    "color_halftone defaults",   "pointillize defaults",   "oil_paint defaults",   "clouds defaults",
-    "difference_clouds defaults", "maximum radius 50",      "minimum radius 50",
+    "radial_blur defaults",      "radial_blur amount 100",  "smart_blur defaults",        "surface_blur threshold 255",
+    "blur_gallery bokeh 100",    "smart_sharpen defaults",  "reduce_noise defaults",      "color_halftone defaults",
+    "pointillize defaults",      "oil_paint defaults",      "clouds defaults",            "difference_clouds defaults",
+    "maximum radius 50",         "minimum radius 50",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
