@@ -106,13 +106,14 @@ double galleryCost(const FilterValues& values) {
 }
 
 // Each whole radius a fractional one blends runs on rows twice the band's (its reach above and
-// below); a round shape takes a pass a pixel of radius up to 16, then a square and two diagonals.
+// below); a round shape takes a vector pass over whole rows a pixel of radius up to 16, then a
+// square and two diagonals.
 FilterCost minMaxCost() {
     return [](const FilterValues& values, QSize, double pixelsPerUnit) {
         const bool round = values.choice("preserve") == "roundness";
         const double radius = pixelsOf(values, "radius", pixelsPerUnit);
         const double whole = std::floor(radius);
-        const auto shape = [round](double n) { return round ? 50 + 40 * std::min(n, 16.0) + (n > 16 ? 300 : 0) : 20; };
+        const auto shape = [round](double n) { return round ? 15 + 3 * std::min(n, 16.0) + (n > 16 ? 150 : 0) : 20; };
         return 2 * (shape(whole) + (radius - whole > 0.000001 ? shape(whole + 1) : 0));
     };
 }

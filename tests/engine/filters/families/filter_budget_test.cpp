@@ -211,7 +211,6 @@ const std::set<std::string> kStillReduced = {
     "radial_blur defaults",      "radial_blur amount 100",  "smart_blur defaults",        "surface_blur threshold 255",
     "blur_gallery bokeh 100",    "smart_sharpen defaults",  "reduce_noise defaults",      "color_halftone defaults",
     "pointillize defaults",      "oil_paint defaults",      "clouds defaults",            "difference_clouds defaults",
-    "maximum radius 50",         "minimum radius 50",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
