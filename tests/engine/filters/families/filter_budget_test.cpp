@@ -208,9 +208,9 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 // The runs whose filters are still too slow for it, at both scales; each leaves this list when
 // its filter is made fast enough, and a run listed here that is no longer reduced fails too.
 const std::set<std::string> kStillReduced = {
-    "radial_blur defaults",      "radial_blur amount 100",  "smart_blur defaults",        "surface_blur threshold 255",
-    "blur_gallery bokeh 100",    "smart_sharpen defaults",  "reduce_noise defaults",      "color_halftone defaults",
-    "pointillize defaults",      "oil_paint defaults",      "clouds defaults",            "difference_clouds defaults",
+    "radial_blur defaults",   "radial_blur amount 100", "smart_blur defaults",   "surface_blur threshold 255",
+    "blur_gallery bokeh 100", "smart_sharpen defaults", "reduce_noise defaults", "color_halftone defaults",
+    "pointillize defaults",   "oil_paint defaults",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
