@@ -4,6 +4,7 @@
 #include "engine/filters/distort/distort_filter_runs.h"
 #include "engine/filters/noise/noise_filter_runs.h"
 #include "engine/filters/other/other_filter_runs.h"
+#include "engine/filters/pixelate/pixelate_filter_runs.h"
 #include "engine/filters/registry/filter_registry.h"
 #include "engine/filters/render/render_filter_runs.h"
 #include "engine/filters/sharpen/sharpen_filter_runs.h"
@@ -63,6 +64,8 @@ const EarlierRun kRuns[] = {
     {"smart_blur", "smart_blur", Json::object(), 1},
     {"smart_sharpen_lens", "smart_sharpen", {{"remove", "lens"}}, 1},
     {"oil_paint", "oil_paint", Json::object(), 1},
+    {"pointillize", "pointillize", Json::object()},
+    {"color_halftone", "color_halftone", Json::object()},
     {"clouds", "clouds", Json::object()},
     {"difference_clouds", "difference_clouds", Json::object()},
 };
@@ -96,6 +99,7 @@ class EarlierOutputTest : public ::testing::TestWithParam<EarlierRun> {
         bindDistortFilterRuns();
         bindNoiseFilterRuns();
         bindOtherFilterRuns();
+        bindPixelateFilterRuns();
         bindRenderFilterRuns();
         bindSharpenFilterRuns();
         bindStylizeFilterRuns();
