@@ -215,7 +215,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"fragment", flat(50)},
         {"mezzotint", flat(85)},
         {"mosaic", flat(25)},
-        {"pointillize", [](const FilterValues& v, QSize, double p) { return 560 + 0.5 * pixelsOf(v, "cell", p); }},
+        {"pointillize", [](const FilterValues& v, QSize, double p) { return 420 + 0.5 * pixelsOf(v, "cell", p); }},
         {"diffuse", flat(150)},
         {"emboss", flat(200)},
         // Small blocks: many faces to draw for each pixel.

@@ -210,7 +210,7 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 const std::set<std::string> kStillReduced = {
     "radial_blur defaults",   "radial_blur amount 100", "smart_blur defaults",   "surface_blur threshold 255",
     "blur_gallery bokeh 100", "smart_sharpen defaults", "reduce_noise defaults", "color_halftone defaults",
-    "pointillize defaults",   "oil_paint defaults",
+    "oil_paint defaults",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
