@@ -205,12 +205,14 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 // A camera's photo and a filter at any value its slider offers run on the picture itself: at its
 // defaults on 7680 x 4320, and with each slider at its top on 3840 x 2160, drawn at one and at two
 // pixels a unit. Each run the budget would reduce is listed with what it would cost.
-// The runs whose filters are still too slow for it, at both scales; each leaves this list when
-// its filter is made fast enough, and a run listed here that is no longer reduced fails too.
+// The runs whose filters are still too slow for it, at both scales (or at the one named); each
+// leaves this list when its filter is made fast enough, and a run listed here that is no longer
+// reduced fails too.
 const std::set<std::string> kStillReduced = {
-    "radial_blur defaults",   "radial_blur amount 100", "smart_blur defaults",   "surface_blur threshold 255",
-    "blur_gallery bokeh 100", "smart_sharpen defaults", "reduce_noise defaults", "color_halftone defaults",
-    "oil_paint defaults",
+    "radial_blur defaults",  "radial_blur amount 100",  "smart_blur defaults",     "blur_gallery bokeh 100",
+    "smart_sharpen defaults", "reduce_noise defaults", "color_halftone defaults", "oil_paint defaults",
+    // Twice the radius needs 64-bit sums.
+    "surface_blur threshold 255 at 2",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
@@ -222,9 +224,10 @@ TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSli
             for (auto& [name, values] : sliderTops(spec)) runs.emplace_back(name, values, QSize(3840, 2160));
             for (const auto& [name, values, image] : runs) {
                 const double perPixel = spec.costPerPixel(values, image, pixelsPerUnit);
-                const bool listed = kStillReduced.contains(spec.id + " " + name);
+                const std::string run = spec.id + " " + name, atScale = run + " at " + std::to_string(int(pixelsPerUnit));
+                const bool listed = kStillReduced.contains(run) || kStillReduced.contains(atScale);
                 if (planFilterRun(spec, values, image, pixelsPerUnit).factor == 1) {
-                    if (listed) notReduced.push_back(spec.id + " " + name);
+                    if (listed) notReduced.push_back(kStillReduced.contains(run) ? run : atScale);
                     continue;
                 }
                 if (listed) continue;
