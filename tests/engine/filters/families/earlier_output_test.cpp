@@ -61,6 +61,7 @@ const EarlierRun kRuns[] = {
     {"zigzag", "zigzag", Json::object()},
     {"polar_coordinates", "polar_coordinates", Json::object()},
     {"radial_blur", "radial_blur", Json::object()},
+    {"radial_blur_zoom", "radial_blur", {{"method", "zoom"}, {"quality", "best"}, {"amount", 40}}},
     {"smart_blur", "smart_blur", Json::object(), 1},
     {"smart_sharpen_lens", "smart_sharpen", {{"remove", "lens"}}, 1},
     {"oil_paint", "oil_paint", Json::object(), 1},
