@@ -1,6 +1,7 @@
 #include "engine/filters/blur/directional_blur.h"
 
 #include "engine/filters/blur/translate_pass.h"
+#include "engine/filters/blur/turn_pass.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "engine/filters/engine/filter_engine_support.h"
@@ -68,12 +69,14 @@ Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunCont
         if (motion.kind == BlurMotion::Kind::translate)
             current = co_await translatePass(current, motion.direction, -l, l, context);
         else
-            current = co_await directionalPass(current, motion, false, -l, l);
+            current = co_await turnPass(current, motion, -l, l, context);
     }
     const double centre = (a + b) / 2;
     if (centre == 0) co_return current;
     context.throwIfCancelled();
-    co_return co_await directionalPass(current, motion, false, centre, centre);
+    if (motion.kind == BlurMotion::Kind::translate)
+        co_return co_await translatePass(current, motion.direction, centre, centre, context);
+    co_return co_await turnPass(current, motion, centre, centre, context);
 }
 
 Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double angleDegrees, double distance) {

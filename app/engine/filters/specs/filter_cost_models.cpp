@@ -86,7 +86,8 @@ double radialCost(const FilterValues& values, QSize image) {
     const double span =
         values.choice("method") == "zoom" ? std::abs(std::log(1 - amount / 200)) : amount * std::numbers::pi / 180;
     const double reach = std::hypot(image.width(), image.height());
-    return 120 + 185 * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
+    // Each pass a band kernel of two turned bilinear reads a pixel.
+    return 30 + 45 * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
 }
 
 double galleryCost(const FilterValues& values) {
