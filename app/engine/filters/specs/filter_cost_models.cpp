@@ -210,7 +210,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"shear", flat(290)},
         {"wave", flat(370)},
         {"ripple", flat(370)},
-        {"color_halftone", flat(1300)},
+        {"color_halftone", flat(450)},
         {"crystallize", [](const FilterValues& v, QSize, double p) { return 170 + 0.15 * pixelsOf(v, "cell", p); }},
         {"facet", flat(340)},
         {"fragment", flat(50)},
