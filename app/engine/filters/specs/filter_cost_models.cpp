@@ -72,8 +72,10 @@ double surfaceCost(double radius, double threshold) {
     return 30 + 3 * surfaceChannelCost(radius, threshold);
 }
 
+// Windows up to 5 x 5 sorted outright on byte lanes; wider ones slide histograms.
 double medianCost(double radius) {
-    return 360 + 6.5 * std::max(1.0, std::round(radius));
+    const double whole = std::max(1.0, std::round(radius));
+    return whole <= 2 ? 200 : 360 + 6.5 * whole;
 }
 
 // Spin sweeps the amount in degrees, zoom scales down to 1 - amount / 200; the path is longest at
