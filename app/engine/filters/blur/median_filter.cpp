@@ -193,14 +193,51 @@ std::vector<std::pair<int, int>> sortingNetwork(int n) {
     return pairs;
 }
 
-// Windows of 3 x 3 and 5 x 5 sorted outright, four pixels' channels at a time on byte lanes: the
-// window's values padded to a power of two with 255s, which sort last and leave the median where
-// the histograms find it.
+// The comparators of that network a window of count values (the rest 255s, sorting last) needs
+// for its value at place: a comparator against a 255 leaves its other value where the lower
+// one goes, so it renames a place instead of comparing, and one whose results reach neither the
+// place nor a comparator that does is dropped. Pairs of places in values; where the answer ends.
+struct SelectionNetwork {
+    std::vector<std::pair<int, int>> pairs;
+    int answer = 0;
+};
+
+SelectionNetwork selectionNetwork(int n, int count, int place) {
+    const auto places = static_cast<std::size_t>(n);
+    std::vector<int> slot(places);
+    std::vector<char> padded(places);
+    for (int i = 0; i < n; ++i) slot[std::size_t(i)] = i, padded[std::size_t(i)] = i >= count;
+    std::vector<std::pair<int, int>> compared;
+    for (const auto& [a, b] : sortingNetwork(n)) {
+        if (padded[std::size_t(b)]) continue;
+        if (padded[std::size_t(a)]) {
+            std::swap(slot[std::size_t(a)], slot[std::size_t(b)]);
+            std::swap(padded[std::size_t(a)], padded[std::size_t(b)]);
+            continue;
+        }
+        compared.emplace_back(slot[std::size_t(a)], slot[std::size_t(b)]);
+    }
+    SelectionNetwork network{{}, slot[std::size_t(place)]};
+    std::vector<char> needed(places);
+    needed[std::size_t(network.answer)] = 1;
+    for (auto it = compared.rbegin(); it != compared.rend(); ++it)
+        if (needed[std::size_t(it->first)] || needed[std::size_t(it->second)]) {
+            needed[std::size_t(it->first)] = needed[std::size_t(it->second)] = 1;
+            network.pairs.push_back(*it);
+        }
+    std::reverse(network.pairs.begin(), network.pairs.end());
+    return network;
+}
+
+// Windows of 3 x 3 and 5 x 5 through a selection network, four pixels' channels at a time on byte
+// lanes: the window's values padded to a power of two with 255s, which sort last and leave the
+// median where the histograms find it.
 class SmallMedianBand {
   public:
     SmallMedianBand(const BandSlice& slice, int radius, int threshold)
-        : _slice(slice), _radius(radius), _threshold(threshold), _size(radius == 1 ? 16 : 32),
-          _network(sortingNetwork(_size)) {}
+        : _slice(slice), _radius(radius), _threshold(threshold),
+          _network(selectionNetwork(radius == 1 ? 16 : 32, (2 * radius + 1) * (2 * radius + 1),
+                                    (2 * radius + 1) * (2 * radius + 1) / 2)) {}
 
     QByteArray run() const {
         const int width = _slice.width;
@@ -219,7 +256,7 @@ class SmallMedianBand {
 
     // Up to four pixels from x on row y.
     void block(int y, int x, int count, std::uint8_t* out) const {
-        const int width = _slice.width, side = 2 * _radius + 1;
+        const int width = _slice.width;
         __m128i values[32];
         int n = 0;
         const bool inside = count == 4 && x - _radius >= 0 && x + 3 + _radius < width;
@@ -236,13 +273,12 @@ class SmallMedianBand {
                 values[n++] = _mm_load_si128(reinterpret_cast<const __m128i*>(gathered));
             }
         }
-        for (; n < _size; ++n) values[n] = _mm_set1_epi8(char(0xFF));
-        for (const auto& [a, b] : _network) {
+        for (const auto& [a, b] : _network.pairs) {
             const __m128i low = _mm_min_epu8(values[a], values[b]);
             values[b] = _mm_max_epu8(values[a], values[b]);
             values[a] = low;
         }
-        __m128i median = values[side * side / 2];
+        __m128i median = values[_network.answer];
         alignas(16) std::uint8_t own[16] = {};
         std::memcpy(own, row(y) + 4 * x, std::size_t(4 * count));
         if (_threshold >= 0) {
@@ -261,8 +297,8 @@ class SmallMedianBand {
     }
 
     const BandSlice& _slice;
-    int _radius, _threshold, _size;
-    std::vector<std::pair<int, int>> _network;
+    int _radius, _threshold;
+    SelectionNetwork _network;
 };
 
 }  // namespace
