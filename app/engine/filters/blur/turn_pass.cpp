@@ -29,8 +29,58 @@ struct Turn {
     float cx, cy, a, b;
 };
 
-// The sampler's read at its places (fx, fy) before flooring: transparent off the finite plane.
-inline Lanes readAt(const Rows& rows, float fx, float fy) {
+// A row's sampler places for one tap, before flooring.
+struct RowPlaces {
+    std::vector<float> x, y;
+
+    explicit RowPlaces(int width) : x(std::size_t(width)), y(x.size()) {}
+};
+
+// The program's place for each pixel centre of the row moved by the tap, normalised and scaled
+// back by the sampler, less half a pixel: loops of whole rows on vector lanes.
+VD_INLINE void tapPlacesBody(const Turn& turn, const Tap& tap, int width, int height, float ys, RowPlaces& out) {
+    const float w = float(width), h = float(height), cx = turn.cx, cy = turn.cy;
+    float* __restrict__ fx = out.x.data();
+    float* __restrict__ fy = out.y.data();
+    if (tap.spin) {
+        const float c = tap.c, s = tap.s, dy = ys - cy;
+        for (int x = 0; x < width; ++x) {
+            const float dx = (float(x) + 0.5f) - cx;
+            const float sx = cx + dx * c - dy * s, sy = cy + dx * s + dy * c;
+            fx[x] = sx / w * w - 0.5f;
+            fy[x] = sy / h * h - 0.5f;
+        }
+        return;
+    }
+    const float k = tap.k, sy = cy + (ys - cy) * k, rowPlace = sy / h * h - 0.5f;
+    for (int x = 0; x < width; ++x) {
+        const float sx = cx + ((float(x) + 0.5f) - cx) * k;
+        fx[x] = sx / w * w - 0.5f;
+        fy[x] = rowPlace;
+    }
+}
+
+void tapPlacesPortable(const Turn& turn, const Tap& tap, int width, int height, float ys, RowPlaces& out) {
+    tapPlacesBody(turn, tap, width, height, ys, out);
+}
+
+#if VD_HAVE_AVX2_PATH
+// Without FMA: the program's multiplies and adds round apart.
+VD_AVX2_EXACT void tapPlacesAvx2(const Turn& turn, const Tap& tap, int width, int height, float ys, RowPlaces& out) {
+    tapPlacesBody(turn, tap, width, height, ys, out);
+}
+#endif
+
+void tapPlaces(const Turn& turn, const Tap& tap, int width, int height, float ys, RowPlaces& out) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return tapPlacesAvx2(turn, tap, width, height, ys, out);
+#endif
+    tapPlacesPortable(turn, tap, width, height, ys, out);
+}
+
+// The sampler's read at pixel i's place: transparent off the finite plane.
+inline Lanes readAt(const Rows& rows, const RowPlaces& places, int i) {
+    const float fx = places.x[std::size_t(i)], fy = places.y[std::size_t(i)];
     if (!std::isfinite(fx) || !std::isfinite(fy)) return Lanes{0, 0, 0, 0};
     const float floorX = std::floor(fx), floorY = std::floor(fy);
     const Place x{kernels::floorToIndex(fx), fx - floorX}, y{kernels::floorToIndex(fy), fy - floorY};
@@ -45,62 +95,19 @@ inline Lanes readAt(const Rows& rows, float fx, float fy) {
     return top + (bottom - top) * y.fraction;
 }
 
-// A row's sampler places for one tap, in the program's arithmetic: the pixel centre moved by the
-// tap, normalised and scaled back, less half a pixel. A loop of whole rows on vector lanes.
-VD_INLINE void tapPlacesBody(const Turn& turn, const Tap& tap, int width, int height, float ys, float* fx,
-                             float* fy) {
-    const float w = float(width), h = float(height);
-    for (int x = 0; x < width; ++x) {
-        const float xs = float(x) + 0.5f;
-        float sx, sy;
-        if (tap.spin) {
-            sx = turn.cx + (xs - turn.cx) * tap.c - (ys - turn.cy) * tap.s;
-            sy = turn.cy + (xs - turn.cx) * tap.s + (ys - turn.cy) * tap.c;
-        } else {
-            sx = turn.cx + (xs - turn.cx) * tap.k;
-            sy = turn.cy + (ys - turn.cy) * tap.k;
-        }
-        fx[x] = sx / w * w - 0.5f;
-        fy[x] = sy / h * h - 0.5f;
-    }
-}
-
-void tapPlacesPortable(const Turn& turn, const Tap& tap, int width, int height, float ys, float* fx, float* fy) {
-    tapPlacesBody(turn, tap, width, height, ys, fx, fy);
-}
-
-#if VD_HAVE_AVX2_PATH
-// Without FMA: the program's multiplies and adds round apart.
-VD_AVX2_EXACT void tapPlacesAvx2(const Turn& turn, const Tap& tap, int width, int height, float ys, float* fx,
-                                 float* fy) {
-    tapPlacesBody(turn, tap, width, height, ys, fx, fy);
-}
-#endif
-
-void tapPlaces(const Turn& turn, const Tap& tap, int width, int height, float ys, float* fx, float* fy) {
-#if VD_HAVE_AVX2_PATH
-    if (kernels::useAvx2()) return tapPlacesAvx2(turn, tap, width, height, ys, fx, fy);
-#endif
-    tapPlacesPortable(turn, tap, width, height, ys, fx, fy);
-}
-
 void turnRows(const BandSlice& slice, const Turn& turn, std::uint8_t* rows) {
     const int width = slice.width;
     const Rows in{const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(slice.bytes.constData())),
                   slice.sliceStart, width, slice.height};
     const Tap first = tapOf(turn.spin, turn.a), second = tapOf(turn.spin, turn.b);
-    std::vector<float> places(std::size_t(width) * 4);
-    float *ax = places.data(), *ay = ax + width, *bx = ay + width, *by = bx + width;
+    RowPlaces a(width), b(width);
     const Lanes zero{0, 0, 0, 0};
     for (int y = slice.start; y < slice.end; ++y) {
         const float ys = float(y) + 0.5f;
-        tapPlaces(turn, first, width, slice.height, ys, ax, ay);
-        tapPlaces(turn, second, width, slice.height, ys, bx, by);
+        tapPlaces(turn, first, width, slice.height, ys, a);
+        tapPlaces(turn, second, width, slice.height, ys, b);
         std::uint8_t* out = rows + qsizetype(y - slice.start) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            const Lanes sum = zero + readAt(in, ax[x], ay[x]) + readAt(in, bx[x], by[x]);
-            storeLanes(sum * 0.5f, out + 4 * x);
-        }
+        for (int x = 0; x < width; ++x) storeLanes((zero + readAt(in, a, x) + readAt(in, b, x)) * 0.5f, out + 4 * x);
     }
 }
 
