@@ -85,11 +85,12 @@ double radialCost(const FilterValues& values, QSize image) {
     if (!(amount >= 0.01)) return kCopy;
     const std::string& quality = values.choice("quality");
     if (quality == "draft") return 900;
-    const double span =
-        values.choice("method") == "zoom" ? std::abs(std::log(1 - amount / 200)) : amount * std::numbers::pi / 180;
+    const bool zoom = values.choice("method") == "zoom";
+    const double span = zoom ? std::abs(std::log(1 - amount / 200)) : amount * std::numbers::pi / 180;
     const double reach = std::hypot(image.width(), image.height());
-    // Each pass a band kernel of two turned bilinear reads a pixel.
-    return 30 + 45 * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
+    // Each pass a band kernel of two turned bilinear reads a pixel; a zoom's outer taps fall
+    // beyond the picture more often, where reads are clamped.
+    return 30 + (zoom ? 55 : 45) * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
 }
 
 double galleryCost(const FilterValues& values) {
