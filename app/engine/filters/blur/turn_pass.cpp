@@ -6,6 +6,7 @@
 #include "framework/canvas/kernels/cpu_dispatch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vd {
@@ -29,34 +30,45 @@ struct Turn {
     float cx, cy, a, b;
 };
 
-// A row's sampler places for one tap, before flooring.
+// A row's sampler places for one tap: texel indices and fractions on both axes, the indices 0
+// where the place is not finite (a sampler reads transparent there).
 struct RowPlaces {
-    std::vector<float> x, y;
+    std::vector<std::int32_t> x, y, finite;
+    std::vector<float> tx, ty;
 
-    explicit RowPlaces(int width) : x(std::size_t(width)), y(x.size()) {}
+    explicit RowPlaces(int width) : x(std::size_t(width)), y(x.size()), finite(x.size()), tx(x.size()), ty(x.size()) {}
 };
 
 // The program's place for each pixel centre of the row moved by the tap, normalised and scaled
-// back by the sampler, less half a pixel: loops of whole rows on vector lanes.
+// back by the sampler, less half a pixel, floored and clamped as the sampler does: loops of
+// whole rows on vector lanes.
+VD_INLINE void storePlace(float fx, float fy, int x, RowPlaces& out) {
+    constexpr float kLimit = float(1 << 30);
+    // Finite exactly where a value less itself is zero.
+    const bool finite = fx - fx == 0.0f && fy - fy == 0.0f;
+    const float floorX = std::floor(fx), floorY = std::floor(fy);
+    out.x.data()[x] = std::int32_t(finite ? std::min(std::max(floorX, -kLimit), kLimit) : 0.0f);
+    out.y.data()[x] = std::int32_t(finite ? std::min(std::max(floorY, -kLimit), kLimit) : 0.0f);
+    out.tx.data()[x] = fx - floorX;
+    out.ty.data()[x] = fy - floorY;
+    out.finite.data()[x] = finite ? 1 : 0;
+}
+
 VD_INLINE void tapPlacesBody(const Turn& turn, const Tap& tap, int width, int height, float ys, RowPlaces& out) {
     const float w = float(width), h = float(height), cx = turn.cx, cy = turn.cy;
-    float* __restrict__ fx = out.x.data();
-    float* __restrict__ fy = out.y.data();
     if (tap.spin) {
         const float c = tap.c, s = tap.s, dy = ys - cy;
         for (int x = 0; x < width; ++x) {
             const float dx = (float(x) + 0.5f) - cx;
             const float sx = cx + dx * c - dy * s, sy = cy + dx * s + dy * c;
-            fx[x] = sx / w * w - 0.5f;
-            fy[x] = sy / h * h - 0.5f;
+            storePlace(sx / w * w - 0.5f, sy / h * h - 0.5f, x, out);
         }
         return;
     }
     const float k = tap.k, sy = cy + (ys - cy) * k, rowPlace = sy / h * h - 0.5f;
     for (int x = 0; x < width; ++x) {
         const float sx = cx + ((float(x) + 0.5f) - cx) * k;
-        fx[x] = sx / w * w - 0.5f;
-        fy[x] = rowPlace;
+        storePlace(sx / w * w - 0.5f, rowPlace, x, out);
     }
 }
 
@@ -80,10 +92,9 @@ void tapPlaces(const Turn& turn, const Tap& tap, int width, int height, float ys
 
 // The sampler's read at pixel i's place: transparent off the finite plane.
 inline Lanes readAt(const Rows& rows, const RowPlaces& places, int i) {
-    const float fx = places.x[std::size_t(i)], fy = places.y[std::size_t(i)];
-    if (!std::isfinite(fx) || !std::isfinite(fy)) return Lanes{0, 0, 0, 0};
-    const float floorX = std::floor(fx), floorY = std::floor(fy);
-    const Place x{kernels::floorToIndex(fx), fx - floorX}, y{kernels::floorToIndex(fy), fy - floorY};
+    const std::size_t at = std::size_t(i);
+    if (!places.finite[at]) return Lanes{0, 0, 0, 0};
+    const Place x{places.x[at], places.tx[at]}, y{places.y[at], places.ty[at]};
     if (x.index < 0 || y.index < 0 || x.index + 1 >= rows.width || y.index + 1 >= rows.height)
         return sampleAt(rows, x, y);
     // Inside the image no read needs clamping.
