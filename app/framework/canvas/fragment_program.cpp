@@ -1,6 +1,7 @@
 #include "framework/canvas/fragment_program.h"
 
 #include "framework/canvas/kernels/pixel_math.h"
+#include "framework/canvas/kernels/simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,14 +50,19 @@ std::array<float, 4> FragmentSampler::sample(float u, float v) const {
         for (int c = 0; c < 3; ++c) out[c] = std::clamp(out[c], 0.0f, out[3]);
         return out;
     }
-    const auto a = texel(x0, y0), b = texel(x0 + 1, y0);
-    const auto c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
-    for (int i = 0; i < 4; ++i) {
-        const float top = a[i] + (b[i] - a[i]) * tx;
-        const float bottom = c[i] + (d[i] - c[i]) * tx;
-        out[i] = top + (bottom - top) * ty;
-    }
-    return out;
+    if (width <= 0 || height <= 0) return out;
+    // The four texels' rows and columns, clamped into the image; each channel's lerps as four
+    // lanes, in the same order and rounding as one channel at a time.
+    const std::int64_t left = std::clamp(x0, 0, width - 1) * 4, right = std::clamp(x0 + 1, 0, width - 1) * 4;
+    const std::uint8_t* upper = bits + std::clamp(y0, 0, height - 1) * bytesPerLine;
+    const std::uint8_t* lower = bits + std::clamp(y0 + 1, 0, height - 1) * bytesPerLine;
+    constexpr float k = 1.0f / 255.0f;
+    const kernels::Float4 a = kernels::floatsOfBytes(upper + left) * k, b = kernels::floatsOfBytes(upper + right) * k;
+    const kernels::Float4 c = kernels::floatsOfBytes(lower + left) * k, d = kernels::floatsOfBytes(lower + right) * k;
+    const kernels::Float4 top = a + (b - a) * tx;
+    const kernels::Float4 bottom = c + (d - c) * tx;
+    const kernels::Float4 mixed = top + (bottom - top) * ty;
+    return {mixed[0], mixed[1], mixed[2], mixed[3]};
 }
 
 FragmentProgramRegistry& FragmentProgramRegistry::shared() {

@@ -3,6 +3,7 @@
 #include "engine/smart_object/smart_filter_runner.h"
 
 #include "engine/filters/blur/blur_filter_runs.h"
+#include "engine/filters/gallery/blur_gallery.h"
 #include "engine/filters/model/filter_run_bindings.h"
 #include "engine/filters/other/other_filter_runs.h"
 #include "smart_object_test_support.h"
@@ -76,25 +77,25 @@ TEST_F(SmartFilterRunnerTest, ThirtyHugeBlursStayWithinTheCap) {
 }
 
 // A filter whose values cost more than a run may take runs on a coarser picture, and the result
-// says which entry did: a 1900-pixel object grown to 2688 by a wide spin's margins, at 2620 ns a
-// pixel, is 19 core-seconds. A stand-in run keeps the test quick.
+// says which entry did: a 1900-pixel object grown to 1934 by the Blur Gallery's margins, at
+// 4712 ns a pixel with its bokeh at the top in high quality, is 18 core-seconds. A stand-in run
+// keeps the test quick.
 TEST_F(SmartFilterRunnerTest, AnEntryThatRanCoarserIsRecorded) {
     std::vector<QSize> read;
     FilterRunBindings::bind(
-        "radial_blur", [&read](const FilterInput& input, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
+        "blur_gallery", [&read](const FilterInput& input, const FilterValues&, const FilterRunContext&) -> Task<QImage> {
             read.push_back(input.image.size());
             co_return input.image.copy();
         });
-    const SmartFilterEntry spin =
-        filterEntry("s", "radial_blur", Json{{"amount", 100}, {"method", "spin"}, {"quality", "best"}});
+    const SmartFilterEntry gallery = filterEntry("s", "blur_gallery", Json{{"bokeh", 100}, {"high_quality", true}});
     const SmartFilterRunResult result =
-        run({spin, filterEntry("o", "offset", Json{{"horizontal", 5}})}, {1900, 1900}, {1900, 1900});
-    bindBlurFilterRuns();
-    ASSERT_EQ(read, std::vector<QSize>{QSize(1344, 1344)});
+        run({gallery, filterEntry("o", "offset", Json{{"horizontal", 5}})}, {1900, 1900}, {1900, 1900});
+    bindBlurGalleryRun();
+    ASSERT_EQ(read, std::vector<QSize>{QSize(967, 967)});
     ASSERT_EQ(result.reductions.size(), 1u);
     EXPECT_EQ(result.reductions[0].first, "s");
-    EXPECT_EQ(result.reductions[0].second, (FilterReduction{"radial_blur", "Radial Blur", 2, QSize(2688, 2688)}));
-    EXPECT_EQ(result.image.size(), QSize(2688, 2688));
+    EXPECT_EQ(result.reductions[0].second, (FilterReduction{"blur_gallery", "Blur Gallery", 2, QSize(1934, 1934)}));
+    EXPECT_EQ(result.image.size(), QSize(1934, 1934));
 }
 
 TEST_F(SmartFilterRunnerTest, ASourceWithoutWidthRunsAtScaleOne) {

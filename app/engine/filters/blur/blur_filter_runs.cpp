@@ -1,6 +1,7 @@
 #include "engine/filters/blur/blur_filter_runs.h"
 
 #include "engine/filters/blur/average_blur.h"
+#include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/blur/box_blur.h"
 #include "engine/filters/blur/directional_blur.h"
 #include "engine/filters/blur/smart_blur.h"

@@ -1,5 +1,7 @@
 #include "engine/filters/blur/directional_blur.h"
 
+#include "engine/filters/blur/translate_pass.h"
+#include "engine/filters/blur/turn_pass.h"
 #include "framework/canvas/canvas.h"
 #include "framework/canvas/paint.h"
 #include "engine/filters/engine/filter_engine_support.h"
@@ -64,12 +66,17 @@ Task<QImage> uniformAverage(QImage image, BlurMotion motion, const FilterRunCont
     for (int i = 0; i < passes; ++i) {
         context.throwIfCancelled();
         const double l = span / std::ldexp(1.0, passes) * std::ldexp(1.0, i) / 2;
-        current = co_await directionalPass(current, motion, false, -l, l);
+        if (motion.kind == BlurMotion::Kind::translate)
+            current = co_await translatePass(current, motion.direction, -l, l, context);
+        else
+            current = co_await turnPass(current, motion, -l, l, context);
     }
     const double centre = (a + b) / 2;
     if (centre == 0) co_return current;
     context.throwIfCancelled();
-    co_return co_await directionalPass(current, motion, false, centre, centre);
+    if (motion.kind == BlurMotion::Kind::translate)
+        co_return co_await translatePass(current, motion.direction, centre, centre, context);
+    co_return co_await turnPass(current, motion, centre, centre, context);
 }
 
 Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double angleDegrees, double distance) {
@@ -92,17 +99,6 @@ Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double an
         return averaged.copy(QRect(QPoint(padX, padY), size));
     };
     co_return co_await runPixelJob(std::move(cropping));
-}
-
-Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context) {
-    co_await requireProgram(DirectionalBlurShader::instance());
-    QImage current = copyImage(image);
-    for (int pass = 0; pass < passes; ++pass)
-        for (const QPointF direction : {QPointF(1, 0), QPointF(0, 1)}) {
-            context.throwIfCancelled();
-            current = co_await directionalPass(current, BlurMotion::translate(direction), false, -0.5, 0.5);
-        }
-    co_return current;
 }
 
 Task<QImage> radialBlur(QImage image, QPointF center, RadialMethod method, RadialQuality quality,

@@ -1,6 +1,6 @@
-// Blurs built from two-tap passes of the directional program: Motion Blur, Blur and Blur More,
-// Radial Blur. Repeated passes with doubling tap distances build a wide uniform average out of
-// two samples a pixel. Each answers a new image of the input's size.
+// Blurs built from two-tap passes of the directional program: Motion Blur and Radial Blur.
+// Repeated passes with doubling tap distances build a wide uniform average out of two samples a
+// pixel. Each answers a new image of the input's size.
 #pragma once
 
 #include "framework/async/task.h"
@@ -29,8 +29,6 @@ Task<QImage> directionalPass(QImage image, BlurMotion motion, bool jitter, doubl
 
 // distance in pixels; angles run counter-clockwise on screen. Edge pixels extend outwards.
 Task<QImage> motionBlur(QImage image, const FilterRunContext& context, double angleDegrees, double distance);
-// passes of the 3 x 3 binomial kernel.
-Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context);
 // amount 1..100: degrees swept (spin) or a zoom down to 1 - amount / 200.
 Task<QImage> radialBlur(QImage image, QPointF center, RadialMethod method, RadialQuality quality,
                         const FilterRunContext& context, double amount);

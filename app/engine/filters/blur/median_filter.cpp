@@ -5,10 +5,16 @@
 #include "engine/filters/engine/run_in_bands.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vd {
 
@@ -176,9 +182,131 @@ class MedianBand {
     int _column = 0;
 };
 
+// Batcher's odd-even merge sort of n (a power of two) values as its comparator pairs.
+std::vector<std::pair<int, int>> sortingNetwork(int n) {
+    std::vector<std::pair<int, int>> pairs;
+    for (int p = 1; p < n; p *= 2)
+        for (int k = p; k >= 1; k /= 2)
+            for (int j = k % p; j <= n - 1 - k; j += 2 * k)
+                for (int i = 0; i <= std::min(k - 1, n - j - k - 1); ++i)
+                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2)) pairs.emplace_back(i + j, i + j + k);
+    return pairs;
+}
+
+// The comparators of that network a window of count values (the rest 255s, sorting last) needs
+// for its value at place: a comparator against a 255 leaves its other value where the lower
+// one goes, so it renames a place instead of comparing, and one whose results reach neither the
+// place nor a comparator that does is dropped. Pairs of places in values; where the answer ends.
+struct SelectionNetwork {
+    std::vector<std::pair<int, int>> pairs;
+    int answer = 0;
+};
+
+SelectionNetwork selectionNetwork(int n, int count, int place) {
+    const auto places = static_cast<std::size_t>(n);
+    std::vector<int> slot(places);
+    std::vector<char> padded(places);
+    for (int i = 0; i < n; ++i) slot[std::size_t(i)] = i, padded[std::size_t(i)] = i >= count;
+    std::vector<std::pair<int, int>> compared;
+    for (const auto& [a, b] : sortingNetwork(n)) {
+        if (padded[std::size_t(b)]) continue;
+        if (padded[std::size_t(a)]) {
+            std::swap(slot[std::size_t(a)], slot[std::size_t(b)]);
+            std::swap(padded[std::size_t(a)], padded[std::size_t(b)]);
+            continue;
+        }
+        compared.emplace_back(slot[std::size_t(a)], slot[std::size_t(b)]);
+    }
+    SelectionNetwork network{{}, slot[std::size_t(place)]};
+    std::vector<char> needed(places);
+    needed[std::size_t(network.answer)] = 1;
+    for (auto it = compared.rbegin(); it != compared.rend(); ++it)
+        if (needed[std::size_t(it->first)] || needed[std::size_t(it->second)]) {
+            needed[std::size_t(it->first)] = needed[std::size_t(it->second)] = 1;
+            network.pairs.push_back(*it);
+        }
+    std::reverse(network.pairs.begin(), network.pairs.end());
+    return network;
+}
+
+// Windows of 3 x 3 and 5 x 5 through a selection network, four pixels' channels at a time on byte
+// lanes: the window's values padded to a power of two with 255s, which sort last and leave the
+// median where the histograms find it.
+class SmallMedianBand {
+  public:
+    SmallMedianBand(const BandSlice& slice, int radius, int threshold)
+        : _slice(slice), _radius(radius), _threshold(threshold),
+          _network(selectionNetwork(radius == 1 ? 16 : 32, (2 * radius + 1) * (2 * radius + 1),
+                                    (2 * radius + 1) * (2 * radius + 1) / 2)) {}
+
+    QByteArray run() const {
+        const int width = _slice.width;
+        QByteArray out(qsizetype(_slice.end - _slice.start) * width * 4, Qt::Uninitialized);
+        auto* target = reinterpret_cast<std::uint8_t*>(out.data());
+        for (int y = _slice.start; y < _slice.end; ++y)
+            for (int x = 0; x < width; x += 4)
+                block(y, x, std::min(4, width - x), target + (qsizetype(y - _slice.start) * width + x) * 4);
+        return out;
+    }
+
+  private:
+    const std::uint8_t* row(int y) const {
+        return reinterpret_cast<const std::uint8_t*>(_slice.bytes.constData()) + _slice.rowStart(y) * 4;
+    }
+
+    // Up to four pixels from x on row y.
+    void block(int y, int x, int count, std::uint8_t* out) const {
+        const int width = _slice.width;
+        __m128i values[32];
+        int n = 0;
+        const bool inside = count == 4 && x - _radius >= 0 && x + 3 + _radius < width;
+        for (int dy = -_radius; dy <= _radius; ++dy) {
+            const std::uint8_t* line = row(y + dy);
+            for (int dx = -_radius; dx <= _radius; ++dx) {
+                if (inside) {
+                    values[n++] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * (x + dx)));
+                    continue;
+                }
+                alignas(16) std::uint8_t gathered[16] = {};
+                for (int i = 0; i < count; ++i)
+                    std::memcpy(gathered + 4 * i, line + 4 * std::clamp(x + i + dx, 0, width - 1), 4);
+                values[n++] = _mm_load_si128(reinterpret_cast<const __m128i*>(gathered));
+            }
+        }
+        for (const auto& [a, b] : _network.pairs) {
+            const __m128i low = _mm_min_epu8(values[a], values[b]);
+            values[b] = _mm_max_epu8(values[a], values[b]);
+            values[a] = low;
+        }
+        __m128i median = values[_network.answer];
+        alignas(16) std::uint8_t own[16] = {};
+        std::memcpy(own, row(y) + 4 * x, std::size_t(4 * count));
+        if (_threshold >= 0) {
+            const __m128i mine = _mm_load_si128(reinterpret_cast<const __m128i*>(own));
+            const __m128i apart = _mm_or_si128(_mm_subs_epu8(median, mine), _mm_subs_epu8(mine, median));
+            // Lanes no further apart than the threshold keep their own value.
+            const __m128i near = _mm_cmpeq_epi8(_mm_subs_epu8(apart, _mm_set1_epi8(char(_threshold))), _mm_setzero_si128());
+            median = _mm_or_si128(_mm_and_si128(near, mine), _mm_andnot_si128(near, median));
+        }
+        __m128i alpha = _mm_srli_epi32(median, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        alignas(16) std::uint8_t result[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), _mm_min_epu8(median, alpha));
+        std::memcpy(out, result, std::size_t(4 * count));
+    }
+
+    const BandSlice& _slice;
+    int _radius, _threshold;
+    SelectionNetwork _network;
+};
+
 }  // namespace
 
 QByteArray medianRows(const BandSlice& slice, int radius, int threshold) {
+#ifdef __SSE2__
+    if (radius <= 2) return SmallMedianBand(slice, radius, threshold).run();
+#endif
     if ((2 * radius + 1) * (2 * radius + 1) <= 0xffff) return MedianBand<std::uint16_t>(slice, radius, threshold).run();
     return MedianBand<std::uint32_t>(slice, radius, threshold).run();
 }

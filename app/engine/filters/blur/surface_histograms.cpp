@@ -214,12 +214,16 @@ QByteArray surfaceHistogramRows(const BandSlice& slice, int channels, int radius
     const SurfacePlanes planes(slice);
     copyOwnRows(slice, planes, target);
     // A window's total weight, and its tent sums: 32 bits while they fit, which is every
-    // radius and threshold a photo's filter asks.
+    // radius and threshold a photo's filter asks. The sums are never negative, so unsigned
+    // lanes hold twice as much (a product with a negative lowest level wraps and comes back).
     const double side = 2.0 * radius + 1, total = side * side * 255;
     const double largest = total * threshold * std::max(2 * threshold, 256);
     constexpr double kInt32 = std::numeric_limits<std::int32_t>::max();
+    constexpr double kUint32 = std::numeric_limits<std::uint32_t>::max();
     if (largest <= kInt32)
         surfaceChannels<std::int32_t, std::int32_t>(slice, planes, channels, radius, threshold, target);
+    else if (largest <= kUint32 && total <= kInt32)
+        surfaceChannels<std::int32_t, std::uint32_t>(slice, planes, channels, radius, threshold, target);
     else if (total <= kInt32)
         surfaceChannels<std::int32_t, std::int64_t>(slice, planes, channels, radius, threshold, target);
     else

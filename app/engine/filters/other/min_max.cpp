@@ -52,11 +52,36 @@ void diagonal(Work& work, int reach, bool isMax, bool downRight) {
         for (int y = work.rows - 2; y >= 0; --y) runFrom(0, y);
 }
 
-std::uint8_t extreme(std::uint8_t a, std::uint8_t b, bool isMax) { return isMax ? std::max(a, b) : std::min(a, b); }
+template <bool isMax>
+inline std::uint8_t extreme(std::uint8_t a, std::uint8_t b) {
+    return isMax ? std::max(a, b) : std::min(a, b);
+}
+
+// Each value of a row of width pixels the extreme of itself and the same channel of its
+// neighbours, edges taken once: the segment one pixel longer on either side.
+template <bool isMax>
+void widenRow(const std::uint8_t* in, int width, std::uint8_t* out) {
+    const std::ptrdiff_t last = std::ptrdiff_t(width - 1) * 4;
+    if (width == 1) {
+        std::copy(in, in + 4, out);
+        return;
+    }
+    for (int c = 0; c < 4; ++c) {
+        out[c] = extreme<isMax>(in[c], in[4 + c]);
+        out[last + c] = extreme<isMax>(in[last - 4 + c], in[last + c]);
+    }
+    for (std::ptrdiff_t i = 4; i < last; ++i) out[i] = extreme<isMax>(extreme<isMax>(in[i - 4], in[i]), in[i + 4]);
+}
+
+template <bool isMax>
+void fold(std::uint8_t* into, const std::uint8_t* from, std::ptrdiff_t count) {
+    for (std::ptrdiff_t i = 0; i < count; ++i) into[i] = extreme<isMax>(into[i], from[i]);
+}
 
 // The extreme over a disc of radius r: horizontal segments of growing half-width combined
-// over the rows they reach.
-void disc(Work& work, int r, bool isMax) {
+// over the rows they reach, each a pass over whole rows.
+template <bool isMax>
+void disc(Work& work, int r) {
     const std::uint8_t neutral = isMax ? 0 : 255;
     std::vector<std::uint8_t> accumulator(work.bytes.size(), neutral);
     std::vector<std::uint8_t> segment = work.bytes, next(work.bytes.size());
@@ -66,22 +91,13 @@ void disc(Work& work, int r, bool isMax) {
         const int k = int(std::floor(std::sqrt(double(r) * r - double(dy) * dy)));
         for (; passes < k; ++passes) {
             for (int y = 0; y < work.rows; ++y)
-                for (int x = 0; x < work.width; ++x)
-                    for (int c = 0; c < 4; ++c) {
-                        const std::ptrdiff_t at = y * stride + x * 4 + c;
-                        std::uint8_t v = segment[at];
-                        if (x > 0) v = extreme(v, segment[at - 4], isMax);
-                        if (x + 1 < work.width) v = extreme(v, segment[at + 4], isMax);
-                        next[at] = v;
-                    }
+                widenRow<isMax>(segment.data() + y * stride, work.width, next.data() + y * stride);
             segment.swap(next);
         }
         for (int j = 0; j < work.rows; ++j)
             for (const int source : {j - dy, j + dy}) {
                 if (source < 0 || source >= work.rows || (dy == 0 && source != j - dy)) continue;
-                std::uint8_t* into = accumulator.data() + j * stride;
-                const std::uint8_t* from = segment.data() + source * stride;
-                for (std::ptrdiff_t i = 0; i < stride; ++i) into[i] = extreme(into[i], from[i], isMax);
+                fold<isMax>(accumulator.data() + j * stride, segment.data() + source * stride, stride);
             }
     }
     work.bytes.swap(accumulator);
@@ -113,7 +129,12 @@ QByteArray whole(const BandSlice& slice, bool isMax, int n, bool round) {
     work.bytes.assign(bytes, bytes + slice.bytes.size());
     if (n > 0) {
         const RoundShape shape = roundShape(n);
-        if (shape.disc > 0) disc(work, shape.disc, isMax);
+        if (shape.disc > 0) {
+            if (isMax)
+                disc<true>(work, shape.disc);
+            else
+                disc<false>(work, shape.disc);
+        }
         if (shape.square > 0) {
             horizontal(work, shape.square, isMax);
             vertical(work, shape.square, isMax);

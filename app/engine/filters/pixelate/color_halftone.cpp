@@ -74,19 +74,31 @@ void screenChannel(const BandSlice& slice, const Screen& s, int k, QByteArray& o
             t.channel[std::size_t(i)] += p[k];
             t.alpha[std::size_t(i)] += p[3];
         }
+    // Each cell's mean and dot radius, worked once for every pixel that reads it; no dot where
+    // the cell is empty or dark.
+    std::vector<double> radii(t.channel.size(), -1);
+    for (std::size_t i = 0; i < radii.size(); ++i) {
+        if (!(t.alpha[i] > 0)) continue;
+        const double m = t.channel[i] / t.alpha[i];
+        if (m > 0) radii[i] = dotRadius(m, s.c);
+    }
     for (int y = slice.start; y < slice.end; ++y)
         for (int x = 0; x < slice.width; ++x) {
             const double pu = s.u(x + 0.5, y + 0.5), pv = s.v(x + 0.5, y + 0.5);
-            const auto [col, row] = cellOf(x + 0.5, y + 0.5);
+            const std::int64_t col = std::int64_t(std::floor(pu / s.c)), row = std::int64_t(std::floor(pv / s.c));
             double p = 0;
             for (std::int64_t dr = -1; dr <= 1 && p < 1; ++dr)
                 for (std::int64_t dc = -1; dc <= 1; ++dc) {
                     const std::int64_t i = t.index(col + dc, row + dr);
-                    if (i < 0 || !(t.alpha[std::size_t(i)] > 0)) continue;
-                    const double m = t.channel[std::size_t(i)] / t.alpha[std::size_t(i)];
-                    if (!(m > 0)) continue;
-                    const double d = std::hypot(pu - (double(col + dc) + 0.5) * s.c, pv - (double(row + dr) + 0.5) * s.c);
-                    p = std::max(p, std::min(dotRadius(m, s.c) - d + 0.5, 1.0));
+                    if (i < 0) continue;
+                    const double r = radii[std::size_t(i)];
+                    if (r < 0) continue;
+                    const double du = pu - (double(col + dc) + 0.5) * s.c, dv = pv - (double(row + dr) + 0.5) * s.c;
+                    // A dot whose edge lies clearly short of what the pixel has cannot raise it:
+                    // the exact distance is needed only near the edge.
+                    const double reach = r + 0.5 - p;
+                    if (!(reach > 0) || du * du + dv * dv > reach * reach * (1 + 1e-9) + 1e-9) continue;
+                    p = std::max(p, std::min(r - std::hypot(du, dv) + 0.5, 1.0));
                 }
             std::uint8_t* o = outputAt(out, slice, x, y);
             o[k] = std::uint8_t(std::lround(std::max(0.0, p) * o[3]));

@@ -5,6 +5,8 @@
 #include "engine/filters/stylize/stylize_common.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace vd {
 
@@ -54,8 +56,13 @@ QByteArray pointillizeBand(const BandSlice& slice, const CellGrid& grid, std::in
     const auto [held, heldEnd] = slice.sliceRows();
     const SeedTable table = seedTableFor(grid, slice.width, held, heldEnd, seed);
     const double r = kRadius * grid.cellSize;
+    // Each column's and row's cell, found once.
+    std::vector<std::int64_t> columns(std::size_t(slice.width));
+    for (int x = 0; x < slice.width; ++x) columns[std::size_t(x)] = grid.col(x);
+    std::vector<std::int64_t> rows(std::size_t(heldEnd - held));
+    for (int y = held; y < heldEnd; ++y) rows[std::size_t(y - held)] = grid.row(y);
     const auto around = [&](int x, int y, auto visit) {
-        const std::int64_t col = grid.col(x), row = grid.row(y);
+        const std::int64_t col = columns[std::size_t(x)], row = rows[std::size_t(y - held)];
         for (std::int64_t dr = -1; dr <= 1; ++dr)
             for (std::int64_t dc = -1; dc <= 1; ++dc) {
                 const auto i = std::size_t(table.indexOf(col + dc, row + dr));
@@ -70,18 +77,25 @@ QByteArray pointillizeBand(const BandSlice& slice, const CellGrid& grid, std::in
                 if (d2 < r * r) sums.add(i, pixelAt(slice.bytes, slice, x, y));
             });
     const std::vector<std::array<double, 4>> dots = discColours(table, sums, seed);
+    // Each cell's place in the painting order, hashed once for every pixel that reads it.
     const std::uint32_t base = lowbias32(std::uint32_t(seed) ^ kOrderSeed);
+    std::vector<std::uint32_t> orders(table.xs.size());
+    for (std::int64_t r = 0; r < table.rows; ++r)
+        for (std::int64_t c = 0; c < table.cols; ++c)
+            orders[std::size_t(r * table.cols + c)] = cellHash(base, table.firstRow + r, table.firstCol + c);
     const double backdrop[3] = {double((background >> 16) & 0xFF), double((background >> 8) & 0xFF), double(background & 0xFF)};
     std::vector<Candidate> candidates;
     for (int y = slice.start; y < slice.end; ++y)
         for (int x = 0; x < slice.width; ++x) {
             candidates.clear();
-            around(x, y, [&](std::size_t i, double d2, std::int64_t row, std::int64_t col) {
+            around(x, y, [&](std::size_t i, double d2, std::int64_t, std::int64_t) {
                 const double c = r - std::sqrt(d2) + 0.5;
-                if (c > 0) candidates.push_back({i, std::min(c, 1.0), cellHash(base, row, col)});
+                if (c > 0) candidates.push_back({i, std::min(c, 1.0), orders[i]});
             });
-            std::stable_sort(candidates.begin(), candidates.end(),
-                             [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+            // Insertion sort, stable as the few candidates need.
+            for (std::size_t k = 1; k < candidates.size(); ++k)
+                for (std::size_t j = k; j > 0 && candidates[j].order < candidates[j - 1].order; --j)
+                    std::swap(candidates[j], candidates[j - 1]);
             const double a = pixelAt(slice.bytes, slice, x, y)[3];
             double v[4] = {backdrop[0] * a / 255, backdrop[1] * a / 255, backdrop[2] * a / 255, a};
             for (const Candidate& c : candidates)

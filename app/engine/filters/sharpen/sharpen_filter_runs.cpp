@@ -1,6 +1,7 @@
 #include "engine/filters/sharpen/sharpen_filter_runs.h"
 
 #include "engine/filters/blur/blur_shaders.h"
+#include "engine/filters/sharpen/basic_sharpen.h"
 #include "engine/filters/engine/filter_engine.h"
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"

@@ -7,7 +7,6 @@
 #include "engine/filters/blur/smart_blur.h"
 #include "engine/filters/engine/filter_engine.h"
 #include "engine/filters/model/filter_run_context.h"
-#include "engine/filters/programs/unsharp_mask_shader.h"
 
 #include <algorithm>
 
@@ -74,20 +73,6 @@ Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemov
     const double noise = std::clamp(reduceNoise, 0.0, 1.0) * 24 / 255;
     const std::optional<Shader> shader =
         wrapper.buildShader(blurred, source, shadowMask, highlightMask, amount, noise, shadow, highlight);
-    if (!shader) throw FilterRefusal(kCannotStart);
-    co_return co_await runPixelProgram(*shader, source.width(), source.height());
-}
-
-Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double amount, double kneeLowLevels,
-                          double kneeHighLevels) {
-    UnsharpMaskShader& wrapper = UnsharpMaskShader::instance();
-    co_await requireProgram(wrapper);
-    const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const QImage blurred = co_await binomialBlur(source, 1, context);
-    context.throwIfCancelled();
-    const double knee = std::clamp(kneeHighLevels - kneeLowLevels, 0.0, 255.0) / 255;
-    const std::optional<Shader> shader =
-        wrapper.buildShader(blurred, source.size(), source, amount, kneeLowLevels / 255, knee);
     if (!shader) throw FilterRefusal(kCannotStart);
     co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }

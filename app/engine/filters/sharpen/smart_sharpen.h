@@ -1,6 +1,5 @@
 // Smart Sharpen: the source sharpened against a Gaussian, lens or motion blur of itself, held
-// back in the shadows and highlights by tone masks and below a noise threshold. Basic sharpening
-// (Sharpen, Sharpen More, Sharpen Edges) is an unsharp mask against one binomial blur.
+// back in the shadows and highlights by tone masks and below a noise threshold.
 #pragma once
 
 #include "framework/async/task.h"
@@ -48,9 +47,5 @@ Task<QImage> smartSharpenToneMask(QImage image, SharpenTone tone, const FilterRu
 Task<QImage> smartSharpen(QImage image, SharpenTone highlight, SmartSharpenRemove remove,
                           const FilterRunContext& context, SharpenTone shadow, double amount, double angle,
                           double radius, double reduceNoise);
-
-// kneeLowLevels and kneeHighLevels: the threshold and the top of its soft knee, in levels.
-Task<QImage> basicSharpen(QImage image, const FilterRunContext& context, double amount, double kneeLowLevels = 0,
-                          double kneeHighLevels = 0);
 
 }  // namespace vd

@@ -40,9 +40,10 @@ int twoTapPasses(double extent, double maxStep) {
     return int(std::clamp(std::ceil(std::log2(extent / maxStep)), 1.0, 14.0));
 }
 
+// Each pass a band kernel of two bilinear reads a pixel, after the edge padding.
 double motionCost(double distance) {
     if (!(distance >= 1)) return kCopy;
-    return 100 + 190 * twoTapPasses(distance, 1);
+    return 40 + 30 * twoTapPasses(distance, 1);
 }
 
 // Smart Blur's grid of (2 half + 1)^2 bilinear taps: each tested against the threshold unless
@@ -57,13 +58,13 @@ double smartBlurCost(const std::string& quality, bool everyColour, double radius
 // Surface Blur's work on one colour channel (its alpha and levels read once for all three):
 // radii up to 2 visit each pixel of the window; larger ones slide a histogram of every level,
 // whatever the radius, and weigh the tent's 2 t - 1 levels around each pixel's own, in lanes of
-// eight, in 64 bits once a window's sums outgrow 32.
+// eight, in 64 bits once a window's sums outgrow 32 unsigned.
 double surfaceChannelCost(double radius, double threshold) {
     const double whole = std::max(1.0, std::round(radius)), t = std::clamp(std::round(threshold), 1.0, 255.0);
     if (whole <= 2) return 40 + 4 * (2 * whole + 1) * (2 * whole + 1);
     const double lanes = std::ceil((2 * t - 1) / 8) * 8;
     const double total = (2 * whole + 1) * (2 * whole + 1) * 255;
-    const bool wide = total * t * std::max(2 * t, 256.0) > 2147483647.0;
+    const bool wide = total * t * std::max(2 * t, 256.0) > 4294967295.0;
     return (80 + 0.9 * lanes) * (wide ? 1.25 : 1);
 }
 
@@ -71,8 +72,10 @@ double surfaceCost(double radius, double threshold) {
     return 30 + 3 * surfaceChannelCost(radius, threshold);
 }
 
+// Windows up to 5 x 5 sorted outright on byte lanes; wider ones slide histograms.
 double medianCost(double radius) {
-    return 360 + 6.5 * std::max(1.0, std::round(radius));
+    const double whole = std::max(1.0, std::round(radius));
+    return whole <= 2 ? 200 : 360 + 6.5 * whole;
 }
 
 // Spin sweeps the amount in degrees, zoom scales down to 1 - amount / 200; the path is longest at
@@ -82,10 +85,12 @@ double radialCost(const FilterValues& values, QSize image) {
     if (!(amount >= 0.01)) return kCopy;
     const std::string& quality = values.choice("quality");
     if (quality == "draft") return 900;
-    const double span =
-        values.choice("method") == "zoom" ? std::abs(std::log(1 - amount / 200)) : amount * std::numbers::pi / 180;
+    const bool zoom = values.choice("method") == "zoom";
+    const double span = zoom ? std::abs(std::log(1 - amount / 200)) : amount * std::numbers::pi / 180;
     const double reach = std::hypot(image.width(), image.height());
-    return 120 + 185 * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
+    // Each pass a band kernel of two turned bilinear reads a pixel; a zoom's outer taps fall
+    // beyond the picture more often, where reads are clamped.
+    return 30 + (zoom ? 55 : 45) * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
 }
 
 double galleryCost(const FilterValues& values) {
@@ -105,13 +110,14 @@ double galleryCost(const FilterValues& values) {
 }
 
 // Each whole radius a fractional one blends runs on rows twice the band's (its reach above and
-// below); a round shape takes a pass a pixel of radius up to 16, then a square and two diagonals.
+// below); a round shape takes a vector pass over whole rows a pixel of radius up to 16, then a
+// square and two diagonals.
 FilterCost minMaxCost() {
     return [](const FilterValues& values, QSize, double pixelsPerUnit) {
         const bool round = values.choice("preserve") == "roundness";
         const double radius = pixelsOf(values, "radius", pixelsPerUnit);
         const double whole = std::floor(radius);
-        const auto shape = [round](double n) { return round ? 50 + 40 * std::min(n, 16.0) + (n > 16 ? 300 : 0) : 20; };
+        const auto shape = [round](double n) { return round ? 15 + 3 * std::min(n, 16.0) + (n > 16 ? 150 : 0) : 20; };
         return 2 * (shape(whole) + (radius - whole > 0.000001 ? shape(whole + 1) : 0));
     };
 }
@@ -172,8 +178,8 @@ double oilPaintCost(const FilterValues& values, QSize image, double pixelsPerUni
 std::map<std::string, FilterCost, std::less<>> costModels() {
     std::map<std::string, FilterCost, std::less<>> models = {
         {"average", flat(30)},
-        {"blur", flat(420)},
-        {"blur_more", flat(1250)},
+        {"blur", flat(35)},
+        {"blur_more", flat(90)},
         {"box_blur", flat(50)},
         {"gaussian_blur",
          [](const FilterValues& v, QSize, double p) { return gaussianCost(pixelsOf(v, "radius", p)); }},
@@ -188,9 +194,9 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"blur_gallery", [](const FilterValues& v, QSize, double) { return galleryCost(v); }},
         {"sharpen",
          [](const FilterValues& v, QSize, double p) { return 120 + gaussianCost(pixelsOf(v, "radius", p)); }},
-        {"sharpen_basic", flat(590)},
-        {"sharpen_edges", flat(610)},
-        {"sharpen_more", flat(610)},
+        {"sharpen_basic", flat(45)},
+        {"sharpen_edges", flat(45)},
+        {"sharpen_more", flat(45)},
         {"smart_sharpen", [](const FilterValues& v, QSize, double p) { return smartSharpenCost(v, p); }},
         {"noise", flat(230)},
         {"despeckle", [](const FilterValues&, QSize, double p) { return surfaceCost(2 * p, 12); }},
@@ -207,13 +213,13 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"shear", flat(290)},
         {"wave", flat(370)},
         {"ripple", flat(370)},
-        {"color_halftone", flat(1300)},
+        {"color_halftone", flat(450)},
         {"crystallize", [](const FilterValues& v, QSize, double p) { return 170 + 0.15 * pixelsOf(v, "cell", p); }},
         {"facet", flat(340)},
         {"fragment", flat(50)},
         {"mezzotint", flat(85)},
         {"mosaic", flat(25)},
-        {"pointillize", [](const FilterValues& v, QSize, double p) { return 560 + 0.5 * pixelsOf(v, "cell", p); }},
+        {"pointillize", [](const FilterValues& v, QSize, double p) { return 420 + 0.5 * pixelsOf(v, "cell", p); }},
         {"diffuse", flat(150)},
         {"emboss", flat(200)},
         // Small blocks: many faces to draw for each pixel.
@@ -228,8 +234,8 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"tiles", flat(45)},
         {"trace_contour", flat(90)},
         {"wind", flat(70)},
-        {"clouds", flat(500)},
-        {"difference_clouds", flat(500)},
+        {"clouds", flat(200)},
+        {"difference_clouds", flat(200)},
         {"fibers", flat(250)},
         {"lens_flare", flat(400)},
         {"custom", flat(300)},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vd {
 
@@ -31,14 +32,23 @@ QByteArray CloudsGenerator::generate(const GenContext& context) const {
     auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     const ValueNoise noise(context.seed);
     const double side = std::max(w, h);
+    // Each octave's place on the columns is the same on every row: worked once, in blocks of the
+    // row's width, with the arithmetic a single sample takes.
+    std::vector<ValueNoise::Axis> columns(size_t(w) * octaves);
+    for (int x = 0; x < w; ++x) {
+        double f = 1;
+        for (int o = 0; o < octaves; ++o, f *= 2) columns[size_t(o) * w + x] = ValueNoise::axis(x / side / scale * f);
+    }
     gen::forEachRow(h, int64_t(w) * octaves * 6, [&](int y) {
+        ValueNoise::Axis rows[8];
+        double f = 1;
+        for (int o = 0; o < octaves; ++o, f *= 2) rows[o] = ValueNoise::axis(y / side / scale * f);
         uint8_t* px = bytes + size_t(y) * w * 4;
         for (int x = 0; x < w; ++x, px += 4) {
-            double f = 1, a = 1, total = 0, norm = 0;
+            double a = 1, total = 0, norm = 0;
             for (int o = 0; o < octaves; ++o) {
-                total += noise.noise2(x / side / scale * f, y / side / scale * f) * a;
+                total += noise.noise2(columns[size_t(o) * w + x], rows[o]) * a;
                 norm += a;
-                f *= 2;
                 a *= roughness;
             }
             double t = norm == 0 ? 0.0 : total / norm;

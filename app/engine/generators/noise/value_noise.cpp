@@ -31,15 +31,14 @@ ValueNoise::Table ValueNoise::buildPerm(int64_t seed) {
     return table;
 }
 
-double ValueNoise::noise2(double x, double y) const {
-    const double fx0 = std::floor(x);
-    const double fy0 = std::floor(y);
-    const uint32_t xi = latticeIndex(fx0);
-    const uint32_t yi = latticeIndex(fy0);
-    const double fx = x - fx0;
-    const double fy = y - fy0;
-    const double sx = fx * fx * (3 - 2 * fx);
-    const double sy = fy * fy * (3 - 2 * fy);
+ValueNoise::Axis ValueNoise::axis(double coordinate) {
+    const double floored = std::floor(coordinate);
+    const double fraction = coordinate - floored;
+    return {latticeIndex(floored), fraction * fraction * (3 - 2 * fraction)};
+}
+
+double ValueNoise::noise2(const Axis& x, const Axis& y) const {
+    const uint32_t xi = x.index, yi = y.index;
     const uint32_t a = _table[xi];
     const uint32_t b = _table[(xi + 1) & 255];
     const uint32_t y1 = (yi + 1) & 255;
@@ -47,9 +46,9 @@ double ValueNoise::noise2(double x, double y) const {
     const double q10 = _table[(b + yi) & 511] / 255.0;
     const double q01 = _table[(a + y1) & 511] / 255.0;
     const double q11 = _table[(b + y1) & 511] / 255.0;
-    const double top = q00 + (q10 - q00) * sx;
-    const double bottom = q01 + (q11 - q01) * sx;
-    return top + (bottom - top) * sy;
+    const double top = q00 + (q10 - q00) * x.ease;
+    const double bottom = q01 + (q11 - q01) * x.ease;
+    return top + (bottom - top) * y.ease;
 }
 
 }  // namespace vd

@@ -17,8 +17,17 @@ class ValueNoise {
 
     explicit ValueNoise(int64_t seed) : _table(buildPerm(seed)) {}
 
+    // Where a coordinate falls on one axis of the lattice: worked once for a whole row or column
+    // of samples that share it.
+    struct Axis {
+        uint32_t index = 0;  // the lattice point below, wrapped to 0..255
+        double ease = 0;     // the smoothstep of the fraction past it
+    };
+    static Axis axis(double coordinate);
+
     // In [0, 1].
-    double noise2(double x, double y) const;
+    double noise2(double x, double y) const { return noise2(axis(x), axis(y)); }
+    double noise2(const Axis& x, const Axis& y) const;
     const Table& table() const { return _table; }
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/filters/blur/average_blur.h"
 #include "engine/filters/blur/blur_filter_runs.h"
 #include "engine/filters/blur/box_blur.h"
+#include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/blur/directional_blur.h"
 #include "engine/filters/blur/median_filter.h"
 #include "engine/filters/blur/surface_blur.h"

@@ -12,6 +12,7 @@
 #include "engine/filters/noise/noise_filter_runs.h"
 #include "engine/filters/noise/reduce_noise.h"
 #include "engine/filters/registry/filter_registry.h"
+#include "engine/filters/sharpen/basic_sharpen.h"
 #include "engine/filters/sharpen/sharpen_filter_runs.h"
 #include "engine/filters/sharpen/smart_sharpen.h"
 #include "support/keep_for_look.h"

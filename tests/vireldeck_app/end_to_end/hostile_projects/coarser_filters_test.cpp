@@ -17,26 +17,26 @@ namespace {
 
 constexpr int kCoarserCallCapMs = 180000;
 constexpr const char* kSaid =
-    "Radial Blur ran at 1/2 of the resolution of its 2546 x 2546 picture: its values cost more than a filter run may "
+    "Blur Gallery ran at 1/2 of the resolution of its 2034 x 2034 picture: its values cost more than a filter run may "
     "take";
 
-// An 1800-pixel smart object with one wide spin at its best quality: its margins grow the picture
-// to 2546 pixels, some 17 core-seconds at full size.
-HostileProject spunPhoto() {
+// A 2000-pixel smart object with the Blur Gallery's bokeh at its top in high quality: its margins
+// grow the picture to 2034 pixels, some 19 core-seconds at full size.
+HostileProject galleryPhoto() {
     HostileProject project = HostileProject::plain();
-    project.addEntry("assets/photo.png", greyPng(1800, 1800, true));
+    project.addEntry("assets/photo.png", greyPng(2000, 2000, true));
     const Json content = layerJson(
-        "photo-content", "image", QRectF(0, 0, 1800, 1800),
-        {{"assetRef", "assets/photo.png"}, {"sourceWidth", 1800}, {"sourceHeight", 1800}, {"fileName", "photo.png"}});
-    const Json spin = {{"id", "spin"},
-                       {"kind", "filter"},
-                       {"specId", "radial_blur"},
-                       {"values", {{"amount", 100}, {"method", "spin"}, {"quality", "best"}}}};
+        "photo-content", "image", QRectF(0, 0, 2000, 2000),
+        {{"assetRef", "assets/photo.png"}, {"sourceWidth", 2000}, {"sourceHeight", 2000}, {"fileName", "photo.png"}});
+    const Json gallery = {{"id", "gallery"},
+                          {"kind", "filter"},
+                          {"specId", "blur_gallery"},
+                          {"values", {{"bokeh", 100}, {"high_quality", true}}}};
     project.layers().push_back(layerJson("photo", "smartObject", QRectF(0, 0, 1024, 1024),
                                          {{"content", Json::array({content})},
-                                          {"contentW", 1800},
-                                          {"contentH", 1800},
-                                          {"smartFilters", Json::array({spin})}}));
+                                          {"contentW", 2000},
+                                          {"contentH", 2000},
+                                          {"smartFilters", Json::array({gallery})}}));
     return project;
 }
 
@@ -46,8 +46,8 @@ TEST(CoarserFilters, TheRenderAndTheLogSayWhichFilterRanCoarser) {
     VireldeckProgram program(buildPath(VD_VIRELDECK_BINARY));
     program.start();
     ASSERT_TRUE(program.waitForEndpoint(kProgramStartCapMs)) << program.log().toStdString();
-    const QString path = program.home() + QStringLiteral("/spun.vireldeck");
-    spunPhoto().write(path);
+    const QString path = program.home() + QStringLiteral("/gallery.vireldeck");
+    galleryPhoto().write(path);
     // The Showcase seeded for the start-up project is saved first: opening another one asks that.
     const QJsonObject seeded = program.callTool(QStringLiteral("get_project"), {}, kCoarserCallCapMs);
     if (seeded.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("unsaved")).toBool())
