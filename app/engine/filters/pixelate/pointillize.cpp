@@ -53,7 +53,9 @@ struct Candidate {
 QByteArray pointillizeBand(const BandSlice& slice, const CellGrid& grid, std::int64_t seed, std::uint32_t background) {
     QByteArray out = bandBuffer(slice);
     if (bandIsEmpty(slice)) return out;
-    const auto [held, heldEnd] = slice.sliceRows();
+    // Named apart: clang 14 lets no lambda capture a structured binding.
+    const auto [firstRow, endRow] = slice.sliceRows();
+    const int held = firstRow, heldEnd = endRow;
     const SeedTable table = seedTableFor(grid, slice.width, held, heldEnd, seed);
     const double r = kRadius * grid.cellSize;
     // Each column's and row's cell, found once.
