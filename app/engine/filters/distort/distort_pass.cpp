@@ -153,6 +153,54 @@ VD_INLINE void storeFour(const Float4* levels, Mask keep, std::uint8_t* out) {
 #endif
 }
 
+#ifdef __SSE2__
+// Four bilinear reads at texel places (centres at + 0.5) stored as storeFour stores them, when
+// all four lie inside the image (false otherwise, with nothing stored): the weights in 14-bit
+// fixed point, summing to one exactly, two texels of four channels in one multiply-add, within a
+// twentieth of a level of the float reads.
+VD_INLINE bool storeFourInside(const FragmentSampler& source, Batch x, Batch y, Mask keep, std::uint8_t* out) {
+    constexpr float kOne = float(1 << 14);
+    const Batch fx = x - 0.5f, fy = y - 0.5f;
+    const Mask inside = (fx >= Batch(0.0f)) & (fy >= Batch(0.0f)) & (fx < Batch(float(source.width - 1))) &
+                        (fy < Batch(float(source.height - 1)));
+    if (!xsimd::all(inside)) return false;
+    const __m128i x0 = _mm_cvttps_epi32(__m128(fx)), y0 = _mm_cvttps_epi32(__m128(fy));
+    const Batch tx = fx - Batch(_mm_cvtepi32_ps(x0)), ty = fy - Batch(_mm_cvtepi32_ps(y0));
+    const __m128i both = _mm_cvttps_epi32(__m128(tx * ty * kOne + 0.5f));
+    const __m128i right = _mm_sub_epi32(_mm_cvttps_epi32(__m128(tx * kOne + 0.5f)), both);
+    const __m128i lower = _mm_sub_epi32(_mm_cvttps_epi32(__m128(ty * kOne + 0.5f)), both);
+    const __m128i left = _mm_sub_epi32(_mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(1 << 14), right), lower), both);
+    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+    alignas(16) std::int32_t topWeights[4], bottomWeights[4], columns[4], rows[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(topWeights), _mm_or_si128(_mm_and_si128(left, low16), _mm_slli_epi32(right, 16)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(bottomWeights),
+                    _mm_or_si128(_mm_and_si128(lower, low16), _mm_slli_epi32(both, 16)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(columns), x0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), y0);
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(1 << 13);
+    __m128i sums[4];
+    for (int k = 0; k < 4; ++k) {
+        std::uint64_t top, bottom;
+        program_math::insidePairs(source, columns[k], rows[k], top, bottom);
+        const __m128i t = _mm_cvtsi64_si128(std::int64_t(top)), b = _mm_cvtsi64_si128(std::int64_t(bottom));
+        // Each channel's left and right texel side by side.
+        const __m128i tp = _mm_unpacklo_epi8(_mm_unpacklo_epi8(t, _mm_srli_si128(t, 4)), zero);
+        const __m128i bp = _mm_unpacklo_epi8(_mm_unpacklo_epi8(b, _mm_srli_si128(b, 4)), zero);
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(tp, _mm_set1_epi32(topWeights[k])),
+                                          _mm_madd_epi16(bp, _mm_set1_epi32(bottomWeights[k])));
+        sums[k] = _mm_srai_epi32(_mm_add_epi32(sum, half), 14);
+    }
+    const __m128i bytes = _mm_and_si128(
+        _mm_packus_epi16(_mm_packs_epi32(sums[0], sums[1]), _mm_packs_epi32(sums[2], sums[3])),
+        _mm_castps_si128(__m128(keep)));
+    const __m128i alpha = _mm_srli_epi32(bytes, 24);
+    const __m128i spread = _mm_or_si128(_mm_or_si128(alpha, _mm_slli_epi32(alpha, 8)),
+                                        _mm_or_si128(_mm_slli_epi32(alpha, 16), _mm_slli_epi32(alpha, 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_min_epu8(bytes, spread));
+    return true;
+}
+#endif
+
 // The frame's pixels of one row, from column left on, kLanes at a time; out is that pixel's place.
 template <Kind K>
 void drawFrameRow(const Geometry& g, const FragmentSampler& source, int row, std::uint8_t* out, int count) {
@@ -172,15 +220,18 @@ void drawFrameRow(const Geometry& g, const FragmentSampler& source, int row, std
         const Mask finite = (s.x - s.x == Batch(0.0f)) & (s.y - s.y == Batch(0.0f));
         const Batch x = xsimd::select(finite, s.x / g.imageWidth * g.imageWidth, Batch(0.0f));
         const Batch y = xsimd::select(finite, s.y / g.imageHeight * g.imageHeight, Batch(0.0f));
-        Float4 levels[kLanes];
-        program_math::linearTexelLevels<kLanes>(source, asLanes(x), asLanes(y), levels);
-        if (count - i >= kLanes) {
-            storeFour(levels, finite, out + 4 * i);
-        } else {
-            std::uint8_t last[4 * kLanes];
-            storeFour(levels, finite, last);
-            std::memcpy(out + 4 * i, last, std::size_t(count - i) * 4);
+        const bool whole = count - i >= kLanes;
+        std::uint8_t last[4 * kLanes];
+        std::uint8_t* to = whole ? out + 4 * i : last;
+#ifdef __SSE2__
+        if (!storeFourInside(source, x, y, finite, to))
+#endif
+        {
+            Float4 levels[kLanes];
+            program_math::linearTexelLevels<kLanes>(source, asLanes(x), asLanes(y), levels);
+            storeFour(levels, finite, to);
         }
+        if (!whole) std::memcpy(out + 4 * i, last, std::size_t(count - i) * 4);
     }
 }
 
