@@ -48,10 +48,26 @@ inline float twoTapMean(float a, float b, float c) {
     return (0.0f + first + second) * 0.5f;
 }
 
+// The program's float mean of three levels a, b, c is round((a + 2b + c) / 4), halves up, for
+// every one of the 256^3 triples but 226: halves with a or c at 255, some of which its float
+// steps round down. Runs of values without such a half take the integer answer, the others the
+// program's arithmetic.
 VD_INLINE void meanRowBody(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after,
                            qsizetype count, std::uint8_t* out) {
-    for (qsizetype i = 0; i < count; ++i)
-        out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
+    constexpr qsizetype kRun = 32;
+    qsizetype i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        std::uint8_t doubtful = 0;
+        for (qsizetype k = i; k < i + kRun; ++k) {
+            const std::uint16_t sum = std::uint16_t(before[k] + 2 * at[k] + after[k]);
+            doubtful |= std::uint8_t((sum & 3) == 2) & std::uint8_t(before[k] == 255 || after[k] == 255);
+            out[k] = std::uint8_t((sum + 2) >> 2);
+        }
+        if (doubtful)
+            for (qsizetype k = i; k < i + kRun; ++k)
+                out[k] = stored(twoTapMean(before[k] * kUnit, at[k] * kUnit, after[k] * kUnit));
+    }
+    for (; i < count; ++i) out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
 }
 
 void meanRowPortable(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after, qsizetype count,
