@@ -179,7 +179,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
     std::map<std::string, FilterCost, std::less<>> models = {
         {"average", flat(30)},
         {"blur", flat(35)},
-        {"blur_more", flat(90)},
+        {"blur_more", flat(60)},
         {"box_blur", flat(50)},
         {"gaussian_blur",
          [](const FilterValues& v, QSize, double p) { return gaussianCost(pixelsOf(v, "radius", p)); }},
