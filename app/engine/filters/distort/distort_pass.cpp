@@ -313,6 +313,7 @@ struct GeometryOf {
         g.columnOffsets.resize(g.columnOffsets.size() + kLanes, 0.0f);
         return table;
     }
+    // Never drawn here: distortPassDraws sends a displacement map to the program.
     Kind operator()(const DistortDisplace&) const { return table; }
 };
 
