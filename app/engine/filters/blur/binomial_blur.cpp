@@ -48,10 +48,26 @@ inline float twoTapMean(float a, float b, float c) {
     return (0.0f + first + second) * 0.5f;
 }
 
+// The program's float mean of three levels a, b, c is round((a + 2b + c) / 4), halves up, for
+// every one of the 256^3 triples but 226: halves with a or c at 255, some of which its float
+// steps round down. Runs of values without such a half take the integer answer, the others the
+// program's arithmetic.
 VD_INLINE void meanRowBody(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after,
                            qsizetype count, std::uint8_t* out) {
-    for (qsizetype i = 0; i < count; ++i)
-        out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
+    constexpr qsizetype kRun = 32;
+    qsizetype i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        std::uint8_t doubtful = 0;
+        for (qsizetype k = i; k < i + kRun; ++k) {
+            const std::uint16_t sum = std::uint16_t(before[k] + 2 * at[k] + after[k]);
+            doubtful |= std::uint8_t((sum & 3) == 2) & std::uint8_t(before[k] == 255 || after[k] == 255);
+            out[k] = std::uint8_t((sum + 2) >> 2);
+        }
+        if (doubtful)
+            for (qsizetype k = i; k < i + kRun; ++k)
+                out[k] = stored(twoTapMean(before[k] * kUnit, at[k] * kUnit, after[k] * kUnit));
+    }
+    for (; i < count; ++i) out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
 }
 
 void meanRowPortable(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after, qsizetype count,
@@ -137,6 +153,25 @@ void columnPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     for (const int x : p.columnsOffAcross) general(x);
 }
 
+// A worker's rows kept from band to band: a band's own buffer would be fresh pages, each cleared
+// by the system on first touch, which cost as much as a pass.
+std::uint8_t* keptRows(std::vector<std::uint8_t>& rows, qsizetype bytes) {
+    if (rows.size() < std::size_t(bytes)) rows.resize(std::size_t(bytes));
+    return rows.data();
+}
+
+// The places of a picture of this size, worked once for a worker's bands of it.
+const Places& placesFor(int width, int height) {
+    thread_local int placesWidth = -1, placesHeight = -1;
+    thread_local Places places;
+    if (placesWidth != width || placesHeight != height) {
+        places = placesOf(width, height);
+        placesWidth = width;
+        placesHeight = height;
+    }
+    return places;
+}
+
 }  // namespace
 
 void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
@@ -150,24 +185,34 @@ void binomialBlurRows(const BandSlice& slice, int passes, std::uint8_t* rows) {
     const int top = first;
     // Left uninitialised: every row is written before it is read.
     const qsizetype held = qsizetype(last - first) * rowBytes;
-    const std::unique_ptr<std::uint8_t[]> work(new std::uint8_t[held]), other(new std::uint8_t[held]);
-    for (int y = first; y < last; ++y)
-        std::memcpy(work.get() + qsizetype(y - top) * rowBytes, pixels + slice.rowStart(y) * 4, rowBytes);
-    const Places places = placesOf(width, height);
-    Rows a{work.get(), top, width, height}, b{other.get(), top, width, height};
+    thread_local std::vector<std::uint8_t> workRows, otherRows;
+    const Rows work{keptRows(workRows, held), top, width, height}, other{keptRows(otherRows, held), top, width, height};
+    // The first pass reads the slice's own rows where it holds them all, as it does.
+    const auto [heldFirst, heldLast] = slice.sliceRows();
+    Rows in = work;
+    if (heldFirst <= first && heldLast >= last) {
+        in.bytes = const_cast<std::uint8_t*>(pixels) + qsizetype(first - heldFirst) * rowBytes;
+    } else {
+        for (int y = first; y < last; ++y)
+            std::memcpy(work.bytes + qsizetype(y - top) * rowBytes, pixels + slice.rowStart(y) * 4, rowBytes);
+    }
+    const Places& places = placesFor(width, height);
+    Rows out = other;
     for (int pass = 0; pass < 2 * passes; ++pass) {
         const int from = first == 0 ? 0 : first + 1, to = last == height ? height : last - 1;
         for (int y = from; y < to; ++y) {
             if (pass % 2 == 0)
-                rowPass(a, places, y, b.row(y));
+                rowPass(in, places, y, out.row(y));
             else
-                columnPass(a, places, y, b.row(y));
+                columnPass(in, places, y, out.row(y));
         }
-        std::swap(a, b);
+        const Rows next = out.bytes == other.bytes ? work : other;
+        in = out;
+        out = next;
         first = from;
         last = to;
     }
-    std::memcpy(rows, a.row(slice.start), qsizetype(slice.end - slice.start) * rowBytes);
+    std::memcpy(rows, in.row(slice.start), qsizetype(slice.end - slice.start) * rowBytes);
 }
 
 Task<QImage> binomialBlur(QImage image, int passes, const FilterRunContext& context) {

@@ -2,7 +2,7 @@
 
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "engine/filters/blur/blur_shaders.h"
-#include "engine/filters/distort/distort_tables.h"
+#include "engine/filters/distort/distort_pass.h"
 #include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/model/filter_run_context.h"
 
@@ -61,26 +61,25 @@ QRectF distortFrameFor(const QRectF& frame, int width, int height) {
 }
 
 Task<QImage> applyDistort(QImage image, DistortEdges edges, QRectF frame, DistortMapping mapping,
-                          std::optional<QPointF> center) {
-    DistortShader& wrapper = DistortShader::instance();
-    co_await requireProgram(wrapper);
+                          std::optional<QPointF> center, FilterRunContext context) {
     const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QRectF aligned = distortFrameFor(frame, source.width(), source.height());
     if (aligned.isEmpty()) co_return copyImage(source);
-    QImage table, map;
     if (const auto* offsets = std::get_if<DistortOffsetTable>(&mapping)) {
         const long rows = std::lround(aligned.height()), columns = std::lround(aligned.width());
         if (long(offsets->rowOffsets.size()) != rows || long(offsets->columnOffsets.size()) != columns)
             throw std::invalid_argument("offset table is " + std::to_string(offsets->rowOffsets.size()) + " rows x " +
                                         std::to_string(offsets->columnOffsets.size()) + " columns, the frame is " +
                                         std::to_string(rows) + " x " + std::to_string(columns));
-        table = buildOffsetTable(offsets->rowOffsets, offsets->columnOffsets);
     }
-    if (const auto* displace = std::get_if<DistortDisplace>(&mapping))
-        map = displace->map.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QPointF middle = center.value_or(aligned.center());
+    if (distortPassDraws(mapping))
+        co_return co_await distortPass(source, edges, aligned, std::move(mapping), middle, std::move(context));
+    DistortShader& wrapper = DistortShader::instance();
+    co_await requireProgram(wrapper);
+    const QImage map = std::get<DistortDisplace>(mapping).map.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const std::optional<Shader> shader = wrapper.buildShader(middle, edges, aligned, source, map,
-                                                             distortKindOf(mapping), distortParamsOf(mapping), table);
+                                                             distortKindOf(mapping), distortParamsOf(mapping), {});
     if (!shader) throw FilterRefusal("This filter could not start - try again");
     co_return co_await runPixelProgram(*shader, source.width(), source.height());
 }

@@ -5,6 +5,7 @@
 #include "framework/async/task.h"
 #include "framework/canvas/shader.h"
 #include "engine/filters/distort/distort_mapping.h"
+#include "engine/filters/model/filter_run_context.h"
 #include "engine/image/shaders/fragment_shader_wrapper.h"
 
 #include <QImage>
@@ -33,8 +34,10 @@ QRectF distortFrameFor(const QRectF& frame, int width, int height);
 
 // frame: the content rect in image pixels; center in image pixels, the frame's centre when
 // absent. An offset table must hold one offset per frame row and per frame column
-// (std::invalid_argument otherwise).
+// (std::invalid_argument otherwise). Every kind but a displacement map is drawn on bands of rows
+// (FilterCancelledSignal when context is cancelled), a displacement map by the program.
 Task<QImage> applyDistort(QImage image, DistortEdges edges, QRectF frame, DistortMapping mapping,
-                          std::optional<QPointF> center = std::nullopt);
+                          std::optional<QPointF> center = std::nullopt,
+                          FilterRunContext context = FilterRunContext::never());
 
 }  // namespace vd

@@ -28,22 +28,24 @@ double shorterSide(const FilterInput& input) {
 
 // A filter warping about its "center" point.
 FilterRun centred(std::function<DistortMapping(const FilterInput&, const FilterValues&)> mappingOf) {
-    return [mappingOf](const FilterInput& input, const FilterValues& values, const FilterRunContext&) {
+    return [mappingOf](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
         return applyDistort(input.image, DistortEdges::repeat, input.imageFrame(), mappingOf(input, values),
-                            input.visibleFractionToImage(values.point("center")));
+                            input.visibleFractionToImage(values.point("center")), context);
     };
 }
 
 // A filter shifting rows and columns by tables built for the frame's whole rows and columns.
 FilterRun tabled(std::function<OffsetTables(const FilterInput&, const FilterValues&, int columns, int rows)> tablesOf,
                  bool fixedRepeat) {
-    return [tablesOf, fixedRepeat](const FilterInput& input, const FilterValues& values, const FilterRunContext&) {
+    return [tablesOf, fixedRepeat](const FilterInput& input, const FilterValues& values,
+                                   const FilterRunContext& context) {
         const QRectF frame = input.imageFrame();
         const QRectF aligned = distortFrameFor(frame, input.image.width(), input.image.height());
         const int columns = int(std::lround(aligned.width())), rows = int(std::lround(aligned.height()));
         auto [rowOffsets, columnOffsets] = tablesOf(input, values, columns, rows);
         return applyDistort(input.image, fixedRepeat ? DistortEdges::repeat : edgesOf(values), frame,
-                            DistortOffsetTable{std::move(rowOffsets), std::move(columnOffsets)});
+                            DistortOffsetTable{std::move(rowOffsets), std::move(columnOffsets)}, std::nullopt,
+                            context);
     };
 }
 
@@ -59,7 +61,7 @@ double rippleFactor(const std::string& size) {
     return 0.03;
 }
 
-Task<QImage> runDisplace(FilterInput input, FilterValues values, const FilterRunContext&) {
+Task<QImage> runDisplace(FilterInput input, FilterValues values, FilterRunContext context) {
     const std::optional<std::string>& digest = values.imageRef("map");
     if (!digest) co_return copyImage(input.image);
     const std::optional<QImage> map = co_await FilterMapStore::instance().imageOf(*digest);
@@ -67,7 +69,8 @@ Task<QImage> runDisplace(FilterInput input, FilterValues values, const FilterRun
     DistortDisplace displace{*map, values.number("horizontal_scale") * 1.28 * input.scale,
                              values.number("vertical_scale") * 1.28 * input.scale,
                              values.choice("fit") == "tile" ? DisplaceFit::tile : DisplaceFit::stretch, input.scale};
-    co_return co_await applyDistort(input.image, edgesOf(values), input.imageFrame(), std::move(displace));
+    co_return co_await applyDistort(input.image, edgesOf(values), input.imageFrame(), std::move(displace), std::nullopt,
+                                    context);
 }
 
 }  // namespace

@@ -61,6 +61,13 @@ double WavePrng::next() {
     return double(t ^ (t >> 14)) / 4294967296.0;
 }
 
+std::uint32_t offsetCode(double v) {
+    const double scaled = std::isfinite(v) ? std::round(v * 256) + 0x800000 : 0x800000;
+    return std::uint32_t(std::clamp(scaled, 0.0, double(0xFFFFFF)));
+}
+
+float storedOffset(double offset) { return float(int(offsetCode(offset)) - 0x800000) / 256.0f; }
+
 QByteArray encodeOffsetTable(const std::vector<float>& rowOffsets, const std::vector<float>& columnOffsets,
                              int* width, int* height) {
     const std::size_t n = rowOffsets.size() + columnOffsets.size();
@@ -73,8 +80,7 @@ QByteArray encodeOffsetTable(const std::vector<float>& rowOffsets, const std::ve
         const double v = index < rowOffsets.size()                          ? rowOffsets[index]
                          : index < n ? columnOffsets[index - rowOffsets.size()]
                                      : 0.0;
-        const double scaled = std::isfinite(v) ? std::round(v * 256) + 0x800000 : 0x800000;
-        const auto u = std::uint32_t(std::clamp(scaled, 0.0, double(0xFFFFFF)));
+        const std::uint32_t u = offsetCode(v);
         p[4 * i] = (u >> 16) & 0xFF;
         p[4 * i + 1] = (u >> 8) & 0xFF;
         p[4 * i + 2] = u & 0xFF;

@@ -30,6 +30,9 @@ using OffsetTables = std::pair<std::vector<float>, std::vector<float>>;  // rows
 
 // Offsets are stored at 1/256 pixel, from -32768 to 32767.99609375 (beyond that they clamp), as
 // 24-bit numbers around 0x800000 in red, green and blue. At most 8192 texels a texture row.
+std::uint32_t offsetCode(double offset);
+// The offset a table holds for offset, as the program reads it back.
+float storedOffset(double offset);
 QByteArray encodeOffsetTable(const std::vector<float>& rowOffsets, const std::vector<float>& columnOffsets,
                              int* width = nullptr, int* height = nullptr);
 QImage buildOffsetTable(const std::vector<float>& rowOffsets, const std::vector<float>& columnOffsets);

@@ -55,8 +55,12 @@ std::shared_ptr<const OpaqueTable> opaqueTable(const SharpenSettings& s) {
 
 void sharpenRows(const BandSlice& slice, const SharpenSettings& s, const OpaqueTable& table, std::uint8_t* rows) {
     const qsizetype rowBytes = qsizetype(slice.width) * 4;
-    std::vector<std::uint8_t> blurred(qsizetype(slice.end - slice.start) * rowBytes);
-    binomialBlurRows(slice, 1, blurred.data());
+    // Kept from band to band: a band's own buffer would be fresh pages, cleared on first touch.
+    thread_local std::vector<std::uint8_t> blurredRows;
+    const std::size_t bytes = std::size_t(slice.end - slice.start) * std::size_t(rowBytes);
+    if (blurredRows.size() < bytes) blurredRows.resize(bytes);
+    const std::vector<std::uint8_t>& blurred = blurredRows;
+    binomialBlurRows(slice, 1, blurredRows.data());
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
     const std::uint8_t* lookup = table.data();
     for (int y = slice.start; y < slice.end; ++y) {

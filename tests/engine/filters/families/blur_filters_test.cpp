@@ -290,6 +290,30 @@ TEST_F(DirectionalBlurTest, MotionBlurMovesAlongItsAngleOnlyAndKeepsOpaqueEdges)
     EXPECT_LE(test::maxByteDifference(along, bar), 1);
 }
 
+// Blur's passes answer the two-tap program's passes to the bit, also where the integer mean
+// stands aside for the program's float steps: levels beside 255 whose sum falls on a half, and
+// translucent pixels on bands' seams (the picture is taller than a band).
+TEST_F(DirectionalBlurTest, BlurPassesAreTheProgramsToTheBit) {
+    constexpr int kLevels[] = {0, 1, 5, 9, 13, 25, 49, 53, 57, 93, 128, 200, 254, 255, 255, 255};
+    QImage source(45, 90, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(23);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = (x + y) % 11 == 0 ? kLevels[random() % 16] : 255;
+            std::uint8_t* p = source.scanLine(y) + 4 * x;
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(std::min(kLevels[random() % 16], alpha));
+            p[3] = std::uint8_t(alpha);
+        }
+    test::settle(requireProgram(DirectionalBlurShader::instance()));
+    for (const int passes : {1, 3}) {
+        QImage program = source;
+        for (int pass = 0; pass < passes; ++pass)
+            for (const QPointF direction : {QPointF(1, 0), QPointF(0, 1)})
+                program = test::settle(directionalPass(program, BlurMotion::translate(direction), false, -0.5, 0.5));
+        EXPECT_EQ(test::settle(binomialBlur(source, passes, test::noCancel())), program) << passes;
+    }
+}
+
 TEST_F(DirectionalBlurTest, BlurIsTheBinomialKernel) {
     QImage dot = test::flat(7, 7, QColor(0, 0, 0));
     dot.setPixelColor(3, 3, QColor(255, 255, 255));

@@ -6,7 +6,9 @@
 #include "framework/canvas/fragment_program.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "framework/logging/log_capture.h"
+#include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/distort/apply_distort.h"
+#include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/distort/distort_filter_runs.h"
 #include "engine/filters/distort/distort_tables.h"
 #include "engine/filters/maps/filter_map_store.h"
@@ -84,6 +86,54 @@ TEST_F(DistortTest, ZeroOffsetsAndNoShearCurveLeaveThePicture) {
     EXPECT_LE(test::maxByteDifference(shifted.copy(5, 2, 9, 8), image.copy(2, 2, 9, 8)), 1);
     EXPECT_LE(test::maxByteDifference(shifted.copy(2, 2, 3, 8), image.copy(11, 2, 3, 8)), 1);
     EXPECT_EQ(shifted.copy(0, 0, 16, 2), image.copy(0, 0, 16, 2));
+}
+
+// The program's picture of a mapping, as the distort family drew every kind before its bands.
+QImage programPicture(const QImage& image, DistortEdges edges, const QRectF& frame, const DistortMapping& mapping,
+                      QPointF centre) {
+    DistortShader& wrapper = DistortShader::instance();
+    test::settle(requireProgram(wrapper));
+    QImage table;
+    if (const auto* offsets = std::get_if<DistortOffsetTable>(&mapping))
+        table = buildOffsetTable(offsets->rowOffsets, offsets->columnOffsets);
+    const std::optional<Shader> shader = wrapper.buildShader(centre, edges, frame, image, {}, distortKindOf(mapping),
+                                                             distortParamsOf(mapping), table);
+    EXPECT_TRUE(shader);
+    return shader ? test::settle(runPixelProgram(*shader, image.width(), image.height())) : QImage();
+}
+
+// The banded pass draws what the program draws, within a level, for every kind and style, both
+// edges, a frame short of the picture on every side (an odd width, so a row's last lanes are
+// partly outside it), a centre off the frame's, and places that land outside the frame.
+TEST_F(DistortTest, BandsDrawTheProgramsPicture) {
+    const QImage image = test::detailedImage(67, 45);
+    const QRectF frame(3, 2, 59, 40);
+    const QPointF centre(30.5, 24.25);
+    std::vector<float> rows(40), columns(59);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = float(std::sin(double(i) * 0.7) * 9.3 + 30 * (i % 7 == 0));
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = float(std::cos(double(i) * 0.4) * 5.7);
+    const std::vector<std::pair<const char*, DistortMapping>> mappings = {
+        {"twirl", DistortTwirl{3.5}},
+        {"twirl back", DistortTwirl{-12}},
+        {"pinch", DistortPinch{0.8}},
+        {"pinch out", DistortPinch{-1}},
+        {"spherize", DistortSpherize{1, SpherizeAxis::normal}},
+        {"spherize in, across", DistortSpherize{-1, SpherizeAxis::horizontal}},
+        {"spherize half, down", DistortSpherize{0.5, SpherizeAxis::vertical}},
+        {"zigzag around", DistortZigZag{6, 5, ZigZagStyle::aroundCenter}},
+        {"zigzag out", DistortZigZag{14, 3, ZigZagStyle::outFromCenter}},
+        {"zigzag ponds", DistortZigZag{9, 10, ZigZagStyle::pondRipples}},
+        {"polar", DistortPolar{PolarDirection::rectToPolar}},
+        {"polar back", DistortPolar{PolarDirection::polarToRect}},
+        {"table", DistortOffsetTable{rows, columns}},
+    };
+    for (const auto& [name, mapping] : mappings)
+        for (const DistortEdges edges : {DistortEdges::wrap, DistortEdges::repeat}) {
+            SCOPED_TRACE(std::string(name) + (edges == DistortEdges::wrap ? ", wrapped" : ", repeated"));
+            const QImage drawn = test::settle(applyDistort(image, edges, frame, mapping, centre));
+            EXPECT_LE(test::maxByteDifference(drawn, programPicture(image, edges, frame, mapping, centre)), 1);
+            EXPECT_EQ(drawn.copy(0, 0, 67, 2), image.copy(0, 0, 67, 2));
+        }
 }
 
 TEST(ShearCurve, HermiteThroughItsPoints) {

@@ -1,0 +1,24 @@
+// The distort program's pass for the kinds that move pixels by geometry or by row and column
+// offsets, drawn on bands of rows: each row's source places worked four pixels at a time on
+// vector lanes, in the program's float arithmetic, then read with the shared bilinear sampler.
+#pragma once
+
+#include "framework/async/task.h"
+#include "engine/filters/distort/distort_mapping.h"
+#include "engine/filters/model/filter_run_context.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+
+namespace vd {
+
+// Whether distortPass draws the mapping (a displacement map goes through the program).
+bool distortPassDraws(const DistortMapping& mapping);
+
+// packed: premultiplied RGBA8888; frame: distortFrameFor's whole-pixel frame, not empty. An offset
+// table must hold one offset per frame row and column. FilterCancelledSignal when cancelled.
+Task<QImage> distortPass(QImage packed, DistortEdges edges, QRectF frame, DistortMapping mapping, QPointF centre,
+                         FilterRunContext context);
+
+}  // namespace vd
