@@ -48,34 +48,10 @@ struct Places {
 
 VD_INLINE Batch lengthOf(Batch x, Batch y) { return xsimd::sqrt(x * x + y * y); }
 
-// Sine and cosine to about a float's last bit for angles up to a few thousand radians: the
-// angle less its nearest quarter turn in three parts (the first short, so that its product is
-// exact), then the two polynomials of the remainder. xsimd's general reduction cost a third of a
-// twirl's pass.
-struct SineCosine {
-    Batch sine, cosine;
-};
-
-VD_INLINE SineCosine sineCosine(Batch x) {
-    const Batch quarters = xsimd::nearbyint(x * (2 / kPi));
-    const Batch r = ((x - quarters * 1.5703125f) - quarters * 4.837512969970703125e-4f) -
-                    quarters * 7.54978995489188216e-8f;
-    const Batch z = r * r;
-    const Batch s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
-    const Batch c = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
-                    0.5f * z + 1.0f;
-    // The quarter turn's number modulo four, exact for these whole numbers.
-    const Batch turn = quarters - 4.0f * xsimd::floor(quarters * 0.25f);
-    const Mask swap = (turn == Batch(1.0f)) | (turn == Batch(3.0f));
-    const Batch sine = xsimd::select(swap, c, s), cosine = xsimd::select(swap, s, c);
-    return {xsimd::select(turn >= Batch(2.0f), -sine, sine),
-            xsimd::select((turn == Batch(1.0f)) | (turn == Batch(2.0f)), -cosine, cosine)};
-}
-
 // The program's turn of (dx, dy) to distance from the centre and by angle turn.
 VD_INLINE Places radial(const Geometry& g, Batch dx, Batch dy, Batch d, Batch distance, Batch turn) {
     const Batch scale = xsimd::select(d > Batch(1e-4f), distance / d, Batch(0.0f));
-    const auto [sn, cs] = sineCosine(turn);
+    const auto [sn, cs] = xsimd::sincos(turn);
     const Batch rx = dx * scale, ry = dy * scale;
     return {g.cx + rx * cs - ry * sn, g.cy + rx * sn + ry * cs};
 }
@@ -97,9 +73,7 @@ VD_INLINE Places warped(const Geometry& g, Batch px, Batch py, int column, int r
     }
     if constexpr (K == pinch) {
         const float exponent = 1 - 0.9f * std::clamp(g.p0, -1.0f, 1.0f);
-        // The power of a positive share as the exponential of its logarithm: a general power's
-        // cases for negative and whole numbers never arise here.
-        const Batch scale = radius * xsimd::exp(exponent * xsimd::log(d / radius)) / d;
+        const Batch scale = radius * xsimd::pow(d / radius, Batch(exponent)) / d;
         // A turn by nothing: the program's cosine 1 and sine 0 leave the sums as they are.
         const Mask inside = (d < Batch(radius)) & (d >= Batch(1e-4f));
         return {xsimd::select(inside, g.cx + dx * scale, px), xsimd::select(inside, g.cy + dy * scale, py)};
@@ -108,7 +82,7 @@ VD_INLINE Places warped(const Geometry& g, Batch px, Batch py, int column, int r
         const float hx = std::max(0.5f, g.width() / 2), hy = std::max(0.5f, g.height() / 2);
         const Batch ux = g.mode == 2 ? Batch(0.0f) : dx / hx, uy = g.mode == 1 ? Batch(0.0f) : dy / hy;
         const Batch r = lengthOf(ux, uy);
-        const Batch bent = g.p0 >= 0 ? xsimd::asin(r) * 2.0f / kPi : sineCosine(r * kPi / 2.0f).sine;
+        const Batch bent = g.p0 >= 0 ? xsimd::asin(r) * 2.0f / kPi : xsimd::sin(r * kPi / 2.0f);
         const Batch k = (r + (bent - r) * std::abs(g.p0)) / r;
         const Mask inside = (r < Batch(1.0f)) & (r >= Batch(1e-5f));
         return {g.mode == 2 ? px : xsimd::select(inside, g.cx + dx * k, px),
@@ -116,7 +90,7 @@ VD_INLINE Places warped(const Geometry& g, Batch px, Batch py, int column, int r
     }
     if constexpr (K == zigzag) {
         const Batch fade = 1.0f - d / radius;
-        const Batch wave = g.p0 * sineCosine(d / radius * g.p1 * 2.0f * kPi).sine * fade;
+        const Batch wave = g.p0 * xsimd::sin(d / radius * g.p1 * 2.0f * kPi) * fade;
         const float share = g.mode == 2 ? 0.5f : 1.0f;
         const Batch turn = g.mode == 1 ? Batch(0.0f) : share * wave / xsimd::max(d, Batch(1.0f));
         const Batch along = g.mode == 0 ? Batch(0.0f) : share * wave;
@@ -133,8 +107,7 @@ VD_INLINE Places warped(const Geometry& g, Batch px, Batch py, int column, int r
         }
         const Batch angle = (px - g.left) / g.width() * 2.0f * kPi;
         const Batch r = (py - g.top) / g.height() * reach;
-        const SineCosine turned = sineCosine(angle);
-        return {g.cx + r * turned.sine, g.cy - r * turned.cosine};
+        return {g.cx + r * xsimd::sin(angle), g.cy - r * xsimd::cos(angle)};
     }
 }
 
