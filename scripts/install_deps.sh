@@ -21,6 +21,8 @@ packages=(
   libzip-dev libqrencode-dev libzxing-dev libssl-dev
   # sparse Cholesky: the puppet solver's factored systems (header-only)
   libeigen3-dev
+  # vector lanes for the distortion filters' places (header-only)
+  libxsimd-dev
   # media, RAW, text recognition, fonts
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libx264-dev
   libraw-dev libtesseract-dev tesseract-ocr-eng libfontconfig-dev libfreetype-dev
