@@ -8,6 +8,7 @@
 // coarsened), and its core time a pixel against their cost model (goal: at most that, so that
 // the model never lets a run overrun its budget unseen).
 #include "support/goal_lines.h"
+#include "support/photo_like.h"
 #include "support/wait_task.h"
 
 #include "engine/filters/blur/blur_filter_runs.h"
@@ -125,25 +126,6 @@ void bakeGoal(benchmark::State& state) {
         stack.size(), threads, baked, budget, baked / budget);
 }
 
-// Soft gradients, edges and a little grain: what a photo gives a filter to work on.
-QImage photoLike(QSize size) {
-    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> grain(-6, 6);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = image.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const double u = double(x) / size.width(), v = double(y) / size.height();
-            const double wave = std::sin(u * 17 + std::cos(v * 11) * 3) * 0.5 + 0.5;
-            const bool inside = std::hypot(u - 0.6, v - 0.45) < 0.25;
-            const int base[3] = {int(40 + 170 * wave), int(inside ? 200 : 90 + 80 * v), int(60 + 150 * u)};
-            for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(std::clamp(base[c] + grain(random), 0, 255));
-            row[x * 4 + 3] = 255;
-        }
-    }
-    return image;
-}
-
 double coreSecondsNow() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -158,7 +140,7 @@ void defaultsGoal(benchmark::State& state, const char* id, double pixelsPerUnit)
     const int reach = int(std::ceil(spec.supportFor(values).value_or(0) * pixelsPerUnit));
     const QSize size(3840 + 2 * reach, 2160 + 2 * reach);
     vd::FilterInput input;
-    input.image = photoLike(size);
+    input.image = vd::photoLike(size);
     input.scale = pixelsPerUnit;
     input.sourceRect = QRectF(0, 0, size.width() / pixelsPerUnit, size.height() / pixelsPerUnit);
     input.frame = QRectF(reach / pixelsPerUnit, reach / pixelsPerUnit, 3840 / pixelsPerUnit, 2160 / pixelsPerUnit);

@@ -7,6 +7,7 @@
 // refuses (a missing map) is reported as such. The hostile project's values and the dearest mixes
 // come first.
 #include "support/goal_lines.h"
+#include "support/photo_like.h"
 #include "support/wait_task.h"
 
 #include "engine/filters/blur/blur_filter_runs.h"
@@ -34,30 +35,10 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Soft gradients, edges and a little grain: what a photo gives a filter to work on.
-QImage photoLike(QSize size) {
-    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> grain(-6, 6);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = image.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const double u = double(x) / size.width(), v = double(y) / size.height();
-            const double wave = std::sin(u * 17 + std::cos(v * 11) * 3) * 0.5 + 0.5;
-            const bool inside = std::hypot(u - 0.6, v - 0.45) < 0.25;
-            const int base[3] = {int(40 + 170 * wave), int(inside ? 200 : 90 + 80 * v), int(60 + 150 * u)};
-            for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(std::clamp(base[c] + grain(random), 0, 255));
-            row[x * 4 + 3] = 255;
-        }
-    }
-    return image;
-}
 
 double coreSecondsNow() {
     timespec now{};
@@ -86,7 +67,7 @@ void measure(benchmark::State& state, const CostCase& run) {
         std::min(std::max(layer.width(), layer.height()), int(std::ceil(spec.supportFor(run.values).value_or(0) * p)));
     const QSize size = layer + QSize(2 * reach, 2 * reach);
     vd::FilterInput input;
-    input.image = photoLike(size);
+    input.image = vd::photoLike(size);
     input.scale = p;
     input.sourceRect = QRectF(0, 0, size.width() / p, size.height() / p);
     input.frame = QRectF(reach / p, reach / p, layer.width() / p, layer.height() / p);

@@ -6,6 +6,7 @@
 // kernel for Motion Blur, an ellipse's dilate and erode for the round Maximum and Minimum, remap
 // for the distortions and warpPolar for Polar Coordinates.
 #include "support/goal_lines.h"
+#include "support/photo_like.h"
 #include "support/wait_task.h"
 
 #include "engine/filters/blur/blur_filter_runs.h"
@@ -31,7 +32,6 @@
 #include <ctime>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -39,26 +39,8 @@ namespace {
 
 const QSize kSize(3840, 2160);
 
-QImage photoLike() {
-    QImage image(kSize, QImage::Format_RGBA8888_Premultiplied);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> grain(-6, 6);
-    for (int y = 0; y < kSize.height(); ++y) {
-        auto* row = image.scanLine(y);
-        for (int x = 0; x < kSize.width(); ++x) {
-            const double u = double(x) / kSize.width(), v = double(y) / kSize.height();
-            const double wave = std::sin(u * 17 + std::cos(v * 11) * 3) * 0.5 + 0.5;
-            const bool inside = std::hypot(u - 0.6, v - 0.45) < 0.25;
-            const int base[3] = {int(40 + 170 * wave), int(inside ? 200 : 90 + 80 * v), int(60 + 150 * u)};
-            for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(std::clamp(base[c] + grain(random), 0, 255));
-            row[x * 4 + 3] = 255;
-        }
-    }
-    return image;
-}
-
 const QImage& picture() {
-    static const QImage image = photoLike();
+    static const QImage image = vd::photoLike(kSize);
     return image;
 }
 
