@@ -1,19 +1,10 @@
 // Filters made faster draw the picture they drew before: each run on one photograph stays within
 // one level of the output its earlier program drew, stored beside this suite.
-#include "engine/filters/blur/blur_filter_runs.h"
-#include "engine/filters/distort/distort_filter_runs.h"
-#include "engine/filters/noise/noise_filter_runs.h"
-#include "engine/filters/other/other_filter_runs.h"
-#include "engine/filters/pixelate/pixelate_filter_runs.h"
 #include "engine/filters/registry/filter_registry.h"
-#include "engine/filters/render/render_filter_runs.h"
-#include "engine/filters/sharpen/sharpen_filter_runs.h"
-#include "engine/filters/stylize/stylize_filter_runs.h"
 #include "engine/filters/wire/filter_wire_codec.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "support/settle_task.h"
 #include "support/test_paths.h"
+#include "every_family.h"
 
 #include <QDir>
 
@@ -94,17 +85,7 @@ FilterInput photoInput(const QImage& image) {
 
 class EarlierOutputTest : public ::testing::TestWithParam<EarlierRun> {
   protected:
-    static void SetUpTestSuite() {
-        registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
-        bindBlurFilterRuns();
-        bindDistortFilterRuns();
-        bindNoiseFilterRuns();
-        bindOtherFilterRuns();
-        bindPixelateFilterRuns();
-        bindRenderFilterRuns();
-        bindSharpenFilterRuns();
-        bindStylizeFilterRuns();
-    }
+    static void SetUpTestSuite() { test::bindEveryFamily(); }
 };
 
 TEST_P(EarlierOutputTest, DrawsWithinOneLevelOfItsEarlierOutput) {

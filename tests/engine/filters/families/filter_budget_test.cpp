@@ -3,22 +3,11 @@
 // their defaults, every filter runs on its image itself on layers up to 3840 x 2160, so what it
 // draws there is what it drew before it had a budget.
 #include "engine/filters/engine/filter_budget.h"
-#include "engine/filters/blur/blur_filter_runs.h"
-#include "engine/filters/distort/distort_filter_runs.h"
 #include "engine/filters/engine/budgeted_filter_run.h"
-#include "engine/filters/gallery/blur_gallery.h"
-#include "engine/filters/legacy/legacy_filter_runs.h"
-#include "engine/filters/noise/noise_filter_runs.h"
-#include "engine/filters/other/other_filter_runs.h"
-#include "engine/filters/pixelate/pixelate_filter_runs.h"
 #include "engine/filters/registry/filter_registry.h"
-#include "engine/filters/render/render_filter_runs.h"
-#include "engine/filters/sharpen/sharpen_filter_runs.h"
-#include "engine/filters/stylize/stylize_filter_runs.h"
 #include "engine/filters/wire/filter_wire_codec.h"
-#include "framework/canvas/fragment_program.h"
-#include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "support/settle_task.h"
+#include "every_family.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -91,23 +80,9 @@ QImage pattern(int side) {
     return image;
 }
 
-void bindEveryFamily() {
-    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
-    bindBlurFilterRuns();
-    bindDistortFilterRuns();
-    bindBlurGalleryRun();
-    bindLegacyFilterRuns();
-    bindNoiseFilterRuns();
-    bindOtherFilterRuns();
-    bindPixelateFilterRuns();
-    bindRenderFilterRuns();
-    bindSharpenFilterRuns();
-    bindStylizeFilterRuns();
-}
-
 class FilterBudgetTest : public ::testing::TestWithParam<Largest> {
   protected:
-    static void SetUpTestSuite() { bindEveryFamily(); }
+    static void SetUpTestSuite() { test::bindEveryFamily(); }
 };
 
 // A 2048-pixel content grown by its filters' margins to three times its side, and the 4096-pixel
@@ -245,7 +220,7 @@ TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSli
 // The same bytes as the filter's own run where the budget holds it, through every kind of run:
 // bands, programs, warps and their mixes.
 TEST(FilterBudget, UnderTheBudgetARunDrawsWhatTheFilterDraws) {
-    bindEveryFamily();
+    test::bindEveryFamily();
     const QImage image = pattern(96);
     for (const Largest& filter : kLargest) {
         const FilterSpec& spec = *filterSpecById(filter.spec);
