@@ -124,6 +124,20 @@ VD_INLINE Float4 asLanes(Batch b) {
     return lanes;
 }
 
+#ifdef __SSE2__
+// Four pixels' channel words packed to bytes, the pixels where keep is clear transparent, each
+// colour held to its alpha.
+VD_INLINE void storeWords(const __m128i (&words)[4], Mask keep, std::uint8_t* out) {
+    const __m128i bytes = _mm_and_si128(
+        _mm_packus_epi16(_mm_packs_epi32(words[0], words[1]), _mm_packs_epi32(words[2], words[3])),
+        _mm_castps_si128(__m128(keep)));
+    const __m128i alpha = _mm_srli_epi32(bytes, 24);
+    const __m128i spread = _mm_or_si128(_mm_or_si128(alpha, _mm_slli_epi32(alpha, 8)),
+                                        _mm_or_si128(_mm_slli_epi32(alpha, 16), _mm_slli_epi32(alpha, 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_min_epu8(bytes, spread));
+}
+#endif
+
 // Four pixels' levels stored as the row shader stores a program's colour (each lane as
 // directional_taps::storeLanes rounds it, the colour held to the alpha), the pixels where keep
 // is clear transparent.
@@ -143,13 +157,7 @@ VD_INLINE void storeFour(const Float4* levels, Mask keep, std::uint8_t* out) {
         words[k] = _mm_cvttps_epi32(
             _mm_min_ps(_mm_add_ps(_mm_mul_ps(unit, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)), _mm_set1_ps(255.0f)));
     }
-    const __m128i bytes = _mm_and_si128(
-        _mm_packus_epi16(_mm_packs_epi32(words[0], words[1]), _mm_packs_epi32(words[2], words[3])),
-        _mm_castps_si128(__m128(keep)));
-    const __m128i alpha = _mm_srli_epi32(bytes, 24);
-    const __m128i spread = _mm_or_si128(_mm_or_si128(alpha, _mm_slli_epi32(alpha, 8)),
-                                        _mm_or_si128(_mm_slli_epi32(alpha, 16), _mm_slli_epi32(alpha, 24)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_min_epu8(bytes, spread));
+    storeWords(words, keep, out);
 #endif
 }
 
@@ -190,13 +198,7 @@ VD_INLINE bool storeFourInside(const FragmentSampler& source, Batch x, Batch y, 
                                           _mm_madd_epi16(bp, _mm_set1_epi32(bottomWeights[k])));
         sums[k] = _mm_srai_epi32(_mm_add_epi32(sum, half), 14);
     }
-    const __m128i bytes = _mm_and_si128(
-        _mm_packus_epi16(_mm_packs_epi32(sums[0], sums[1]), _mm_packs_epi32(sums[2], sums[3])),
-        _mm_castps_si128(__m128(keep)));
-    const __m128i alpha = _mm_srli_epi32(bytes, 24);
-    const __m128i spread = _mm_or_si128(_mm_or_si128(alpha, _mm_slli_epi32(alpha, 8)),
-                                        _mm_or_si128(_mm_slli_epi32(alpha, 16), _mm_slli_epi32(alpha, 24)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_min_epu8(bytes, spread));
+    storeWords(sums, keep, out);
     return true;
 }
 #endif
