@@ -40,9 +40,10 @@ class AppIconStarterRoad : public ::testing::Test {
             vd::test::runMcpClient(node, vd::test::sourcePath(VD_MCP_CLIENT_DIR),
                                    vd::test::sourcePath(VD_MCP_BRIDGE_SCRIPT), environment, calls, kClientCapMs);
         const QJsonArray results = answer.value(QStringLiteral("calls")).toArray();
+        // On one line, so that a failure's message is read wherever the line is.
         for (const QJsonValue& result : results)
             EXPECT_FALSE(result.toObject().value(QStringLiteral("isError")).toBool())
-                << QJsonDocument(result.toObject()).toJson().toStdString();
+                << QJsonDocument(result.toObject()).toJson(QJsonDocument::Compact).toStdString();
         return results;
     }
 
@@ -66,6 +67,15 @@ class AppIconStarterRoad : public ::testing::Test {
             if (part.toObject().value(QStringLiteral("type")) == QStringLiteral("image"))
                 picture.loadFromData(QByteArray::fromBase64(part.toObject().value(QStringLiteral("data")).toString().toLatin1()));
         return picture;
+    }
+
+    // The program's log lines that say why a render of the scene failed.
+    std::string showcaseFailures() const {
+        std::string out;
+        for (const QByteArray& line : program.log().split('\n'))
+            if (line.contains("[showcase]") || line.contains("could not") || line.contains("failed"))
+                out += line.toStdString() + "\n";
+        return out;
     }
 
     VireldeckProgram program{vd::test::buildPath(VD_VIRELDECK_BINARY)};
@@ -98,7 +108,7 @@ TEST_F(AppIconStarterRoad, SeededNewProjectsShowDesignedIconsAndSaveTheSameDesig
     QSet<QString> looks;
     for (qsizetype i = 0; i < seeds.size(); ++i) {
         const QImage picture = pictureOf(results[i * 3 + 1].toObject()).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(picture.isNull());
+        ASSERT_FALSE(picture.isNull()) << showcaseFailures();
         picture.save(folder + QStringLiteral("/starter_showcase_%1.png").arg(seeds[i]));
         const QString project = folder + QStringLiteral("/starter_%1.vireldeck").arg(seeds[i]);
         const QString structure = manifestQuery(project, kStructure);
