@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 extern "C" int vireldeck_app_main(vd::HostBinding* binding);
 extern "C" void vireldeck_app_end_now();
 
@@ -64,7 +67,11 @@ int main(int argc, char** argv) {
     if (vireldeck_app_main(&binding) != 0) return 1;
     window.show();
     const int status = QApplication::exec();
-    // Background jobs (picture decodes, encodes) end before Qt shuts down under them.
-    vd::WorkerPool::waitUntilAllIdle(std::chrono::seconds(10));
-    return status;
+    // Background jobs (picture decodes, encodes) end before Qt shuts down under them. One still
+    // running then (a long filter's render) would meet the static teardown (Qt's default pens and
+    // fonts freed under it): the process ends without one; what the user keeps was written by now.
+    if (vd::WorkerPool::waitUntilAllIdle(std::chrono::seconds(10))) return status;
+    vd::logWarning("[Tessaryn]", "background jobs still ran at the end");
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
