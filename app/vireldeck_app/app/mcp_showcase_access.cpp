@@ -5,9 +5,7 @@
 #include "commands/showcase/app_icon_studio_edits.h"
 #include "commands/showcase/set_showcase_timeline_command.h"
 #include "engine/smart_object/smart_filter_raster_cache.h"
-#include "framework/async/timeout.h"
 #include "framework/channels/binary_messenger.h"
-#include "framework/logging/log.h"
 #include "framework/providers/provider_container.h"
 #include "services/export/showcase/driver_showcase_export_scene.h"
 #include "services/export/showcase/showcase_exporter.h"
@@ -111,17 +109,8 @@ class WindowShowcase : public McpShowcaseAccess {
     }
 
     // The window's starter colour, bounded as a render's wait for the icon is: a design whose icon
-    // takes minutes to draw would hold the agent's call that long. A late icon gives the colour the
-    // starter takes when the icon gives none.
-    Task<uint32_t> iconBackdrop() override {
-        Task<std::optional<uint32_t>> colouring = withTimeout(showcaseIconBackdrop(_providers), _iconWait);
-        const std::optional<uint32_t> backdrop = co_await std::move(colouring);
-        if (backdrop) co_return *backdrop;
-        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(_iconWait).count();
-        logDebug("[showcase]", "starter backdrop: the icon was not drawn within " + std::to_string(waited) +
-                                   " s - the default colour is used");
-        co_return kShowcaseFallbackBackdrop;
-    }
+    // takes minutes to draw would hold the agent's call that long.
+    Task<uint32_t> iconBackdrop() override { return showcaseIconBackdropWithin(_providers, _iconWait); }
 
     std::optional<std::string> seedStarter(const ShowcaseTimeline& starter) override {
         if (const McpEditGate& gate = _providers.read(mcpEditGateProvider))

@@ -1,11 +1,14 @@
 #include "state/showcase/edit_scope/showcase_icon_backdrop.h"
 
+#include "framework/async/timeout.h"
 #include "framework/logging/log.h"
 #include "services/showcase/library/showcase_starter.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 
 #include <exception>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace vd {
 
@@ -25,6 +28,16 @@ Task<uint32_t> showcaseIconBackdrop(ProviderContainer& providers) {
         failure = std::current_exception();
     }
     logDebug("[showcase]", failureText("backdrop from icon", failure));
+    co_return kShowcaseFallbackBackdrop;
+}
+
+Task<uint32_t> showcaseIconBackdropWithin(ProviderContainer& providers, std::chrono::milliseconds wait) {
+    Task<std::optional<uint32_t>> colouring = withTimeout(showcaseIconBackdrop(providers), wait);
+    const std::optional<uint32_t> backdrop = co_await std::move(colouring);
+    if (backdrop) co_return *backdrop;
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+    logDebug("[showcase]", "starter backdrop: the icon was not drawn within " + std::to_string(waited) +
+                               " s - the default colour is used");
     co_return kShowcaseFallbackBackdrop;
 }
 

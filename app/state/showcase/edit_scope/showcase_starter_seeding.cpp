@@ -5,6 +5,7 @@
 #include "services/showcase/library/showcase_template.h"
 #include "services/showcase/scene/showcase_stage.h"
 #include "state/showcase/edit_scope/showcase_icon_backdrop.h"
+#include "state/showcase/edit_scope/showcase_live_scene_registry.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
 #include "state/showcase/workspace/showcase_workspace_notifier.h"
 #include "state/studio/appicon_studio_controller.h"
@@ -31,7 +32,7 @@ Task<bool> seedShowcaseIfNeeded(ProviderContainer& providers, AppIconStudioEdits
         logDebug("[showcase]", failureText("starter catalog", failure));
         co_return false;
     }
-    const uint32_t backdrop = co_await showcaseIconBackdrop(providers);
+    const uint32_t backdrop = co_await showcaseIconBackdropWithin(providers, kShowcaseIconWait);
 
     // Everything may have moved on during the waits: a session switch, a project opened or a
     // Showcase set meanwhile wins over the seeding.

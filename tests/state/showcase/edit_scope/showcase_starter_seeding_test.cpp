@@ -1,5 +1,6 @@
 #include "state/showcase/edit_scope/showcase_starter_seeding.h"
 
+#include "framework/async/one_shot_gate.h"
 #include "state/showcase/edit_scope/appicon_studio_controller_edits.h"
 #include "state/showcase/edit_scope/showcase_icon_backdrop.h"
 #include "state/showcase/edit_scope/showcase_seed_seams.h"
@@ -12,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,8 @@ namespace {
 struct IconSeam {
     QImage picture;
     std::function<void()> during;
+    // Held closed, the render is late until it opens.
+    std::shared_ptr<OneShotGate> late;
 };
 
 struct SeedingFixture {
@@ -33,6 +37,7 @@ struct SeedingFixture {
         showcaseIconRenderProvider.overrideWith([seam = icon](Ref&) {
             return ShowcaseIconRender([seam](int) -> Task<QImage> {
                 if (seam->during) seam->during();
+                if (const std::shared_ptr<OneShotGate> late = seam->late) co_await *late;
                 co_return seam->picture;
             });
         }),
@@ -99,6 +104,19 @@ TEST(ShowcaseIconBackdropTest, FallsBackWhenTheIconRendersNothingOrFails) {
     EXPECT_EQ(QCoro::waitFor(showcaseIconBackdrop(f.providers)), kShowcaseFallbackBackdrop);
     f.icon->during = [] { throw std::runtime_error("no design"); };
     EXPECT_EQ(QCoro::waitFor(showcaseIconBackdrop(f.providers)), kShowcaseFallbackBackdrop);
+}
+
+TEST(ShowcaseIconBackdropTest, AnIconLaterThanTheWaitGivesTheFallbackAndOneInTimeItsColour) {
+    SeedingFixture f;
+    f.icon->picture = QImage(128, 128, QImage::Format_RGBA8888);
+    f.icon->picture.fill(QColor(0x20, 0x60, 0xE0));
+    f.icon->late = std::make_shared<OneShotGate>();
+    EXPECT_EQ(QCoro::waitFor(showcaseIconBackdropWithin(f.providers, std::chrono::milliseconds(20))),
+              kShowcaseFallbackBackdrop);
+    // The late render still ends, and what it brings is dropped.
+    f.icon->late->open();
+    f.icon->late.reset();
+    EXPECT_EQ(QCoro::waitFor(showcaseIconBackdropWithin(f.providers, std::chrono::seconds(60))), 0xFF2060E0u);
 }
 
 }  // namespace
