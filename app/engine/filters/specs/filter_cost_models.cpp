@@ -139,27 +139,27 @@ double smartSharpenCost(const FilterValues& values, double pixelsPerUnit) {
 }
 
 // Reduce Noise's passes as it runs them: Surface Blur's work on one channel for each channel of
-// the advanced mode and for the luminance, then the finish's weighted box blurs (two for the
-// colour difference, one for the sharpening), which cost the same at any radius but read rows
-// three radii beyond their band.
+// the advanced mode and for the luminance, then the finish's three box passes each way over each
+// plane it blurs (the colour differences' two and their shared weight, the luminance and its
+// weight for the sharpening), on rows three radii beyond their band.
 double reduceNoiseCost(const FilterValues& values, double pixelsPerUnit) {
     const auto smoothing = [pixelsPerUnit](double strength, double preserve) {
         const int threshold = reduceNoiseThreshold(strength, preserve / 100);
         if (!(strength > 0) || threshold <= 0) return 0.0;
         return surfaceChannelCost(std::max(1.0, std::round(reduceNoiseRadius(strength) * pixelsPerUnit)), threshold);
     };
-    double cost = 100;
+    double cost = 30;
     if (values.flag("remove_jpeg_artifact") && pixelsPerUnit >= 0.999) cost += 60;
     if (values.choice("mode") == "advanced")
         for (const std::string channel : {"red", "green", "blue"})
             cost += smoothing(values.number(channel + "_strength"), values.number(channel + "_preserve_details"));
     const double luminance = smoothing(values.number("strength"), values.number("preserve_details"));
-    if (luminance > 0) cost += 60 + luminance;
+    if (luminance > 0) cost += 30 + luminance;
     const double chroma = std::round(values.number("reduce_color_noise") / 100 * 6 * pixelsPerUnit);
     const bool sharpen = values.number("sharpen_details") > 0;
     if (chroma > 0 || sharpen) {
         const double halo = std::max(chroma, sharpen ? std::max(1.0, std::round(pixelsPerUnit)) : 0.0) * 3 + 1;
-        cost += 100 + 100 * ((chroma > 0 ? 2 : 0) + (sharpen ? 1 : 0)) + 12 * halo;
+        cost += 30 + 30 * ((chroma > 0 ? 3 : 0) + (sharpen ? 2 : 0)) + 3 * halo;
     }
     return cost;
 }
