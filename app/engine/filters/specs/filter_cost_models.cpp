@@ -93,7 +93,16 @@ double radialCost(const FilterValues& values, QSize image) {
     return 30 + (zoom ? 55 : 45) * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
 }
 
-double galleryCost(const FilterValues& values) {
+// Bokeh's peaks found over every pixel, then at most 20000 discs (the gallery's cap, which this
+// module cannot include) of the pin's blur radius, each a pair of arc integrals a row and a few at
+// each pixel its edge crosses, then its pixels' light.
+double bokehCost(double radius, QSize image) {
+    const double pixels = std::max(1.0, double(image.width()) * image.height());
+    const double discs = std::min(20000.0, pixels);
+    return 60 + discs * (800 * radius + 3 * std::numbers::pi * radius * radius) / pixels;
+}
+
+double galleryCost(const FilterValues& values, QSize image, double pixelsPerUnit) {
     const double taps = values.flag("high_quality") ? 64 : 32;
     double cost = 50;
     for (const BlurPin& pin : enabledGalleryPins(values)) {
@@ -103,7 +112,7 @@ double galleryCost(const FilterValues& values) {
         }
         // The pyramid, then a quarter of the taps read from two of its levels each.
         cost += 150 + 8 * taps;
-        if (values.number("bokeh") > 0) cost += 40 * values.number("bokeh");
+        if (values.number("bokeh") > 0) cost += bokehCost(std::max(1.0, pin.blur() * pixelsPerUnit), image);
     }
     if (values.number("noise_amount") > 0) cost += 700;
     return cost;
@@ -191,7 +200,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
          }},
         {"surface_blur", [](const FilterValues& v, QSize,
                             double p) { return surfaceCost(pixelsOf(v, "radius", p), v.number("threshold")); }},
-        {"blur_gallery", [](const FilterValues& v, QSize, double) { return galleryCost(v); }},
+        {"blur_gallery", [](const FilterValues& v, QSize image, double p) { return galleryCost(v, image, p); }},
         {"sharpen",
          [](const FilterValues& v, QSize, double p) { return 120 + gaussianCost(pixelsOf(v, "radius", p)); }},
         {"sharpen_basic", flat(45)},
