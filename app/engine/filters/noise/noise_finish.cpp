@@ -25,12 +25,6 @@ struct Planes {
 typedef double Double4 __attribute__((vector_size(32)));
 typedef float Single4 __attribute__((vector_size(16)));
 
-VD_INLINE Double4 doublesAt(const float* p) {
-    Single4 v;
-    std::memcpy(&v, p, sizeof v);
-    return __builtin_convertvector(v, Double4);
-}
-
 // The box sums of rows first .. first + Lines - 1 in lockstep, lane l holding row first + l: each
 // row's running sum waits on its last step, so rows side by side keep the adder busy.
 template <int Lines>
@@ -99,9 +93,12 @@ VD_INLINE void boxColumnsBody(const std::vector<float>& in, std::vector<float>& 
         const float* minus = row(removed);
         int x = 0;
         for (; x < vectorWidth; x += 4) {
+            Single4 added, removed;
+            std::memcpy(&added, plus + x, sizeof added);
+            std::memcpy(&removed, minus + x, sizeof removed);
             Double4 s;
             std::memcpy(&s, sum + x, sizeof s);
-            s += doublesAt(plus + x) - doublesAt(minus + x);
+            s += __builtin_convertvector(added, Double4) - __builtin_convertvector(removed, Double4);
             std::memcpy(sum + x, &s, sizeof s);
         }
         for (; x < width; ++x) sum[x] += double(plus[x]) - double(minus[x]);
