@@ -77,9 +77,9 @@ TEST_F(SmartFilterRunnerTest, ThirtyHugeBlursStayWithinTheCap) {
 }
 
 // A filter whose values cost more than a run may take runs on a coarser picture, and the result
-// says which entry did: a 1900-pixel object grown to 1934 by the Blur Gallery's margins, at
-// 4712 ns a pixel with its bokeh at the top in high quality, is 18 core-seconds. A stand-in run
-// keeps the test quick.
+// says which entry did: a 1900-pixel object grown to 2364 by the Blur Gallery's margins, at
+// 3213 ns a pixel with a pin's blur of 230 and its bokeh at the top in high quality, is 18
+// core-seconds. A stand-in run keeps the test quick.
 TEST_F(SmartFilterRunnerTest, AnEntryThatRanCoarserIsRecorded) {
     std::vector<QSize> read;
     FilterRunBindings::bind(
@@ -87,15 +87,17 @@ TEST_F(SmartFilterRunnerTest, AnEntryThatRanCoarserIsRecorded) {
             read.push_back(input.image.size());
             co_return input.image.copy();
         });
-    const SmartFilterEntry gallery = filterEntry("s", "blur_gallery", Json{{"bokeh", 100}, {"high_quality", true}});
+    const SmartFilterEntry gallery =
+        filterEntry("s", "blur_gallery",
+                    Json{{"bokeh", 100}, {"high_quality", true}, {"pins", Json::array({{{"kind", "iris"}, {"blur", 230}}})}});
     const SmartFilterRunResult result =
         run({gallery, filterEntry("o", "offset", Json{{"horizontal", 5}})}, {1900, 1900}, {1900, 1900});
     bindBlurGalleryRun();
-    ASSERT_EQ(read, std::vector<QSize>{QSize(967, 967)});
+    ASSERT_EQ(read, std::vector<QSize>{QSize(1182, 1182)});
     ASSERT_EQ(result.reductions.size(), 1u);
     EXPECT_EQ(result.reductions[0].first, "s");
-    EXPECT_EQ(result.reductions[0].second, (FilterReduction{"blur_gallery", "Blur Gallery", 2, QSize(1934, 1934)}));
-    EXPECT_EQ(result.image.size(), QSize(1934, 1934));
+    EXPECT_EQ(result.reductions[0].second, (FilterReduction{"blur_gallery", "Blur Gallery", 2, QSize(2364, 2364)}));
+    EXPECT_EQ(result.image.size(), QSize(2364, 2364));
 }
 
 TEST_F(SmartFilterRunnerTest, ASourceWithoutWidthRunsAtScaleOne) {

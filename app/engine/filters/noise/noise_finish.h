@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace vd {
 
 struct BandSlice;
@@ -11,7 +13,12 @@ struct BandSlice;
 // BT.709 luminance of straight 0..255 values.
 double luma709(double r, double g, double b);
 // A straight value back into a premultiplied byte: clamped, times alpha, never above alpha.
-unsigned char premultiplyStraight(double value, int alpha);
+// Rounded as lround would, for a value that cannot be negative, without a call into the maths
+// library; inline, as it runs three times a pixel.
+inline unsigned char premultiplyStraight(double value, int alpha) {
+    const double v = std::clamp(value, 0.0, 255.0);
+    return (unsigned char)std::min(alpha, int(v * alpha / 255 + 0.5));
+}
 
 // The band's rows with luminance carried in red, premultiplied: (Y a / 255, 0, 0, a).
 QByteArray lumaPlaneRows(const BandSlice& slice);

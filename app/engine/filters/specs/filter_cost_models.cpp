@@ -93,7 +93,16 @@ double radialCost(const FilterValues& values, QSize image) {
     return 30 + (zoom ? 55 : 45) * twoTapPasses(span * reach, quality == "best" ? 0.5 : 2);
 }
 
-double galleryCost(const FilterValues& values) {
+// Bokeh's peaks found over every pixel, then at most 20000 discs (the gallery's cap, which this
+// module cannot include) of the pin's blur radius, each a pair of arc integrals a row and a few at
+// each pixel its edge crosses, then its pixels' light.
+double bokehCost(double radius, QSize image) {
+    const double pixels = std::max(1.0, double(image.width()) * image.height());
+    const double discs = std::min(20000.0, pixels);
+    return 60 + discs * (800 * radius + 3 * std::numbers::pi * radius * radius) / pixels;
+}
+
+double galleryCost(const FilterValues& values, QSize image, double pixelsPerUnit) {
     const double taps = values.flag("high_quality") ? 64 : 32;
     double cost = 50;
     for (const BlurPin& pin : enabledGalleryPins(values)) {
@@ -103,7 +112,7 @@ double galleryCost(const FilterValues& values) {
         }
         // The pyramid, then a quarter of the taps read from two of its levels each.
         cost += 150 + 8 * taps;
-        if (values.number("bokeh") > 0) cost += 40 * values.number("bokeh");
+        if (values.number("bokeh") > 0) cost += bokehCost(std::max(1.0, pin.blur() * pixelsPerUnit), image);
     }
     if (values.number("noise_amount") > 0) cost += 700;
     return cost;
@@ -139,27 +148,27 @@ double smartSharpenCost(const FilterValues& values, double pixelsPerUnit) {
 }
 
 // Reduce Noise's passes as it runs them: Surface Blur's work on one channel for each channel of
-// the advanced mode and for the luminance, then the finish's weighted box blurs (two for the
-// colour difference, one for the sharpening), which cost the same at any radius but read rows
-// three radii beyond their band.
+// the advanced mode and for the luminance, then the finish's three box passes each way over each
+// plane it blurs (the colour differences' two and their shared weight, the luminance and its
+// weight for the sharpening), on rows three radii beyond their band.
 double reduceNoiseCost(const FilterValues& values, double pixelsPerUnit) {
     const auto smoothing = [pixelsPerUnit](double strength, double preserve) {
         const int threshold = reduceNoiseThreshold(strength, preserve / 100);
         if (!(strength > 0) || threshold <= 0) return 0.0;
         return surfaceChannelCost(std::max(1.0, std::round(reduceNoiseRadius(strength) * pixelsPerUnit)), threshold);
     };
-    double cost = 100;
+    double cost = 30;
     if (values.flag("remove_jpeg_artifact") && pixelsPerUnit >= 0.999) cost += 60;
     if (values.choice("mode") == "advanced")
         for (const std::string channel : {"red", "green", "blue"})
             cost += smoothing(values.number(channel + "_strength"), values.number(channel + "_preserve_details"));
     const double luminance = smoothing(values.number("strength"), values.number("preserve_details"));
-    if (luminance > 0) cost += 60 + luminance;
+    if (luminance > 0) cost += 30 + luminance;
     const double chroma = std::round(values.number("reduce_color_noise") / 100 * 6 * pixelsPerUnit);
     const bool sharpen = values.number("sharpen_details") > 0;
     if (chroma > 0 || sharpen) {
         const double halo = std::max(chroma, sharpen ? std::max(1.0, std::round(pixelsPerUnit)) : 0.0) * 3 + 1;
-        cost += 100 + 100 * ((chroma > 0 ? 2 : 0) + (sharpen ? 1 : 0)) + 12 * halo;
+        cost += 30 + 30 * ((chroma > 0 ? 3 : 0) + (sharpen ? 2 : 0)) + 3 * halo;
     }
     return cost;
 }
@@ -191,7 +200,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
          }},
         {"surface_blur", [](const FilterValues& v, QSize,
                             double p) { return surfaceCost(pixelsOf(v, "radius", p), v.number("threshold")); }},
-        {"blur_gallery", [](const FilterValues& v, QSize, double) { return galleryCost(v); }},
+        {"blur_gallery", [](const FilterValues& v, QSize image, double p) { return galleryCost(v, image, p); }},
         {"sharpen",
          [](const FilterValues& v, QSize, double p) { return 120 + gaussianCost(pixelsOf(v, "radius", p)); }},
         {"sharpen_basic", flat(45)},

@@ -4,7 +4,9 @@
 #include "../engine/filter_test_images.h"
 #include "family_test_support.h"
 #include "support/keep_for_look.h"
+#include "framework/canvas/canvas.h"
 #include "framework/canvas/fragment_program.h"
+#include "framework/canvas/paint.h"
 #include "framework/canvas/programs/builtin_fragment_programs.h"
 #include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/gallery/blur_gallery.h"
@@ -16,6 +18,7 @@
 #include "engine/filters/model/filter_run_context.h"
 #include "engine/filters/registry/filter_registry.h"
 #include "support/settle_task.h"
+#include "support/test_paths.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace vd {
@@ -97,6 +101,64 @@ TEST(GalleryBokeh, AFlatOpaquePictureHasNoPeaksAndASpeckOfLightHasSome) {
     QImage island = test::flat(40, 40, Qt::transparent);
     test::paintExactly(island, QRect(19, 19, 2, 2), QColor(255, 255, 255));
     EXPECT_FALSE(findBokehSprites({test::bytesOf(island), 40, 40, everywhere, 1, 0}).empty());
+}
+
+// Every disc adds its light over its exact area: on a black picture, a disc's light summed over
+// its pixels is the light times pi r^2, whether it is small or large, on a pixel centre's grid or
+// cut by the rows of the bands it is drawn in; one larger than the picture covers every pixel.
+TEST(GalleryBokeh, ADiscAddsItsLightOverItsArea) {
+    const QImage black = test::flat(120, 600, Qt::black).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const struct {
+        double x, y, radius;
+    } discs[] = {{60.5, 300.5, 0.6}, {60.5, 300.5, 1.6}, {20.5, 40.5, 7.3}, {60.5, 300.5, 40.2}, {59.5, 299.5, 55}};
+    for (const auto& disc : discs) {
+        SCOPED_TRACE(disc.radius);
+        const QImage lit = drawBokehSprites(black, {{disc.x, disc.y, disc.radius, 0.5, 0.5, 0.5}});
+        double light = 0;
+        for (int y = 0; y < lit.height(); ++y)
+            for (int x = 0; x < lit.width(); ++x) light += lit.constScanLine(y)[4 * x];
+        const double area = std::numbers::pi * disc.radius * disc.radius;
+        // Each pixel the edge crosses rounds its share to a level.
+        EXPECT_NEAR(light / 128, area, 0.005 * area + 4 * disc.radius);
+    }
+    const QImage covered = drawBokehSprites(black, {{60.5, 300.5, 400, 0.5, 0.5, 0.5}});
+    EXPECT_EQ(test::maxByteDifference(covered, test::flat(120, 600, QColor(128, 128, 128))), 0);
+}
+
+// On a photograph, the discs a pin's bokeh finds draw what a canvas drew, each an anti-aliased
+// oval of its light in the plus mode in turn: within a level but for the odd edge pixel.
+TEST(GalleryBokeh, OnAPhotographTheDiscsDrawWhatACanvasDrawsWithinALevel) {
+    const QImage photo = QImage(test::sourcePath(VD_TEST_SOURCE_DIR "/earlier_output/photo.png"))
+                             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    ASSERT_FALSE(photo.isNull());
+    const int w = photo.width(), h = photo.height();
+    LensPinGeometry everywhere;
+    everywhere.radiusU = everywhere.radiusV = 1;
+    everywhere.feather = 0;
+    everywhere.maxBlur = 4;
+    everywhere.center = QPointF(-1000, -1000);
+    everywhere.axis = QPointF(1, 0);
+    const std::vector<BokehSprite> sprites = findBokehSprites({test::bytesOf(photo), w, h, everywhere, 1, 0.5});
+    ASSERT_GT(sprites.size(), 100u);
+    QImage expected = photo.copy();
+    Canvas canvas(expected);
+    for (const BokehSprite& sprite : sprites) {
+        const double m = std::max({sprite.red, sprite.green, sprite.blue});
+        Paint paint;
+        paint.antiAlias = true;
+        paint.blendMode = BlendMode::plus;
+        paint.color =
+            QColor::fromRgbF(float(sprite.red / m), float(sprite.green / m), float(sprite.blue / m), float(m)).rgba();
+        canvas.drawOval(QRectF(sprite.x - sprite.radius, sprite.y - sprite.radius, 2 * sprite.radius, 2 * sprite.radius),
+                        paint);
+    }
+    ASSERT_GT(test::maxByteDifference(photo, expected), 20);
+    const QImage drawn = drawBokehSprites(photo, sprites);
+    int strays = 0;
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < 4 * w; ++i) strays += std::abs(int(drawn.constScanLine(y)[i]) - int(expected.constScanLine(y)[i])) > 1;
+    EXPECT_LE(strays, w * h * 4 / 1000);
+    EXPECT_LE(test::maxByteDifference(drawn, expected), 2);
 }
 
 TEST(GalleryNoise, GrainStaysWithTheLayerWhenThePaddingChanges) {

@@ -56,6 +56,7 @@ const EarlierRun kRuns[] = {
     {"smart_blur", "smart_blur", Json::object(), 1},
     {"smart_sharpen_lens", "smart_sharpen", {{"remove", "lens"}}, 1},
     {"oil_paint", "oil_paint", Json::object(), 1},
+    {"reduce_noise", "reduce_noise", Json::object()},
     {"pointillize", "pointillize", Json::object()},
     {"color_halftone", "color_halftone", Json::object()},
     {"clouds", "clouds", Json::object()},
