@@ -57,14 +57,14 @@ double smartBlurCost(const std::string& quality, bool everyColour, double radius
 
 // Surface Blur's work on one colour channel (its alpha and levels read once for all three):
 // radii up to 2 visit each pixel of the window; larger ones slide a histogram of every level,
-// whatever the radius, and weigh the tent's 2 t - 1 levels around each pixel's own, in lanes of
-// eight, in 64 bits once a window's sums outgrow 32 unsigned.
+// whatever the radius, and weigh the tent's 2 t - 1 levels around each pixel's own that lie
+// within the 256 levels, in lanes of eight, in 64 bits once a window's sums outgrow 32.
 double surfaceChannelCost(double radius, double threshold) {
     const double whole = std::max(1.0, std::round(radius)), t = std::clamp(std::round(threshold), 1.0, 255.0);
     if (whole <= 2) return 40 + 4 * (2 * whole + 1) * (2 * whole + 1);
-    const double lanes = std::ceil((2 * t - 1) / 8) * 8;
+    const double lanes = std::min(std::ceil((2 * t - 1) / 8) * 8, 256.0);
     const double total = (2 * whole + 1) * (2 * whole + 1) * 255;
-    const bool wide = total * t * std::max(2 * t, 256.0) > 4294967295.0;
+    const bool wide = total * t * std::max(1.0, t / 4) > 2147483647.0;
     return (80 + 0.9 * lanes) * (wide ? 1.25 : 1);
 }
 

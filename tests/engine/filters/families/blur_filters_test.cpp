@@ -244,7 +244,7 @@ TEST(SurfaceBlur, EqualsItsDefinitionByteForByte) {
     };
     for (const Case& c :
          {Case{{40, 70}, 1, 12}, Case{{40, 70}, 2, 12}, Case{{40, 70}, 3, 12}, Case{{40, 70}, 5, 40},
-          Case{{40, 70}, 5, 255}, Case{{40, 70}, 6, 40}, Case{{40, 70}, 9, 255}, Case{{300, 24}, 10, 15},
+          Case{{40, 70}, 5, 255}, Case{{40, 70}, 6, 40}, Case{{40, 70}, 9, 255}, Case{{40, 70}, 10, 255}, Case{{300, 24}, 10, 15},
           Case{{300, 24}, 40, 60}, Case{{40, 70}, 100, 255}, Case{{5, 7}, 1500, 200}}) {
         const QImage source = picture(c.size.width(), c.size.height());
         const QImage out = test::settle(surfaceBlur(source, c.radius, test::noCancel(), c.threshold));

@@ -186,8 +186,6 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 const std::set<std::string> kStillReduced = {
     "smart_blur defaults",   "blur_gallery bokeh 100", "smart_sharpen defaults",
     "reduce_noise defaults", "oil_paint defaults",
-    // Twice the radius needs 64-bit sums.
-    "surface_blur threshold 255 at 2",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
