@@ -46,13 +46,21 @@ double motionCost(double distance) {
     return 40 + 30 * twoTapPasses(distance, 1);
 }
 
-// Smart Blur's grid of (2 half + 1)^2 bilinear taps: each tested against the threshold unless
-// every colour passes (Smart Sharpen's lens removal), each dearer the farther apart they lie.
+// Smart Blur's grid of (2 half + 1)^2 bilinear taps. Taps a whole number of pixels apart, up to
+// 16, run on vector lanes a grid row's eight at a time, dearer the farther apart the rows lie;
+// any other grid reads each tap on its own, tested against the threshold unless every colour
+// passes, each dearer the farther apart they lie.
 double smartBlurCost(const std::string& quality, bool everyColour, double radius, bool edgePass) {
     const int half = quality == "low" ? 2 : quality == "high" ? 4 : 3;
+    const double edge = edgePass ? 150 : 0;
+    const float step = float(std::max(0.0, radius)) / float(half);
+    if (step >= 1 && step <= 16 && std::floor(step) == step) {
+        const double chunkRows = (2 * half + 1) * std::ceil((2 * half + 1) / 8.0);
+        return 1.6 * (90 + chunkRows * 16 * (1 + 0.25 * std::log2(step) + step / 20)) + edge;
+    }
     const double taps = (2 * half + 1) * (2 * half + 1) - 1;
     const double spread = 1 + std::clamp(radius, 0.0, 100.0) / 120;
-    return 150 + taps * (everyColour ? 9 : 15) * spread + (edgePass ? 150 : 0);
+    return 150 + taps * (everyColour ? 9 : 15) * spread + edge;
 }
 
 // Surface Blur's work on one colour channel (its alpha and levels read once for all three):
