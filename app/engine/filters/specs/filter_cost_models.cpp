@@ -48,9 +48,8 @@ double motionCost(double distance) {
 
 // Smart Blur's grid of (2 half + 1)^2 bilinear taps. Taps a whole number of pixels apart, up to
 // 16, run on vector lanes a grid row's eight at a time, dearer the farther apart the rows lie;
-// any other grid reads each tap on its own, tested against the threshold unless every colour
-// passes, each dearer the farther apart they lie.
-double smartBlurCost(const std::string& quality, bool everyColour, double radius, bool edgePass) {
+// any other grid reads each tap on its own, each dearer the farther apart they lie.
+double smartBlurCost(const std::string& quality, double radius, bool edgePass) {
     const int half = quality == "low" ? 2 : quality == "high" ? 4 : 3;
     const double edge = edgePass ? 150 : 0;
     const float step = float(std::max(0.0, radius)) / float(half);
@@ -60,7 +59,7 @@ double smartBlurCost(const std::string& quality, bool everyColour, double radius
     }
     const double taps = (2 * half + 1) * (2 * half + 1) - 1;
     const double spread = 1 + std::clamp(radius, 0.0, 100.0) / 120;
-    return 150 + taps * (everyColour ? 9 : 15) * spread + edge;
+    return 150 + taps * 15 * spread + edge;
 }
 
 // Surface Blur's work on one colour channel (its alpha and levels read once for all three):
@@ -134,8 +133,10 @@ double smartSharpenCost(const FilterValues& values, double pixelsPerUnit) {
     const std::string& remove = values.choice("remove");
     const double radius = pixelsOf(values, "radius", pixelsPerUnit);
     double cost = 300;
+    // The lens's grid, which stays put and passes every colour, sums in two passes of a few
+    // texels each, a little dearer as its rows spread.
     if (remove == "lens")
-        cost += smartBlurCost("high", true, 2 * radius, false);
+        cost += 120 + 0.25 * 2 * radius;
     else if (remove == "motion")
         cost += motionCost(std::sqrt(12.0) * radius);
     else
@@ -195,7 +196,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"radial_blur", [](const FilterValues& v, QSize image, double) { return radialCost(v, image); }},
         {"smart_blur",
          [](const FilterValues& v, QSize, double p) {
-             return smartBlurCost(v.choice("quality"), false, pixelsOf(v, "radius", p), v.choice("mode") != "normal");
+             return smartBlurCost(v.choice("quality"), pixelsOf(v, "radius", p), v.choice("mode") != "normal");
          }},
         {"surface_blur", [](const FilterValues& v, QSize,
                             double p) { return surfaceCost(pixelsOf(v, "radius", p), v.number("threshold")); }},

@@ -184,7 +184,9 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 // leaves this list when its filter is made fast enough, and a run listed here that is no longer
 // reduced fails too.
 const std::set<std::string> kStillReduced = {
-    "blur_gallery bokeh 100", "smart_sharpen defaults", "reduce_noise defaults", "oil_paint defaults",
+    "blur_gallery bokeh 100",
+    "reduce_noise defaults",
+    "oil_paint defaults",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
