@@ -129,8 +129,10 @@ struct PixelGrid {
         const int x0 = floorOf(fx), y0 = floorOf(fy);
         const __m256 tx = _mm256_set1_ps(fx - float(x0));
         const int lower = int((fy - float(y0)) * kWeightOne + 0.5f);
-        const __m256 lowerWeight = _mm256_set1_ps(float(lower)), upperWeight = _mm256_set1_ps(float((1 << kWeightBits) - lower));
-        const __m256 zero = _mm256_setzero_ps();
+        const __m256 lowerWeight = _mm256_set1_ps(float(lower));
+        const __m256 upperWeight = _mm256_set1_ps(float((1 << kWeightBits) - lower));
+        const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+        const bool whole = !everyColour && fx == float(x0) && lower == 0;
         const __m256 limit = _mm256_set1_ps(threshold);
         const __m256 signless = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
         const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
@@ -172,7 +174,18 @@ struct PixelGrid {
                 if (j == 0) keep = _mm256_and_ps(keep, _mm256_cmp_ps(offset, zero, _CMP_NEQ_OQ));
                 const __m256 opaque = _mm256_cmp_ps(tap[3], zero, _CMP_GT_OQ);
                 if (opaqueCentre) keep = _mm256_and_ps(keep, opaque);
-                if (!everyColour) {
+                if (whole) {
+                    // Taps on whole texels lie exactly the threshold apart often: the program's
+                    // own division (the sixteen-thousandths cancel in it) decides those ties.
+                    __m256 apart = zero;
+                    for (int c = 0; c < 3; ++c) {
+                        const __m256 straight =
+                            _mm256_and_ps(opaque, _mm256_min_ps(_mm256_div_ps(tap[c], tap[3]), one));
+                        apart = _mm256_max_ps(apart,
+                                              _mm256_and_ps(_mm256_sub_ps(straight, centreStraight[c]), signless));
+                    }
+                    keep = _mm256_and_ps(keep, _mm256_cmp_ps(apart, limit, _CMP_LE_OQ));
+                } else if (!everyColour) {
                     // |min(colour / alpha, 1) - centre| <= threshold, times the tap's alpha: no
                     // division, and a transparent tap then passes as the program's 0 does beside
                     // a transparent centre (beside an opaque one it is out already).

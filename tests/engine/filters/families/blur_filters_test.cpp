@@ -9,6 +9,9 @@
 #include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/blur/directional_blur.h"
 #include "engine/filters/blur/median_filter.h"
+#include "engine/filters/blur/smart_blur.h"
+#include "engine/filters/blur/blur_shaders.h"
+#include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/blur/surface_blur.h"
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"
@@ -251,6 +254,67 @@ TEST(SurfaceBlur, EqualsItsDefinitionByteForByte) {
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.constBits()), out.sizeInBytes()),
                   bruteSurface(source, c.radius, c.threshold))
             << c.size.width() << "x" << c.size.height() << " radius " << c.radius << " threshold " << c.threshold;
+    }
+}
+
+// Smart Blur's first pass as its program draws it, tap by tap.
+QImage smartBlurProgram(const QImage& source, double radius, double threshold, SmartBlurQuality quality, bool jitter,
+                        QPointF origin) {
+    test::settle(requireProgram(SmartBlurShader::instance()));
+    const QImage noise = test::settle(blurNoiseTexture());
+    const std::vector<float> uniforms = {float(source.width()), float(source.height()), 0, 0, float(radius),
+                                         float(threshold), float(int(quality)), jitter ? 1.0f : 0.0f, 1,
+                                         float(origin.x()), float(origin.y())};
+    const std::optional<Shader> shader = SmartBlurShader::instance().buildShader(source, noise, uniforms);
+    return test::settle(runPixelProgram(*shader, source.width(), source.height()))
+        .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// A smooth picture with grain, so that thresholds split windows, a transparent hole and a
+// half-transparent strip reaching the edges.
+QImage grainyGradient(int width, int height) {
+    std::mt19937 random(11);
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto grain = [&] { return int(random() % 41) - 20; };
+            image.setPixelColor(x, y, QColor(std::clamp(x * 4 + grain(), 0, 255), std::clamp(y * 5 + grain(), 0, 255),
+                                             std::clamp(200 - x * 2 + grain(), 0, 255)));
+        }
+    test::paintExactly(image, QRect(9, 6, 10, 8), QColor(0, 0, 0, 0));
+    test::paintExactly(image, QRect(width - 14, 0, 9, height), QColor(40, 160, 230, 100));
+    return image;
+}
+
+// The vector lanes (taps a whole number of pixels apart) and the two passes (a grid that stays
+// put and passes every colour) draw what the program draws, at the edges, beside transparent
+// pixels and for every grid size: within a level, bar the odd threshold decision that the
+// reordered sums flip.
+TEST(SmartBlur, FastPassesDrawWhatTheProgramDraws) {
+    struct Case {
+        double radius, threshold;
+        SmartBlurQuality quality;
+        bool jitter;
+    };
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    const QImage source = grainyGradient(61, 47);
+    const QPointF origin(13, 7);
+    for (const Case& c : {Case{3, 25, SmartBlurQuality::medium, true}, Case{6, 40, SmartBlurQuality::medium, true},
+                          Case{8, 100, SmartBlurQuality::high, true}, Case{4, 10, SmartBlurQuality::low, false},
+                          Case{2, 255, SmartBlurQuality::high, false}, Case{5, 255, SmartBlurQuality::high, false},
+                          Case{3, 255, SmartBlurQuality::medium, false}}) {
+        const QImage fast = test::settle(smartBlur(source, SmartBlurMode::normal, c.quality, test::noCancel(),
+                                                   c.radius, c.threshold, c.jitter, origin))
+                                .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        const QImage program = smartBlurProgram(source, c.radius, c.threshold, c.quality, c.jitter, origin);
+        int strays = 0, worst = 0;
+        for (int y = 0; y < source.height(); ++y)
+            for (int i = 0; i < source.width() * 4; ++i) {
+                const int d = std::abs(int(fast.constScanLine(y)[i]) - int(program.constScanLine(y)[i]));
+                worst = std::max(worst, d);
+                strays += d > 1;
+            }
+        EXPECT_LE(strays, 3) << "radius " << c.radius << " threshold " << c.threshold << ": worst " << worst;
     }
 }
 
