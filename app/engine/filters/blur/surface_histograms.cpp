@@ -45,19 +45,26 @@ struct SurfacePlanes {
 };
 
 // The tent of half width t over the 2 t - 1 levels around a pixel's own, lowest first, and each
-// weight times its distance from the pixel's own level; zeros after them for a whole lane of eight
-// read from anywhere in it. Distances rather than levels keep the sums in 32 bits for twice the
-// radius.
+// weight times its distance from the pixel's own level (which keeps the sums in 32 bits for twice
+// the radius), with zeros either side. A tent up to 256 levels wide is read whole, in lanes of
+// eight, from the lowest level it reaches; a wider one over the 256 levels alone, where it can
+// weigh anything: the same number of lanes at every pixel either way.
 struct SurfaceTent {
-    int threshold, length;
+    static constexpr int kPad = kSurfaceLevels;
+    int threshold, lanes;
+    bool wide;
     std::vector<std::int32_t> weight, placed;
 
     explicit SurfaceTent(int t)
-        : threshold(t), length(2 * t - 1), weight(std::size_t(length + 8), 0), placed(weight) {
-        for (int j = 0; j < length; ++j) {
+        : threshold(t),
+          lanes(std::min((2 * t - 1 + 7) / 8 * 8, kSurfaceLevels)),
+          wide(2 * t - 1 > kSurfaceLevels),
+          weight(std::size_t(2 * kPad + 2 * t + 8), 0),
+          placed(weight) {
+        for (int j = 0; j < 2 * t - 1; ++j) {
             const int distance = j - (t - 1);
-            weight[std::size_t(j)] = t - std::abs(distance);
-            placed[std::size_t(j)] = weight[std::size_t(j)] * distance;
+            weight[std::size_t(kPad + j)] = t - std::abs(distance);
+            placed[std::size_t(kPad + j)] = weight[std::size_t(kPad + j)] * distance;
         }
     }
 };
@@ -84,18 +91,16 @@ VD_INLINE void slideWindow(Count* __restrict__ window, const Count* __restrict__
     for (int b = 0; b < kSurfaceLevels; ++b) window[b] += added[b] - removed[b];
 }
 
-// The tent's sums over the levels 0 .. 255 it reaches around level v: past them every count is 0,
-// so a tent wider than the levels reads no more than the levels. levels is the window's level 0.
+// The tent's sums around level v; window holds the window's levels from level 0, with zeros below
+// and above as far as a tent reads.
 template <typename Count, typename Sum>
-VD_INLINE void tentSums(const Count* __restrict__ levels, int v, const SurfaceTent& tent, Sum& weight, Sum& placed) {
-    const int t = tent.threshold;
-    const int lo = std::max(0, v - t + 1), hi = std::min(kSurfaceLevels - 1, v + t - 1);
-    const int lanes = (hi - lo + 1 + 7) / 8 * 8;
-    const Count* __restrict__ h = levels + lo;
-    const std::int32_t* __restrict__ w = tent.weight.data() + (lo - (v - t + 1));
-    const std::int32_t* __restrict__ p = tent.placed.data() + (lo - (v - t + 1));
+VD_INLINE void tentSums(const Count* __restrict__ window, int v, const SurfaceTent& tent, Sum& weight, Sum& placed) {
+    const int lowest = v - tent.threshold + 1, first = tent.wide ? 0 : lowest;
+    const Count* __restrict__ h = window + first;
+    const std::int32_t* __restrict__ w = tent.weight.data() + SurfaceTent::kPad + (first - lowest);
+    const std::int32_t* __restrict__ p = tent.placed.data() + SurfaceTent::kPad + (first - lowest);
     Sum sumWeight = 0, sumPlaced = 0;
-    for (int j = 0; j < lanes; ++j) {
+    for (int j = 0; j < tent.lanes; ++j) {
         sumWeight += Sum(h[j]) * w[j];
         sumPlaced += Sum(h[j]) * p[j];
     }
@@ -121,8 +126,9 @@ VD_INLINE void surfaceStripBody(const SurfaceStrip& s, SurfaceScratch<Count>& sc
     const int lo = std::max(0, s.first - radius), hi = std::min(width - 1, s.last - 1 + radius);
     scratch.columns.assign(std::size_t(hi - lo + 1) * kSurfaceLevels, 0);
     scratch.startWindow.assign(kSurfaceLevels, 0);
-    // The window's levels, with zeros after them as far as a tent's last lane of eight reads.
-    scratch.window.assign(std::size_t(kSurfaceLevels + 8), 0);
+    // The window's levels with zeros either side, as far as a tent reads past 0 and 255.
+    const int t = s.tent->threshold;
+    scratch.window.assign(std::size_t(2 * t + kSurfaceLevels + 16), 0);
     scratch.multiplicity.assign(std::size_t(hi - lo + 1), 0);
     forClampedWindow(s.first, radius, width,
                      [&](int c, int count) { scratch.multiplicity[std::size_t(c - lo)] = count; });
@@ -142,7 +148,7 @@ VD_INLINE void surfaceStripBody(const SurfaceStrip& s, SurfaceScratch<Count>& sc
         }
     };
     forClampedWindow(slice.start, radius, slice.height, addRow);
-    Count* window = scratch.window.data();
+    Count* window = scratch.window.data() + t;
     for (int y = slice.start; y < slice.end; ++y) {
         std::copy_n(start, kSurfaceLevels, window);
         const qsizetype row = slice.rowStart(y);
