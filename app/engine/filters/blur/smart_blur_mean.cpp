@@ -110,32 +110,35 @@ int clearTaps(const std::vector<std::uint16_t>& masks, const GridAxes& axes, int
     return clear;
 }
 
+VD_INLINE void accumulateLevels(float* __restrict__ out, const std::uint8_t* __restrict__ in, float weight,
+                                int count) {
+    for (int i = 0; i < count; ++i) out[i] += weight * float(in[i]);
+}
+
+// Each output row's taps down first, into one padded row, then across it: two rows of floats a
+// band, whatever its radius.
 VD_INLINE void gridMeanBody(const BandSlice& slice, const GridAxes& axes, std::uint8_t* rows) {
     const int width = slice.width, height = slice.height, values = width * 4;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
     const GridAxis &across = axes.across, &down = axes.down;
     const int rowLo = std::max(0, slice.start + down.low), rowHi = std::min(height - 1, slice.end - 1 + down.high);
     const int padLeft = std::max(0, -across.low), padded = width + padLeft + std::max(0, across.high);
-    // Each held row's taps across, summed.
-    std::vector<float> line(std::size_t(padded) * 4), acrossSums(std::size_t(rowHi - rowLo + 1) * values, 0.0f);
-    for (int r = rowLo; r <= rowHi; ++r) {
-        const std::uint8_t* row = bytes + slice.rowStart(r) * 4;
-        for (int p = 0; p < padded; ++p) {
-            const std::uint8_t* texel = row + 4 * std::clamp(p - padLeft, 0, width - 1);
-            for (int c = 0; c < 4; ++c) line[std::size_t(4 * p + c)] = float(texel[c]);
-        }
-        float* sum = acrossSums.data() + std::size_t(r - rowLo) * values;
-        for (const auto& [offset, weight] : across.weights)
-            accumulate(sum, line.data() + 4 * (offset + padLeft), weight, values);
-    }
+    std::vector<float> downSums(std::size_t(padded) * 4);
     const std::vector<std::uint16_t> masks = clearColumns(slice, across, rowLo, rowHi);
     const int taps = axes.side * axes.side;
     std::vector<float> total(static_cast<std::size_t>(values));
     for (int y = slice.start; y < slice.end; ++y) {
-        std::fill(total.begin(), total.end(), 0.0f);
+        float* inside = downSums.data() + 4 * padLeft;
+        std::fill_n(inside, values, 0.0f);
         for (const auto& [offset, weight] : down.weights)
-            accumulate(total.data(), acrossSums.data() + std::size_t(std::clamp(y + offset, 0, height - 1) - rowLo) * values,
-                       weight, values);
+            accumulateLevels(inside, bytes + slice.rowStart(y + offset) * 4, weight, values);
+        // Past either side the edge pixels repeat, as the clamped reads find them.
+        for (int p = 0; p < padded; ++p)
+            if (p < padLeft || p >= padLeft + width)
+                std::copy_n(inside + 4 * std::clamp(p - padLeft, 0, width - 1), 4, downSums.data() + 4 * p);
+        std::fill(total.begin(), total.end(), 0.0f);
+        for (const auto& [offset, weight] : across.weights)
+            accumulate(total.data(), downSums.data() + 4 * (offset + padLeft), weight, values);
         const std::uint8_t* centre = bytes + slice.rowStart(y) * 4;
         std::uint8_t* out = rows + qsizetype(y - slice.start) * values;
         for (int x = 0; x < width; ++x) {
