@@ -297,24 +297,29 @@ TEST(SmartBlur, FastPassesDrawWhatTheProgramDraws) {
         bool jitter;
     };
     registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
-    const QImage source = grainyGradient(61, 47);
+    const QImage picture = grainyGradient(61, 47);
     const QPointF origin(13, 7);
-    for (const Case& c : {Case{3, 25, SmartBlurQuality::medium, true}, Case{6, 40, SmartBlurQuality::medium, true},
-                          Case{8, 100, SmartBlurQuality::high, true}, Case{4, 10, SmartBlurQuality::low, false},
-                          Case{2, 255, SmartBlurQuality::high, false}, Case{5, 255, SmartBlurQuality::high, false},
-                          Case{3, 255, SmartBlurQuality::medium, false}}) {
-        const QImage fast = test::settle(smartBlur(source, SmartBlurMode::normal, c.quality, test::noCancel(),
-                                                   c.radius, c.threshold, c.jitter, origin))
-                                .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        const QImage program = smartBlurProgram(source, c.radius, c.threshold, c.quality, c.jitter, origin);
-        int strays = 0, worst = 0;
-        for (int y = 0; y < source.height(); ++y)
-            for (int i = 0; i < source.width() * 4; ++i) {
-                const int d = std::abs(int(fast.constScanLine(y)[i]) - int(program.constScanLine(y)[i]));
-                worst = std::max(worst, d);
-                strays += d > 1;
-            }
-        EXPECT_LE(strays, 3) << "radius " << c.radius << " threshold " << c.threshold << ": worst " << worst;
+    const Case cases[] = {{3, 25, SmartBlurQuality::medium, true}, {6, 40, SmartBlurQuality::medium, true},
+                          {8, 100, SmartBlurQuality::high, true},  {4, 10, SmartBlurQuality::low, false},
+                          {2, 255, SmartBlurQuality::high, false}, {5, 255, SmartBlurQuality::high, false},
+                          {3, 255, SmartBlurQuality::medium, false}};
+    // A layer smaller than the grid reads its edges for nearly every tap.
+    for (const QImage& source : {picture, picture.copy(8, 5, 3, 2)}) {
+        for (const Case& c : cases) {
+            const QImage fast = test::settle(smartBlur(source, SmartBlurMode::normal, c.quality, test::noCancel(),
+                                                       c.radius, c.threshold, c.jitter, origin))
+                                    .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            const QImage program = smartBlurProgram(source, c.radius, c.threshold, c.quality, c.jitter, origin);
+            int strays = 0, worst = 0;
+            for (int y = 0; y < source.height(); ++y)
+                for (int i = 0; i < source.width() * 4; ++i) {
+                    const int d = std::abs(int(fast.constScanLine(y)[i]) - int(program.constScanLine(y)[i]));
+                    worst = std::max(worst, d);
+                    strays += d > 1;
+                }
+            EXPECT_LE(strays, 3) << source.width() << "x" << source.height() << " radius " << c.radius
+                                 << " threshold " << c.threshold << ": worst " << worst;
+        }
     }
 }
 
