@@ -26,6 +26,12 @@ constexpr float kMaxStep = 16;
 constexpr int kWeightBits = 14;
 constexpr float kWeightOne = float(1 << kWeightBits);
 
+// Whether the taps lie a whole number of pixels apart, from 1 up to where the planes still gain.
+bool steppedGrid(const SmartGridSettings& settings) {
+    const float step = std::max(0.0f, settings.radius) / float(std::max(1, settings.half));
+    return step >= 1 && step <= kMaxStep && std::floor(step) == step;
+}
+
 struct GridShape {
     int half, step, side, chunks, padLeft, padRight;
 
@@ -107,100 +113,54 @@ VD_AVX2_EXACT float laneSum(__m256 v) {
 }
 
 // One pixel's selective mean: the centre, and each tap of the grid that is opaque where the
-// centre is and lies within the threshold of it on every straight channel. Multiplies and adds
-// stay apart (no fused ones), as the program's bilinear reads keep them.
-struct PixelGrid {
-    const GridShape& shape;
-    const GridPlanes& planes;
-    int height;
-    float threshold;  // 0..1
-    bool everyColour;
+// centre is and lies within the threshold of it on every straight channel. Taps come in eight at
+// a time, in 1/16384 of a level (the scale cancels in the test and is taken off the sum).
+struct Selection {
+    float centre[4];
+    bool opaqueCentre, everyColour;
+    __m256 centreStraight[3], limit, sum[4];
+    int counted = 1;
 
-    VD_AVX2_EXACT void pixel(int x, int y, float shiftX, float shiftY, const std::uint8_t* centreTexel,
-                             std::uint8_t* out) const {
-        float centre[4];
+    VD_AVX2_EXACT Selection(const std::uint8_t* centreTexel, float threshold) : everyColour(threshold >= 1) {
         for (int c = 0; c < 4; ++c) centre[c] = float(centreTexel[c]);
-        const bool opaqueCentre = centre[3] > 0;
-        __m256 centreStraight[3];
+        opaqueCentre = centre[3] > 0;
         for (int c = 0; c < 3; ++c)
             centreStraight[c] = _mm256_set1_ps(opaqueCentre ? std::min(centre[c] / centre[3], 1.0f) : 0.0f);
+        limit = _mm256_set1_ps(threshold);
+        for (__m256& channel : sum) channel = _mm256_setzero_ps();
+    }
 
-        const float fx = (float(x) + 0.5f + shiftX) - 0.5f, fy = (float(y) + 0.5f + shiftY) - 0.5f;
-        const int x0 = floorOf(fx), y0 = floorOf(fy);
-        const __m256 tx = _mm256_set1_ps(fx - float(x0));
-        const int lower = int((fy - float(y0)) * kWeightOne + 0.5f);
-        const __m256 lowerWeight = _mm256_set1_ps(float(lower));
-        const __m256 upperWeight = _mm256_set1_ps(float((1 << kWeightBits) - lower));
+    // keep: the lanes that are taps of the grid. exact: decide by the program's own division,
+    // for taps on whole texels, whose colours lie exactly the threshold apart often.
+    VD_AVX2_EXACT void add(const __m256 tap[4], __m256 keep, bool exact) {
         const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-        const bool whole = !everyColour && fx == float(x0) && lower == 0;
-        const __m256 limit = _mm256_set1_ps(threshold);
         const __m256 signless = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-        const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-        const int half = shape.half, step = shape.step;
-        const float* values = planes.values.data();
-
-        // Each chunk's first tap column and the next, where they lie in a row's channel.
-        std::size_t leftPlaces[kMaxChunks], rightPlaces[kMaxChunks];
-        for (int chunk = 0; chunk < shape.chunks; ++chunk) {
-            const int left = x0 + (chunk * kLanes - half) * step + shape.padLeft;
-            leftPlaces[chunk] = planes.columnPlace(left);
-            rightPlaces[chunk] = planes.columnPlace(left + 1);
-        }
-        __m256 sum[4] = {zero, zero, zero, zero};
-        int counted = 1;
-        for (int j = -half; j <= half; ++j) {
-            const int upper = std::clamp(y0 + j * step, 0, height - 1);
-            const int below = std::clamp(y0 + j * step + 1, 0, height - 1);
-            for (int chunk = 0; chunk < shape.chunks; ++chunk) {
-                const int first = chunk * kLanes - half;
-                const std::size_t leftPlace = leftPlaces[chunk], rightPlace = rightPlaces[chunk];
-                __m256 tap[4];
-                for (int c = 0; c < 4; ++c) {
-                    const float* top = values + planes.channelStart(upper, c);
-                    const float* bottom = values + planes.channelStart(below, c);
-                    const __m256 mixedLeft =
-                        _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(top + leftPlace), upperWeight),
-                                      _mm256_mul_ps(_mm256_loadu_ps(bottom + leftPlace), lowerWeight));
-                    const __m256 mixedRight =
-                        _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(top + rightPlace), upperWeight),
-                                      _mm256_mul_ps(_mm256_loadu_ps(bottom + rightPlace), lowerWeight));
-                    // In 1/16384 of a level: the scale cancels in the test and is taken off the sum.
-                    tap[c] = _mm256_add_ps(mixedLeft, _mm256_mul_ps(_mm256_sub_ps(mixedRight, mixedLeft), tx));
-                }
-                // The grid's own lanes, without the centre's place.
-                const float firstLane = float(first);
-                const __m256 offset = _mm256_add_ps(lane, _mm256_set1_ps(firstLane));
-                __m256 keep = _mm256_cmp_ps(offset, _mm256_set1_ps(float(half)), _CMP_LE_OQ);
-                if (j == 0) keep = _mm256_and_ps(keep, _mm256_cmp_ps(offset, zero, _CMP_NEQ_OQ));
-                const __m256 opaque = _mm256_cmp_ps(tap[3], zero, _CMP_GT_OQ);
-                if (opaqueCentre) keep = _mm256_and_ps(keep, opaque);
-                if (whole) {
-                    // Taps on whole texels lie exactly the threshold apart often: the program's
-                    // own division (the sixteen-thousandths cancel in it) decides those ties.
-                    __m256 apart = zero;
-                    for (int c = 0; c < 3; ++c) {
-                        const __m256 straight =
-                            _mm256_and_ps(opaque, _mm256_min_ps(_mm256_div_ps(tap[c], tap[3]), one));
-                        apart = _mm256_max_ps(apart,
-                                              _mm256_and_ps(_mm256_sub_ps(straight, centreStraight[c]), signless));
-                    }
-                    keep = _mm256_and_ps(keep, _mm256_cmp_ps(apart, limit, _CMP_LE_OQ));
-                } else if (!everyColour) {
-                    // |min(colour / alpha, 1) - centre| <= threshold, times the tap's alpha: no
-                    // division, and a transparent tap then passes as the program's 0 does beside
-                    // a transparent centre (beside an opaque one it is out already).
-                    __m256 apart = zero;
-                    for (int c = 0; c < 3; ++c)
-                        apart = _mm256_max_ps(
-                            apart, _mm256_and_ps(_mm256_sub_ps(_mm256_min_ps(tap[c], tap[3]),
-                                                               _mm256_mul_ps(centreStraight[c], tap[3])),
-                                                 signless));
-                    keep = _mm256_and_ps(keep, _mm256_cmp_ps(apart, _mm256_mul_ps(limit, tap[3]), _CMP_LE_OQ));
-                }
-                for (int c = 0; c < 4; ++c) sum[c] = _mm256_add_ps(sum[c], _mm256_and_ps(keep, tap[c]));
-                counted += __builtin_popcount(unsigned(_mm256_movemask_ps(keep)));
+        const __m256 opaque = _mm256_cmp_ps(tap[3], zero, _CMP_GT_OQ);
+        if (opaqueCentre) keep = _mm256_and_ps(keep, opaque);
+        if (everyColour) {
+        } else if (exact) {
+            __m256 apart = zero;
+            for (int c = 0; c < 3; ++c) {
+                const __m256 straight = _mm256_and_ps(opaque, _mm256_min_ps(_mm256_div_ps(tap[c], tap[3]), one));
+                apart = _mm256_max_ps(apart, _mm256_and_ps(_mm256_sub_ps(straight, centreStraight[c]), signless));
             }
+            keep = _mm256_and_ps(keep, _mm256_cmp_ps(apart, limit, _CMP_LE_OQ));
+        } else {
+            // |min(colour / alpha, 1) - centre| <= threshold, times the tap's alpha: no division,
+            // and a transparent tap then passes as the program's 0 does beside a transparent
+            // centre (beside an opaque one it is out already).
+            __m256 apart = zero;
+            for (int c = 0; c < 3; ++c)
+                apart = _mm256_max_ps(apart, _mm256_and_ps(_mm256_sub_ps(_mm256_min_ps(tap[c], tap[3]),
+                                                                         _mm256_mul_ps(centreStraight[c], tap[3])),
+                                                           signless));
+            keep = _mm256_and_ps(keep, _mm256_cmp_ps(apart, _mm256_mul_ps(limit, tap[3]), _CMP_LE_OQ));
         }
+        for (int c = 0; c < 4; ++c) sum[c] = _mm256_add_ps(sum[c], _mm256_and_ps(keep, tap[c]));
+        counted += __builtin_popcount(unsigned(_mm256_movemask_ps(keep)));
+    }
+
+    VD_AVX2_EXACT void finish(std::uint8_t* out) const {
         const float scale = 1.0f / (255.0f * float(counted));
         const float alpha = centre[3] * (1.0f / 255.0f);
         const auto toByte = [](float unit) {
@@ -209,17 +169,135 @@ struct PixelGrid {
         };
         out[3] = toByte(alpha);
         for (int c = 0; c < 3; ++c)
-            out[c] = std::min(toByte(std::min((centre[c] + laneSum(sum[c]) * (1 / kWeightOne)) * scale, alpha)), out[3]);
+            out[c] = std::min(toByte(std::min((centre[c] + laneSum(sum[c]) * (1 / kWeightOne)) * scale, alpha)),
+                              out[3]);
     }
 };
 
-VD_AVX2_EXACT void gridRowsAvx2(const BandSlice& slice, const SmartGridSettings& settings, const Grain& grain,
-                                std::uint8_t* rows) {
-    const GridShape shape(settings);
-    const GridPlanes planes(slice, shape);
-    const float threshold = settings.threshold / 255.0f;
-    const PixelGrid grid{shape, planes, slice.height, threshold, threshold >= 1};
-    const float radius = std::max(0.0f, settings.radius), step = radius / float(shape.half);
+// The lanes of a chunk that are taps of the grid: the grid's own columns, without the centre's
+// place in its middle row.
+VD_AVX2_EXACT __m256 gridLanes(int first, int half, bool middleRow) {
+    const __m256 offset = _mm256_add_ps(_mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_ps(float(first)));
+    const __m256 inside = _mm256_cmp_ps(offset, _mm256_set1_ps(float(half)), _CMP_LE_OQ);
+    return middleRow ? _mm256_and_ps(inside, _mm256_cmp_ps(offset, _mm256_setzero_ps(), _CMP_NEQ_OQ)) : inside;
+}
+
+// The bilinear mix of a chunk's taps, as the program's reads mix them: each column's two rows by
+// the fixed-point vertical weights, then the two columns by the horizontal fraction. Multiplies
+// and adds stay apart (no fused ones).
+VD_AVX2_EXACT __m256 mixTaps(__m256 upperLeft, __m256 lowerLeft, __m256 upperRight, __m256 lowerRight,
+                             __m256 upperWeight, __m256 lowerWeight, __m256 tx) {
+    const __m256 left = _mm256_add_ps(_mm256_mul_ps(upperLeft, upperWeight), _mm256_mul_ps(lowerLeft, lowerWeight));
+    const __m256 right = _mm256_add_ps(_mm256_mul_ps(upperRight, upperWeight), _mm256_mul_ps(lowerRight, lowerWeight));
+    return _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), tx));
+}
+
+// Taps a whole number of pixels apart: every tap of the pixel shares its weights, and a chunk's
+// texels lie side by side in the band's planes.
+struct SteppedGrid {
+    const GridShape& shape;
+    const GridPlanes& planes;
+    int height;
+    float threshold;  // 0..1
+
+    VD_AVX2_EXACT void pixel(int x, int y, float shiftX, float shiftY, const std::uint8_t* centreTexel,
+                             std::uint8_t* out) const {
+        Selection selection(centreTexel, threshold);
+        const float fx = (float(x) + 0.5f + shiftX) - 0.5f, fy = (float(y) + 0.5f + shiftY) - 0.5f;
+        const int x0 = floorOf(fx), y0 = floorOf(fy);
+        const __m256 tx = _mm256_set1_ps(fx - float(x0));
+        const int lower = int((fy - float(y0)) * kWeightOne + 0.5f);
+        const __m256 lowerWeight = _mm256_set1_ps(float(lower));
+        const __m256 upperWeight = _mm256_set1_ps(float((1 << kWeightBits) - lower));
+        const bool whole = fx == float(x0) && lower == 0;
+        const int half = shape.half, step = shape.step;
+        const float* values = planes.values.data();
+        // Each chunk's first tap column and the next, where they lie in a row's channel.
+        std::size_t leftPlaces[kMaxChunks], rightPlaces[kMaxChunks];
+        for (int chunk = 0; chunk < shape.chunks; ++chunk) {
+            const int left = x0 + (chunk * kLanes - half) * step + shape.padLeft;
+            leftPlaces[chunk] = planes.columnPlace(left);
+            rightPlaces[chunk] = planes.columnPlace(left + 1);
+        }
+        for (int j = -half; j <= half; ++j) {
+            const int upper = std::clamp(y0 + j * step, 0, height - 1);
+            const int below = std::clamp(y0 + j * step + 1, 0, height - 1);
+            for (int chunk = 0; chunk < shape.chunks; ++chunk) {
+                __m256 tap[4];
+                for (int c = 0; c < 4; ++c) {
+                    const float* top = values + planes.channelStart(upper, c);
+                    const float* bottom = values + planes.channelStart(below, c);
+                    tap[c] = mixTaps(_mm256_loadu_ps(top + leftPlaces[chunk]), _mm256_loadu_ps(bottom + leftPlaces[chunk]),
+                                     _mm256_loadu_ps(top + rightPlaces[chunk]),
+                                     _mm256_loadu_ps(bottom + rightPlaces[chunk]), upperWeight, lowerWeight, tx);
+                }
+                selection.add(tap, gridLanes(chunk * kLanes - half, half, j == 0), whole);
+            }
+        }
+        selection.finish(out);
+    }
+};
+
+// Channel c of eight packed texels, in levels.
+VD_AVX2_EXACT __m256 channelOf(__m256i texels, int c) {
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(texels, 8 * c), _mm256_set1_epi32(0xff)));
+}
+
+// Any other grid: each tap column at its own texel and fraction, read from the band's packed
+// pixels eight at a time, edges clamped, with the program's coordinates to the last bit.
+struct GatheredGrid {
+    const BandSlice& slice;
+    int half, chunks;
+    std::vector<float> offsets;  // each tap column's, then the last repeated to whole chunks
+    float threshold;             // 0..1
+
+    VD_AVX2_EXACT void pixel(int x, int y, float shiftX, float shiftY, const std::uint8_t* centreTexel,
+                             std::uint8_t* out) const {
+        Selection selection(centreTexel, threshold);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
+        const float baseX = float(x) + 0.5f + shiftX, baseY = float(y) + 0.5f + shiftY;
+        const __m256i lastColumn = _mm256_set1_epi32(slice.width - 1), zero = _mm256_setzero_si256();
+        const __m256i one = _mm256_set1_epi32(1);
+        __m256i lefts[kMaxChunks], rights[kMaxChunks];
+        __m256 fractions[kMaxChunks];
+        for (int chunk = 0; chunk < chunks; ++chunk) {
+            const __m256 fx = _mm256_sub_ps(
+                _mm256_add_ps(_mm256_loadu_ps(offsets.data() + chunk * kLanes), _mm256_set1_ps(baseX)),
+                _mm256_set1_ps(0.5f));
+            const __m256 floored = _mm256_floor_ps(fx);
+            fractions[chunk] = _mm256_sub_ps(fx, floored);
+            const __m256i column = _mm256_cvttps_epi32(floored);
+            lefts[chunk] = _mm256_max_epi32(zero, _mm256_min_epi32(column, lastColumn));
+            rights[chunk] = _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(column, one), lastColumn));
+        }
+        for (int j = -half; j <= half; ++j) {
+            const float fy = (offsets[std::size_t(j + half)] + baseY) - 0.5f;
+            const int y0 = floorOf(fy);
+            const int lower = int((fy - float(y0)) * kWeightOne + 0.5f);
+            const __m256 lowerWeight = _mm256_set1_ps(float(lower));
+            const __m256 upperWeight = _mm256_set1_ps(float((1 << kWeightBits) - lower));
+            const auto* top = reinterpret_cast<const int*>(bytes + slice.rowStart(y0) * 4);
+            const auto* bottom = reinterpret_cast<const int*>(bytes + slice.rowStart(y0 + 1) * 4);
+            for (int chunk = 0; chunk < chunks; ++chunk) {
+                const __m256i upperLeft = _mm256_i32gather_epi32(top, lefts[chunk], 4);
+                const __m256i lowerLeft = _mm256_i32gather_epi32(bottom, lefts[chunk], 4);
+                const __m256i upperRight = _mm256_i32gather_epi32(top, rights[chunk], 4);
+                const __m256i lowerRight = _mm256_i32gather_epi32(bottom, rights[chunk], 4);
+                __m256 tap[4];
+                for (int c = 0; c < 4; ++c)
+                    tap[c] = mixTaps(channelOf(upperLeft, c), channelOf(lowerLeft, c), channelOf(upperRight, c),
+                                     channelOf(lowerRight, c), upperWeight, lowerWeight, fractions[chunk]);
+                selection.add(tap, gridLanes(chunk * kLanes - half, half, j == 0), true);
+            }
+        }
+        selection.finish(out);
+    }
+};
+
+template <typename Grid>
+VD_AVX2_EXACT void gridRows(const Grid& grid, const BandSlice& slice, const SmartGridSettings& settings,
+                            const Grain& grain, std::uint8_t* rows) {
+    const float radius = std::max(0.0f, settings.radius), step = radius / float(std::max(1, settings.half));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
     for (int y = slice.start; y < slice.end; ++y) {
         const std::uint8_t* row = bytes + slice.rowStart(y) * 4;
@@ -237,16 +315,29 @@ VD_AVX2_EXACT void gridRowsAvx2(const BandSlice& slice, const SmartGridSettings&
     }
 }
 
+VD_AVX2_EXACT void gridRowsAvx2(const BandSlice& slice, const SmartGridSettings& settings, const Grain& grain,
+                                std::uint8_t* rows) {
+    const GridShape shape(settings);
+    const float threshold = settings.threshold / 255.0f;
+    if (steppedGrid(settings)) {
+        const GridPlanes planes(slice, shape);
+        gridRows(SteppedGrid{shape, planes, slice.height, threshold}, slice, settings, grain, rows);
+        return;
+    }
+    GatheredGrid grid{slice, shape.half, shape.chunks, {}, threshold};
+    const float radius = std::max(0.0f, settings.radius);
+    for (int i = -shape.half; i <= shape.half; ++i) grid.offsets.push_back(radius * float(i) / float(shape.half));
+    grid.offsets.resize(std::size_t(shape.chunks * kLanes), grid.offsets.back());
+    gridRows(grid, slice, settings, grain, rows);
+}
+
 #endif
 
 }  // namespace
 
 bool smartGridOnLanes(const SmartGridSettings& settings) {
 #if VD_HAVE_AVX2_PATH
-    if (!kernels::useAvx2()) return false;
-    const float step = std::max(0.0f, settings.radius) / float(std::max(1, settings.half));
-    const int side = 2 * std::max(1, settings.half) + 1;
-    return side <= kMaxChunks * kLanes && step >= 1 && step <= kMaxStep && std::floor(step) == step;
+    return kernels::useAvx2() && 2 * std::max(1, settings.half) + 1 <= kMaxChunks * kLanes;
 #else
     (void)settings;
     return false;
@@ -254,8 +345,13 @@ bool smartGridOnLanes(const SmartGridSettings& settings) {
 }
 
 int smartGridHalo(const SmartGridSettings& settings) {
-    const GridShape shape(settings);
-    return shape.half * shape.step + shape.step + 2;
+    if (steppedGrid(settings)) {
+        const GridShape shape(settings);
+        return shape.half * shape.step + shape.step + 2;
+    }
+    // The grid's reach, the jitter's half step and the bilinear read's next row.
+    const float radius = std::max(0.0f, settings.radius);
+    return int(std::ceil(radius + radius / float(std::max(1, settings.half)) / 2)) + 2;
 }
 
 void smartGridRows(const BandSlice& slice, const SmartGridSettings& settings, const QImage& noise,

@@ -286,8 +286,9 @@ QImage grainyGradient(int width, int height) {
     return image;
 }
 
-// The vector lanes (taps a whole number of pixels apart) and the two passes (a grid that stays
-// put and passes every colour) draw what the program draws, at the edges, beside transparent
+// The vector lanes (from planes for taps a whole number of pixels apart, read texel by texel for
+// the others) and the two passes (a grid that stays put and passes every colour) draw what the
+// program draws, at the edges, beside transparent
 // pixels and for every grid size: within a level, bar the odd threshold decision that the
 // reordered sums flip.
 TEST(SmartBlur, FastPassesDrawWhatTheProgramDraws) {
@@ -302,7 +303,9 @@ TEST(SmartBlur, FastPassesDrawWhatTheProgramDraws) {
     const Case cases[] = {{3, 25, SmartBlurQuality::medium, true}, {6, 40, SmartBlurQuality::medium, true},
                           {8, 100, SmartBlurQuality::high, true},  {4, 10, SmartBlurQuality::low, false},
                           {2, 255, SmartBlurQuality::high, false}, {5, 255, SmartBlurQuality::high, false},
-                          {3, 255, SmartBlurQuality::medium, false}};
+                          {3, 255, SmartBlurQuality::medium, false}, {3, 25, SmartBlurQuality::low, true},
+                          {3, 25, SmartBlurQuality::high, true},    {20, 30, SmartBlurQuality::medium, true},
+                          {51, 60, SmartBlurQuality::medium, true}, {0.5, 25, SmartBlurQuality::medium, true}};
     // A layer smaller than the grid reads its edges for nearly every tap.
     for (const QImage& source : {picture, picture.copy(8, 5, 3, 2)}) {
         for (const Case& c : cases) {
