@@ -1,8 +1,8 @@
-// Smart Blur's selective mean on vector lanes, for grids whose taps lie a whole number of pixels
-// apart, as at its defaults: every tap of a pixel then shares the pixel's bilinear weights, so a
-// row of the grid's taps is eight neighbouring texels of a band's float planes, mixed, tested
-// against the threshold and summed eight at a time. The same taps, tests and sums as the smart
-// blur program's first pass, in another order.
+// Smart Blur's selective mean on vector lanes: a row of the grid's taps mixed, tested against the
+// threshold and summed eight at a time. Where the taps lie a whole number of pixels apart, as at
+// its defaults, every tap of a pixel shares the pixel's bilinear weights and a row's taps are
+// neighbouring texels of a band's float planes; other grids gather each tap's texels. The same
+// taps, tests and sums as the smart blur program's first pass, in another order.
 #pragma once
 
 #include <QImage>
@@ -21,8 +21,7 @@ struct SmartGridSettings {
     float noiseX = 0, noiseY = 0;  // where the image's top-left lies in the grain
 };
 
-// Whether the lanes draw this grid: a machine with AVX2, and taps radius / half apart a whole
-// number of pixels from 1 up.
+// Whether the lanes draw this grid: a machine with AVX2 (every grid a quality names fits them).
 bool smartGridOnLanes(const SmartGridSettings& settings);
 // The rows a band reads above and below its own.
 int smartGridHalo(const SmartGridSettings& settings);
