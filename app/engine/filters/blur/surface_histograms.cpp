@@ -45,16 +45,26 @@ struct SurfacePlanes {
 };
 
 // The tent of half width t over the 2 t - 1 levels around a pixel's own, lowest first, and each
-// weight times its place; zeros after them up to whole lanes of eight.
+// weight times its distance from the pixel's own level (which keeps the sums in 32 bits for twice
+// the radius), with zeros either side. A tent up to 256 levels wide is read whole, in lanes of
+// eight, from the lowest level it reaches; a wider one over the 256 levels alone, where it can
+// weigh anything: the same number of lanes at every pixel either way.
 struct SurfaceTent {
-    int threshold, length;
+    static constexpr int kPad = kSurfaceLevels;
+    int threshold, lanes;
+    bool wide;
     std::vector<std::int32_t> weight, placed;
 
     explicit SurfaceTent(int t)
-        : threshold(t), length((2 * t - 1 + 7) / 8 * 8), weight(std::size_t(length), 0), placed(weight) {
+        : threshold(t),
+          lanes(std::min((2 * t - 1 + 7) / 8 * 8, kSurfaceLevels)),
+          wide(2 * t - 1 > kSurfaceLevels),
+          weight(std::size_t(2 * kPad + 2 * t + 8), 0),
+          placed(weight) {
         for (int j = 0; j < 2 * t - 1; ++j) {
-            weight[std::size_t(j)] = t - std::abs(j - (t - 1));
-            placed[std::size_t(j)] = weight[std::size_t(j)] * j;
+            const int distance = j - (t - 1);
+            weight[std::size_t(kPad + j)] = t - std::abs(distance);
+            placed[std::size_t(kPad + j)] = weight[std::size_t(kPad + j)] * distance;
         }
     }
 };
@@ -81,34 +91,43 @@ VD_INLINE void slideWindow(Count* __restrict__ window, const Count* __restrict__
     for (int b = 0; b < kSurfaceLevels; ++b) window[b] += added[b] - removed[b];
 }
 
+// The tent's sums around level v; window holds the window's levels from level 0, with zeros below
+// and above as far as a tent reads.
 template <typename Count, typename Sum>
-VD_INLINE void tentSums(const Count* __restrict__ levels, const SurfaceTent& tent, Sum& weight, Sum& placed) {
-    const std::int32_t* __restrict__ w = tent.weight.data();
-    const std::int32_t* __restrict__ p = tent.placed.data();
+VD_INLINE void tentSums(const Count* __restrict__ window, int v, const SurfaceTent& tent, Sum& weight, Sum& placed) {
+    const int lowest = v - tent.threshold + 1, first = tent.wide ? 0 : lowest;
+    const Count* __restrict__ h = window + first;
+    const std::int32_t* __restrict__ w = tent.weight.data() + SurfaceTent::kPad + (first - lowest);
+    const std::int32_t* __restrict__ p = tent.placed.data() + SurfaceTent::kPad + (first - lowest);
     Sum sumWeight = 0, sumPlaced = 0;
-    for (int j = 0; j < tent.length; ++j) {
-        sumWeight += Sum(levels[j]) * w[j];
-        sumPlaced += Sum(levels[j]) * p[j];
+    for (int j = 0; j < tent.lanes; ++j) {
+        sumWeight += Sum(h[j]) * w[j];
+        sumPlaced += Sum(h[j]) * p[j];
     }
     weight = sumWeight;
     placed = sumPlaced;
 }
 
-// The rounded weighted mean, premultiplied again; the pixel's own level always weighs something.
+// The rounded weighted mean, premultiplied again; the pixel's own level v always weighs
+// something. offset: the weights times their distances from v, so the mean is v + offset / weight
+// rounded, the same integer as the weighted levels' sum divided and rounded.
 template <typename Sum>
-VD_INLINE std::uint8_t surfaceLevel(Sum weighted, Sum weight, int alpha) {
-    const int mean = int((weighted + weight / 2) / weight);
+VD_INLINE std::uint8_t surfaceLevel(int v, Sum offset, Sum weight, int alpha) {
+    const Sum shifted = offset + weight / 2;
+    const Sum floored = shifted / weight - Sum(shifted % weight < 0);
+    const int mean = v + int(floored);
     return std::uint8_t((alpha * mean + 127) / 255);
 }
 
 template <typename Count, typename Sum>
 VD_INLINE void surfaceStripBody(const SurfaceStrip& s, SurfaceScratch<Count>& scratch) {
     const BandSlice& slice = *s.slice;
-    const int width = slice.width, radius = s.radius, t = s.tent->threshold;
+    const int width = slice.width, radius = s.radius;
     const int lo = std::max(0, s.first - radius), hi = std::min(width - 1, s.last - 1 + radius);
     scratch.columns.assign(std::size_t(hi - lo + 1) * kSurfaceLevels, 0);
     scratch.startWindow.assign(kSurfaceLevels, 0);
     // The window's levels with zeros either side, as far as a tent reads past 0 and 255.
+    const int t = s.tent->threshold;
     scratch.window.assign(std::size_t(2 * t + kSurfaceLevels + 16), 0);
     scratch.multiplicity.assign(std::size_t(hi - lo + 1), 0);
     forClampedWindow(s.first, radius, width,
@@ -145,8 +164,8 @@ VD_INLINE void surfaceStripBody(const SurfaceStrip& s, SurfaceScratch<Count>& sc
             if (a == 0) continue;
             const int v = s.levels[row + x];
             Sum weight, placed;
-            tentSums(window + v - t + 1, *s.tent, weight, placed);
-            line[4 * x + s.channel] = surfaceLevel(Sum(v - t + 1) * weight + placed, weight, a);
+            tentSums(window, v, *s.tent, weight, placed);
+            line[4 * x + s.channel] = surfaceLevel(v, placed, weight, a);
         }
         if (y + 1 < slice.end) {
             const int removed = std::clamp(y - radius, 0, slice.height - 1);
@@ -213,17 +232,13 @@ QByteArray surfaceHistogramRows(const BandSlice& slice, int channels, int radius
     auto* target = reinterpret_cast<std::uint8_t*>(out.data());
     const SurfacePlanes planes(slice);
     copyOwnRows(slice, planes, target);
-    // A window's total weight, and its tent sums: 32 bits while they fit, which is every
-    // radius and threshold a photo's filter asks. The sums are never negative, so unsigned
-    // lanes hold twice as much (a product with a negative lowest level wraps and comes back).
+    // A window's total weight and its tent sums: 32 bits while they fit, which is every radius and
+    // threshold a photo's filter asks. A weight times its distance is at most t^2 / 4.
     const double side = 2.0 * radius + 1, total = side * side * 255;
-    const double largest = total * threshold * std::max(2 * threshold, 256);
+    const double largest = total * threshold * std::max(1.0, threshold / 4.0);
     constexpr double kInt32 = std::numeric_limits<std::int32_t>::max();
-    constexpr double kUint32 = std::numeric_limits<std::uint32_t>::max();
     if (largest <= kInt32)
         surfaceChannels<std::int32_t, std::int32_t>(slice, planes, channels, radius, threshold, target);
-    else if (largest <= kUint32 && total <= kInt32)
-        surfaceChannels<std::int32_t, std::uint32_t>(slice, planes, channels, radius, threshold, target);
     else if (total <= kInt32)
         surfaceChannels<std::int32_t, std::int64_t>(slice, planes, channels, radius, threshold, target);
     else

@@ -46,25 +46,32 @@ double motionCost(double distance) {
     return 40 + 30 * twoTapPasses(distance, 1);
 }
 
-// Smart Blur's grid of (2 half + 1)^2 bilinear taps: each tested against the threshold unless
-// every colour passes (Smart Sharpen's lens removal), each dearer the farther apart they lie.
-double smartBlurCost(const std::string& quality, bool everyColour, double radius, bool edgePass) {
+// Smart Blur's grid of (2 half + 1)^2 bilinear taps. Taps a whole number of pixels apart, up to
+// 16, run on vector lanes a grid row's eight at a time, dearer the farther apart the rows lie;
+// any other grid reads each tap on its own, each dearer the farther apart they lie.
+double smartBlurCost(const std::string& quality, double radius, bool edgePass) {
     const int half = quality == "low" ? 2 : quality == "high" ? 4 : 3;
+    const double edge = edgePass ? 150 : 0;
+    const float step = float(std::max(0.0, radius)) / float(half);
+    if (step >= 1 && step <= 16 && std::floor(step) == step) {
+        const double chunkRows = (2 * half + 1) * std::ceil((2 * half + 1) / 8.0);
+        return 1.6 * (90 + chunkRows * 16 * (1 + 0.25 * std::log2(step) + step / 20)) + edge;
+    }
     const double taps = (2 * half + 1) * (2 * half + 1) - 1;
     const double spread = 1 + std::clamp(radius, 0.0, 100.0) / 120;
-    return 150 + taps * (everyColour ? 9 : 15) * spread + (edgePass ? 150 : 0);
+    return 150 + taps * 15 * spread + edge;
 }
 
 // Surface Blur's work on one colour channel (its alpha and levels read once for all three):
 // radii up to 2 visit each pixel of the window; larger ones slide a histogram of every level,
-// whatever the radius, and weigh the tent's 2 t - 1 levels around each pixel's own, in lanes of
-// eight, in 64 bits once a window's sums outgrow 32 unsigned.
+// whatever the radius, and weigh the tent's 2 t - 1 levels around each pixel's own that lie
+// within the 256 levels, in lanes of eight, in 64 bits once a window's sums outgrow 32.
 double surfaceChannelCost(double radius, double threshold) {
     const double whole = std::max(1.0, std::round(radius)), t = std::clamp(std::round(threshold), 1.0, 255.0);
     if (whole <= 2) return 40 + 4 * (2 * whole + 1) * (2 * whole + 1);
-    const double lanes = std::ceil((2 * t - 1) / 8) * 8;
+    const double lanes = std::min(std::ceil((2 * t - 1) / 8) * 8, 256.0);
     const double total = (2 * whole + 1) * (2 * whole + 1) * 255;
-    const bool wide = total * t * std::max(2 * t, 256.0) > 4294967295.0;
+    const bool wide = total * t * std::max(1.0, t / 4) > 2147483647.0;
     return (80 + 0.9 * lanes) * (wide ? 1.25 : 1);
 }
 
@@ -135,8 +142,10 @@ double smartSharpenCost(const FilterValues& values, double pixelsPerUnit) {
     const std::string& remove = values.choice("remove");
     const double radius = pixelsOf(values, "radius", pixelsPerUnit);
     double cost = 300;
+    // The lens's grid, which stays put and passes every colour, sums in two passes of a few
+    // texels each, a little dearer as its rows spread.
     if (remove == "lens")
-        cost += smartBlurCost("high", true, 2 * radius, false);
+        cost += 120 + 0.25 * 2 * radius;
     else if (remove == "motion")
         cost += motionCost(std::sqrt(12.0) * radius);
     else
@@ -196,7 +205,7 @@ std::map<std::string, FilterCost, std::less<>> costModels() {
         {"radial_blur", [](const FilterValues& v, QSize image, double) { return radialCost(v, image); }},
         {"smart_blur",
          [](const FilterValues& v, QSize, double p) {
-             return smartBlurCost(v.choice("quality"), false, pixelsOf(v, "radius", p), v.choice("mode") != "normal");
+             return smartBlurCost(v.choice("quality"), pixelsOf(v, "radius", p), v.choice("mode") != "normal");
          }},
         {"surface_blur", [](const FilterValues& v, QSize,
                             double p) { return surfaceCost(pixelsOf(v, "radius", p), v.number("threshold")); }},

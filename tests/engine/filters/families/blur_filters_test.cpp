@@ -9,6 +9,9 @@
 #include "engine/filters/blur/binomial_blur.h"
 #include "engine/filters/blur/directional_blur.h"
 #include "engine/filters/blur/median_filter.h"
+#include "engine/filters/blur/smart_blur.h"
+#include "engine/filters/blur/blur_shaders.h"
+#include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/blur/surface_blur.h"
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"
@@ -244,13 +247,82 @@ TEST(SurfaceBlur, EqualsItsDefinitionByteForByte) {
     };
     for (const Case& c :
          {Case{{40, 70}, 1, 12}, Case{{40, 70}, 2, 12}, Case{{40, 70}, 3, 12}, Case{{40, 70}, 5, 40},
-          Case{{40, 70}, 5, 255}, Case{{40, 70}, 6, 40}, Case{{40, 70}, 9, 255}, Case{{300, 24}, 10, 15},
+          Case{{40, 70}, 5, 255}, Case{{40, 70}, 6, 40}, Case{{40, 70}, 9, 255}, Case{{40, 70}, 10, 255}, Case{{300, 24}, 10, 15},
           Case{{300, 24}, 40, 60}, Case{{40, 70}, 100, 255}, Case{{5, 7}, 1500, 200}}) {
         const QImage source = picture(c.size.width(), c.size.height());
         const QImage out = test::settle(surfaceBlur(source, c.radius, test::noCancel(), c.threshold));
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.constBits()), out.sizeInBytes()),
                   bruteSurface(source, c.radius, c.threshold))
             << c.size.width() << "x" << c.size.height() << " radius " << c.radius << " threshold " << c.threshold;
+    }
+}
+
+// Smart Blur's first pass as its program draws it, tap by tap.
+QImage smartBlurProgram(const QImage& source, double radius, double threshold, SmartBlurQuality quality, bool jitter,
+                        QPointF origin) {
+    test::settle(requireProgram(SmartBlurShader::instance()));
+    const QImage noise = test::settle(blurNoiseTexture());
+    const std::vector<float> uniforms = {float(source.width()), float(source.height()), 0, 0, float(radius),
+                                         float(threshold), float(int(quality)), jitter ? 1.0f : 0.0f, 1,
+                                         float(origin.x()), float(origin.y())};
+    const std::optional<Shader> shader = SmartBlurShader::instance().buildShader(source, noise, uniforms);
+    return test::settle(runPixelProgram(*shader, source.width(), source.height()))
+        .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// A smooth picture with grain, so that thresholds split windows, a transparent hole and a
+// half-transparent strip reaching the edges.
+QImage grainyGradient(int width, int height) {
+    std::mt19937 random(11);
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto grain = [&] { return int(random() % 41) - 20; };
+            image.setPixelColor(x, y, QColor(std::clamp(x * 4 + grain(), 0, 255), std::clamp(y * 5 + grain(), 0, 255),
+                                             std::clamp(200 - x * 2 + grain(), 0, 255)));
+        }
+    test::paintExactly(image, QRect(9, 6, 10, 8), QColor(0, 0, 0, 0));
+    test::paintExactly(image, QRect(width - 14, 0, 9, height), QColor(40, 160, 230, 100));
+    return image;
+}
+
+// The vector lanes (from planes for taps a whole number of pixels apart, read texel by texel for
+// the others) and the two passes (a grid that stays put and passes every colour) draw what the
+// program draws, at the edges, beside transparent
+// pixels and for every grid size: within a level, bar the odd threshold decision that the
+// reordered sums flip.
+TEST(SmartBlur, FastPassesDrawWhatTheProgramDraws) {
+    struct Case {
+        double radius, threshold;
+        SmartBlurQuality quality;
+        bool jitter;
+    };
+    registerBuiltInFragmentPrograms(FragmentProgramRegistry::shared());
+    const QImage picture = grainyGradient(61, 47);
+    const QPointF origin(13, 7);
+    const Case cases[] = {{3, 25, SmartBlurQuality::medium, true}, {6, 40, SmartBlurQuality::medium, true},
+                          {8, 100, SmartBlurQuality::high, true},  {4, 10, SmartBlurQuality::low, false},
+                          {2, 255, SmartBlurQuality::high, false}, {5, 255, SmartBlurQuality::high, false},
+                          {3, 255, SmartBlurQuality::medium, false}, {3, 25, SmartBlurQuality::low, true},
+                          {3, 25, SmartBlurQuality::high, true},    {20, 30, SmartBlurQuality::medium, true},
+                          {51, 60, SmartBlurQuality::medium, true}, {0.5, 25, SmartBlurQuality::medium, true}};
+    // A layer smaller than the grid reads its edges for nearly every tap.
+    for (const QImage& source : {picture, picture.copy(8, 5, 3, 2)}) {
+        for (const Case& c : cases) {
+            const QImage fast = test::settle(smartBlur(source, SmartBlurMode::normal, c.quality, test::noCancel(),
+                                                       c.radius, c.threshold, c.jitter, origin))
+                                    .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            const QImage program = smartBlurProgram(source, c.radius, c.threshold, c.quality, c.jitter, origin);
+            int strays = 0, worst = 0;
+            for (int y = 0; y < source.height(); ++y)
+                for (int i = 0; i < source.width() * 4; ++i) {
+                    const int d = std::abs(int(fast.constScanLine(y)[i]) - int(program.constScanLine(y)[i]));
+                    worst = std::max(worst, d);
+                    strays += d > 1;
+                }
+            EXPECT_LE(strays, 3) << source.width() << "x" << source.height() << " radius " << c.radius
+                                 << " threshold " << c.threshold << ": worst " << worst;
+        }
     }
 }
 

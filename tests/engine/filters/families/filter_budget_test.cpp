@@ -184,9 +184,7 @@ std::vector<std::pair<std::string, FilterValues>> sliderTops(const FilterSpec& s
 // leaves this list when its filter is made fast enough, and a run listed here that is no longer
 // reduced fails too.
 const std::set<std::string> kStillReduced = {
-    "smart_blur defaults", "smart_sharpen defaults", "oil_paint defaults",
-    // Twice the radius needs 64-bit sums.
-    "surface_blur threshold 255 at 2",
+    "oil_paint defaults",
 };
 
 TEST(FilterBudget, EveryFilterRunsOnThePictureItselfAtItsDefaultsOn8KAndAtItsSlidersTopsOn4K) {
