@@ -3,6 +3,7 @@
 #include "engine/filters/noise/reduce_noise.h"
 #include "engine/filters/specs/blur_gallery_filter_specs.h"
 #include "engine/filters/stylize/oil_paint.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,13 +48,14 @@ double motionCost(double distance) {
 }
 
 // Smart Blur's grid of (2 half + 1)^2 bilinear taps. Taps a whole number of pixels apart, up to
-// 16, run on vector lanes a grid row's eight at a time, dearer the farther apart the rows lie;
-// any other grid reads each tap on its own, each dearer the farther apart they lie.
+// 16, run on AVX2's lanes a grid row's eight at a time, dearer the farther apart the rows lie;
+// any other grid, and every grid on a processor without AVX2, reads each tap on its own, each
+// dearer the farther apart they lie.
 double smartBlurCost(const std::string& quality, double radius, bool edgePass) {
     const int half = quality == "low" ? 2 : quality == "high" ? 4 : 3;
     const double edge = edgePass ? 150 : 0;
     const float step = float(std::max(0.0, radius)) / float(half);
-    if (step >= 1 && step <= 16 && std::floor(step) == step) {
+    if (kernels::useAvx2() && step >= 1 && step <= 16 && std::floor(step) == step) {
         const double chunkRows = (2 * half + 1) * std::ceil((2 * half + 1) / 8.0);
         return 1.6 * (90 + chunkRows * 16 * (1 + 0.25 * std::log2(step) + step / 20)) + edge;
     }
