@@ -3,6 +3,7 @@
 #include "engine/filters/engine/band_slice.h"
 #include "engine/filters/engine/clamped_window.h"
 #include "engine/filters/engine/run_in_bands.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +13,6 @@
 #include <iterator>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace vd {
 
@@ -39,12 +37,9 @@ class MedianBand {
     MedianBand(const BandSlice& slice, int radius, int threshold)
         : _slice(slice), _radius(radius), _threshold(threshold), _width(slice.width) {}
 
-    QByteArray run() {
-        QByteArray out(qsizetype(_slice.end - _slice.start) * _width * 4, Qt::Uninitialized);
+    void run(std::uint8_t* target) {
         const int stripe = std::max(kMinStripeColumns, kStripeHistogramColumns - 2 * _radius);
-        for (int x0 = 0; x0 < _width; x0 += stripe)
-            runStripe(x0, std::min(_width, x0 + stripe), reinterpret_cast<std::uint8_t*>(out.data()));
-        return out;
+        for (int x0 = 0; x0 < _width; x0 += stripe) runStripe(x0, std::min(_width, x0 + stripe), target);
     }
 
   private:
@@ -193,60 +188,337 @@ std::vector<std::pair<int, int>> sortingNetwork(int n) {
     return pairs;
 }
 
-// The comparators of that network a window of count values (the rest 255s, sorting last) needs
-// for its value at place: a comparator against a 255 leaves its other value where the lower
-// one goes, so it renames a place instead of comparing, and one whose results reach neither the
-// place nor a comparator that does is dropped. Pairs of places in values; where the answer ends.
-struct SelectionNetwork {
-    std::vector<std::pair<int, int>> pairs;
-    int answer = 0;
+// A comparator network's work on rows of bytes: each op writes the lower and or the higher of
+// two operands, byte by byte. Operands are numbered inputs first, then outputs, then temps
+// (a strip's own scratch rows, reused once their value is spent); an unkept result is -1.
+struct LaneOp {
+    std::int16_t a, b, low, high;
 };
 
-SelectionNetwork selectionNetwork(int n, int count, int place) {
-    const auto places = static_cast<std::size_t>(n);
-    std::vector<int> slot(places);
-    std::vector<char> padded(places);
-    for (int i = 0; i < n; ++i) slot[std::size_t(i)] = i, padded[std::size_t(i)] = i >= count;
-    std::vector<std::pair<int, int>> compared;
-    for (const auto& [a, b] : sortingNetwork(n)) {
-        if (padded[std::size_t(b)]) continue;
-        if (padded[std::size_t(a)]) {
-            std::swap(slot[std::size_t(a)], slot[std::size_t(b)]);
-            std::swap(padded[std::size_t(a)], padded[std::size_t(b)]);
+struct LaneProgram {
+    std::vector<LaneOp> ops;
+    int inputs = 0, outputs = 0, temps = 0;
+};
+
+// Sorted runs of the inputs at their places among n (a power of two; the other places hold the
+// largest value, so they sort last), inputs numbered run by run from the lowest; wanted: the
+// places whose values become outputs 0, 1, ... The network is Batcher's less what the runs
+// make idle: a comparator that swaps no 0-1 input with sorted runs swaps no real one either
+// (thresholds keep the runs sorted), one against a pad renames a value, and one whose results
+// reach no wanted place is dropped.
+LaneProgram compileNetwork(int n, const std::vector<std::pair<int, int>>& runs, const std::vector<int>& wanted) {
+    const std::vector<std::pair<int, int>> network = sortingNetwork(n);
+    std::uint64_t pads = n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1;
+    for (const auto& [start, length] : runs) pads &= ~(((std::uint64_t(1) << length) - 1) << start);
+    std::vector<char> swaps(network.size(), 0);
+    std::vector<int> zeros(runs.size(), 0);
+    for (;;) {
+        std::uint64_t ones = pads;
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            ones |= ((std::uint64_t(1) << (runs[k].second - zeros[k])) - 1) << (runs[k].first + zeros[k]);
+        for (std::size_t c = 0; c < network.size(); ++c) {
+            const auto [a, b] = network[c];
+            if ((ones >> a & 1) && !(ones >> b & 1)) {
+                swaps[c] = 1;
+                ones ^= (std::uint64_t(1) << a) | (std::uint64_t(1) << b);
+            }
+        }
+        std::size_t k = 0;
+        while (k < runs.size() && ++zeros[k] > runs[k].second) zeros[k++] = 0;
+        if (k == runs.size()) break;
+    }
+    // Values in single assignment: inputs first, then each comparator's low and high.
+    std::vector<int> at(std::size_t(n), -1);
+    int values = 0;
+    for (const auto& [start, length] : runs)
+        for (int i = 0; i < length; ++i) at[std::size_t(start + i)] = values++;
+    const int inputs = values;
+    struct Compare {
+        int a, b, low, high;
+    };
+    std::vector<Compare> compares;
+    for (std::size_t c = 0; c < network.size(); ++c) {
+        if (!swaps[c]) continue;
+        int& a = at[std::size_t(network[c].first)];
+        int& b = at[std::size_t(network[c].second)];
+        if (b < 0) continue;
+        if (a < 0) {
+            std::swap(a, b);
             continue;
         }
-        compared.emplace_back(slot[std::size_t(a)], slot[std::size_t(b)]);
+        compares.push_back({a, b, values, values + 1});
+        a = values++;
+        b = values++;
     }
-    SelectionNetwork network{{}, slot[std::size_t(place)]};
-    std::vector<char> needed(places);
-    needed[std::size_t(network.answer)] = 1;
-    for (auto it = compared.rbegin(); it != compared.rend(); ++it)
-        if (needed[std::size_t(it->first)] || needed[std::size_t(it->second)]) {
-            needed[std::size_t(it->first)] = needed[std::size_t(it->second)] = 1;
-            network.pairs.push_back(*it);
-        }
-    std::reverse(network.pairs.begin(), network.pairs.end());
-    return network;
+    std::vector<int> output(std::size_t(values), -1);
+    for (std::size_t k = 0; k < wanted.size(); ++k) output[std::size_t(at[std::size_t(wanted[k])])] = int(k);
+    std::vector<char> needed(std::size_t(values), 0);
+    for (const int place : wanted) needed[std::size_t(at[std::size_t(place)])] = 1;
+    std::vector<Compare> kept;
+    for (auto it = compares.rbegin(); it != compares.rend(); ++it) {
+        if (!needed[std::size_t(it->low)]) it->low = -1;
+        if (!needed[std::size_t(it->high)]) it->high = -1;
+        if (it->low < 0 && it->high < 0) continue;
+        needed[std::size_t(it->a)] = needed[std::size_t(it->b)] = 1;
+        kept.push_back(*it);
+    }
+    std::reverse(kept.begin(), kept.end());
+    // Operands: temps reused from the op that reads their value last.
+    LaneProgram program;
+    program.inputs = inputs;
+    program.outputs = int(wanted.size());
+    std::vector<int> lastUse(std::size_t(values), -1), operand(std::size_t(values), -1);
+    for (std::size_t i = 0; i < kept.size(); ++i) lastUse[std::size_t(kept[i].a)] = lastUse[std::size_t(kept[i].b)] = int(i);
+    for (int v = 0; v < inputs; ++v) operand[std::size_t(v)] = v;
+    std::vector<int> free;
+    const auto place = [&](int value) {
+        if (value < 0) return -1;
+        if (output[std::size_t(value)] >= 0) return operand[std::size_t(value)] = inputs + output[std::size_t(value)];
+        int slot = program.temps;
+        if (free.empty())
+            ++program.temps;
+        else
+            slot = free.back(), free.pop_back();
+        return operand[std::size_t(value)] = inputs + program.outputs + slot;
+    };
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const Compare& c = kept[i];
+        const int a = operand[std::size_t(c.a)], b = operand[std::size_t(c.b)];
+        for (const int spent : {c.a, c.b})
+            if (lastUse[std::size_t(spent)] == int(i) && operand[std::size_t(spent)] >= inputs + program.outputs &&
+                std::find(free.begin(), free.end(), operand[std::size_t(spent)] - inputs - program.outputs) == free.end())
+                free.push_back(operand[std::size_t(spent)] - inputs - program.outputs);
+        const int low = place(c.low), high = place(c.high);
+        program.ops.push_back({std::int16_t(a), std::int16_t(b), std::int16_t(low), std::int16_t(high)});
+    }
+    // A wanted value no comparator made is copied through.
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const int value = at[std::size_t(wanted[k])];
+        if (value < inputs)
+            program.ops.push_back({std::int16_t(value), std::int16_t(value), std::int16_t(inputs + int(k)), -1});
+    }
+    return program;
 }
 
-// Windows of 3 x 3 and 5 x 5 through a selection network, four pixels' channels at a time on byte
-// lanes: the window's values padded to a power of two with 255s, which sort last and leave the
-// median where the histograms find it.
+// Byte lanes: 16 bytes a step on SSE registers, 32 on AVX ones in the AVX2 entry point. Vectors
+// pass by reference: the portable build hands no AVX value across a call.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef std::uint32_t Words16 __attribute__((vector_size(16)));
+typedef std::uint32_t Words32 __attribute__((vector_size(32)));
+
+template <typename Lanes>
+VD_INLINE void lowHigh(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* low, std::uint8_t* high,
+                       std::ptrdiff_t bytes) {
+    constexpr std::ptrdiff_t step = sizeof(Lanes);
+    std::ptrdiff_t i = 0;
+    for (; i + step <= bytes; i += step) {
+        Lanes x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        const Lanes smaller = x < y ? x : y, larger = x < y ? y : x;
+        if (low) std::memcpy(low + i, &smaller, sizeof smaller);
+        if (high) std::memcpy(high + i, &larger, sizeof larger);
+    }
+    for (; i < bytes; ++i) {
+        const std::uint8_t x = a[i], y = b[i];
+        if (low) low[i] = std::min(x, y);
+        if (high) high[i] = std::max(x, y);
+    }
+}
+
+// Runs the program over count pixels: operand k's row at rows[k] (inputs and outputs, each
+// already at its first pixel), temps a strip's own; in strips that keep the temps in the cache.
+template <typename Lanes>
+VD_INLINE void runProgram(const LaneProgram& program, std::uint8_t* const* rows, int count, std::uint8_t* temps) {
+    constexpr int kStrip = 64;
+    std::uint8_t* at[256];
+    const int named = program.inputs + program.outputs;
+    for (int t = 0; t < program.temps; ++t) at[named + t] = temps + std::ptrdiff_t(t) * kStrip * 4;
+    for (int x = 0; x < count; x += kStrip) {
+        for (int k = 0; k < named; ++k) at[k] = rows[k] + std::ptrdiff_t(x) * 4;
+        const std::ptrdiff_t bytes = std::ptrdiff_t(std::min(kStrip, count - x)) * 4;
+        for (const LaneOp& op : program.ops) {
+            std::uint8_t* low = op.low < 0 ? nullptr : at[op.low];
+            std::uint8_t* high = op.high < 0 ? nullptr : at[op.high];
+            if (!high)
+                lowHigh<Lanes>(at[op.a], at[op.b], low, nullptr, bytes);
+            else if (!low)
+                lowHigh<Lanes>(at[op.a], at[op.b], nullptr, high, bytes);
+            else
+                lowHigh<Lanes>(at[op.a], at[op.b], low, high, bytes);
+        }
+    }
+}
+
+// A row's medians to its pixels: where a threshold is set, a channel no further from its own
+// value than it keeps its own; then no colour above its alpha.
+template <typename Lanes, typename Words>
+VD_INLINE void finishRow(const std::uint8_t* median, const std::uint8_t* own, int threshold, std::uint8_t* out,
+                         int count) {
+    constexpr std::ptrdiff_t step = sizeof(Lanes);
+    const std::ptrdiff_t bytes = std::ptrdiff_t(count) * 4;
+    std::ptrdiff_t i = 0;
+    const Lanes limit = Lanes{} + std::uint8_t(std::max(threshold, 0));
+    for (; i + step <= bytes; i += step) {
+        Lanes m, o;
+        std::memcpy(&m, median + i, sizeof m);
+        std::memcpy(&o, own + i, sizeof o);
+        if (threshold >= 0) {
+            const Lanes apart = m > o ? m - o : o - m;
+            m = apart > limit ? m : o;
+        }
+        Words alpha = Words(m) >> 24;
+        alpha |= alpha << 8;
+        alpha |= alpha << 16;
+        const Lanes cap = Lanes(alpha);
+        m = m < cap ? m : cap;
+        std::memcpy(out + i, &m, sizeof m);
+    }
+    for (; i < bytes; i += 4) {
+        std::uint8_t p[4];
+        for (int k = 0; k < 4; ++k) {
+            const int m = median[i + k], o = own[i + k];
+            p[k] = std::uint8_t(threshold < 0 || std::abs(m - o) > threshold ? m : o);
+        }
+        for (int k = 0; k < 3; ++k) p[k] = std::min(p[k], p[3]);
+        std::memcpy(out + i, p, sizeof p);
+    }
+}
+
+// A row's pixels split into its even and its odd ones, and back, a vector's pixels at a time.
+template <typename Words>
+VD_INLINE void splitPixels(const std::uint8_t* in, int width, std::uint8_t* even, std::uint8_t* odd) {
+    constexpr int n = int(sizeof(Words) / 4);
+    int x = 0;
+    for (; x + 2 * n <= width; x += 2 * n) {
+        Words a, b;
+        std::memcpy(&a, in + x * 4, sizeof a);
+        std::memcpy(&b, in + (x + n) * 4, sizeof b);
+        Words evens, odds;
+        if constexpr (n == 8) {
+            evens = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+            odds = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+        } else {
+            evens = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+            odds = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+        }
+        std::memcpy(even + (x / 2) * 4, &evens, sizeof evens);
+        std::memcpy(odd + (x / 2) * 4, &odds, sizeof odds);
+    }
+    for (; x < width; ++x) std::memcpy((x % 2 ? odd : even) + (x / 2) * 4, in + x * 4, 4);
+}
+
+template <typename Words>
+VD_INLINE void joinPixels(const std::uint8_t* even, const std::uint8_t* odd, int width, std::uint8_t* out) {
+    constexpr int n = int(sizeof(Words) / 4);
+    int x = 0;
+    for (; x + 2 * n <= width; x += 2 * n) {
+        Words a, b;
+        std::memcpy(&a, even + (x / 2) * 4, sizeof a);
+        std::memcpy(&b, odd + (x / 2) * 4, sizeof b);
+        Words low, high;
+        if constexpr (n == 8) {
+            low = __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+            high = __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+        } else {
+            low = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+            high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        }
+        std::memcpy(out + x * 4, &low, sizeof low);
+        std::memcpy(out + (x + n) * 4, &high, sizeof high);
+    }
+    for (; x < width; ++x) std::memcpy(out + x * 4, (x % 2 ? odd : even) + (x / 2) * 4, 4);
+}
+
+// The programs of a 3 x 3 or 5 x 5 window. Each row's columns are sorted once and shared by the
+// windows that hold them. A 3 x 3 window takes its median from its three sorted columns. A
+// 5 x 5 one splits into two pixels' shared core, four columns (two merged pairs of columns),
+// and one column of its own: only ranks 7 to 12 of the core's 20 values can be the median
+// (with 5 more values it moves at most 5 places), and the median is rank 5 of those six and the
+// own column's five. The core is made for every other pixel only, so the 5 x 5 rows are worked
+// on split into even and odd pixels.
+struct SmallMedianPrograms {
+    LaneProgram columns, pairs, core, window;
+
+    explicit SmallMedianPrograms(int radius) {
+        const int side = 2 * radius + 1;
+        columns = compileNetwork(side <= 4 ? 4 : 8, singles(side), places(0, side));
+        if (radius == 1) {
+            window = compileNetwork(16, {{0, 3}, {4, 3}, {8, 3}}, {4});
+            return;
+        }
+        pairs = compileNetwork(16, {{0, 5}, {8, 5}}, places(0, 10));
+        core = compileNetwork(32, {{0, 10}, {16, 10}}, places(7, 6));
+        window = compileNetwork(16, {{0, 6}, {8, 5}}, {5});
+    }
+
+    static std::vector<std::pair<int, int>> singles(int count) {
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < count; ++i) runs.emplace_back(i, 1);
+        return runs;
+    }
+    static std::vector<int> places(int first, int count) {
+        std::vector<int> all;
+        for (int i = 0; i < count; ++i) all.push_back(first + i);
+        return all;
+    }
+
+    static const SmallMedianPrograms& of(int radius) {
+        static const SmallMedianPrograms three(1), five(2);
+        return radius == 1 ? three : five;
+    }
+};
+
+// Rows of a band's buffers, each of a fixed number of pixels.
+class RowBuffers {
+  public:
+    void resize(int rows, int pixels) {
+        _pixels = pixels;
+        _bytes.assign(std::size_t(rows) * std::size_t(pixels) * 4, 0);
+    }
+    std::uint8_t* operator[](int row) { return _bytes.data() + std::ptrdiff_t(row) * _pixels * 4; }
+
+  private:
+    int _pixels = 0;
+    std::vector<std::uint8_t> _bytes;
+};
+
+// Windows of 3 x 3 and 5 x 5, edges repeated, through those programs on byte lanes over whole
+// rows: every channel of a row's pixels at once, kept in bytes.
+template <typename Lanes, typename Words>
 class SmallMedianBand {
   public:
     SmallMedianBand(const BandSlice& slice, int radius, int threshold)
-        : _slice(slice), _radius(radius), _threshold(threshold),
-          _network(selectionNetwork(radius == 1 ? 16 : 32, (2 * radius + 1) * (2 * radius + 1),
-                                    (2 * radius + 1) * (2 * radius + 1) / 2)) {}
+        : _slice(slice), _radius(radius), _threshold(threshold), _programs(SmallMedianPrograms::of(radius)) {
+        const int side = 2 * radius + 1, width = slice.width, padded = width + 2 * radius;
+        if (radius == 1) {
+            _sorted.resize(side, padded);
+        } else {
+            // Padded column u of the sorted rows at u / 2 of the even or odd ones.
+            _sorted.resize(2 * side, (padded + 1) / 2);
+            _split.resize(2 * side, (width + 1) / 2);
+            _splitRow.assign(std::size_t(side), -1);
+            _merged.resize(10, (width + 1) / 2 + 1);
+            _core.resize(6, (width + 1) / 2);
+            _halves.resize(2, (width + 1) / 2);
+        }
+        _median.resize(1, width);
+        const int temps = std::max({_programs.columns.temps, _programs.pairs.temps, _programs.core.temps,
+                                    _programs.window.temps});
+        _temps.resize(std::size_t(std::max(temps, 1)) * 64 * 4);
+    }
 
-    QByteArray run() const {
+    VD_INLINE void run(std::uint8_t* target) {
         const int width = _slice.width;
-        QByteArray out(qsizetype(_slice.end - _slice.start) * width * 4, Qt::Uninitialized);
-        auto* target = reinterpret_cast<std::uint8_t*>(out.data());
-        for (int y = _slice.start; y < _slice.end; ++y)
-            for (int x = 0; x < width; x += 4)
-                block(y, x, std::min(4, width - x), target + (qsizetype(y - _slice.start) * width + x) * 4);
-        return out;
+        for (int y = _slice.start; y < _slice.end; ++y) {
+            if (_radius == 1)
+                threeRow(y);
+            else
+                fiveRow(y);
+            finishRow<Lanes, Words>(_median[0], row(y), _threshold,
+                                    target + std::ptrdiff_t(y - _slice.start) * width * 4, width);
+        }
     }
 
   private:
@@ -254,68 +526,113 @@ class SmallMedianBand {
         return reinterpret_cast<const std::uint8_t*>(_slice.bytes.constData()) + _slice.rowStart(y) * 4;
     }
 
-    // Up to four pixels from x on row y.
-    void block(int y, int x, int count, std::uint8_t* out) const {
+    VD_INLINE void threeRow(int y) {
         const int width = _slice.width;
-        __m128i values[32];
+        std::uint8_t* rows[16];
+        for (int i = 0; i < 3; ++i) rows[i] = const_cast<std::uint8_t*>(row(y - 1 + i));
+        for (int i = 0; i < 3; ++i) rows[3 + i] = _sorted[i] + 4;
+        runProgram<Lanes>(_programs.columns, rows, width, _temps.data());
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(_sorted[i], _sorted[i] + 4, 4);
+            std::memcpy(_sorted[i] + std::ptrdiff_t(width + 1) * 4, _sorted[i] + std::ptrdiff_t(width) * 4, 4);
+        }
         int n = 0;
-        const bool inside = count == 4 && x - _radius >= 0 && x + 3 + _radius < width;
-        for (int dy = -_radius; dy <= _radius; ++dy) {
-            const std::uint8_t* line = row(y + dy);
-            for (int dx = -_radius; dx <= _radius; ++dx) {
-                if (inside) {
-                    values[n++] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * (x + dx)));
-                    continue;
-                }
-                alignas(16) std::uint8_t gathered[16] = {};
-                for (int i = 0; i < count; ++i)
-                    std::memcpy(gathered + 4 * i, line + 4 * std::clamp(x + i + dx, 0, width - 1), 4);
-                values[n++] = _mm_load_si128(reinterpret_cast<const __m128i*>(gathered));
-            }
+        for (int dx = 0; dx < 3; ++dx)
+            for (int i = 0; i < 3; ++i) rows[n++] = _sorted[i] + dx * 4;
+        rows[n] = _median[0];
+        runProgram<Lanes>(_programs.window, rows, width, _temps.data());
+    }
+
+    // Image row y (clamped) split into its even pixels and its odd ones, kept while the
+    // windows of the next rows still hold it.
+    int splitRow(int y) {
+        const int clamped = std::clamp(y, 0, _slice.height - 1), slot = clamped % 5;
+        if (_splitRow[std::size_t(slot)] != clamped) {
+            const std::uint8_t* line = row(clamped);
+            std::uint8_t *even = _split[2 * slot], *odd = _split[2 * slot + 1];
+            splitPixels<Words>(line, _slice.width, even, odd);
+            _splitRow[std::size_t(slot)] = clamped;
         }
-        for (const auto& [a, b] : _network.pairs) {
-            const __m128i low = _mm_min_epu8(values[a], values[b]);
-            values[b] = _mm_max_epu8(values[a], values[b]);
-            values[a] = low;
+        return slot;
+    }
+
+    // Sorted column u (padded) of the 5 x 5 rows, rank i.
+    std::uint8_t* sortedAt(int rank, int u) { return _sorted[2 * rank + u % 2] + (u / 2) * 4; }
+
+    VD_INLINE void fiveRow(int y) {
+        const int width = _slice.width, evens = (width + 1) / 2, odds = width / 2;
+        std::uint8_t* rows[32];
+        int held[5];
+        for (int i = 0; i < 5; ++i) held[i] = splitRow(y - 2 + i);
+        // Image column x is padded column x + 2: even x at even u, odd at odd.
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int i = 0; i < 5; ++i) rows[i] = _split[2 * held[i] + parity];
+            for (int i = 0; i < 5; ++i) rows[5 + i] = sortedAt(i, 2 + parity);
+            runProgram<Lanes>(_programs.columns, rows, parity ? odds : evens, _temps.data());
         }
-        __m128i median = values[_network.answer];
-        alignas(16) std::uint8_t own[16] = {};
-        std::memcpy(own, row(y) + 4 * x, std::size_t(4 * count));
-        if (_threshold >= 0) {
-            const __m128i mine = _mm_load_si128(reinterpret_cast<const __m128i*>(own));
-            const __m128i apart = _mm_or_si128(_mm_subs_epu8(median, mine), _mm_subs_epu8(mine, median));
-            // Lanes no further apart than the threshold keep their own value.
-            const __m128i near = _mm_cmpeq_epi8(_mm_subs_epu8(apart, _mm_set1_epi8(char(_threshold))), _mm_setzero_si128());
-            median = _mm_or_si128(_mm_and_si128(near, mine), _mm_andnot_si128(near, median));
+        for (int i = 0; i < 5; ++i)
+            for (const int u : {0, 1, width + 2, width + 3}) std::memcpy(sortedAt(i, u), sortedAt(i, std::clamp(u, 2, width + 1)), 4);
+        // Pair m: padded columns 2 m + 1 and 2 m + 2.
+        for (int i = 0; i < 5; ++i) rows[i] = sortedAt(i, 1), rows[5 + i] = sortedAt(i, 2);
+        for (int j = 0; j < 10; ++j) rows[10 + j] = _merged[j];
+        runProgram<Lanes>(_programs.pairs, rows, evens + 1, _temps.data());
+        // Core m: padded columns 2 m + 1 to 2 m + 4, shared by pixels 2 m and 2 m + 1.
+        for (int j = 0; j < 10; ++j) rows[j] = _merged[j], rows[10 + j] = _merged[j] + 4;
+        for (int j = 0; j < 6; ++j) rows[20 + j] = _core[j];
+        runProgram<Lanes>(_programs.core, rows, evens, _temps.data());
+        // Pixel 2 m adds padded column 2 m, pixel 2 m + 1 column 2 m + 5.
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int j = 0; j < 6; ++j) rows[j] = _core[j];
+            for (int i = 0; i < 5; ++i) rows[6 + i] = sortedAt(i, parity ? 5 : 0);
+            rows[11] = _halves[parity];
+            runProgram<Lanes>(_programs.window, rows, parity ? odds : evens, _temps.data());
         }
-        __m128i alpha = _mm_srli_epi32(median, 24);
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        alignas(16) std::uint8_t result[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), _mm_min_epu8(median, alpha));
-        std::memcpy(out, result, std::size_t(4 * count));
+        joinPixels<Words>(_halves[0], _halves[1], width, _median[0]);
     }
 
     const BandSlice& _slice;
     int _radius, _threshold;
-    SelectionNetwork _network;
+    const SmallMedianPrograms& _programs;
+    RowBuffers _sorted, _split, _merged, _core, _halves, _median;
+    std::vector<int> _splitRow;
+    std::vector<std::uint8_t> _temps;
 };
+
+template <typename Lanes, typename Words>
+VD_INLINE void smallMedianBody(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+    SmallMedianBand<Lanes, Words>(slice, radius, threshold).run(rows);
+}
+
+#if VD_HAVE_AVX2_PATH
+VD_AVX2 void smallMedianAvx2(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+    smallMedianBody<Bytes32, Words32>(slice, radius, threshold, rows);
+}
+#endif
+
+void smallMedian(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return smallMedianAvx2(slice, radius, threshold, rows);
+#endif
+    smallMedianBody<Bytes16, Words16>(slice, radius, threshold, rows);
+}
 
 }  // namespace
 
-QByteArray medianRows(const BandSlice& slice, int radius, int threshold) {
-#ifdef __SSE2__
-    if (radius <= 2) return SmallMedianBand(slice, radius, threshold).run();
-#endif
-    if ((2 * radius + 1) * (2 * radius + 1) <= 0xffff) return MedianBand<std::uint16_t>(slice, radius, threshold).run();
-    return MedianBand<std::uint32_t>(slice, radius, threshold).run();
+void medianRows(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+    if (slice.width == 0 || slice.end <= slice.start) return;
+    if (radius <= 2) return smallMedian(slice, radius, threshold, rows);
+    if ((2 * radius + 1) * (2 * radius + 1) <= 0xffff)
+        return MedianBand<std::uint16_t>(slice, radius, threshold).run(rows);
+    MedianBand<std::uint32_t>(slice, radius, threshold).run(rows);
 }
 
 Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold, int processors) {
     const int r = std::clamp(radius, 1, kMaxMedianRadius);
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandKernel kernel = [r, threshold](const BandSlice& slice) { return medianRows(slice, r, threshold); };
-    co_return co_await runPixelateBands(std::move(image), r, context, std::move(kernel), processors);
+    BandWriter writer = [r, threshold](const BandSlice& slice, std::uint8_t* rows) {
+        medianRows(slice, r, threshold, rows);
+    };
+    co_return co_await runPixelateBands(std::move(image), r, context, std::move(writer), processors);
 }
 
 }  // namespace vd

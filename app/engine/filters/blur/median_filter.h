@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
+
 namespace vd {
 
 struct BandSlice;
@@ -17,7 +19,7 @@ struct FilterRunContext;
 // from it by more than threshold. processors: 0 plans for the host's.
 Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold = -1,
                           int processors = 0);
-// The band's own rows, packed RGBA.
-QByteArray medianRows(const BandSlice& slice, int radius, int threshold);
+// The band's own rows into rows, packed RGBA.
+void medianRows(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows);
 
 }  // namespace vd
