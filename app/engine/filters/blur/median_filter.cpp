@@ -6,13 +6,14 @@
 #include "framework/canvas/kernels/cpu_dispatch.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
-
 
 namespace vd {
 
@@ -25,7 +26,7 @@ constexpr int kMedianCoarse = 64;  // 4 channels x 16 bins of 16 values
 constexpr int kMaxMedianRadius = 23000;
 // Histogram columns a stripe keeps: about half a megabyte of them, so they stay in the cache
 // while the stripe walks down the band.
-constexpr int kStripeHistogramColumns = 240;
+constexpr int kLaneStripeHistogramColumns = 240;
 constexpr int kMinStripeColumns = 64;
 
 // The band in stripes of columns, each walked down the band: the stripe's column histograms take
@@ -38,7 +39,7 @@ class MedianBand {
         : _slice(slice), _radius(radius), _threshold(threshold), _width(slice.width) {}
 
     void run(std::uint8_t* target) {
-        const int stripe = std::max(kMinStripeColumns, kStripeHistogramColumns - 2 * _radius);
+        const int stripe = std::max(kMinStripeColumns, kLaneStripeHistogramColumns - 2 * _radius);
         for (int x0 = 0; x0 < _width; x0 += stripe) runStripe(x0, std::min(_width, x0 + stripe), target);
     }
 
@@ -177,126 +178,125 @@ class MedianBand {
     int _column = 0;
 };
 
+// A run of inputs already sorted, at places start .. start + length - 1.
+struct Run {
+    int start = 0, length = 0;
+};
+
+// One comparator's kept results: values low and high (-1 when unkept) from values a and b.
+struct NetOp {
+    int a = 0, b = 0, low = -1, high = -1;
+};
+
+constexpr int kMaxNetPlaces = 32;
+constexpr int kMaxNetOps = 64;
+
+// A network's work in single assignment: inputs are values 0 .. inputs - 1, each op makes new
+// values above them; outputs are the values at the wanted places.
+struct NetProgram {
+    std::array<NetOp, kMaxNetOps> ops{};
+    std::array<int, kMaxNetPlaces> outputs{};
+    int opCount = 0, inputs = 0, outputCount = 0, values = 0;
+};
+
+// Room for Batcher's network of 32 places (191 comparators).
+struct Comparators {
+    std::array<std::pair<int, int>, 256> pairs{};
+    int count = 0;
+};
+
 // Batcher's odd-even merge sort of n (a power of two) values as its comparator pairs.
-std::vector<std::pair<int, int>> sortingNetwork(int n) {
-    std::vector<std::pair<int, int>> pairs;
+constexpr Comparators sortingNetwork(int n) {
+    Comparators network;
     for (int p = 1; p < n; p *= 2)
         for (int k = p; k >= 1; k /= 2)
             for (int j = k % p; j <= n - 1 - k; j += 2 * k)
                 for (int i = 0; i <= std::min(k - 1, n - j - k - 1); ++i)
-                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2)) pairs.emplace_back(i + j, i + j + k);
-    return pairs;
+                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2)) network.pairs[network.count++] = {i + j, i + j + k};
+    return network;
 }
-
-// A comparator network's work on rows of bytes: each op writes the lower and or the higher of
-// two operands, byte by byte. Operands are numbered inputs first, then outputs, then temps
-// (a strip's own scratch rows, reused once their value is spent); an unkept result is -1.
-struct LaneOp {
-    std::int16_t a, b, low, high;
-};
-
-struct LaneProgram {
-    std::vector<LaneOp> ops;
-    int inputs = 0, outputs = 0, temps = 0;
-};
 
 // Sorted runs of the inputs at their places among n (a power of two; the other places hold the
 // largest value, so they sort last), inputs numbered run by run from the lowest; wanted: the
-// places whose values become outputs 0, 1, ... The network is Batcher's less what the runs
-// make idle: a comparator that swaps no 0-1 input with sorted runs swaps no real one either
+// places whose values become the outputs. The network is Batcher's less what the runs make
+// idle: a comparator that swaps no 0-1 input with sorted runs swaps no real one either
 // (thresholds keep the runs sorted), one against a pad renames a value, and one whose results
-// reach no wanted place is dropped.
-LaneProgram compileNetwork(int n, const std::vector<std::pair<int, int>>& runs, const std::vector<int>& wanted) {
-    const std::vector<std::pair<int, int>> network = sortingNetwork(n);
-    std::uint64_t pads = n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1;
-    for (const auto& [start, length] : runs) pads &= ~(((std::uint64_t(1) << length) - 1) << start);
-    std::vector<char> swaps(network.size(), 0);
-    std::vector<int> zeros(runs.size(), 0);
+// reach no wanted place is dropped. Made at compile time, so that each program runs as
+// straight-line code with its values in registers.
+template <std::size_t R, std::size_t W>
+constexpr NetProgram compileNetwork(int n, const std::array<Run, R>& runs, const std::array<int, W>& wanted) {
+    const Comparators network = sortingNetwork(n);
+    std::uint64_t pads = (std::uint64_t(1) << n) - 1;
+    for (const Run& run : runs) pads &= ~(((std::uint64_t(1) << run.length) - 1) << run.start);
+    std::array<bool, 256> swaps{};
+    std::array<int, R> zeros{};
     for (;;) {
         std::uint64_t ones = pads;
-        for (std::size_t k = 0; k < runs.size(); ++k)
-            ones |= ((std::uint64_t(1) << (runs[k].second - zeros[k])) - 1) << (runs[k].first + zeros[k]);
-        for (std::size_t c = 0; c < network.size(); ++c) {
-            const auto [a, b] = network[c];
+        for (std::size_t k = 0; k < R; ++k)
+            ones |= ((std::uint64_t(1) << (runs[k].length - zeros[k])) - 1) << (runs[k].start + zeros[k]);
+        for (int c = 0; c < network.count; ++c) {
+            const int a = network.pairs[c].first, b = network.pairs[c].second;
             if ((ones >> a & 1) && !(ones >> b & 1)) {
-                swaps[c] = 1;
+                swaps[c] = true;
                 ones ^= (std::uint64_t(1) << a) | (std::uint64_t(1) << b);
             }
         }
         std::size_t k = 0;
-        while (k < runs.size() && ++zeros[k] > runs[k].second) zeros[k++] = 0;
-        if (k == runs.size()) break;
+        while (k < R && ++zeros[k] > runs[k].length) zeros[k++] = 0;
+        if (k == R) break;
     }
-    // Values in single assignment: inputs first, then each comparator's low and high.
-    std::vector<int> at(std::size_t(n), -1);
+    std::array<int, kMaxNetPlaces> at{};
+    for (int& place : at) place = -1;
+    NetProgram program;
     int values = 0;
-    for (const auto& [start, length] : runs)
-        for (int i = 0; i < length; ++i) at[std::size_t(start + i)] = values++;
-    const int inputs = values;
-    struct Compare {
-        int a, b, low, high;
-    };
-    std::vector<Compare> compares;
-    for (std::size_t c = 0; c < network.size(); ++c) {
+    for (const Run& run : runs)
+        for (int i = 0; i < run.length; ++i) at[run.start + i] = values++;
+    program.inputs = values;
+    std::array<NetOp, 256> made{};
+    int madeCount = 0;
+    for (int c = 0; c < network.count; ++c) {
         if (!swaps[c]) continue;
-        int& a = at[std::size_t(network[c].first)];
-        int& b = at[std::size_t(network[c].second)];
+        int& a = at[network.pairs[c].first];
+        int& b = at[network.pairs[c].second];
         if (b < 0) continue;
         if (a < 0) {
             std::swap(a, b);
             continue;
         }
-        compares.push_back({a, b, values, values + 1});
+        made[madeCount++] = {a, b, values, values + 1};
         a = values++;
         b = values++;
     }
-    std::vector<int> output(std::size_t(values), -1);
-    for (std::size_t k = 0; k < wanted.size(); ++k) output[std::size_t(at[std::size_t(wanted[k])])] = int(k);
-    std::vector<char> needed(std::size_t(values), 0);
-    for (const int place : wanted) needed[std::size_t(at[std::size_t(place)])] = 1;
-    std::vector<Compare> kept;
-    for (auto it = compares.rbegin(); it != compares.rend(); ++it) {
-        if (!needed[std::size_t(it->low)]) it->low = -1;
-        if (!needed[std::size_t(it->high)]) it->high = -1;
-        if (it->low < 0 && it->high < 0) continue;
-        needed[std::size_t(it->a)] = needed[std::size_t(it->b)] = 1;
-        kept.push_back(*it);
+    std::array<bool, 2 * 256 + kMaxNetPlaces> needed{};
+    for (const int place : wanted) needed[at[place]] = true;
+    std::array<NetOp, 256> kept{};
+    int keptCount = 0;
+    for (int c = madeCount - 1; c >= 0; --c) {
+        NetOp op = made[c];
+        if (!needed[op.low]) op.low = -1;
+        if (!needed[op.high]) op.high = -1;
+        if (op.low < 0 && op.high < 0) continue;
+        needed[op.a] = needed[op.b] = true;
+        kept[keptCount++] = op;
     }
-    std::reverse(kept.begin(), kept.end());
-    // Operands: temps reused from the op that reads their value last.
-    LaneProgram program;
-    program.inputs = inputs;
-    program.outputs = int(wanted.size());
-    std::vector<int> lastUse(std::size_t(values), -1), operand(std::size_t(values), -1);
-    for (std::size_t i = 0; i < kept.size(); ++i) lastUse[std::size_t(kept[i].a)] = lastUse[std::size_t(kept[i].b)] = int(i);
-    for (int v = 0; v < inputs; ++v) operand[std::size_t(v)] = v;
-    std::vector<int> free;
-    const auto place = [&](int value) {
-        if (value < 0) return -1;
-        if (output[std::size_t(value)] >= 0) return operand[std::size_t(value)] = inputs + output[std::size_t(value)];
-        int slot = program.temps;
-        if (free.empty())
-            ++program.temps;
-        else
-            slot = free.back(), free.pop_back();
-        return operand[std::size_t(value)] = inputs + program.outputs + slot;
-    };
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const Compare& c = kept[i];
-        const int a = operand[std::size_t(c.a)], b = operand[std::size_t(c.b)];
-        for (const int spent : {c.a, c.b})
-            if (lastUse[std::size_t(spent)] == int(i) && operand[std::size_t(spent)] >= inputs + program.outputs &&
-                std::find(free.begin(), free.end(), operand[std::size_t(spent)] - inputs - program.outputs) == free.end())
-                free.push_back(operand[std::size_t(spent)] - inputs - program.outputs);
-        const int low = place(c.low), high = place(c.high);
-        program.ops.push_back({std::int16_t(a), std::int16_t(b), std::int16_t(low), std::int16_t(high)});
+    // Renumbered densely, in order.
+    std::array<int, 2 * 256 + kMaxNetPlaces> number{};
+    for (int& v : number) v = -1;
+    for (int v = 0; v < program.inputs; ++v) number[v] = v;
+    int next = program.inputs;
+    for (int c = keptCount - 1; c >= 0; --c) {
+        NetOp op = kept[c];
+        op.a = number[op.a];
+        op.b = number[op.b];
+        for (int* made : {&op.low, &op.high})
+            if (*made >= 0) {
+                number[*made] = next;
+                *made = next++;
+            }
+        program.ops[program.opCount++] = op;
     }
-    // A wanted value no comparator made is copied through.
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        const int value = at[std::size_t(wanted[k])];
-        if (value < inputs)
-            program.ops.push_back({std::int16_t(value), std::int16_t(value), std::int16_t(inputs + int(k)), -1});
-    }
+    for (const int place : wanted) program.outputs[program.outputCount++] = number[at[place]];
+    program.values = next;
     return program;
 }
 
@@ -307,48 +307,52 @@ typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
 typedef std::uint32_t Words16 __attribute__((vector_size(16)));
 typedef std::uint32_t Words32 __attribute__((vector_size(32)));
 
+// One comparator on a vector of each of its values.
 template <typename Lanes>
-VD_INLINE void lowHigh(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* low, std::uint8_t* high,
-                       std::ptrdiff_t bytes) {
-    constexpr std::ptrdiff_t step = sizeof(Lanes);
-    std::ptrdiff_t i = 0;
-    for (; i + step <= bytes; i += step) {
-        Lanes x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        const Lanes smaller = x < y ? x : y, larger = x < y ? y : x;
-        if (low) std::memcpy(low + i, &smaller, sizeof smaller);
-        if (high) std::memcpy(high + i, &larger, sizeof larger);
-    }
-    for (; i < bytes; ++i) {
-        const std::uint8_t x = a[i], y = b[i];
-        if (low) low[i] = std::min(x, y);
-        if (high) high[i] = std::max(x, y);
-    }
+VD_INLINE void compareStep(Lanes* v, NetOp op) {
+    if (op.low >= 0) v[op.low] = v[op.a] < v[op.b] ? v[op.a] : v[op.b];
+    if (op.high >= 0) v[op.high] = v[op.a] < v[op.b] ? v[op.b] : v[op.a];
 }
 
-// Runs the program over count pixels: operand k's row at rows[k] (inputs and outputs, each
-// already at its first pixel), temps a strip's own; in strips that keep the temps in the cache.
-template <typename Lanes>
-VD_INLINE void runProgram(const LaneProgram& program, std::uint8_t* const* rows, int count, std::uint8_t* temps) {
-    constexpr int kStrip = 64;
-    std::uint8_t* at[256];
-    const int named = program.inputs + program.outputs;
-    for (int t = 0; t < program.temps; ++t) at[named + t] = temps + std::ptrdiff_t(t) * kStrip * 4;
-    for (int x = 0; x < count; x += kStrip) {
-        for (int k = 0; k < named; ++k) at[k] = rows[k] + std::ptrdiff_t(x) * 4;
-        const std::ptrdiff_t bytes = std::ptrdiff_t(std::min(kStrip, count - x)) * 4;
-        for (const LaneOp& op : program.ops) {
-            std::uint8_t* low = op.low < 0 ? nullptr : at[op.low];
-            std::uint8_t* high = op.high < 0 ? nullptr : at[op.high];
-            if (!high)
-                lowHigh<Lanes>(at[op.a], at[op.b], low, nullptr, bytes);
-            else if (!low)
-                lowHigh<Lanes>(at[op.a], at[op.b], nullptr, high, bytes);
-            else
-                lowHigh<Lanes>(at[op.a], at[op.b], low, high, bytes);
-        }
-    }
+template <const NetProgram& P, typename Lanes, std::size_t... I>
+VD_INLINE void compareSteps(Lanes* v, std::index_sequence<I...>) {
+    (compareStep<Lanes>(v, P.ops[I]), ...);
+}
+
+template <const NetProgram& P, typename Lanes, std::size_t... I>
+VD_INLINE void loadInputs(Lanes* v, std::uint8_t* const* rows, std::ptrdiff_t at, std::index_sequence<I...>) {
+    (std::memcpy(&v[I], rows[I] + at, sizeof(Lanes)), ...);
+}
+
+template <const NetProgram& P, typename Lanes, std::size_t... I>
+VD_INLINE void storeOutputs(const Lanes* v, std::uint8_t* const* rows, std::ptrdiff_t at, std::index_sequence<I...>) {
+    (std::memcpy(rows[P.inputs + int(I)] + at, &v[P.outputs[I]], sizeof(Lanes)), ...);
+}
+
+template <const NetProgram& P, typename Lanes>
+VD_INLINE void networkAt(std::uint8_t* const* rows, std::ptrdiff_t at) {
+    Lanes v[P.values];
+    loadInputs<P, Lanes>(v, rows, at, std::make_index_sequence<std::size_t(P.inputs)>());
+    compareSteps<P, Lanes>(v, std::make_index_sequence<std::size_t(P.opCount)>());
+    storeOutputs<P, Lanes>(v, rows, at, std::make_index_sequence<std::size_t(P.outputCount)>());
+}
+
+// Runs a program over count pixels of rows: its inputs' rows, then its outputs', each at its
+// first pixel. The pixels past the last whole vector go through a vector of their own.
+template <const NetProgram& P, typename Lanes>
+VD_INLINE void runNetwork(std::uint8_t* const* rows, int count) {
+    constexpr int step = int(sizeof(Lanes) / 4);
+    int x = 0;
+    for (; x + step <= count; x += step) networkAt<P, Lanes>(rows, std::ptrdiff_t(x) * 4);
+    if (x == count) return;
+    const std::size_t bytes = std::size_t(count - x) * 4;
+    std::uint8_t tail[P.inputs + P.outputCount][sizeof(Lanes)] = {};
+    std::uint8_t* tailRows[P.inputs + P.outputCount];
+    for (int k = 0; k < P.inputs + P.outputCount; ++k) tailRows[k] = tail[k];
+    for (int k = 0; k < P.inputs; ++k) std::memcpy(tail[k], rows[k] + std::ptrdiff_t(x) * 4, bytes);
+    networkAt<P, Lanes>(tailRows, 0);
+    for (int k = P.inputs; k < P.inputs + P.outputCount; ++k)
+        std::memcpy(rows[k] + std::ptrdiff_t(x) * 4, tail[k], bytes);
 }
 
 // A row's medians to its pixels: where a threshold is set, a channel no further from its own
@@ -438,37 +442,17 @@ VD_INLINE void joinPixels(const std::uint8_t* even, const std::uint8_t* odd, int
 // (with 5 more values it moves at most 5 places), and the median is rank 5 of those six and the
 // own column's five. The core is made for every other pixel only, so the 5 x 5 rows are worked
 // on split into even and odd pixels.
-struct SmallMedianPrograms {
-    LaneProgram columns, pairs, core, window;
-
-    explicit SmallMedianPrograms(int radius) {
-        const int side = 2 * radius + 1;
-        columns = compileNetwork(side <= 4 ? 4 : 8, singles(side), places(0, side));
-        if (radius == 1) {
-            window = compileNetwork(16, {{0, 3}, {4, 3}, {8, 3}}, {4});
-            return;
-        }
-        pairs = compileNetwork(16, {{0, 5}, {8, 5}}, places(0, 10));
-        core = compileNetwork(32, {{0, 10}, {16, 10}}, places(7, 6));
-        window = compileNetwork(16, {{0, 6}, {8, 5}}, {5});
-    }
-
-    static std::vector<std::pair<int, int>> singles(int count) {
-        std::vector<std::pair<int, int>> runs;
-        for (int i = 0; i < count; ++i) runs.emplace_back(i, 1);
-        return runs;
-    }
-    static std::vector<int> places(int first, int count) {
-        std::vector<int> all;
-        for (int i = 0; i < count; ++i) all.push_back(first + i);
-        return all;
-    }
-
-    static const SmallMedianPrograms& of(int radius) {
-        static const SmallMedianPrograms three(1), five(2);
-        return radius == 1 ? three : five;
-    }
-};
+constexpr NetProgram kColumns3 =
+    compileNetwork(4, std::array<Run, 3>{Run{0, 1}, Run{1, 1}, Run{2, 1}}, std::array<int, 3>{0, 1, 2});
+constexpr NetProgram kWindow3 =
+    compileNetwork(16, std::array<Run, 3>{Run{0, 3}, Run{4, 3}, Run{8, 3}}, std::array<int, 1>{4});
+constexpr NetProgram kColumns5 = compileNetwork(
+    8, std::array<Run, 5>{Run{0, 1}, Run{1, 1}, Run{2, 1}, Run{3, 1}, Run{4, 1}}, std::array<int, 5>{0, 1, 2, 3, 4});
+constexpr NetProgram kPairs5 =
+    compileNetwork(16, std::array<Run, 2>{Run{0, 5}, Run{8, 5}}, std::array<int, 10>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+constexpr NetProgram kCore5 =
+    compileNetwork(32, std::array<Run, 2>{Run{0, 10}, Run{16, 10}}, std::array<int, 6>{7, 8, 9, 10, 11, 12});
+constexpr NetProgram kWindow5 = compileNetwork(16, std::array<Run, 2>{Run{0, 6}, Run{8, 5}}, std::array<int, 1>{5});
 
 // Rows of a band's buffers, each of a fixed number of pixels.
 class RowBuffers {
@@ -490,7 +474,7 @@ template <typename Lanes, typename Words>
 class SmallMedianBand {
   public:
     SmallMedianBand(const BandSlice& slice, int radius, int threshold)
-        : _slice(slice), _radius(radius), _threshold(threshold), _programs(SmallMedianPrograms::of(radius)) {
+        : _slice(slice), _radius(radius), _threshold(threshold) {
         const int side = 2 * radius + 1, width = slice.width, padded = width + 2 * radius;
         if (radius == 1) {
             _sorted.resize(side, padded);
@@ -504,9 +488,6 @@ class SmallMedianBand {
             _halves.resize(2, (width + 1) / 2);
         }
         _median.resize(1, width);
-        const int temps = std::max({_programs.columns.temps, _programs.pairs.temps, _programs.core.temps,
-                                    _programs.window.temps});
-        _temps.resize(std::size_t(std::max(temps, 1)) * 64 * 4);
     }
 
     VD_INLINE void run(std::uint8_t* target) {
@@ -531,7 +512,7 @@ class SmallMedianBand {
         std::uint8_t* rows[16];
         for (int i = 0; i < 3; ++i) rows[i] = const_cast<std::uint8_t*>(row(y - 1 + i));
         for (int i = 0; i < 3; ++i) rows[3 + i] = _sorted[i] + 4;
-        runProgram<Lanes>(_programs.columns, rows, width, _temps.data());
+        runNetwork<kColumns3, Lanes>(rows, width);
         for (int i = 0; i < 3; ++i) {
             std::memcpy(_sorted[i], _sorted[i] + 4, 4);
             std::memcpy(_sorted[i] + std::ptrdiff_t(width + 1) * 4, _sorted[i] + std::ptrdiff_t(width) * 4, 4);
@@ -540,12 +521,12 @@ class SmallMedianBand {
         for (int dx = 0; dx < 3; ++dx)
             for (int i = 0; i < 3; ++i) rows[n++] = _sorted[i] + dx * 4;
         rows[n] = _median[0];
-        runProgram<Lanes>(_programs.window, rows, width, _temps.data());
+        runNetwork<kWindow3, Lanes>(rows, width);
     }
 
     // Image row y (clamped) split into its even pixels and its odd ones, kept while the
     // windows of the next rows still hold it.
-    int splitRow(int y) {
+    VD_INLINE int splitRow(int y) {
         const int clamped = std::clamp(y, 0, _slice.height - 1), slot = clamped % 5;
         if (_splitRow[std::size_t(slot)] != clamped) {
             const std::uint8_t* line = row(clamped);
@@ -568,34 +549,33 @@ class SmallMedianBand {
         for (int parity = 0; parity < 2; ++parity) {
             for (int i = 0; i < 5; ++i) rows[i] = _split[2 * held[i] + parity];
             for (int i = 0; i < 5; ++i) rows[5 + i] = sortedAt(i, 2 + parity);
-            runProgram<Lanes>(_programs.columns, rows, parity ? odds : evens, _temps.data());
+            runNetwork<kColumns5, Lanes>(rows, parity ? odds : evens);
         }
         for (int i = 0; i < 5; ++i)
-            for (const int u : {0, 1, width + 2, width + 3}) std::memcpy(sortedAt(i, u), sortedAt(i, std::clamp(u, 2, width + 1)), 4);
+            for (const int u : {0, 1, width + 2, width + 3})
+                std::memcpy(sortedAt(i, u), sortedAt(i, std::clamp(u, 2, width + 1)), 4);
         // Pair m: padded columns 2 m + 1 and 2 m + 2.
         for (int i = 0; i < 5; ++i) rows[i] = sortedAt(i, 1), rows[5 + i] = sortedAt(i, 2);
         for (int j = 0; j < 10; ++j) rows[10 + j] = _merged[j];
-        runProgram<Lanes>(_programs.pairs, rows, evens + 1, _temps.data());
+        runNetwork<kPairs5, Lanes>(rows, evens + 1);
         // Core m: padded columns 2 m + 1 to 2 m + 4, shared by pixels 2 m and 2 m + 1.
         for (int j = 0; j < 10; ++j) rows[j] = _merged[j], rows[10 + j] = _merged[j] + 4;
         for (int j = 0; j < 6; ++j) rows[20 + j] = _core[j];
-        runProgram<Lanes>(_programs.core, rows, evens, _temps.data());
+        runNetwork<kCore5, Lanes>(rows, evens);
         // Pixel 2 m adds padded column 2 m, pixel 2 m + 1 column 2 m + 5.
         for (int parity = 0; parity < 2; ++parity) {
             for (int j = 0; j < 6; ++j) rows[j] = _core[j];
             for (int i = 0; i < 5; ++i) rows[6 + i] = sortedAt(i, parity ? 5 : 0);
             rows[11] = _halves[parity];
-            runProgram<Lanes>(_programs.window, rows, parity ? odds : evens, _temps.data());
+            runNetwork<kWindow5, Lanes>(rows, parity ? odds : evens);
         }
         joinPixels<Words>(_halves[0], _halves[1], width, _median[0]);
     }
 
     const BandSlice& _slice;
     int _radius, _threshold;
-    const SmallMedianPrograms& _programs;
     RowBuffers _sorted, _split, _merged, _core, _halves, _median;
     std::vector<int> _splitRow;
-    std::vector<std::uint8_t> _temps;
 };
 
 template <typename Lanes, typename Words>

@@ -1,11 +1,11 @@
 // Median and, with a threshold, Dust & Scratches: the per-channel median of a square window with
-// edge rows and columns repeated, from column histograms that slide with the window so the cost
-// per pixel does not grow with the radius. Runs on the band runner.
+// edge rows and columns repeated: 3 x 3 and 5 x 5 windows through comparator networks on byte
+// lanes, wider ones from column histograms that slide with the window so the cost per pixel does
+// not grow with the radius. Runs on the band runner.
 #pragma once
 
 #include "framework/async/task.h"
 
-#include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
