@@ -76,11 +76,32 @@ VD_INLINE void foldInto(Lanes& v, const std::uint8_t* p) {
         v = v < w ? v : w;
 }
 
-// out[i] the extreme of the bytes at i in every one of count sources, for bytes bytes.
+// out[i] the extreme of the bytes at i in every one of count sources, for bytes bytes: four
+// vectors at a time, so that four chains of extremes run side by side.
 template <bool isMax, typename Lanes>
 VD_INLINE void extremeOf(const std::uint8_t* const* sources, int count, std::uint8_t* out, std::ptrdiff_t bytes) {
     constexpr std::ptrdiff_t step = sizeof(Lanes);
     std::ptrdiff_t i = 0;
+    for (; i + 4 * step <= bytes; i += 4 * step) {
+        // Four named vectors, not an array: the compiler keeps them in registers.
+        Lanes v0, v1, v2, v3;
+        const std::uint8_t* first = sources[0] + i;
+        std::memcpy(&v0, first, sizeof v0);
+        std::memcpy(&v1, first + step, sizeof v1);
+        std::memcpy(&v2, first + 2 * step, sizeof v2);
+        std::memcpy(&v3, first + 3 * step, sizeof v3);
+        for (int k = 1; k < count; ++k) {
+            const std::uint8_t* p = sources[k] + i;
+            foldInto<isMax, Lanes>(v0, p);
+            foldInto<isMax, Lanes>(v1, p + step);
+            foldInto<isMax, Lanes>(v2, p + 2 * step);
+            foldInto<isMax, Lanes>(v3, p + 3 * step);
+        }
+        std::memcpy(out + i, &v0, sizeof v0);
+        std::memcpy(out + i + step, &v1, sizeof v1);
+        std::memcpy(out + i + 2 * step, &v2, sizeof v2);
+        std::memcpy(out + i + 3 * step, &v3, sizeof v3);
+    }
     for (; i + step <= bytes; i += step) {
         Lanes v;
         std::memcpy(&v, sources[0] + i, sizeof v);
@@ -177,7 +198,8 @@ class DiscRows {
                 makeLevels(j);
                 if (j - r >= first) writeRow(j - r, out + std::ptrdiff_t(j - r - first) * outStride);
             }
-            for (int y = std::max(first, to - r); y < last; ++y) writeRow(y, out + std::ptrdiff_t(y - first) * outStride);
+            for (int y = std::max(first, to - r); y < last; ++y)
+                writeRow(y, out + std::ptrdiff_t(y - first) * outStride);
         }
     }
 
