@@ -75,7 +75,7 @@ double surfaceCost(double radius, double threshold) {
 // Windows up to 5 x 5 through comparator networks on byte lanes; wider ones slide histograms.
 double medianCost(double radius) {
     const double whole = std::max(1.0, std::round(radius));
-    return whole <= 2 ? 20 : 360 + 6.5 * whole;
+    return whole <= 2 ? 30 : 360 + 6.5 * whole;
 }
 
 // Spin sweeps the amount in degrees, zoom scales down to 1 - amount / 200; the path is longest at
