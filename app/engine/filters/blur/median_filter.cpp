@@ -288,10 +288,10 @@ constexpr NetProgram compileNetwork(int n, const std::array<Run, R>& runs, const
         NetOp op = kept[c];
         op.a = number[op.a];
         op.b = number[op.b];
-        for (int* made : {&op.low, &op.high})
-            if (*made >= 0) {
-                number[*made] = next;
-                *made = next++;
+        for (int* result : {&op.low, &op.high})
+            if (*result >= 0) {
+                number[*result] = next;
+                *result = next++;
             }
         program.ops[program.opCount++] = op;
     }
