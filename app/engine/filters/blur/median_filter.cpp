@@ -3,18 +3,17 @@
 #include "engine/filters/engine/band_slice.h"
 #include "engine/filters/engine/clamped_window.h"
 #include "engine/filters/engine/run_in_bands.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace vd {
 
@@ -27,7 +26,7 @@ constexpr int kMedianCoarse = 64;  // 4 channels x 16 bins of 16 values
 constexpr int kMaxMedianRadius = 23000;
 // Histogram columns a stripe keeps: about half a megabyte of them, so they stay in the cache
 // while the stripe walks down the band.
-constexpr int kStripeHistogramColumns = 240;
+constexpr int kLaneStripeHistogramColumns = 240;
 constexpr int kMinStripeColumns = 64;
 
 // The band in stripes of columns, each walked down the band: the stripe's column histograms take
@@ -39,12 +38,9 @@ class MedianBand {
     MedianBand(const BandSlice& slice, int radius, int threshold)
         : _slice(slice), _radius(radius), _threshold(threshold), _width(slice.width) {}
 
-    QByteArray run() {
-        QByteArray out(qsizetype(_slice.end - _slice.start) * _width * 4, Qt::Uninitialized);
-        const int stripe = std::max(kMinStripeColumns, kStripeHistogramColumns - 2 * _radius);
-        for (int x0 = 0; x0 < _width; x0 += stripe)
-            runStripe(x0, std::min(_width, x0 + stripe), reinterpret_cast<std::uint8_t*>(out.data()));
-        return out;
+    void run(std::uint8_t* target) {
+        const int stripe = std::max(kMinStripeColumns, kLaneStripeHistogramColumns - 2 * _radius);
+        for (int x0 = 0; x0 < _width; x0 += stripe) runStripe(x0, std::min(_width, x0 + stripe), target);
     }
 
   private:
@@ -182,71 +178,328 @@ class MedianBand {
     int _column = 0;
 };
 
+// A run of inputs already sorted, at places start .. start + length - 1.
+struct Run {
+    int start = 0, length = 0;
+};
+
+// One comparator's kept results: values low and high (-1 when unkept) from values a and b.
+struct NetOp {
+    int a = 0, b = 0, low = -1, high = -1;
+};
+
+constexpr int kMaxNetPlaces = 32;
+constexpr int kMaxNetOps = 64;
+
+// A network's work in single assignment: inputs are values 0 .. inputs - 1, each op makes new
+// values above them; outputs are the values at the wanted places.
+struct NetProgram {
+    std::array<NetOp, kMaxNetOps> ops{};
+    std::array<int, kMaxNetPlaces> outputs{};
+    int opCount = 0, inputs = 0, outputCount = 0, values = 0;
+};
+
+// Room for Batcher's network of 32 places (191 comparators).
+struct Comparators {
+    std::array<std::pair<int, int>, 256> pairs{};
+    int count = 0;
+};
+
 // Batcher's odd-even merge sort of n (a power of two) values as its comparator pairs.
-std::vector<std::pair<int, int>> sortingNetwork(int n) {
-    std::vector<std::pair<int, int>> pairs;
+constexpr Comparators sortingNetwork(int n) {
+    Comparators network;
     for (int p = 1; p < n; p *= 2)
         for (int k = p; k >= 1; k /= 2)
             for (int j = k % p; j <= n - 1 - k; j += 2 * k)
                 for (int i = 0; i <= std::min(k - 1, n - j - k - 1); ++i)
-                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2)) pairs.emplace_back(i + j, i + j + k);
-    return pairs;
-}
-
-// The comparators of that network a window of count values (the rest 255s, sorting last) needs
-// for its value at place: a comparator against a 255 leaves its other value where the lower
-// one goes, so it renames a place instead of comparing, and one whose results reach neither the
-// place nor a comparator that does is dropped. Pairs of places in values; where the answer ends.
-struct SelectionNetwork {
-    std::vector<std::pair<int, int>> pairs;
-    int answer = 0;
-};
-
-SelectionNetwork selectionNetwork(int n, int count, int place) {
-    const auto places = static_cast<std::size_t>(n);
-    std::vector<int> slot(places);
-    std::vector<char> padded(places);
-    for (int i = 0; i < n; ++i) slot[std::size_t(i)] = i, padded[std::size_t(i)] = i >= count;
-    std::vector<std::pair<int, int>> compared;
-    for (const auto& [a, b] : sortingNetwork(n)) {
-        if (padded[std::size_t(b)]) continue;
-        if (padded[std::size_t(a)]) {
-            std::swap(slot[std::size_t(a)], slot[std::size_t(b)]);
-            std::swap(padded[std::size_t(a)], padded[std::size_t(b)]);
-            continue;
-        }
-        compared.emplace_back(slot[std::size_t(a)], slot[std::size_t(b)]);
-    }
-    SelectionNetwork network{{}, slot[std::size_t(place)]};
-    std::vector<char> needed(places);
-    needed[std::size_t(network.answer)] = 1;
-    for (auto it = compared.rbegin(); it != compared.rend(); ++it)
-        if (needed[std::size_t(it->first)] || needed[std::size_t(it->second)]) {
-            needed[std::size_t(it->first)] = needed[std::size_t(it->second)] = 1;
-            network.pairs.push_back(*it);
-        }
-    std::reverse(network.pairs.begin(), network.pairs.end());
+                    if ((i + j) / (p * 2) == (i + j + k) / (p * 2)) network.pairs[network.count++] = {i + j, i + j + k};
     return network;
 }
 
-// Windows of 3 x 3 and 5 x 5 through a selection network, four pixels' channels at a time on byte
-// lanes: the window's values padded to a power of two with 255s, which sort last and leave the
-// median where the histograms find it.
+// Sorted runs of the inputs at their places among n (a power of two; the other places hold the
+// largest value, so they sort last), inputs numbered run by run from the lowest; wanted: the
+// places whose values become the outputs. The network is Batcher's less what the runs make
+// idle: a comparator that swaps no 0-1 input with sorted runs swaps no real one either
+// (thresholds keep the runs sorted), one against a pad renames a value, and one whose results
+// reach no wanted place is dropped. Made at compile time, so that each program runs as
+// straight-line code with its values in registers.
+template <std::size_t R, std::size_t W>
+constexpr NetProgram compileNetwork(int n, const std::array<Run, R>& runs, const std::array<int, W>& wanted) {
+    const Comparators network = sortingNetwork(n);
+    std::uint64_t pads = (std::uint64_t(1) << n) - 1;
+    for (const Run& run : runs) pads &= ~(((std::uint64_t(1) << run.length) - 1) << run.start);
+    std::array<bool, 256> swaps{};
+    std::array<int, R> zeros{};
+    for (;;) {
+        std::uint64_t ones = pads;
+        for (std::size_t k = 0; k < R; ++k)
+            ones |= ((std::uint64_t(1) << (runs[k].length - zeros[k])) - 1) << (runs[k].start + zeros[k]);
+        for (int c = 0; c < network.count; ++c) {
+            const int a = network.pairs[c].first, b = network.pairs[c].second;
+            if ((ones >> a & 1) && !(ones >> b & 1)) {
+                swaps[c] = true;
+                ones ^= (std::uint64_t(1) << a) | (std::uint64_t(1) << b);
+            }
+        }
+        std::size_t k = 0;
+        while (k < R && ++zeros[k] > runs[k].length) zeros[k++] = 0;
+        if (k == R) break;
+    }
+    std::array<int, kMaxNetPlaces> at{};
+    for (int& place : at) place = -1;
+    NetProgram program;
+    int values = 0;
+    for (const Run& run : runs)
+        for (int i = 0; i < run.length; ++i) at[run.start + i] = values++;
+    program.inputs = values;
+    std::array<NetOp, 256> made{};
+    int madeCount = 0;
+    for (int c = 0; c < network.count; ++c) {
+        if (!swaps[c]) continue;
+        int& a = at[network.pairs[c].first];
+        int& b = at[network.pairs[c].second];
+        if (b < 0) continue;
+        if (a < 0) {
+            std::swap(a, b);
+            continue;
+        }
+        made[madeCount++] = {a, b, values, values + 1};
+        a = values++;
+        b = values++;
+    }
+    std::array<bool, 2 * 256 + kMaxNetPlaces> needed{};
+    for (const int place : wanted) needed[at[place]] = true;
+    std::array<NetOp, 256> kept{};
+    int keptCount = 0;
+    for (int c = madeCount - 1; c >= 0; --c) {
+        NetOp op = made[c];
+        if (!needed[op.low]) op.low = -1;
+        if (!needed[op.high]) op.high = -1;
+        if (op.low < 0 && op.high < 0) continue;
+        needed[op.a] = needed[op.b] = true;
+        kept[keptCount++] = op;
+    }
+    // Renumbered densely, in order.
+    std::array<int, 2 * 256 + kMaxNetPlaces> number{};
+    for (int& v : number) v = -1;
+    for (int v = 0; v < program.inputs; ++v) number[v] = v;
+    int next = program.inputs;
+    for (int c = keptCount - 1; c >= 0; --c) {
+        NetOp op = kept[c];
+        op.a = number[op.a];
+        op.b = number[op.b];
+        for (int* result : {&op.low, &op.high})
+            if (*result >= 0) {
+                number[*result] = next;
+                *result = next++;
+            }
+        program.ops[program.opCount++] = op;
+    }
+    for (const int place : wanted) program.outputs[program.outputCount++] = number[at[place]];
+    program.values = next;
+    return program;
+}
+
+// Byte lanes: 16 bytes a step on SSE registers, 32 on AVX ones in the AVX2 entry point. Vectors
+// pass by reference: the portable build hands no AVX value across a call.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef std::uint32_t Words16 __attribute__((vector_size(16)));
+typedef std::uint32_t Words32 __attribute__((vector_size(32)));
+
+// One comparator on a vector of each of its values.
+template <typename Lanes>
+VD_INLINE void compareStep(Lanes* v, NetOp op) {
+    if (op.low >= 0) v[op.low] = v[op.a] < v[op.b] ? v[op.a] : v[op.b];
+    if (op.high >= 0) v[op.high] = v[op.a] < v[op.b] ? v[op.b] : v[op.a];
+}
+
+template <const NetProgram& P, typename Lanes, std::size_t... I>
+VD_INLINE void compareSteps(Lanes* v, std::index_sequence<I...>) {
+    (compareStep<Lanes>(v, P.ops[I]), ...);
+}
+
+template <const NetProgram& P, typename Lanes, std::size_t... I>
+VD_INLINE void loadInputs(Lanes* v, std::uint8_t* const* rows, std::ptrdiff_t at, std::index_sequence<I...>) {
+    (std::memcpy(&v[I], rows[I] + at, sizeof(Lanes)), ...);
+}
+
+template <const NetProgram& P, typename Lanes, std::size_t... I>
+VD_INLINE void storeOutputs(const Lanes* v, std::uint8_t* const* rows, std::ptrdiff_t at, std::index_sequence<I...>) {
+    (std::memcpy(rows[P.inputs + int(I)] + at, &v[P.outputs[I]], sizeof(Lanes)), ...);
+}
+
+template <const NetProgram& P, typename Lanes>
+VD_INLINE void networkAt(std::uint8_t* const* rows, std::ptrdiff_t at) {
+    Lanes v[P.values];
+    loadInputs<P, Lanes>(v, rows, at, std::make_index_sequence<std::size_t(P.inputs)>());
+    compareSteps<P, Lanes>(v, std::make_index_sequence<std::size_t(P.opCount)>());
+    storeOutputs<P, Lanes>(v, rows, at, std::make_index_sequence<std::size_t(P.outputCount)>());
+}
+
+// Runs a program over count pixels of rows: its inputs' rows, then its outputs', each at its
+// first pixel. The pixels past the last whole vector go through a vector of their own.
+template <const NetProgram& P, typename Lanes>
+VD_INLINE void runNetwork(std::uint8_t* const* rows, int count) {
+    constexpr int step = int(sizeof(Lanes) / 4);
+    int x = 0;
+    for (; x + step <= count; x += step) networkAt<P, Lanes>(rows, std::ptrdiff_t(x) * 4);
+    if (x == count) return;
+    const std::size_t bytes = std::size_t(count - x) * 4;
+    std::uint8_t tail[P.inputs + P.outputCount][sizeof(Lanes)] = {};
+    std::uint8_t* tailRows[P.inputs + P.outputCount];
+    for (int k = 0; k < P.inputs + P.outputCount; ++k) tailRows[k] = tail[k];
+    for (int k = 0; k < P.inputs; ++k) std::memcpy(tail[k], rows[k] + std::ptrdiff_t(x) * 4, bytes);
+    networkAt<P, Lanes>(tailRows, 0);
+    for (int k = P.inputs; k < P.inputs + P.outputCount; ++k)
+        std::memcpy(rows[k] + std::ptrdiff_t(x) * 4, tail[k], bytes);
+}
+
+// A row's medians to its pixels: where a threshold is set, a channel no further from its own
+// value than it keeps its own; then no colour above its alpha.
+template <typename Lanes, typename Words>
+VD_INLINE void finishRow(const std::uint8_t* median, const std::uint8_t* own, int threshold, std::uint8_t* out,
+                         int count) {
+    constexpr std::ptrdiff_t step = sizeof(Lanes);
+    const std::ptrdiff_t bytes = std::ptrdiff_t(count) * 4;
+    std::ptrdiff_t i = 0;
+    const Lanes limit = Lanes{} + std::uint8_t(std::max(threshold, 0));
+    for (; i + step <= bytes; i += step) {
+        Lanes m, o;
+        std::memcpy(&m, median + i, sizeof m);
+        std::memcpy(&o, own + i, sizeof o);
+        if (threshold >= 0) {
+            const Lanes apart = m > o ? m - o : o - m;
+            m = apart > limit ? m : o;
+        }
+        Words alpha = Words(m) >> 24;
+        alpha |= alpha << 8;
+        alpha |= alpha << 16;
+        const Lanes cap = Lanes(alpha);
+        m = m < cap ? m : cap;
+        std::memcpy(out + i, &m, sizeof m);
+    }
+    for (; i < bytes; i += 4) {
+        std::uint8_t p[4];
+        for (int k = 0; k < 4; ++k) {
+            const int m = median[i + k], o = own[i + k];
+            p[k] = std::uint8_t(threshold < 0 || std::abs(m - o) > threshold ? m : o);
+        }
+        for (int k = 0; k < 3; ++k) p[k] = std::min(p[k], p[3]);
+        std::memcpy(out + i, p, sizeof p);
+    }
+}
+
+// A row's pixels split into its even and its odd ones, and back, a vector's pixels at a time.
+template <typename Words>
+VD_INLINE void splitPixels(const std::uint8_t* in, int width, std::uint8_t* even, std::uint8_t* odd) {
+    constexpr int n = int(sizeof(Words) / 4);
+    int x = 0;
+    for (; x + 2 * n <= width; x += 2 * n) {
+        Words a, b;
+        std::memcpy(&a, in + x * 4, sizeof a);
+        std::memcpy(&b, in + (x + n) * 4, sizeof b);
+        Words evens, odds;
+        if constexpr (n == 8) {
+            evens = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+            odds = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+        } else {
+            evens = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+            odds = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+        }
+        std::memcpy(even + (x / 2) * 4, &evens, sizeof evens);
+        std::memcpy(odd + (x / 2) * 4, &odds, sizeof odds);
+    }
+    for (; x < width; ++x) std::memcpy((x % 2 ? odd : even) + (x / 2) * 4, in + x * 4, 4);
+}
+
+template <typename Words>
+VD_INLINE void joinPixels(const std::uint8_t* even, const std::uint8_t* odd, int width, std::uint8_t* out) {
+    constexpr int n = int(sizeof(Words) / 4);
+    int x = 0;
+    for (; x + 2 * n <= width; x += 2 * n) {
+        Words a, b;
+        std::memcpy(&a, even + (x / 2) * 4, sizeof a);
+        std::memcpy(&b, odd + (x / 2) * 4, sizeof b);
+        Words low, high;
+        if constexpr (n == 8) {
+            low = __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+            high = __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+        } else {
+            low = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+            high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        }
+        std::memcpy(out + x * 4, &low, sizeof low);
+        std::memcpy(out + (x + n) * 4, &high, sizeof high);
+    }
+    for (; x < width; ++x) std::memcpy(out + x * 4, (x % 2 ? odd : even) + (x / 2) * 4, 4);
+}
+
+// The programs of a 3 x 3 or 5 x 5 window. Each row's columns are sorted once and shared by the
+// windows that hold them. A 3 x 3 window takes its median from its three sorted columns. A
+// 5 x 5 one splits into two pixels' shared core, four columns (two merged pairs of columns),
+// and one column of its own: only ranks 7 to 12 of the core's 20 values can be the median
+// (with 5 more values it moves at most 5 places), and the median is rank 5 of those six and the
+// own column's five. The core is made for every other pixel only, so the 5 x 5 rows are worked
+// on split into even and odd pixels.
+constexpr NetProgram kColumns3 =
+    compileNetwork(4, std::array<Run, 3>{Run{0, 1}, Run{1, 1}, Run{2, 1}}, std::array<int, 3>{0, 1, 2});
+constexpr NetProgram kWindow3 =
+    compileNetwork(16, std::array<Run, 3>{Run{0, 3}, Run{4, 3}, Run{8, 3}}, std::array<int, 1>{4});
+constexpr NetProgram kColumns5 = compileNetwork(
+    8, std::array<Run, 5>{Run{0, 1}, Run{1, 1}, Run{2, 1}, Run{3, 1}, Run{4, 1}}, std::array<int, 5>{0, 1, 2, 3, 4});
+constexpr NetProgram kPairs5 =
+    compileNetwork(16, std::array<Run, 2>{Run{0, 5}, Run{8, 5}}, std::array<int, 10>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+constexpr NetProgram kCore5 =
+    compileNetwork(32, std::array<Run, 2>{Run{0, 10}, Run{16, 10}}, std::array<int, 6>{7, 8, 9, 10, 11, 12});
+constexpr NetProgram kWindow5 = compileNetwork(16, std::array<Run, 2>{Run{0, 6}, Run{8, 5}}, std::array<int, 1>{5});
+
+// Rows of a band's buffers, each of a fixed number of pixels.
+class RowBuffers {
+  public:
+    void resize(int rows, int pixels) {
+        _pixels = pixels;
+        _bytes.assign(std::size_t(rows) * std::size_t(pixels) * 4, 0);
+    }
+    std::uint8_t* operator[](int row) { return _bytes.data() + std::ptrdiff_t(row) * _pixels * 4; }
+
+  private:
+    int _pixels = 0;
+    std::vector<std::uint8_t> _bytes;
+};
+
+// Windows of 3 x 3 and 5 x 5, edges repeated, through those programs on byte lanes over whole
+// rows: every channel of a row's pixels at once, kept in bytes.
+template <typename Lanes, typename Words>
 class SmallMedianBand {
   public:
     SmallMedianBand(const BandSlice& slice, int radius, int threshold)
-        : _slice(slice), _radius(radius), _threshold(threshold),
-          _network(selectionNetwork(radius == 1 ? 16 : 32, (2 * radius + 1) * (2 * radius + 1),
-                                    (2 * radius + 1) * (2 * radius + 1) / 2)) {}
+        : _slice(slice), _radius(radius), _threshold(threshold) {
+        const int side = 2 * radius + 1, width = slice.width, padded = width + 2 * radius;
+        if (radius == 1) {
+            _sorted.resize(side, padded);
+        } else {
+            // Padded column u of the sorted rows at u / 2 of the even or odd ones.
+            _sorted.resize(2 * side, (padded + 1) / 2);
+            _split.resize(2 * side, (width + 1) / 2);
+            _splitRow.assign(std::size_t(side), -1);
+            _merged.resize(10, (width + 1) / 2 + 1);
+            _core.resize(6, (width + 1) / 2);
+            _halves.resize(2, (width + 1) / 2);
+        }
+        _median.resize(1, width);
+    }
 
-    QByteArray run() const {
+    VD_INLINE void run(std::uint8_t* target) {
         const int width = _slice.width;
-        QByteArray out(qsizetype(_slice.end - _slice.start) * width * 4, Qt::Uninitialized);
-        auto* target = reinterpret_cast<std::uint8_t*>(out.data());
-        for (int y = _slice.start; y < _slice.end; ++y)
-            for (int x = 0; x < width; x += 4)
-                block(y, x, std::min(4, width - x), target + (qsizetype(y - _slice.start) * width + x) * 4);
-        return out;
+        for (int y = _slice.start; y < _slice.end; ++y) {
+            if (_radius == 1)
+                threeRow(y);
+            else
+                fiveRow(y);
+            finishRow<Lanes, Words>(_median[0], row(y), _threshold,
+                                    target + std::ptrdiff_t(y - _slice.start) * width * 4, width);
+        }
     }
 
   private:
@@ -254,68 +507,112 @@ class SmallMedianBand {
         return reinterpret_cast<const std::uint8_t*>(_slice.bytes.constData()) + _slice.rowStart(y) * 4;
     }
 
-    // Up to four pixels from x on row y.
-    void block(int y, int x, int count, std::uint8_t* out) const {
+    VD_INLINE void threeRow(int y) {
         const int width = _slice.width;
-        __m128i values[32];
+        std::uint8_t* rows[16];
+        for (int i = 0; i < 3; ++i) rows[i] = const_cast<std::uint8_t*>(row(y - 1 + i));
+        for (int i = 0; i < 3; ++i) rows[3 + i] = _sorted[i] + 4;
+        runNetwork<kColumns3, Lanes>(rows, width);
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(_sorted[i], _sorted[i] + 4, 4);
+            std::memcpy(_sorted[i] + std::ptrdiff_t(width + 1) * 4, _sorted[i] + std::ptrdiff_t(width) * 4, 4);
+        }
         int n = 0;
-        const bool inside = count == 4 && x - _radius >= 0 && x + 3 + _radius < width;
-        for (int dy = -_radius; dy <= _radius; ++dy) {
-            const std::uint8_t* line = row(y + dy);
-            for (int dx = -_radius; dx <= _radius; ++dx) {
-                if (inside) {
-                    values[n++] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4 * (x + dx)));
-                    continue;
-                }
-                alignas(16) std::uint8_t gathered[16] = {};
-                for (int i = 0; i < count; ++i)
-                    std::memcpy(gathered + 4 * i, line + 4 * std::clamp(x + i + dx, 0, width - 1), 4);
-                values[n++] = _mm_load_si128(reinterpret_cast<const __m128i*>(gathered));
-            }
+        for (int dx = 0; dx < 3; ++dx)
+            for (int i = 0; i < 3; ++i) rows[n++] = _sorted[i] + dx * 4;
+        rows[n] = _median[0];
+        runNetwork<kWindow3, Lanes>(rows, width);
+    }
+
+    // Image row y (clamped) split into its even pixels and its odd ones, kept while the
+    // windows of the next rows still hold it.
+    VD_INLINE int splitRow(int y) {
+        const int clamped = std::clamp(y, 0, _slice.height - 1), slot = clamped % 5;
+        if (_splitRow[std::size_t(slot)] != clamped) {
+            const std::uint8_t* line = row(clamped);
+            std::uint8_t *even = _split[2 * slot], *odd = _split[2 * slot + 1];
+            splitPixels<Words>(line, _slice.width, even, odd);
+            _splitRow[std::size_t(slot)] = clamped;
         }
-        for (const auto& [a, b] : _network.pairs) {
-            const __m128i low = _mm_min_epu8(values[a], values[b]);
-            values[b] = _mm_max_epu8(values[a], values[b]);
-            values[a] = low;
+        return slot;
+    }
+
+    // Sorted column u (padded) of the 5 x 5 rows, rank i.
+    std::uint8_t* sortedAt(int rank, int u) { return _sorted[2 * rank + u % 2] + (u / 2) * 4; }
+
+    VD_INLINE void fiveRow(int y) {
+        const int width = _slice.width, evens = (width + 1) / 2, odds = width / 2;
+        std::uint8_t* rows[32];
+        int held[5];
+        for (int i = 0; i < 5; ++i) held[i] = splitRow(y - 2 + i);
+        // Image column x is padded column x + 2: even x at even u, odd at odd.
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int i = 0; i < 5; ++i) rows[i] = _split[2 * held[i] + parity];
+            for (int i = 0; i < 5; ++i) rows[5 + i] = sortedAt(i, 2 + parity);
+            runNetwork<kColumns5, Lanes>(rows, parity ? odds : evens);
         }
-        __m128i median = values[_network.answer];
-        alignas(16) std::uint8_t own[16] = {};
-        std::memcpy(own, row(y) + 4 * x, std::size_t(4 * count));
-        if (_threshold >= 0) {
-            const __m128i mine = _mm_load_si128(reinterpret_cast<const __m128i*>(own));
-            const __m128i apart = _mm_or_si128(_mm_subs_epu8(median, mine), _mm_subs_epu8(mine, median));
-            // Lanes no further apart than the threshold keep their own value.
-            const __m128i near = _mm_cmpeq_epi8(_mm_subs_epu8(apart, _mm_set1_epi8(char(_threshold))), _mm_setzero_si128());
-            median = _mm_or_si128(_mm_and_si128(near, mine), _mm_andnot_si128(near, median));
+        for (int i = 0; i < 5; ++i)
+            for (const int u : {0, 1, width + 2, width + 3})
+                std::memcpy(sortedAt(i, u), sortedAt(i, std::clamp(u, 2, width + 1)), 4);
+        // Pair m: padded columns 2 m + 1 and 2 m + 2.
+        for (int i = 0; i < 5; ++i) rows[i] = sortedAt(i, 1), rows[5 + i] = sortedAt(i, 2);
+        for (int j = 0; j < 10; ++j) rows[10 + j] = _merged[j];
+        runNetwork<kPairs5, Lanes>(rows, evens + 1);
+        // Core m: padded columns 2 m + 1 to 2 m + 4, shared by pixels 2 m and 2 m + 1.
+        for (int j = 0; j < 10; ++j) rows[j] = _merged[j], rows[10 + j] = _merged[j] + 4;
+        for (int j = 0; j < 6; ++j) rows[20 + j] = _core[j];
+        runNetwork<kCore5, Lanes>(rows, evens);
+        // Pixel 2 m adds padded column 2 m, pixel 2 m + 1 column 2 m + 5.
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int j = 0; j < 6; ++j) rows[j] = _core[j];
+            for (int i = 0; i < 5; ++i) rows[6 + i] = sortedAt(i, parity ? 5 : 0);
+            rows[11] = _halves[parity];
+            runNetwork<kWindow5, Lanes>(rows, parity ? odds : evens);
         }
-        __m128i alpha = _mm_srli_epi32(median, 24);
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        alignas(16) std::uint8_t result[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), _mm_min_epu8(median, alpha));
-        std::memcpy(out, result, std::size_t(4 * count));
+        joinPixels<Words>(_halves[0], _halves[1], width, _median[0]);
     }
 
     const BandSlice& _slice;
     int _radius, _threshold;
-    SelectionNetwork _network;
+    RowBuffers _sorted, _split, _merged, _core, _halves, _median;
+    std::vector<int> _splitRow;
 };
+
+template <typename Lanes, typename Words>
+VD_INLINE void smallMedianBody(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+    SmallMedianBand<Lanes, Words>(slice, radius, threshold).run(rows);
+}
+
+#if VD_HAVE_AVX2_PATH
+VD_AVX2 void smallMedianAvx2(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+    smallMedianBody<Bytes32, Words32>(slice, radius, threshold, rows);
+}
+#endif
+
+void smallMedian(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return smallMedianAvx2(slice, radius, threshold, rows);
+#endif
+    smallMedianBody<Bytes16, Words16>(slice, radius, threshold, rows);
+}
 
 }  // namespace
 
-QByteArray medianRows(const BandSlice& slice, int radius, int threshold) {
-#ifdef __SSE2__
-    if (radius <= 2) return SmallMedianBand(slice, radius, threshold).run();
-#endif
-    if ((2 * radius + 1) * (2 * radius + 1) <= 0xffff) return MedianBand<std::uint16_t>(slice, radius, threshold).run();
-    return MedianBand<std::uint32_t>(slice, radius, threshold).run();
+void medianRows(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows) {
+    if (slice.width == 0 || slice.end <= slice.start) return;
+    if (radius <= 2) return smallMedian(slice, radius, threshold, rows);
+    if ((2 * radius + 1) * (2 * radius + 1) <= 0xffff)
+        return MedianBand<std::uint16_t>(slice, radius, threshold).run(rows);
+    MedianBand<std::uint32_t>(slice, radius, threshold).run(rows);
 }
 
 Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold, int processors) {
     const int r = std::clamp(radius, 1, kMaxMedianRadius);
     // Named before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandKernel kernel = [r, threshold](const BandSlice& slice) { return medianRows(slice, r, threshold); };
-    co_return co_await runPixelateBands(std::move(image), r, context, std::move(kernel), processors);
+    BandWriter writer = [r, threshold](const BandSlice& slice, std::uint8_t* rows) {
+        medianRows(slice, r, threshold, rows);
+    };
+    co_return co_await runPixelateBands(std::move(image), r, context, std::move(writer), processors);
 }
 
 }  // namespace vd

@@ -1,12 +1,14 @@
 // Median and, with a threshold, Dust & Scratches: the per-channel median of a square window with
-// edge rows and columns repeated, from column histograms that slide with the window so the cost
-// per pixel does not grow with the radius. Runs on the band runner.
+// edge rows and columns repeated: 3 x 3 and 5 x 5 windows through comparator networks on byte
+// lanes, wider ones from column histograms that slide with the window so the cost per pixel does
+// not grow with the radius. Runs on the band runner.
 #pragma once
 
 #include "framework/async/task.h"
 
-#include <QByteArray>
 #include <QImage>
+
+#include <cstdint>
 
 namespace vd {
 
@@ -17,7 +19,7 @@ struct FilterRunContext;
 // from it by more than threshold. processors: 0 plans for the host's.
 Task<QImage> medianFilter(QImage image, int radius, const FilterRunContext& context, int threshold = -1,
                           int processors = 0);
-// The band's own rows, packed RGBA.
-QByteArray medianRows(const BandSlice& slice, int radius, int threshold);
+// The band's own rows into rows, packed RGBA.
+void medianRows(const BandSlice& slice, int radius, int threshold, std::uint8_t* rows);
 
 }  // namespace vd

@@ -1,10 +1,13 @@
 #include "engine/filters/other/min_max.h"
 
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "framework/canvas/kernels/running_extreme.h"
 #include "engine/filters/engine/run_in_bands.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace vd {
@@ -52,99 +55,284 @@ void diagonal(Work& work, int reach, bool isMax, bool downRight) {
         for (int y = work.rows - 2; y >= 0; --y) runFrom(0, y);
 }
 
+// Byte lanes: 16 bytes (four pixels' channels) a step on SSE registers, 32 on AVX ones in the
+// AVX2 entry point.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+
 template <bool isMax>
-inline std::uint8_t extreme(std::uint8_t a, std::uint8_t b) {
+VD_INLINE std::uint8_t extreme(std::uint8_t a, std::uint8_t b) {
     return isMax ? std::max(a, b) : std::min(a, b);
 }
 
-// Each value of a row of width pixels the extreme of itself and the same channel of its
-// neighbours, edges taken once: the segment one pixel longer on either side.
+// Vectors by reference: the portable build passes no AVX value across a call.
+template <bool isMax, typename Lanes>
+VD_INLINE void foldInto(Lanes& v, const std::uint8_t* p) {
+    Lanes w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (isMax)
+        v = v > w ? v : w;
+    else
+        v = v < w ? v : w;
+}
+
+// out[i] the extreme of the bytes at i in every one of count sources, for bytes bytes: four
+// vectors at a time, so that four chains of extremes run side by side.
+template <bool isMax, typename Lanes>
+VD_INLINE void extremeOf(const std::uint8_t* const* sources, int count, std::uint8_t* out, std::ptrdiff_t bytes) {
+    constexpr std::ptrdiff_t step = sizeof(Lanes);
+    std::ptrdiff_t i = 0;
+    for (; i + 4 * step <= bytes; i += 4 * step) {
+        // Four named vectors, not an array: the compiler keeps them in registers.
+        Lanes v0, v1, v2, v3;
+        const std::uint8_t* first = sources[0] + i;
+        std::memcpy(&v0, first, sizeof v0);
+        std::memcpy(&v1, first + step, sizeof v1);
+        std::memcpy(&v2, first + 2 * step, sizeof v2);
+        std::memcpy(&v3, first + 3 * step, sizeof v3);
+        for (int k = 1; k < count; ++k) {
+            const std::uint8_t* p = sources[k] + i;
+            foldInto<isMax, Lanes>(v0, p);
+            foldInto<isMax, Lanes>(v1, p + step);
+            foldInto<isMax, Lanes>(v2, p + 2 * step);
+            foldInto<isMax, Lanes>(v3, p + 3 * step);
+        }
+        std::memcpy(out + i, &v0, sizeof v0);
+        std::memcpy(out + i + step, &v1, sizeof v1);
+        std::memcpy(out + i + 2 * step, &v2, sizeof v2);
+        std::memcpy(out + i + 3 * step, &v3, sizeof v3);
+    }
+    for (; i + step <= bytes; i += step) {
+        Lanes v;
+        std::memcpy(&v, sources[0] + i, sizeof v);
+        for (int k = 1; k < count; ++k) foldInto<isMax, Lanes>(v, sources[k] + i);
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < bytes; ++i) {
+        std::uint8_t v = sources[0][i];
+        for (int k = 1; k < count; ++k) v = extreme<isMax>(v, sources[k][i]);
+        out[i] = v;
+    }
+}
+
+// How the disc of radius r is made: the half-width of its row dy rows from the centre, and the
+// horizontal extremes of those half-widths, each level k (the extreme over 2 k + 1 pixels) from
+// a narrower one a as the extreme of a's values d = k - a pixels to either side (d <= a, so
+// the two windows meet), level 1 from three pixels of level 0 (the row itself).
+struct DiscPlan {
+    struct Step {
+        int to, from, d;
+    };
+    static constexpr int kMaxRadius = 16;  // the largest disc a round shape holds
+    int r = 0;
+    int pad = 0;  // pixels held beyond a span's ends, the farthest any step reads
+    std::vector<int> halfWidth;
+    std::vector<Step> steps;
+    std::vector<int> slot;  // a level's place among the levels the rows keep, -1 for a step's helper
+    int kept = 0;
+
+    explicit DiscPlan(int radius) : r(radius), halfWidth(std::size_t(radius) + 1), slot(std::size_t(radius) + 1, -1) {
+        std::vector<char> made(std::size_t(r) + 1, 0);
+        made[0] = 1;
+        for (int dy = 0; dy <= r; ++dy) {
+            const int k = int(std::floor(std::sqrt(double(r) * r - double(dy) * dy)));
+            halfWidth[std::size_t(dy)] = k;
+            if (slot[std::size_t(k)] < 0) slot[std::size_t(k)] = kept++;
+        }
+        for (int k = 1; k <= r; ++k)
+            if (slot[std::size_t(k)] >= 0) make(k, made);
+        pad = 1;
+        for (const Step& step : steps) pad = std::max(pad, step.d);
+    }
+
+    void make(int k, std::vector<char>& made) {
+        if (made[std::size_t(k)]) return;
+        if (k == 1) {
+            steps.push_back({1, 0, 1});
+        } else {
+            int a = widestBelow(k, made);
+            if (a < k - a) {
+                make((k + 1) / 2, made);
+                a = widestBelow(k, made);
+            }
+            steps.push_back({k, a, k - a});
+        }
+        made[std::size_t(k)] = 1;
+    }
+
+    static int widestBelow(int k, const std::vector<char>& made) {
+        int a = k - 1;
+        while (a > 0 && !made[std::size_t(a)]) --a;
+        return a;
+    }
+};
+
+// The disc's rows for a column tile at a time: each source row's levels are made once into a
+// ring of the 2 r + 1 latest rows, and each output row is the extreme of its rows' levels, all
+// in whole-row byte lanes. The tile is as wide as keeps the ring within the core's cache.
+// Inlined whole into each entry point, so that the AVX2 one runs on AVX registers throughout.
+template <bool isMax, typename Lanes>
+class DiscRows {
+  public:
+    DiscRows(const DiscPlan& plan, const std::uint8_t* in, std::ptrdiff_t inStride, int width, int rows)
+        : _plan(plan), _in(in), _inStride(inStride), _width(width), _rows(rows) {
+        const int r = plan.r, ringRows = 2 * r + 1;
+        constexpr std::ptrdiff_t kRingBytes = 256 * 1024;
+        const std::ptrdiff_t perPixel = std::ptrdiff_t(ringRows) * plan.kept * 4;
+        _tile = int(std::clamp<std::ptrdiff_t>(kRingBytes / perPixel - 2 * (r + plan.pad), 64, 4096));
+        _bufferBytes = std::ptrdiff_t(std::min(_tile, width) + 2 * r + 2 * plan.pad) * 4;
+        _ring.resize(std::size_t(ringRows * plan.kept * _bufferBytes));
+        _helpers.resize(std::size_t((r + 1) * _bufferBytes));
+    }
+
+    // Output rows [first, last) of the source's rows into out, rows outStride apart.
+    VD_INLINE void run(int first, int last, std::uint8_t* out, std::ptrdiff_t outStride) {
+        const int r = _plan.r;
+        for (int x0 = 0; x0 < _width; x0 += _tile) {
+            _x0 = x0;
+            _x1 = std::min(_width, x0 + _tile);
+            _s0 = std::max(0, x0 - r);
+            _s1 = std::min(_width, _x1 + r);
+            const int from = std::max(0, first - r), to = std::min(_rows, last + r);
+            for (int j = from; j < to; ++j) {
+                makeLevels(j);
+                if (j - r >= first) writeRow(j - r, out + std::ptrdiff_t(j - r - first) * outStride);
+            }
+            for (int y = std::max(first, to - r); y < last; ++y)
+                writeRow(y, out + std::ptrdiff_t(y - first) * outStride);
+        }
+    }
+
+  private:
+    VD_INLINE std::uint8_t* kept(int j, int k) {
+        const int ringRows = 2 * _plan.r + 1;
+        return _ring.data() + (std::ptrdiff_t(j % ringRows) * _plan.kept + _plan.slot[std::size_t(k)]) * _bufferBytes;
+    }
+    VD_INLINE std::uint8_t* level(int j, int k) {
+        return _plan.slot[std::size_t(k)] >= 0 ? kept(j, k) : _helpers.data() + std::ptrdiff_t(k) * _bufferBytes;
+    }
+
+    // The span's pixels start pad pixels into a level's buffer; the pads repeat its end pixels,
+    // so that a step reads a window cut to the span (to the image, where the span reaches it).
+    VD_INLINE void padEnds(std::uint8_t* buffer) const {
+        const int pad = _plan.pad, span = _s1 - _s0;
+        for (int p = 0; p < pad; ++p) {
+            std::memcpy(buffer + p * 4, buffer + pad * 4, 4);
+            std::memcpy(buffer + std::ptrdiff_t(pad + span + p) * 4, buffer + std::ptrdiff_t(pad + span - 1) * 4, 4);
+        }
+    }
+
+    VD_INLINE void makeLevels(int j) {
+        const int pad = _plan.pad, span = _s1 - _s0;
+        const std::ptrdiff_t bytes = std::ptrdiff_t(span) * 4;
+        std::uint8_t* row = level(j, 0);
+        std::memcpy(row + pad * 4, _in + j * _inStride + std::ptrdiff_t(_s0) * 4, std::size_t(bytes));
+        padEnds(row);
+        for (const DiscPlan::Step& step : _plan.steps) {
+            const std::uint8_t* from = level(j, step.from) + pad * 4;
+            std::uint8_t* to = level(j, step.to);
+            if (step.from == 0) {
+                const std::uint8_t* sources[] = {from - 4, from, from + 4};
+                extremeOf<isMax, Lanes>(sources, 3, to + pad * 4, bytes);
+            } else {
+                const std::uint8_t* sources[] = {from - 4 * step.d, from + 4 * step.d};
+                extremeOf<isMax, Lanes>(sources, 2, to + pad * 4, bytes);
+            }
+            padEnds(to);
+        }
+    }
+
+    VD_INLINE void writeRow(int y, std::uint8_t* out) {
+        const int r = _plan.r;
+        const std::ptrdiff_t offset = std::ptrdiff_t(_plan.pad + _x0 - _s0) * 4;
+        const std::uint8_t* sources[2 * DiscPlan::kMaxRadius + 1];
+        int count = 0;
+        for (int dy = -r; dy <= r; ++dy) {
+            const int j = y + dy;
+            if (j < 0 || j >= _rows) continue;
+            sources[count++] = kept(j, _plan.halfWidth[std::size_t(std::abs(dy))]) + offset;
+        }
+        extremeOf<isMax, Lanes>(sources, count, out + std::ptrdiff_t(_x0) * 4, std::ptrdiff_t(_x1 - _x0) * 4);
+    }
+
+    const DiscPlan& _plan;
+    const std::uint8_t* _in;
+    std::ptrdiff_t _inStride;
+    int _width, _rows;
+    int _tile = 0;
+    std::ptrdiff_t _bufferBytes = 0;
+    std::vector<std::uint8_t> _ring, _helpers;
+    int _x0 = 0, _x1 = 0, _s0 = 0, _s1 = 0;
+};
+
+template <bool isMax, typename Lanes>
+VD_INLINE void discBody(const DiscPlan& plan, const std::uint8_t* in, std::ptrdiff_t stride, int width, int rows,
+                        int first, int last, std::uint8_t* out) {
+    DiscRows<isMax, Lanes>(plan, in, stride, width, rows).run(first, last, out, stride);
+}
+
+#if VD_HAVE_AVX2_PATH
 template <bool isMax>
-void widenRow(const std::uint8_t* in, int width, std::uint8_t* out) {
-    const std::ptrdiff_t last = std::ptrdiff_t(width - 1) * 4;
-    if (width == 1) {
-        std::copy(in, in + 4, out);
+VD_AVX2 void discAvx2(const DiscPlan& plan, const std::uint8_t* in, std::ptrdiff_t stride, int width, int rows,
+                      int first, int last, std::uint8_t* out) {
+    discBody<isMax, Bytes32>(plan, in, stride, width, rows, first, last, out);
+}
+#endif
+
+template <bool isMax>
+void discPortable(const DiscPlan& plan, const std::uint8_t* in, std::ptrdiff_t stride, int width, int rows, int first,
+                  int last, std::uint8_t* out) {
+    discBody<isMax, Bytes16>(plan, in, stride, width, rows, first, last, out);
+}
+
+// Rows [first, last) of the extreme over a disc of radius r of rows packed RGBA rows of width
+// pixels, cut to those rows, into out (the same layout, its first row row first).
+void disc(const std::uint8_t* in, int width, int rows, int r, bool isMax, int first, int last, std::uint8_t* out) {
+    const DiscPlan plan(r);
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) {
+        (isMax ? discAvx2<true> : discAvx2<false>)(plan, in, stride, width, rows, first, last, out);
         return;
     }
-    for (int c = 0; c < 4; ++c) {
-        out[c] = extreme<isMax>(in[c], in[4 + c]);
-        out[last + c] = extreme<isMax>(in[last - 4 + c], in[last + c]);
-    }
-    for (std::ptrdiff_t i = 4; i < last; ++i) out[i] = extreme<isMax>(extreme<isMax>(in[i - 4], in[i]), in[i + 4]);
+#endif
+    (isMax ? discPortable<true> : discPortable<false>)(plan, in, stride, width, rows, first, last, out);
 }
 
-template <bool isMax>
-void fold(std::uint8_t* into, const std::uint8_t* from, std::ptrdiff_t count) {
-    for (std::ptrdiff_t i = 0; i < count; ++i) into[i] = extreme<isMax>(into[i], from[i]);
-}
-
-// The extreme over a disc of radius r: horizontal segments of growing half-width combined
-// over the rows they reach, each a pass over whole rows.
-template <bool isMax>
-void disc(Work& work, int r) {
-    const std::uint8_t neutral = isMax ? 0 : 255;
-    std::vector<std::uint8_t> accumulator(work.bytes.size(), neutral);
-    std::vector<std::uint8_t> segment = work.bytes, next(work.bytes.size());
-    const std::ptrdiff_t stride = work.stride();
-    int passes = 0;
-    for (int dy = r; dy >= 0; --dy) {
-        const int k = int(std::floor(std::sqrt(double(r) * r - double(dy) * dy)));
-        for (; passes < k; ++passes) {
-            for (int y = 0; y < work.rows; ++y)
-                widenRow<isMax>(segment.data() + y * stride, work.width, next.data() + y * stride);
-            segment.swap(next);
-        }
-        for (int j = 0; j < work.rows; ++j)
-            for (const int source : {j - dy, j + dy}) {
-                if (source < 0 || source >= work.rows || (dy == 0 && source != j - dy)) continue;
-                fold<isMax>(accumulator.data() + j * stride, segment.data() + source * stride, stride);
-            }
-    }
-    work.bytes.swap(accumulator);
-}
-
-QByteArray bandRows(const Work& work, const BandSlice& slice) {
-    const std::ptrdiff_t first = (slice.start - slice.sliceStart) * work.stride();
-    return QByteArray(reinterpret_cast<const char*>(work.bytes.data()) + first, (slice.end - slice.start) * work.stride());
-}
-
-// A square, straight from the slice into the band's rows.
-QByteArray square(const BandSlice& slice, bool isMax, int n) {
-    const int width = slice.width, rows = slice.sliceRows().second - slice.sliceStart;
+// The rows the band produces of an integer radius n into rows.
+void whole(const BandSlice& slice, bool isMax, int n, bool round, std::uint8_t* rows) {
+    const int width = slice.width, held = slice.sliceRows().second - slice.sliceStart;
+    const int first = slice.start - slice.sliceStart, last = slice.end - slice.sliceStart;
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
-    QByteArray out(std::ptrdiff_t(slice.end - slice.start) * stride, Qt::Uninitialized);
-    kernels::squareExtreme(reinterpret_cast<const std::uint8_t*>(slice.bytes.constData()), stride,
-                           reinterpret_cast<std::uint8_t*>(out.data()), stride, width, rows, 4, n, isMax,
-                           slice.start - slice.sliceStart, slice.end - slice.sliceStart);
-    return out;
-}
-
-QByteArray whole(const BandSlice& slice, bool isMax, int n, bool round) {
-    if (slice.width == 0 || slice.end <= slice.start) return {};
-    if (n > 0 && !round) return square(slice, isMax, n);
-    Work work;
-    work.width = slice.width;
-    work.rows = slice.sliceRows().second - slice.sliceStart;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(slice.bytes.constData());
-    work.bytes.assign(bytes, bytes + slice.bytes.size());
-    if (n > 0) {
-        const RoundShape shape = roundShape(n);
-        if (shape.disc > 0) {
-            if (isMax)
-                disc<true>(work, shape.disc);
-            else
-                disc<false>(work, shape.disc);
-        }
-        if (shape.square > 0) {
-            horizontal(work, shape.square, isMax);
-            vertical(work, shape.square, isMax);
-        }
-        if (shape.diagonal > 0) {
-            diagonal(work, shape.diagonal, isMax, true);
-            diagonal(work, shape.diagonal, isMax, false);
-        }
+    if (n == 0) {
+        std::memcpy(rows, bytes + first * stride, std::size_t((last - first) * stride));
+        return;
     }
-    return bandRows(work, slice);
+    if (!round) {
+        kernels::squareExtreme(bytes, stride, rows, stride, width, held, 4, n, isMax, first, last);
+        return;
+    }
+    const RoundShape shape = roundShape(n);
+    if (shape.square == 0 && shape.diagonal == 0) {
+        disc(bytes, width, held, shape.disc, isMax, first, last, rows);
+        return;
+    }
+    // The octagon's passes read the disc's rows in the halo too.
+    Work work;
+    work.width = width;
+    work.rows = held;
+    work.bytes.resize(slice.bytes.size());
+    disc(bytes, width, held, shape.disc, isMax, 0, held, work.bytes.data());
+    if (shape.square > 0) {
+        horizontal(work, shape.square, isMax);
+        vertical(work, shape.square, isMax);
+    }
+    if (shape.diagonal > 0) {
+        diagonal(work, shape.diagonal, isMax, true);
+        diagonal(work, shape.diagonal, isMax, false);
+    }
+    std::memcpy(rows, work.bytes.data() + first * stride, std::size_t((last - first) * stride));
 }
 
 }  // namespace
@@ -156,17 +344,18 @@ RoundShape roundShape(int n) {
     return {16, b - 2 * p, p};
 }
 
-QByteArray minMaxBand(const BandSlice& slice, bool isMax, bool round, double radius) {
+void minMaxBand(const BandSlice& slice, bool isMax, bool round, double radius, std::uint8_t* rows) {
+    if (slice.width == 0 || slice.end <= slice.start) return;
     const int n = int(std::floor(radius));
-    QByteArray a = whole(slice, isMax, n, round);
+    whole(slice, isMax, n, round, rows);
     const double f = radius - n;
-    if (f < 0.000001) return a;
-    const QByteArray b = whole(slice, isMax, n + 1, round);
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const int from = std::uint8_t(a[i]), to = std::uint8_t(b[i]);
-        if (from != to) a[i] = char(std::lround(from + (to - from) * f));
+    if (f < 0.000001) return;
+    std::vector<std::uint8_t> wider(std::size_t(slice.end - slice.start) * std::size_t(slice.width) * 4);
+    whole(slice, isMax, n + 1, round, wider.data());
+    for (std::size_t i = 0; i < wider.size(); ++i) {
+        const int from = rows[i], to = wider[i];
+        if (from != to) rows[i] = std::uint8_t(std::lround(from + (to - from) * f));
     }
-    return a;
 }
 
 Task<QImage> minMax(QImage image, MinMaxOp op, bool round, const FilterRunContext& context, double radius) {
@@ -177,8 +366,10 @@ Task<QImage> minMax(QImage image, MinMaxOp op, bool round, const FilterRunContex
     const int n = int(std::floor(radius));
     const bool isMax = op == MinMaxOp::max;
     // Built before the co_await: GCC 12 mishandles lambda temporaries inside one.
-    BandKernel kernel = [isMax, round, radius](const BandSlice& slice) { return minMaxBand(slice, isMax, round, radius); };
-    co_return co_await runPixelateBands(std::move(image), n + 1, context, std::move(kernel));
+    BandWriter writer = [isMax, round, radius](const BandSlice& slice, std::uint8_t* rows) {
+        minMaxBand(slice, isMax, round, radius, rows);
+    };
+    co_return co_await runPixelateBands(std::move(image), n + 1, context, std::move(writer));
 }
 
 }  // namespace vd

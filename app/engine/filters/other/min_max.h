@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <cstdint>
+
 namespace vd {
 
 struct FilterRunContext;
@@ -24,6 +26,7 @@ RoundShape roundShape(int n);
 
 // radius in pixels, fraction included.
 Task<QImage> minMax(QImage image, MinMaxOp op, bool round, const FilterRunContext& context, double radius);
-QByteArray minMaxBand(const BandSlice& slice, bool isMax, bool round, double radius);
+// The band's own rows into rows, packed RGBA.
+void minMaxBand(const BandSlice& slice, bool isMax, bool round, double radius, std::uint8_t* rows);
 
 }  // namespace vd

@@ -81,10 +81,10 @@ double surfaceCost(double radius, double threshold) {
     return 30 + 3 * surfaceChannelCost(radius, threshold);
 }
 
-// Windows up to 5 x 5 sorted outright on byte lanes; wider ones slide histograms.
+// Windows up to 5 x 5 through comparator networks on byte lanes; wider ones slide histograms.
 double medianCost(double radius) {
     const double whole = std::max(1.0, std::round(radius));
-    return whole <= 2 ? 200 : 360 + 6.5 * whole;
+    return whole <= 2 ? 30 : 360 + 6.5 * whole;
 }
 
 // Spin sweeps the amount in degrees, zoom scales down to 1 - amount / 200; the path is longest at
@@ -127,16 +127,17 @@ double galleryCost(const FilterValues& values, QSize image, double pixelsPerUnit
     return cost;
 }
 
-// Each whole radius a fractional one blends runs on rows twice the band's (its reach above and
-// below); a round shape takes a vector pass over whole rows a pixel of radius up to 16, then a
-// square and two diagonals.
+// Each whole radius a fractional one blends (byte by byte) runs on rows twice the band's (its
+// reach above and below); a round shape takes the disc's row extremes and a vector fold of its
+// rows, both growing with the radius up to 16, then a square and two diagonals.
 FilterCost minMaxCost() {
     return [](const FilterValues& values, QSize, double pixelsPerUnit) {
         const bool round = values.choice("preserve") == "roundness";
         const double radius = pixelsOf(values, "radius", pixelsPerUnit);
         const double whole = std::floor(radius);
-        const auto shape = [round](double n) { return round ? 15 + 3 * std::min(n, 16.0) + (n > 16 ? 150 : 0) : 20; };
-        return 2 * (shape(whole) + (radius - whole > 0.000001 ? shape(whole + 1) : 0));
+        const auto shape = [round](double n) { return round ? 4 + 0.5 * std::min(n, 16.0) + (n > 16 ? 190 : 0) : 20; };
+        const bool blends = radius - whole > 0.000001;
+        return 2 * (shape(whole) + (blends ? shape(whole + 1) : 0)) + (blends ? 25 : 0);
     };
 }
 

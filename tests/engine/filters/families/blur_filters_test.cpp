@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -179,6 +181,44 @@ TEST(BandedBlurs, BoxBlurAndMedianEqualTheWholeWindowsByteForByte) {
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(median.constBits()), median.sizeInBytes()),
                   bruteWindow(bytes, width, height, radius, true))
             << radius;
+    }
+}
+
+// The small windows' lane programs against the definition, on translucent pixels whose channel
+// medians can rise above their alpha: sizes narrower than a window and than a vector, odd and
+// even widths, several bands; each channel's median, kept as its own within the threshold, and
+// no colour above its alpha.
+TEST(BandedBlurs, SmallWindowsEqualTheirDefinitionWithThresholdsAndAlpha) {
+    std::mt19937 random(17);
+    for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(3, 7), QSize(9, 5), QSize(17, 40), QSize(70, 90)}) {
+        QImage source(size, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int alpha = int(random() % 256);
+                const int red = int(random() % (alpha + 1)), green = int(random() % (alpha + 1)),
+                          blue = int(random() % (alpha + 1));
+                const std::uint8_t pixel[4] = {std::uint8_t(red), std::uint8_t(green), std::uint8_t(blue),
+                                               std::uint8_t(alpha)};
+                std::memcpy(source.scanLine(y) + x * 4, pixel, 4);
+            }
+        const QByteArray bytes(reinterpret_cast<const char*>(source.constBits()), source.sizeInBytes());
+        for (const int radius : {1, 2}) {
+            const QByteArray medians = bruteWindow(bytes, size.width(), size.height(), radius, true);
+            for (const int threshold : {-1, 0, 20}) {
+                QByteArray expected = medians;
+                for (qsizetype i = 0; i < expected.size(); i += 4) {
+                    for (qsizetype k = i; k < i + 4; ++k) {
+                        const int median = std::uint8_t(expected[k]), own = std::uint8_t(bytes[k]);
+                        if (threshold >= 0 && std::abs(median - own) <= threshold) expected[k] = char(own);
+                    }
+                    for (qsizetype k = i; k < i + 3; ++k)
+                        expected[k] = char(std::min(std::uint8_t(expected[k]), std::uint8_t(expected[i + 3])));
+                }
+                const QImage ours = test::settle(medianFilter(source, radius, test::noCancel(), threshold, 3));
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ours.constBits()), ours.sizeInBytes()), expected)
+                    << size.width() << "x" << size.height() << " r " << radius << " threshold " << threshold;
+            }
+        }
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -86,6 +88,44 @@ TEST(MinMax, SquareShapesEqualOpenCvMorphologyAcrossBands) {
                 ASSERT_EQ(std::memcmp(ours.constScanLine(y), theirs.ptr(y), std::size_t(image.width()) * 4), 0) << y;
         }
     }
+}
+
+// Wider than one column tile of the disc at every radius, tall enough for several bands.
+TEST(MinMax, RoundShapesEqualOpenCvWithTheirDiscAcrossTilesAndBands) {
+    std::mt19937 random(11);
+    QImage image(1700, 120, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() * 4; ++x) image.scanLine(y)[x] = std::uint8_t(random() & 0xFF);
+    cv::Mat source(image.height(), image.width(), CV_8UC4, image.bits(), image.bytesPerLine());
+    const auto theirs = [&](MinMaxOp op, int radius) {
+        cv::Mat element(2 * radius + 1, 2 * radius + 1, CV_8U);
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                element.at<std::uint8_t>(dy + radius, dx + radius) = dx * dx + dy * dy <= radius * radius;
+        cv::Mat out;
+        if (op == MinMaxOp::min)
+            cv::erode(source, out, element);
+        else
+            cv::dilate(source, out, element);
+        return out;
+    };
+    for (const int radius : {1, 2, 5, 16}) {
+        for (const MinMaxOp op : {MinMaxOp::min, MinMaxOp::max}) {
+            SCOPED_TRACE(radius);
+            const cv::Mat expected = theirs(op, radius);
+            const QImage ours = test::settle(minMax(image, op, true, never(), radius));
+            for (int y = 0; y < image.height(); ++y)
+                ASSERT_EQ(std::memcmp(ours.constScanLine(y), expected.ptr(y), std::size_t(image.width()) * 4), 0) << y;
+        }
+    }
+    // A fraction blends the two whole radii byte by byte, rounded.
+    const cv::Mat two = theirs(MinMaxOp::max, 2), three = theirs(MinMaxOp::max, 3);
+    const QImage blended = test::settle(minMax(image, MinMaxOp::max, true, never(), 2.25));
+    for (int y = 0; y < image.height(); ++y)
+        for (int i = 0; i < image.width() * 4; ++i) {
+            const int from = two.ptr(y)[i], to = three.ptr(y)[i];
+            ASSERT_EQ(blended.constScanLine(y)[i], std::lround(from + (to - from) * 0.25)) << y << " " << i;
+        }
 }
 
 QImage numbered(int width, int height) {
