@@ -1,6 +1,6 @@
-// The distort program's pass for the kinds that move pixels by geometry or by row and column
-// offsets, drawn on bands of rows: each row's source places worked four pixels at a time on
-// vector lanes, in the program's float arithmetic, then read with the shared bilinear sampler.
+// The distort program's pass, drawn on bands of rows: each row's source places worked four pixels
+// at a time on vector lanes, in the program's float arithmetic (a displacement map read once a
+// pixel, as the program's sampler reads it), then read with the shared bilinear sampler.
 #pragma once
 
 #include "framework/async/task.h"
@@ -12,9 +12,6 @@
 #include <QRectF>
 
 namespace vd {
-
-// Whether distortPass draws the mapping (a displacement map goes through the program).
-bool distortPassDraws(const DistortMapping& mapping);
 
 // packed: premultiplied RGBA8888; frame: distortFrameFor's whole-pixel frame, not empty. An offset
 // table must hold one offset per frame row and column. FilterCancelledSignal when cancelled.

@@ -93,10 +93,12 @@ QImage programPicture(const QImage& image, DistortEdges edges, const QRectF& fra
                       QPointF centre) {
     DistortShader& wrapper = DistortShader::instance();
     test::settle(requireProgram(wrapper));
-    QImage table;
+    QImage table, map;
     if (const auto* offsets = std::get_if<DistortOffsetTable>(&mapping))
         table = buildOffsetTable(offsets->rowOffsets, offsets->columnOffsets);
-    const std::optional<Shader> shader = wrapper.buildShader(centre, edges, frame, image, {}, distortKindOf(mapping),
+    if (const auto* displace = std::get_if<DistortDisplace>(&mapping))
+        map = displace->map.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const std::optional<Shader> shader = wrapper.buildShader(centre, edges, frame, image, map, distortKindOf(mapping),
                                                              distortParamsOf(mapping), table);
     EXPECT_TRUE(shader);
     return shader ? test::settle(runPixelProgram(*shader, image.width(), image.height())) : QImage();
@@ -104,11 +106,15 @@ QImage programPicture(const QImage& image, DistortEdges edges, const QRectF& fra
 
 // The banded pass draws what the program draws, within a level, for every kind and style, both
 // edges, a frame short of the picture on every side (an odd width, so a row's last lanes are
-// partly outside it), a centre off the frame's, and places that land outside the frame.
+// partly outside it), centres off the frame's, between pixels and on a pixel's edge or centre
+// (where a row's turns are mirrored, its far side partly so), places that land outside the
+// frame, and a displacement map stretched or tiled, with transparent texels.
 TEST_F(DistortTest, BandsDrawTheProgramsPicture) {
     const QImage image = test::detailedImage(67, 45);
     const QRectF frame(3, 2, 59, 40);
-    const QPointF centre(30.5, 24.25);
+    QImage map = test::detailedImage(13, 9);
+    map.setPixelColor(4, 4, Qt::transparent);
+    map.setPixelColor(5, 4, QColor(255, 0, 0, 40));
     std::vector<float> rows(40), columns(59);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = float(std::sin(double(i) * 0.7) * 9.3 + 30 * (i % 7 == 0));
     for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = float(std::cos(double(i) * 0.4) * 5.7);
@@ -126,14 +132,18 @@ TEST_F(DistortTest, BandsDrawTheProgramsPicture) {
         {"polar", DistortPolar{PolarDirection::rectToPolar}},
         {"polar back", DistortPolar{PolarDirection::polarToRect}},
         {"table", DistortOffsetTable{rows, columns}},
+        {"displace", DistortDisplace{map, 9.5, -14, DisplaceFit::stretch, 1}},
+        {"displace tiled", DistortDisplace{map, -30, 6, DisplaceFit::tile, 1.5}},
     };
     for (const auto& [name, mapping] : mappings)
-        for (const DistortEdges edges : {DistortEdges::wrap, DistortEdges::repeat}) {
-            SCOPED_TRACE(std::string(name) + (edges == DistortEdges::wrap ? ", wrapped" : ", repeated"));
-            const QImage drawn = test::settle(applyDistort(image, edges, frame, mapping, centre));
-            EXPECT_LE(test::maxByteDifference(drawn, programPicture(image, edges, frame, mapping, centre)), 1);
-            EXPECT_EQ(drawn.copy(0, 0, 67, 2), image.copy(0, 0, 67, 2));
-        }
+        for (const QPointF centre : {QPointF(30.3, 24.25), QPointF(30.5, 24.25), QPointF(50, 20.5)})
+            for (const DistortEdges edges : {DistortEdges::wrap, DistortEdges::repeat}) {
+                SCOPED_TRACE(std::string(name) + (edges == DistortEdges::wrap ? ", wrapped" : ", repeated") +
+                             ", centre " + std::to_string(centre.x()));
+                const QImage drawn = test::settle(applyDistort(image, edges, frame, mapping, centre));
+                EXPECT_LE(test::maxByteDifference(drawn, programPicture(image, edges, frame, mapping, centre)), 1);
+                EXPECT_EQ(drawn.copy(0, 0, 67, 2), image.copy(0, 0, 67, 2));
+            }
 }
 
 TEST(ShearCurve, HermiteThroughItsPoints) {
