@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 
 namespace vd::distort_rows {
 
@@ -289,6 +290,57 @@ VD_INLINE bool storeFourInside(const FragmentSampler& source, Float4 x, Float4 y
 }
 #endif
 
+#ifdef __AVX2__
+// storeFourInside for eight pixels, two at a time in a vector's halves.
+VD_INLINE bool storeEightInside(const FragmentSampler& source, __m256 x, __m256 y, __m256i keep, std::uint8_t* out) {
+    const __m256 kOne = _mm256_set1_ps(float(1 << 14)), half = _mm256_set1_ps(0.5f);
+    const __m256 fx = _mm256_sub_ps(x, half), fy = _mm256_sub_ps(y, half), zero = _mm256_setzero_ps();
+    const __m256 inside =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fx, zero, _CMP_GE_OQ), _mm256_cmp_ps(fy, zero, _CMP_GE_OQ)),
+                      _mm256_and_ps(_mm256_cmp_ps(fx, _mm256_set1_ps(float(source.width - 1)), _CMP_LT_OQ),
+                                    _mm256_cmp_ps(fy, _mm256_set1_ps(float(source.height - 1)), _CMP_LT_OQ)));
+    if (_mm256_movemask_ps(inside) != 0xFF) return false;
+    const __m256i x0 = _mm256_cvttps_epi32(fx), y0 = _mm256_cvttps_epi32(fy);
+    const __m256 tx = _mm256_sub_ps(fx, _mm256_cvtepi32_ps(x0)), ty = _mm256_sub_ps(fy, _mm256_cvtepi32_ps(y0));
+    const __m256i both = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(tx, ty), kOne), half));
+    const __m256i right = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(tx, kOne), half)), both);
+    const __m256i lower = _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(ty, kOne), half)), both);
+    const __m256i left =
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(1 << 14), right), lower), both);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    const __m256i leftWeights = _mm256_or_si256(_mm256_and_si256(left, low16), _mm256_slli_epi32(lower, 16));
+    const __m256i rightWeights = _mm256_or_si256(_mm256_and_si256(right, low16), _mm256_slli_epi32(both, 16));
+    alignas(32) std::int32_t columns[8], rows[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(columns), x0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), y0);
+    const __m256i zeros = _mm256_setzero_si256(), rounding = _mm256_set1_epi32(1 << 13);
+    __m256i sums[4];
+    for (int p = 0; p < 4; ++p) {
+        std::uint64_t top0, bottom0, top1, bottom1;
+        program_math::insidePairs(source, columns[2 * p], rows[2 * p], top0, bottom0);
+        program_math::insidePairs(source, columns[2 * p + 1], rows[2 * p + 1], top1, bottom1);
+        const __m128i tops = _mm_set_epi64x(std::int64_t(top1), std::int64_t(top0));
+        const __m128i bottoms = _mm_set_epi64x(std::int64_t(bottom1), std::int64_t(bottom0));
+        // Each half one pixel's channels with their upper and lower texel side by side.
+        const __m256i pairs = _mm256_set_m128i(_mm_unpackhi_epi8(tops, bottoms), _mm_unpacklo_epi8(tops, bottoms));
+        const __m256i pick = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
+        const __m256i sum =
+            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(pairs, zeros), _mm256_permutevar8x32_epi32(leftWeights, pick)),
+                             _mm256_madd_epi16(_mm256_unpackhi_epi8(pairs, zeros), _mm256_permutevar8x32_epi32(rightWeights, pick)));
+        sums[p] = _mm256_srai_epi32(_mm256_add_epi32(sum, rounding), 14);
+    }
+    // Packed within each half (pixels 0 2 4 6 and 1 3 5 7), then put in order.
+    const __m256i words = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+    const __m256i bytes =
+        _mm256_and_si256(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)), keep);
+    const __m256i alpha = _mm256_shuffle_epi8(
+        bytes, _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11,
+                                11, 11, 15, 15, 15, 15));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_min_epu8(bytes, alpha));
+    return true;
+}
+#endif
+
 // Four bilinear reads at source places stored at out; a place that is not a number reads
 // transparent.
 VD_INLINE void drawFour(const FragmentSampler& source, Float4 sx, Float4 sy, std::uint8_t* out) {
@@ -301,6 +353,20 @@ VD_INLINE void drawFour(const FragmentSampler& source, Float4 sx, Float4 sy, std
     Float4 levels[4];
     program_math::linearTexelLevels<4>(source, x, y, levels);
     storeFour(levels, finite, out);
+}
+
+// Eight pixels at once when they all lie inside the image (false otherwise, with nothing stored).
+template <class A>
+VD_INLINE bool drawnInside(const FragmentSampler& source, const Places<A>& s, std::uint8_t* out) {
+#ifdef __AVX2__
+    if constexpr (std::is_same_v<A, xsimd::avx2>) {
+        using Batch = xsimd::batch<float, A>;
+        const auto finite = (s.x - s.x == Batch(0.0f)) & (s.y - s.y == Batch(0.0f));
+        const Batch x = xsimd::select(finite, s.x, Batch(0.0f)), y = xsimd::select(finite, s.y, Batch(0.0f));
+        return storeEightInside(source, __m256(x), __m256(y), _mm256_castps_si256(__m256(finite)), out);
+    }
+#endif
+    return false;
 }
 
 // The frame's pixels of one row, a vector's lanes at a time from its first column on:
@@ -318,17 +384,19 @@ VD_INLINE void sampleRow(const Geometry& g, const FragmentSampler& source, std::
         } else {
             s = {clampInto(s.x, g.left + 0.5f, g.right - 0.5f), clampInto(s.y, g.top + 0.5f, g.bottom - 0.5f)};
         }
-        alignas(64) float xs[kLanes], ys[kLanes];
-        s.x.store_aligned(xs);
-        s.y.store_aligned(ys);
         const bool whole = count - i >= kLanes;
         std::uint8_t last[4 * kLanes];
         std::uint8_t* to = whole ? out + 4 * i : last;
-        for (int k = 0; k < kLanes; k += 4) {
-            Float4 x, y;
-            std::memcpy(&x, xs + k, sizeof x);
-            std::memcpy(&y, ys + k, sizeof y);
-            drawFour(source, x, y, to + 4 * k);
+        if (!drawnInside<A>(source, s, to)) {
+            alignas(64) float xs[kLanes], ys[kLanes];
+            s.x.store_aligned(xs);
+            s.y.store_aligned(ys);
+            for (int k = 0; k < kLanes; k += 4) {
+                Float4 x, y;
+                std::memcpy(&x, xs + k, sizeof x);
+                std::memcpy(&y, ys + k, sizeof y);
+                drawFour(source, x, y, to + 4 * k);
+            }
         }
         if (!whole) std::memcpy(out + 4 * i, last, std::size_t(count - i) * 4);
     }
