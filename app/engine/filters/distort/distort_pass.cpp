@@ -145,9 +145,7 @@ std::shared_ptr<const Pass> passFor(const QImage& packed, DistortEdges edges, QR
 void drawBand(const Pass& pass, const QImage& packed, const BandSlice& slice, std::uint8_t* rows) {
     const FragmentSampler source{packed.constBits(), packed.width(), packed.height(), packed.bytesPerLine(),
                                  SamplerFilter::linear};
-    const std::size_t room = std::size_t(int(pass.g.right) - int(pass.g.left) + distort_rows::kScratchPadding);
-    std::vector<float> a(room), b(room);
-    const distort_rows::Band band{slice.start, slice.end, rows, a.data(), b.data()};
+    const distort_rows::Band band{slice.start, slice.end, rows};
     if (kernels::useAvx2()) return distort_rows::drawBandAvx2(pass.kind, pass.g, source, band);
     distort_rows::drawBand<xsimd::default_arch>(pass.kind, pass.g, source, band);
 }

@@ -56,15 +56,16 @@ struct Geometry {
     MapReads map;
 };
 
-// One band's rows start .. end - 1 into rows; a and b hold a frame row's turns or places, padded
-// by a vector's lanes (16 floats).
+// One band's rows start .. end - 1 into rows.
 struct Band {
     int start = 0, end = 0;
     std::uint8_t* rows = nullptr;
-    float* a = nullptr;
-    float* b = nullptr;
 };
 
+// The frame is drawn in runs of this many columns down a band's rows, so that the source texels
+// one row of a run reads are still at hand for the next (a turn reads them along a curve).
+inline constexpr int kRunColumns = 128;
+// What a table of a vector's lanes may read past its end.
 inline constexpr int kScratchPadding = 16;
 
 template <class A>
@@ -137,48 +138,61 @@ VD_INLINE Turn<A> turned(const Geometry& g, xsimd::batch<float, A> dx, xsimd::ba
     }
 }
 
-// The turns of one frame row's pixels into a and b, from the frame's first column on. When the
-// centre's column lies on a pixel edge or centre, each pixel short of it takes its mirror's
-// turn: the trigonometry runs for one side only.
+// The turns of the pixels of columns from .. to - 1 of the row dy below the centre into a and b.
 template <Kind K, class A>
-void turnsOfRow(const Geometry& g, float dy, float* a, float* b) {
+VD_INLINE void turnsOf(const Geometry& g, float dy, int from, int to, float* a, float* b) {
     using Batch = xsimd::batch<float, A>;
     const Batch steps = centreSteps<A>();
-    const int first = int(g.left), end = int(g.right);
-    const auto work = [&](int from, int to) {
-        for (int column = from; column < to; column += int(Batch::size)) {
-            const Turn<A> turn = turned<K, A>(g, float(column) + steps - g.cx, Batch(dy));
-            turn.a.store_unaligned(a + (column - first));
-            turn.b.store_unaligned(b + (column - first));
-        }
-    };
-    // Column j mirrors column axis - j.
-    const float axis = 2 * g.cx - 1;
-    if (!(axis == std::floor(axis) && std::abs(axis) < float(1 << 24))) return work(first, end);
-    const int m = int(axis);
-    const int mid = std::clamp(int(std::ceil(axis / 2)), first, end);
-    const int direct = mid >= end ? mid : std::clamp(m - end + 1, first, mid);
-    // The columns whose mirrors lie past the row first: the second run may overwrite their lanes' spill.
-    work(first, direct);
-    work(mid, end);
-    for (int column = direct; column < mid; ++column) {
-        a[column - first] = a[m - column - first];
-        b[column - first] = b[m - column - first];
+    for (int column = from; column < to; column += int(Batch::size)) {
+        const Turn<A> turn = turned<K, A>(g, float(column) + steps - g.cx, Batch(dy));
+        turn.a.store_unaligned(a + (column - from));
+        turn.b.store_unaligned(b + (column - from));
     }
 }
 
-// Displace's source places of one frame row into xs and ys, read from the map as the program's
-// sampler reads it.
+// Where the columns of the frame mirror each other across the centre's column: column j and
+// axis - j, for the columns from direct to mid (whose mirrors lie from mid on). Only when the
+// centre's column lies on a pixel edge or centre.
+struct Mirror {
+    int axis = 0, direct = 0, mid = 0;
+};
+
+VD_INLINE Mirror mirrorOf(const Geometry& g) {
+    const int first = int(g.left), end = int(g.right);
+    const float axis = 2 * g.cx - 1;
+    if (!(axis == std::floor(axis) && std::abs(axis) < float(1 << 24))) return {0, end, end};
+    const int m = int(axis);
+    const int mid = std::clamp(int(std::ceil(axis / 2)), first, end);
+    return {m, mid >= end ? mid : std::clamp(m - end + 1, first, mid), mid};
+}
+
+// The frame's runs of columns: visit(from, to, mirrorFrom, mirrorTo) for each run, the columns
+// mirrorFrom .. mirrorTo - 1 (none when equal) those whose mirrors lie in the run. A mirrored
+// column is visited only with its mirror.
+template <class Visit>
+VD_INLINE void forEachRun(const Geometry& g, const Mirror& mirror, Visit visit) {
+    const int first = int(g.left), end = int(g.right);
+    for (int from = first; from < mirror.direct; from += kRunColumns) visit(from, std::min(from + kRunColumns, mirror.direct), 0, 0);
+    for (int from = mirror.mid; from < end; from += kRunColumns) {
+        const int to = std::min(from + kRunColumns, end);
+        const int mirrorFrom = std::max(mirror.direct, mirror.axis - to + 1), mirrorTo = std::min(mirror.mid, mirror.axis - from + 1);
+        visit(from, to, mirrorFrom, std::max(mirrorFrom, mirrorTo));
+    }
+}
+
+// Displace's source places of columns from .. to - 1 of one frame row into xs and ys, read from
+// the map as the program's sampler reads it.
 template <class A>
-void displacedRow(const Geometry& g, int row, float* xs, float* ys) {
+void displacedPlaces(const Geometry& g, int row, int from, int to, float* xs, float* ys) {
     const MapReads& m = g.map;
     const std::size_t r = std::size_t(row - int(g.top));
     const float py = float(row) + 0.5f, down = m.down[r];
     const std::uint8_t* upper = m.upper[r];
     const std::uint8_t* lower = m.lower[r];
-    const int first = int(g.left), count = int(g.right) - first;
+    const int first = int(g.left);
     constexpr float k = 1.0f / 255.0f;
-    for (int i = 0; i < count; ++i) {
+    for (int column = from; column < to; ++column) {
+        const std::size_t i = std::size_t(column - first);
         float red = 0.5f, green = 0.5f;
         if (m.readableRow[r] && m.readableColumn[i]) {
             const float across = m.across[i];
@@ -193,8 +207,8 @@ void displacedRow(const Geometry& g, int row, float* xs, float* ys) {
                 green = mixed[1] / mixed[3];
             }
         }
-        xs[i] = float(first + i) + 0.5f + (red * 255 - 128) / 128 * m.horizontalScale;
-        ys[i] = py + (green * 255 - 128) / 128 * m.verticalScale;
+        xs[column - from] = float(column) + 0.5f + (red * 255 - 128) / 128 * m.horizontalScale;
+        ys[column - from] = py + (green * 255 - 128) / 128 * m.verticalScale;
     }
 }
 
@@ -402,26 +416,33 @@ VD_INLINE void sampleRow(const Geometry& g, const FragmentSampler& source, std::
     }
 }
 
+// Columns from .. to - 1 of one frame row, out at the row's first pixel; a run of a turning kind
+// also draws the columns mirrorFrom .. mirrorTo - 1 with its turns.
 template <Kind K, class A>
-void drawFrameRow(const Geometry& g, const FragmentSampler& source, int row, std::uint8_t* out, const Band& band) {
+void drawRun(const Geometry& g, const FragmentSampler& source, int row, std::uint8_t* out, int from, int to,
+             int mirrorFrom, int mirrorTo, int axis) {
     using Batch = xsimd::batch<float, A>;
     const Batch steps = centreSteps<A>(), py(float(row) + 0.5f);
-    const int count = int(g.right) - int(g.left);
-    const float start = float(int(g.left));
-    const auto pixelsAt = [&](int i) { return start + float(i) + steps; };
-    const auto load = [](const float* from) { return Batch::load_unaligned(from); };
+    const auto load = [](const float* at) { return Batch::load_unaligned(at); };
+    alignas(64) float a[kRunColumns + kScratchPadding], b[kRunColumns + kScratchPadding];
+    // Columns from start on: placesOf(i) answers the places of the pixels from the i-th on.
+    const auto sample = [&](int start, int end, auto placesOf) {
+        sampleRow<A>(g, source, out + std::int64_t(start) * 4, end - start, placesOf);
+    };
     if constexpr (K == table) {
         const Batch shift(g.rowOffsets[std::size_t(row - int(g.top))]);
-        sampleRow<A>(g, source, out, count,
-                     [&](int i) { return Places<A>{pixelsAt(i) - shift, py - load(g.columnOffsets + i)}; });
+        const float* shifts = g.columnOffsets + (from - int(g.left));
+        sample(from, to, [&](int i) {
+            return Places<A>{float(from + i) + steps - shift, py - load(shifts + i)};
+        });
     } else if constexpr (K == displace) {
-        displacedRow<A>(g, row, band.a, band.b);
-        sampleRow<A>(g, source, out, count, [&](int i) { return Places<A>{load(band.a + i), load(band.b + i)}; });
+        displacedPlaces<A>(g, row, from, to, a, b);
+        sample(from, to, [&](int i) { return Places<A>{load(a + i), load(b + i)}; });
     } else if constexpr (K == polar) {
         const float reach = std::hypot(g.width, g.height) / 2;
         const Batch dy = py - g.cy;
-        sampleRow<A>(g, source, out, count, [&](int i) {
-            const Batch px = pixelsAt(i);
+        sample(from, to, [&](int i) {
+            const Batch px = float(from + i) + steps;
             if (g.mode == 0) {
                 const Batch dx = px - g.cx;
                 Batch angle = xsimd::atan2(dx, -dy);
@@ -435,33 +456,50 @@ void drawFrameRow(const Geometry& g, const FragmentSampler& source, int row, std
         });
     } else {
         const float dy = float(row) + 0.5f - g.cy;
-        turnsOfRow<K, A>(g, dy, band.a, band.b);
-        sampleRow<A>(g, source, out, count, [&](int i) {
-            const Batch dx = pixelsAt(i) - g.cx, a = load(band.a + i);
-            if constexpr (K == spherize)
-                return Places<A>{g.mode == 2 ? dx + g.cx : g.cx + dx * a, g.mode == 1 ? py : g.cy + dy * a};
-            const Batch b = load(band.b + i);
-            return Places<A>{g.cx + a * dx - b * dy, g.cy + b * dx + a * dy};
-        });
+        const auto turnedPlaces = [&](int start, const float* as, const float* bs) {
+            return [&, start, as, bs](int i) {
+                const Batch dx = float(start + i) + steps - g.cx, ta = load(as + i);
+                if constexpr (K == spherize)
+                    return Places<A>{g.mode == 2 ? dx + g.cx : g.cx + dx * ta, g.mode == 1 ? py : g.cy + dy * ta};
+                const Batch tb = load(bs + i);
+                return Places<A>{g.cx + ta * dx - tb * dy, g.cy + tb * dx + ta * dy};
+            };
+        };
+        turnsOf<K, A>(g, dy, from, to, a, b);
+        sample(from, to, turnedPlaces(from, a, b));
+        if (mirrorTo > mirrorFrom) {
+            alignas(64) float ma[kRunColumns + kScratchPadding], mb[kRunColumns + kScratchPadding];
+            for (int column = mirrorFrom; column < mirrorTo; ++column) {
+                ma[column - mirrorFrom] = a[axis - column - from];
+                mb[column - mirrorFrom] = b[axis - column - from];
+            }
+            sample(mirrorFrom, mirrorTo, turnedPlaces(mirrorFrom, ma, mb));
+        }
     }
 }
 
 template <Kind K, class A>
 void drawRows(const Geometry& g, const FragmentSampler& source, const Band& band) {
-    const int width = source.width, first = int(g.left), count = int(g.right) - first;
+    const int width = source.width, first = int(g.left), end = int(g.right);
+    const auto line = [&](int y) { return band.rows + std::int64_t(y - band.start) * width * 4; };
+    // Outside the frame the program keeps each pixel.
     for (int y = band.start; y < band.end; ++y) {
-        std::uint8_t* out = band.rows + std::int64_t(y - band.start) * width * 4;
+        std::uint8_t* out = line(y);
         const std::uint8_t* in = source.bits + std::int64_t(y) * source.bytesPerLine;
-        // Outside the frame the program keeps each pixel.
         if (y < int(g.top) || y >= int(g.bottom)) {
             std::memcpy(out, in, std::size_t(width) * 4);
             continue;
         }
         std::memcpy(out, in, std::size_t(first) * 4);
-        std::memcpy(out + std::int64_t(first + count) * 4, in + std::int64_t(first + count) * 4,
-                    std::size_t(width - first - count) * 4);
-        drawFrameRow<K, A>(g, source, y, out + std::int64_t(first) * 4, band);
+        std::memcpy(out + std::int64_t(end) * 4, in + std::int64_t(end) * 4, std::size_t(width - end) * 4);
     }
+    const int top = std::max(band.start, int(g.top)), bottom = std::min(band.end, int(g.bottom));
+    constexpr bool turning = K == twirl || K == pinch || K == spherize || K == zigzag;
+    const Mirror mirror = turning ? mirrorOf(g) : Mirror{0, end, end};
+    forEachRun(g, mirror, [&](int from, int to, int mirrorFrom, int mirrorTo) {
+        for (int y = top; y < bottom; ++y)
+            drawRun<K, A>(g, source, y, line(y), from, to, mirrorFrom, mirrorTo, mirror.axis);
+    });
 }
 
 // The band's rows of the mapping kind, on the lanes of architecture A.
