@@ -1,7 +1,6 @@
 #include "engine/filters/distort/apply_distort.h"
 
 #include "framework/canvas/programs/builtin_fragment_programs.h"
-#include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/distort/distort_pass.h"
 #include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/model/filter_run_context.h"
