@@ -60,12 +60,13 @@ void readMapOnce(Pass& pass, const DistortDisplace& m, const QImage& packed) {
         const float v = (p - low) / perUnit;
         return tile ? (v - mapSide * std::floor(v / mapSide)) / mapSide : (p - low) / span;
     };
-    const float mapWidth = std::max(1.0f, float(hold.map.width())), mapHeight = std::max(1.0f, float(hold.map.height()));
+    const float mapWidth = std::max(1.0f, float(hold.map.width())),
+                mapHeight = std::max(1.0f, float(hold.map.height()));
     for (int column = int(g.left); column < int(g.right); ++column) {
         int before = 0, after = 0;
         float weight = 0;
-        hold.readableColumn.push_back(
-            mapReadAt(placeAt(float(column) + 0.5f, g.left, g.width, mapWidth), hold.map.width(), before, after, weight));
+        hold.readableColumn.push_back(mapReadAt(placeAt(float(column) + 0.5f, g.left, g.width, mapWidth),
+                                                hold.map.width(), before, after, weight));
         hold.left.push_back(std::int64_t(before) * 4);
         hold.right.push_back(std::int64_t(after) * 4);
         hold.across.push_back(weight);
@@ -73,14 +74,14 @@ void readMapOnce(Pass& pass, const DistortDisplace& m, const QImage& packed) {
     for (int row = int(g.top); row < int(g.bottom); ++row) {
         int before = 0, after = 0;
         float weight = 0;
-        hold.readableRow.push_back(
-            mapReadAt(placeAt(float(row) + 0.5f, g.top, g.height, mapHeight), hold.map.height(), before, after, weight));
+        hold.readableRow.push_back(mapReadAt(placeAt(float(row) + 0.5f, g.top, g.height, mapHeight), hold.map.height(),
+                                             before, after, weight));
         hold.upper.push_back(hold.map.constScanLine(before));
         hold.lower.push_back(hold.map.constScanLine(after));
         hold.down.push_back(weight);
     }
-    pass.g.map = {hold.left.data(), hold.right.data(), hold.across.data(), hold.readableColumn.data(),
-                  hold.upper.data(), hold.lower.data(), hold.down.data(), hold.readableRow.data(),
+    pass.g.map = {hold.left.data(),         hold.right.data(),     hold.across.data(), hold.readableColumn.data(),
+                  hold.upper.data(),        hold.lower.data(),     hold.down.data(),   hold.readableRow.data(),
                   float(m.horizontalScale), float(m.verticalScale)};
 }
 
@@ -124,8 +125,8 @@ struct GeometryOf {
     }
 };
 
-std::shared_ptr<const Pass> passFor(const QImage& packed, DistortEdges edges, QRectF frame, const DistortMapping& mapping,
-                                    QPointF centre) {
+std::shared_ptr<const Pass> passFor(const QImage& packed, DistortEdges edges, QRectF frame,
+                                    const DistortMapping& mapping, QPointF centre) {
     auto pass = std::make_shared<Pass>();
     distort_rows::Geometry& g = pass->g;
     g.left = float(frame.left());
@@ -164,8 +165,8 @@ Task<QImage> distortPass(QImage packed, DistortEdges edges, QRectF frame, Distor
     BandWriter writer = [pass, source](const BandSlice& slice, std::uint8_t* rows) {
         drawBand(*pass, *source, slice, rows);
     };
-    std::optional<QByteArray> bytes = co_await runInBands(height, context.isCancelled, 0, std::move(pixels), width,
-                                                          std::move(writer), options);
+    std::optional<QByteArray> bytes =
+        co_await runInBands(height, context.isCancelled, 0, std::move(pixels), width, std::move(writer), options);
     if (!bytes) throw FilterCancelledSignal();
     co_return imageFromFilterPixels(std::move(*bytes), width, height);
 }

@@ -172,10 +172,12 @@ VD_INLINE Mirror mirrorOf(const Geometry& g) {
 template <class Visit>
 VD_INLINE void forEachRun(const Geometry& g, const Mirror& mirror, Visit visit) {
     const int first = int(g.left), end = int(g.right);
-    for (int from = first; from < mirror.direct; from += kRunColumns) visit(from, std::min(from + kRunColumns, mirror.direct), 0, 0);
+    for (int from = first; from < mirror.direct; from += kRunColumns)
+        visit(from, std::min(from + kRunColumns, mirror.direct), 0, 0);
     for (int from = mirror.mid; from < end; from += kRunColumns) {
         const int to = std::min(from + kRunColumns, end);
-        const int mirrorFrom = std::max(mirror.direct, mirror.axis - to + 1), mirrorTo = std::min(mirror.mid, mirror.axis - from + 1);
+        const int mirrorFrom = std::max(mirror.direct, mirror.axis - to + 1),
+                  mirrorTo = std::min(mirror.mid, mirror.axis - from + 1);
         visit(from, to, mirrorFrom, std::max(mirrorFrom, mirrorTo));
     }
 }
@@ -251,8 +253,8 @@ VD_INLINE void storeFour(const Float4* levels, Int4 keep, std::uint8_t* out) {
 #else
     __m128i words[4];
     for (int k = 0; k < 4; ++k) {
-        const __m128 unit = _mm_min_ps(_mm_max_ps(__m128(levels[k] * (1.0f / 255.0f)), _mm_setzero_ps()),
-                                       _mm_set1_ps(1.0f));
+        const __m128 unit =
+            _mm_min_ps(_mm_max_ps(__m128(levels[k] * (1.0f / 255.0f)), _mm_setzero_ps()), _mm_set1_ps(1.0f));
         words[k] = _mm_cvttps_epi32(
             _mm_min_ps(_mm_add_ps(_mm_mul_ps(unit, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)), _mm_set1_ps(255.0f)));
     }
@@ -338,18 +340,19 @@ VD_INLINE bool storeEightInside(const FragmentSampler& source, __m256 x, __m256 
         // Each half one pixel's channels with their upper and lower texel side by side.
         const __m256i pairs = _mm256_set_m128i(_mm_unpackhi_epi8(tops, bottoms), _mm_unpacklo_epi8(tops, bottoms));
         const __m256i pick = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
-        const __m256i sum =
-            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(pairs, zeros), _mm256_permutevar8x32_epi32(leftWeights, pick)),
-                             _mm256_madd_epi16(_mm256_unpackhi_epi8(pairs, zeros), _mm256_permutevar8x32_epi32(rightWeights, pick)));
+        const __m256i sum = _mm256_add_epi32(
+            _mm256_madd_epi16(_mm256_unpacklo_epi8(pairs, zeros), _mm256_permutevar8x32_epi32(leftWeights, pick)),
+            _mm256_madd_epi16(_mm256_unpackhi_epi8(pairs, zeros), _mm256_permutevar8x32_epi32(rightWeights, pick)));
         sums[p] = _mm256_srai_epi32(_mm256_add_epi32(sum, rounding), 14);
     }
     // Packed within each half (pixels 0 2 4 6 and 1 3 5 7), then put in order.
-    const __m256i words = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+    const __m256i words =
+        _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
     const __m256i bytes =
         _mm256_and_si256(_mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)), keep);
-    const __m256i alpha = _mm256_shuffle_epi8(
-        bytes, _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11,
-                                11, 11, 15, 15, 15, 15));
+    const __m256i alpha =
+        _mm256_shuffle_epi8(bytes, _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                                    7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_min_epu8(bytes, alpha));
     return true;
 }
@@ -432,9 +435,7 @@ void drawRun(const Geometry& g, const FragmentSampler& source, int row, std::uin
     if constexpr (K == table) {
         const Batch shift(g.rowOffsets[std::size_t(row - int(g.top))]);
         const float* shifts = g.columnOffsets + (from - int(g.left));
-        sample(from, to, [&](int i) {
-            return Places<A>{float(from + i) + steps - shift, py - load(shifts + i)};
-        });
+        sample(from, to, [&](int i) { return Places<A>{float(from + i) + steps - shift, py - load(shifts + i)}; });
     } else if constexpr (K == displace) {
         displacedPlaces<A>(g, row, from, to, a, b);
         sample(from, to, [&](int i) { return Places<A>{load(a + i), load(b + i)}; });

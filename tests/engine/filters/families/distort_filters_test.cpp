@@ -98,8 +98,8 @@ QImage programPicture(const QImage& image, DistortEdges edges, const QRectF& fra
         table = buildOffsetTable(offsets->rowOffsets, offsets->columnOffsets);
     if (const auto* displace = std::get_if<DistortDisplace>(&mapping))
         map = displace->map.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const std::optional<Shader> shader = wrapper.buildShader(centre, edges, frame, image, map, distortKindOf(mapping),
-                                                             distortParamsOf(mapping), table);
+    const std::optional<Shader> shader =
+        wrapper.buildShader(centre, edges, frame, image, map, distortKindOf(mapping), distortParamsOf(mapping), table);
     EXPECT_TRUE(shader);
     return shader ? test::settle(runPixelProgram(*shader, image.width(), image.height())) : QImage();
 }
@@ -144,6 +144,19 @@ TEST_F(DistortTest, BandsDrawTheProgramsPicture) {
                 EXPECT_LE(test::maxByteDifference(drawn, programPicture(image, edges, frame, mapping, centre)), 1);
                 EXPECT_EQ(drawn.copy(0, 0, 67, 2), image.copy(0, 0, 67, 2));
             }
+    // A frame wider and taller than the runs of columns the bands are drawn in: each run's mirror
+    // takes its turns from the right columns, with and without columns whose mirrors lie past the
+    // frame.
+    const QImage wide = test::detailedImage(300, 270);
+    const QRectF wideFrame(1, 1, 297, 268);
+    for (const DistortMapping& mapping : {DistortMapping(DistortTwirl{3.5}), DistortMapping(DistortSpherize{1}),
+                                          DistortMapping(DistortZigZag{9, 10, ZigZagStyle::pondRipples})})
+        for (const QPointF centre : {QPointF(149.5, 135), QPointF(190, 130.5), QPointF(150.2, 140)}) {
+            SCOPED_TRACE("wide, kind " + std::to_string(mapping.index()) + ", centre " + std::to_string(centre.x()));
+            const QImage drawn = test::settle(applyDistort(wide, DistortEdges::repeat, wideFrame, mapping, centre));
+            const QImage program = programPicture(wide, DistortEdges::repeat, wideFrame, mapping, centre);
+            EXPECT_LE(test::maxByteDifference(drawn, program), 1);
+        }
 }
 
 TEST(ShearCurve, HermiteThroughItsPoints) {
