@@ -263,6 +263,15 @@ VD_INLINE void storeFour(const Float4* levels, Int4 keep, std::uint8_t* out) {
 }
 
 #ifdef __SSE2__
+// Asks for the texels two rows below (x, y), which the next rows of a run read along a mapping
+// that moves little from row to row: the hardware's own prefetch follows whole rows, not a run's
+// short pieces of them.
+VD_INLINE void prefetchBelow(const FragmentSampler& source, int x, int y) {
+    const std::int64_t row = std::min(y + 2, source.height - 1);
+    _mm_prefetch(reinterpret_cast<const char*>(source.bits + row * source.bytesPerLine + std::int64_t(x) * 4),
+                 _MM_HINT_T0);
+}
+
 // Four bilinear reads at texel places (centres at + 0.5) stored as storeFour stores them, when
 // all four lie inside the image (false otherwise, with nothing stored): the weights in 14-bit
 // fixed point, summing to one exactly, a texel's upper and lower row of four channels in one
@@ -285,6 +294,8 @@ VD_INLINE bool storeFourInside(const FragmentSampler& source, Float4 x, Float4 y
     alignas(16) std::int32_t columns[4], rows[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(columns), x0);
     _mm_store_si128(reinterpret_cast<__m128i*>(rows), y0);
+    prefetchBelow(source, columns[0], rows[0]);
+    prefetchBelow(source, columns[3], rows[3]);
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(1 << 13);
     __m128i sums[4];
     const auto mix = [&](int k, __m128i leftWeight, __m128i rightWeight) {
@@ -329,6 +340,8 @@ VD_INLINE bool storeEightInside(const FragmentSampler& source, __m256 x, __m256 
     alignas(32) std::int32_t columns[8], rows[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(columns), x0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(rows), y0);
+    prefetchBelow(source, columns[0], rows[0]);
+    prefetchBelow(source, columns[7], rows[7]);
     const __m256i zeros = _mm256_setzero_si256(), rounding = _mm256_set1_epi32(1 << 13);
     __m256i sums[4];
     for (int p = 0; p < 4; ++p) {
