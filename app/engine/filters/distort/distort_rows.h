@@ -451,6 +451,9 @@ void drawRun(const Geometry& g, const FragmentSampler& source, int row, std::uin
         sample(from, to, [&](int i) { return Places<A>{float(from + i) + steps - shift, py - load(shifts + i)}; });
     } else if constexpr (K == displace) {
         displacedPlaces<A>(g, row, from, to, a, b);
+        // The last vector's lanes past the run read defined places, whose pixels are dropped.
+        std::fill_n(a + (to - from), kScratchPadding, 0.0f);
+        std::fill_n(b + (to - from), kScratchPadding, 0.0f);
         sample(from, to, [&](int i) { return Places<A>{load(a + i), load(b + i)}; });
     } else if constexpr (K == polar) {
         const float reach = std::hypot(g.width, g.height) / 2;
@@ -487,6 +490,8 @@ void drawRun(const Geometry& g, const FragmentSampler& source, int row, std::uin
                 ma[column - mirrorFrom] = a[axis - column - from];
                 mb[column - mirrorFrom] = b[axis - column - from];
             }
+            std::fill_n(ma + (mirrorTo - mirrorFrom), kScratchPadding, 1.0f);
+            std::fill_n(mb + (mirrorTo - mirrorFrom), kScratchPadding, 0.0f);
             sample(mirrorFrom, mirrorTo, turnedPlaces(mirrorFrom, ma, mb));
         }
     }
