@@ -2,6 +2,7 @@
 
 #include "engine/filters/distort/distort_rows.h"
 #include "engine/filters/distort/distort_tables.h"
+#include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/engine/run_in_bands.h"
 #include "framework/canvas/kernels/cpu_dispatch.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -155,7 +157,13 @@ void drawBand(const Pass& pass, const QImage& packed, const BandSlice& slice, st
 
 Task<QImage> distortPass(QImage packed, DistortEdges edges, QRectF frame, DistortMapping mapping, QPointF centre,
                          FilterRunContext context) {
-    const std::shared_ptr<const Pass> pass = passFor(packed, edges, frame, mapping, centre);
+    // A displacement map's conversion and reads take a while for a large one: worked away from the
+    // thread that drives the run.
+    std::function<std::shared_ptr<const Pass>()> planning = [packed, edges, frame, mapping, centre] {
+        return passFor(packed, edges, frame, mapping, centre);
+    };
+    Task<std::shared_ptr<const Pass>> planned = runPixelJob(std::move(planning));
+    const std::shared_ptr<const Pass> pass = co_await planned;
     const int width = packed.width(), height = packed.height();
     // Every band reads the whole image: a place may land anywhere in the frame.
     auto source = std::make_shared<const QImage>(packed);
