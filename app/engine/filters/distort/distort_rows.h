@@ -1,7 +1,8 @@
 // The distort pass's row kernels, written once for any width of vector lanes: distort_pass.cpp
 // builds them for the portable lanes and distort_rows_avx2.cpp for AVX2's, one picked at run
 // time. Each function is a template on the lanes' architecture or always inlined, so the two
-// builds share no symbol; the data they read are plain structs and pointers.
+// builds share none of ours (of xsimd's, only the AVX2 build emits its reduction of huge angles);
+// the data they read are plain structs and pointers.
 #pragma once
 
 #include "engine/filters/blur/directional_taps.h"
