@@ -1,4 +1,5 @@
-// The distort family and the map store: the offset table's encoding and fit, the wave generator
+// The distort family and the map store: the offset table's encoding and fit, the banded pass
+// against the program's picture and its two builds against each other, the wave generator
 // against a few lines of Python, shear's curve, ZigZag's amplitude, the store's four decoded maps
 // and its log line for a bad map, and a contact sheet of every distort kind on a photograph.
 #include "../engine/filter_test_images.h"
@@ -9,7 +10,9 @@
 #include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/distort/apply_distort.h"
 #include "engine/filters/engine/filter_engine_support.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "engine/filters/distort/distort_filter_runs.h"
+#include "engine/filters/distort/distort_rows.h"
 #include "engine/filters/distort/distort_tables.h"
 #include "engine/filters/maps/filter_map_store.h"
 #include "engine/filters/model/filter_input.h"
@@ -207,6 +210,40 @@ TEST(WaveTable, RepeatsForASeedAndNeedsAGenerator) {
               std::vector<float>(a.second.begin(), a.second.begin() + 20));
     const OffsetTables none = buildWaveTable(4, 0, 4, 1, WaveShape::square, 10, 10, 1, 1, 20, 20);
     for (float v : none.first) EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 10.0f);
+}
+
+// The AVX2 build of the row kernels draws the portable build's bytes, near the image's edges
+// too, for every kind of geometry; the portable one is what a processor without AVX2 runs, which
+// nothing else here does.
+TEST(DistortRows, BothBuildsDrawTheSameBytes) {
+    if (!kernels::useAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const QImage image = test::detailedImage(203, 150);
+    const FragmentSampler source{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                 SamplerFilter::linear};
+    std::vector<float> rows(148), columns(200 + distort_rows::kScratchPadding);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = float(std::sin(double(i) * 0.3) * 40);
+    for (std::size_t i = 0; i < 200; ++i) columns[i] = float(std::cos(double(i) * 0.2) * 25.5);
+    const std::vector<std::tuple<distort_rows::Kind, float, float, int>> kinds = {
+        {distort_rows::twirl, 9, 0, 0},        {distort_rows::pinch, -0.8f, 0, 0}, {distort_rows::spherize, 1, 0, 0},
+        {distort_rows::spherize, -0.5f, 0, 1}, {distort_rows::zigzag, 30, 7, 2},   {distort_rows::zigzag, -20, 3, 0},
+        {distort_rows::polar, 0, 0, 0},        {distort_rows::polar, 0, 0, 1},     {distort_rows::table, 0, 0, 0},
+    };
+    for (const auto& [kind, p0, p1, mode] : kinds)
+        for (const float cx : {101.5f, 90.3f}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", mode " + std::to_string(mode) + ", centre " +
+                         std::to_string(cx));
+            distort_rows::Geometry g;
+            g.left = 2, g.top = 1, g.right = 202, g.bottom = 149;
+            g.width = 200, g.height = 148, g.radius = 74;
+            g.cx = cx, g.cy = 75.25f, g.wrap = mode == 1;
+            g.p0 = p0, g.p1 = p1, g.mode = mode;
+            g.rowOffsets = rows.data();
+            g.columnOffsets = columns.data();
+            std::vector<std::uint8_t> portable(std::size_t(image.sizeInBytes())), avx2(portable.size());
+            distort_rows::drawBand<xsimd::default_arch>(kind, g, source, {0, 150, portable.data()});
+            distort_rows::drawBandAvx2(kind, g, source, {0, 150, avx2.data()});
+            EXPECT_TRUE(portable == avx2);
+        }
 }
 
 TEST(ZigZag, AmplitudeIsAShareOfTheShorterSide) {
