@@ -1,7 +1,6 @@
 #include "engine/filters/distort/apply_distort.h"
 
 #include "framework/canvas/programs/builtin_fragment_programs.h"
-#include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/distort/distort_pass.h"
 #include "engine/filters/engine/filter_engine_support.h"
 #include "engine/filters/model/filter_run_context.h"
@@ -72,16 +71,8 @@ Task<QImage> applyDistort(QImage image, DistortEdges edges, QRectF frame, Distor
                                         std::to_string(offsets->columnOffsets.size()) + " columns, the frame is " +
                                         std::to_string(rows) + " x " + std::to_string(columns));
     }
-    const QPointF middle = center.value_or(aligned.center());
-    if (distortPassDraws(mapping))
-        co_return co_await distortPass(source, edges, aligned, std::move(mapping), middle, std::move(context));
-    DistortShader& wrapper = DistortShader::instance();
-    co_await requireProgram(wrapper);
-    const QImage map = std::get<DistortDisplace>(mapping).map.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const std::optional<Shader> shader = wrapper.buildShader(middle, edges, aligned, source, map,
-                                                             distortKindOf(mapping), distortParamsOf(mapping), {});
-    if (!shader) throw FilterRefusal("This filter could not start - try again");
-    co_return co_await runPixelProgram(*shader, source.width(), source.height());
+    co_return co_await distortPass(source, edges, aligned, std::move(mapping), center.value_or(aligned.center()),
+                                   std::move(context));
 }
 
 }  // namespace vd

@@ -1,5 +1,5 @@
-// One pass of the distort program over the image for any distort mapping; the result has the
-// input's size and pixels outside the frame are left as they are.
+// One pass of the distort program's picture over the image for any distort mapping; the result
+// has the input's size and pixels outside the frame are left as they are.
 #pragma once
 
 #include "framework/async/task.h"
@@ -16,6 +16,8 @@
 
 namespace vd {
 
+// The distort program, which drew every kind a pixel at a time before the banded pass: kept as
+// the picture the pass is held to.
 class DistortShader : public FragmentShaderWrapper {
   public:
     static DistortShader& instance();
@@ -34,8 +36,8 @@ QRectF distortFrameFor(const QRectF& frame, int width, int height);
 
 // frame: the content rect in image pixels; center in image pixels, the frame's centre when
 // absent. An offset table must hold one offset per frame row and per frame column
-// (std::invalid_argument otherwise). Every kind but a displacement map is drawn on bands of rows
-// (FilterCancelledSignal when context is cancelled), a displacement map by the program.
+// (std::invalid_argument otherwise). Drawn on bands of rows (FilterCancelledSignal when context
+// is cancelled).
 Task<QImage> applyDistort(QImage image, DistortEdges edges, QRectF frame, DistortMapping mapping,
                           std::optional<QPointF> center = std::nullopt,
                           FilterRunContext context = FilterRunContext::never());

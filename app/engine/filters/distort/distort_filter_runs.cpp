@@ -3,6 +3,7 @@
 #include "engine/filters/distort/apply_distort.h"
 #include "engine/filters/distort/distort_tables.h"
 #include "engine/filters/engine/filter_engine_support.h"
+#include "engine/filters/engine/pixel_job.h"
 #include "engine/filters/maps/filter_map_store.h"
 #include "engine/filters/model/filter_input.h"
 #include "engine/filters/model/filter_run_bindings.h"
@@ -34,18 +35,31 @@ FilterRun centred(std::function<DistortMapping(const FilterInput&, const FilterV
     };
 }
 
+using TablesOf = std::function<OffsetTables(const FilterInput&, const FilterValues&, int columns, int rows)>;
+
+Task<QImage> runTabled(TablesOf tablesOf, bool fixedRepeat, FilterInput input, FilterValues values,
+                       FilterRunContext context) {
+    const QRectF frame = input.imageFrame();
+    const QRectF aligned = distortFrameFor(frame, input.image.width(), input.image.height());
+    const int columns = int(std::lround(aligned.width())), rows = int(std::lround(aligned.height()));
+    // Wave's tables of many generators take a while on a large layer: built away from the thread
+    // that drives the run.
+    std::function<OffsetTables()> building = [tablesOf, input, values, columns, rows] {
+        return tablesOf(input, values, columns, rows);
+    };
+    Task<OffsetTables> built = runPixelJob(std::move(building));
+    OffsetTables tables = co_await built;
+    // Named before the co_await: GCC 12 destroys a temporary inside one twice.
+    DistortMapping mapping = DistortOffsetTable{std::move(tables.first), std::move(tables.second)};
+    Task<QImage> drawing = applyDistort(input.image, fixedRepeat ? DistortEdges::repeat : edgesOf(values), frame,
+                                        std::move(mapping), std::nullopt, context);
+    co_return co_await drawing;
+}
+
 // A filter shifting rows and columns by tables built for the frame's whole rows and columns.
-FilterRun tabled(std::function<OffsetTables(const FilterInput&, const FilterValues&, int columns, int rows)> tablesOf,
-                 bool fixedRepeat) {
-    return [tablesOf, fixedRepeat](const FilterInput& input, const FilterValues& values,
-                                   const FilterRunContext& context) {
-        const QRectF frame = input.imageFrame();
-        const QRectF aligned = distortFrameFor(frame, input.image.width(), input.image.height());
-        const int columns = int(std::lround(aligned.width())), rows = int(std::lround(aligned.height()));
-        auto [rowOffsets, columnOffsets] = tablesOf(input, values, columns, rows);
-        return applyDistort(input.image, fixedRepeat ? DistortEdges::repeat : edgesOf(values), frame,
-                            DistortOffsetTable{std::move(rowOffsets), std::move(columnOffsets)}, std::nullopt,
-                            context);
+FilterRun tabled(TablesOf tablesOf, bool fixedRepeat) {
+    return [tablesOf, fixedRepeat](const FilterInput& input, const FilterValues& values, const FilterRunContext& context) {
+        return runTabled(tablesOf, fixedRepeat, input, values, context);
     };
 }
 

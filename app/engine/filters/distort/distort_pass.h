@@ -1,6 +1,7 @@
-// The distort program's pass for the kinds that move pixels by geometry or by row and column
-// offsets, drawn on bands of rows: each row's source places worked four pixels at a time on
-// vector lanes, in the program's float arithmetic, then read with the shared bilinear sampler.
+// The distort program's picture, drawn on bands of rows in runs of columns: each row's source
+// places worked a vector's lanes at a time (eight where the processor has AVX2) in the program's
+// float arithmetic (a displacement map read as the program's sampler reads it), then read with
+// fixed-point bilinear weights.
 #pragma once
 
 #include "framework/async/task.h"
@@ -12,9 +13,6 @@
 #include <QRectF>
 
 namespace vd {
-
-// Whether distortPass draws the mapping (a displacement map goes through the program).
-bool distortPassDraws(const DistortMapping& mapping);
 
 // packed: premultiplied RGBA8888; frame: distortFrameFor's whole-pixel frame, not empty. An offset
 // table must hold one offset per frame row and column. FilterCancelledSignal when cancelled.

@@ -1,4 +1,5 @@
-// The distort family and the map store: the offset table's encoding and fit, the wave generator
+// The distort family and the map store: the offset table's encoding and fit, the banded pass
+// against the program's picture and its two builds against each other, the wave generator
 // against a few lines of Python, shear's curve, ZigZag's amplitude, the store's four decoded maps
 // and its log line for a bad map, and a contact sheet of every distort kind on a photograph.
 #include "../engine/filter_test_images.h"
@@ -9,7 +10,9 @@
 #include "engine/filters/blur/blur_shaders.h"
 #include "engine/filters/distort/apply_distort.h"
 #include "engine/filters/engine/filter_engine_support.h"
+#include "framework/canvas/kernels/cpu_dispatch.h"
 #include "engine/filters/distort/distort_filter_runs.h"
+#include "engine/filters/distort/distort_rows.h"
 #include "engine/filters/distort/distort_tables.h"
 #include "engine/filters/maps/filter_map_store.h"
 #include "engine/filters/model/filter_input.h"
@@ -93,22 +96,28 @@ QImage programPicture(const QImage& image, DistortEdges edges, const QRectF& fra
                       QPointF centre) {
     DistortShader& wrapper = DistortShader::instance();
     test::settle(requireProgram(wrapper));
-    QImage table;
+    QImage table, map;
     if (const auto* offsets = std::get_if<DistortOffsetTable>(&mapping))
         table = buildOffsetTable(offsets->rowOffsets, offsets->columnOffsets);
-    const std::optional<Shader> shader = wrapper.buildShader(centre, edges, frame, image, {}, distortKindOf(mapping),
-                                                             distortParamsOf(mapping), table);
+    if (const auto* displace = std::get_if<DistortDisplace>(&mapping))
+        map = displace->map.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const std::optional<Shader> shader =
+        wrapper.buildShader(centre, edges, frame, image, map, distortKindOf(mapping), distortParamsOf(mapping), table);
     EXPECT_TRUE(shader);
     return shader ? test::settle(runPixelProgram(*shader, image.width(), image.height())) : QImage();
 }
 
 // The banded pass draws what the program draws, within a level, for every kind and style, both
 // edges, a frame short of the picture on every side (an odd width, so a row's last lanes are
-// partly outside it), a centre off the frame's, and places that land outside the frame.
+// partly outside it), centres off the frame's, between pixels and on a pixel's edge or centre
+// (where a row's turns are mirrored, its far side partly so), places that land outside the
+// frame, and a displacement map stretched or tiled, with transparent texels.
 TEST_F(DistortTest, BandsDrawTheProgramsPicture) {
     const QImage image = test::detailedImage(67, 45);
     const QRectF frame(3, 2, 59, 40);
-    const QPointF centre(30.5, 24.25);
+    QImage map = test::detailedImage(13, 9);
+    map.setPixelColor(4, 4, Qt::transparent);
+    map.setPixelColor(5, 4, QColor(255, 0, 0, 40));
     std::vector<float> rows(40), columns(59);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = float(std::sin(double(i) * 0.7) * 9.3 + 30 * (i % 7 == 0));
     for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = float(std::cos(double(i) * 0.4) * 5.7);
@@ -126,13 +135,30 @@ TEST_F(DistortTest, BandsDrawTheProgramsPicture) {
         {"polar", DistortPolar{PolarDirection::rectToPolar}},
         {"polar back", DistortPolar{PolarDirection::polarToRect}},
         {"table", DistortOffsetTable{rows, columns}},
+        {"displace", DistortDisplace{map, 9.5, -14, DisplaceFit::stretch, 1}},
+        {"displace tiled", DistortDisplace{map, -30, 6, DisplaceFit::tile, 1.5}},
     };
     for (const auto& [name, mapping] : mappings)
-        for (const DistortEdges edges : {DistortEdges::wrap, DistortEdges::repeat}) {
-            SCOPED_TRACE(std::string(name) + (edges == DistortEdges::wrap ? ", wrapped" : ", repeated"));
-            const QImage drawn = test::settle(applyDistort(image, edges, frame, mapping, centre));
-            EXPECT_LE(test::maxByteDifference(drawn, programPicture(image, edges, frame, mapping, centre)), 1);
-            EXPECT_EQ(drawn.copy(0, 0, 67, 2), image.copy(0, 0, 67, 2));
+        for (const QPointF centre : {QPointF(30.3, 24.25), QPointF(30.5, 24.25), QPointF(50, 20.5)})
+            for (const DistortEdges edges : {DistortEdges::wrap, DistortEdges::repeat}) {
+                SCOPED_TRACE(std::string(name) + (edges == DistortEdges::wrap ? ", wrapped" : ", repeated") +
+                             ", centre " + std::to_string(centre.x()));
+                const QImage drawn = test::settle(applyDistort(image, edges, frame, mapping, centre));
+                EXPECT_LE(test::maxByteDifference(drawn, programPicture(image, edges, frame, mapping, centre)), 1);
+                EXPECT_EQ(drawn.copy(0, 0, 67, 2), image.copy(0, 0, 67, 2));
+            }
+    // A frame wider and taller than the runs of columns the bands are drawn in: each run's mirror
+    // takes its turns from the right columns, with and without columns whose mirrors lie past the
+    // frame.
+    const QImage wide = test::detailedImage(300, 270);
+    const QRectF wideFrame(1, 1, 297, 268);
+    for (const DistortMapping& mapping : {DistortMapping(DistortTwirl{3.5}), DistortMapping(DistortSpherize{1}),
+                                          DistortMapping(DistortZigZag{9, 10, ZigZagStyle::pondRipples})})
+        for (const QPointF centre : {QPointF(149.5, 135), QPointF(190, 130.5), QPointF(150.2, 140)}) {
+            SCOPED_TRACE("wide, kind " + std::to_string(mapping.index()) + ", centre " + std::to_string(centre.x()));
+            const QImage drawn = test::settle(applyDistort(wide, DistortEdges::repeat, wideFrame, mapping, centre));
+            const QImage program = programPicture(wide, DistortEdges::repeat, wideFrame, mapping, centre);
+            EXPECT_LE(test::maxByteDifference(drawn, program), 1);
         }
 }
 
@@ -184,6 +210,40 @@ TEST(WaveTable, RepeatsForASeedAndNeedsAGenerator) {
               std::vector<float>(a.second.begin(), a.second.begin() + 20));
     const OffsetTables none = buildWaveTable(4, 0, 4, 1, WaveShape::square, 10, 10, 1, 1, 20, 20);
     for (float v : none.first) EXPECT_TRUE(std::isfinite(v) && std::abs(v) <= 10.0f);
+}
+
+// The AVX2 build of the row kernels draws the portable build's bytes, near the image's edges
+// too, for every kind of geometry; the portable one is what a processor without AVX2 runs, which
+// nothing else here does.
+TEST(DistortRows, BothBuildsDrawTheSameBytes) {
+    if (!kernels::useAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const QImage image = test::detailedImage(203, 150);
+    const FragmentSampler source{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                 SamplerFilter::linear};
+    std::vector<float> rows(148), columns(200 + distort_rows::kScratchPadding);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = float(std::sin(double(i) * 0.3) * 40);
+    for (std::size_t i = 0; i < 200; ++i) columns[i] = float(std::cos(double(i) * 0.2) * 25.5);
+    const std::vector<std::tuple<distort_rows::Kind, float, float, int>> kinds = {
+        {distort_rows::twirl, 9, 0, 0},        {distort_rows::pinch, -0.8f, 0, 0}, {distort_rows::spherize, 1, 0, 0},
+        {distort_rows::spherize, -0.5f, 0, 1}, {distort_rows::zigzag, 30, 7, 2},   {distort_rows::zigzag, -20, 3, 0},
+        {distort_rows::polar, 0, 0, 0},        {distort_rows::polar, 0, 0, 1},     {distort_rows::table, 0, 0, 0},
+    };
+    for (const auto& [kind, p0, p1, mode] : kinds)
+        for (const float cx : {101.5f, 90.3f}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", mode " + std::to_string(mode) + ", centre " +
+                         std::to_string(cx));
+            distort_rows::Geometry g;
+            g.left = 2, g.top = 1, g.right = 202, g.bottom = 149;
+            g.width = 200, g.height = 148, g.radius = 74;
+            g.cx = cx, g.cy = 75.25f, g.wrap = mode == 1;
+            g.p0 = p0, g.p1 = p1, g.mode = mode;
+            g.rowOffsets = rows.data();
+            g.columnOffsets = columns.data();
+            std::vector<std::uint8_t> portable(std::size_t(image.sizeInBytes())), avx2(portable.size());
+            distort_rows::drawBand<xsimd::default_arch>(kind, g, source, {0, 150, portable.data()});
+            distort_rows::drawBandAvx2(kind, g, source, {0, 150, avx2.data()});
+            EXPECT_TRUE(portable == avx2);
+        }
 }
 
 TEST(ZigZag, AmplitudeIsAShareOfTheShorterSide) {
