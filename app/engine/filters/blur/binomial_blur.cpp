@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
 namespace vd {
 
 namespace {
@@ -75,11 +79,84 @@ void meanRowPortable(const std::uint8_t* before, const std::uint8_t* at, const s
     meanRowBody(before, at, after, count, out);
 }
 
+// The program's store of a value: what stored() answers, in a form the vectoriser takes.
+VD_INLINE std::uint8_t storedLane(float unit) {
+    const float held = std::min(std::max(unit, 0.0f), 1.0f);
+    return std::uint8_t(std::int32_t(std::min(held * 255.0f + 0.5f, 255.0f)));
+}
+
+// Rows whose taps are off the half pixel down the columns, in the program's float steps: each
+// value the mean of two reads, one between the values of rows upper0 and lower0 at fraction f0,
+// the other between upper1 and lower1 at f1 (the columns' own places, exactly on them).
+VD_INLINE void tapsDownBody(const std::uint8_t* upper0, const std::uint8_t* lower0, float f0,
+                            const std::uint8_t* upper1, const std::uint8_t* lower1, float f1, qsizetype count,
+                            std::uint8_t* out) {
+    for (qsizetype k = 0; k < count; ++k) {
+        const float p = float(upper0[k]) * kUnit, q = float(lower0[k]) * kUnit;
+        const float r = float(upper1[k]) * kUnit, s = float(lower1[k]) * kUnit;
+        out[k] = storedLane((0.0f + (p + (q - p) * f0) + (r + (s - r) * f1)) * 0.5f);
+    }
+}
+
+// A row whose one place across is off the pixel, in the program's float steps: each tap half a
+// pixel either side along rows upper and lower, read between them at fraction f. Values 4 ..
+// count + 3 of the rows are the middles; out gets count values.
+VD_INLINE void tapsAlongBody(const std::uint8_t* upper, const std::uint8_t* lower, float f, qsizetype count,
+                             std::uint8_t* out) {
+    for (qsizetype k = 4; k < count + 4; ++k) {
+        const float a = float(upper[k - 4]) * kUnit, b = float(upper[k]) * kUnit, c = float(upper[k + 4]) * kUnit;
+        const float d = float(lower[k - 4]) * kUnit, e = float(lower[k]) * kUnit, g = float(lower[k + 4]) * kUnit;
+        const float top0 = a + (b - a) * 0.5f, bottom0 = d + (e - d) * 0.5f;
+        const float top1 = b + (c - b) * 0.5f, bottom1 = e + (g - e) * 0.5f;
+        const float first = top0 + (bottom0 - top0) * f, second = top1 + (bottom1 - top1) * f;
+        out[k - 4] = storedLane((0.0f + first + second) * 0.5f);
+    }
+}
+
+void tapsDownPortable(const std::uint8_t* upper0, const std::uint8_t* lower0, float f0, const std::uint8_t* upper1,
+                      const std::uint8_t* lower1, float f1, qsizetype count, std::uint8_t* out) {
+    tapsDownBody(upper0, lower0, f0, upper1, lower1, f1, count, out);
+}
+
+void tapsAlongPortable(const std::uint8_t* upper, const std::uint8_t* lower, float f, qsizetype count,
+                       std::uint8_t* out) {
+    tapsAlongBody(upper, lower, f, count, out);
+}
+
 #if VD_HAVE_AVX2_PATH
-// Without FMA: the program's multiplies and adds round apart.
+// The integer mean as two rounding averages: avg(avg(a, c) less its carried half, b) is
+// round((a + 2b + c) / 4), halves up, on 32 bytes at once; a run holding a half beside 255
+// takes the program's arithmetic, as the portable build's does.
 VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after,
-                               qsizetype count, std::uint8_t* out) {
-    meanRowBody(before, at, after, count, out);
+                         qsizetype count, std::uint8_t* out) {
+    const __m256i one = _mm256_set1_epi8(1), three = _mm256_set1_epi8(3), two = _mm256_set1_epi8(2);
+    const __m256i full = _mm256_set1_epi8(char(0xff));
+    qsizetype i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(after + i));
+        const __m256i outer = _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(_mm256_xor_si256(a, c), one));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(outer, b));
+        const __m256i low = _mm256_and_si256(_mm256_add_epi8(_mm256_add_epi8(a, c), _mm256_add_epi8(b, b)), three);
+        const __m256i edge = _mm256_or_si256(_mm256_cmpeq_epi8(a, full), _mm256_cmpeq_epi8(c, full));
+        if (!_mm256_testz_si256(_mm256_cmpeq_epi8(low, two), edge))
+            for (qsizetype k = i; k < i + 32; ++k)
+                out[k] = stored(twoTapMean(before[k] * kUnit, at[k] * kUnit, after[k] * kUnit));
+    }
+    for (; i < count; ++i) out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
+}
+
+// Without FMA: the program's multiplies and adds round apart.
+VD_AVX2_EXACT void tapsDownAvx2(const std::uint8_t* upper0, const std::uint8_t* lower0, float f0,
+                                const std::uint8_t* upper1, const std::uint8_t* lower1, float f1, qsizetype count,
+                                std::uint8_t* out) {
+    tapsDownBody(upper0, lower0, f0, upper1, lower1, f1, count, out);
+}
+
+VD_AVX2_EXACT void tapsAlongAvx2(const std::uint8_t* upper, const std::uint8_t* lower, float f, qsizetype count,
+                                 std::uint8_t* out) {
+    tapsAlongBody(upper, lower, f, count, out);
 }
 #endif
 
@@ -90,6 +167,21 @@ void meanRow(const std::uint8_t* before, const std::uint8_t* at, const std::uint
     if (kernels::useAvx2()) return meanRowAvx2(before, at, after, count, out);
 #endif
     meanRowPortable(before, at, after, count, out);
+}
+
+void tapsDown(const std::uint8_t* upper0, const std::uint8_t* lower0, float f0, const std::uint8_t* upper1,
+              const std::uint8_t* lower1, float f1, qsizetype count, std::uint8_t* out) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return tapsDownAvx2(upper0, lower0, f0, upper1, lower1, f1, count, out);
+#endif
+    tapsDownPortable(upper0, lower0, f0, upper1, lower1, f1, count, out);
+}
+
+void tapsAlong(const std::uint8_t* upper, const std::uint8_t* lower, float f, qsizetype count, std::uint8_t* out) {
+#if VD_HAVE_AVX2_PATH
+    if (kernels::useAvx2()) return tapsAlongAvx2(upper, lower, f, count, out);
+#endif
+    tapsAlongPortable(upper, lower, f, count, out);
 }
 
 // A premultiplied colour never above its alpha, as the row shader stores it.
@@ -108,49 +200,101 @@ void capByAlpha(std::uint8_t* row, int width) {
         for (int c = 0; c < 3; ++c) row[4 * x + c] = std::min(row[4 * x + c], row[4 * x + 3]);
 }
 
+// How far a place lies from where an exact one would, in pixels.
+double strayOf(Place place, double exact) {
+    return std::abs(double(place.index) + double(place.fraction) - exact);
+}
+
+// The program's mean differs from the exact one by at most 255 levels a pixel its taps stray
+// (a bilinear read moves no faster), plus a little rounding: below a fifth of a level, the
+// integer answer stands wherever the exact mean is no half, which lies a quarter level or
+// more from rounding the other way.
+constexpr double kNearLevels = 0.2;
+
+bool nearExact(double strayPixels) {
+    return 255 * strayPixels + 0.001 < kNearLevels;
+}
+
+// Whether any of the pixel's four values has a sum a + 2b + c that falls on a half.
+bool holdsHalf(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after) {
+    for (int c = 0; c < 4; ++c)
+        if (((before[c] + 2 * at[c] + after[c]) & 3) == 2) return true;
+    return false;
+}
+
 struct Places {
     AxisPlaces columns, rows;
+    // Columns the row pass and the column pass do not take from the whole-row kernels on their
+    // own; for each, whether it is near enough exact for the integer answer away from halves.
     std::vector<int> columnsOffAlong, columnsOffAcross;
+    std::vector<char> alongNear, acrossNear;
 };
 
 Places placesOf(int width, int height) {
-    Places places{axisPlaces(width), axisPlaces(height), {}, {}};
+    Places places{axisPlaces(width), axisPlaces(height), {}, {}, {}, {}};
+    const AxisPlaces& columns = places.columns;
     for (int x = 0; x < width; ++x) {
-        if (!places.columns.alongExact[x] || x == 0 || x == width - 1) places.columnsOffAlong.push_back(x);
-        if (!places.columns.acrossExact[x]) places.columnsOffAcross.push_back(x);
+        if (!columns.alongExact[x] || x == 0 || x == width - 1) {
+            places.columnsOffAlong.push_back(x);
+            const double stray = (strayOf(columns.before[x], x - 0.5) + strayOf(columns.after[x], x + 0.5)) / 2;
+            places.alongNear.push_back(x != 0 && x != width - 1 && nearExact(stray));
+        }
+        if (!columns.acrossExact[x]) {
+            places.columnsOffAcross.push_back(x);
+            places.acrossNear.push_back(nearExact(strayOf(columns.across[x], x)));
+        }
     }
     return places;
 }
 
-// The row pass over row y of in into out: taps along the row.
+// The row pass over row y of in into out: taps along the row. The whole-row kernels take every
+// column on its place; the others are the program's pixels, but for the ones near their places
+// with no half, where the integer answer stands.
 void rowPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     const Place across = p.rows.across[y];
     const auto general = [&](int x) {
         programPixel(in, p.columns.before[x], across, p.columns.after[x], across, out + 4 * x);
     };
-    if (!p.rows.acrossExact[y]) {
+    const bool exact = p.rows.acrossExact[y];
+    if (in.width <= 2) {
         for (int x = 0; x < in.width; ++x) general(x);
         return;
     }
-    const std::uint8_t* row = in.row(y);
-    if (in.width > 2) meanRow(row, row + 4, row + 8, qsizetype(in.width - 2) * 4, out + 4);
+    const qsizetype interior = qsizetype(in.width - 2) * 4;
+    if (exact) {
+        const std::uint8_t* row = in.row(y);
+        meanRow(row, row + 4, row + 8, interior, out + 4);
+    } else {
+        tapsAlong(in.row(across.index), in.row(across.index + 1), across.fraction, interior, out + 4);
+    }
     capByAlpha(out, in.width);
-    for (const int x : p.columnsOffAlong) general(x);
+    const std::uint8_t* row = in.row(y);
+    for (std::size_t i = 0; i < p.columnsOffAlong.size(); ++i) {
+        const int x = p.columnsOffAlong[i];
+        const std::uint8_t* at = row + 4 * x;
+        if (!exact || !p.alongNear[i] || holdsHalf(at - 4, at, at + 4)) general(x);
+    }
 }
 
-// The column pass over row y of in into out: taps down the columns.
+// The column pass over row y of in into out: taps down the columns, as the row pass takes them.
 void columnPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     const Place before = p.rows.before[y], after = p.rows.after[y];
     const auto general = [&](int x) {
         programPixel(in, p.columns.across[x], before, p.columns.across[x], after, out + 4 * x);
     };
-    if (!p.rows.alongExact[y]) {
-        for (int x = 0; x < in.width; ++x) general(x);
-        return;
-    }
-    meanRow(in.row(y - 1), in.row(y), in.row(y + 1), qsizetype(in.width) * 4, out);
+    const qsizetype values = qsizetype(in.width) * 4;
+    const bool exact = p.rows.alongExact[y];
+    const std::uint8_t *up = in.row(y - 1), *at = in.row(y), *down = in.row(y + 1);
+    if (exact)
+        meanRow(up, at, down, values, out);
+    else
+        tapsDown(in.row(before.index), in.row(before.index + 1), before.fraction, in.row(after.index),
+                 in.row(after.index + 1), after.fraction, values, out);
     capByAlpha(out, in.width);
-    for (const int x : p.columnsOffAcross) general(x);
+    for (std::size_t i = 0; i < p.columnsOffAcross.size(); ++i) {
+        const int x = p.columnsOffAcross[i];
+        if (!exact || !p.acrossNear[i] || holdsHalf(up + 4 * x, at + 4 * x, down + 4 * x)) general(x);
+    }
 }
 
 // A worker's rows kept from band to band: a band's own buffer would be fresh pages, each cleared
