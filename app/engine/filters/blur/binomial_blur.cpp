@@ -123,28 +123,52 @@ void tapsAlongPortable(const std::uint8_t* upper, const std::uint8_t* lower, flo
     tapsAlongBody(upper, lower, f, count, out);
 }
 
+// A premultiplied colour never above its alpha, as the row shader stores it.
+void capByAlpha(std::uint8_t* row, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
+        __m128i alpha = _mm_srli_epi32(pixels, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_min_epu8(pixels, alpha));
+    }
+#endif
+    for (; x < width; ++x)
+        for (int c = 0; c < 3; ++c) row[4 * x + c] = std::min(row[4 * x + c], row[4 * x + 3]);
+}
+
 #if VD_HAVE_AVX2_PATH
 // The integer mean as two rounding averages: avg(avg(a, c) less its carried half, b) is
 // round((a + 2b + c) / 4), halves up, on 32 bytes at once; a run holding a half beside 255
-// takes the program's arithmetic, as the portable build's does.
+// takes the program's arithmetic, as the portable build's does. count is whole pixels, and the
+// colours come out held to their alpha.
 VD_AVX2_EXACT void meanRowAvx2(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after,
                          qsizetype count, std::uint8_t* out) {
     const __m256i one = _mm256_set1_epi8(1), three = _mm256_set1_epi8(3), two = _mm256_set1_epi8(2);
     const __m256i full = _mm256_set1_epi8(char(0xff));
+    // Each pixel's alpha in its four bytes: the colours held to it, as the row shader stores them.
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
+                                            7, 11, 11, 11, 11, 15, 15, 15, 15);
     qsizetype i = 0;
     for (; i + 32 <= count; i += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(after + i));
         const __m256i outer = _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(_mm256_xor_si256(a, c), one));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(outer, b));
+        __m256i mean = _mm256_avg_epu8(outer, b);
         const __m256i low = _mm256_and_si256(_mm256_add_epi8(_mm256_add_epi8(a, c), _mm256_add_epi8(b, b)), three);
         const __m256i edge = _mm256_or_si256(_mm256_cmpeq_epi8(a, full), _mm256_cmpeq_epi8(c, full));
-        if (!_mm256_testz_si256(_mm256_cmpeq_epi8(low, two), edge))
+        if (!_mm256_testz_si256(_mm256_cmpeq_epi8(low, two), edge)) {
             for (qsizetype k = i; k < i + 32; ++k)
                 out[k] = stored(twoTapMean(before[k] * kUnit, at[k] * kUnit, after[k] * kUnit));
+            mean = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_min_epu8(mean, _mm256_shuffle_epi8(mean, alphas)));
     }
     for (; i < count; ++i) out[i] = stored(twoTapMean(before[i] * kUnit, at[i] * kUnit, after[i] * kUnit));
+    capByAlpha(out + (count & ~qsizetype(31)), int((count & 31) / 4));
 }
 
 // Without FMA: the program's multiplies and adds round apart.
@@ -160,13 +184,15 @@ VD_AVX2_EXACT void tapsAlongAvx2(const std::uint8_t* upper, const std::uint8_t* 
 }
 #endif
 
-// Each value the program's mean of its taps around it, the taps reading before and after.
+// Each value the program's mean of its taps around it, the taps reading before and after, on
+// count / 4 whole pixels, held to their alpha.
 void meanRow(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* after, qsizetype count,
              std::uint8_t* out) {
 #if VD_HAVE_AVX2_PATH
     if (kernels::useAvx2()) return meanRowAvx2(before, at, after, count, out);
 #endif
     meanRowPortable(before, at, after, count, out);
+    capByAlpha(out, int(count / 4));
 }
 
 void tapsDown(const std::uint8_t* upper0, const std::uint8_t* lower0, float f0, const std::uint8_t* upper1,
@@ -182,22 +208,6 @@ void tapsAlong(const std::uint8_t* upper, const std::uint8_t* lower, float f, qs
     if (kernels::useAvx2()) return tapsAlongAvx2(upper, lower, f, count, out);
 #endif
     tapsAlongPortable(upper, lower, f, count, out);
-}
-
-// A premultiplied colour never above its alpha, as the row shader stores it.
-void capByAlpha(std::uint8_t* row, int width) {
-    int x = 0;
-#ifdef __SSE2__
-    for (; x + 4 <= width; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
-        __m128i alpha = _mm_srli_epi32(pixels, 24);
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_min_epu8(pixels, alpha));
-    }
-#endif
-    for (; x < width; ++x)
-        for (int c = 0; c < 3; ++c) row[4 * x + c] = std::min(row[4 * x + c], row[4 * x + 3]);
 }
 
 // How far a place lies from where an exact one would, in pixels.
@@ -247,28 +257,42 @@ Places placesOf(int width, int height) {
     return places;
 }
 
+// The program's pixel on a row whose place across is exact, as programPixel draws it: a read
+// with no fraction across is the upper row's read alone.
+void alongPixel(const std::uint8_t* row, Place before, Place after, int width, std::uint8_t* out) {
+    const auto tap = [&](Place place) {
+        const Lanes a = lanesAt(row + qsizetype(std::clamp(place.index, 0, width - 1)) * 4);
+        const Lanes b = lanesAt(row + qsizetype(std::clamp(place.index + 1, 0, width - 1)) * 4);
+        return a + (b - a) * place.fraction;
+    };
+    const Lanes zero{0, 0, 0, 0};
+    storeLanes((zero + tap(before) + tap(after)) * 0.5f, out);
+}
+
 // The row pass over row y of in into out: taps along the row. The whole-row kernels take every
 // column on its place; the others are the program's pixels, but for the ones near their places
 // with no half, where the integer answer stands.
 void rowPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     const Place across = p.rows.across[y];
-    const auto general = [&](int x) {
-        programPixel(in, p.columns.before[x], across, p.columns.after[x], across, out + 4 * x);
-    };
     const bool exact = p.rows.acrossExact[y];
+    const std::uint8_t* row = in.row(y);
+    const auto general = [&](int x) {
+        if (exact)
+            alongPixel(row, p.columns.before[x], p.columns.after[x], in.width, out + 4 * x);
+        else
+            programPixel(in, p.columns.before[x], across, p.columns.after[x], across, out + 4 * x);
+    };
     if (in.width <= 2) {
         for (int x = 0; x < in.width; ++x) general(x);
         return;
     }
     const qsizetype interior = qsizetype(in.width - 2) * 4;
     if (exact) {
-        const std::uint8_t* row = in.row(y);
         meanRow(row, row + 4, row + 8, interior, out + 4);
     } else {
         tapsAlong(in.row(across.index), in.row(across.index + 1), across.fraction, interior, out + 4);
+        capByAlpha(out + 4, in.width - 2);
     }
-    capByAlpha(out, in.width);
-    const std::uint8_t* row = in.row(y);
     for (std::size_t i = 0; i < p.columnsOffAlong.size(); ++i) {
         const int x = p.columnsOffAlong[i];
         const std::uint8_t* at = row + 4 * x;
@@ -285,12 +309,13 @@ void columnPass(const Rows& in, const Places& p, int y, std::uint8_t* out) {
     const qsizetype values = qsizetype(in.width) * 4;
     const bool exact = p.rows.alongExact[y];
     const std::uint8_t *up = in.row(y - 1), *at = in.row(y), *down = in.row(y + 1);
-    if (exact)
+    if (exact) {
         meanRow(up, at, down, values, out);
-    else
+    } else {
         tapsDown(in.row(before.index), in.row(before.index + 1), before.fraction, in.row(after.index),
                  in.row(after.index + 1), after.fraction, values, out);
-    capByAlpha(out, in.width);
+        capByAlpha(out, in.width);
+    }
     for (std::size_t i = 0; i < p.columnsOffAcross.size(); ++i) {
         const int x = p.columnsOffAcross[i];
         if (!exact || !p.acrossNear[i] || holdsHalf(up + 4 * x, at + 4 * x, down + 4 * x)) general(x);
