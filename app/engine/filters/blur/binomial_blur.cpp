@@ -79,12 +79,6 @@ void meanRowPortable(const std::uint8_t* before, const std::uint8_t* at, const s
     meanRowBody(before, at, after, count, out);
 }
 
-// The program's store of a value: what stored() answers, in a form the vectoriser takes.
-VD_INLINE std::uint8_t storedLane(float unit) {
-    const float held = std::min(std::max(unit, 0.0f), 1.0f);
-    return std::uint8_t(std::int32_t(std::min(held * 255.0f + 0.5f, 255.0f)));
-}
-
 // Rows whose taps are off the half pixel down the columns, in the program's float steps: each
 // value the mean of two reads, one between the values of rows upper0 and lower0 at fraction f0,
 // the other between upper1 and lower1 at f1 (the columns' own places, exactly on them).
@@ -121,22 +115,6 @@ void tapsDownPortable(const std::uint8_t* upper0, const std::uint8_t* lower0, fl
 void tapsAlongPortable(const std::uint8_t* upper, const std::uint8_t* lower, float f, qsizetype count,
                        std::uint8_t* out) {
     tapsAlongBody(upper, lower, f, count, out);
-}
-
-// A premultiplied colour never above its alpha, as the row shader stores it.
-void capByAlpha(std::uint8_t* row, int width) {
-    int x = 0;
-#ifdef __SSE2__
-    for (; x + 4 <= width; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
-        __m128i alpha = _mm_srli_epi32(pixels, 24);
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_min_epu8(pixels, alpha));
-    }
-#endif
-    for (; x < width; ++x)
-        for (int c = 0; c < 3; ++c) row[4 * x + c] = std::min(row[4 * x + c], row[4 * x + 3]);
 }
 
 #if VD_HAVE_AVX2_PATH

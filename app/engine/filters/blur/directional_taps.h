@@ -69,6 +69,28 @@ inline std::uint8_t stored(float unit) {
     return kernels::toByte(std::clamp(unit, 0.0f, 1.0f));
 }
 
+// The program's store of a value: what stored() answers, in a form the vectoriser takes.
+inline std::uint8_t storedLane(float unit) {
+    const float held = std::min(std::max(unit, 0.0f), 1.0f);
+    return std::uint8_t(std::int32_t(std::min(held * 255.0f + 0.5f, 255.0f)));
+}
+
+// A row of premultiplied colours held to their alpha, as the row shader stores them.
+inline void capByAlpha(std::uint8_t* row, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
+        __m128i alpha = _mm_srli_epi32(pixels, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_min_epu8(pixels, alpha));
+    }
+#endif
+    for (; x < width; ++x)
+        for (int c = 0; c < 3; ++c) row[4 * x + c] = std::min(row[4 * x + c], row[4 * x + 3]);
+}
+
 // The row shader's store of the program's premultiplied colour: each lane as stored() rounds it,
 // the colour held to the alpha.
 inline void storeLanes(Lanes colour, std::uint8_t* out) {
